@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include <vector>
 
 namespace {

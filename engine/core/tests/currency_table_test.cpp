@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 TEST(CCurrencyTable, HoldsTheIsoCodesExactly) {
     CCurrencyTable table;
     EXPECT_FALSE(table.IsCurrencyCode(L"USD")) << "empty until filled";

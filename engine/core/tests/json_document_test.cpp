@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 namespace {
 
 // Positions a document's root item on the member of the given name.
