@@ -12,7 +12,7 @@ constexpr char kCanadianLetters[] = "CDFMTV";
 void InitStockwatchExchangeLetters(StockwatchExchangeLetters& letters) {
     static_assert(sizeof(kUsLetters) <= sizeof(letters.usLetters));
     static_assert(sizeof(kCanadianLetters) <= sizeof(letters.canadianLetters));
-    std::memset(&letters, 0, sizeof(letters));
+    letters = StockwatchExchangeLetters{};
     std::memcpy(letters.usLetters, kUsLetters, sizeof(kUsLetters));
     std::memcpy(letters.canadianLetters, kCanadianLetters, sizeof(kCanadianLetters));
     letters.usCount = static_cast<std::int32_t>(std::strlen(kUsLetters));

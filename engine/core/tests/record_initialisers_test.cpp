@@ -19,7 +19,9 @@ TEST(InitDisplaySettingsBlock, StartsWithFlagsOneAndZeroAndNoValues) {
 
 TEST(InitStockwatchExchangeLetters, FillsBothLetterSets) {
     StockwatchExchangeLetters letters;
-    std::memset(&letters, 'x', sizeof(letters));
+    std::memset(letters.usLetters, 'x', sizeof(letters.usLetters));
+    std::memset(letters.canadianLetters, 'x', sizeof(letters.canadianLetters));
+    letters.usCount = -1;
     InitStockwatchExchangeLetters(letters);
     EXPECT_STREQ(letters.usLetters, "BHIOQSXZ");
     EXPECT_STREQ(letters.canadianLetters, "CDFMTV");
