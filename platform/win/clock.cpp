@@ -75,8 +75,8 @@ void Clock::SetFixed(time_point utc) {
 void Clock::Advance(duration by) {
     std::int64_t current = gFixedTicks.load(std::memory_order_acquire);
     for (;;) {
-        std::int64_t base = current == kRunning ? std::chrono::system_clock::now().time_since_epoch().count()
-                                                : current;
+        std::int64_t base =
+            current == kRunning ? std::chrono::system_clock::now().time_since_epoch().count() : current;
         if (gFixedTicks.compare_exchange_weak(current, base + by.count(), std::memory_order_acq_rel)) return;
     }
 }
@@ -100,8 +100,7 @@ SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local) {
 double OleDateFromSystemTime(const SYSTEMTIME& t) {
     static const std::int64_t kOleEpoch = DaysFromCivil(1899, 12, 30);
     const double days = static_cast<double>(DaysFromCivil(t.wYear, t.wMonth, t.wDay) - kOleEpoch);
-    const double secondsOfDay =
-        t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
+    const double secondsOfDay = t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
     return days + secondsOfDay / 86400.0;
 }
 

@@ -10,7 +10,7 @@
 namespace jov {
 
 class Clock {
-public:
+  public:
     using time_point = std::chrono::system_clock::time_point;
     using duration = std::chrono::system_clock::duration;
     using local_time_point = std::chrono::local_time<duration>;
@@ -32,8 +32,8 @@ public:
 
 // Conversions that the clock's "now" forms are made of, for any instant.
 Clock::local_time_point ToLocalTime(Clock::time_point utc);
-SYSTEMTIME ToSystemTime(Clock::time_point utc);          // UTC parts
-SYSTEMTIME ToLocalSystemTime(Clock::time_point utc);     // local parts
+SYSTEMTIME ToSystemTime(Clock::time_point utc);                 // UTC parts
+SYSTEMTIME ToLocalSystemTime(Clock::time_point utc);            // local parts
 SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local);  // the parts of a local wall time
 // Days since 1899-12-30 with the time of day as the fraction (dates from that day on).
 double OleDateFromSystemTime(const SYSTEMTIME& time);

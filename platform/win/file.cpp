@@ -18,18 +18,25 @@ constexpr UINT kShareMask = 0x70;
 // The share mode as the marks of FileShareLock: what this holder denies to others.
 unsigned DeniedBy(UINT flags) {
     switch (flags & kShareMask) {
-        case CFile::shareDenyWrite: return jov::FileShareLock::kWrite;
-        case CFile::shareDenyRead: return jov::FileShareLock::kRead;
-        case CFile::shareDenyNone: return 0;
-        default: return jov::FileShareLock::kRead | jov::FileShareLock::kWrite;  // compat, exclusive
+        case CFile::shareDenyWrite:
+            return jov::FileShareLock::kWrite;
+        case CFile::shareDenyRead:
+            return jov::FileShareLock::kRead;
+        case CFile::shareDenyNone:
+            return 0;
+        default:
+            return jov::FileShareLock::kRead | jov::FileShareLock::kWrite;  // compat, exclusive
     }
 }
 
 unsigned AccessOf(UINT flags) {
     switch (flags & kAccessMask) {
-        case CFile::modeWrite: return jov::FileShareLock::kWrite;
-        case CFile::modeReadWrite: return jov::FileShareLock::kRead | jov::FileShareLock::kWrite;
-        default: return jov::FileShareLock::kRead;
+        case CFile::modeWrite:
+            return jov::FileShareLock::kWrite;
+        case CFile::modeReadWrite:
+            return jov::FileShareLock::kRead | jov::FileShareLock::kWrite;
+        default:
+            return jov::FileShareLock::kRead;
     }
 }
 
@@ -47,30 +54,44 @@ bool Fail(CFileException* error, DWORD code, LPCWSTR fileName) {
 
 int CFileException::OsErrorToException(LONG osError) {
     switch (osError) {
-        case ERROR_SUCCESS: return none;
-        case ERROR_FILE_NOT_FOUND: return fileNotFound;
+        case ERROR_SUCCESS:
+            return none;
+        case ERROR_FILE_NOT_FOUND:
+            return fileNotFound;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:
-        case ERROR_DIRECTORY: return badPath;
-        case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
+        case ERROR_DIRECTORY:
+            return badPath;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return tooManyOpenFiles;
         case ERROR_ACCESS_DENIED:
         case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return accessDenied;
-        case ERROR_INVALID_HANDLE: return invalidFile;
-        case ERROR_CURRENT_DIRECTORY: return removeCurrentDir;
+        case ERROR_ALREADY_EXISTS:
+            return accessDenied;
+        case ERROR_INVALID_HANDLE:
+            return invalidFile;
+        case ERROR_CURRENT_DIRECTORY:
+            return removeCurrentDir;
         case ERROR_NEGATIVE_SEEK:
-        case ERROR_SEEK_ON_DEVICE: return badSeek;
+        case ERROR_SEEK_ON_DEVICE:
+            return badSeek;
         case ERROR_WRITE_FAULT:
         case ERROR_READ_FAULT:
-        case ERROR_GEN_FAILURE: return hardIO;
-        case ERROR_SHARING_VIOLATION: return sharingViolation;
-        case ERROR_LOCK_VIOLATION: return lockViolation;
+        case ERROR_GEN_FAILURE:
+            return hardIO;
+        case ERROR_SHARING_VIOLATION:
+            return sharingViolation;
+        case ERROR_LOCK_VIOLATION:
+            return lockViolation;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return diskFull;
-        case ERROR_HANDLE_EOF: return endOfFile;
-        default: return genericException;
+        case ERROR_HANDLE_DISK_FULL:
+            return diskFull;
+        case ERROR_HANDLE_EOF:
+            return endOfFile;
+        default:
+            return genericException;
     }
 }
 
@@ -90,7 +111,8 @@ BOOL CFile::Open(LPCWSTR fileName, UINT openFlags, CFileException* error) {
     int flags = O_CLOEXEC | (access == modeRead ? O_RDONLY : O_RDWR);
     if (openFlags & modeCreate) flags |= O_CREAT;
     int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0 && errno == EACCES && access == modeWrite) fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+    if (fd < 0 && errno == EACCES && access == modeWrite)
+        fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
     if (fd < 0) return Fail(error, jov::Win32ErrorFromErrno(errno, path), fileName);
 
     struct stat info {};
@@ -103,8 +125,8 @@ BOOL CFile::Open(LPCWSTR fileName, UINT openFlags, CFileException* error) {
         return Fail(error, ERROR_SHARING_VIOLATION, fileName);
     }
     // Emptied only once the share mode admitted us: a refused open leaves the holder's data alone.
-    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        ftruncate(fd, 0) != 0) {
+    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && S_ISREG(info.st_mode) &&
+        info.st_size > 0 && ftruncate(fd, 0) != 0) {
         int err = errno;
         ::close(fd);
         return Fail(error, jov::Win32ErrorFromErrno(err), fileName);

@@ -10,7 +10,7 @@
 
 // Why an open or a file operation failed, in MFC's terms.
 class CFileException {
-public:
+  public:
     enum Cause {
         none,
         genericException,
@@ -41,7 +41,7 @@ public:
 };
 
 class CFile {
-public:
+  public:
     enum OpenFlags : UINT {
         modeRead = 0x0000,
         modeWrite = 0x0001,
@@ -95,14 +95,14 @@ public:
     // The open file, INVALID_HANDLE_VALUE when closed.
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
 
-protected:
+  protected:
     int Descriptor() const { return fd_; }
     UINT Flags() const { return flags_; }
     // Every read and write checks the mode of the open.
     bool CanRead() const;
     bool CanWrite() const;
 
-private:
+  private:
     int fd_ = -1;
     UINT flags_ = 0;
     CString path_;

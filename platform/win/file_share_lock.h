@@ -11,7 +11,7 @@
 namespace jov {
 
 class FileShareLock {
-public:
+  public:
     enum : unsigned { kRead = 1, kWrite = 2 };
 
     // Marks the holder's `access` and `deny` (kRead | kWrite) on `fd`, which must be open for

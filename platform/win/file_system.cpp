@@ -95,7 +95,8 @@ BOOL CopyNative(const fs::path& from, const fs::path& to, bool failIfExists) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) error = Win32ErrorFromErrno(errno);
         if (n <= 0) break;
-        if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) error = Win32ErrorFromErrno(errno ? errno : ENOSPC);
+        if (!WriteAll(out, buffer.data(), static_cast<size_t>(n)))
+            error = Win32ErrorFromErrno(errno ? errno : ENOSPC);
     }
     if (error == ERROR_SUCCESS) {
         struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -185,6 +186,26 @@ bool IsGuarded(const fs::path& target) {
         if (IsSameOrAbove(target, folder.lexically_normal())) return true;
     }
     return false;
+}
+
+// The first executable file of that name in the folders of $PATH; empty when there is none.
+fs::path FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        std::string folder =
+            folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
 }
 
 bool LooksLikeUrl(const std::wstring& s) {
@@ -298,7 +319,8 @@ std::vector<FoundFile> FindFiles(LPCWSTR pattern) {
         std::wstring name = WideFromUtf8(it->path().filename().string());
         if (MatchesWildcard(last, name)) add(it->path(), name);
     }
-    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
     return found;
 }
 
@@ -342,10 +364,13 @@ bool OpenInBrowser(LPCWSTR urlOrFile) {
         // A name that begins with '-' would be read as an option of the opener.
         if (!target.empty() && target[0] == '-') target = "./" + target;
     }
-    std::string program = "xdg-open";
+    // Found on PATH first, so that a missing opener is known before anything is started.
+    fs::path opener = FindProgram("xdg-open");
+    if (opener.empty()) return false;
+    std::string program = opener.string();
     char* argv[] = {program.data(), target.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     // Reaped in the background so that the opener leaves no zombie behind; nobody waits for it.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;

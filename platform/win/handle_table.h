@@ -13,7 +13,7 @@ namespace jov {
 
 template <typename T>
 class HandleTable {
-public:
+  public:
     // `first` keeps the numbers clear of values with a meaning of their own (null, -1, the
     // predefined registry roots); numbers step by 4 as Windows handles do.
     explicit HandleTable(std::uintptr_t first = 0x1000) : next_(first) {}
@@ -52,7 +52,7 @@ public:
         return objects_.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
     }
 
-private:
+  private:
     mutable std::mutex lock_;
     std::uintptr_t next_;
     std::map<std::uintptr_t, T> objects_;

@@ -15,9 +15,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-HMODULE Open(const std::filesystem::path& file) {
-    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
+HMODULE Open(const std::filesystem::path& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 }  // namespace
 

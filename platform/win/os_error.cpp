@@ -6,32 +6,53 @@ namespace jov {
 
 DWORD Win32ErrorFromErrno(int err) {
     switch (err) {
-        case 0: return ERROR_SUCCESS;
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case 0:
+            return ERROR_SUCCESS;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return ERROR_ACCESS_DENIED;
-        case EEXIST: return ERROR_FILE_EXISTS;
+        case EISDIR:
+            return ERROR_ACCESS_DENIED;
+        case EEXIST:
+            return ERROR_FILE_EXISTS;
         case EMFILE:
-        case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+        case ENFILE:
+            return ERROR_TOO_MANY_OPEN_FILES;
         case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
-        case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-        case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-        case EXDEV: return ERROR_NOT_SAME_DEVICE;
-        case EBUSY: return ERROR_BUSY;
-        case ETXTBSY: return ERROR_SHARING_VIOLATION;
-        case EAGAIN: return ERROR_LOCK_VIOLATION;
-        case EINVAL: return ERROR_INVALID_PARAMETER;
-        case EBADF: return ERROR_INVALID_HANDLE;
-        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-        case ELOOP: return ERROR_BAD_PATHNAME;
-        case EIO: return ERROR_GEN_FAILURE;
-        case ESPIPE: return ERROR_SEEK_ON_DEVICE;
-        case ENOTSUP: return ERROR_NOT_SUPPORTED;
-        default: return ERROR_GEN_FAILURE;
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case ENAMETOOLONG:
+            return ERROR_FILENAME_EXCED_RANGE;
+        case ENOTEMPTY:
+            return ERROR_DIR_NOT_EMPTY;
+        case EXDEV:
+            return ERROR_NOT_SAME_DEVICE;
+        case EBUSY:
+            return ERROR_BUSY;
+        case ETXTBSY:
+            return ERROR_SHARING_VIOLATION;
+        case EAGAIN:
+            return ERROR_LOCK_VIOLATION;
+        case EINVAL:
+            return ERROR_INVALID_PARAMETER;
+        case EBADF:
+            return ERROR_INVALID_HANDLE;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ELOOP:
+            return ERROR_BAD_PATHNAME;
+        case EIO:
+            return ERROR_GEN_FAILURE;
+        case ESPIPE:
+            return ERROR_SEEK_ON_DEVICE;
+        case ENOTSUP:
+            return ERROR_NOT_SUPPORTED;
+        default:
+            return ERROR_GEN_FAILURE;
     }
 }
 

@@ -136,7 +136,8 @@ std::string StoredFromNarrow(const BYTE* data, DWORD size) {
     return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
 }
 
-LONG QueryValue(HKEY key, const std::wstring& name, bool narrow, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+LONG QueryValue(HKEY key, const std::wstring& name, bool narrow, LPDWORD type, LPBYTE data,
+                LPDWORD dataSize) {
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     return RegistryStore::Instance().Run([&](RegistryStore& store) -> LONG {
         Target target;
@@ -165,8 +166,8 @@ LONG SetValue(HKEY key, const std::wstring& name, DWORD type, std::string bytes)
 
 using jov::RegistryStore;
 
-LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, const void*, PHKEY result,
-                    LPDWORD disposition) {
+LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, const void*,
+                    PHKEY result, LPDWORD disposition) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::vector<std::wstring> names;
@@ -233,9 +234,12 @@ LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     std::string bytes;
-    if (data && jov::IsTextKind(type)) bytes = jov::StoredFromNarrow(data, dataSize);
-    else if (data) bytes.assign(reinterpret_cast<const char*>(data), dataSize);
-    return jov::SetValue(hKey, valueName ? jov::WideFromUtf8(valueName) : std::wstring(), type, std::move(bytes));
+    if (data && jov::IsTextKind(type))
+        bytes = jov::StoredFromNarrow(data, dataSize);
+    else if (data)
+        bytes.assign(reinterpret_cast<const char*>(data), dataSize);
+    return jov::SetValue(hKey, valueName ? jov::WideFromUtf8(valueName) : std::wstring(), type,
+                         std::move(bytes));
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCWSTR valueName) {
@@ -280,8 +284,8 @@ LONG RegDeleteTree(HKEY hKey, LPCWSTR subKey) {
     });
 }
 
-LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass, LPDWORD classSize,
-                  PFILETIME lastWriteTime) {
+LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
+                  LPDWORD classSize, PFILETIME lastWriteTime) {
     if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
     return RegistryStore::Instance().Run([&](RegistryStore& store) -> LONG {
         jov::Target target;
@@ -297,7 +301,8 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
         if (classSize) *classSize = 0;
         if (lastWriteTime) {
             auto value = static_cast<std::uint64_t>(modified);
-            *lastWriteTime = FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
+            *lastWriteTime =
+                FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
         }
         return ERROR_SUCCESS;
     });
@@ -328,7 +333,8 @@ LONG RegFlushKey(HKEY hKey) {
 }
 
 LONG RegCreateKey(HKEY hKey, LPCWSTR subKey, PHKEY result) {
-    return RegCreateKeyEx(hKey, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, result, nullptr);
+    return RegCreateKeyEx(hKey, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, result,
+                          nullptr);
 }
 
 LONG RegOpenKey(HKEY hKey, LPCWSTR subKey, PHKEY result) {

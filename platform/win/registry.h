@@ -14,8 +14,8 @@
 // Values are the bytes written, whatever the kind. Texts are wide: wchar_t is 4 bytes here, so
 // the byte size of a REG_SZ is 4 per character (with the terminator when the writer counted it).
 // A REG_SZ read into a 4-byte buffer (as an integer read does) gives its bytes when it is 4 bytes
-// long and ERROR_MORE_DATA with its size otherwise, as on Windows. The ...A calls take narrow (UTF-8) names and convert
-// REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ data between UTF-8 and the stored wide form.
+// long and ERROR_MORE_DATA with its size otherwise, as on Windows. The ...A calls take narrow (UTF-8) names
+// and convert REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ data between UTF-8 and the stored wide form.
 //
 // Handles are checked: a handle that was closed or never given gives ERROR_INVALID_HANDLE, one
 // whose key was deleted gives ERROR_KEY_DELETED. A handle opened without the access right an
@@ -71,16 +71,20 @@ inline constexpr DWORD REG_MAX_VALUE_NAME = 16383;
 
 // Creates the key and every missing key above it, or opens it. `subKey` may be empty (a new
 // handle to hKey). The class, options and security attributes are accepted and not kept.
-LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM samDesired,
-                    const void* securityAttributes, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+                    REGSAM samDesired, const void* securityAttributes, PHKEY result, LPDWORD disposition);
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD options, REGSAM samDesired, PHKEY result);
 LONG RegCloseKey(HKEY hKey);
 
 // `valueName` null or empty: the key's default value. With `data` null the size alone is given.
-LONG RegQueryValueEx(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
-LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
-LONG RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
-LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
+LONG RegQueryValueEx(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                     LPDWORD dataSize);
+LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                   DWORD dataSize);
+LONG RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                      LPDWORD dataSize);
+LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD dataSize);
 LONG RegDeleteValue(HKEY hKey, LPCWSTR valueName);
 
 // Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some, as Windows); an empty
@@ -96,8 +100,8 @@ LONG RegDeleteTree(HKEY hKey, LPCWSTR subKey);
 LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
                   LPDWORD classSize, PFILETIME lastWriteTime);
 // The index-th value: name as for RegEnumKeyEx, data as for RegQueryValueEx.
-LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved, LPDWORD type,
-                  LPBYTE data, LPDWORD dataSize);
+LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
+                  LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Every change is committed when its call returns; flushing has nothing left to do.
 LONG RegFlushKey(HKEY hKey);

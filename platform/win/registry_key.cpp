@@ -14,7 +14,8 @@ CRegKey& CRegKey::operator=(CRegKey&& other) noexcept {
 LONG CRegKey::Create(HKEY parent, LPCWSTR keyName, LPWSTR keyClass, DWORD options, REGSAM samDesired,
                      const void* securityAttributes, LPDWORD disposition) {
     HKEY key = nullptr;
-    LONG rc = RegCreateKeyEx(parent, keyName, 0, keyClass, options, samDesired, securityAttributes, &key, disposition);
+    LONG rc = RegCreateKeyEx(parent, keyName, 0, keyClass, options, samDesired, securityAttributes, &key,
+                             disposition);
     if (rc == ERROR_SUCCESS) Attach(key);
     return rc;
 }
@@ -53,7 +54,8 @@ LONG CRegKey::QueryDWORDValue(LPCWSTR valueName, DWORD& value) {
 }
 
 LONG CRegKey::SetDWORDValue(LPCWSTR valueName, DWORD value) {
-    return RegSetValueEx(m_hKey, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    return RegSetValueEx(m_hKey, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                         sizeof(value));
 }
 
 LONG CRegKey::QueryQWORDValue(LPCWSTR valueName, ULONGLONG& value) {
@@ -64,7 +66,8 @@ LONG CRegKey::QueryQWORDValue(LPCWSTR valueName, ULONGLONG& value) {
 }
 
 LONG CRegKey::SetQWORDValue(LPCWSTR valueName, ULONGLONG value) {
-    return RegSetValueEx(m_hKey, valueName, 0, REG_QWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    return RegSetValueEx(m_hKey, valueName, 0, REG_QWORD, reinterpret_cast<const BYTE*>(&value),
+                         sizeof(value));
 }
 
 LONG CRegKey::QueryStringValue(LPCWSTR valueName, LPWSTR value, ULONG* chars) {

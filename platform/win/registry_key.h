@@ -9,7 +9,7 @@
 #include "platform/win/registry.h"
 
 class CRegKey {
-public:
+  public:
     CRegKey() = default;
     explicit CRegKey(HKEY key) : m_hKey(key) {}
     CRegKey(CRegKey&& other) noexcept : m_hKey(std::exchange(other.m_hKey, nullptr)) {}
@@ -20,9 +20,9 @@ public:
 
     operator HKEY() const { return m_hKey; }
 
-    LONG Create(HKEY parent, LPCWSTR keyName, LPWSTR keyClass = nullptr, DWORD options = REG_OPTION_NON_VOLATILE,
-                REGSAM samDesired = KEY_READ | KEY_WRITE, const void* securityAttributes = nullptr,
-                LPDWORD disposition = nullptr);
+    LONG Create(HKEY parent, LPCWSTR keyName, LPWSTR keyClass = nullptr,
+                DWORD options = REG_OPTION_NON_VOLATILE, REGSAM samDesired = KEY_READ | KEY_WRITE,
+                const void* securityAttributes = nullptr, LPDWORD disposition = nullptr);
     LONG Open(HKEY parent, LPCWSTR keyName, REGSAM samDesired = KEY_READ | KEY_WRITE);
     LONG Close();
     void Attach(HKEY key);
@@ -47,6 +47,6 @@ public:
 
     HKEY m_hKey = nullptr;
 
-private:
+  private:
     LONG QueryFixed(LPCWSTR valueName, DWORD expectedType, void* value, DWORD size);
 };

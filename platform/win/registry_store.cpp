@@ -1,6 +1,7 @@
 #include "platform/win/registry_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +48,8 @@ std::string Folded(const std::wstring& name) {
 
 std::int64_t NowAsFileTime() {
     FILETIME ft = FileTimeFromTimePoint(Clock::UtcNow());
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
+                                     ft.dwLowDateTime);
 }
 
 // Binds a text parameter (1-based) as UTF-8 that SQLite copies.
@@ -58,19 +60,21 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
 std::string ColumnBytes(sqlite3_stmt* s, int column) {
     const void* data = sqlite3_column_blob(s, column);
     int size = sqlite3_column_bytes(s, column);
-    return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                            : std::string();
 }
 
 std::wstring ColumnText(sqlite3_stmt* s, int column) {
     const unsigned char* text = sqlite3_column_text(s, column);
     int size = sqlite3_column_bytes(s, column);
-    return text ? WideFromUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)))
+    return text ? WideFromUtf8(
+                      std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)))
                 : std::wstring();
 }
 
 // Resets a cached statement when the step is done with it.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
     ~StatementUse() {
         if (s_) {
@@ -83,7 +87,7 @@ public:
     sqlite3_stmt* get() const { return s_; }
     explicit operator bool() const { return s_ != nullptr; }
 
-private:
+  private:
     sqlite3_stmt* s_;
 };
 
@@ -91,7 +95,7 @@ private:
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
 class RegistryStore::Transaction {
-public:
+  public:
     explicit Transaction(RegistryStore& store) : store_(store), open_(store.Exec("BEGIN IMMEDIATE")) {}
     ~Transaction() {
         if (open_) store_.Exec("ROLLBACK");
@@ -105,7 +109,7 @@ public:
         return false;
     }
 
-private:
+  private:
     RegistryStore& store_;
     bool open_;
 };
@@ -150,7 +154,8 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
     ::close(fd);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
         return ERROR_REGISTRY_IO_FAILED;
     }
@@ -158,11 +163,18 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
     file_ = file;
     pid_ = static_cast<long>(getpid());
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Switching a new file to WAL takes a lock that SQLite does not wait for, so processes that
+    // open the registry at the same moment set it up one after the other: they hold an flock on
+    // the folder meanwhile (not on the file, where closing our own descriptor would drop
+    // SQLite's locks).
+    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) flock(folder, LOCK_EX);
     bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
     if (ok) {
         Transaction tx(*this);
         ok = tx.ok() && Exec(kSchema) && tx.Commit();
     }
+    if (folder >= 0) ::close(folder);  // releases the flock
     if (!ok) {
         CloseConnection();
         file_.clear();
@@ -171,7 +183,9 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
     return ERROR_SUCCESS;
 }
 
-bool RegistryStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool RegistryStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
     auto it = statements_.find(sql);
@@ -215,7 +229,8 @@ LONG RegistryStore::FindPath(KeyId parent, const std::vector<std::wstring>& name
     return ERROR_SUCCESS;
 }
 
-LONG RegistryStore::CreatePath(KeyId parent, const std::vector<std::wstring>& names, KeyId* id, bool* created) {
+LONG RegistryStore::CreatePath(KeyId parent, const std::vector<std::wstring>& names, KeyId* id,
+                               bool* created) {
     *created = false;
     Transaction tx(*this);
     if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
@@ -226,7 +241,8 @@ LONG RegistryStore::CreatePath(KeyId parent, const std::vector<std::wstring>& na
         KeyId child = 0;
         LONG rc = FindChild(at, name, &child);
         if (rc == ERROR_FILE_NOT_FOUND) {
-            StatementUse s(Prepare("INSERT INTO reg_keys(parent, name, folded, modified) VALUES(?, ?, ?, ?)"));
+            StatementUse s(
+                Prepare("INSERT INTO reg_keys(parent, name, folded, modified) VALUES(?, ?, ?, ?)"));
             if (!s) return ERROR_REGISTRY_IO_FAILED;
             sqlite3_bind_int64(s.get(), 1, at);
             BindText(s.get(), 2, Utf8FromWide(name));
@@ -330,8 +346,10 @@ LONG RegistryStore::SetValue(KeyId key, const std::wstring& name, DWORD type, st
     BindText(s.get(), 3, Folded(name));
     sqlite3_bind_int64(s.get(), 4, type);
     // An empty blob must still be a blob: the column holds no NULL.
-    if (data.empty()) sqlite3_bind_zeroblob(s.get(), 5, 0);
-    else sqlite3_bind_blob(s.get(), 5, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    if (data.empty())
+        sqlite3_bind_zeroblob(s.get(), 5, 0);
+    else
+        sqlite3_bind_blob(s.get(), 5, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(s.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
     if (Touch(key) != ERROR_SUCCESS) return ERROR_REGISTRY_IO_FAILED;
     return tx.Commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
@@ -352,7 +370,8 @@ LONG RegistryStore::DeleteValue(KeyId key, const std::wstring& name) {
 }
 
 LONG RegistryStore::EnumKey(KeyId key, DWORD index, std::wstring* name, std::int64_t* modified) {
-    StatementUse s(Prepare("SELECT name, modified FROM reg_keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?"));
+    StatementUse s(
+        Prepare("SELECT name, modified FROM reg_keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?"));
     if (!s) return ERROR_REGISTRY_IO_FAILED;
     sqlite3_bind_int64(s.get(), 1, key);
     sqlite3_bind_int64(s.get(), 2, index);
@@ -367,7 +386,8 @@ LONG RegistryStore::EnumKey(KeyId key, DWORD index, std::wstring* name, std::int
 }
 
 LONG RegistryStore::EnumValue(KeyId key, DWORD index, Value* value) {
-    StatementUse s(Prepare("SELECT name, type, data FROM reg_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?"));
+    StatementUse s(
+        Prepare("SELECT name, type, data FROM reg_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?"));
     if (!s) return ERROR_REGISTRY_IO_FAILED;
     sqlite3_bind_int64(s.get(), 1, key);
     sqlite3_bind_int64(s.get(), 2, index);

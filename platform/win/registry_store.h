@@ -21,7 +21,7 @@
 namespace jov {
 
 class RegistryStore {
-public:
+  public:
     using KeyId = std::int64_t;
     static constexpr KeyId kCurrentUser = 1;
     static constexpr KeyId kLocalMachine = 2;
@@ -68,7 +68,7 @@ public:
     // The index-th value in the order of first writing; ERROR_NO_MORE_ITEMS past the last.
     LONG EnumValue(KeyId key, DWORD index, Value* value);
 
-private:
+  private:
     RegistryStore() = default;
     LONG EnsureOpen();
     LONG OpenFile(const std::filesystem::path& file);

@@ -9,7 +9,7 @@
 #include "platform/win/file.h"
 
 class CStdioFile : public CFile {
-public:
+  public:
     CStdioFile() = default;
     ~CStdioFile() override;
 
@@ -32,7 +32,7 @@ public:
     // Hands the buffered text to the system (not a disk sync).
     BOOL Flush() override;
 
-private:
+  private:
     static constexpr size_t kBufferSize = 64 * 1024;
 
     // Refills the read buffer; false at the end of the file or on a failure.

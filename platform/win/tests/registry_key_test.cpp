@@ -10,8 +10,8 @@ TEST(RegKeyTest, TypedValuesRoundTrip) {
     {
         CRegKey key;
         DWORD disposition = 0;
-        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kPath, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                             &disposition),
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kPath, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &disposition),
                   ERROR_SUCCESS);
         EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
         EXPECT_EQ(key.SetDWORDValue(L"XLRATE", 10), ERROR_SUCCESS);
@@ -68,7 +68,8 @@ TEST(RegKeyTest, TypedReadsCheckKindAndSize) {
 
     // A text written without terminator still reads terminated.
     const wchar_t raw[] = {L'a', L'b'};
-    ASSERT_EQ(RegSetValueEx(key, L"Raw", 0, REG_SZ, reinterpret_cast<const BYTE*>(raw), sizeof(raw)), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, L"Raw", 0, REG_SZ, reinterpret_cast<const BYTE*>(raw), sizeof(raw)),
+              ERROR_SUCCESS);
     EXPECT_EQ(key.QueryStringValue(L"Raw", text), ERROR_SUCCESS);
     EXPECT_EQ(text, CString(L"ab"));
 }

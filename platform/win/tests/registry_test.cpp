@@ -32,10 +32,10 @@ std::vector<BYTE> RawBytes(T value) {
 }
 
 class RegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                 nullptr, &key_, nullptr),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
@@ -109,7 +109,8 @@ TEST_F(RegistryTest, ValuesRoundTripByKind) {
 
     // Read through a second handle to the same key.
     HKEY other = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_READ, &other), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_READ, &other),
+              ERROR_SUCCESS);
     for (const auto& c : cases) {
         DWORD type = 99;
         std::vector<BYTE> bytes;
@@ -172,18 +173,21 @@ TEST_F(RegistryTest, MoreDataProtocol) {
 
 TEST_F(RegistryTest, MissingKeysAndValues) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Nobody\\Here", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Nobody\\Here", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
     EXPECT_EQ(RegDeleteValue(key_, L"Missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(key_, L"Missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteTree(key_, L"Missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"\\Software", 0, KEY_READ, &key), ERROR_BAD_PATHNAME);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\\\Vantrell JOV", 0, KEY_READ, &key), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\\\Vantrell JOV", 0, KEY_READ, &key),
+              ERROR_BAD_PATHNAME);
     // A trailing backslash names the same key.
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
     // The machine root is separate from the user's.
-    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, L"Software\\Vantrell JOV", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, L"Software\\Vantrell JOV", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheFirstCase) {
@@ -198,11 +202,12 @@ TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheFirstCase) {
     for (const auto& c : cases) {
         HKEY written = nullptr, asked = nullptr;
         DWORD disposition = 0;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, c.written, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &written,
-                                 &disposition),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, c.written, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                 &written, &disposition),
                   ERROR_SUCCESS);
         DWORD mark = 42;
-        ASSERT_EQ(RegSetValueEx(written, L"Mark", 0, REG_DWORD, reinterpret_cast<BYTE*>(&mark), 4), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(written, L"Mark", 0, REG_DWORD, reinterpret_cast<BYTE*>(&mark), 4),
+                  ERROR_SUCCESS);
         ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, c.asked, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &asked,
                                  &disposition),
                   ERROR_SUCCESS)
@@ -243,7 +248,8 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
     EXPECT_EQ(SubkeyNames(key_), keys);
 
     // Values in the order of first writing; rewriting keeps the place.
-    for (const wchar_t* name : {L"zeta", L"Eta", L"theta"}) ASSERT_EQ(Set(name, REG_DWORD, RawBytes<DWORD>(1)), 0);
+    for (const wchar_t* name : {L"zeta", L"Eta", L"theta"})
+        ASSERT_EQ(Set(name, REG_DWORD, RawBytes<DWORD>(1)), 0);
     ASSERT_EQ(Set(L"ZETA", REG_DWORD, RawBytes<DWORD>(5)), ERROR_SUCCESS);
     const std::vector<std::wstring> values = {L"zeta", L"Eta", L"theta"};
     EXPECT_EQ(ValueNames(key_), values);
@@ -272,7 +278,8 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(std::vector<BYTE>(data, data + dataSize), RawBytes<DWORD>(5));
     nameSize = 32;
-    EXPECT_EQ(RegEnumValue(key_, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValue(key_, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
 }
 
 TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndDeleteTreeRemovesThem) {
@@ -315,7 +322,8 @@ TEST_F(RegistryTest, HandlesAreCheckedForLifeAndRights) {
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_READ, &readOnly),
               ERROR_SUCCESS);
     DWORD v = 1;
-    EXPECT_EQ(RegSetValueEx(readOnly, L"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueEx(readOnly, L"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+              ERROR_ACCESS_DENIED);
     HKEY queryOnly = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_SET_VALUE, &queryOnly),
               ERROR_SUCCESS);
@@ -333,13 +341,16 @@ TEST_F(RegistryTest, HandlesAreCheckedForLifeAndRights) {
 TEST_F(RegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
     HKEY cls = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, L"jov2Bridge.Bridge", 0, KEY_READ, &cls), ERROR_FILE_NOT_FOUND);
-    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, L"jov2Bridge.Bridge\\CLSID", REG_SZ, L"{1234}", 0), ERROR_SUCCESS);
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Classes\\JOV2BRIDGE.BRIDGE\\clsid", 0, KEY_READ, &cls),
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, L"jov2Bridge.Bridge\\CLSID", REG_SZ, L"{1234}", 0),
               ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Classes\\JOV2BRIDGE.BRIDGE\\clsid", 0, KEY_READ, &cls),
+        ERROR_SUCCESS);
     wchar_t text[16];
     DWORD size = sizeof(text);
     DWORD type = 0;
-    ASSERT_EQ(RegQueryValueEx(cls, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(cls, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(std::wstring(text), L"{1234}");
     EXPECT_EQ(size, 7 * sizeof(wchar_t));
@@ -348,7 +359,8 @@ TEST_F(RegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
 
 TEST_F(RegistryTest, NarrowCallsConvertTexts) {
     const char* text = "Café";
-    ASSERT_EQ(RegSetValueExA(key_, "Narrow", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 6), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key_, "Narrow", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 6),
+              ERROR_SUCCESS);
     // Stored as wide characters with the terminator written.
     DWORD type = 0;
     std::vector<BYTE> bytes;
@@ -370,7 +382,8 @@ TEST_F(RegistryTest, NarrowCallsConvertTexts) {
     std::int32_t n = -5, back = 0;
     ASSERT_EQ(RegSetValueExA(key_, "N", 0, REG_BINARY, reinterpret_cast<BYTE*>(&n), 4), ERROR_SUCCESS);
     size = 4;
-    ASSERT_EQ(RegQueryValueExA(key_, "N", nullptr, nullptr, reinterpret_cast<BYTE*>(&back), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key_, "N", nullptr, nullptr, reinterpret_cast<BYTE*>(&back), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(back, -5);
 }
 
@@ -393,7 +406,8 @@ TEST_F(RegistryTest, FileIsPrivateAndFollowsTheHomeFolder) {
     EXPECT_TRUE(std::filesystem::exists(other / "config" / "registry.sqlite"));
 
     setenv("JOV_HOME", saved.c_str(), 1);
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueEx(key, L"Here", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -410,7 +424,8 @@ TEST(RegistryProcessesTest, ConcurrentWritersLoseNothing) {
     auto writeAll = [](int writer) -> bool {
         for (int i = 0; i < kValuesEach; ++i) {
             HKEY key = nullptr;
-            std::wstring path = L"Software\\Vantrell JOV\\Shared\\Writer" + std::to_wstring(writer % 2 ? 1 : 0);
+            std::wstring path =
+                L"Software\\Vantrell JOV\\Shared\\Writer" + std::to_wstring(writer % 2 ? 1 : 0);
             if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                                nullptr) != ERROR_SUCCESS)
                 return false;
@@ -457,8 +472,8 @@ TEST(RegistryProcessesTest, ConcurrentWritersLoseNothing) {
         for (int i = 0; i < kValuesEach; ++i) {
             std::wstring name = L"w" + std::to_wstring(writer) + L"_" + std::to_wstring(i);
             DWORD value = 0, size = 4;
-            if (RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
-                    ERROR_SUCCESS &&
+            if (RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                                &size) == ERROR_SUCCESS &&
                 value == static_cast<DWORD>(writer * 100000 + i))
                 ++found;
         }
