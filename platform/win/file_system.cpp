@@ -353,6 +353,11 @@ DWORD RemoveFolderTree(LPCWSTR folder) {
     return ec ? Win32ErrorFromErrno(ec.value()) : ERROR_SUCCESS;
 }
 
+bool IsProtectedFolder(LPCWSTR folder) {
+    if (!folder || !*folder) return true;
+    return IsGuarded(FolderTarget(NativePath(folder)));
+}
+
 bool OpenInBrowser(LPCWSTR urlOrFile) {
     if (!urlOrFile || !*urlOrFile) return false;
     std::wstring given(urlOrFile);

@@ -93,6 +93,8 @@ DWORD CreateFolderChain(LPCWSTR folder);
 // any of them; ERROR_PATH_NOT_FOUND when it does not exist, ERROR_DIRECTORY for a file. A link
 // is removed, never followed.
 DWORD RemoveFolderTree(LPCWSTR folder);
+// Whether RemoveFolderTree refuses the folder.
+bool IsProtectedFolder(LPCWSTR folder);
 
 // Opens a web address or a file in the user's browser (xdg-open). Returns whether the opener
 // could be started; it is not waited for.

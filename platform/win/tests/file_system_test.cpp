@@ -202,17 +202,21 @@ TEST(FileSystemTest, RecursiveRemoveRefusesGuardedFolders) {
     WriteText(tree / "IB" / "Intraday" / "t.csv", "x");
     fs::create_directory_symlink(outside, tree / "link");
 
-    std::vector<fs::path> guarded = {"/",
-                                     Home(),
-                                     Home().parent_path(),
-                                     jov::DataFolder(),
-                                     jov::ConfigFolder(),
-                                     jov::RuntimeFolder(),
-                                     Home() / "data" / ".."};
-    if (const char* home = std::getenv("HOME")) guarded.push_back(home);
-    for (const auto& folder : guarded) {
+    // Folders outside the test's home are only asked about: a broken guard must not cost the
+    // machine its files.
+    std::vector<fs::path> outsideHome = {"/", "/usr/..", Home().parent_path()};
+    if (const char* home = std::getenv("HOME")) outsideHome.push_back(home);
+    for (const auto& folder : outsideHome) EXPECT_TRUE(jov::IsProtectedFolder(Wide(folder))) << folder;
+    EXPECT_FALSE(jov::IsProtectedFolder(Wide(tree)));
+    // Inside it, the removal itself is refused.
+    const std::vector<fs::path> insideHome = {Home(),
+                                              jov::DataFolder(),
+                                              jov::ConfigFolder(),
+                                              jov::RuntimeFolder(),
+                                              Home() / "data" / "..",
+                                              Home() / "data" / "IB" / ".." / ".."};
+    for (const auto& folder : insideHome)
         EXPECT_EQ(jov::RemoveFolderTree(Wide(folder)), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << folder;
-    }
     EXPECT_TRUE(fs::exists(jov::ConfigFolder()));
 
     EXPECT_EQ(jov::RemoveFolderTree(Wide(tree)), static_cast<DWORD>(ERROR_SUCCESS));
