@@ -50,9 +50,9 @@ inline constexpr int kFamilyEntryCount = 74;
 // The id spans in which the lookup by id resolves plain entries through a dense index. Every
 // plain entry lies in one of them except the twelve that are found by name only.
 inline constexpr CIdRange kIndexedIdSpans[] = {
-    {100, 377},       {1000, 1045},     {5001, 5019},     {6000, 6146},     {10000, 10179},
-    {20000, 20179},   {30000, 30179},   {40000, 40117},   {50000, 50117},   {60000, 60117},
-    {70000, 72207},   {80000, 80038},   {90000, 90150},   {100000, 102537}, {200000, 202537},
+    {100, 377},     {1000, 1045},   {5001, 5019},   {6000, 6146},     {10000, 10179},
+    {20000, 20179}, {30000, 30179}, {40000, 40117}, {50000, 50117},   {60000, 60117},
+    {70000, 72207}, {80000, 80038}, {90000, 90150}, {100000, 102537}, {200000, 202537},
 };
 
 constexpr int IndexedSlotCount() {

@@ -50,9 +50,9 @@ CFieldCatalog::CFieldCatalog() {
     SetMarks();
     m_families.reserve(kFamilyEntryCount);
     for (const content::CFamilyContentRow& row : content::FamilyRows()) {
-        std::unique_ptr<CFx> family =
-            CFx::ConstructFamily(row.familyKind, row.formatPreset, row.baseName, row.indicatorKind, row.shortLabel,
-                                 row.longLabel, row.fieldId, row.indicatorId, row.intradayHistoryId, row.intradayId);
+        std::unique_ptr<CFx> family = CFx::ConstructFamily(
+            row.familyKind, row.formatPreset, row.baseName, row.indicatorKind, row.shortLabel, row.longLabel,
+            row.fieldId, row.indicatorId, row.intradayHistoryId, row.intradayId);
         AddFx(family.get());
         m_families.push_back(std::move(family));
     }
@@ -106,8 +106,9 @@ bool CFieldCatalog::IsRangeField(LONG fieldId) const {
     if (!fx) return false;
     if (fx->isFamily) {
         int kind = fx->GetFieldFamily(fieldId);
-        bool computed = (kind >= kFormulaKindDailyIndicator && kind <= kFormulaKindIntradayHistoryIndicator) ||
-                        (kind >= kFormulaKindDailyRange && kind <= kFormulaKindIntradayRange);
+        bool computed =
+            (kind >= kFormulaKindDailyIndicator && kind <= kFormulaKindIntradayHistoryIndicator) ||
+            (kind >= kFormulaKindDailyRange && kind <= kFormulaKindIntradayRange);
         return computed && fx->GetFamilySlot(kind)->memberId == fieldId;
     }
     const wchar_t* category = fx->category;
@@ -126,8 +127,8 @@ bool CFieldCatalog::IsIntradayField(LONG fieldId) const {
 }
 
 bool CFieldCatalog::IsOptionDateField(LONG fieldId) {
-    return InRange(fieldId, 70020, 70024) || InRange(fieldId, 70074, 70079) || InRange(fieldId, 70096, 70099) ||
-           fieldId == 70170 || fieldId == 70171;
+    return InRange(fieldId, 70020, 70024) || InRange(fieldId, 70074, 70079) ||
+           InRange(fieldId, 70096, 70099) || fieldId == 70170 || fieldId == 70171;
 }
 
 bool CFieldCatalog::IsOptionContractField(LONG fieldId) {
@@ -137,13 +138,15 @@ bool CFieldCatalog::IsOptionContractField(LONG fieldId) {
 bool CFieldCatalog::IsInsiderTransactionField(LONG fieldId) { return InRange(fieldId, 72000, 72014); }
 
 bool CFieldCatalog::IsBalanceSheetQuarterField(LONG fieldId) {
-    return InRange(fieldId, 70400, 70428) || InRange(fieldId, 70430, 70472) || InRange(fieldId, 70475, 70477) ||
-           fieldId == 70480 || InRange(fieldId, 70482, 70484) || InRange(fieldId, 70486, 70488);
+    return InRange(fieldId, 70400, 70428) || InRange(fieldId, 70430, 70472) ||
+           InRange(fieldId, 70475, 70477) || fieldId == 70480 || InRange(fieldId, 70482, 70484) ||
+           InRange(fieldId, 70486, 70488);
 }
 
 bool CFieldCatalog::IsBalanceSheetYearField(LONG fieldId) {
-    return InRange(fieldId, 71400, 71428) || InRange(fieldId, 71430, 71472) || InRange(fieldId, 71475, 71477) ||
-           fieldId == 71480 || InRange(fieldId, 71482, 71484) || InRange(fieldId, 71486, 71488);
+    return InRange(fieldId, 71400, 71428) || InRange(fieldId, 71430, 71472) ||
+           InRange(fieldId, 71475, 71477) || fieldId == 71480 || InRange(fieldId, 71482, 71484) ||
+           InRange(fieldId, 71486, 71488);
 }
 
 bool CFieldCatalog::IsBalanceSheetGrowthYearField(LONG fieldId) { return InRange(fieldId, 201500, 201542); }

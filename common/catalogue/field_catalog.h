@@ -22,7 +22,7 @@
 #include "platform/win/win_types.h"
 
 class CFieldCatalog {
-public:
+  public:
     static constexpr int kPlainEntryCount = 2535;
     static constexpr int kFamilyEntryCount = 74;
 
@@ -78,10 +78,10 @@ public:
     int GetIdMapCount() const { return static_cast<int>(m_idMap.size()); }
     int GetNameMapCount() const { return static_cast<int>(m_nameMap.size()); }
 
-private:
+  private:
     // The plain entries in place, destroyed from the last built back to the first.
     class CPlainEntries {
-    public:
+      public:
         CPlainEntries() = default;
         ~CPlainEntries();
         CPlainEntries(const CPlainEntries&) = delete;
@@ -90,7 +90,7 @@ private:
         CFx& At(int position) { return reinterpret_cast<CFx*>(m_storage)[position]; }
         const CFx& At(int position) const { return reinterpret_cast<const CFx*>(m_storage)[position]; }
 
-    private:
+      private:
         alignas(CFx) std::byte m_storage[kPlainEntryCount * sizeof(CFx)];
         int m_built = 0;
     };

@@ -21,8 +21,8 @@ void FoldInPlace(wchar_t* text) {
 constexpr int kSlotOfFormulaKind[16] = {-1, 0, 1, 2, 6, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 8};
 
 constexpr LPCWSTR kFormulaKindPrefix[16] = {
-    L"",      L"jovh",   L"jovhw",  L"jovhm",  L"jovhi",  L"jovxh",  L"jovxhw", L"jovxhm",
-    L"jovxhi", L"jovxi", L"jovp",   L"",       L"jovrh",  L"jovrhw", L"jovrhm", L"jovrhi",
+    L"",       L"jovh",  L"jovhw", L"jovhm", L"jovhi", L"jovxh",  L"jovxhw", L"jovxhm",
+    L"jovxhi", L"jovxi", L"jovp",  L"",      L"jovrh", L"jovrhw", L"jovrhm", L"jovrhi",
 };
 
 }  // namespace
@@ -98,9 +98,12 @@ void CFx::FinishFormat() {
             break;
         case 2:
             // A date or time keeps its display kind; its value type picks the date format.
-            if (displayFormat == 4) dateFormat = L"%d-%b-%y";
-            else if (displayFormat == 5) dateFormat = L"%H:%M:%S %p";
-            else if (displayFormat == 6) dateFormat = L"%H:%M:%S %p  %d-%b-%y";
+            if (displayFormat == 4)
+                dateFormat = L"%d-%b-%y";
+            else if (displayFormat == 5)
+                dateFormat = L"%H:%M:%S %p";
+            else if (displayFormat == 6)
+                dateFormat = L"%H:%M:%S %p  %d-%b-%y";
             break;
         default:
             break;
@@ -123,7 +126,8 @@ std::unique_ptr<CFx> CFx::ConstructFamily(int kind, int preset, LPCWSTR baseName
     fx->shortLabel = TextOrEmpty(shortText);
     fx->longLabel = TextOrEmpty(longText);
     fx->familyBaseName = TextOrEmpty(baseName);
-    wchar_t* lowerBase = fx->OwnTexts({&fx->familyBaseName, &fx->shortLabel, &fx->longLabel}, fx->familyBaseName);
+    wchar_t* lowerBase =
+        fx->OwnTexts({&fx->familyBaseName, &fx->shortLabel, &fx->longLabel}, fx->familyBaseName);
     FoldInPlace(lowerBase);
     fx->familyBaseNameLower = lowerBase;
     fx->familyKind = kind;
@@ -231,7 +235,8 @@ int CFx::GetFieldFamily(LONG fieldId) const {
     if ((fieldId >= 10000 && fieldId <= 19999) || (fieldId >= 70000 && fieldId <= 73000)) {
         return isRangeFamily ? kFormulaKindDailyRange : kFormulaKindDailyHistory;
     }
-    if (fieldId >= 20000 && fieldId <= 29999) return isRangeFamily ? kFormulaKindWeeklyRange : kFormulaKindWeeklyHistory;
+    if (fieldId >= 20000 && fieldId <= 29999)
+        return isRangeFamily ? kFormulaKindWeeklyRange : kFormulaKindWeeklyHistory;
     if (fieldId >= 30000 && fieldId <= 39999) {
         return isRangeFamily ? kFormulaKindMonthlyRange : kFormulaKindMonthlyHistory;
     }

@@ -23,21 +23,21 @@ struct CFxContentRow;
 // of a family member, and selects the family's slot that holds the member's id.
 enum : int {
     kFormulaKindNone = 0,
-    kFormulaKindDailyHistory = 1,             // jovh
-    kFormulaKindWeeklyHistory = 2,            // jovhw
-    kFormulaKindMonthlyHistory = 3,           // jovhm
-    kFormulaKindIntradayHistory = 4,          // jovhi
-    kFormulaKindDailyIndicator = 5,           // jovxh
-    kFormulaKindWeeklyIndicator = 6,          // jovxhw
-    kFormulaKindMonthlyIndicator = 7,         // jovxhm
-    kFormulaKindIntradayHistoryIndicator = 8, // jovxhi
-    kFormulaKindIntradayIndicator = 9,        // jovxi
-    kFormulaKindPosition = 10,                // jovp
-    kFormulaKindQuote = 11,                   // no prefix; no family fills it
-    kFormulaKindDailyRange = 12,              // jovrh
-    kFormulaKindWeeklyRange = 13,             // jovrhw
-    kFormulaKindMonthlyRange = 14,            // jovrhm
-    kFormulaKindIntradayRange = 15,           // jovrhi
+    kFormulaKindDailyHistory = 1,              // jovh
+    kFormulaKindWeeklyHistory = 2,             // jovhw
+    kFormulaKindMonthlyHistory = 3,            // jovhm
+    kFormulaKindIntradayHistory = 4,           // jovhi
+    kFormulaKindDailyIndicator = 5,            // jovxh
+    kFormulaKindWeeklyIndicator = 6,           // jovxhw
+    kFormulaKindMonthlyIndicator = 7,          // jovxhm
+    kFormulaKindIntradayHistoryIndicator = 8,  // jovxhi
+    kFormulaKindIntradayIndicator = 9,         // jovxi
+    kFormulaKindPosition = 10,                 // jovp
+    kFormulaKindQuote = 11,                    // no prefix; no family fills it
+    kFormulaKindDailyRange = 12,               // jovrh
+    kFormulaKindWeeklyRange = 13,              // jovrhw
+    kFormulaKindMonthlyRange = 14,             // jovrhm
+    kFormulaKindIntradayRange = 15,            // jovrhi
 };
 
 // One member of a family: its id (-1 when the family has no such member) and two flags. A slot
@@ -49,7 +49,7 @@ struct CFxSlot {
 };
 
 class CFx {
-public:
+  public:
     static constexpr int kSlotCount = 16;
     static const CFxSlot kEmptySlots[kSlotCount];
 
@@ -98,23 +98,23 @@ public:
 
     // Fields in declaration order. The initial values are those of a plain entry before its
     // construction values are filled in.
-    LONG id = -1;             // the field id; -1 in a family entry
-    int indicatorKind = 0;    // calculator that computes the value; 0 stored or quoted; -1 family without one
-    LPCWSTR functionName = L"";  // formula name; empty for portfolio columns and in a family entry
-    LPCWSTR shortLabel = L"";    // grid column caption
-    LPCWSTR longLabel = L"";     // property-list item name
-    LPCWSTR category = L"";      // "D", "X", "I", "IR", "HD", "HW", "HM", "HDR", ...; empty in a family
-    bool isEditable = false;     // the user types this value in
-    int gridFormat = 0;          // format code of a grid column
-    int decimals = 0;            // fraction digits; -1 and -2 also pick a text's class
-    int valueKind = 0;           // value class: 0 text, 1 number, 2 date or time
-    int displayFormat = 0;       // value type: how a property list formats and aligns the value
+    LONG id = -1;           // the field id; -1 in a family entry
+    int indicatorKind = 0;  // calculator that computes the value; 0 stored or quoted; -1 family without one
+    LPCWSTR functionName = L"";     // formula name; empty for portfolio columns and in a family entry
+    LPCWSTR shortLabel = L"";       // grid column caption
+    LPCWSTR longLabel = L"";        // property-list item name
+    LPCWSTR category = L"";         // "D", "X", "I", "IR", "HD", "HW", "HM", "HDR", ...; empty in a family
+    bool isEditable = false;        // the user types this value in
+    int gridFormat = 0;             // format code of a grid column
+    int decimals = 0;               // fraction digits; -1 and -2 also pick a text's class
+    int valueKind = 0;              // value class: 0 text, 1 number, 2 date or time
+    int displayFormat = 0;          // value type: how a property list formats and aligns the value
     bool followsLiveQuote = false;  // the live mark
     int textClass = 0;              // derived display kind
     LPCWSTR dateFormat = L"";       // derived for dates and times; empty otherwise
     LPCWSTR lowerName = L"";        // derived: functionName in lower case
     int lowerNameLength = 0;        // derived: its length in characters
-    LPCWSTR familyBaseName = L"";       // family entry: the formula name without its prefix
+    LPCWSTR familyBaseName = L"";   // family entry: the formula name without its prefix
     LPCWSTR familyBaseNameLower = L"";  // family entry: the base name in lower case
     bool isFamily = false;
     int familyKind = 0;     // 1-7 in a family entry, 0 in a plain entry
@@ -125,13 +125,14 @@ public:
     bool usesPreset = false;     // the family marker: a family entry whose formats come from its preset
     bool isRangeFamily = false;  // family kinds 3 and 4: range statistics
 
-private:
+  private:
     friend class CFieldCatalog;
     struct FamilyTag {};
 
     // A plain entry over the catalogue's built-in content, whose lower-case name was made when
     // the program was compiled; it copies nothing and cannot fail.
-    CFx(const jov::catalogue::CFxContentRow& row, LPCWSTR preparedLowerName, int preparedLowerNameLength) noexcept;
+    CFx(const jov::catalogue::CFxContentRow& row, LPCWSTR preparedLowerName,
+        int preparedLowerNameLength) noexcept;
     explicit CFx(FamilyTag) noexcept;
 
     void SetValues(LONG fieldId, int indicator, int valueType, int valueClass, int formatCode, int digits);
@@ -143,5 +144,5 @@ private:
 
     std::unique_ptr<wchar_t[]> m_ownedTexts;
     std::unique_ptr<CFxSlot[]> m_ownedSlots;  // a family entry's slots
-    bool m_lowerNameToFold = false;  // lowerName is a copy of functionName not yet lower-cased
+    bool m_lowerNameToFold = false;           // lowerName is a copy of functionName not yet lower-cased
 };

@@ -42,9 +42,14 @@ void BM_LookupFamilyId(benchmark::State& state) {
 BENCHMARK(BM_LookupFamilyId);
 
 // Names as a caller has them after lower-casing, with the plain names filed as the add-in does.
-constexpr const wchar_t* kNames[] = {L"jovprice2", L"jovhclose", L"jovxhrsi", L"jovhbsqtotalassets",
-                                     L"jovhkeymetricsyenterprisevalueoverebitda", L"jovxiavegain",
-                                     L"jovrhdrawdownfromhighest", L"jovpaccountcash"};
+constexpr const wchar_t* kNames[] = {L"jovprice2",
+                                     L"jovhclose",
+                                     L"jovxhrsi",
+                                     L"jovhbsqtotalassets",
+                                     L"jovhkeymetricsyenterprisevalueoverebitda",
+                                     L"jovxiavegain",
+                                     L"jovrhdrawdownfromhighest",
+                                     L"jovpaccountcash"};
 
 void BM_LookupByName(benchmark::State& state) {
     CFieldCatalog catalog;
