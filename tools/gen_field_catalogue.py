@@ -193,11 +193,6 @@ def id_list(text):
     return ids
 
 
-def position_ranges(text):
-    """'0-7 and 10' -> [0..7, 10]."""
-    return id_list(text)
-
-
 # ----------------------------------------------------------------------------------------------
 # Entries
 
@@ -227,9 +222,10 @@ def apply_overrides(entry, overrides, who):
             entry.long = value
 
 
-def retarget_overrides(overrides, who):
-    check(all(t in (who,) for t, _, _ in overrides) or not overrides,
-          f"override for a twin that does not exist: {overrides}")
+def check_targets(overrides, twins, row):
+    """Every override of a row names a twin the row has."""
+    for target, _, _ in overrides:
+        check(target in twins, f"row {row}: no {target} twin to take '{target}' values")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -243,11 +239,12 @@ def quote_fields(text):
         check(header == ["Id", "Name", "Label", "Other"], f"quote table header {header}")
         m = re.search(r"\*\*Positions ([0-9\- and]+): ([^*]+)\*\*", before)
         check(m is not None, "quote table without positions")
-        positions = position_ranges(m.group(1))
+        positions = id_list(m.group(1))
         check(len(positions) == len(rows), f"quote table {m.group(1)}: {len(rows)} rows")
         for pos, row in zip(positions, rows):
             short, long_ = parse_label(row[2])
             other = parse_other(row[3], (3, 1, 102, 3))
+            check_targets(other["overrides"], (), row[0])
             e = Entry(parse_int(row[0]), 0, code_name(row[1]), short, long_, "D", other["tuple"],
                       "Quote fields: " + m.group(2))
             e.position = pos
@@ -264,6 +261,7 @@ def portfolio_columns(text):
     for row in rows:
         short, long_ = parse_label(row[1])
         other = parse_other(row[2], (3, 1, 102, 3))
+        check_targets(other["overrides"], (), row[0])
         e = Entry(parse_int(row[0]), 0, "", short, long_, "X", other["tuple"], "Portfolio columns")
         entries.append(e)
         if other["editable"]:
@@ -285,6 +283,7 @@ def intraday(text):
         for row in rows:
             short, long_ = parse_label(row[2])
             other = parse_other(row[3], default)
+            check_targets(other["overrides"], (), row[0])
             out.append(Entry(parse_int(row[0]), 0, code_name(row[1]), short, long_, category,
                              other["tuple"], block))
         return out
@@ -301,6 +300,7 @@ def intraday(text):
         check(name.startswith("jovxi"), f"IR name {name}")
         short, long_ = parse_label(row[5])
         other = parse_other(row[6], (7, 1, 102, 5))
+        check_targets(other["overrides"], ("HIR",), ir_id)
         ir = Entry(ir_id, kind, name, short, long_, "IR", other["tuple"], "Intraday indicators")
         hir = Entry(hir_id, kind, "jovxhi" + name[len("jovxi"):], short, long_, "HIR", other["tuple"],
                     "Indicators over intraday history")
@@ -353,8 +353,8 @@ def history_rows(body, header, prefix, categories, block, twin_columns):
                           categories[k], other["tuple"], block)
                 apply_overrides(e, other["overrides"], who)
                 triple.append(e)
-        else:
-            check(not other["overrides"], f"twin override on daily-only row {daily}")
+        check_targets(other["overrides"], ("daily",) if other["daily_only"] else ("daily", "weekly", "monthly"),
+                      daily)
         entries.extend(triple)
         if daily in group_of:
             pending_group.append(triple)
@@ -408,6 +408,7 @@ def dated_tables(body, block):
             name = code_name(row[1])
             short, long_ = parse_label(row[2])
             other = parse_other(row[3], default)
+            check_targets(other["overrides"], ("yearly",) if len(ids) == 2 else (), ids[0])
             e = Entry(ids[0], 0, name, short, long_, "HD", other["tuple"], f"{block}: {title}")
             quarterly.append(e)
             if len(ids) == 2:
@@ -452,6 +453,7 @@ def statement_fields(text):
             check(re.match(r"jovh(bs|is|cf)q", name) is not None, f"statement name {name}")
             short, long_ = parse_label(row[2])
             other = parse_other(row[3], (100, 1, 102, 0))
+            check_targets(other["overrides"], ("yearly",), q)
             block = f"Financial statement fields: {title}"
             by_id[q] = Entry(q, 0, name, short, long_, "HD", other["tuple"], block)
             y = Entry(q + 1000, 0, name[:6] + "y" + name[7:], short, long_, "HD", other["tuple"], block)
@@ -471,15 +473,15 @@ def statement_fields(text):
         else:
             s = re.match(r"^\d+\. [^:]*: (.*)$", line)
             if s and current >= 0:
-                spec = s.group(1)
-                same = re.match(r"the same (\d+) ids \+ 1000 in the same order\.", spec)
+                listing = s.group(1)
+                same = re.match(r"the same (\d+) ids \+ 1000 in the same order\.", listing)
                 if same:
                     check(len(previous) == int(same.group(1)), f"'the same' count in {line}")
                     ids = [i + 1000 for i in previous]
                 else:
-                    count = re.search(r"\((\d+)(?: entries)?\)\.$", spec)
+                    count = re.search(r"\((\d+)(?: entries)?\)\.$", listing)
                     check(count is not None, f"statement run without count: {line}")
-                    ids = id_list(spec[:count.start()])
+                    ids = id_list(listing[:count.start()])
                     check(len(ids) == int(count.group(1)), f"run count in {line}")
                 order[current].extend(ids)
                 previous = ids
@@ -514,6 +516,7 @@ def metric_fields(text):
             base = code_name(row[1])
             short, long_ = parse_label(row[2])
             other = parse_other(row[3], (3, 1, 102, 3))
+            check_targets(other["overrides"], ("yearly",), q)
             block = f"Key metric, ratio and growth fields: {title}"
             quarterly.append(Entry(q, 0, qprefix + base, short, long_, "HD", other["tuple"], block))
             y = Entry(q + 100000, 0, yprefix + base, short, long_, "HD", other["tuple"], block)
@@ -529,10 +532,11 @@ def metric_fields(text):
 
 def families(text):
     body = section(text, "Indicator families")
-    presets = {}
-    for before, header, rows in tables(body):
+    fam_rows = None
+    for _, header, rows in tables(body):
         if header[:2] == ["#", "Base name"]:
             fam_rows = rows
+    check(fam_rows is not None, "family table not found")
     out = []
     for row in fam_rows:
         check(parse_int(row[0]) == len(out) + 1, f"family number {row[0]}")
@@ -540,8 +544,8 @@ def families(text):
         short, long_ = parse_label(row[2])
         kind, preset, indicator = parse_int(row[3]), parse_int(row[4]), parse_int(row[5])
         ids = {}
-        for part in row[6].split(","):
-            key, value = part.split()
+        for item in row[6].split(","):
+            key, value = item.split()
             check(key not in ids, f"family {base}: {key} twice")
             ids[key] = int(value)
         p = [-1, -1, -1, -1]
@@ -579,9 +583,9 @@ def marks(text):
     check(m is not None, "live mark not found")
     live = (int(m.group(1)), re.sub(r"\([^)]*\)", "", m.group(2)))
 
-    def ranges(spec):
+    def ranges(listing):
         out = []
-        for a, b in re.findall(r"(\d+)(?:-(\d+))?", spec):
+        for a, b in re.findall(r"(\d+)(?:-(\d+))?", listing):
             out.append((int(a), int(b) if b else int(a)))
         return out
 

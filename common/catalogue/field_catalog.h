@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,8 +88,10 @@ class CFieldCatalog {
         CPlainEntries(const CPlainEntries&) = delete;
         CPlainEntries& operator=(const CPlainEntries&) = delete;
         void BuildAll() noexcept;
-        CFx& At(int position) { return reinterpret_cast<CFx*>(m_storage)[position]; }
-        const CFx& At(int position) const { return reinterpret_cast<const CFx*>(m_storage)[position]; }
+        CFx& At(int position) { return std::launder(reinterpret_cast<CFx*>(m_storage))[position]; }
+        const CFx& At(int position) const {
+            return std::launder(reinterpret_cast<const CFx*>(m_storage))[position];
+        }
 
       private:
         alignas(CFx) std::byte m_storage[kPlainEntryCount * sizeof(CFx)];
