@@ -1,4 +1,4 @@
-#include "engine/core/text_cipher.h"
+#include "common/helpers/text_cipher.h"
 
 #include <gtest/gtest.h>
 
