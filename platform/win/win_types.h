@@ -33,6 +33,7 @@ using LPWSTR = wchar_t*;
 using LPCSTR = const char*;
 using LPSTR = char*;
 using LPVOID = void*;
+using LPDWORD = DWORD*;
 using HANDLE = void*;
 using HINSTANCE = void*;
 using HMODULE = void*;
