@@ -28,8 +28,9 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message) {
 }
 
 const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, UINT id) {
-    return FindEntry(map,
-                     [kind, id](const MessageMapEntry& e) { return e.kind == kind && id >= e.firstId && id <= e.lastId; });
+    return FindEntry(map, [kind, id](const MessageMapEntry& e) {
+        return e.kind == kind && id >= e.firstId && id <= e.lastId;
+    });
 }
 
 }  // namespace jov::win
@@ -37,7 +38,8 @@ const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, U
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const jov::win::MessageMap* CCmdTarget::GetThisMessageMap() {
-    static const jov::win::MessageMapEntry entries[] = {{jov::win::EntryKind::End, 0, nullptr, 0, 0, nullptr}};
+    static const jov::win::MessageMapEntry entries[] = {
+        {jov::win::EntryKind::End, 0, nullptr, 0, 0, nullptr}};
     static const jov::win::MessageMap map = {nullptr, entries};
     return &map;
 }

@@ -11,7 +11,7 @@
 
 namespace jov::win {
 template <class T>
-concept InterlockedInteger = std::is_integral_v<T> && (sizeof(T) == 4 || sizeof(T) == 8);
+concept InterlockedInteger = std::is_integral_v<T> &&(sizeof(T) == 4 || sizeof(T) == 8);
 
 template <InterlockedInteger T>
 std::atomic_ref<T> AtomicRef(T volatile* target) {

@@ -117,8 +117,9 @@ protected:                                                                \
     JOV_MESSAGE_ENTRY(UpdateCommandUI, 0, nullptr, id, id, (self->memberFxn(args.cmdUI), 0))
 #define ON_UPDATE_COMMAND_UI_RANGE(firstId, lastId, memberFxn) \
     JOV_MESSAGE_ENTRY(UpdateCommandUI, 0, nullptr, firstId, lastId, (self->memberFxn(args.cmdUI), 0))
-#define ON_WM_TIMER() \
-    JOV_MESSAGE_ENTRY(Message, WM_TIMER, nullptr, 0, 0, (self->OnTimer(static_cast<UINT_PTR>(args.wParam)), 0))
+#define ON_WM_TIMER()                                   \
+    JOV_MESSAGE_ENTRY(Message, WM_TIMER, nullptr, 0, 0, \
+                      (self->OnTimer(static_cast<UINT_PTR>(args.wParam)), 0))
 #define ON_WM_CLOSE() JOV_MESSAGE_ENTRY(Message, WM_CLOSE, nullptr, 0, 0, (self->OnClose(), 0))
 #define ON_WM_DESTROY() JOV_MESSAGE_ENTRY(Message, WM_DESTROY, nullptr, 0, 0, (self->OnDestroy(), 0))
 #define ON_WM_NCDESTROY() JOV_MESSAGE_ENTRY(Message, WM_NCDESTROY, nullptr, 0, 0, (self->OnNcDestroy(), 0))

@@ -139,7 +139,8 @@ bool MessageQueue::TakeTimer(MSG* msg, HWND filter, UINT first, UINT last, bool 
 MessageQueue::Clock::time_point MessageQueue::NextTimerDue(HWND filter, UINT first, UINT last) const {
     auto next = Clock::time_point::max();
     for (const auto& timer : timers_) {
-        if (Matches(MSG{timer.hwnd, WM_TIMER, timer.id, 0, 0}, filter, first, last)) next = std::min(next, timer.due);
+        if (Matches(MSG{timer.hwnd, WM_TIMER, timer.id, 0, 0}, filter, first, last))
+            next = std::min(next, timer.due);
     }
     return next;
 }
@@ -150,8 +151,8 @@ void MessageQueue::RunSentMessages(std::unique_lock<std::mutex>& lock) {
         sent_.pop_front();
         lock.unlock();
         bool delivered = false;
-        LRESULT result =
-            DeliverToWindow(sent->msg.hwnd, sent->msg.message, sent->msg.wParam, sent->msg.lParam, &delivered);
+        LRESULT result = DeliverToWindow(sent->msg.hwnd, sent->msg.message, sent->msg.wParam,
+                                         sent->msg.lParam, &delivered);
         Complete(*sent, result, delivered);
         lock.lock();
     }
@@ -291,8 +292,9 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
         return FALSE;
     }
     bool remove = (wRemoveMsg & PM_REMOVE) != 0;
-    return MessageQueue::Current()->Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove, false) ? TRUE
-                                                                                                       : FALSE;
+    return MessageQueue::Current()->Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove, false)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL WaitMessage() {

@@ -17,7 +17,8 @@ public:
     ~OwnedByThisThread();
     void Add(const std::shared_ptr<LocalMutex>& m) { owned_.push_back(m); }
     void Remove(const LocalMutex* m) {
-        auto it = std::find_if(owned_.begin(), owned_.end(), [m](const auto& w) { return w.lock().get() == m; });
+        auto it =
+            std::find_if(owned_.begin(), owned_.end(), [m](const auto& w) { return w.lock().get() == m; });
         if (it != owned_.end()) owned_.erase(it);
     }
 

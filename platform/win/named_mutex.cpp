@@ -43,8 +43,8 @@ constexpr std::uint32_t kMagic = 0x4a4f564d;  // "JOVM"
 
 // Characters that are kept in file names as they are; every other byte becomes %XX.
 bool IsPlainFileNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '{' || c == '}';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '{' || c == '}';
 }
 
 std::uint64_t Fnv1a64(const std::string& s) {
@@ -108,11 +108,16 @@ int FlockRetrying(int fd, int operation) {
 DWORD ErrorFromErrno(int e) {
     switch (e) {
         case EACCES:
-        case EPERM: return ERROR_ACCESS_DENIED;
-        case ENOENT: return ERROR_PATH_NOT_FOUND;
-        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-        case ENAMETOOLONG: return ERROR_INVALID_NAME;
-        default: return ERROR_INVALID_HANDLE;
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENOENT:
+            return ERROR_PATH_NOT_FOUND;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ENAMETOOLONG:
+            return ERROR_INVALID_NAME;
+        default:
+            return ERROR_INVALID_HANDLE;
     }
 }
 
@@ -179,11 +184,17 @@ public:
             rc = pthread_mutex_clocklock(&shared_->mutex, CLOCK_MONOTONIC, &until);
         }
         switch (rc) {
-            case 0: return WAIT_OBJECT_0;
-            case EOWNERDEAD: pthread_mutex_consistent(&shared_->mutex); return WAIT_ABANDONED;
+            case 0:
+                return WAIT_OBJECT_0;
+            case EOWNERDEAD:
+                pthread_mutex_consistent(&shared_->mutex);
+                return WAIT_ABANDONED;
             case EBUSY:
-            case ETIMEDOUT: return WAIT_TIMEOUT;
-            default: SetLastError(ERROR_INVALID_HANDLE); return WAIT_FAILED;
+            case ETIMEDOUT:
+                return WAIT_TIMEOUT;
+            default:
+                SetLastError(ERROR_INVALID_HANDLE);
+                return WAIT_FAILED;
         }
     }
 

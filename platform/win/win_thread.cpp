@@ -128,7 +128,8 @@ thread_local std::shared_ptr<ThreadObject> tSelf;  // the calling thread's handl
 const HANDLE kCurrentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2));
 
 std::shared_ptr<ThreadObject> ResolveThread(HANDLE hThread) {
-    auto object = hThread == kCurrentThreadPseudoHandle ? tSelf : jov::win::FindHandleAs<ThreadObject>(hThread);
+    auto object =
+        hThread == kCurrentThreadPseudoHandle ? tSelf : jov::win::FindHandleAs<ThreadObject>(hThread);
     if (!object) SetLastError(ERROR_INVALID_HANDLE);
     return object;
 }
@@ -145,7 +146,8 @@ public:
         std::vector<pthread_t> ended;
         {
             std::lock_guard lock(mutex_);
-            auto it = std::partition(threads_.begin(), threads_.end(), [](const auto& t) { return !t.object->HasEnded(); });
+            auto it = std::partition(threads_.begin(), threads_.end(),
+                                     [](const auto& t) { return !t.object->HasEnded(); });
             for (auto e = it; e != threads_.end(); ++e) ended.push_back(e->thread);
             threads_.erase(it, threads_.end());
         }
@@ -447,9 +449,11 @@ HRESULT SetThreadDescription(HANDLE hThread, LPCWSTR lpThreadDescription) {
     // The kernel keeps 15 bytes; cut at a character boundary.
     std::string name = jov::Utf8FromWide(lpThreadDescription ? lpThreadDescription : L"");
     size_t length = std::min<size_t>(name.size(), 15);
-    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
     name.resize(length);
-    if (hThread == kCurrentThreadPseudoHandle) return pthread_setname_np(pthread_self(), name.c_str()) == 0 ? S_OK : E_FAIL;
+    if (hThread == kCurrentThreadPseudoHandle)
+        return pthread_setname_np(pthread_self(), name.c_str()) == 0 ? S_OK : E_FAIL;
     auto object = ResolveThread(hThread);
     if (!object) return E_HANDLE;
     return object->SetName(name) ? S_OK : E_FAIL;

@@ -320,7 +320,8 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     bool delivered = false;
-    LRESULT result = MessageQueue::Current()->SendTo(*queue, MSG{hWnd, Msg, wParam, lParam, GetTickCount()}, &delivered);
+    LRESULT result =
+        MessageQueue::Current()->SendTo(*queue, MSG{hWnd, Msg, wParam, lParam, GetTickCount()}, &delivered);
     if (!delivered) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return result;
 }
@@ -336,7 +337,8 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    if (!hWnd) return MessageQueue::Current()->SetTimer(nullptr, nIDEvent, uElapse, lpTimerFunc) ? nIDEvent : 0;
+    if (!hWnd)
+        return MessageQueue::Current()->SetTimer(nullptr, nIDEvent, uElapse, lpTimerFunc) ? nIDEvent : 0;
     auto queue = jov::win::QueueOf(hWnd);
     if (!queue || !queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -213,7 +213,8 @@ UINT Worker(LPVOID param) {
 
 TEST(WinThreadTest, WorkerFunctionReturnsItsExitCodeAndCanDeleteItself) {
     WorkerState state;
-    CWinThread* kept = AfxBeginThread(Worker, &state, THREAD_PRIORITY_BELOW_NORMAL, 256 * 1024, CREATE_SUSPENDED);
+    CWinThread* kept =
+        AfxBeginThread(Worker, &state, THREAD_PRIORITY_BELOW_NORMAL, 256 * 1024, CREATE_SUSPENDED);
     ASSERT_NE(kept, nullptr);
     kept->m_bAutoDelete = FALSE;
     EXPECT_EQ(kept->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
