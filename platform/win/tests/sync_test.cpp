@@ -214,16 +214,18 @@ TEST(NamedMutexTest, SecondCreationReportsAlreadyExistsInThisAndAnotherProcess) 
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 
+    // The child's exit code: 0 as expected, 1 no handle, else 100 + its last error.
     pid_t child = Fork([] {
         CMutex m(FALSE, kMutexName);
-        return m.m_hObject && GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1;
+        DWORD error = GetLastError();
+        return !m.m_hObject ? 1 : error == ERROR_ALREADY_EXISTS ? 0 : 100 + static_cast<int>(error);
     });
     EXPECT_EQ(ExitCodeOf(child), 0) << "the child process saw the name as existing";
 
     // Initial ownership is not granted on an existing name: another process can take it.
     pid_t taker = Fork([] {
         HANDLE m = CreateMutex(nullptr, FALSE, kMutexName);
-        return m && WaitForSingleObject(m, 0) == WAIT_OBJECT_0 ? 0 : 1;
+        return !m ? 1 : WaitForSingleObject(m, 0) == WAIT_OBJECT_0 ? 0 : 2;
     });
     EXPECT_EQ(ExitCodeOf(taker), 0);
     EXPECT_TRUE(CloseHandle(second));
