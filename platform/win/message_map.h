@@ -29,7 +29,9 @@
 //   ON_WM_TIMER()                        void OnTimer(UINT_PTR)
 //   ON_WM_CLOSE() / ON_WM_DESTROY() / ON_WM_NCDESTROY()   void OnClose() / OnDestroy() / OnNcDestroy()
 //
-// Handlers may be private: the table is built inside a member function of the class.
+// A handler is named as a member (OnPass) or as a base class's member (CWinApp::OnFileNew),
+// not with &. Handlers may be private: the table is built inside a member function of the
+// class.
 
 #include "platform/win/messages.h"
 #include "platform/win/win_types.h"

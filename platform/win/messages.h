@@ -68,6 +68,11 @@ BOOL PostThreadMessageOnce(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lPara
 // wParam = nExitCode once the posted messages before it are taken.
 void PostQuitMessage(int nExitCode);
 
+// Process-wide message ids from 0xC000 for a name, for windows and threads alike; the same
+// name (compared without regard to case) gives the same id. 0 with ERROR_INVALID_PARAMETER
+// for an empty name.
+UINT RegisterWindowMessage(LPCTSTR lpString);
+
 // Timers. With hWnd null the timer belongs to the calling thread: nIDEvent is ignored unless
 // it names a timer of this thread (which is then reset), and the new id is returned; WM_TIMER
 // comes with hwnd null and wParam = id. With a window, the timer belongs to the window's

@@ -93,10 +93,6 @@ private:
     BOOL m_bVisible = FALSE;
 };
 
-// Process-wide message ids from 0xC000 for a name; the same name (compared without regard to
-// case) gives the same id. 0 with ERROR_INVALID_PARAMETER for an empty name.
-UINT RegisterWindowMessage(LPCTSTR lpString);
-
 BOOL IsWindow(HWND hWnd);
 // FALSE with ERROR_INVALID_WINDOW_HANDLE for a handle that is not a window, and with
 // ERROR_ACCESS_DENIED on a thread that does not own the window.

@@ -126,6 +126,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
     ON_COMMAND(ID_APP_ONLY, OnAppOnly)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
 END_MESSAGE_MAP()
 
 class AppTest : public ::testing::Test {
@@ -225,6 +226,8 @@ TEST_F(AppTest, CommandsRouteFromViewToDocumentToFrameToApplication) {
     }
     EXPECT_EQ(Log(), (std::vector<CString>{L"view", L"doc", L"view both", L"app"}))
         << "the disabled command and the unhandled one do nothing";
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);  // the framework's handler, mapped by the app
+    EXPECT_EQ(clients->GetDocuments().size(), 2u);
 
     struct Case {
         UINT id;

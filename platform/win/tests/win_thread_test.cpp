@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/event.h"
+#include "platform/win/kernel_object.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr DWORD kWait = 5000;  // bound of every wait that is expected to succee
 constexpr UINT WM_PASS = WM_USER + 16;
 constexpr UINT WM_ECHO = WM_USER + 1;
 constexpr UINT WM_QUIT_WITH = WM_USER + 2;
+const UINT gRegisteredEcho = RegisterWindowMessage(L"JOV test thread echo");
 
 // Counts handled messages; the test waits until a count is reached.
 class HandledCount {
@@ -53,7 +55,10 @@ public:
     UINT_PTR timerId = 0;
     UINT timerPeriod = 0;  // set before resuming to start a thread timer
 
+    static inline std::atomic<int> initInstanceRuns{0};
+
     BOOL InitInstance() override {
+        ++initInstanceRuns;
         m_bAutoDelete = FALSE;
         if (timerPeriod) timerId = ::SetTimer(nullptr, 0, timerPeriod, nullptr);
         initialised.SetEvent();
@@ -87,6 +92,7 @@ IMPLEMENT_DYNCREATE(CCountingThread, CWinThread)
 BEGIN_MESSAGE_MAP(CCountingThread, CWinThread)
     ON_THREAD_MESSAGE(WM_PASS, OnPass)
     ON_THREAD_MESSAGE(WM_ECHO, OnEcho)
+    ON_REGISTERED_THREAD_MESSAGE(gRegisteredEcho, OnEcho)
     ON_THREAD_MESSAGE(WM_QUIT_WITH, OnQuitWith)
     ON_THREAD_MESSAGE(WM_TIMER, OnTick)
 END_MESSAGE_MAP()
@@ -129,7 +135,22 @@ TEST(WinThreadTest, SuspendedThreadRunsNothingUntilResumed) {
     EXPECT_EQ(thread->echoes.load(), 1);
     EXPECT_TRUE(thread->ranOnOwnThread.load());
     EXPECT_EQ(thread->ResumeThread(), 0u) << "already running";
+    EXPECT_TRUE(thread->PostThreadMessage(gRegisteredEcho, 0, 0));
+    ASSERT_TRUE(thread->handled.WaitFor(2));
+    EXPECT_EQ(thread->echoes.load(), 2);
     EXPECT_EQ(EndAndDelete(thread, 5), 5u);
+}
+
+TEST(WinThreadTest, DeletingASuspendedThreadEndsItUnrun) {
+    CCountingThread* thread = StartSuspended();
+    ASSERT_NE(thread, nullptr);
+    // Keep the handle's object to see the thread end after its handle is closed.
+    auto object = jov::win::FindHandle(thread->m_hThread);
+    ASSERT_NE(object, nullptr);
+    const int runsBefore = CCountingThread::initInstanceRuns.load();
+    delete thread;
+    EXPECT_EQ(jov::win::WaitForObject(*object, kWait), WAIT_OBJECT_0);
+    EXPECT_EQ(CCountingThread::initInstanceRuns.load(), runsBefore) << "InitInstance never ran";
 }
 
 TEST(WinThreadTest, MessagePostedOnceIsHandledOnce) {
@@ -234,7 +255,7 @@ TEST(WinThreadTest, WorkerFunctionReturnsItsExitCodeAndCanDeleteItself) {
     EXPECT_EQ(WaitForSingleObject(second.done, kWait), WAIT_OBJECT_0);
 }
 
-TEST(WinThreadTest, ThreadTimerFiresRepeatedlyAndIsKilled) {
+TEST(WinThreadTest, ThreadTimerFiresRepeatedly) {
     CCountingThread* thread = StartSuspended();
     thread->timerPeriod = 10;
     thread->ResumeThread();
