@@ -136,7 +136,9 @@ namespace {
 struct HandleTable {
     std::shared_mutex mutex;
     std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects;
-    std::uintptr_t next = 0x1000;
+    // A range of its own, apart from the numbers of the layer's other handle tables (registry
+    // keys, file searches), so a handle of one kind is never mistaken for another's object.
+    std::uintptr_t next = 0x40000000;
 };
 
 // Never destroyed: threads still running while the process exits may close handles.

@@ -10,6 +10,7 @@
 //     falls behind still has at most one WM_TIMER pending (Windows coalesces them the same way).
 // Waiting blocks on a condition variable with the next timer as deadline; nothing polls.
 
+#include "platform/win/hwnd.h"
 #include "platform/win/win_types.h"
 
 struct MSG {

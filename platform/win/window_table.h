@@ -1,6 +1,7 @@
 #pragma once
 // What the message queues need from the window table (window.cpp). Internal to platform/win.
 
+#include "platform/win/hwnd.h"
 #include "platform/win/win_types.h"
 
 namespace jov::win {
