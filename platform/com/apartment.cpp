@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "platform/com/apartment_window.h"
 #include "platform/com/connection.h"
 #include "platform/com/local_socket.h"
 
@@ -14,6 +15,7 @@ namespace {
 struct ThreadState {
     net::UniqueFd wake = net::MakeEventFd();
     std::shared_ptr<Apartment> apartment;
+    std::unique_ptr<ApartmentWindow> window;  // a single-threaded apartment's
     int initCount = 0;
 };
 
@@ -65,7 +67,12 @@ HRESULT Apartment::Enter(Model model) {
         ++state.initCount;
         return S_FALSE;
     }
-    state.apartment = model == Model::SingleThreaded ? std::make_shared<Apartment>(model) : Multithreaded();
+    if (model == Model::SingleThreaded) {
+        state.apartment = std::make_shared<Apartment>(model);
+        state.window = ApartmentWindow::Create(state.apartment);
+    } else {
+        state.apartment = Multithreaded();
+    }
     state.initCount = 1;
     return S_OK;
 }
@@ -75,6 +82,10 @@ bool Apartment::Leave() {
     if (state.initCount == 0) return false;
     if (--state.initCount > 0) return false;
     auto apartment = std::move(state.apartment);
+    if (state.window) {
+        state.window->DestroyWindow();
+        state.window.reset();
+    }
     if (apartment->GetModel() == Model::SingleThreaded) {
         // Work that still arrives is answered as for a gone object.
         apartment->RunPending();
