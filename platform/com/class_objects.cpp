@@ -33,8 +33,7 @@ void AcceptAll(int listenFd) {
     for (;;) {
         net::UniqueFd fd = net::Accept(listenFd);
         if (!fd) return;
-        if (!net::PeerIsSameUser(fd.Get())) continue;  // another user's process: refused
-        Connection::Open(std::move(fd), Connection::Side::Server);
+        AcceptPeer(std::move(fd));
     }
 }
 
@@ -44,6 +43,12 @@ ino_t InodeOf(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+bool AcceptPeer(net::UniqueFd fd) {
+    if (!fd || !net::PeerIsSameUser(fd.Get())) return false;  // another user's process: refused
+    Connection::Open(std::move(fd), Connection::Side::Server);
+    return true;
+}
 
 void StartAccepting(int listenFd) {
     IoThread::Instance().AddListener(listenFd, [listenFd] { AcceptAll(listenFd); });
@@ -155,6 +160,11 @@ HRESULT ClassObjects::AnswerBootstrap(Connection& connection, protocol::Bootstra
     }
     if (!object) return CO_E_SERVER_STOPPING;
     HRESULT hr = connection.WriteInterfaceFrom(out, object, IID_IClassFactory, apartment);
+    IClassFactory* factory = nullptr;
+    if (SUCCEEDED(hr) && SUCCEEDED(object->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+        connection.HoldCreationLock(factory, apartment);
+        factory->Release();
+    }
     object->Release();
     return hr;
 }

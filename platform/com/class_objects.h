@@ -6,12 +6,17 @@
 
 #include "platform/com/apartment.h"
 #include "platform/com/interfaces.h"
+#include "platform/com/local_socket.h"
 #include "platform/com/protocol.h"
 #include "platform/com/wire_format.h"
 
 namespace jov::com {
 
 class Connection;
+
+// A connection accepted on one of this process's listening sockets: served when its peer is a
+// process of the same user, closed otherwise. Answers whether it was served.
+bool AcceptPeer(net::UniqueFd fd);
 
 class ClassObjects {
 public:

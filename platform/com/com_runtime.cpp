@@ -64,11 +64,16 @@ HRESULT CoRevokeClassObject(DWORD dwRegister) { return jov::com::ClassObjects::I
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(hr)) return hr;
-    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
-    factory->Release();
+    HRESULT hr = E_FAIL;
+    // A local server that ends just as the creation reaches it is started again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        IClassFactory* factory = nullptr;
+        hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (FAILED(hr)) return hr;
+        hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+        factory->Release();
+        if (!jov::com::IsDisconnected(hr)) return hr;
+    }
     return hr;
 }
 

@@ -188,7 +188,12 @@ HRESULT Connection::Wait(PendingCall& call) {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
     }
-    if (runsCalls) apartment->EndWait();
+    if (runsCalls) {
+        // What the peer sent before its reply (its releases above all) is done before the
+        // caller goes on, as it would have been had the reply come later.
+        apartment->RunPending();
+        apartment->EndWait();
+    }
     if (call.done) return call.hr;
     return result;
 }
@@ -425,6 +430,10 @@ void Connection::Fail() {
         exports_.clear();
         oids_.clear();
         locks.swap(serverLocks_);
+        if (creationLock_) {
+            creationLock_->Release();
+            creationLock_ = nullptr;
+        }
     }
     ::shutdown(fd_.Get(), SHUT_RDWR);
     for (int fd : wake) net::Signal(fd);
@@ -476,13 +485,13 @@ void Connection::ProxyGone(RemoteObject* proxy, const std::vector<std::pair<std:
     MaybeCloseIdle();
 }
 
-void Connection::CountServerLock(IUnknown* classObject, bool lock) {
+void Connection::CountServerLock(IUnknown* classObject, bool lock, const std::shared_ptr<Apartment>& owner) {
     std::lock_guard<std::mutex> guard(mutex_);
     auto it = serverLocks_.find(classObject);
     if (lock) {
         if (it == serverLocks_.end()) {
             classObject->AddRef();
-            serverLocks_[classObject] = ServerLock{1, Apartment::ForExport()};
+            serverLocks_[classObject] = ServerLock{1, owner};
         } else {
             ++it->second.count;
         }
@@ -490,6 +499,34 @@ void Connection::CountServerLock(IUnknown* classObject, bool lock) {
         it->first->Release();
         serverLocks_.erase(it);
     }
+}
+
+void Connection::HoldCreationLock(IClassFactory* classObject, const std::shared_ptr<Apartment>& owner) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (creationLock_ || !open_) return;  // one per connection
+        classObject->AddRef();
+        creationLock_ = classObject;
+    }
+    if (FAILED(classObject->LockServer(TRUE))) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (creationLock_ == classObject) creationLock_ = nullptr;
+        classObject->Release();
+        return;
+    }
+    CountServerLock(classObject, true, owner);
+}
+
+void Connection::ReleaseCreationLock() {
+    IClassFactory* classObject = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        classObject = std::exchange(creationLock_, nullptr);
+    }
+    if (!classObject) return;
+    CountServerLock(classObject, false);
+    classObject->LockServer(FALSE);
+    classObject->Release();
 }
 
 void Connection::DisconnectObject(IUnknown* identity) {

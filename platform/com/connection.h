@@ -88,7 +88,13 @@ public:
     // released on its own thread, and later calls for them answer RPC_E_DISCONNECTED.
     static void DisconnectApartment(const Apartment* apartment);
     // Remote locks of a class object, undone when the connection goes.
-    void CountServerLock(IUnknown* classObject, bool lock);
+    void CountServerLock(IUnknown* classObject, bool lock,
+                         const std::shared_ptr<Apartment>& owner = Apartment::ForExport());
+    // The lock a bootstrap takes on the class object for the creation that follows, so that
+    // the server does not end between the two; the first CreateInstance (or the end of the
+    // connection) gives it back.
+    void HoldCreationLock(IClassFactory* classObject, const std::shared_ptr<Apartment>& owner);
+    void ReleaseCreationLock();
 
     // The exported interface of an ipid, AddRef'd; null when the peer has no such ipid.
     IUnknown* FindExport(std::uint32_t ipid, IID* iid = nullptr);
@@ -151,6 +157,7 @@ private:
         std::weak_ptr<Apartment> owner;
     };
     std::unordered_map<IUnknown*, ServerLock> serverLocks_;
+    IClassFactory* creationLock_ = nullptr;
 };
 
 }  // namespace jov::com

@@ -161,6 +161,13 @@ HRESULT RunningObjectTable::GetObject(const std::wstring& name, IUnknown** objec
             return connection->ReadInterface(r, IID_IUnknown, object);
         });
     if (FAILED(hr)) connection->Close();
+    if (IsDisconnected(hr)) {
+        // Its process was ending: the entry goes with it.
+        pid_t stillPid = 0;
+        std::wstring stillName;
+        if (ReadEntry(path, stillPid, stillName) && stillPid == pid) ::unlink(path.c_str());
+        return MK_E_UNAVAILABLE;
+    }
     return hr;
 }
 

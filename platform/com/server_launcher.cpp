@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,16 @@ pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, 
     return server;
 }
 
+// Ended: reaped already, or a zombie waiting for its new parent to reap it.
+bool HasEnded(pid_t pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
 }  // namespace
 
 HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
@@ -70,8 +81,8 @@ HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, 
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
-        // Gone before it served the class (kill(0) fails once init has reaped it).
-        if (kill(server, 0) != 0 && errno == ESRCH) {
+        // Gone before it served the class.
+        if (HasEnded(server)) {
             if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
             return CO_E_SERVER_EXEC_FAILURE;
         }

@@ -224,6 +224,7 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
             }
             IUnknown* p = nullptr;
             hr = static_cast<IClassFactory*>(itf)->CreateInstance(nullptr, wanted, reinterpret_cast<void**>(&p));
+            ReleaseCreationLock();
             ReplyFrame reply(callId);
             HRESULT enc = S_OK;
             if (SUCCEEDED(hr) && p) {
