@@ -86,6 +86,11 @@ HRESULT InprocClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 
 }  // namespace
 
+std::size_t InprocLibraryCount() {
+    std::lock_guard<std::mutex> lock(Loaded().mutex);
+    return Loaded().loaded.size();
+}
+
 HRESULT LocalServerPath(REFCLSID rclsid, std::filesystem::path& program) {
     const CString command = DefaultValue(ClassKey(rclsid) + L"\\LocalServer32");
     if (command.IsEmpty()) return REGDB_E_CLASSNOTREG;

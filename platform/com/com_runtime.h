@@ -76,5 +76,8 @@ void SetServerStartTimeout(int milliseconds);
 HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 // The program that a creation starts for a class: the registered LocalServer32 command.
 HRESULT LocalServerPath(REFCLSID rclsid, std::filesystem::path& program);
+// How many in-process server libraries COM holds loaded (CoFreeUnusedLibraries lets go of
+// those whose DllCanUnloadNow answers S_OK; the loader may still keep their code mapped).
+std::size_t InprocLibraryCount();
 
 }  // namespace jov::com
