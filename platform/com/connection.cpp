@@ -223,20 +223,15 @@ void Connection::OnReadable() {
         reading_ = true;
     }
     const bool ok = ReadAvailable();
-    bool rearm;
     std::vector<int> wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = false;
         ioPending_ = false;
-        wake = waiters_;
-        rearm = open_;
+        if (!waiters_.empty()) wake = waiters_;
     }
     for (int fd : wake) net::Signal(fd);
-    if (!ok)
-        Fail();
-    else if (rearm)
-        IoThread::Instance().Rearm(*this);
+    if (!ok) Fail();
 }
 
 bool Connection::WriteFrame(const std::vector<std::uint8_t>& frame) {

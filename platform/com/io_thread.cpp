@@ -32,7 +32,7 @@ void IoThread::Watch(const std::shared_ptr<Connection>& connection) {
     entries_[id] = Entry{connection, nullptr, fd};
     byFd_[fd] = id;
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
     ev.data.u64 = id;
     epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &ev);
 }
@@ -41,8 +41,9 @@ void IoThread::Rearm(Connection& connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = byFd_.find(connection.Fd());
     if (it == byFd_.end()) return;
+    // Modifying the registration checks the socket again: an event comes if data waits.
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
     ev.data.u64 = it->second;
     epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &ev);
 }

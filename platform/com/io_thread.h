@@ -20,8 +20,9 @@ class IoThread {
 public:
     static IoThread& Instance();
 
-    // Reads the connection when it becomes readable (one-shot: the reader re-arms). A watched
-    // connection is kept alive until Unwatch.
+    // Reads the connection when data arrives (edge-triggered: whoever reads drains the socket;
+    // a caller that held the reader role while data came calls Rearm). A watched connection is
+    // kept alive until Unwatch.
     void Watch(const std::shared_ptr<Connection>& connection);
     void Rearm(Connection& connection);
     void Unwatch(Connection& connection);

@@ -76,9 +76,12 @@ std::shared_ptr<MessageQueue> MessageQueue::OfThread(DWORD threadId) {
 }
 
 bool MessageQueue::Post(const MSG& msg) {
-    std::lock_guard lock(mutex_);
-    if (closed_) return false;
-    posted_.push_back({msg, false});
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        posted_.push_back({msg, false});
+    }
+    // Woken after the lock is given back, the owner does not block on it at once.
     changed_.notify_all();
     return true;
 }
