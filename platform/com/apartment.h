@@ -23,11 +23,12 @@ class Connection;
 
 // Work that reached an apartment from a connection.
 struct IncomingWork {
-    enum class Kind { Call, ReleasePointers, UnlockServer };
+    enum class Kind { Call, ReleaseExports, UnlockServer };
     Kind kind = Kind::Call;
     std::shared_ptr<Connection> connection;
     std::vector<std::uint8_t> frame;     // Call: the frame's payload
-    std::vector<IUnknown*> pointers;     // ReleasePointers / UnlockServer: one reference each
+    std::vector<std::uint32_t> ipids;    // ReleaseExports: the exports the peer gave up
+    std::vector<IUnknown*> pointers;     // UnlockServer: one reference each
 };
 
 class Apartment {

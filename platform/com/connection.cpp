@@ -345,7 +345,7 @@ bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 auto it = exports_.find(ipid);
-                if (it != exports_.end()) owner = it->second.owner.lock();
+                if (it != exports_.end() && !it->second.releasing) owner = it->second.owner.lock();
             }
             if (!owner) {
                 Reply(callId, RPC_E_DISCONNECTED, nullptr);
@@ -369,7 +369,7 @@ void Connection::HandleRelease(const std::uint8_t* data, std::size_t size) {
     wire::Reader r(data, size);
     std::uint32_t count = 0;
     if (!r.U32(count) || count > r.Remaining() / 8) return;
-    std::vector<std::pair<std::shared_ptr<Apartment>, IUnknown*>> released;
+    std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>> released;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -377,29 +377,53 @@ void Connection::HandleRelease(const std::uint8_t* data, std::size_t size) {
             r.U32(ipid);
             r.U32(n);
             auto it = exports_.find(ipid);
-            if (it == exports_.end()) continue;
+            if (it == exports_.end() || it->second.releasing) continue;
             Export& e = it->second;
             e.remoteRefs -= std::min<std::uint64_t>(n, e.remoteRefs);
             if (e.remoteRefs > 0) continue;
-            released.emplace_back(e.owner.lock(), e.itf);
-            const IUnknown* identity = e.identity;
-            exports_.erase(it);
-            --g_exportCount;
-            const bool identityLeft = std::any_of(exports_.begin(), exports_.end(),
-                                                  [&](auto& x) { return x.second.identity == identity; });
-            if (!identityLeft) oids_.erase(const_cast<IUnknown*>(identity));
+            e.releasing = true;
+            released.emplace_back(e.owner.lock(), ipid);
         }
     }
-    // Objects are released in their own apartment.
-    for (auto& [apartment, itf] : released) {
+    DeliverReleases(released);
+}
+
+void Connection::DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released) {
+    // Objects are released in their own apartment; an apartment that already ended has
+    // released them itself.
+    for (auto& [apartment, ipid] : released) {
         IncomingWork work;
-        work.kind = IncomingWork::Kind::ReleasePointers;
-        work.pointers.push_back(itf);
+        work.kind = IncomingWork::Kind::ReleaseExports;
+        work.connection = shared_from_this();
+        work.ipids.push_back(ipid);
         if (apartment)
             apartment->Deliver(std::move(work));
         else
             RunIncomingWork(work, true);
     }
+}
+
+IUnknown* Connection::TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it) {
+    IUnknown* itf = it->second.itf;
+    IUnknown* identity = it->second.identity;
+    exports_.erase(it);
+    --g_exportCount;
+    const bool identityLeft =
+        std::any_of(exports_.begin(), exports_.end(), [&](auto& x) { return x.second.identity == identity; });
+    if (!identityLeft) oids_.erase(identity);
+    return itf;
+}
+
+void Connection::ReleaseExports(const std::vector<std::uint32_t>& ipids) {
+    std::vector<IUnknown*> released;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::uint32_t ipid : ipids) {
+            auto it = exports_.find(ipid);
+            if (it != exports_.end() && it->second.releasing) released.push_back(TakeExport(it));
+        }
+    }
+    for (IUnknown* itf : released) itf->Release();
     MaybeCloseIdle();
 }
 
@@ -407,7 +431,7 @@ void Connection::HandleRelease(const std::uint8_t* data, std::size_t size) {
 
 void Connection::Fail() {
     std::vector<int> wake;
-    std::vector<Export> exports;
+    std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>> released;
     std::unordered_map<IUnknown*, ServerLock> locks;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -420,10 +444,13 @@ void Connection::Fail() {
             wake.push_back(call->wakeFd);
         }
         wake.insert(wake.end(), waiters_.begin(), waiters_.end());
-        for (auto& [ipid, e] : exports_) exports.push_back(e);
-        g_exportCount -= static_cast<long>(exports_.size());
-        exports_.clear();
-        oids_.clear();
+        // The peer held these: they are released where they live, as if it had released them.
+        for (auto& [ipid, e] : exports_) {
+            if (e.releasing) continue;  // on their way already
+            e.releasing = true;
+            e.remoteRefs = 0;
+            released.emplace_back(e.owner.lock(), ipid);
+        }
         locks.swap(serverLocks_);
         if (creationLock_) {
             creationLock_->Release();
@@ -433,16 +460,7 @@ void Connection::Fail() {
     ::shutdown(fd_.Get(), SHUT_RDWR);
     for (int fd : wake) net::Signal(fd);
     IoThread::Instance().Unwatch(*this);
-    // The peer held these: they are released where they live, as if it had released them.
-    for (Export& e : exports) {
-        IncomingWork work;
-        work.kind = IncomingWork::Kind::ReleasePointers;
-        work.pointers.push_back(e.itf);
-        if (auto apartment = e.owner.lock())
-            apartment->Deliver(std::move(work));
-        else
-            RunIncomingWork(work, true);
-    }
+    DeliverReleases(released);
     // Locks the peer took on class objects go with it.
     for (auto& [classObject, held] : locks) {
         IncomingWork work;
@@ -537,13 +555,13 @@ void Connection::DisconnectObject(IUnknown* identity) {
             std::lock_guard<std::mutex> lock(c->mutex_);
             for (auto it = c->exports_.begin(); it != c->exports_.end();) {
                 if (it->second.identity == identity) {
-                    it = c->exports_.erase(it);  // the object is gone: no Release
-                    --g_exportCount;
+                    auto next = std::next(it);
+                    c->TakeExport(it);  // the object is gone: no Release
+                    it = next;
                 } else {
                     ++it;
                 }
             }
-            c->oids_.erase(identity);
         }
         c->MaybeCloseIdle();
     }
@@ -564,10 +582,9 @@ void Connection::DisconnectApartment(const Apartment* apartment) {
             for (auto it = c->exports_.begin(); it != c->exports_.end();) {
                 auto owner = it->second.owner.lock();
                 if (owner.get() == apartment) {
-                    released.push_back(it->second.itf);
-                    c->oids_.erase(it->second.identity);
-                    it = c->exports_.erase(it);
-                    --g_exportCount;
+                    auto next = std::next(it);
+                    released.push_back(c->TakeExport(it));
+                    it = next;
                 } else {
                     ++it;
                 }
@@ -616,6 +633,7 @@ HRESULT Connection::WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFI
                                   [&](auto& x) { return x.second.identity == identity && x.second.iid == iid; });
         if (found != exports_.end()) {
             ++found->second.remoteRefs;
+            found->second.releasing = false;  // handed out again before its release ran
             ipid = found->first;
             oid = found->second.oid;
             itf->Release();
@@ -679,7 +697,7 @@ HRESULT Connection::ReadInterface(wire::Reader& in, REFIID iid, IUnknown** objec
 IUnknown* Connection::FindExport(std::uint32_t ipid, IID* iid) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = exports_.find(ipid);
-    if (it == exports_.end()) return nullptr;
+    if (it == exports_.end() || it->second.releasing) return nullptr;
     it->second.itf->AddRef();
     if (iid) *iid = it->second.iid;
     return it->second.itf;
@@ -708,8 +726,8 @@ void RunIncomingWork(IncomingWork& work, bool apartmentGone) {
         case IncomingWork::Kind::Call:
             work.connection->RunCall(work.frame, apartmentGone);
             break;
-        case IncomingWork::Kind::ReleasePointers:
-            for (IUnknown* p : work.pointers) p->Release();
+        case IncomingWork::Kind::ReleaseExports:
+            work.connection->ReleaseExports(work.ipids);
             break;
         case IncomingWork::Kind::UnlockServer:
             for (IUnknown* p : work.pointers) {

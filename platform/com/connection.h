@@ -76,6 +76,9 @@ public:
     void RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone);
     // Writes a reply frame.
     void Reply(std::uint32_t callId, HRESULT hr, const std::vector<std::uint8_t>* body);
+    // In the exports' apartment: releases those the peer gave up (unless handed out again
+    // meanwhile, or released already because their apartment ended).
+    void ReleaseExports(const std::vector<std::uint32_t>& ipids);
 
     // The answer to a bootstrap call: the class object or running object the peer asks for.
     using BootstrapHandler = HRESULT (*)(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
@@ -107,6 +110,7 @@ private:
         IUnknown* identity;  // for comparison only
         std::uint64_t remoteRefs;
         std::weak_ptr<Apartment> owner;
+        bool releasing = false;  // given up by the peer; its apartment releases it
     };
     struct PendingCall {
         std::uint32_t id;
@@ -124,6 +128,10 @@ private:
     bool HandleFrame(const std::uint8_t* payload, std::size_t size);
     void HandleRelease(const std::uint8_t* payload, std::size_t size);
     void Fail();
+    // With mutex_ held: removes an export and gives its interface for release.
+    IUnknown* TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it);
+    // Hands the exports to their apartments for release.
+    void DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released);
     // After the reader role is given back: wake the other waiters, re-arm the I/O thread.
     void ReleaseReaderRole();
     void Watch();

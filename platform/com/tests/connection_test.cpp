@@ -15,6 +15,7 @@
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/safe_array.h"
+#include "platform/com/tests/fixtures/server_thread.h"
 #include "platform/com/variant.h"
 
 namespace {
@@ -123,36 +124,13 @@ public:
     int calls = 0;
 };
 
-// A thread serving the class object until stopped.
-class ServerThread {
+// The class object served by a thread of this process (the factory outlives the thread).
+struct FactoryHolder {
+    CFactory factory;
+};
+class ServerThread : private FactoryHolder, public jov::com::test::ServerThread {
 public:
-    ServerThread() {
-        std::promise<HRESULT> registered;
-        auto done = registered.get_future();
-        thread_ = std::thread([this, &registered] {
-            CoInitialize(nullptr);
-            DWORD cookie = 0;
-            registered.set_value(CoRegisterClassObject(CLSID_TestServer, &factory_, CLSCTX_LOCAL_SERVER,
-                                                       REGCLS_MULTIPLEUSE, &cookie));
-            id_ = std::this_thread::get_id();
-            auto apartment = jov::com::Apartment::Current();
-            while (!stop_) apartment->WaitAndRunPending(20);
-            CoRevokeClassObject(cookie);
-            CoUninitialize();
-        });
-        EXPECT_EQ(done.get(), S_OK);
-    }
-    ~ServerThread() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::thread::id Id() const { return id_; }
-
-private:
-    CFactory factory_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::thread::id> id_;
-    std::thread thread_;
+    ServerThread() : jov::com::test::ServerThread(CLSID_TestServer, &factory) {}
 };
 
 class ConnectionTest : public ::testing::Test {
@@ -284,6 +262,39 @@ TEST_F(ConnectionTest, EventsReachEveryAdvisedSinkOnItsThreadAndAFailingOneIsSki
     delete good;
     delete broken;
     delete other;
+}
+
+TEST_F(ConnectionTest, MultithreadedClientGetsEventsOnTheLayersWorker) {
+    ServerThread server;
+    std::thread client([] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        {
+            CComPtr<IClassFactory> factory;
+            ASSERT_EQ(jov::com::ConnectToClassObject(CLSID_TestServer, IID_IClassFactory,
+                                                     reinterpret_cast<void**>(&factory)),
+                      S_OK);
+            CComPtr<IDispatch> object;
+            ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
+            CComPtr<IConnectionPointContainer> container;
+            ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+            CComPtr<IConnectionPoint> point;
+            ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
+            auto* sink = new CSink;
+            DWORD cookie = 0;
+            ASSERT_EQ(point->Advise(sink->GetInterface(), &cookie), S_OK);
+            COleDispatchDriver driver(object.p(), FALSE);
+            LONG delivered = 0;
+            static BYTE params[] = VTS_I2;
+            driver.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &delivered, params, 5);
+            EXPECT_EQ(delivered, 1);
+            EXPECT_EQ(sink->calls, 1);
+            EXPECT_NE(sink->thread, std::this_thread::get_id()) << "the multithreaded apartment's worker took it";
+            EXPECT_EQ(point->Unadvise(cookie), S_OK);
+            sink->InternalRelease();
+        }
+        CoUninitialize();
+    });
+    client.join();
 }
 
 TEST_F(ConnectionTest, ReleasingTheLastProxyDestroysTheServerObject) {

@@ -184,6 +184,20 @@ TEST_F(LocalServerTest, ServerStartedForEmbeddingEndsWithItsLastObject) {
     EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(server); })) << "and the server ended";
 }
 
+TEST_F(LocalServerTest, ServerStartedByTheUserStaysWhenItsObjectsGo) {
+    ChildProcess user(COM_TEST_SERVER, {});
+    ASSERT_TRUE(WaitFor([] { return ServerPids().size() == 1; }));
+    const pid_t server = ServerPids().front();
+    {
+        CComPtr<IDispatch> object = Create();
+        ASSERT_TRUE(object);
+        EXPECT_EQ(CallLong(object, kProcessId), server) << "the running server serves the creation";
+    }
+    ASSERT_TRUE(WaitFor([&] { return !HomeFile("destroyed.log").empty(); }));
+    EXPECT_TRUE(ProcessAlive(server)) << "under the user's control it stays";
+    EXPECT_EQ(ServerPids().size(), 1u);
+}
+
 TEST_F(LocalServerTest, TenClientsAtOnceGetTheirOwnObjectsAndNeverInterleave) {
     // Held here so that the one server lives through all clients and can be asked afterwards.
     CComPtr<IDispatch> probe = Create();
