@@ -2,12 +2,14 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <sys/epoll.h>
 
 #include <future>
 
 #include "platform/com/apartment_window.h"
 #include "platform/com/connection.h"
 #include "platform/com/local_socket.h"
+#include "platform/win/messages.h"
 
 namespace jov::com {
 namespace {
@@ -29,7 +31,9 @@ std::shared_ptr<Apartment> g_mta;
 
 }  // namespace
 
-Apartment::Apartment(Model model) : model_(model), owner_(std::this_thread::get_id()), wakeFd_(ThreadWakeFd()) {}
+Apartment::Apartment(Model model) : model_(model), owner_(std::this_thread::get_id()), wakeFd_(ThreadWakeFd()) {
+    if (model == Model::SingleThreaded) epoll_.Reset(epoll_create1(EPOLL_CLOEXEC));
+}
 
 Apartment::~Apartment() = default;
 
@@ -70,6 +74,11 @@ HRESULT Apartment::Enter(Model model) {
     if (model == Model::SingleThreaded) {
         state.apartment = std::make_shared<Apartment>(model);
         state.window = ApartmentWindow::Create(state.apartment);
+        // The thread's message waits also watch the apartment's connections.
+        std::weak_ptr<Apartment> weak = state.apartment;
+        jov::win::SetMessageWaitSource(state.apartment->ConnectionsFd(), [weak] {
+            if (auto apartment = weak.lock()) apartment->ServiceConnections();
+        });
     } else {
         state.apartment = Multithreaded();
     }
@@ -86,11 +95,13 @@ bool Apartment::Leave() {
         state.window->DestroyWindow();
         state.window.reset();
     }
+    if (apartment->GetModel() == Model::SingleThreaded) jov::win::SetMessageWaitSource(-1, nullptr);
     if (apartment->GetModel() == Model::SingleThreaded) {
         // Work that still arrives is answered as for a gone object.
         apartment->RunPending();
         apartment->MarkDead();
         Connection::DisconnectApartment(apartment.get());
+        apartment->RehomeConnections();
     }
     return true;
 }
@@ -127,7 +138,9 @@ void Apartment::Deliver(IncomingWork&& work) {
         }
         inbox_.push_back(std::move(work));
         wake = waiting_ > 0;
-        if (!posted_ && poster_) {
+        // The owner reading its own connections runs the work before it waits again.
+        const bool ownerRuns = servicing_ > 0 && IsOwnerThread();
+        if (!posted_ && poster_ && !ownerRuns) {
             posted_ = true;
             post = poster_;
         }
@@ -159,15 +172,18 @@ bool Apartment::WaitAndRunPending(int timeoutMs) {
         std::lock_guard<std::mutex> lock(mutex_);
         any = !inbox_.empty();
     }
+    bool connections = false;
     if (!any) {
-        pollfd p{wakeFd_, POLLIN, 0};
-        poll(&p, 1, timeoutMs);
-        if (p.revents & POLLIN) net::Drain(wakeFd_);
+        pollfd p[2] = {{wakeFd_, POLLIN, 0}, {epoll_.Get(), POLLIN, 0}};
+        const int ready = poll(p, epoll_ ? 2 : 1, timeoutMs);
+        if (ready > 0 && (p[0].revents & POLLIN)) net::Drain(wakeFd_);
+        connections = ready > 0 && epoll_ && p[1].revents;
     }
     EndWait();
+    if (connections) ServiceConnections();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        any = !inbox_.empty();
+        any = any || connections || !inbox_.empty();
     }
     RunPending();
     return any;
@@ -184,6 +200,72 @@ void Apartment::SetPoster(std::function<void()> poster) {
         }
     }
     if (postNow) postNow();
+}
+
+void Apartment::WatchConnection(const std::shared_ptr<Connection>& connection) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int fd = connection->Fd();
+    if (watchedByFd_.count(fd)) return;
+    const std::uint64_t id = nextWatch_++;
+    watched_[id] = connection;
+    watchedByFd_[fd] = id;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = id;
+    epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &ev);
+}
+
+void Apartment::RearmConnection(Connection& connection) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = watchedByFd_.find(connection.Fd());
+    if (it == watchedByFd_.end()) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = it->second;
+    epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &ev);
+}
+
+void Apartment::UnwatchConnection(Connection& connection) {
+    std::shared_ptr<Connection> keep;  // may be the last reference: released after the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = watchedByFd_.find(connection.Fd());
+    if (it == watchedByFd_.end()) return;
+    epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, connection.Fd(), nullptr);
+    keep = std::move(watched_[it->second]);
+    watched_.erase(it->second);
+    watchedByFd_.erase(it);
+}
+
+void Apartment::ServiceConnections() {
+    ++servicing_;
+    for (;;) {
+        epoll_event events[32];
+        const int n = epoll_wait(epoll_.Get(), events, 32, 0);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i) {
+            std::shared_ptr<Connection> connection;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = watched_.find(events[i].data.u64);
+                if (it != watched_.end()) connection = it->second;
+            }
+            if (connection) connection->OnReadable();
+        }
+        if (n < 32) break;
+    }
+    RunPending();
+    --servicing_;
+}
+
+void Apartment::RehomeConnections() {
+    std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> watched;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [fd, id] : watchedByFd_) epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd, nullptr);
+        watched.swap(watched_);
+        watchedByFd_.clear();
+    }
+    for (auto& [id, connection] : watched) connection->Rehome();
 }
 
 void Apartment::BeginWait() {

@@ -13,9 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/com/interfaces.h"
+#include "platform/com/local_socket.h"
 
 namespace jov::com {
 
@@ -74,8 +76,21 @@ public:
     void BeginWait();
     void EndWait();
 
+    // Connections whose peers call into this (single-threaded) apartment are read by its own
+    // thread: while it waits for messages or in an outgoing call, their sockets wake it, so a
+    // call reaches the thread that runs it without passing through another thread.
+    void WatchConnection(const std::shared_ptr<Connection>& connection);
+    void RearmConnection(Connection& connection);
+    void UnwatchConnection(Connection& connection);
+    // The descriptor that becomes readable when a watched connection has data.
+    int ConnectionsFd() const { return epoll_.Get(); }
+    // On the owner thread: reads the connections that have data, then runs what they brought.
+    void ServiceConnections();
+
 private:
     void MarkDead();
+    // Hands the watched connections to the I/O thread (the apartment ends).
+    void RehomeConnections();
 
     const Model model_;
     std::thread::id owner_;
@@ -86,6 +101,12 @@ private:
     bool posted_ = false;
     bool alive_ = true;
     int waiting_ = 0;
+    int servicing_ = 0;  // the owner reads its connections: what they bring runs without a post
+
+    net::UniqueFd epoll_;  // single-threaded apartments: the watched connections
+    std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> watched_;
+    std::unordered_map<int, std::uint64_t> watchedByFd_;
+    std::uint64_t nextWatch_ = 1;
 };
 
 // Runs one piece of work for a connection on the current thread (defined with the connection).

@@ -29,11 +29,11 @@ struct Registration {
 };
 
 // Accepts the user's connections on a listening socket: the peers then bootstrap.
-void AcceptAll(int listenFd) {
+void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
     for (;;) {
         net::UniqueFd fd = net::Accept(listenFd);
         if (!fd) return;
-        AcceptPeer(std::move(fd));
+        AcceptPeer(std::move(fd), home.lock());
     }
 }
 
@@ -44,14 +44,15 @@ ino_t InodeOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool AcceptPeer(net::UniqueFd fd) {
+bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home) {
     if (!fd || !net::PeerIsSameUser(fd.Get())) return false;  // another user's process: refused
-    Connection::Open(std::move(fd), Connection::Side::Server);
+    Connection::Open(std::move(fd), Connection::Side::Server, home);
     return true;
 }
 
-void StartAccepting(int listenFd) {
-    IoThread::Instance().AddListener(listenFd, [listenFd] { AcceptAll(listenFd); });
+void StartAccepting(int listenFd, const std::shared_ptr<Apartment>& home) {
+    std::weak_ptr<Apartment> weak = home;
+    IoThread::Instance().AddListener(listenFd, [listenFd, weak] { AcceptAll(listenFd, weak); });
 }
 
 struct ClassObjects::Impl {
@@ -94,13 +95,14 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
     object->AddRef();
     r.object = object;
     const int listenFd = r.listener ? r.listener.Get() : -1;
+    const std::shared_ptr<Apartment> home = r.apartment;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         r.cookie = impl_->nextCookie++;
         *cookie = r.cookie;
         impl_->registrations.push_back(std::move(r));
     }
-    if (listenFd >= 0) StartAccepting(listenFd);
+    if (listenFd >= 0) StartAccepting(listenFd, home);
     return S_OK;
 }
 

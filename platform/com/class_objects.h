@@ -16,7 +16,8 @@ class Connection;
 
 // A connection accepted on one of this process's listening sockets: served when its peer is a
 // process of the same user, closed otherwise. Answers whether it was served.
-bool AcceptPeer(net::UniqueFd fd);
+// The connection is read by `home` when given (see Connection::Open).
+bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home = nullptr);
 
 class ClassObjects {
 public:

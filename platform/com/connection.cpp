@@ -64,7 +64,7 @@ int CallTimeout() { return g_callTimeoutMs.load(); }
 
 Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}
 
-std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side) {
+std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side, const std::shared_ptr<Apartment>& home) {
     std::shared_ptr<Connection> c(new Connection(std::move(fd), side));
     c->peerPid_ = net::PeerPid(c->Fd());
     {
@@ -74,8 +74,8 @@ std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side) {
         list.push_back(c);
         g_onAutomationObjectDestroyed = &Connection::DisconnectObject;
     }
-    // A server's peer calls in at any time: the I/O thread reads from the start.
-    if (side == Side::Server) c->Watch();
+    // A server's peer calls in at any time: it is read from the start.
+    if (side == Side::Server) c->Watch(home);
     return c;
 }
 
@@ -87,13 +87,36 @@ Connection::~Connection() {
     }
 }
 
-void Connection::Watch() {
+void Connection::Watch(const std::shared_ptr<Apartment>& preferred) {
+    const bool byApartment = preferred && preferred->GetModel() == Apartment::Model::SingleThreaded &&
+                             preferred->IsAlive();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (watched_ || !open_) return;
         watched_ = true;
+        if (byApartment) home_ = preferred;
+    }
+    if (byApartment)
+        preferred->WatchConnection(shared_from_this());
+    else
+        IoThread::Instance().Watch(shared_from_this());
+}
+
+void Connection::Rearm() {
+    if (auto home = home_.lock())
+        home->RearmConnection(*this);
+    else
+        IoThread::Instance().Rearm(*this);
+}
+
+void Connection::Rehome() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        home_.reset();
+        if (!open_) return;
     }
     IoThread::Instance().Watch(shared_from_this());
+    Rearm();  // data that came meanwhile
 }
 
 // ---- calls ----
@@ -147,6 +170,8 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
 HRESULT Connection::Wait(PendingCall& call) {
     auto apartment = Apartment::Current();
     const bool runsCalls = apartment && apartment->GetModel() == Apartment::Model::SingleThreaded;
+    // A single-threaded apartment also reads the other connections that call into it.
+    const int connectionsFd = runsCalls ? apartment->ConnectionsFd() : -1;
     const auto deadline = DeadlineFromNow();
     HRESULT result = S_OK;
     if (runsCalls) apartment->BeginWait();
@@ -164,18 +189,29 @@ HRESULT Connection::Wait(PendingCall& call) {
             // Read for ourselves: the reply comes straight to this thread.
             reading_ = true;
             lock.unlock();
-            pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}};
-            const int rc = poll(fds, 2, waitMs);
+            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
+            const int rc = poll(fds, connectionsFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
             if (rc > 0 && fds[0].revents) ok = ReadAvailable();
             if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
             ReleaseReaderRole();
             if (!ok) Fail();
+            if (rc > 0 && connectionsFd >= 0 && fds[2].revents) apartment->ServiceConnections();
         } else {
             waiters_.push_back(call.wakeFd);
             lock.unlock();
-            pollfd p{call.wakeFd, POLLIN, 0};
-            if (poll(&p, 1, waitMs) > 0) net::Drain(call.wakeFd);
+            pollfd fds[2] = {{call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
+            const int rc = poll(fds, connectionsFd >= 0 ? 2 : 1, waitMs);
+            if (rc > 0 && (fds[0].revents & POLLIN)) net::Drain(call.wakeFd);
+            if (rc > 0 && connectionsFd >= 0 && fds[1].revents) {
+                {
+                    std::lock_guard<std::mutex> relock(mutex_);
+                    auto it = std::find(waiters_.begin(), waiters_.end(), call.wakeFd);
+                    if (it != waiters_.end()) waiters_.erase(it);
+                }
+                apartment->ServiceConnections();
+                continue;
+            }
             lock.lock();
             auto it = std::find(waiters_.begin(), waiters_.end(), call.wakeFd);
             if (it != waiters_.end()) waiters_.erase(it);
@@ -209,7 +245,7 @@ void Connection::ReleaseReaderRole() {
         ioPending_ = false;
     }
     for (int fd : wake) net::Signal(fd);
-    if (rearm) IoThread::Instance().Rearm(*this);
+    if (rearm) Rearm();
 }
 
 void Connection::OnReadable() {
@@ -459,6 +495,7 @@ void Connection::Fail() {
     }
     ::shutdown(fd_.Get(), SHUT_RDWR);
     for (int fd : wake) net::Signal(fd);
+    if (auto home = home_.lock()) home->UnwatchConnection(*this);
     IoThread::Instance().Unwatch(*this);
     DeliverReleases(released);
     // Locks the peer took on class objects go with it.
@@ -647,7 +684,7 @@ HRESULT Connection::WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFI
         used_ = true;
     }
     // The peer may now call in at any time.
-    Watch();
+    Watch(owner);
     out.U8(static_cast<std::uint8_t>(ReferenceSide::SenderExport));
     out.U32(oid);
     out.U32(ipid);

@@ -40,7 +40,10 @@ class Connection : public wire::ObjectMarshaler, public std::enable_shared_from_
 public:
     enum class Side { Client, Server };
 
-    static std::shared_ptr<Connection> Open(net::UniqueFd fd, Side side);
+    // A server-side connection is read by `home` (the apartment of the object it serves) when
+    // that is a single-threaded apartment, else by the I/O thread.
+    static std::shared_ptr<Connection> Open(net::UniqueFd fd, Side side,
+                                            const std::shared_ptr<Apartment>& home = nullptr);
     ~Connection() override;
 
     Side GetSide() const { return side_; }
@@ -65,8 +68,10 @@ public:
     HRESULT WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFIID iid,
                                const std::shared_ptr<Apartment>& owner);
 
-    // The I/O thread saw the socket readable.
+    // The socket is readable (seen by the I/O thread or the home apartment).
     void OnReadable();
+    // Its home apartment ended: the I/O thread reads it from now on.
+    void Rehome();
     // Ends the connection as if the peer had gone.
     void Close();
 
@@ -134,7 +139,10 @@ private:
     void DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released);
     // After the reader role is given back: wake the other waiters, re-arm the I/O thread.
     void ReleaseReaderRole();
-    void Watch();
+    // Has the connection read whenever the peer may call: by the preferred apartment when it is
+    // a single-threaded one, else by the I/O thread.
+    void Watch(const std::shared_ptr<Apartment>& preferred);
+    void Rearm();
     void MaybeCloseIdle();
     void RunBootstrap(std::uint32_t callId, wire::Reader& in);
 
@@ -152,6 +160,7 @@ private:
     bool reading_ = false;
     bool ioPending_ = false;
     bool watched_ = false;
+    std::weak_ptr<Apartment> home_;  // the apartment that reads it; none: the I/O thread
     bool used_ = false;
     std::vector<std::uint8_t> readBuffer_;
     std::size_t readLength_ = 0;

@@ -16,7 +16,7 @@
 
 namespace jov::com {
 
-void StartAccepting(int listenFd);  // class_objects.cpp
+void StartAccepting(int listenFd, const std::shared_ptr<Apartment>& home);  // class_objects.cpp
 
 namespace {
 
@@ -77,7 +77,7 @@ struct RunningObjectTable::Impl {
         if (path.empty()) return E_ACCESSDENIED;
         ::unlink(path.c_str());  // a dead process with our pid left it
         if (HRESULT hr = net::Listen(path, listener); FAILED(hr)) return hr;
-        StartAccepting(listener.Get());
+        StartAccepting(listener.Get(), nullptr);
         return S_OK;
     }
 };
