@@ -14,7 +14,7 @@
 namespace jov::com {
 
 // Called by ~CAutomationObject (see automation_object.cpp).
-extern void (*g_onAutomationObjectDestroyed)(IUnknown* identity);
+extern std::atomic<void (*)(IUnknown*)> g_onAutomationObjectDestroyed;
 
 namespace {
 

@@ -4,9 +4,11 @@
 //
 // Reading: whichever thread holds the reader role reads the socket. A thread waiting for its
 // own reply takes the role itself (one write and one read per call, no thread switch on the
-// caller's side); otherwise the I/O thread reads when the socket may carry calls from the peer
-// (a server's connections, a client's once it handed out an object). Replies go to their
-// waiting callers; calls and releases go to the apartment of the object they are for.
+// caller's side). When the socket may carry calls from the peer (a server's connections, a
+// client's once it handed out an object), its home reads it while nobody waits on it: the
+// single-threaded apartment the calls are for (its thread watches the socket in its message
+// waits), else the I/O thread. Replies go to their waiting callers; calls and releases go to
+// the apartment of the object they are for.
 //
 // Life: a connection ends when the peer goes (every pending call then fails at once with
 // RPC_S_CALL_FAILED, later ones with RPC_S_SERVER_UNAVAILABLE, and every interface the peer

@@ -19,6 +19,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/local_socket.h"
+#include "platform/com/ole_app.h"
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
 #include "platform/com/tests/fixtures/test_request.h"
@@ -311,6 +312,25 @@ TEST_F(LocalServerTest, KilledServerFailsThePendingCallAtOnce) {
     EXPECT_EQ(object->Invoke(kProcessId, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE))
         << "later calls fail at once too";
+}
+
+TEST_F(LocalServerTest, CallsWaitNoLongerThanThePendingDelay) {
+    CComPtr<IDispatch> object = Create();
+    ASSERT_TRUE(object);
+    COleMessageFilter* filter = AfxOleGetMessageFilter();
+    const DWORD before = filter->GetMessagePendingDelay();
+    filter->SetMessagePendingDelay(100);
+    DISPPARAMS params{};
+    VARIANT ms;
+    VariantInit(&ms);
+    ms.vt = VT_I4;
+    ms.lVal = 1500;
+    params.rgvarg = &ms;
+    params.cArgs = 1;
+    EXPECT_EQ(object->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), RPC_E_TIMEOUT);
+    filter->SetMessagePendingDelay(before);
+    // The answer that comes late is dropped; the next call gets its own.
+    EXPECT_GT(CallLong(object, kProcessId), 0);
 }
 
 TEST_F(LocalServerTest, TwoClientsStartingAStoppedServerShareOne) {
