@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "platform/win/cstring.h"
 #include "platform/win/win_thread.h"
 #include "platform/win/win_types.h"
 
@@ -48,6 +49,10 @@ class IRequestAnswerer {
 // document right after the thread is created.
 class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
+    // and its symbols, one per line.
+    virtual const void* FindQuoteSetObject(int sourceId) const { (void)sourceId; return nullptr; }
+    virtual CString GetQuoteSetSymbolListText(int sourceId) const { (void)sourceId; return CString(); }
     std::atomic<bool> started{false};
 };
 
@@ -57,6 +62,10 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
   public:
     // A source's settings changed: its historicals object reloads and its worker makes a pass.
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
+    // For the crash-time snapshot: the historicals object of a historic source (null when none)
+    // and its request list, one entry per line.
+    virtual const void* GetHistoricalsObject(int historicSourceId) const { (void)historicSourceId; return nullptr; }
+    virtual CString GetRequestListText(int historicSourceId) const { (void)historicSourceId; return CString(); }
     std::atomic<bool> initialised{false};
 };
 
