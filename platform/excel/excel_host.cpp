@@ -63,8 +63,10 @@ ExcelHost::~ExcelHost() {
 
 ExcelHost* ExcelHost::Current() { return currentHost; }
 
+EXCEL12PROC ExcelHost::Excel12EntryPoint() { return &Excel12Entry; }
+
 bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
-    if (addin_) {
+    if (exports_) {
         error = "an add-in is already loaded";
         return false;
     }
@@ -92,6 +94,8 @@ bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
         return false;
     }
     addinPath_ = addinPath;
+    void* handle = addin_;
+    exports_ = [handle](const char* name) { return dlsym(handle, name); };
     if (!AddinExport("xlAutoOpen")) {
         error = addinPath.string() + " is no XLL add-in (no xlAutoOpen)";
         Unload();
@@ -104,12 +108,21 @@ bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
     return true;
 }
 
+void ExcelHost::AttachLinkedAddin(const std::filesystem::path& module, std::function<void*(const char*)> exports) {
+    Unload();
+    addinPath_ = module;
+    exports_ = std::move(exports);
+    if (excel12_)
+        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt"))) set(&Excel12Entry);
+}
+
 void ExcelHost::Unload() {
-    if (addin_) {
+    if (exports_) {
         AutoClose();
         rtd_.Shutdown();
-        dlclose(addin_);
+        if (addin_) dlclose(addin_);
         addin_ = nullptr;
+        exports_ = nullptr;
         for (Registration& r : registrations_) {
             r.active = false;
             r.entryPoint = nullptr;
@@ -121,7 +134,7 @@ void ExcelHost::Unload() {
     }
 }
 
-void* ExcelHost::AddinExport(const char* name) const { return addin_ ? dlsym(addin_, name) : nullptr; }
+void* ExcelHost::AddinExport(const char* name) const { return exports_ ? exports_(name) : nullptr; }
 
 int ExcelHost::CallIntExport(const char* name) {
     auto function = reinterpret_cast<int (*)()>(AddinExport(name));
@@ -217,7 +230,7 @@ CallbackAnswer ExcelHost::Answer(const CallbackCall& call) {
         case xlCoerce:
             return Coerce(a, call.excel12);
         case xlGetName:
-            if (!addin_) return {xlretFailed, {}};
+            if (!exports_) return {xlretFailed, {}};
             return Success(ExcelValue::TextUtf8(addinPath_.string()));
         case xlfGetWorkspace:
             if (!a.empty() && NumberOf(a[0]) == 2.0) return Success(ExcelValue::TextUtf8(options_.excelVersion));
@@ -305,8 +318,8 @@ CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
     for (std::size_t i = 10; i < a.size(); ++i) r.argumentHelps.push_back(text(i));
 
     TypeText type;
-    bool moduleKnown = addin_ && r.module == addinPath_.string();
-    if (moduleKnown && !r.procedure.empty()) r.entryPoint = dlsym(addin_, r.procedure.c_str());
+    bool moduleKnown = exports_ && r.module == addinPath_.string();
+    if (moduleKnown && !r.procedure.empty()) r.entryPoint = AddinExport(r.procedure.c_str());
     if (!moduleKnown || !r.entryPoint || !ReadTypeText(r.typeText, excel12_, type) || r.functionText.empty()) {
         // Excel refuses what it cannot bind; the registration is kept for inspection.
         r.entryPoint = nullptr;

@@ -87,13 +87,20 @@ public:
     ExcelHost& operator=(const ExcelHost&) = delete;
 
     static ExcelHost* Current();
+    // The host's Excel 12 callback, for an add-in linked into the process rather than loaded
+    // (its SetExcel12EntryPt takes it).
+    static EXCEL12PROC Excel12EntryPoint();
 
     // Loads and opens the add-in; false with a message when a library cannot be loaded or the
     // add-in exports no xlAutoOpen.
     bool Load(const std::filesystem::path& addin, std::string& error);
+    // Takes an add-in that is linked into the process (a test program) instead of loading one:
+    // its exports come from the lookup, its module name is `module`. Hands over the Excel 12
+    // callback like Load but does not open the add-in (AutoOpen does).
+    void AttachLinkedAddin(const std::filesystem::path& module, std::function<void*(const char*)> exports);
     // Closes the add-in (xlAutoClose), stops the RTD servers and unloads the libraries.
     void Unload();
-    bool IsLoaded() const { return addin_ != nullptr; }
+    bool IsLoaded() const { return static_cast<bool>(exports_); }
     bool LoaderLoaded() const { return loader_ != nullptr; }
     // The running Excel offers the Excel 12 callbacks (major version above 11).
     bool Excel12() const { return excel12_; }
@@ -167,8 +174,9 @@ private:
     Workbook book_;
     HostMemory memory_;
     RtdClient rtd_;
-    void* addin_ = nullptr;
+    void* addin_ = nullptr;   // the loaded library; null for a linked add-in
     void* loader_ = nullptr;
+    std::function<void*(const char*)> exports_;
     std::filesystem::path addinPath_;
     std::vector<Registration> registrations_;
     double nextRegisterId_ = 1.0;

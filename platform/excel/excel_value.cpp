@@ -115,6 +115,12 @@ std::string ExcelValue::DisplayText() const {
     return {};
 }
 
+std::ostream& operator<<(std::ostream& out, const ExcelValue& value) {
+    static constexpr const char* kKinds[] = {"nil", "missing", "number", "text", "bool", "error", "int", "array",
+                                             "reference"};
+    return out << kKinds[static_cast<int>(value.kind)] << " \"" << value.DisplayText() << "\"";
+}
+
 std::string ErrorText(int code) {
     for (const ErrorName& e : kErrorNames)
         if (e.code == code) return e.text;

@@ -4,6 +4,7 @@
 // array, or reference. Texts are UTF-16, as Excel keeps them; the older form sees them as UTF-8.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct ExcelValue {
 
     friend bool operator==(const ExcelValue&, const ExcelValue&) = default;
 };
+
+// The kind and the shown text, for messages.
+std::ostream& operator<<(std::ostream& out, const ExcelValue& value);
 
 // "#VALUE!", "#N/A", ...; "#ERR" for a code Excel does not know.
 std::string ErrorText(int code);
