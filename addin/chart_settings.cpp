@@ -45,7 +45,8 @@ LPXLOPER DispatchChartSettings(const char* sheet, const char* chart, const char*
     return result.ReturnXloper();
 }
 
-LPXLOPER12 DispatchChartSettings12(const char* sheet, const char* chart, const char* item, const double* value) {
+LPXLOPER12 DispatchChartSettings12(const char* sheet, const char* chart, const char* item,
+                                   const double* value) {
     XlOperPair result;
     result.ChangeChartSettings(sheet, chart, item, value ? *value : 0.0);
     return result.ReturnXloper12();

@@ -10,4 +10,5 @@
 inline constexpr double kAutomaticScale = -999.0;
 
 LPXLOPER DispatchChartSettings(const char* sheet, const char* chart, const char* item, const double* value);
-LPXLOPER12 DispatchChartSettings12(const char* sheet, const char* chart, const char* item, const double* value);
+LPXLOPER12 DispatchChartSettings12(const char* sheet, const char* chart, const char* item,
+                                   const double* value);

@@ -68,8 +68,9 @@ auto Intraday(std::int32_t id, const char* symbol, const char* source, const dou
 }
 
 template <bool kExcel12>
-auto RangeIntraday(std::int32_t id, const char* symbol, const char* source, const double* x1, const double* x2,
-                   const double* x3, const double* x4, const double* x5, const double* x6, const double* x7) {
+auto RangeIntraday(std::int32_t id, const char* symbol, const char* source, const double* x1,
+                   const double* x2, const double* x3, const double* x4, const double* x5, const double* x6,
+                   const double* x7) {
     FormulaRequest request;
     request.id = id;
     request.useBridge = 1;
@@ -86,7 +87,8 @@ auto RangeIntraday(std::int32_t id, const char* symbol, const char* source, cons
 }
 
 template <bool kExcel12>
-auto Position(std::int32_t id, const char* account, const char* symbol, const char* source, const double* x1) {
+auto Position(std::int32_t id, const char* account, const char* symbol, const char* source,
+              const double* x1) {
     FormulaRequest request;
     request.id = id;
     request.source = CString(source ? source : "");
@@ -101,7 +103,8 @@ auto Position(std::int32_t id, const char* account, const char* symbol, const ch
 }  // namespace
 
 LPXLOPER DispatchFormula(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                         const double* x2, const double* x3, const double* x4, const double* x5, const double* x6) {
+                         const double* x2, const double* x3, const double* x4, const double* x5,
+                         const double* x6) {
     return Formula<false>(id, symbol, source, x1, x2, x3, x4, x5, x6);
 }
 
@@ -117,21 +120,23 @@ LPXLOPER DispatchIntradayFormula(std::int32_t id, const char* symbol, const char
     return Intraday<false>(id, symbol, source, x1, x2, x3, x4, x5, x6, x7, x8, x9);
 }
 
-LPXLOPER12 DispatchIntradayFormula12(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                                     const double* x2, const double* x3, const double* x4, const double* x5,
-                                     const double* x6, const double* x7, const double* x8, const double* x9) {
+LPXLOPER12 DispatchIntradayFormula12(std::int32_t id, const char* symbol, const char* source,
+                                     const double* x1, const double* x2, const double* x3, const double* x4,
+                                     const double* x5, const double* x6, const double* x7, const double* x8,
+                                     const double* x9) {
     return Intraday<true>(id, symbol, source, x1, x2, x3, x4, x5, x6, x7, x8, x9);
 }
 
-LPXLOPER DispatchRangeIntradayFormula(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                                      const double* x2, const double* x3, const double* x4, const double* x5,
-                                      const double* x6, const double* x7) {
+LPXLOPER DispatchRangeIntradayFormula(std::int32_t id, const char* symbol, const char* source,
+                                      const double* x1, const double* x2, const double* x3, const double* x4,
+                                      const double* x5, const double* x6, const double* x7) {
     return RangeIntraday<false>(id, symbol, source, x1, x2, x3, x4, x5, x6, x7);
 }
 
 LPXLOPER12 DispatchRangeIntradayFormula12(std::int32_t id, const char* symbol, const char* source,
-                                          const double* x1, const double* x2, const double* x3, const double* x4,
-                                          const double* x5, const double* x6, const double* x7) {
+                                          const double* x1, const double* x2, const double* x3,
+                                          const double* x4, const double* x5, const double* x6,
+                                          const double* x7) {
     return RangeIntraday<true>(id, symbol, source, x1, x2, x3, x4, x5, x6, x7);
 }
 
@@ -140,7 +145,7 @@ LPXLOPER DispatchPositionFormula(std::int32_t id, const char* account, const cha
     return Position<false>(id, account, symbol, source, x1);
 }
 
-LPXLOPER12 DispatchPositionFormula12(std::int32_t id, const char* account, const char* symbol, const char* source,
-                                     const double* x1) {
+LPXLOPER12 DispatchPositionFormula12(std::int32_t id, const char* account, const char* symbol,
+                                     const char* source, const double* x1) {
     return Position<true>(id, account, symbol, source, x1);
 }

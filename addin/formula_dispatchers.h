@@ -13,7 +13,8 @@
 
 // Day quotes, daily / weekly / monthly history, fundamentals, ranges and indicators: six numbers.
 LPXLOPER DispatchFormula(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                         const double* x2, const double* x3, const double* x4, const double* x5, const double* x6);
+                         const double* x2, const double* x3, const double* x4, const double* x5,
+                         const double* x6);
 LPXLOPER12 DispatchFormula12(std::int32_t id, const char* symbol, const char* source, const double* x1,
                              const double* x2, const double* x3, const double* x4, const double* x5,
                              const double* x6);
@@ -23,20 +24,22 @@ LPXLOPER12 DispatchFormula12(std::int32_t id, const char* symbol, const char* so
 LPXLOPER DispatchIntradayFormula(std::int32_t id, const char* symbol, const char* source, const double* x1,
                                  const double* x2, const double* x3, const double* x4, const double* x5,
                                  const double* x6, const double* x7, const double* x8, const double* x9);
-LPXLOPER12 DispatchIntradayFormula12(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                                     const double* x2, const double* x3, const double* x4, const double* x5,
-                                     const double* x6, const double* x7, const double* x8, const double* x9);
+LPXLOPER12 DispatchIntradayFormula12(std::int32_t id, const char* symbol, const char* source,
+                                     const double* x1, const double* x2, const double* x3, const double* x4,
+                                     const double* x5, const double* x6, const double* x7, const double* x8,
+                                     const double* x9);
 
 // Intraday ranges: start date, start time, end date, end time, interval, option, type.
-LPXLOPER DispatchRangeIntradayFormula(std::int32_t id, const char* symbol, const char* source, const double* x1,
-                                      const double* x2, const double* x3, const double* x4, const double* x5,
-                                      const double* x6, const double* x7);
+LPXLOPER DispatchRangeIntradayFormula(std::int32_t id, const char* symbol, const char* source,
+                                      const double* x1, const double* x2, const double* x3, const double* x4,
+                                      const double* x5, const double* x6, const double* x7);
 LPXLOPER12 DispatchRangeIntradayFormula12(std::int32_t id, const char* symbol, const char* source,
-                                          const double* x1, const double* x2, const double* x3, const double* x4,
-                                          const double* x5, const double* x6, const double* x7);
+                                          const double* x1, const double* x2, const double* x3,
+                                          const double* x4, const double* x5, const double* x6,
+                                          const double* x7);
 
 // Positions and accounts: account, symbol, source and one number.
 LPXLOPER DispatchPositionFormula(std::int32_t id, const char* account, const char* symbol, const char* source,
                                  const double* x1);
-LPXLOPER12 DispatchPositionFormula12(std::int32_t id, const char* account, const char* symbol, const char* source,
-                                     const double* x1);
+LPXLOPER12 DispatchPositionFormula12(std::int32_t id, const char* account, const char* symbol,
+                                     const char* source, const double* x1);

@@ -47,8 +47,8 @@ bool RegisterOne(CjovExcelFormula& record) {
         helpTopic(record.helpTopic), description(record.description);
     macroType.SetInt(record.macroType);
     SetMissing(shortcut);
-    std::vector<XlOperPair*> arguments{&module,   &procedureText, &type,      &functionText, &argumentText,
-                                       &macroType, &category,     &shortcut,  &helpTopic,    &description};
+    std::vector<XlOperPair*> arguments{&module,    &procedureText, &type,     &functionText, &argumentText,
+                                       &macroType, &category,      &shortcut, &helpTopic,    &description};
     std::vector<XlOperPair> helps(static_cast<std::size_t>(
         std::max(0, std::min(record.argumentCount, CjovExcelFormula::kMaxArguments))));
     for (std::size_t i = 0; i < helps.size(); ++i) {
@@ -86,8 +86,8 @@ bool CheckTypeText(const char* functionText, const char* typeText, const char* a
     if (invalid) {
         // Codes only Excel 12 knows stop an older Excel's registration silently.
         if (!excel12Mode && offending && std::strchr("%QU$", offending)) return false;
-        ShowError(std::string(functionText ? functionText : "") + ": Arg type contains invalid character: " +
-                  std::string(1, offending));
+        ShowError(std::string(functionText ? functionText : "") +
+                  ": Arg type contains invalid character: " + std::string(1, offending));
         return false;
     }
     int arguments = 0;

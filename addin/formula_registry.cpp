@@ -21,15 +21,18 @@ constexpr const char* kIntradayPage = "https://help.example.com/jov/intraday.htm
 constexpr const char* kGenericHelp[FormulaRegistry::kHelpTextCount] = {
     "Enter the Symbol.",
     "Enter the period reference (either -x trading period reference or actual date).",
-    "Enter the time Sequence reference, -1 being the last partial bar, or prior tick, depending on jov preference "
+    "Enter the time Sequence reference, -1 being the last partial bar, or prior tick, depending on jov "
+    "preference "
     "settings. (maximum -1000)",
-    "0 = close, 1 = open, 2 = low, 3 = high, 4 = typical price, 5 = weighted price, 6 = Rate of return (% change), "
+    "0 = close, 1 = open, 2 = low, 3 = high, 4 = typical price, 5 = weighted price, 6 = Rate of return (% "
+    "change), "
     "7 = Range, 8 = True Range, 9 = ATR%, 10 = CLOP, ... (for more see help or website)",
     "Enter the number of periods used for the basis of the calculation.",
     "Enter the Source or leave blank to use the default.",
     "Enter optional parameter depending on Function",
     "Enter the Start period  for the range of dates (either -x trading period reference or actual date).",
-    "Enter the End period  for the range of dates (either -x trading period reference or actual date). If not "
+    "Enter the End period  for the range of dates (either -x trading period reference or actual date). If "
+    "not "
     "provided will default to -1 (last close)",
     "Enter the date reference (either -x date reference or actual date).",
     "Enter the time reference, as time 930 = 9:30 or -x",
@@ -45,21 +48,25 @@ constexpr const char* kGenericHelp[FormulaRegistry::kHelpTextCount] = {
 
 // Texts of the indicator parameter layouts.
 constexpr const char* kAverageTypeHelp =
-    "0 = SMA, 1 = EMA, 2 = DEMA, 3 = TEMA, 4 = TrEMA, 5 = Wilder, 6 = Weighted, 7 = Volume Weighted, 8 = Hull";
+    "0 = SMA, 1 = EMA, 2 = DEMA, 3 = TEMA, 4 = TrEMA, 5 = Wilder, 6 = Weighted, 7 = Volume Weighted, 8 = "
+    "Hull";
 constexpr const char* kTwentyPeriodHelp =
     "Enter the number of periods used for the basis of the calculation. (often 20).";
 constexpr const char* kDeviationMultiplierHelp =
-    "Enter the Standard Deviation Multiplier for the outer bands as an integer (often 2) [note to use a fraction "
+    "Enter the Standard Deviation Multiplier for the outer bands as an integer (often 2) [note to use a "
+    "fraction "
     "such as 2.1, enter 21, for 1.9 enter 19, 2 can be entered either as 2 or 20].";
 constexpr const char* kMiddleLineHelp =
     "Enter the number of periods used for the basis of the middle line calculation. (often 20).";
 constexpr const char* kTenPeriodAtrHelp =
     "Enter the number of periods used for the outer lines ATR calculation. (often 10).";
 constexpr const char* kOuterMultiplierHelp =
-    "Enter the outer line Multiplier (often 2) [note to use a fraction such as 2.5, enter 25, 2 can be entered "
+    "Enter the outer line Multiplier (often 2) [note to use a fraction such as 2.5, enter 25, 2 can be "
+    "entered "
     "either as 2 or 20].";
 constexpr const char* kStreakHelp = "Enter the number of periods to calculate the Streak (often 2)";
-constexpr const char* kPercentRankHelp = "Enter the number of periods to calculate the percent rank (often 100)";
+constexpr const char* kPercentRankHelp =
+    "Enter the number of periods to calculate the percent rank (often 100)";
 constexpr const char* kFirstEmaHelp = "Enter the number of periods for the first EMA (often 12).";
 constexpr const char* kSecondEmaHelp = "Enter the number of periods for the second EMA (often 26).";
 
@@ -69,7 +76,8 @@ constexpr const char* kOptionPriceHelp =
 constexpr const char* kAaiiFieldHelp =
     "Enter the Field name corresponding to the AAII SIP data item (see aaiiDemo.xls).";
 constexpr const char* kAaiiPeriodHelp =
-    "Enter the period if required. (used only by fields ending with Q_X and Y_X) to return the specific quarter or "
+    "Enter the period if required. (used only by fields ending with Q_X and Y_X) to return the specific "
+    "quarter or "
     "year.";
 constexpr const char* kAaiiDatabaseHelp =
     "Enter the database reference number. Will default to 0, but may also be 1 to 4 to reference data from "
@@ -94,7 +102,9 @@ void CopyText(char* destination, std::size_t size, const char* source) {
     std::snprintf(destination, size, "%s", source ? source : "");
 }
 
-bool HasLetter(const char* letters, char letter) { return letters && std::strchr(letters, letter) != nullptr; }
+bool HasLetter(const char* letters, char letter) {
+    return letters && std::strchr(letters, letter) != nullptr;
+}
 
 bool InRange(std::int32_t id, std::int32_t first, std::int32_t last) { return id >= first && id <= last; }
 
@@ -152,11 +162,13 @@ IndicatorLayout IndicatorParameters(int argumentCount, int kind, const char* per
                          "Enter Maximum Step as an integer% (i.e. usually 20 for 20% (.2))."}};
             if (is({21}))
                 return {"EMA Periods, Trigger Periods, Source",
-                        {"Enter the number of periods for the EMAs", "Enter the number of periods for the Trigger"}};
+                        {"Enter the number of periods for the EMAs",
+                         "Enter the number of periods for the Trigger"}};
             if (is({27}))
                 return {"No of  Periods, Target RSI, Source",
                         {periods,
-                         "Enter the Target RSI, The target should be entered as an integer. e.g. 60. If you would "
+                         "Enter the Target RSI, The target should be entered as an integer. e.g. 60. If you "
+                         "would "
                          "like to enter 60.5 use 605, or for 2 decimals (60.55) enter 6055."}};
             if (is({50})) return {"No of Periods, Ave Type, Source", {periods, kAverageTypeHelp}};
             break;
@@ -166,19 +178,25 @@ IndicatorLayout IndicatorParameters(int argumentCount, int kind, const char* per
                         {kFirstEmaHelp, kSecondEmaHelp,
                          "Enter the number of periods for the Trigger (often a 9 day EMA of the MACD)."}};
             if (is({11}))
-                return {"Period for first LSMA, Period for last LSMA, Type, Source",
-                        {"Enter the number of periods for the first LSMA. Results will be calculated on all LSMAs "
-                         "between first and last.",
-                         "Enter the number of periods for the last LSMA. Results will be calculated on all LSMAs "
-                         "between first and last.",
-                         priceType}};
+                return {
+                    "Period for first LSMA, Period for last LSMA, Type, Source",
+                    {"Enter the number of periods for the first LSMA. Results will be calculated on all "
+                     "LSMAs "
+                     "between first and last.",
+                     "Enter the number of periods for the last LSMA. Results will be calculated on all LSMAs "
+                     "between first and last.",
+                     priceType}};
             if (is({12}))
-                return {"No. of Period for %K, No. of Period for %D and %K Full (Y), No. of Period for Full %D (Z), "
-                        "Source",
-                        {"Enter the number of periods to calculate the %K (often 14)",
-                         "Enter the number of periods to calculate the %D (Y period SMA of %K, often 3), also for "
-                         "Slow%D, and Full%K.",
-                         "Enter the number of periods to calculate the Full %D (Z period SMA of Full %K, often 3)."}};
+                return {
+                    "No. of Period for %K, No. of Period for %D and %K Full (Y), No. of Period for Full %D "
+                    "(Z), "
+                    "Source",
+                    {"Enter the number of periods to calculate the %K (often 14)",
+                     "Enter the number of periods to calculate the %D (Y period SMA of %K, often 3), also "
+                     "for "
+                     "Slow%D, and Full%K.",
+                     "Enter the number of periods to calculate the Full %D (Z period SMA of Full %K, often "
+                     "3)."}};
             if (is({14}))
                 return {"No. of Period, Standard Deviation Multiplier, Type, Source",
                         {kTwentyPeriodHelp, kDeviationMultiplierHelp, priceType}};
@@ -188,42 +206,49 @@ IndicatorLayout IndicatorParameters(int argumentCount, int kind, const char* per
                          "Enter the number of periods for the Trigger (often a 9 day EMA of the PPO)."}};
             if (is({23}))
                 return {"No. Of Periods, Scale Factor, Type, Source",
-                        {periods, "Enter the scale factor ( e.g. annual 252, monthly 21, weekly 5 etc.)", priceType}};
+                        {periods, "Enter the scale factor ( e.g. annual 252, monthly 21, weekly 5 etc.)",
+                         priceType}};
             if (is({24}))
                 return {"No. of Periods for RSI, No. of Period for Streak, No. of Period for %Rank, Source",
-                        {"Enter the number of periods used for the basis of the calculation. (often 3).", kStreakHelp,
-                         kPercentRankHelp}};
+                        {"Enter the number of periods used for the basis of the calculation. (often 3).",
+                         kStreakHelp, kPercentRankHelp}};
             if (is({35}))
                 return {"EMA Periods, EMA2 Periods, Signal Periods, Source",
                         {"Enter the number of periods for the 1st EMA (often 25)",
                          "Enter the number of periods for the 2nd EMA (often 13)",
                          "Enter the number of periods for the Signal EMA (often 7)"}};
             if (is({40}))
-                return {"ATR Periods, Multiplier, ATR Type, Source",
-                        {kTenPeriodAtrHelp,
-                         "Enter the Multiplier (often 2) [note to use a fraction such as 2.5, enter 25, 2 can be "
-                         "entered either as 2 or 20].",
-                         "ATR calculation method 0 = Wilder smoothing, 1 = SMA, 2 = EMA"}};
+                return {
+                    "ATR Periods, Multiplier, ATR Type, Source",
+                    {kTenPeriodAtrHelp,
+                     "Enter the Multiplier (often 2) [note to use a fraction such as 2.5, enter 25, 2 can be "
+                     "entered either as 2 or 20].",
+                     "ATR calculation method 0 = Wilder smoothing, 1 = SMA, 2 = EMA"}};
             if (is({42, 52}))
                 return {"No of Periods, Average Type, Type, Source",
                         {often(" (often 14)."), kAverageTypeHelp, priceType}};
             break;
         case 7:
             if (is({28}))
-                return {"No. of Periods for RSI, No. of Period for Streak, No. of Period for %Rank, Target CRSI, "
-                        "Source",
-                        {"Enter the number of periods to calculate RSI (often 3).", kStreakHelp, kPercentRankHelp,
-                         "Enter the Target Connors RSI, The target should be entered as an integer. e.g. 60. If you "
-                         "would like to enter 60.5 use 605, or for 2 decimals (60.55) enter 6055."}};
+                return {
+                    "No. of Periods for RSI, No. of Period for Streak, No. of Period for %Rank, Target CRSI, "
+                    "Source",
+                    {"Enter the number of periods to calculate RSI (often 3).", kStreakHelp, kPercentRankHelp,
+                     "Enter the Target Connors RSI, The target should be entered as an integer. e.g. 60. If "
+                     "you "
+                     "would like to enter 60.5 use 605, or for 2 decimals (60.55) enter 6055."}};
             if (is({29}))
                 return {"No. of Period, ATR Periods, Multiplier, EMA 0 or SMA 1, Source",
                         {kMiddleLineHelp, kTenPeriodAtrHelp, kOuterMultiplierHelp,
-                         "Enter 0 to have the middle line calculation based on an EMA (Exponential Moving Average) "
+                         "Enter 0 to have the middle line calculation based on an EMA (Exponential Moving "
+                         "Average) "
                          "or 1 for SMA (Simple Moving Average) (often 0 (EMA))."}};
             if (is({37}))
-                return {"No. of Period for Average,No. of Period for Slope, Type of Average, Type of Data, Source",
-                        {"Enter the number of periods for the Average", "Enter the number of periods for the Slope",
-                         kAverageTypeHelp, priceType}};
+                return {
+                    "No. of Period for Average,No. of Period for Slope, Type of Average, Type of Data, "
+                    "Source",
+                    {"Enter the number of periods for the Average",
+                     "Enter the number of periods for the Slope", kAverageTypeHelp, priceType}};
             if (is({48}))
                 return {"RSI Change Periods, RSI Momentum, Fast Periods, Slow Periods, Source",
                         {"Enter the number of periods for the RSI Change (often 9).",
@@ -233,9 +258,11 @@ IndicatorLayout IndicatorParameters(int argumentCount, int kind, const char* per
             if (is({51}))
                 return {"No. of Period, Coefficient, Ave / Slope Periods, Average Type, Source",
                         {"Enter the number of periods used for the basis of the calculation. (often 22).",
-                         "Enter the Coefficient for the Cutoff multiplied by 10 (often 1, i.e. 0.1) [if not provided "
+                         "Enter the Coefficient for the Cutoff multiplied by 10 (often 1, i.e. 0.1) [if not "
+                         "provided "
                          "1 (.01) will be used].",
-                         "Enter the number of periods for the returned FVE Average and slope.", kAverageTypeHelp}};
+                         "Enter the number of periods for the returned FVE Average and slope.",
+                         kAverageTypeHelp}};
             break;
         case 8:
             if (is({43}))
@@ -245,15 +272,17 @@ IndicatorLayout IndicatorParameters(int argumentCount, int kind, const char* per
                          "Enter the number of periods for the Trigger (often a 9 day Average of the MACD).",
                          kAverageTypeHelp, priceType}};
             if (is({45}))
-                return {"No. of Period, Standard Deviation Multiplier, Standard Deviation Calculation Method, "
-                        "Average Type, Type, Source",
-                        {kTwentyPeriodHelp, kDeviationMultiplierHelp,
-                         "Choose standard deviation calculation method, 0 = population (stdev.p), 1 = series "
-                         "(stdev.s), any invalid  value will default to population (0).",
-                         kAverageTypeHelp, priceType}};
+                return {
+                    "No. of Period, Standard Deviation Multiplier, Standard Deviation Calculation Method, "
+                    "Average Type, Type, Source",
+                    {kTwentyPeriodHelp, kDeviationMultiplierHelp,
+                     "Choose standard deviation calculation method, 0 = population (stdev.p), 1 = series "
+                     "(stdev.s), any invalid  value will default to population (0).",
+                     kAverageTypeHelp, priceType}};
             if (is({46}))
-                return {"No. of Period, ATR Periods, Multiplier, Average Type, Type, Source",
-                        {kMiddleLineHelp, kTenPeriodAtrHelp, kOuterMultiplierHelp, kAverageTypeHelp, priceType}};
+                return {
+                    "No. of Period, ATR Periods, Multiplier, Average Type, Type, Source",
+                    {kMiddleLineHelp, kTenPeriodAtrHelp, kOuterMultiplierHelp, kAverageTypeHelp, priceType}};
             break;
         default:
             break;
@@ -302,7 +331,8 @@ void MakePeriodName(const char* name, const char* letters, char* out, int outSiz
 
 CjovExcelFormula* BuildFormulaRecord(CjovExcelFormula* record, const char* functionText, std::int32_t id,
                                      int argumentCount, const char* sources, const char* argumentLetters,
-                                     const char* argumentText, const char* category, const char* description) {
+                                     const char* argumentText, const char* category,
+                                     const char* description) {
     for (auto& help : record->argumentHelp) help[0] = '\0';
     record->helpTopic[0] = '\0';
     record->sources[0] = '\0';
@@ -345,9 +375,9 @@ CjovExcelFormula* BuildFormulaRecord(CjovExcelFormula* record, const char* funct
             static constexpr struct {
                 char letter;
                 const char* name;
-            } kNames[] = {{'Y', " Yahoo"},  {'Q', " IQFeed"}, {'I', " IB"},     {'T', " Schwab"},
-                          {'1', " CoinMarketCap"}, {'6', " EODHD"}, {'9', " FMP"}, {'N', " Norgate"},
-                          {'O', " Tiingo"}, {'R', " Tradier"}};
+            } kNames[] = {{'Y', " Yahoo"},         {'Q', " IQFeed"}, {'I', " IB"},  {'T', " Schwab"},
+                          {'1', " CoinMarketCap"}, {'6', " EODHD"},  {'9', " FMP"}, {'N', " Norgate"},
+                          {'O', " Tiingo"},        {'R', " Tradier"}};
             for (const auto& source : kNames)
                 if (HasLetter(sources, source.letter)) text += source.name;
         }
@@ -368,8 +398,8 @@ FormulaRegistry::FormulaRegistry() {
 }
 
 FormulaRegistry::~FormulaRegistry() {
-    for (FormulaList* list : {&generalList, &historicList, &indicatorList, &intradayList, &rangeList, &markedList,
-                              &positionList})
+    for (FormulaList* list :
+         {&generalList, &historicList, &indicatorList, &intradayList, &rangeList, &markedList, &positionList})
         list->clear();
     catalogue_.reset();
 }
@@ -469,22 +499,26 @@ void FormulaRegistry::AddQuoteFormula(const char* functionText, std::int32_t id,
                 m.helps = {"Enter the option symbol to convert from.", "Enter the source to convert from.",
                            "Enter the source to convert to."};
             else if (id == 1000005)
-                m.helps = {"Enter the option symbol to convert from.", "Enter the Value.", "Enter the Formatting."};
+                m.helps = {"Enter the option symbol to convert from.", "Enter the Value.",
+                           "Enter the Formatting."};
             else if (id == 1000007)
                 m.helps = {symbol, "", "Enter the Array of formulae to return."};
             else
-                m.helps = {symbol, "Enter the Sequence reference, -1 to -5 with -1 being the most recent close.",
+                m.helps = {symbol,
+                           "Enter the Sequence reference, -1 to -5 with -1 being the most recent close.",
                            source};
             break;
         case 4:
             if (id == 1000003 || id == 1000004)
                 m.helps = {"Enter the root symbol.", "Enter the date.", "Enter the strike price.", source};
             else if (id == 1000008)
-                m.helps = {"Sheet reference( or empty for current).", "Chart reference (or empty for first found)",
+                m.helps = {"Sheet reference( or empty for current).",
+                           "Chart reference (or empty for first found)",
                            "Item to change, see references for values", "Value"};
             else if (InRange(id, 374, 376))
                 m.helps = {symbol, kOptionPriceHelp,
-                           "only if difference greater than amount (1/10th of a cent) i.e. 1 = 0.001, 20 = 0.02 etc.",
+                           "only if difference greater than amount (1/10th of a cent) i.e. 1 = 0.001, 20 = "
+                           "0.02 etc.",
                            source};
             else
                 m.helps = {symbol};
@@ -591,7 +625,8 @@ void FormulaRegistry::AddHistoricFormula(const char* functionText, std::int32_t 
             if (constituentsById()) {
                 m.letters = "BBC#";
                 m.argumentText = "Symbol, Reference, 0 Current / 1 Any Time, Source";
-                m.helps = {symbol, "1 for first symbol (alphabetic order), 2 for next...", kConstituentsHelp, source};
+                m.helps = {symbol, "1 for first symbol (alphabetic order), 2 for next...", kConstituentsHelp,
+                           source};
             } else if (id == 10153) {
                 m.letters = "CBC#";
                 m.argumentText = "Symbol, Index Symbol, 0 Current / 1 Any Time, Source";
@@ -603,18 +638,20 @@ void FormulaRegistry::AddHistoricFormula(const char* functionText, std::int32_t 
             } else if (InRange(id, 70070, 70072)) {
                 m.letters = "BBC#";
                 m.argumentText = "Symbol, Reference, Price Reference, Source";
-                m.helps = {symbol, " Expiry Date Reference", "Price Reference in cents 100.50 = 10050", source};
+                m.helps = {symbol, " Expiry Date Reference", "Price Reference in cents 100.50 = 10050",
+                           source};
             }
             break;
         case 5:
             if (constituentsById()) {
                 m.letters = "BBBC#";
                 m.argumentText = "Symbol, Reference, Date, Sort Order, Source";
-                m.helps = {symbol, "1 for first symbol (sorted order), 2 for next...",
-                           "0 for current constituents, or date for historic constituents",
-                           "0 for alphabetic order, 1 / 2 date added ascending / descending, 3 / 4 date removed asc "
-                           "/ desc",
-                           source};
+                m.helps = {
+                    symbol, "1 for first symbol (sorted order), 2 for next...",
+                    "0 for current constituents, or date for historic constituents",
+                    "0 for alphabetic order, 1 / 2 date added ascending / descending, 3 / 4 date removed asc "
+                    "/ desc",
+                    source};
             } else if (isOptionContract()) {
                 m.letters = "BBBC#";
                 m.argumentText = "Symbol, Exp Date, Strike, Call (0) Put(1), Source";
@@ -657,9 +694,15 @@ void FormulaRegistry::AddRangeFormula(const char* functionText, std::int32_t id,
         trailingNames = "Type, Source";
         trailingHelps = {Help(kPriceTypeHelp), Help(kSourceHelp)};
     }
-    Member m{functionText, id, argumentCount, letters, "Symbol,Start Period, End Period, " + trailingNames,
-             "JOV Historic Range (Daily)", kHistoricPage, 2, {Help(kSymbolHelp), Help(kStartPeriodHelp),
-                                                                Help(kEndPeriodHelp)}};
+    Member m{functionText,
+             id,
+             argumentCount,
+             letters,
+             "Symbol,Start Period, End Period, " + trailingNames,
+             "JOV Historic Range (Daily)",
+             kHistoricPage,
+             2,
+             {Help(kSymbolHelp), Help(kStartPeriodHelp), Help(kEndPeriodHelp)}};
     m.helps.insert(m.helps.end(), trailingHelps.begin(), trailingHelps.end());
     std::string name = functionText;
     if (HasLetter(periodLetters, 'D')) Append(rangeList, m, sources, description);
@@ -702,8 +745,15 @@ void FormulaRegistry::AddIndicatorFormula(const char* functionText, std::int32_t
     parameterHelps.push_back(Help(kSourceHelp));
     std::string letters = IndicatorLetters(argumentCount);
 
-    Member m{functionText, id, argumentCount, letters, "Symbol, Period Reference, " + layout.names,
-             "JOV X Historic (Daily)", kHistoricPage, 0, {Help(kSymbolHelp), Help(kPeriodReferenceHelp)}};
+    Member m{functionText,
+             id,
+             argumentCount,
+             letters,
+             "Symbol, Period Reference, " + layout.names,
+             "JOV X Historic (Daily)",
+             kHistoricPage,
+             0,
+             {Help(kSymbolHelp), Help(kPeriodReferenceHelp)}};
     m.helps.insert(m.helps.end(), parameterHelps.begin(), parameterHelps.end());
     FormulaList& list = HasLetter(periodLetters, 'X') ? markedList : indicatorList;
     std::string name = functionText;
@@ -723,8 +773,15 @@ void FormulaRegistry::AddIndicatorFormula(const char* functionText, std::int32_t
         Append(list, mo, sources, description);
     }
     if (HasLetter(periodLetters, 'I')) {
-        Member i{IntradayName(name), intradayId, argumentCount, letters, m.argumentText, "JOV Intraday",
-                 kIntradayPage, 2, {Help(kSymbolHelp), Help(kTimeSequenceHelp)}};
+        Member i{IntradayName(name),
+                 intradayId,
+                 argumentCount,
+                 letters,
+                 m.argumentText,
+                 "JOV Intraday",
+                 kIntradayPage,
+                 2,
+                 {Help(kSymbolHelp), Help(kTimeSequenceHelp)}};
         i.helps.insert(i.helps.end(), parameterHelps.begin(), parameterHelps.end());
         Append(list, i, "A", description);
     }

@@ -35,7 +35,7 @@ struct CjovExcelFormula {
 using FormulaList = std::vector<std::unique_ptr<CjovExcelFormula>>;
 
 class FormulaRegistry {
-public:
+  public:
     // The generic help texts, by role.
     enum HelpText {
         kSymbolHelp,
@@ -67,7 +67,8 @@ public:
     FormulaRegistry& operator=(const FormulaRegistry&) = delete;
 
     // The add operations, one per kind of table row.
-    void AddAaiiFormula(const char* functionText, std::int32_t id, int argumentCount, const char* description);
+    void AddAaiiFormula(const char* functionText, std::int32_t id, int argumentCount,
+                        const char* description);
     void AddWrapperFormula(const char* functionText, std::int32_t id, const char* description);
     void AddQuoteFormula(const char* functionText, std::int32_t id, int argumentCount, const char* sources,
                          const char* description);
@@ -75,10 +76,11 @@ public:
                             const char* description);
     void AddPositionFormula(const char* functionText, std::int32_t id, int argumentCount, const char* sources,
                             const char* description);
-    void AddHistoricFormula(const char* functionText, std::int32_t id, const char* periodLetters, int argumentCount,
-                            const char* sources, const char* description);
+    void AddHistoricFormula(const char* functionText, std::int32_t id, const char* periodLetters,
+                            int argumentCount, const char* sources, const char* description);
     void AddRangeFormula(const char* functionText, std::int32_t id, std::int32_t intradayId,
-                         const char* periodLetters, int argumentCount, const char* sources, const char* description);
+                         const char* periodLetters, int argumentCount, const char* sources,
+                         const char* description);
     void AddIndicatorFormula(const char* functionText, std::int32_t id, std::int32_t intradayId,
                              std::int32_t historicIntradayId, const char* periodLetters, int argumentCount,
                              const char* sources, int indicatorKind, const char* description);
@@ -95,7 +97,7 @@ public:
     FormulaList markedList;
     FormulaList positionList;
 
-private:
+  private:
     std::unique_ptr<CFieldCatalog> catalogue_;
     const char* helpTexts_[kHelpTextCount];
 };

@@ -22,17 +22,20 @@ void RunFormulaTable(FormulaRegistry& registry) {
                 registry.AddWrapperFormula(row.functionText, row.id, row.description);
                 break;
             case FormulaOperation::kPosition:
-                registry.AddPositionFormula(row.functionText, row.id, row.argumentCount, row.sources, row.description);
+                registry.AddPositionFormula(row.functionText, row.id, row.argumentCount, row.sources,
+                                            row.description);
                 break;
             case FormulaOperation::kQuote:
-                registry.AddQuoteFormula(row.functionText, row.id, row.argumentCount, row.sources, row.description);
+                registry.AddQuoteFormula(row.functionText, row.id, row.argumentCount, row.sources,
+                                         row.description);
                 break;
             case FormulaOperation::kIntraday:
-                registry.AddIntradayFormula(row.functionText, row.id, row.argumentCount, row.sources, row.description);
+                registry.AddIntradayFormula(row.functionText, row.id, row.argumentCount, row.sources,
+                                            row.description);
                 break;
             case FormulaOperation::kHistoric:
-                registry.AddHistoricFormula(row.functionText, row.id, row.periodLetters, row.argumentCount, row.sources,
-                                            row.description);
+                registry.AddHistoricFormula(row.functionText, row.id, row.periodLetters, row.argumentCount,
+                                            row.sources, row.description);
                 break;
             case FormulaOperation::kRange:
                 registry.AddRangeFormula(row.functionText, row.id, row.intradayId, row.periodLetters,
@@ -40,8 +43,8 @@ void RunFormulaTable(FormulaRegistry& registry) {
                 break;
             case FormulaOperation::kIndicator:
                 registry.AddIndicatorFormula(row.functionText, row.id, row.intradayId, row.historicIntradayId,
-                                             row.periodLetters, row.argumentCount, row.sources, row.indicatorKind,
-                                             row.description);
+                                             row.periodLetters, row.argumentCount, row.sources,
+                                             row.indicatorKind, row.description);
                 break;
         }
     }

@@ -11,7 +11,7 @@
 #include "common/addin_seam/loader_interface.h"
 
 class LoaderLink {
-public:
+  public:
     // The binding made while the library loads.
     static void BindAtLoad();
     // Binds the loader at a path (loading it when needed); false when it cannot be loaded.

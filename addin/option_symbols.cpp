@@ -82,7 +82,9 @@ void ReadDecimalStrike(const CString& text, OptionParts& parts) {
 }
 
 // Position of the last "C" or the last "P", whichever stands further right; -1 when neither.
-int RightPosition(const CString& symbol) { return std::max(symbol.ReverseFind(L'C'), symbol.ReverseFind(L'P')); }
+int RightPosition(const CString& symbol) {
+    return std::max(symbol.ReverseFind(L'C'), symbol.ReverseFind(L'P'));
+}
 
 // Reads root, date, right and an eight-character strike (forms A and E): false when the symbol
 // does not parse.
@@ -212,7 +214,8 @@ CString Answer(std::int32_t id, const char* symbolText, const char* targetText, 
         if (strike == 0.0 || date == 0 || parts.root.IsEmpty()) return L"#ERROR";
         form = TargetForm(targetId, true);
         if (form == SymbolForm::kNone) return L"#SOURCE_TO_ERROR";
-        if (form == SymbolForm::kPaddedWithSuffix && parts.root.GetLength() >= 7 && parts.root.Right(5) == L"[CAD]") {
+        if (form == SymbolForm::kPaddedWithSuffix && parts.root.GetLength() >= 7 &&
+            parts.root.Right(5) == L"[CAD]") {
             parts.root = parts.root.Left(parts.root.GetLength() - 5);
             suffix = L"[CDE,OPT,CAD]";
         }
@@ -254,15 +257,15 @@ LPXLOPER12 DispatchOptionSymbolConvert12(const char* symbol, const char* fromSou
     return answer.ReturnXloper12();
 }
 
-LPXLOPER DispatchOptionSymbolBuild(std::int32_t id, const char* root, const double* date, const double* strike,
-                                   const char* source) {
+LPXLOPER DispatchOptionSymbolBuild(std::int32_t id, const char* root, const double* date,
+                                   const double* strike, const char* source) {
     XlOperPair answer;
     ConvertOptionSymbol(answer, id, root, source, nullptr, WholeDay(date), strike ? *strike : 0.0);
     return answer.ReturnXloper();
 }
 
-LPXLOPER12 DispatchOptionSymbolBuild12(std::int32_t id, const char* root, const double* date, const double* strike,
-                                       const char* source) {
+LPXLOPER12 DispatchOptionSymbolBuild12(std::int32_t id, const char* root, const double* date,
+                                       const double* strike, const char* source) {
     XlOperPair answer;
     ConvertOptionSymbol(answer, id, root, source, nullptr, WholeDay(date), strike ? *strike : 0.0);
     return answer.ReturnXloper12();

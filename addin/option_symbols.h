@@ -22,7 +22,7 @@ void ConvertOptionSymbol(XlOperPair& answer, std::int32_t id, const char* symbol
 
 LPXLOPER DispatchOptionSymbolConvert(const char* symbol, const char* fromSource, const char* toSource);
 LPXLOPER12 DispatchOptionSymbolConvert12(const char* symbol, const char* fromSource, const char* toSource);
-LPXLOPER DispatchOptionSymbolBuild(std::int32_t id, const char* root, const double* date, const double* strike,
-                                   const char* source);
-LPXLOPER12 DispatchOptionSymbolBuild12(std::int32_t id, const char* root, const double* date, const double* strike,
-                                       const char* source);
+LPXLOPER DispatchOptionSymbolBuild(std::int32_t id, const char* root, const double* date,
+                                   const double* strike, const char* source);
+LPXLOPER12 DispatchOptionSymbolBuild12(std::int32_t id, const char* root, const double* date,
+                                       const double* strike, const char* source);

@@ -16,7 +16,7 @@ namespace {
 
 // The operands of one RTD call, in order.
 class RtdOperands {
-public:
+  public:
     void Text(const char* text) { Add().SetText(text); }
     void Text(const RecordText& text) { Add().SetText(CString(text).ToUtf8().c_str()); }
     void Number(std::int32_t value) { Add().SetNumber(value); }
@@ -41,7 +41,7 @@ public:
         return pointers;
     }
 
-private:
+  private:
     XlOperPair& Add() {
         pairs_.push_back(std::make_unique<XlOperPair>());
         return *pairs_.back();

@@ -40,7 +40,8 @@ WrapperValue ReadOlderValue(LPXLOPER value) {
         case xltypeStr: {
             v.isText = true;
             std::size_t count = value->val.str ? static_cast<unsigned char>(value->val.str[0]) : 0;
-            CString text(jov::WideFromUtf8(std::string_view(value->val.str ? value->val.str + 1 : "", count)));
+            CString text(
+                jov::WideFromUtf8(std::string_view(value->val.str ? value->val.str + 1 : "", count)));
             v.text = text.Left(kMaxValueText);
             XLOPER date{};
             int rc = Excel4(xlfDatevalue, &date, 1, value);
@@ -89,16 +90,17 @@ auto Return(XlOperPair& result) {
 
 template <bool kExcel12>
 auto Wrapper(std::int32_t wrapperId, const char* fx, const char* symbol, const char* source,
-             const WrapperValue (&values)[4], const double* value5, const double* value6, const double* value7,
-             const double* value8, const double* value9) {
+             const WrapperValue (&values)[4], const double* value5, const double* value6,
+             const double* value7, const double* value8, const double* value9) {
     std::int32_t id = WrappedFormulaId(fx);
     FormulaRequest request(fx, symbol, source, wrapperId,
-                           {&values[0].number, &values[1].number, &values[2].number, &values[3].number, value5,
-                            value6, value7, value8, value9},
+                           {&values[0].number, &values[1].number, &values[2].number, &values[3].number,
+                            value5, value6, value7, value8, value9},
                            values[0].text, id, formulaRegistry ? formulaRegistry->Catalogue() : nullptr);
     XlOperPair result;
     // The index formulas want a text in Value 1; the others a number, or a text read as a date.
-    bool answerable = (id == 10139 || id == 10154) ? values[0].isText : (!values[0].isText || values[0].dateRead);
+    bool answerable =
+        (id == 10139 || id == 10154) ? values[0].isText : (!values[0].isText || values[0].dateRead);
     if (answerable)
         RequestFormulaData(result, request);
     else
@@ -115,8 +117,8 @@ auto Index(std::int32_t id, const char* symbol, const char* source, const char* 
 }
 
 template <bool kExcel12>
-auto FinDynamics(std::int32_t id, const char* symbol, const char* source, const char* text1, const char* text2,
-                 const char* text3, const char* text4) {
+auto FinDynamics(std::int32_t id, const char* symbol, const char* source, const char* text1,
+                 const char* text2, const char* text3, const char* text4) {
     FormulaRequest request(symbol, source, id, text1, text2, text3, text4);
     XlOperPair result;
     RequestFormulaData(result, request);
@@ -132,8 +134,9 @@ void XlOperPair::ReverseText(const char* text) {
 }
 
 LPXLOPER DispatchFxFormula(std::int32_t wrapperId, const char* fx, const char* symbol, const char* source,
-                           LPXLOPER value1, LPXLOPER value2, LPXLOPER value3, LPXLOPER value4, const double* value5,
-                           const double* value6, const double* value7, const double* value8, const double* value9) {
+                           LPXLOPER value1, LPXLOPER value2, LPXLOPER value3, LPXLOPER value4,
+                           const double* value5, const double* value6, const double* value7,
+                           const double* value8, const double* value9) {
     WrapperValue values[4] = {ReadOlderValue(value1), ReadOlderValue(value2), ReadOlderValue(value3),
                               ReadOlderValue(value4)};
     return Wrapper<false>(wrapperId, fx, symbol, source, values, value5, value6, value7, value8, value9);
@@ -143,7 +146,8 @@ LPXLOPER12 DispatchFxFormula12(std::int32_t wrapperId, const char* fx, const cha
                                LPXLOPER12 value1, LPXLOPER12 value2, LPXLOPER12 value3, LPXLOPER12 value4,
                                const double* value5, const double* value6, const double* value7,
                                const double* value8, const double* value9) {
-    WrapperValue values[4] = {ReadValue12(value1), ReadValue12(value2), ReadValue12(value3), ReadValue12(value4)};
+    WrapperValue values[4] = {ReadValue12(value1), ReadValue12(value2), ReadValue12(value3),
+                              ReadValue12(value4)};
     return Wrapper<true>(wrapperId, fx, symbol, source, values, value5, value6, value7, value8, value9);
 }
 
@@ -157,13 +161,15 @@ LPXLOPER12 DispatchIndexFormula12(std::int32_t id, const char* symbol, const cha
     return Index<true>(id, symbol, source, text, number);
 }
 
-LPXLOPER DispatchFinDynamicsFormula(std::int32_t id, const char* symbol, const char* source, const char* text1,
-                                    const char* text2, const char* text3, const char* text4) {
+LPXLOPER DispatchFinDynamicsFormula(std::int32_t id, const char* symbol, const char* source,
+                                    const char* text1, const char* text2, const char* text3,
+                                    const char* text4) {
     return FinDynamics<false>(id, symbol, source, text1, text2, text3, text4);
 }
 
 LPXLOPER12 DispatchFinDynamicsFormula12(std::int32_t id, const char* symbol, const char* source,
-                                        const char* text1, const char* text2, const char* text3, const char* text4) {
+                                        const char* text1, const char* text2, const char* text3,
+                                        const char* text4) {
     return FinDynamics<true>(id, symbol, source, text1, text2, text3, text4);
 }
 

@@ -50,7 +50,8 @@ void MarkDllOwned(Oper& slot) {
     if (TypeOf(slot) == xltypeMulti && slot.val.array.lparray) {
         long long count = static_cast<long long>(slot.val.array.rows) * slot.val.array.columns;
         for (long long i = 0; i < count; ++i)
-            if (slot.val.array.lparray[i].xltype & xltypeStr) slot.val.array.lparray[i].xltype |= xlbitDLLFree;
+            if (slot.val.array.lparray[i].xltype & xltypeStr)
+                slot.val.array.lparray[i].xltype |= xlbitDLLFree;
     }
 }
 
@@ -164,7 +165,8 @@ const char* XlOperPair::SetText(const char* text) {
         if (text && *text) {
             std::size_t length = std::min<std::size_t>(std::strlen(text), kMaxCountedBytes);
             // Cut between whole UTF-8 characters.
-            while (length > 0 && length < std::strlen(text) && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            while (length > 0 && length < std::strlen(text) &&
+                   (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
                 --length;
             auto* block = static_cast<char*>(std::malloc(length + 2));
             if (block) {
@@ -251,7 +253,8 @@ void XlOperPair::AppendText(const char* text) {
         std::u16string appended = jov::Utf16FromWide(jov::WideFromUtf8(text));
         std::size_t total = std::min<std::size_t>(held + appended.size(), kMaxCountedWide);
         std::size_t taken = total - held;
-        if (taken > 0 && taken < appended.size() && appended[taken - 1] >= 0xD800 && appended[taken - 1] <= 0xDBFF)
+        if (taken > 0 && taken < appended.size() && appended[taken - 1] >= 0xD800 &&
+            appended[taken - 1] <= 0xDBFF)
             --taken;  // never half a surrogate pair
         auto* block = static_cast<XCHAR*>(std::malloc((held + taken + 2) * sizeof(XCHAR)));
         if (!block) return;
@@ -275,7 +278,8 @@ void XlOperPair::AppendText(const char* text) {
         if (!text || !*text || held >= static_cast<std::size_t>(kMaxCountedBytes)) return;
         std::size_t length = std::strlen(text);
         std::size_t taken = std::min(held + length, static_cast<std::size_t>(kMaxCountedBytes)) - held;
-        while (taken > 0 && taken < length && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80) --taken;
+        while (taken > 0 && taken < length && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80)
+            --taken;
         auto* block = static_cast<char*>(std::malloc(held + taken + 2));
         if (!block) return;
         block[0] = static_cast<char>(static_cast<unsigned char>(held + taken));
@@ -496,7 +500,8 @@ int XlOperPair::CallRegister(int count, XlOperPair** arguments) {
 }
 
 int XlOperPair::CallExcelArgs(int function, int count, XlOperPair** arguments) {
-    if (count < 0 || function < 0 || count > (excel12Mode ? kExcel12MaxArguments : kExcel4MaxArguments)) return -1;
+    if (count < 0 || function < 0 || count > (excel12Mode ? kExcel12MaxArguments : kExcel4MaxArguments))
+        return -1;
     if (count == 0 || !arguments || !arguments[0]) return CallExcel(function);
     static XLOPER missing = [] {
         XLOPER x{};

@@ -13,7 +13,7 @@
 #include "platform/excel/xlcall.h"
 
 class XlOperPair {
-public:
+  public:
     XlOperPair();
     // As SetText on a new pair.
     explicit XlOperPair(const char* text);
@@ -75,7 +75,7 @@ public:
     bool oper12OwnedByDll = false;
     bool oper12OwnedByExcel = false;
 
-private:
+  private:
     void FreeOper();
     void FreeOper12();
     // The live half replaced by a value this library allocated.

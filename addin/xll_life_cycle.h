@@ -12,7 +12,7 @@
 // The library's application object: it builds the formula registry when the library starts and
 // deletes it when the library goes.
 class Cjov2App : public CWinApp {
-public:
+  public:
     Cjov2App() = default;
     ~Cjov2App() override;
 

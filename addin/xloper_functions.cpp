@@ -163,7 +163,8 @@ auto WithWideText(const XLOPER12* value, Use use) -> decltype(use(static_cast<co
     const XLOPER12* text = value;
     if (TypeOf(*value) != xltypeStr) {
         XLOPER12 type = TextType12();
-        if (Excel12(xlCoerce, &coerced, 2, const_cast<XLOPER12*>(value), &type) != xlretSuccess) return nullptr;
+        if (Excel12(xlCoerce, &coerced, 2, const_cast<XLOPER12*>(value), &type) != xlretSuccess)
+            return nullptr;
         if (!(coerced.xltype & xltypeStr)) {
             Excel12(xlFree, nullptr, 1, &coerced);
             return nullptr;
@@ -260,7 +261,8 @@ bool XloperToXloper12(XLOPER12* destination, const XLOPER* source) {
             int rows = source->val.array.rows;
             int columns = source->val.array.columns;
             std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-            auto* elements = static_cast<XLOPER12*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(XLOPER12)));
+            auto* elements =
+                static_cast<XLOPER12*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(XLOPER12)));
             if (!elements) {
                 destination->xltype = xltypeNil;
                 return false;
@@ -293,7 +295,8 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
                 return true;
             }
             std::string bytes = BytesFromUtf16(source->val.str + 1, count);
-            destination->val.str = NewCountedBytes(bytes.data(), Utf8Prefix(bytes.data(), bytes.size(), kMaxCountedBytes));
+            destination->val.str =
+                NewCountedBytes(bytes.data(), Utf8Prefix(bytes.data(), bytes.size(), kMaxCountedBytes));
             if (!destination->val.str) {
                 destination->xltype = xltypeNil;
                 return false;
@@ -315,7 +318,8 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
                 destination->xltype = xltypeNil;
                 return false;
             }
-            auto* block = static_cast<XLMREF*>(std::malloc(offsetof(XLMREF, reftbl) + from->count * sizeof(XLREF)));
+            auto* block =
+                static_cast<XLMREF*>(std::malloc(offsetof(XLMREF, reftbl) + from->count * sizeof(XLREF)));
             if (!block) {
                 destination->xltype = xltypeNil;
                 return false;
@@ -328,8 +332,9 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
                     destination->xltype = xltypeNil;
                     return false;
                 }
-                block->reftbl[i] = {static_cast<WORD>(r.rwFirst), static_cast<WORD>(std::min(r.rwLast, 65535)),
-                                    static_cast<BYTE>(r.colFirst), static_cast<BYTE>(std::min(r.colLast, 255))};
+                block->reftbl[i] = {
+                    static_cast<WORD>(r.rwFirst), static_cast<WORD>(std::min(r.rwLast, 65535)),
+                    static_cast<BYTE>(r.colFirst), static_cast<BYTE>(std::min(r.colLast, 255))};
             }
             destination->val.mref.lpmref = block;
             destination->val.mref.idSheet = source->val.mref.idSheet;
@@ -342,8 +347,9 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
                 return false;
             }
             destination->val.sref.count = 1;
-            destination->val.sref.ref = {static_cast<WORD>(r.rwFirst), static_cast<WORD>(std::min(r.rwLast, 65535)),
-                                         static_cast<BYTE>(r.colFirst), static_cast<BYTE>(std::min(r.colLast, 255))};
+            destination->val.sref.ref = {
+                static_cast<WORD>(r.rwFirst), static_cast<WORD>(std::min(r.rwLast, 65535)),
+                static_cast<BYTE>(r.colFirst), static_cast<BYTE>(std::min(r.colLast, 255))};
             return true;
         }
         case xltypeMulti: {
@@ -351,7 +357,8 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
             int rows = std::min(std::max(source->val.array.rows, 0), 65535);
             int columns = std::min(sourceColumns, 256);
             std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-            auto* elements = static_cast<XLOPER*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(XLOPER)));
+            auto* elements =
+                static_cast<XLOPER*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(XLOPER)));
             if (!elements) {
                 destination->xltype = xltypeNil;
                 return false;
@@ -359,8 +366,9 @@ bool Xloper12ToXloper(XLOPER* destination, const XLOPER12* source) {
             if (source->val.array.lparray)
                 for (int r = 0; r < rows; ++r)
                     for (int c = 0; c < columns; ++c)
-                        Xloper12ToXloper(&elements[r * columns + c],
-                                         &source->val.array.lparray[static_cast<std::size_t>(r) * sourceColumns + c]);
+                        Xloper12ToXloper(
+                            &elements[r * columns + c],
+                            &source->val.array.lparray[static_cast<std::size_t>(r) * sourceColumns + c]);
             destination->val.array.lparray = elements;
             destination->val.array.rows = static_cast<WORD>(rows);
             destination->val.array.columns = static_cast<WORD>(columns);
@@ -468,7 +476,8 @@ void FreeXloperMemory(XLOPER* value) {
             if (value->val.array.lparray) {
                 int count = value->val.array.rows * value->val.array.columns;
                 for (int i = 0; i < count; ++i)
-                    if (TypeOf(value->val.array.lparray[i]) == xltypeStr) std::free(value->val.array.lparray[i].val.str);
+                    if (TypeOf(value->val.array.lparray[i]) == xltypeStr)
+                        std::free(value->val.array.lparray[i].val.str);
                 std::free(value->val.array.lparray);
             }
             break;
@@ -490,7 +499,8 @@ void FreeXloper12Memory(XLOPER12* value) {
             if (value->val.array.lparray) {
                 long long count = static_cast<long long>(value->val.array.rows) * value->val.array.columns;
                 for (long long i = 0; i < count; ++i)
-                    if (TypeOf(value->val.array.lparray[i]) == xltypeStr) std::free(value->val.array.lparray[i].val.str);
+                    if (TypeOf(value->val.array.lparray[i]) == xltypeStr)
+                        std::free(value->val.array.lparray[i].val.str);
                 std::free(value->val.array.lparray);
             }
             break;

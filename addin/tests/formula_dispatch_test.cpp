@@ -39,8 +39,8 @@ LPXLOPER12 X12jovhClose(const char* symbol, double period, const char* source) {
 }
 LPXLOPER12 X12jovhiClose(const char* symbol, double date, double time, double interval, double option,
                          const char* source) {
-    return DispatchIntradayFormula12(80000, symbol, source, &date, &time, &interval, &option, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr);
+    return DispatchIntradayFormula12(80000, symbol, source, &date, &time, &interval, &option, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr);
 }
 LPXLOPER12 X12jovrhiHighestClose(const char* symbol, double startDate, double startTime, double endDate,
                                  double endTime, double interval, double option, const char* source) {
@@ -64,7 +64,8 @@ LPXLOPER jovFx(const char* fx, const char* symbol, const char* source, LPXLOPER 
 LPXLOPER12 X12jovhIsMemberOfIndex(const char* symbol, const char* index, double anyTime, const char* source) {
     return DispatchIndexFormula12(10153, symbol, source, index, &anyTime);
 }
-LPXLOPER12 X12jovFinDynamics(const char* symbol, const char* source, const char* a, const char* b, const char* d) {
+LPXLOPER12 X12jovFinDynamics(const char* symbol, const char* source, const char* a, const char* b,
+                             const char* d) {
     return DispatchFinDynamicsFormula12(219, symbol, source, a, b, "", d);
 }
 LPXLOPER12 X12jov2ReverseString(const char* text) { return DispatchReverseString12(text); }
@@ -139,7 +140,7 @@ void RecordingHandler(FormulaRequest* r) {
 
 // An RTD server whose topics all have one value, set by the test.
 class FakeRtdServer : public RtdServer {
-public:
+  public:
     long ServerStart(RtdUpdateEvent* callback) override {
         callback_ = callback;
         return 1;
@@ -162,12 +163,12 @@ public:
     std::vector<std::wstring> lastTopics;
     std::vector<long> connected;
 
-private:
+  private:
     RtdUpdateEvent* callback_ = nullptr;
 };
 
 class FormulaDispatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(loader_.Load());
         loader_.setHandler(&RecordingHandler);
@@ -246,7 +247,8 @@ TEST_F(FormulaDispatchTest, RtdPlaceholderShowsJovUntilDataArrive) {
     EXPECT_EQ(CallsOf(xlfVolatile), 0);  // the RTD path leaves volatility alone
     ASSERT_NE(server_, nullptr);
     EXPECT_EQ(progIds_.front(), L"jov2Bridge.Bridge");
-    EXPECT_EQ(server_->lastTopics, (std::vector<std::wstring>{L"100", L"MSFT", L"YAHOO", L"0", L"0", L"0", L"0", L"0", L"0"}));
+    EXPECT_EQ(server_->lastTopics,
+              (std::vector<std::wstring>{L"100", L"MSFT", L"YAHOO", L"0", L"0", L"0", L"0", L"0", L"0"}));
     server_->value = ExcelValue::Number(42.5);
     server_->Notify();
     ASSERT_TRUE(addin_->host->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
@@ -285,8 +287,8 @@ TEST_F(FormulaDispatchTest, PositionTopicsAndTheChosenServer) {
     addin_->Evaluate(0, "=jovpSymbol(\" acc1 \", \"msft\", 2, \"TRADIER\")");
     ASSERT_NE(server_, nullptr);
     EXPECT_EQ(progIds_.back(), L"jov2init.rtd2");
-    EXPECT_EQ(server_->lastTopics,
-              (std::vector<std::wstring>{L"400001", L"ACC1", L"TRADIER", L"MSFT", L"2", L"0", L"0", L"0", L"0"}));
+    EXPECT_EQ(server_->lastTopics, (std::vector<std::wstring>{L"400001", L"ACC1", L"TRADIER", L"MSFT", L"2",
+                                                              L"0", L"0", L"0", L"0"}));
 }
 
 TEST_F(FormulaDispatchTest, IntradayAndRangeNumbers) {
@@ -356,12 +358,15 @@ TEST_F(FormulaDispatchTest, FunctionWrappersFindTheFormulaByName) {
     EXPECT_EQ(seen.id, 40003);
     addin_->Evaluate(2, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"19 January 2024\")");
     EXPECT_EQ(seen.numbers[0], 45310);
-    EXPECT_EQ(addin_->Evaluate(3, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"abc\")"), ExcelValue::Error(xlerrValue));
+    EXPECT_EQ(addin_->Evaluate(3, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"abc\")"),
+              ExcelValue::Error(xlerrValue));
     addin_->Evaluate(4, "=jovFx(\"jovhNorgate\", \"MSFT\", \"\", \"Sector\")");
     EXPECT_EQ(seen.id, 10139);
     EXPECT_EQ(seen.extraText1, L"SECTOR");
-    EXPECT_EQ(addin_->Evaluate(5, "=jovFx(\"jovhNorgate\", \"MSFT\", \"\", 5)"), ExcelValue::Error(xlerrValue));
-    EXPECT_EQ(addin_->Evaluate(6, "=jovFx(\"jovNoSuchThing\", \"MSFT\", \"\")"), ExcelValue::TextUtf8("#JOV_INVALID_FX"));
+    EXPECT_EQ(addin_->Evaluate(5, "=jovFx(\"jovhNorgate\", \"MSFT\", \"\", 5)"),
+              ExcelValue::Error(xlerrValue));
+    EXPECT_EQ(addin_->Evaluate(6, "=jovFx(\"jovNoSuchThing\", \"MSFT\", \"\")"),
+              ExcelValue::TextUtf8("#JOV_INVALID_FX"));
     // A reference is read as the value it refers to.
     addin_->host->Book().SetCell(addin_->host->CellAt(0, 1), ExcelValue::Number(-3));
     addin_->Evaluate(7, "=jovFx(\"jovhClose\", \"MSFT\", \"\", B1)");
@@ -374,7 +379,8 @@ TEST_F(FormulaDispatchTest, OlderFormWrapperReadsNumbersAndDateTexts) {
     addin_->Evaluate(0, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"19 January 2024\", 2)");
     EXPECT_EQ(seen.numbers[0], 45310);
     EXPECT_EQ(seen.numbers[1], 2);
-    EXPECT_EQ(addin_->Evaluate(1, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"abc\")"), ExcelValue::Error(xlerrValue));
+    EXPECT_EQ(addin_->Evaluate(1, "=jovFx(\"jovhClose\", \"MSFT\", \"\", \"abc\")"),
+              ExcelValue::Error(xlerrValue));
 }
 
 TEST_F(FormulaDispatchTest, AnsweredInsideTheLibrary) {
@@ -399,13 +405,18 @@ TEST_F(FormulaDispatchTest, ChartSettings) {
         const char* formula;
         ExcelValue answer;
     } cases[] = {
-        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"x:max\", 150)", ExcelValue::TextUtf8("Prices:Chart 1:max:150.00")},
-        {"=jov2ChartChangeSettings(\"Prices\", \"Big\", \"Y2 : MIN\", -999)", ExcelValue::TextUtf8("Prices:Big:min:auto")},
+        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"x:max\", 150)",
+         ExcelValue::TextUtf8("Prices:Chart 1:max:150.00")},
+        {"=jov2ChartChangeSettings(\"Prices\", \"Big\", \"Y2 : MIN\", -999)",
+         ExcelValue::TextUtf8("Prices:Big:min:auto")},
         {"=jov2ChartChangeSettings(\"\", \"\", \"x:min\")", ExcelValue::TextUtf8("Sheet1:Chart 1:min:0.00")},
         {"=jov2ChartChangeSettings(\"Missing\", \"\", \"x:min\", 1)", ExcelValue::TextUtf8("Sheet Error")},
-        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"Z:MAX\", 1)", ExcelValue::TextUtf8("Item is invalid (axis)")},
-        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"Z:TOP\", 1)", ExcelValue::TextUtf8("Item is invalid (command)")},
-        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"X\", 1)", ExcelValue::TextUtf8("Item is invalid (missing)")},
+        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"Z:MAX\", 1)",
+         ExcelValue::TextUtf8("Item is invalid (axis)")},
+        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"Z:TOP\", 1)",
+         ExcelValue::TextUtf8("Item is invalid (command)")},
+        {"=jov2ChartChangeSettings(\"Prices\", \"\", \"X\", 1)",
+         ExcelValue::TextUtf8("Item is invalid (missing)")},
         {"=jov2ChartChangeSettings(\"Prices\", \"\", \":MAX\", 1)", ExcelValue::TextUtf8("Item is invalid")},
     };
     int row = 0;

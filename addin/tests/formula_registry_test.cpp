@@ -19,7 +19,7 @@
 namespace {
 
 class FormulaRegistryTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { registry_ = std::make_unique<FormulaRegistry>(); }
     static void TearDownTestSuite() { registry_.reset(); }
 
@@ -29,8 +29,9 @@ protected:
         return nullptr;
     }
     static std::vector<const FormulaList*> Lists() {
-        return {&registry_->generalList, &registry_->historicList, &registry_->indicatorList, &registry_->intradayList,
-                &registry_->rangeList,   &registry_->markedList,   &registry_->positionList};
+        return {&registry_->generalList,  &registry_->historicList, &registry_->indicatorList,
+                &registry_->intradayList, &registry_->rangeList,    &registry_->markedList,
+                &registry_->positionList};
     }
 
     static std::unique_ptr<FormulaRegistry> registry_;
@@ -95,7 +96,8 @@ TEST_F(FormulaRegistryTest, HistoricRowsMakeDailyWeeklyAndMonthlyMembers) {
         EXPECT_STREQ(r->typeText, "RCBC#");
         EXPECT_STREQ(r->typeText12, "UCBC#");
         EXPECT_STREQ(r->argumentText, "Symbol,Period Reference, Source");
-        EXPECT_STREQ(r->argumentHelp[1], "Enter the period reference (either -x trading period reference or actual date).");
+        EXPECT_STREQ(r->argumentHelp[1],
+                     "Enter the period reference (either -x trading period reference or actual date).");
         EXPECT_STREQ(r->procedure, m.name);
         EXPECT_EQ(std::string(r->procedure12), std::string("X12") + m.name);
         EXPECT_EQ(r->macroType, 1);
@@ -111,7 +113,8 @@ TEST_F(FormulaRegistryTest, IndicatorRowsMakeFiveMembers) {
     EXPECT_EQ(Find(registry_->indicatorList, "jovxhwRSI")->id, 50003);
     EXPECT_EQ(Find(registry_->indicatorList, "jovxhmRSI")->id, 60003);
     EXPECT_EQ(daily->id, 40003);
-    EXPECT_STREQ(daily->argumentHelp[2], "Enter the number of periods used for the basis of the calculation. (often 14).");
+    EXPECT_STREQ(daily->argumentHelp[2],
+                 "Enter the number of periods used for the basis of the calculation. (often 14).");
     EXPECT_EQ(intraday->id, 6064);
     EXPECT_STREQ(intraday->typeText, "RCBBC#");
     EXPECT_STREQ(intraday->argumentHelp[1], registry_->Help(FormulaRegistry::kTimeSequenceHelp));
@@ -181,9 +184,9 @@ TEST_F(FormulaRegistryTest, PeriodNames) {
         const char* name;
         const char* letters;
         const char* member;
-    } cases[] = {{"jovhClose", "w", "jovhwClose"},    {"jovrhStdDev", "m", "jovrhmStdDev"},
-                 {"jovxhRSI", "m", "jovxhmRSI"},      {"jovxhRSI", "i", "jovxiRSI"},
-                 {"jovxhRSI", "H", "jovxhiRSI"},      {"jovPrice", "w", "jovPrice"}};
+    } cases[] = {{"jovhClose", "w", "jovhwClose"}, {"jovrhStdDev", "m", "jovrhmStdDev"},
+                 {"jovxhRSI", "m", "jovxhmRSI"},   {"jovxhRSI", "i", "jovxiRSI"},
+                 {"jovxhRSI", "H", "jovxhiRSI"},   {"jovPrice", "w", "jovPrice"}};
     for (const Case& c : cases) {
         MakePeriodName(c.name, c.letters, out, sizeof out);
         EXPECT_STREQ(out, c.member);
@@ -192,7 +195,7 @@ TEST_F(FormulaRegistryTest, PeriodNames) {
 
 // CheckTypeText shows its alerts through the host.
 class CheckTypeTextTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         SetExcel12EntryPt(jov::excel::ExcelHost::Excel12EntryPoint());
         excel12Mode = GetParam();
@@ -222,11 +225,12 @@ TEST_P(CheckTypeTextTest, Excel12CodesInTheOlderMode) {
 
 TEST_P(CheckTypeTextTest, EveryFormulaOfTheTablePasses) {
     FormulaRegistry registry;
-    for (const FormulaList* list : {&registry.generalList, &registry.historicList, &registry.indicatorList,
-                                    &registry.intradayList, &registry.rangeList, &registry.markedList,
-                                    &registry.positionList})
+    for (const FormulaList* list :
+         {&registry.generalList, &registry.historicList, &registry.indicatorList, &registry.intradayList,
+          &registry.rangeList, &registry.markedList, &registry.positionList})
         for (const auto& r : *list)
-            EXPECT_TRUE(CheckTypeText(r->functionText, excel12Mode ? r->typeText12 : r->typeText, r->argumentText))
+            EXPECT_TRUE(
+                CheckTypeText(r->functionText, excel12Mode ? r->typeText12 : r->typeText, r->argumentText))
                 << r->functionText;
 }
 

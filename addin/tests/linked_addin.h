@@ -30,16 +30,19 @@ struct FakeLoader {
         module = LoadLibrary(CString(FAKE_LOADER_PATH));
         if (!module) return false;
         setRtd = reinterpret_cast<decltype(setRtd)>(GetProcAddress(module, "FakeLoaderSetRtd"));
-        setVolatile = reinterpret_cast<decltype(setVolatile)>(GetProcAddress(module, "FakeLoaderSetVolatile"));
-        setUseBridge = reinterpret_cast<decltype(setUseBridge)>(GetProcAddress(module, "FakeLoaderSetUseBridge"));
+        setVolatile =
+            reinterpret_cast<decltype(setVolatile)>(GetProcAddress(module, "FakeLoaderSetVolatile"));
+        setUseBridge =
+            reinterpret_cast<decltype(setUseBridge)>(GetProcAddress(module, "FakeLoaderSetUseBridge"));
         setHandler = reinterpret_cast<decltype(setHandler)>(GetProcAddress(module, "FakeLoaderSetHandler"));
-        requestCount = reinterpret_cast<decltype(requestCount)>(GetProcAddress(module, "FakeLoaderRequestCount"));
+        requestCount =
+            reinterpret_cast<decltype(requestCount)>(GetProcAddress(module, "FakeLoaderRequestCount"));
         return setRtd && setVolatile && setUseBridge && setHandler && requestCount;
     }
 };
 
 class LinkedAddin {
-public:
+  public:
     // Starts the library (the loader's RTD answer is read now) and attaches it to a new host
     // playing the given Excel version.
     LinkedAddin(const std::string& excelVersion, std::map<std::string, void*> entryPoints) {
@@ -75,7 +78,7 @@ public:
 
     std::unique_ptr<excel::ExcelHost> host;
 
-private:
+  private:
     std::map<std::string, void*> exports_;
 };
 

@@ -51,7 +51,8 @@ TEST(OptionSymbolsTest, ConvertsBetweenTheForms) {
         {"AAPL  240119P00150000", "SCHWAB", "IQFEED", "AAPL2419M150"},
         {" aapl240119c00150000 ", " yahoo", "ib ", "AAPL  240119C00150000[SMART,OPT,USD]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Convert(c.symbol, c.from, c.to), c.converted) << c.symbol << " " << c.to;
+    for (const Case& c : cases)
+        EXPECT_EQ(Convert(c.symbol, c.from, c.to), c.converted) << c.symbol << " " << c.to;
 }
 
 TEST(OptionSymbolsTest, BuildsCallsAndPuts) {
@@ -59,9 +60,11 @@ TEST(OptionSymbolsTest, BuildsCallsAndPuts) {
     EXPECT_EQ(Answer(kOptionSymbolBuildCallId, "AAPL", "TDA", nullptr, 45310, 150), "AAPL_011924C150");
     EXPECT_EQ(Answer(kOptionSymbolBuildCallId, "AAPL", "IB", nullptr, 45310, 150),
               "AAPL  240119C00150000[SMART,OPT,USD]");
-    EXPECT_EQ(Answer(kOptionSymbolBuildPutId, "RY[CAD]", "IB", nullptr, 45646, 100), "RY    241220P00100000[CDE,OPT,CAD]");
+    EXPECT_EQ(Answer(kOptionSymbolBuildPutId, "RY[CAD]", "IB", nullptr, 45646, 100),
+              "RY    241220P00100000[CDE,OPT,CAD]");
     EXPECT_EQ(Answer(kOptionSymbolBuildPutId, "aapl", "IQFEED", nullptr, 45310, 150.5), "AAPL2419M150.5");
-    EXPECT_EQ(Answer(kOptionSymbolBuildCallId, "AAPL", "YAHOO", nullptr, 45310, 150.25), "AAPL240119C00150250");
+    EXPECT_EQ(Answer(kOptionSymbolBuildCallId, "AAPL", "YAHOO", nullptr, 45310, 150.25),
+              "AAPL240119C00150250");
 }
 
 TEST(OptionSymbolsTest, FailuresAnswerTheirTexts) {

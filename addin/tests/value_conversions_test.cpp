@@ -72,7 +72,7 @@ TEST(XloperToVariantTest, ValuesAndArrays) {
 }
 
 class LinkedValueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { addin_ = std::make_unique<LinkedAddin>("16.0", std::map<std::string, void*>{}); }
     std::unique_ptr<LinkedAddin> addin_;
 };
@@ -81,7 +81,9 @@ TEST_F(LinkedValueTest, ReadDateArgumentReadsNumbersDatesAndReferences) {
     XCHAR text[kArgumentTextUnits];
     double number = -1;
     bool dateRead = false;
-    XCHAR date[] = u"\x000f" u"19 January 2024";
+    XCHAR date[] =
+        u"\x000f"
+        u"19 January 2024";
     XLOPER12 argument{};
     argument.xltype = xltypeStr;
     argument.val.str = date;
@@ -90,7 +92,9 @@ TEST_F(LinkedValueTest, ReadDateArgumentReadsNumbersDatesAndReferences) {
     EXPECT_TRUE(dateRead);
     EXPECT_EQ(std::u16string(text), u"19 January 2024");
 
-    XCHAR letters[] = u"\x0003" u"abc";
+    XCHAR letters[] =
+        u"\x0003"
+        u"abc";
     argument.val.str = letters;
     EXPECT_TRUE(ReadDateArgument(&argument, &number, text, &dateRead));
     EXPECT_EQ(number, 0);

@@ -22,7 +22,7 @@ using jov::excel::ExcelHost;
 using jov::excel::ExcelValue;
 
 class XlOperPairTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         host_ = std::make_unique<ExcelHost>();
         SetExcel12EntryPt(ExcelHost::Excel12EntryPoint());

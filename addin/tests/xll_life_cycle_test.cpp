@@ -17,7 +17,7 @@ using jov::excel::ExcelValue;
 using jov::excel::Registration;
 
 class XllLifeCycleTest : public ::testing::Test {
-protected:
+  protected:
     void Load(const std::string& version, jov::excel::CallbackScript script = nullptr) {
         host_.reset();
         ExcelHost::Options options;

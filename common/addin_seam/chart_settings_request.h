@@ -12,7 +12,7 @@
 #include "platform/win/win_types.h"
 
 class ChartSettingsRequest {
-public:
+  public:
     static constexpr std::int32_t kFormulaId = 1000008;
     // Values of `error`.
     static constexpr std::int32_t kNoError = 0;
@@ -33,8 +33,8 @@ public:
 
     std::int32_t id = kFormulaId;
     RecordText sheet;
-    RecordText chart;    // empty: the sheet's first chart object
-    RecordText item;     // trimmed and upper-cased
+    RecordText chart;        // empty: the sheet's first chart object
+    RecordText item;         // trimmed and upper-cased
     bool automatic = false;  // hand the chosen end of the scale back to automatic scaling
     double value = 0.0;
     std::int32_t error = kNoError;

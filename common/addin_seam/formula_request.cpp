@@ -27,8 +27,9 @@ bool InRange(std::int32_t id, std::int32_t first, std::int32_t last) { return id
 
 // The intraday formulas whose numbers take the intraday layout without asking the catalogue.
 bool IsFixedIntradayId(std::int32_t id) {
-    return InRange(id, 80000, 80006) || id == 80031 || InRange(id, 90000, 90010) || id == 90020 || id == 90030 ||
-           id == 90040 || InRange(id, 90050, 90060) || InRange(id, 90065, 90121) || InRange(id, 90126, 90146);
+    return InRange(id, 80000, 80006) || id == 80031 || InRange(id, 90000, 90010) || id == 90020 ||
+           id == 90030 || id == 90040 || InRange(id, 90050, 90060) || InRange(id, 90065, 90121) ||
+           InRange(id, 90126, 90146);
 }
 
 // A member of an indicator family computed over intraday history.
@@ -66,8 +67,8 @@ FormulaRequest::FormulaRequest(const char* symbolText, const char* sourceText, s
 }
 
 FormulaRequest::FormulaRequest(const char* fieldName, const char* symbolText, const char* sourceText,
-                               std::int32_t wrapper, std::initializer_list<const double*> values, CString extraText,
-                               std::int32_t formulaId, const CFieldCatalog* catalogue) {
+                               std::int32_t wrapper, std::initializer_list<const double*> values,
+                               CString extraText, std::int32_t formulaId, const CFieldCatalog* catalogue) {
     SetText(formulaName, fieldName);
     SetText(symbol, symbolText);
     SetText(source, sourceText);
@@ -106,7 +107,8 @@ void FormulaRequest::SetText(RecordText& field, const char* text) {
     if (!wide.IsEmpty()) field = wide;
 }
 
-void FormulaRequest::ApplyWrapperLayout(std::initializer_list<const double*> values, const CFieldCatalog* catalogue) {
+void FormulaRequest::ApplyWrapperLayout(std::initializer_list<const double*> values,
+                                        const CFieldCatalog* catalogue) {
     const double* x[10] = {};
     for (std::size_t i = 0; i < 9; ++i) x[i + 1] = NumberAt(values, i);
     for (int i = 0; i < 6; ++i) numbers[i] = TruncateNumber(x[i + 1]);

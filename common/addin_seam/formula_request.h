@@ -19,7 +19,7 @@
 class CFieldCatalog;
 
 class FormulaRequest {
-public:
+  public:
     static constexpr int kNumberCount = 11;
     // Ids and wrapper ids the record itself treats specially.
     static constexpr std::int32_t kInvalidFormulaId = -1;
@@ -45,10 +45,11 @@ public:
                    std::initializer_list<const double*> numbers, CString extraText, std::int32_t id,
                    const CFieldCatalog* catalogue);
     // An index formula: one text and one number.
-    FormulaRequest(const char* symbol, const char* source, std::int32_t id, const char* text, const double* number);
+    FormulaRequest(const char* symbol, const char* source, std::int32_t id, const char* text,
+                   const double* number);
     // A FinDynamics formula: four texts.
-    FormulaRequest(const char* symbol, const char* source, std::int32_t id, const char* text1, const char* text2,
-                   const char* text3, const char* text4);
+    FormulaRequest(const char* symbol, const char* source, std::int32_t id, const char* text1,
+                   const char* text2, const char* text3, const char* text4);
     ~FormulaRequest() = default;
     FormulaRequest(const FormulaRequest&) = delete;
     FormulaRequest& operator=(const FormulaRequest&) = delete;
@@ -89,7 +90,7 @@ public:
     BYTE useBridge = 1;
     BYTE extended = 0;
 
-private:
+  private:
     void SetText(RecordText& field, const char* text);
     void ApplyWrapperLayout(std::initializer_list<const double*> numbers, const CFieldCatalog* catalogue);
 };

@@ -36,7 +36,6 @@ void jov2initExcelConfigChanges(ChartSettingsRequest* request);
 // The add-in's export (defined by libjov2.so): asks Excel's RTD function for the request and
 // fills its answer; false when Excel refused the call.
 bool CallRTD(FormulaRequest* request);
-
 }
 
 using IsRtdFunction = int (*)(char* bridgeProgId, char* inprocProgId);

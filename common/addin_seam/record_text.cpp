@@ -41,4 +41,6 @@ void RecordText::Assign(const wchar_t* text, std::size_t length) {
     text_ = copy;
 }
 
-bool operator==(const RecordText& a, const wchar_t* b) { return std::wcscmp(a.GetString(), b ? b : L"") == 0; }
+bool operator==(const RecordText& a, const wchar_t* b) {
+    return std::wcscmp(a.GetString(), b ? b : L"") == 0;
+}

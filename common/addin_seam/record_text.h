@@ -10,7 +10,7 @@
 #include "platform/win/cstring.h"
 
 class RecordText {
-public:
+  public:
     RecordText() noexcept = default;
     RecordText(const RecordText& other) { Assign(other.GetString(), other.GetLength()); }
     explicit RecordText(const CString& text) { Assign(text.GetString(), text.GetLength()); }
@@ -29,7 +29,7 @@ public:
 
     friend bool operator==(const RecordText& a, const wchar_t* b);
 
-private:
+  private:
     // Replaces the text; when the heap is exhausted the field becomes empty.
     void Assign(const wchar_t* text, std::size_t length);
 

@@ -13,13 +13,13 @@ struct PrefixKind {
 
 // The letters after "jov" of each family prefix.
 constexpr PrefixKind kPrefixKinds[] = {
-    {L"h", kFormulaKindDailyHistory},          {L"hw", kFormulaKindWeeklyHistory},
-    {L"hm", kFormulaKindMonthlyHistory},       {L"hi", kFormulaKindIntradayHistory},
-    {L"xh", kFormulaKindDailyIndicator},       {L"xhw", kFormulaKindWeeklyIndicator},
-    {L"xhm", kFormulaKindMonthlyIndicator},    {L"xhi", kFormulaKindIntradayHistoryIndicator},
-    {L"xi", kFormulaKindIntradayIndicator},    {L"p", kFormulaKindPosition},
-    {L"rh", kFormulaKindDailyRange},           {L"rhw", kFormulaKindWeeklyRange},
-    {L"rhm", kFormulaKindMonthlyRange},        {L"rhi", kFormulaKindIntradayRange},
+    {L"h", kFormulaKindDailyHistory},       {L"hw", kFormulaKindWeeklyHistory},
+    {L"hm", kFormulaKindMonthlyHistory},    {L"hi", kFormulaKindIntradayHistory},
+    {L"xh", kFormulaKindDailyIndicator},    {L"xhw", kFormulaKindWeeklyIndicator},
+    {L"xhm", kFormulaKindMonthlyIndicator}, {L"xhi", kFormulaKindIntradayHistoryIndicator},
+    {L"xi", kFormulaKindIntradayIndicator}, {L"p", kFormulaKindPosition},
+    {L"rh", kFormulaKindDailyRange},        {L"rhw", kFormulaKindWeeklyRange},
+    {L"rhm", kFormulaKindMonthlyRange},     {L"rhi", kFormulaKindIntradayRange},
 };
 
 bool IsUnnamedPlainEntry(LONG id) { return (id >= 198 && id <= 203) || id == 202537; }
@@ -27,7 +27,8 @@ bool IsUnnamedPlainEntry(LONG id) { return (id >= 198 && id <= 203) || id == 202
 }  // namespace
 
 void AddFieldName(CFieldCatalog& catalogue, const CFx& entry) {
-    catalogue.SetNameAt(std::wstring_view(entry.lowerName, static_cast<size_t>(entry.lowerNameLength)), &entry);
+    catalogue.SetNameAt(std::wstring_view(entry.lowerName, static_cast<size_t>(entry.lowerNameLength)),
+                        &entry);
 }
 
 void BuildFieldNameIndex(CFieldCatalog& catalogue) {

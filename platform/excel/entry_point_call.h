@@ -10,10 +10,10 @@ namespace jov::excel {
 
 // One argument in the form the type text asks for.
 struct EntryArgument {
-    char code = 'B';              // 'C' text, 'B' double, 'R' XLOPER*, 'U' XLOPER12*
-    const char* text = nullptr;   // 'C'
-    double number = 0.0;          // 'B'
-    void* oper = nullptr;         // 'R', 'U'
+    char code = 'B';             // 'C' text, 'B' double, 'R' XLOPER*, 'U' XLOPER12*
+    const char* text = nullptr;  // 'C'
+    double number = 0.0;         // 'B'
+    void* oper = nullptr;        // 'R', 'U'
 };
 
 // The type text's return code and argument codes, without the modifiers "#", "!", "$".

@@ -25,7 +25,9 @@ int Excel12Entry(int function, int count, LPXLOPER12* arguments, LPXLOPER12 resu
     return currentHost ? currentHost->HandleExcel12(function, count, arguments, result) : xlretFailed;
 }
 
-int MajorVersion(const std::string& version) { return static_cast<int>(std::strtol(version.c_str(), nullptr, 10)); }
+int MajorVersion(const std::string& version) {
+    return static_cast<int>(std::strtol(version.c_str(), nullptr, 10));
+}
 
 double NumberOf(const ExcelValue& value) {
     std::optional<ExcelValue> n = CoerceValue(value, xltypeNum, true);
@@ -103,17 +105,20 @@ bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
     }
     // Excel 2007 and later hand the library their Excel 12 callback before opening it.
     if (excel12_)
-        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt"))) set(&Excel12Entry);
+        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt")))
+            set(&Excel12Entry);
     AutoOpen();
     return true;
 }
 
-void ExcelHost::AttachLinkedAddin(const std::filesystem::path& module, std::function<void*(const char*)> exports) {
+void ExcelHost::AttachLinkedAddin(const std::filesystem::path& module,
+                                  std::function<void*(const char*)> exports) {
     Unload();
     addinPath_ = module;
     exports_ = std::move(exports);
     if (excel12_)
-        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt"))) set(&Excel12Entry);
+        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt")))
+            set(&Excel12Entry);
 }
 
 void ExcelHost::Unload() {
@@ -175,8 +180,9 @@ const Registration* ExcelHost::FindFunction(const std::string& functionText) con
 
 double ExcelHost::RegisterProcedure(const std::string& procedure, const std::string& typeText,
                                     const std::string& functionText) {
-    std::vector<ExcelValue> arguments{ExcelValue::TextUtf8(addinPath_.string()), ExcelValue::TextUtf8(procedure),
-                                      ExcelValue::TextUtf8(typeText), ExcelValue::TextUtf8(functionText)};
+    std::vector<ExcelValue> arguments{ExcelValue::TextUtf8(addinPath_.string()),
+                                      ExcelValue::TextUtf8(procedure), ExcelValue::TextUtf8(typeText),
+                                      ExcelValue::TextUtf8(functionText)};
     CallbackAnswer answer = Register(arguments);
     return answer.value.Is(ValueKind::kNumber) ? answer.value.number : 0.0;
 }
@@ -233,12 +239,13 @@ CallbackAnswer ExcelHost::Answer(const CallbackCall& call) {
             if (!exports_) return {xlretFailed, {}};
             return Success(ExcelValue::TextUtf8(addinPath_.string()));
         case xlfGetWorkspace:
-            if (!a.empty() && NumberOf(a[0]) == 2.0) return Success(ExcelValue::TextUtf8(options_.excelVersion));
+            if (!a.empty() && NumberOf(a[0]) == 2.0)
+                return Success(ExcelValue::TextUtf8(options_.excelVersion));
             return Success(ExcelValue::Error(xlerrValue));
         case xlfCaller:
             if (!caller_) return Success(ExcelValue::Error(xlerrRef));
-            return Success(ExcelValue::Reference(caller_->sheet, {{caller_->row, caller_->row, caller_->column,
-                                                                   caller_->column}}));
+            return Success(ExcelValue::Reference(
+                caller_->sheet, {{caller_->row, caller_->row, caller_->column, caller_->column}}));
         case xlfGetCell:
             return GetCell(a);
         case xlfDatevalue: {
@@ -303,7 +310,9 @@ CallbackAnswer ExcelHost::GetCell(const std::vector<ExcelValue>& a) {
 }
 
 CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
-    auto text = [&](std::size_t i) { return i < a.size() && !a[i].Is(ValueKind::kMissing) ? TextOf(a[i]) : std::string(); };
+    auto text = [&](std::size_t i) {
+        return i < a.size() && !a[i].Is(ValueKind::kMissing) ? TextOf(a[i]) : std::string();
+    };
     Registration r;
     r.module = text(0);
     r.procedure = text(1);
@@ -320,7 +329,8 @@ CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
     TypeText type;
     bool moduleKnown = exports_ && r.module == addinPath_.string();
     if (moduleKnown && !r.procedure.empty()) r.entryPoint = AddinExport(r.procedure.c_str());
-    if (!moduleKnown || !r.entryPoint || !ReadTypeText(r.typeText, excel12_, type) || r.functionText.empty()) {
+    if (!moduleKnown || !r.entryPoint || !ReadTypeText(r.typeText, excel12_, type) ||
+        r.functionText.empty()) {
         // Excel refuses what it cannot bind; the registration is kept for inspection.
         r.entryPoint = nullptr;
         registrations_.push_back(std::move(r));
@@ -404,8 +414,7 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
 ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, std::string typeText,
                                      const std::vector<FormulaArgument>& arguments) {
     TypeText type;
-    if (!entryPoint || !ReadTypeText(typeText, excel12_, type))
-        return ExcelValue::Error(xlerrName);
+    if (!entryPoint || !ReadTypeText(typeText, excel12_, type)) return ExcelValue::Error(xlerrName);
     std::size_t count = type.argumentCodes.size();
     if (arguments.size() > count) return ExcelValue::Error(xlerrValue);
 
@@ -430,9 +439,11 @@ ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, 
         }
         // Texts and numbers are values: references are looked up, errors end the call.
         ExcelValue plain = book_.Resolve(value, cell.sheet);
-        if (plain.Is(ValueKind::kArray)) plain = plain.elements.empty() ? ExcelValue::Nil() : plain.elements.front();
+        if (plain.Is(ValueKind::kArray))
+            plain = plain.elements.empty() ? ExcelValue::Nil() : plain.elements.front();
         if (plain.Is(ValueKind::kError)) return plain;
-        std::optional<ExcelValue> converted = CoerceValue(plain, code == 'C' ? xltypeStr : xltypeNum, excel12_);
+        std::optional<ExcelValue> converted =
+            CoerceValue(plain, code == 'C' ? xltypeStr : xltypeNum, excel12_);
         if (!converted) return ExcelValue::Error(xlerrValue);
         if (code == 'C') {
             texts[i] = CutUtf8(converted->TextUtf8(), 255);
@@ -456,7 +467,8 @@ ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddre
         auto* oper = static_cast<LPXLOPER12>(result);
         value = ValueFromXloper12(*oper);
         if (oper->xltype & xlbitDLLFree) {
-            if (auto release = reinterpret_cast<void (*)(LPXLOPER12)>(AddinExport("xlAutoFree12"))) release(oper);
+            if (auto release = reinterpret_cast<void (*)(LPXLOPER12)>(AddinExport("xlAutoFree12")))
+                release(oper);
         } else if (oper->xltype & xlbitXLFree) {
             ReleaseXloper12(*oper, memory_);
         }
@@ -469,7 +481,8 @@ ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddre
             ReleaseXloper(*oper, memory_);
         }
     }
-    if (value.Is(ValueKind::kReference)) value = book_.Resolve(value, cell ? cell->sheet : book_.FirstSheet());
+    if (value.Is(ValueKind::kReference))
+        value = book_.Resolve(value, cell ? cell->sheet : book_.FirstSheet());
     return value;
 }
 

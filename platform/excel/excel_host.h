@@ -44,9 +44,9 @@ struct Registration {
     std::string helpTopic;
     std::string description;
     std::vector<std::string> argumentHelps;
-    double registerId = 0.0;        // 0 when Excel refused the registration
-    void* entryPoint = nullptr;     // null when the procedure is not exported
-    bool active = false;            // registered and not unregistered since
+    double registerId = 0.0;     // 0 when Excel refused the registration
+    void* entryPoint = nullptr;  // null when the procedure is not exported
+    bool active = false;         // registered and not unregistered since
 };
 
 // One callback of the add-in (xlFree calls included, their arguments not read).
@@ -70,7 +70,7 @@ struct Alert {
 };
 
 class ExcelHost {
-public:
+  public:
     struct Options {
         std::string excelVersion = "16.0";  // what xlfGetWorkspace(2) answers
         std::string workbookName = "Book1.xlsx";
@@ -153,7 +153,7 @@ public:
     int HandleExcel4(int function, int count, LPXLOPER* arguments, LPXLOPER result);
     int HandleExcel12(int function, int count, LPXLOPER12* arguments, LPXLOPER12 result);
 
-private:
+  private:
     CallbackAnswer Answer(const CallbackCall& call);
     CallbackAnswer Register(const std::vector<ExcelValue>& arguments);
     CallbackAnswer Unregister(const std::vector<ExcelValue>& arguments);
@@ -174,7 +174,7 @@ private:
     Workbook book_;
     HostMemory memory_;
     RtdClient rtd_;
-    void* addin_ = nullptr;   // the loaded library; null for a linked add-in
+    void* addin_ = nullptr;  // the loaded library; null for a linked add-in
     void* loader_ = nullptr;
     std::function<void*(const char*)> exports_;
     std::filesystem::path addinPath_;

@@ -15,8 +15,10 @@ struct ErrorName {
 };
 
 constexpr ErrorName kErrorNames[] = {
-    {xlerrNull, "#NULL!"}, {xlerrDiv0, "#DIV/0!"}, {xlerrValue, "#VALUE!"},   {xlerrRef, "#REF!"},
-    {xlerrName, "#NAME?"}, {xlerrNum, "#NUM!"},    {xlerrNA, "#N/A"}, {xlerrGettingData, "#GETTING_DATA"},
+    {xlerrNull, "#NULL!"},   {xlerrDiv0, "#DIV/0!"},
+    {xlerrValue, "#VALUE!"}, {xlerrRef, "#REF!"},
+    {xlerrName, "#NAME?"},   {xlerrNum, "#NUM!"},
+    {xlerrNA, "#N/A"},       {xlerrGettingData, "#GETTING_DATA"},
 };
 
 }  // namespace
@@ -41,9 +43,7 @@ ExcelValue ExcelValue::Text(std::u16string value) {
     return v;
 }
 
-ExcelValue ExcelValue::TextUtf8(const std::string& utf8) {
-    return Text(Utf16FromWide(WideFromUtf8(utf8)));
-}
+ExcelValue ExcelValue::TextUtf8(const std::string& utf8) { return Text(Utf16FromWide(WideFromUtf8(utf8))); }
 
 ExcelValue ExcelValue::Bool(bool value) {
     ExcelValue v;
@@ -116,8 +116,8 @@ std::string ExcelValue::DisplayText() const {
 }
 
 std::ostream& operator<<(std::ostream& out, const ExcelValue& value) {
-    static constexpr const char* kKinds[] = {"nil", "missing", "number", "text", "bool", "error", "int", "array",
-                                             "reference"};
+    static constexpr const char* kKinds[] = {"nil",   "missing", "number", "text",     "bool",
+                                             "error", "int",     "array",  "reference"};
     return out << kKinds[static_cast<int>(value.kind)] << " \"" << value.DisplayText() << "\"";
 }
 

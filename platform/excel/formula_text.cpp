@@ -9,7 +9,7 @@ namespace jov::excel {
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& text) : text_(text) {}
 
     bool AtEnd() {
@@ -28,14 +28,14 @@ public:
     std::string Name() {
         SkipBlanks();
         std::size_t start = pos_;
-        while (pos_ < text_.size() &&
-               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' || text_[pos_] == '.'))
+        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                       text_[pos_] == '_' || text_[pos_] == '.'))
             ++pos_;
         return text_.substr(start, pos_ - start);
     }
     bool Argument(FormulaArgument& argument, std::string& error);
 
-private:
+  private:
     void SkipBlanks() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
@@ -69,7 +69,8 @@ bool Reader::Reference(const std::string& first, FormulaArgument& argument, std:
         argument.sheet = first;
         SkipBlanks();
         std::size_t start = pos_;
-        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
+        while (pos_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
             ++pos_;
         cell = text_.substr(start, pos_ - start);
     }
@@ -83,7 +84,8 @@ bool Reader::Reference(const std::string& first, FormulaArgument& argument, std:
     if (Take(':')) {
         SkipBlanks();
         std::size_t start = pos_;
-        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
+        while (pos_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
             ++pos_;
         int lastRow = 0, lastColumn = 0;
         if (!ParseCellText(text_.substr(start, pos_ - start), lastRow, lastColumn)) {
@@ -146,9 +148,8 @@ bool Reader::Argument(FormulaArgument& argument, std::string& error) {
         return true;
     }
     std::size_t start = pos_;
-    while (pos_ < text_.size() &&
-           (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$' || text_[pos_] == '_' ||
-            text_[pos_] == '.'))
+    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                   text_[pos_] == '$' || text_[pos_] == '_' || text_[pos_] == '.'))
         ++pos_;
     std::string word = text_.substr(start, pos_ - start);
     if (word.empty()) {

@@ -9,7 +9,7 @@
 namespace jov::excel {
 
 class HostMemory {
-public:
+  public:
     HostMemory() = default;
     HostMemory(const HostMemory&) = delete;
     HostMemory& operator=(const HostMemory&) = delete;
@@ -22,7 +22,7 @@ public:
     bool Owns(const void* block) const;
     std::size_t Outstanding() const { return blocks_.size(); }
 
-private:
+  private:
     std::unordered_set<void*> blocks_;
 };
 

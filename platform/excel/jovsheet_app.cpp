@@ -87,7 +87,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         if (!ParseFormula(formula, parsed, why))
             err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
         else if (!host.FindFunction(parsed.name))
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function " << parsed.name << "\n";
+            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
+                << parsed.name << "\n";
         out << host.Evaluate(cell, formula).DisplayText() << "\n" << std::flush;
         PrintAlerts(host, err);
     };
@@ -105,7 +106,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     while (watch && !stop.load()) {
         if (!host.WaitForRtdUpdate(std::chrono::milliseconds(200))) continue;
         for (const auto& [cell, value] : host.RefreshRtd())
-            out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n" << std::flush;
+            out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n"
+                << std::flush;
         PrintAlerts(host, err);
     }
     host.Unload();

@@ -19,7 +19,7 @@
 namespace jov::excel {
 
 class RtdClient {
-public:
+  public:
     RtdClient() = default;
     ~RtdClient();
     RtdClient(const RtdClient&) = delete;
@@ -29,8 +29,8 @@ public:
 
     // The RTD function of a cell: the topic's current value (a new topic is connected first).
     // #N/A when no server can be had for the identifier.
-    ExcelValue Subscribe(const std::wstring& progId, const std::wstring& server, const std::vector<std::wstring>& topics,
-                         const CellAddress& cell);
+    ExcelValue Subscribe(const std::wstring& progId, const std::wstring& server,
+                         const std::vector<std::wstring>& topics, const CellAddress& cell);
 
     // Around a cell's recalculation: topics the cell does not subscribe again are released, and
     // topics no cell uses any more are disconnected.
@@ -48,7 +48,7 @@ public:
 
     std::size_t TopicCount() const { return topics_.size(); }
 
-private:
+  private:
     struct ServerSlot final : RtdUpdateEvent {
         explicit ServerSlot(RtdClient* owner) : client(owner) {}
         void UpdateNotify() override;

@@ -17,21 +17,22 @@ namespace jov::excel {
 
 // The host's side of IRTDUpdateEvent. UpdateNotify may be called from any thread.
 class RtdUpdateEvent {
-public:
+  public:
     virtual void UpdateNotify() = 0;
 
-protected:
+  protected:
     ~RtdUpdateEvent() = default;
 };
 
 class RtdServer {
-public:
+  public:
     virtual ~RtdServer() = default;
     // A positive answer means the server is ready; the callback stays valid until ServerTerminate.
     virtual long ServerStart(RtdUpdateEvent* callback) = 0;
     // The first value of a new topic. getNewValues comes in true; a server may clear it to keep
     // the value it returns until its next refresh.
-    virtual ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics, bool& getNewValues) = 0;
+    virtual ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
+                                   bool& getNewValues) = 0;
     // The topics whose values changed since the last call, with their new values.
     virtual std::vector<std::pair<long, ExcelValue>> RefreshData() = 0;
     virtual void DisconnectData(long topicId) = 0;

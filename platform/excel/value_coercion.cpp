@@ -15,10 +15,12 @@ std::optional<double> NumberFromText(const std::u16string& text) {
     s = s.substr(begin, end - begin + 1);
     bool percent = !s.empty() && s.back() == '%';
     if (percent) s.pop_back();
-    if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+' || s[0] == '.')) {
+    if (!s.empty() &&
+        (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+' || s[0] == '.')) {
         char* stop = nullptr;
         double value = std::strtod(s.c_str(), &stop);
-        if (stop && *stop == '\0' && stop != s.c_str() && std::isfinite(value)) return percent ? value / 100.0 : value;
+        if (stop && *stop == '\0' && stop != s.c_str() && std::isfinite(value))
+            return percent ? value / 100.0 : value;
     }
     if (percent) return std::nullopt;
     return DateValue(text);
@@ -52,7 +54,8 @@ std::optional<ExcelValue> CoerceValue(const ExcelValue& value, int typeMask, boo
             if (wants(xltypeStr)) return value;
             std::optional<double> number = NumberFromText(value.text);
             if (number && wants(xltypeNum)) return ExcelValue::Number(*number);
-            if (number && wants(xltypeInt)) return CoerceValue(ExcelValue::Number(*number), xltypeInt, excel12);
+            if (number && wants(xltypeInt))
+                return CoerceValue(ExcelValue::Number(*number), xltypeInt, excel12);
             if (wants(xltypeBool)) {
                 std::string upper = value.TextUtf8();
                 for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -11,7 +11,9 @@ constexpr IDSHEET kFirstSheetId = 0x5100;
 
 }  // namespace
 
-Workbook::Workbook(std::string name, std::string firstSheet) : name_(std::move(name)) { AddSheet(firstSheet); }
+Workbook::Workbook(std::string name, std::string firstSheet) : name_(std::move(name)) {
+    AddSheet(firstSheet);
+}
 
 std::string Workbook::Fold(const std::string& text) {
     std::string folded = text;
@@ -67,7 +69,8 @@ ExcelValue Workbook::Resolve(const ExcelValue& reference, IDSHEET callingSheet) 
     IDSHEET sheet = reference.sheetLess ? callingSheet : reference.sheetId;
     if (!Find(sheet)) return ExcelValue::Error(xlerrRef);
     const CellArea& a = reference.areas.front();
-    if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn) return Cell({sheet, a.firstRow, a.firstColumn});
+    if (a.firstRow == a.lastRow && a.firstColumn == a.lastColumn)
+        return Cell({sheet, a.firstRow, a.firstColumn});
     int rows = a.lastRow - a.firstRow + 1;
     int columns = a.lastColumn - a.firstColumn + 1;
     std::vector<ExcelValue> elements;
@@ -76,7 +79,9 @@ ExcelValue Workbook::Resolve(const ExcelValue& reference, IDSHEET callingSheet) 
     return ExcelValue::Array(rows, columns, std::move(elements));
 }
 
-void Workbook::DefineName(const std::string& name, ExcelValue value) { names_[Fold(name)] = std::move(value); }
+void Workbook::DefineName(const std::string& name, ExcelValue value) {
+    names_[Fold(name)] = std::move(value);
+}
 
 bool Workbook::DeleteName(const std::string& name) { return names_.erase(Fold(name)) != 0; }
 
@@ -84,7 +89,8 @@ bool Workbook::HasName(const std::string& name) const { return names_.count(Fold
 
 std::string Workbook::CellText(int row, int column) {
     std::string letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
     return letters + std::to_string(row + 1);
 }
 

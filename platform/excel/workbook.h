@@ -21,7 +21,7 @@ struct CellAddress {
 };
 
 class Workbook {
-public:
+  public:
     explicit Workbook(std::string name = "Book1.xlsx", std::string firstSheet = "Sheet1");
 
     const std::string& Name() const { return name_; }
@@ -48,7 +48,7 @@ public:
     static std::string CellText(int row, int column);
     std::string AddressText(const CellAddress& cell) const;
 
-private:
+  private:
     struct Sheet {
         IDSHEET id;
         std::string name;

@@ -32,5 +32,4 @@ int Excel4(int xlfn, LPXLOPER operRes, int count, ...) {
     va_end(arguments);
     return Excel4v(xlfn, operRes, count, opers);
 }
-
 }

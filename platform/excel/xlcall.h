@@ -217,5 +217,4 @@ int Excel12(int xlfn, LPXLOPER12 operRes, int count, ...);
 int Excel12v(int xlfn, LPXLOPER12 operRes, int count, LPXLOPER12 opers[]);
 // Exported by the add-in; Excel 2007 and later call it right after loading the library.
 void SetExcel12EntryPt(EXCEL12PROC pexcel12New);
-
 }

@@ -12,5 +12,4 @@ extern "C" {
 // Hands the callback library the host's entry point (null: no host; every call then fails with
 // xlretFailed, as the callbacks do outside Excel).
 void XlCallSetExcel4Proc(EXCEL4PROC proc);
-
 }

@@ -33,5 +33,4 @@ int Excel12(int xlfn, LPXLOPER12 operRes, int count, ...) {
     va_end(arguments);
     return Excel12v(xlfn, operRes, count, opers);
 }
-
 }

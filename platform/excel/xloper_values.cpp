@@ -52,7 +52,8 @@ ExcelValue ValueFromXloper(const XLOPER& oper) {
             std::vector<ExcelValue> elements;
             int count = oper.val.array.rows * oper.val.array.columns;
             if (oper.val.array.lparray)
-                for (int i = 0; i < count; ++i) elements.push_back(ValueFromXloper(oper.val.array.lparray[i]));
+                for (int i = 0; i < count; ++i)
+                    elements.push_back(ValueFromXloper(oper.val.array.lparray[i]));
             return ExcelValue::Array(oper.val.array.rows, oper.val.array.columns, std::move(elements));
         }
         case xltypeSRef: {
@@ -165,8 +166,8 @@ void ValueToXloper(const ExcelValue& value, XLOPER& oper, HostMemory& memory) {
         }
         case ValueKind::kReference: {
             for (const CellArea& a : value.areas)
-                if (a.firstRow > kOlderMaxRow || a.lastRow > kOlderMaxRow || a.firstColumn > kOlderMaxColumn ||
-                    a.lastColumn > kOlderMaxColumn) {
+                if (a.firstRow > kOlderMaxRow || a.lastRow > kOlderMaxRow ||
+                    a.firstColumn > kOlderMaxColumn || a.lastColumn > kOlderMaxColumn) {
                     oper.xltype = xltypeErr;
                     oper.val.err = xlerrRef;
                     return;
@@ -180,7 +181,8 @@ void ValueToXloper(const ExcelValue& value, XLOPER& oper, HostMemory& memory) {
                 break;
             }
             std::size_t count = std::max<std::size_t>(value.areas.size(), 1);
-            auto* block = static_cast<XLMREF*>(memory.Allocate(offsetof(XLMREF, reftbl) + count * sizeof(XLREF)));
+            auto* block =
+                static_cast<XLMREF*>(memory.Allocate(offsetof(XLMREF, reftbl) + count * sizeof(XLREF)));
             if (!block) break;
             block->count = static_cast<WORD>(value.areas.size());
             for (std::size_t i = 0; i < value.areas.size(); ++i) {
@@ -232,8 +234,10 @@ void ValueToXloper12(const ExcelValue& value, XLOPER12& oper, HostMemory& memory
             oper.val.w = value.code;
             break;
         case ValueKind::kArray: {
-            std::size_t count = static_cast<std::size_t>(value.rows) * static_cast<std::size_t>(value.columns);
-            auto* elements = static_cast<XLOPER12*>(memory.Allocate(sizeof(XLOPER12) * std::max<std::size_t>(count, 1)));
+            std::size_t count =
+                static_cast<std::size_t>(value.rows) * static_cast<std::size_t>(value.columns);
+            auto* elements =
+                static_cast<XLOPER12*>(memory.Allocate(sizeof(XLOPER12) * std::max<std::size_t>(count, 1)));
             if (!elements) break;
             for (std::size_t i = 0; i < count; ++i) ValueToXloper12(value.elements[i], elements[i], memory);
             oper.xltype = xltypeMulti;

@@ -98,7 +98,8 @@ HMODULE GetModuleHandle(LPCWSTR name) {
         bool byPath;
         std::string found;
     } search{given.has_parent_path() ? given.string() : jov::SharedLibraryFileName(name).string(),
-             given.has_parent_path(), {}};
+             given.has_parent_path(),
+             {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) -> int {
             auto* s = static_cast<Search*>(data);

@@ -32,7 +32,11 @@ TEST(FormulaRequestTest, NormalisesSourcesAndTexts) {
         const char* source;
         const wchar_t* normalised;
         int direct;
-    } cases[] = {{" #yahoo ", L"YAHOO", 1}, {"##X", L"#X", 1}, {"#", L"", 1}, {"# X", L" X", 1}, {" iqfeed", L"IQFEED", 0}};
+    } cases[] = {{" #yahoo ", L"YAHOO", 1},
+                 {"##X", L"#X", 1},
+                 {"#", L"", 1},
+                 {"# X", L" X", 1},
+                 {" iqfeed", L"IQFEED", 0}};
     for (const Case& c : cases) {
         FormulaRequest r(" msft\t", c.source, 100, {});
         EXPECT_EQ(Text(r.source), c.normalised) << c.source;
@@ -60,11 +64,20 @@ TEST(FormulaRequestTest, StatusTexts) {
         int status;
         int id;
         const wchar_t* text;  // null: the answer becomes the number 0
-    } cases[] = {{1, 100, L"#INVALID_DATASOURCE"}, {5, 100, L"#N/A"},     {7, 106, L"#Fetch"},
-                 {7, 100, L"previous"},            {12, 100, L"#SOURCE!"}, {13, 100, L"#SOURCE_NOT_SUBSCRIBED"},
-                 {13, 106, L"#Fetch"},             {205, 10005, L"#Fetch"}, {205, 72000, L"#Fetch"},
-                 {205, 100, nullptr},              {206, 100, L"#RANGE"},  {207, 100, L"#JOVCALC"},
-                 {0, 100, L"previous"},            {3, 100, L"previous"}};
+    } cases[] = {{1, 100, L"#INVALID_DATASOURCE"},
+                 {5, 100, L"#N/A"},
+                 {7, 106, L"#Fetch"},
+                 {7, 100, L"previous"},
+                 {12, 100, L"#SOURCE!"},
+                 {13, 100, L"#SOURCE_NOT_SUBSCRIBED"},
+                 {13, 106, L"#Fetch"},
+                 {205, 10005, L"#Fetch"},
+                 {205, 72000, L"#Fetch"},
+                 {205, 100, nullptr},
+                 {206, 100, L"#RANGE"},
+                 {207, 100, L"#JOVCALC"},
+                 {0, 100, L"previous"},
+                 {3, 100, L"previous"}};
     for (const Case& c : cases) {
         FormulaRequest r("A", "", c.id, {});
         r.answerText = L"previous";
@@ -92,7 +105,8 @@ TEST(FormulaRequestTest, EmptyAnswerTextKeepsTheEarlierOne) {
 TEST(FormulaRequestTest, NumbersAreTruncatedTowardZero) {
     double values[] = {3.9, -3.9, 1e10, -1e10, NAN, 2147483647.0, -2147483648.0};
     std::int32_t expected[] = {3, -3, INT32_MIN, INT32_MIN, INT32_MIN, 2147483647, INT32_MIN};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(FormulaRequest::TruncateNumber(&values[i]), expected[i]) << values[i];
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(FormulaRequest::TruncateNumber(&values[i]), expected[i]) << values[i];
     EXPECT_EQ(FormulaRequest::TruncateNumber(nullptr), 0);
     double a = 3.9, b = 1e10;
     FormulaRequest r("A", "", 10000, {&a, nullptr, &b});
@@ -104,9 +118,9 @@ TEST(FormulaRequestTest, NumbersAreTruncatedTowardZero) {
 TEST(MergeDateTimeArgumentsTest, TimesOfDayAndWholeSerials) {
     struct Case {
         double date, time, mergedDate, mergedTime;
-    } cases[] = {{45000, 0.5, 45000, 1200}, {45000, 0.75, 45000, 1800}, {999, 45000.5, 45000, 1200},
-                 {999, 45000.75, 45000, 1800}, {45000, 1, 45000, 1},    {45000, 0, 45000, 0},
-                 {45000, 930, 45000, 930},   {998, 45000.5, 998, 45000.5}};
+    } cases[] = {{45000, 0.5, 45000, 1200},    {45000, 0.75, 45000, 1800},  {999, 45000.5, 45000, 1200},
+                 {999, 45000.75, 45000, 1800}, {45000, 1, 45000, 1},        {45000, 0, 45000, 0},
+                 {45000, 930, 45000, 930},     {998, 45000.5, 998, 45000.5}};
     for (const Case& c : cases) {
         double d = c.date, t = c.time;
         MergeDateTimeArguments(d, t);
@@ -116,16 +130,17 @@ TEST(MergeDateTimeArgumentsTest, TimesOfDayAndWholeSerials) {
 }
 
 class WrapperLayoutTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { catalogue_ = std::make_unique<CFieldCatalog>(); }
     static void TearDownTestSuite() { catalogue_.reset(); }
     // x1..x9 = 45000, 0.5, 45001, 0.75, 5, 6, 7, 8, 9
     static std::unique_ptr<FormulaRequest> Make(int id, const CFieldCatalog* catalogue) {
         static const double x[9] = {45000, 0.5, 45001, 0.75, 5, 6, 7, 8, 9};
-        return std::make_unique<FormulaRequest>("jovx", "msft", "", 2000000,
-                                                std::initializer_list<const double*>{&x[0], &x[1], &x[2], &x[3], &x[4],
-                                                                                     &x[5], &x[6], &x[7], &x[8]},
-                                                CString(L"0"), id, catalogue);
+        return std::make_unique<FormulaRequest>(
+            "jovx", "msft", "", 2000000,
+            std::initializer_list<const double*>{&x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &x[6], &x[7],
+                                                 &x[8]},
+            CString(L"0"), id, catalogue);
     }
     static std::unique_ptr<CFieldCatalog> catalogue_;
 };

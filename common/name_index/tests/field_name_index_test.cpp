@@ -12,7 +12,7 @@
 namespace {
 
 class FieldNameIndexTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         catalogue_ = std::make_unique<CFieldCatalog>();
         familyKeys_ = catalogue_->GetNameMapCount();
@@ -48,8 +48,8 @@ TEST_F(FieldNameIndexTest, FindsPlainNamesAndFamilyMembers) {
 }
 
 TEST_F(FieldNameIndexTest, NamesThatAreNotFound) {
-    for (const wchar_t* name : {L"JOVPRICE", L"", L"jovpseudohistdate", L"jovhgrowthfinyvaliddateornext",
-                                L"jovnosuchformula"}) {
+    for (const wchar_t* name :
+         {L"JOVPRICE", L"", L"jovpseudohistdate", L"jovhgrowthfinyvaliddateornext", L"jovnosuchformula"}) {
         LONG id = 0;
         EXPECT_FALSE(FindFieldByName(*catalogue_, name, id)) << name;
         EXPECT_EQ(id, -1) << name;
@@ -63,10 +63,10 @@ TEST_F(FieldNameIndexTest, PrefixesNameTheFamilyKind) {
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(GetFamilyKindFromName(*family, L"jovxhrsi"), 5);
     EXPECT_EQ(GetFamilyKindFromName(*family, L"jovrhirsi"), 15);
-    EXPECT_EQ(GetFamilyKindFromName(*family, L"jovrsi"), 0);      // "jov" alone
-    EXPECT_EQ(GetFamilyKindFromName(*family, L"rsi"), 0);         // at the start
-    EXPECT_EQ(GetFamilyKindFromName(*family, L"abcxhrsi"), 0);    // no "jov"
-    EXPECT_EQ(GetFamilyKindFromName(*family, L"jovqrsi"), 0);     // unknown letters
+    EXPECT_EQ(GetFamilyKindFromName(*family, L"jovrsi"), 0);    // "jov" alone
+    EXPECT_EQ(GetFamilyKindFromName(*family, L"rsi"), 0);       // at the start
+    EXPECT_EQ(GetFamilyKindFromName(*family, L"abcxhrsi"), 0);  // no "jov"
+    EXPECT_EQ(GetFamilyKindFromName(*family, L"jovqrsi"), 0);   // unknown letters
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace jov::excel {
 namespace {
 
@@ -15,7 +14,7 @@ int FreeCount(ExcelHost& host) {
 }
 
 class FakeRtdServer : public RtdServer {
-public:
+  public:
     explicit FakeRtdServer(std::vector<long>* disconnected) : disconnected_(disconnected) {}
     long ServerStart(RtdUpdateEvent* callback) override {
         callback_ = callback;
@@ -37,14 +36,14 @@ public:
     void ServerTerminate() override {}
     void Notify() { callback_->UpdateNotify(); }
 
-private:
+  private:
     RtdUpdateEvent* callback_ = nullptr;
     std::map<long, std::wstring> topics_;
     std::vector<long>* disconnected_;
 };
 
 class ExcelHostTest : public ::testing::Test {
-protected:
+  protected:
     void Load(const std::string& version = "16.0") {
         ExcelHost::Options options;
         options.excelVersion = version;
@@ -53,7 +52,9 @@ protected:
         std::string error;
         ASSERT_TRUE(host_->Load(TEST_XLL_PATH, error)) << error;
     }
-    ExcelValue Eval(int row, const std::string& formula) { return host_->Evaluate(host_->CellAt(row, 0), formula); }
+    ExcelValue Eval(int row, const std::string& formula) {
+        return host_->Evaluate(host_->CellAt(row, 0), formula);
+    }
 
     std::unique_ptr<ExcelHost> host_;
 };

@@ -12,7 +12,8 @@ namespace {
 TEST(FormulaText, ReadsOneCall) {
     ParsedFormula f;
     std::string error;
-    ASSERT_TRUE(ParseFormula("=jovFx(\"jovhClose\", \"MSFT\", , -1, 2.5e1, TRUE, #N/A, B2, 'My Sheet'!$C$3:D4)", f, error))
+    ASSERT_TRUE(ParseFormula(
+        "=jovFx(\"jovhClose\", \"MSFT\", , -1, 2.5e1, TRUE, #N/A, B2, 'My Sheet'!$C$3:D4)", f, error))
         << error;
     EXPECT_EQ(f.name, "jovFx");
     ASSERT_EQ(f.arguments.size(), 9u);
@@ -43,9 +44,9 @@ TEST(DateValue, ReadsTheUsualWrittenForms) {
     struct Case {
         const char* text;
         double serial;
-    } cases[] = {{"19 January 2024", 45310}, {"2024-01-19", 45310}, {"1/19/2024", 45310}, {"Jan 19, 2024", 45310},
-                 {"19-Jan-24", 45310},       {"19 jan 2024 10:30", 45310}, {"1 January 1900", 1},
-                 {"1 March 1900", 61},       {"29 February 2024", 45351}};
+    } cases[] = {{"19 January 2024", 45310}, {"2024-01-19", 45310}, {"1/19/2024", 45310},
+                 {"Jan 19, 2024", 45310},    {"19-Jan-24", 45310},  {"19 jan 2024 10:30", 45310},
+                 {"1 January 1900", 1},      {"1 March 1900", 61},  {"29 February 2024", 45351}};
     for (const Case& c : cases) {
         std::optional<double> d = DateValue(ExcelValue::TextUtf8(c.text).text);
         ASSERT_TRUE(d.has_value()) << c.text;
@@ -66,10 +67,12 @@ TEST(GeneralNumberText, WritesAsExcelShowsNumbers) {
 
 TEST(XloperValues, RoundTripsBothForms) {
     HostMemory memory;
-    ExcelValue array = ExcelValue::Array(1, 3, {ExcelValue::Number(1), ExcelValue::TextUtf8("two"), ExcelValue::Bool(true)});
-    for (const ExcelValue& v : {ExcelValue::Number(2.5), ExcelValue::TextUtf8("héllo"), ExcelValue::Error(xlerrNA),
-                                ExcelValue::Int(-7), ExcelValue::Missing(), ExcelValue::Nil(), array,
-                                ExcelValue::Reference(0x5100, {{1, 2, 3, 4}}), ExcelValue::SheetReference({0, 0, 0, 0})}) {
+    ExcelValue array =
+        ExcelValue::Array(1, 3, {ExcelValue::Number(1), ExcelValue::TextUtf8("two"), ExcelValue::Bool(true)});
+    for (const ExcelValue& v :
+         {ExcelValue::Number(2.5), ExcelValue::TextUtf8("héllo"), ExcelValue::Error(xlerrNA),
+          ExcelValue::Int(-7), ExcelValue::Missing(), ExcelValue::Nil(), array,
+          ExcelValue::Reference(0x5100, {{1, 2, 3, 4}}), ExcelValue::SheetReference({0, 0, 0, 0})}) {
         XLOPER x;
         ValueToXloper(v, x, memory);
         EXPECT_EQ(ValueFromXloper(x), v);

@@ -30,13 +30,15 @@ SheetRun Jovsheet(std::vector<std::string> arguments, const std::string& input =
 }
 
 TEST(JovsheetTest, EvaluatesFormulasFromTheCommandLine) {
-    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "=TestAdd(1,2)", "=TestJoin(\"a\", A1)", "=TestAdd(\"x\",1)"});
+    SheetRun run =
+        Jovsheet({"--addin", TEST_XLL_PATH, "=TestAdd(1,2)", "=TestJoin(\"a\", A1)", "=TestAdd(\"x\",1)"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "3\na|3\n#VALUE!\n");
 }
 
 TEST(JovsheetTest, ReadsOneFormulaPerLineAndReportsBadOnes) {
-    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH}, "=TestAdd(1,2)\n\n=NoSuchFunction()\nTestAdd(1\n=TestSheet()\n");
+    SheetRun run =
+        Jovsheet({"--addin", TEST_XLL_PATH}, "=TestAdd(1,2)\n\n=NoSuchFunction()\nTestAdd(1\n=TestSheet()\n");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "3\n#NAME?\n#NAME?\n[Book1.xlsx]Sheet1\n");
     EXPECT_NE(run.err.find("A2: no function NoSuchFunction"), std::string::npos) << run.err;
@@ -53,7 +55,8 @@ TEST(JovsheetTest, UsageAndLoadFailures) {
 }
 
 TEST(JovsheetTest, PlaysTheOlderExcel) {
-    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "--excel-version", "11.0", "=TestEcho12(1)", "=TestAdd(2,2)"});
+    SheetRun run =
+        Jovsheet({"--addin", TEST_XLL_PATH, "--excel-version", "11.0", "=TestEcho12(1)", "=TestAdd(2,2)"});
     EXPECT_EQ(run.out, "#NAME?\n4\n");
 }
 
