@@ -17,6 +17,11 @@ namespace {
 
 ExcelHost* currentHost = nullptr;
 
+RtdServerFactory& DefaultRtdServerFactory() {
+    static RtdServerFactory factory;
+    return factory;
+}
+
 int Excel4Entry(int function, int count, LPXLOPER* arguments, LPXLOPER result) {
     return currentHost ? currentHost->HandleExcel4(function, count, arguments, result) : xlretFailed;
 }
@@ -52,6 +57,11 @@ ExcelHost::ExcelHost(Options options)
       book_(options_.workbookName, options_.sheetName) {
     currentHost = this;
     XlCallSetExcel4Proc(&Excel4Entry);
+    rtd_.SetFactory(DefaultRtdServerFactory());
+}
+
+void ExcelHost::SetDefaultRtdServerFactory(RtdServerFactory factory) {
+    DefaultRtdServerFactory() = std::move(factory);
 }
 
 ExcelHost::~ExcelHost() {

@@ -133,6 +133,9 @@ class ExcelHost {
 
     // RTD: the servers are made by the factory; the host tells which cells to recalculate.
     void SetRtdServerFactory(RtdServerFactory factory) { rtd_.SetFactory(std::move(factory)); }
+    // The factory every new host starts with (how the RTD servers of the system are reached,
+    // set once by the program that runs the host); none by default.
+    static void SetDefaultRtdServerFactory(RtdServerFactory factory);
     RtdClient& Rtd() { return rtd_; }
     bool WaitForRtdUpdate(std::chrono::milliseconds timeout) { return rtd_.WaitForUpdate(timeout); }
     // Takes the servers' new values and recalculates the cells that use them; the cells whose

@@ -156,6 +156,17 @@ TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
 }
 
+TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {
+    std::vector<long> disconnected;
+    ExcelHost::SetDefaultRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        return std::make_unique<FakeRtdServer>(&disconnected);
+    });
+    Load();
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Any.Server\", \"T\")"), ExcelValue::TextUtf8("first"));
+    host_.reset();
+    ExcelHost::SetDefaultRtdServerFactory(nullptr);
+}
+
 TEST_F(ExcelHostTest, ScriptAnswersInPlaceOfExcelAndCallsAreRecorded) {
     Load();
     host_->Unload();
