@@ -257,6 +257,22 @@ TEST_F(FormulaDispatchTest, RtdPlaceholderShowsJovUntilDataArrive) {
     EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
 }
 
+TEST_F(FormulaDispatchTest, TheRtdChoiceReadAtLoadHolds) {
+    Start(true);
+    Register("X12jovPrice", "UCC#", "jovPrice");
+    EXPECT_EQ(std::string(bridgeProgId), "jov2Bridge.Bridge");
+    EXPECT_EQ(std::string(inprocProgId), "jov2init.rtd2");
+    loader_.setRtd(0, nullptr, nullptr);  // the loader's setting changes later
+    addin_->Evaluate(0, "=jovPrice(\"MSFT\", \"YAHOO\")");
+    EXPECT_EQ(CallsOf(xlfRtd), 1);
+}
+
+TEST_F(FormulaDispatchTest, ClosingBeforeOpeningDoesNothing) {
+    Start(false);
+    EXPECT_EQ(addin_->host->AutoClose(), 1);
+    EXPECT_EQ(CallsOf(xlfUnregister), 0);
+}
+
 TEST_F(FormulaDispatchTest, RtdValuesBecomeTheCellsValue) {
     Start(true);
     Register("X12jovPrice", "UCC#", "jovPrice");

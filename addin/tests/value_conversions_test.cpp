@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "addin/addin_state.h"
 #include "addin/diagnostics.h"
@@ -138,6 +139,24 @@ TEST_F(LinkedValueTest, DiagnosticsNameTheThreadAndTheSlot) {
     LPXLOPER12 array = ThreadUnsafeFunction12(nullptr, &zero);
     ASSERT_EQ(array->xltype, xltypeMulti | xlbitDLLFree);
     xlAutoFree12(array);
+}
+
+TEST_F(LinkedValueTest, EachThreadHasItsOwnReturnSlot) {
+    XLOPER argument{};
+    argument.xltype = xltypeNum;
+    argument.val.num = 1;
+    auto call = [&argument](double* thread, double* slot) {
+        LPXLOPER answer = ThreadSafeFunction(nullptr, &argument);
+        *thread = answer->val.array.lparray[0].val.num;
+        *slot = answer->val.array.lparray[3].val.num;
+        xlAutoFree(answer);
+    };
+    double thread1 = 0, slot1 = 0, thread2 = 0, slot2 = 0;
+    call(&thread1, &slot1);
+    std::thread other(call, &thread2, &slot2);  // run one after the other: the host is not shared
+    other.join();
+    EXPECT_NE(thread1, thread2);
+    EXPECT_NE(slot1, slot2);
 }
 
 TEST(DiagnosticsTest, TypeNames) {
