@@ -4,6 +4,7 @@
 #include "common/helpers/text_cipher.h"
 #include "common/options/settings_pass_phrase.h"
 #include "engine/options/data_folders.h"
+#include "engine/options/lookback_start.h"
 
 using namespace jov::options;
 
@@ -199,4 +200,14 @@ void CGlobalOptions::ClearTDACredentials() {
     SetStringOption(268, CString());
     SetLongOption(271, 0);
     SetLongOption(272, 0);
+}
+
+std::int32_t CGlobalOptions::GetLookbackStart(std::int32_t fieldId, wchar_t period, std::int32_t start,
+                                              std::int32_t p0, std::int32_t p1, std::int32_t p2,
+                                              std::int32_t p3) const {
+    std::int32_t kind = 0;
+    if (catalog_)
+        if (const CFx* entry = catalog_->GetFieldDef(fieldId)) kind = entry->GetIndicatorKind();
+    return ComputeLookbackStart(kind, fieldId, period, start, p0, p1, p2, p3,
+                                [this](std::int32_t id) { return GetLong(id); });
 }

@@ -67,9 +67,7 @@ void CGlobalOptions::Load() {
             case TextKind::Enciphered:
                 if (!value.IsEmpty()) value = DecryptText(value, passPhrase, 2);
                 break;
-            case TextKind::Folder:
-                if (!value.IsEmpty() && value.Right(1) != L"\\") value += L'\\';
-                break;
+            case TextKind::Folder: value = WithFinalSeparator(value); break;
             default: break;
         }
         if (CLockedText* text = FindEngineText(row.id)) text->Set(value);
@@ -86,10 +84,12 @@ void CGlobalOptions::Load() {
     SetTradingTime(193, GetString(193));
     SetTradingTime(194, GetString(194));
 
-    SetDefaultDataFolders(*this);
+    // The folder defaults below the data root (the help file lies beside the program here).
+    FillDefaultDataFolders(
+        DataRoot(), [this](std::int32_t id) { return GetString(id); },
+        [this](std::int32_t id, const CString& folder) { FindEngineText(id)->Set(folder); });
     for (const StringOptionRow* row : aaiiRows) {
         CString value = ReadSettingString(row->valueName, aaiiFolder);
-        if (!value.IsEmpty() && value.Right(1) != L"\\") value += L'\\';
-        FindEngineText(row->id)->Set(value);
+        FindEngineText(row->id)->Set(WithFinalSeparator(value));
     }
 }

@@ -5,6 +5,7 @@
 #include "common/options/settings_counters.h"
 #include "common/options/settings_pass_phrase.h"
 #include "common/options/source_ids.h"
+#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "platform/win/clock.h"
 
@@ -92,7 +93,7 @@ void CGlobalOptions::ApplyDefaultSourceId(std::int32_t textId, const CString& na
 }
 
 bool CGlobalOptions::SetFolderOption(const StringOptionRow& row, CString text) {
-    if (!text.IsEmpty() && text.Right(1) != L"\\") text += L'\\';
+    text = WithFinalSeparator(text);
     CLockedText* held = FindEngineText(row.id);
     if (held->Get() == text) return false;
     // The data and intraday folders keep their previous value.
