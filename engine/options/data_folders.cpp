@@ -139,3 +139,15 @@ void TidyDataFolders(bool atStart, const std::function<std::int32_t(std::int32_t
 }
 
 }  // namespace jov::options
+
+namespace jov::options {
+
+CString FileOpenErrorText(int cause, const CString& name) {
+    constexpr int kNone = 0, kGeneric = 1, kFileNotFound = 2, kSharingViolation = 11, kEndOfFile = 14;
+    if (cause == kNone || cause == kGeneric || cause == kFileNotFound || cause < 0 || cause > kEndOfFile)
+        return CString();
+    if (cause == kSharingViolation) return L"JOV: " + name + L"  Already in Use, Cannot Open";
+    return L"JOV: " + name + L"  An OS File Error Occured, Cannot Open";
+}
+
+}  // namespace jov::options

@@ -54,3 +54,13 @@ void TidyDataFolders(bool atStart, const std::function<std::int32_t(std::int32_t
                      const std::function<bool(std::int32_t, std::int32_t)>& setLong);
 
 }  // namespace jov::options
+
+namespace jov::options {
+
+// The message an opener shows for a failed open, by the cause of the file exception
+// (CFileException's numbering: 0 none, 1 generic, 2 file not found, 3 bad path ... 11 sharing
+// violation ... 14 end of file), with the name as the caller gave it; empty when no message is
+// shown (none, generic, file not found).
+CString FileOpenErrorText(int cause, const CString& name);
+
+}  // namespace jov::options

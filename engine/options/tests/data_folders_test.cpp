@@ -112,3 +112,17 @@ TEST(DataFolders, FileNamesFromSymbolsStayInTheirFolder) {
 
 }  // namespace
 }  // namespace jov::options
+
+namespace jov::options {
+namespace {
+
+TEST(DataFolders, FileOpenErrorTexts) {
+    EXPECT_EQ(FileOpenErrorText(11, L"config.jov"), CString(L"JOV: config.jov  Already in Use, Cannot Open"));
+    for (int cause : {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14})
+        EXPECT_EQ(FileOpenErrorText(cause, L"/d/x.csv"), CString(L"JOV: /d/x.csv  An OS File Error Occured, Cannot Open"))
+            << cause;
+    for (int cause : {0, 1, 2}) EXPECT_TRUE(FileOpenErrorText(cause, L"x").IsEmpty()) << cause;
+}
+
+}  // namespace
+}  // namespace jov::options
