@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 
 namespace {
@@ -50,40 +51,15 @@ NtpTimestamp GetTimestamp(const std::uint8_t* at) {
     return t;
 }
 
-// Days since 1970-01-01 to a Gregorian date (Howard Hinnant's civil-from-days).
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t doe = days - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
-
 }  // namespace
 
-NtpCalendarTime ConvertNtpToCalendar(NtpTimestamp timestamp) {
-    const std::int64_t seconds = static_cast<std::int64_t>(timestamp >> 32);
+SYSTEMTIME ConvertNtpToSystemTime(NtpTimestamp timestamp) {
+    const std::int64_t seconds = static_cast<std::int64_t>(timestamp >> 32) - kNtpToUnixSeconds;
     const std::uint64_t fraction = timestamp & 0xffffffffULL;
-    std::int64_t milliseconds = static_cast<std::int64_t>((fraction * 1000 + 0x80000000ULL) >> 32);
-    std::int64_t unixSeconds = seconds - kNtpToUnixSeconds;
-    if (milliseconds == 1000) {  // a fraction just below a whole second rounds up into it
-        milliseconds = 0;
-        ++unixSeconds;
-    }
-    std::int64_t days = unixSeconds >= 0 ? unixSeconds / 86400 : (unixSeconds - 86399) / 86400;
-    const std::int64_t secondOfDay = unixSeconds - days * 86400;
-    NtpCalendarTime t;
-    CivilFromDays(days, t.year, t.month, t.day);
-    t.dayOfWeek = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
-    t.hour = static_cast<int>(secondOfDay / 3600);
-    t.minute = static_cast<int>(secondOfDay / 60 % 60);
-    t.second = static_cast<int>(secondOfDay % 60);
-    t.milliseconds = static_cast<int>(milliseconds);
-    return t;
+    // A fraction just below a whole second rounds up into the next second.
+    const auto milliseconds = static_cast<std::int64_t>((fraction * 1000 + 0x80000000ULL) >> 32);
+    return jov::ToSystemTime(jov::Clock::time_point(std::chrono::seconds(seconds) +
+                                                    std::chrono::milliseconds(milliseconds)));
 }
 
 NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds) {
@@ -94,9 +70,9 @@ NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds) {
 }
 
 NtpTimestamp CurrentTimeAsNtp() {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = jov::Clock::UtcNow();
     return UnixMillisecondsToNtp(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+        std::chrono::floor<std::chrono::milliseconds>(now.time_since_epoch()).count());
 }
 
 void BuildNtpQuery(NtpTimestamp transmitTime, std::uint8_t (&packet)[CSNTPClient::kQuerySize]) {

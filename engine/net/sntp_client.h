@@ -47,22 +47,12 @@ private:
     std::uint16_t port_ = kDefaultPort;
 };
 
-// The UTC calendar time of an NTP timestamp, the fraction rounded to milliseconds.
-struct NtpCalendarTime {
-    int year = 0;
-    int month = 0;      // 1..12
-    int day = 0;        // 1..31
-    int dayOfWeek = 0;  // 0 = Sunday
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
-
 // The conversions between NTP timestamps and calendar times.
-NtpCalendarTime ConvertNtpToCalendar(NtpTimestamp timestamp);
-// The current UTC time as an NTP timestamp; the fraction is the milliseconds x 2^32 / 1000,
-// rounded to the nearest.
+// The UTC calendar time of an NTP timestamp (day of week 0 = Sunday), the fraction rounded to
+// the nearest millisecond.
+SYSTEMTIME ConvertNtpToSystemTime(NtpTimestamp timestamp);
+// The platform clock's current UTC time as an NTP timestamp; the fraction is the
+// milliseconds x 2^32 / 1000, rounded to the nearest.
 NtpTimestamp CurrentTimeAsNtp();
 // Milliseconds since 1970-01-01 UTC as an NTP timestamp, by the same rounding.
 NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds);

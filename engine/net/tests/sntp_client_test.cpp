@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/clock.h"
 #include "tests/support/fake_sntp_server.h"
 
 namespace {
@@ -30,15 +31,15 @@ TEST(NtpConversion, CalendarTimesOfKnownInstants) {
         {Ntp(59, 0xFFFFFFFFu), 1970, 1, 1, 4, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto t = ConvertNtpToCalendar(c.t);
-        EXPECT_EQ(t.year, c.year) << c.t;
-        EXPECT_EQ(t.month, c.month) << c.t;
-        EXPECT_EQ(t.day, c.day) << c.t;
-        EXPECT_EQ(t.dayOfWeek, c.dayOfWeek) << c.t;
-        EXPECT_EQ(t.hour, c.hour) << c.t;
-        EXPECT_EQ(t.minute, c.minute) << c.t;
-        EXPECT_EQ(t.second, c.second) << c.t;
-        EXPECT_EQ(t.milliseconds, c.ms) << c.t;
+        const SYSTEMTIME t = ConvertNtpToSystemTime(c.t);
+        EXPECT_EQ(t.wYear, c.year) << c.t;
+        EXPECT_EQ(t.wMonth, c.month) << c.t;
+        EXPECT_EQ(t.wDay, c.day) << c.t;
+        EXPECT_EQ(t.wDayOfWeek, c.dayOfWeek) << c.t;
+        EXPECT_EQ(t.wHour, c.hour) << c.t;
+        EXPECT_EQ(t.wMinute, c.minute) << c.t;
+        EXPECT_EQ(t.wSecond, c.second) << c.t;
+        EXPECT_EQ(t.wMilliseconds, c.ms) << c.t;
     }
 }
 
@@ -46,18 +47,17 @@ TEST(NtpConversion, MillisecondFractionsRoundTrip) {
     for (int ms = 0; ms < 1000; ++ms) {
         const NtpTimestamp t = UnixMillisecondsToNtp(1700000000000LL + ms);
         EXPECT_EQ(t >> 32, 1700000000ULL + kEra);
-        EXPECT_EQ(ConvertNtpToCalendar(t).milliseconds, ms);
+        EXPECT_EQ(ConvertNtpToSystemTime(t).wMilliseconds, ms);
     }
     // 500 ms is exactly half of 2^32.
     EXPECT_EQ(UnixMillisecondsToNtp(500) & 0xffffffffULL, 0x80000000ULL);
 }
 
-TEST(NtpConversion, CurrentTimeIsNow) {
-    const auto before = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
-    const NtpTimestamp now = CurrentTimeAsNtp();
-    EXPECT_GE(static_cast<std::int64_t>(now >> 32) - static_cast<std::int64_t>(kEra), before);
-    EXPECT_LE(static_cast<std::int64_t>(now >> 32) - static_cast<std::int64_t>(kEra), before + 2);
+TEST(NtpConversion, CurrentTimeFollowsThePlatformClock) {
+    // 2024-07-01 14:00:00.250 UTC.
+    jov::Clock::SetFixed(jov::Clock::time_point(std::chrono::milliseconds(1719842400250LL)));
+    EXPECT_EQ(CurrentTimeAsNtp(), Ntp(1719842400, 0x40000000u));
+    jov::Clock::ResetToReal();
 }
 
 TEST(SntpClient, SendsA48ByteClientQueryAndReadsTheAnswer) {
