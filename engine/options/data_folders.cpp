@@ -1,78 +1,67 @@
 #include "engine/options/data_folders.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
+#include "platform/win/file_system.h"
 #include "platform/win/folders.h"
 
 namespace jov::options {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path ToPath(const CString& text) {
-    std::wstring s = text.str();
-    for (auto& c : s)
-        if (c == L'\\') c = L'/';
-    return fs::path(s);
-}
-
-bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
-
-// Windows-style wildcard match of a whole name.
-bool Matches(const wchar_t* name, const wchar_t* mask) {
-    if (*mask == 0) return *name == 0;
-    if (*mask == L'*') return Matches(name, mask + 1) || (*name && Matches(name + 1, mask));
-    if (*name == 0) return false;
-    return (*mask == L'?' || *mask == *name) && Matches(name + 1, mask + 1);
-}
-
+// Masks 1 to 7 are deleted in both data folders, 8 to 10 in the current one only.
 const wchar_t* const kDatabaseMasks[] = {
-    L"*.jov", L"*.jvi", L"*.jov2db1", L"*.jov2db2", L"*.jov2db3", L"*.jov2db4", L"*.jov2db1.journal",
-    L"*.jov2db1.blb", L"*.jov2db1.dat", L"*.jov2db1.ind"};
+    L"*.jov",          L"*.jvi",          L"*.jov2db1",          L"*.jov2db2",         L"*.jov2db3",
+    L"*.jov2db4",      L"*.jov2db1.journal", L"*.jov2db1.blb",   L"*.jov2db1.dat",     L"*.jov2db1.ind"};
+constexpr int kMasksOfThePreviousFolder = 7;
+
+bool IsWindowsStyle(const CString& path) { return path.Find(L'\\') >= 0 && path.Find(L'/') < 0; }
 
 }  // namespace
 
-bool EndsWithSeparator(const CString& path) { return !path.IsEmpty() && IsSeparator(path[path.GetLength() - 1]); }
+bool IsPathSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+bool EndsWithSeparator(const CString& path) {
+    return !path.IsEmpty() && IsPathSeparator(path[path.GetLength() - 1]);
+}
 
 CString WithFinalSeparator(CString path) {
-    if (!path.IsEmpty() && !EndsWithSeparator(path)) path += kPathSeparator;
+    if (!path.IsEmpty() && !EndsWithSeparator(path)) path += IsWindowsStyle(path) ? L'\\' : L'/';
     return path;
 }
 
 CString DataRoot() { return WithFinalSeparator(CString(jov::DataFolder().wstring())); }
 
-void FillDefaultDataFolders(const CString& root, const std::function<CString(std::int32_t)>& get,
-                            const std::function<void(std::int32_t, const CString&)>& set) {
+CString HelpFilePath() { return CString((jov::ProgramFolder() / "jov.chm").wstring()); }
+
+void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get, const StringOptionSetter& set) {
+    using namespace folder_ids;
     const struct {
         std::int32_t id;
         const wchar_t* sub;
-    } defaults[] = {{22, L""},         {23, L""},        {56, L"IntraDay"}, {57, L"IntraDay"}, {89, L"StockWatch"},
-                    {289, L"EODHD"},   {314, L"FMP"},    {400, L"ETrade"},  {415, L"Tradier"}, {426, L"Schwab"},
-                    {301, L"IQFeed"},  {306, L"IB"},     {307, L"TDA"},     {131, L"Downloads"}};
+    } defaults[] = {{kData, L""},          {kPreviousData, L""},   {kIntraday, L"IntraDay"},
+                    {kPreviousIntraday, L"IntraDay"}, {kStockwatch, L"StockWatch"}, {kEodhd, L"EODHD"},
+                    {kFmp, L"FMP"},        {kEtrade, L"ETrade"},   {kTradier, L"Tradier"},
+                    {kSchwab, L"Schwab"},  {kIqfeed, L"IQFeed"},   {kIb, L"IB"},
+                    {kTda, L"TDA"},        {kIntradayDownloads, L"Downloads"}};
+    const CString base = WithFinalSeparator(root);
     for (const auto& d : defaults) {
         if (!get(d.id).IsEmpty()) continue;
-        set(d.id, *d.sub ? WithFinalSeparator(root + d.sub) : root);
+        set(d.id, *d.sub ? WithFinalSeparator(base + d.sub) : base);
     }
 }
 
 bool PrepareFolder(CString& path) {
+    const bool windowsStyle = IsWindowsStyle(path);
     while (EndsWithSeparator(path)) path.Truncate(path.GetLength() - 1);
     if (path.IsEmpty()) return false;
-    std::error_code ec;
-    const fs::path p = ToPath(path);
-    const auto status = fs::status(p, ec);
-    if (fs::is_directory(status)) {
-        path += kPathSeparator;
+    const wchar_t separator = windowsStyle ? L'\\' : L'/';
+    const DWORD attributes = GetFileAttributes(path.GetString());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;  // a file: nothing appended
+        path += separator;
         return true;
     }
-    if (fs::exists(status)) return false;  // a file: nothing appended
-    if (fs::create_directory(p, ec) && !ec) {
-        path += kPathSeparator;
-        return true;
-    }
-    return false;
+    if (!CreateDirectory(path.GetString(), nullptr)) return false;
+    path += separator;
+    return true;
 }
 
 bool EnsureFolderExists(const CString& path) {
@@ -83,71 +72,58 @@ bool EnsureFolderExists(const CString& path) {
 
 bool IsSafeFileName(const CString& name) {
     if (name.IsEmpty() || name == L"." || name == L"..") return false;
-    if (name.FindOneOf(L"/\\") >= 0) return false;
-    return name.Find(L"..") < 0;
+    return name.FindOneOf(L"/\\") < 0;
+}
+
+bool IsSafeSubFolder(const CString& subFolder) {
+    if (subFolder.IsEmpty()) return true;
+    if (IsPathSeparator(subFolder[0])) return false;
+    if (subFolder.GetLength() >= 2 && subFolder[1] == L':') return false;  // a drive letter
+    int start = 0;
+    while (start <= subFolder.GetLength()) {
+        int end = start;
+        while (end < subFolder.GetLength() && !IsPathSeparator(subFolder[end])) ++end;
+        const CString element = subFolder.Mid(start, end - start);
+        if (element == L"." || element == L"..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void DeleteMatchingFiles(const CString& folder, const CString& mask) {
-    std::error_code ec;
-    for (fs::directory_iterator it(ToPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        if (Matches(it->path().filename().wstring().c_str(), mask.GetString())) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
+    for (const jov::FoundFile& found : jov::FindFiles((folder + mask).GetString())) {
+        if (found.isFolder) continue;
+        DeleteFile((folder + found.name).GetString());  // a file in use stays
     }
 }
 
 void DeleteDatabaseFiles(const CString& dataFolder, const CString& previousDataFolder) {
     for (const wchar_t* mask : kDatabaseMasks) DeleteMatchingFiles(dataFolder, mask);
-    for (int i = 0; i < 7; ++i) DeleteMatchingFiles(previousDataFolder, kDatabaseMasks[i]);
+    for (int i = 0; i < kMasksOfThePreviousFolder; ++i) DeleteMatchingFiles(previousDataFolder, kDatabaseMasks[i]);
 }
 
 bool RemoveProviderFolder(const CString& folder) {
-    if (folder.IsEmpty() || !ToPath(folder).is_absolute()) return false;
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(ToPath(folder), ec);
-    if (ec) return false;
-    if (target.has_filename() == false) target = target.parent_path();
-    if (target.empty() || target == target.root_path()) return false;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        const fs::path homePath = fs::weakly_canonical(fs::path(home), ec);
-        // The home folder itself, or any folder that holds it.
-        auto rel = homePath.lexically_relative(target);
-        if (!rel.empty() && *rel.begin() != "..") return false;
-    }
-    if (!fs::exists(target, ec)) return true;
-    fs::remove_all(target, ec);
-    return !ec;
+    // A relative setting would be taken from the working folder, whatever that is.
+    if (folder.IsEmpty() || !jov::NativePath(folder.GetString()).is_absolute()) return false;
+    if (jov::IsProtectedFolder(folder.GetString())) return false;
+    const DWORD result = jov::RemoveFolderTree(folder.GetString());
+    return result == ERROR_SUCCESS || result == ERROR_PATH_NOT_FOUND;
 }
 
-void TidyDataFolders(bool atStart, const std::function<std::int32_t(std::int32_t)>& getLong,
-                     const std::function<CString(std::int32_t)>& getString,
-                     const std::function<bool(std::int32_t, std::int32_t)>& setLong) {
+void TidyDataFolders(bool atStart, const LongOptionGetter& getLong, const StringOptionGetter& getString,
+                     const LongOptionSetter& setLong) {
     const bool all = getLong(333) == 1;
-    const CString data = getString(22);
-    // Sub-folders of the data folder only when there is one (never relative to the working folder).
+    const CString data = getString(folder_ids::kData);
+    // Sub-folders of the data folder only when there is one.
     auto inData = [&](const wchar_t* sub) { return data.IsEmpty() ? CString() : WithFinalSeparator(data) + sub; };
-    if (all || getLong(334) == 1) RemoveProviderFolder(getString(289));
-    if (all || getLong(335) == 1) RemoveProviderFolder(getString(314));
+    if (all || getLong(334) == 1) RemoveProviderFolder(getString(folder_ids::kEodhd));
+    if (all || getLong(335) == 1) RemoveProviderFolder(getString(folder_ids::kFmp));
     if (all || getLong(336) == 1) RemoveProviderFolder(inData(L"IB"));
     if (all || getLong(337) == 1) RemoveProviderFolder(inData(L"IQFEED"));
-    if (getLong(338) == 0) RemoveProviderFolder(inData(L"IB/Intraday"));
-    if (getLong(339) == 0) RemoveProviderFolder(inData(L"IQFEED/Intraday"));
+    if (getLong(338) == 0) RemoveProviderFolder(inData(L"IB\\Intraday"));
+    if (getLong(339) == 0) RemoveProviderFolder(inData(L"IQFEED\\Intraday"));
     if (atStart)
         for (std::int32_t id : {333, 334, 335, 336, 337}) setLong(id, 0);
-}
-
-}  // namespace jov::options
-
-namespace jov::options {
-
-CString FileOpenErrorText(int cause, const CString& name) {
-    constexpr int kNone = 0, kGeneric = 1, kFileNotFound = 2, kSharingViolation = 11, kEndOfFile = 14;
-    if (cause == kNone || cause == kGeneric || cause == kFileNotFound || cause < 0 || cause > kEndOfFile)
-        return CString();
-    if (cause == kSharingViolation) return L"JOV: " + name + L"  Already in Use, Cannot Open";
-    return L"JOV: " + name + L"  An OS File Error Occured, Cannot Open";
 }
 
 }  // namespace jov::options

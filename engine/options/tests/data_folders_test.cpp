@@ -49,6 +49,11 @@ TEST(DataFolders, PrepareFolder) {
     EXPECT_EQ(file, Text(home / "file"));
     EXPECT_FALSE(EnsureFolderExists(Text(home / "a" / "b" / "c")));  // only the last element is made
     EXPECT_TRUE(EnsureFolderExists(L""));
+    // Several trailing separators count as one; the text given is not changed.
+    const CString many = Text(home / "many") + L"\\\\";
+    EXPECT_TRUE(EnsureFolderExists(many));
+    EXPECT_TRUE(fs::is_directory(home / "many"));
+    EXPECT_EQ(many, Text(home / "many") + L"\\\\");
 }
 
 TEST(DataFolders, DeleteDatabaseFilesByMask) {
@@ -83,6 +88,7 @@ TEST(DataFolders, RemoveProviderFolderRefusesRootsAndHome) {
     EXPECT_FALSE(RemoveProviderFolder(Text(home.parent_path())));
     EXPECT_FALSE(RemoveProviderFolder(L"EODHD"));  // relative
     EXPECT_FALSE(RemoveProviderFolder(L""));
+    EXPECT_FALSE(RemoveProviderFolder(DataRoot()));  // the system's own data folder
     EXPECT_TRUE(fs::exists(home / "jov" / "EODHD" / "x.csv"));
     EXPECT_TRUE(RemoveProviderFolder(Text(home / "jov" / "EODHD") + L"/"));
     EXPECT_FALSE(fs::exists(home / "jov" / "EODHD"));
@@ -107,21 +113,18 @@ TEST(DataFolders, TidyFollowsTheSwitches) {
 
 TEST(DataFolders, FileNamesFromSymbolsStayInTheirFolder) {
     EXPECT_TRUE(IsSafeFileName(L"AAPL.US.json"));
-    for (const wchar_t* bad : {L"", L"..", L"../x", L"a/b", L"a\\b", L"x..y"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+    EXPECT_TRUE(IsSafeFileName(L"x..y"));
+    for (const wchar_t* bad : {L"", L".", L"..", L"../x", L"a/b", L"a\\b"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+    for (const wchar_t* sub : {L"", L"IB", L"IB\\Intraday\\", L"a..b/c"}) EXPECT_TRUE(IsSafeSubFolder(sub)) << sub;
+    for (const wchar_t* sub : {L"..", L"a/../..", L"/abs", L"\\abs", L"C:\\x", L"./x"})
+        EXPECT_FALSE(IsSafeSubFolder(sub)) << sub;
 }
 
-}  // namespace
-}  // namespace jov::options
-
-namespace jov::options {
-namespace {
-
-TEST(DataFolders, FileOpenErrorTexts) {
-    EXPECT_EQ(FileOpenErrorText(11, L"config.jov"), CString(L"JOV: config.jov  Already in Use, Cannot Open"));
-    for (int cause : {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14})
-        EXPECT_EQ(FileOpenErrorText(cause, L"/d/x.csv"), CString(L"JOV: /d/x.csv  An OS File Error Occured, Cannot Open"))
-            << cause;
-    for (int cause : {0, 1, 2}) EXPECT_TRUE(FileOpenErrorText(cause, L"x").IsEmpty()) << cause;
+TEST(DataFolders, SeparatorFollowsTheWayThePathIsWritten) {
+    EXPECT_EQ(WithFinalSeparator(L"D:\\Data"), CString(L"D:\\Data\\"));
+    EXPECT_EQ(WithFinalSeparator(L"/data/x"), CString(L"/data/x/"));
+    EXPECT_EQ(WithFinalSeparator(L"/data/x\\"), CString(L"/data/x\\"));
+    EXPECT_EQ(WithFinalSeparator(L""), CString(L""));
 }
 
 }  // namespace
