@@ -1,14 +1,11 @@
 #include "common/options/global_option_setting.h"
 
-#include "common/options/option_load_rule.h"
-#include "common/options/registry_key.h"
-#include "common/options/settings_pass_phrase.h"
 #include "common/helpers/text_cipher.h"
+#include "common/options/option_load_rule.h"
+#include "common/options/settings_registry.h"
 
 std::unique_ptr<CRegistryKey> CGlobalOptionSetting::OpenKey(const wchar_t* section, bool create) const {
-    auto key = std::make_unique<CRegistryKey>();
-    if (!key->Open(registryPath_ + section, create ? 1 : 0)) return nullptr;
-    return key;
+    return CreateSettingsKey(registryPath_, section, create ? 1 : 0);
 }
 
 void CGlobalOptionSettingLong::Load(const wchar_t* section) {
@@ -33,7 +30,8 @@ bool CGlobalOptionSettingDouble::Save(const wchar_t* section) const {
     return key && key->WriteDouble(GetValueName(), GetValue()) != 0;
 }
 
-CString CGlobalOptionSettingCString::NormaliseLoaded(const CString& text, std::int32_t kind) {
+CString CGlobalOptionSettingCString::NormaliseLoaded(const CString& text, std::int32_t kind,
+                                                    const std::string& passPhrase) {
     switch (kind) {
         case kKindTimeHHMM:
             return (text.GetLength() < 3 || text.GetLength() > 4) ? CString(L"0000") : text;
@@ -42,23 +40,25 @@ CString CGlobalOptionSettingCString::NormaliseLoaded(const CString& text, std::i
             if (text == L"155959" || text == L"155900") return L"160000";
             return text;
         case kKindProtected:
-            return text.IsEmpty() ? text : DecryptText(text, jov::options::SettingsPassPhrase(), 2);
+            return text.IsEmpty() ? text : DecryptText(text, passPhrase.c_str(), kCipherTextBase64);
         default:
             return text;
     }
 }
 
-void CGlobalOptionSettingCString::Load(const wchar_t* section) {
+void CGlobalOptionSettingCString::Load(const wchar_t* section, const std::string& passPhrase) {
     CString v = default_;
     if (auto key = OpenKey(section, false)) v = key->ReadString(GetValueName(), default_);
-    SetValue(NormaliseLoaded(v, GetKind()));
+    SetValue(NormaliseLoaded(v, GetKind(), passPhrase));
 }
 
-bool CGlobalOptionSettingCString::Save(const wchar_t* section) const {
+bool CGlobalOptionSettingCString::Save(const wchar_t* section, const std::string& passPhrase) const {
     auto key = OpenKey(section, true);
     if (!key) return false;
     CString stored = GetValue();
-    if (GetKind() == kKindProtected && !stored.IsEmpty())
-        stored = EncryptText(stored, jov::options::SettingsPassPhrase());
+    if (GetKind() == kKindProtected && !stored.IsEmpty()) {
+        stored = EncryptText(stored, passPhrase.c_str());
+        if (stored.IsEmpty()) return false;  // the cipher failed: nothing is written
+    }
     return key->WriteString(GetValueName(), stored) != 0;
 }

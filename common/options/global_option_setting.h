@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/options/locked_text.h"
 #include "platform/win/cstring.h"
@@ -89,14 +90,14 @@ public:
 
     CString GetValue() const { return value_.Get(); }
     void SetValue(const CString& v) { value_.Set(v); }
-    bool ChangeValue(const CString& v) { return value_.Change(v); }
     const CString& GetDefault() const { return default_; }
-    void Load(const wchar_t* section);
-    // A protected text is written enciphered (an empty one as the empty text).
-    bool Save(const wchar_t* section) const;
+    // A protected text is deciphered with the settings pass phrase when it is loaded and
+    // enciphered when it is saved (an empty one is stored as the empty text).
+    void Load(const wchar_t* section, const std::string& passPhrase);
+    bool Save(const wchar_t* section, const std::string& passPhrase) const;
 
     // The text as the kind accepts it after a load.
-    static CString NormaliseLoaded(const CString& text, std::int32_t kind);
+    static CString NormaliseLoaded(const CString& text, std::int32_t kind, const std::string& passPhrase);
 
 private:
     CLockedText value_;

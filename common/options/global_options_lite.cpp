@@ -2,42 +2,27 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/options/option_load_rule.h"
-#include "common/options/registry_key.h"
+#include "common/options/settings_pass_phrase.h"
 #include "common/options/source_ids.h"
+#include "platform/win/text_convert.h"
+
+namespace {
+
+constexpr const wchar_t* kPassPhraseValueName = L"SETTINGSPASSPHRASE";
+
+}  // namespace
 
 using namespace jov::options;
 
 // ---- CGlobalOptionsBase ----------------------------------------------------------------------
 
-CGlobalOptionsBase::CGlobalOptionsBase() : registryRoot_(kRegistryRoot) {}
+CGlobalOptionsBase::CGlobalOptionsBase() : registryRoot_(kEngineRegistryPrefix) {}
 
 CGlobalOptionsBase::~CGlobalOptionsBase() = default;
 
-std::int32_t CGlobalOptionsBase::ReadSettingInt(const wchar_t* valueName, std::int32_t dflt) const {
-    CRegistryKey key;
-    if (!key.Open(registryRoot_ + kSettingsSection, 0)) return dflt;
-    return key.ReadInt(valueName, dflt);
-}
-
-CString CGlobalOptionsBase::ReadSettingString(const wchar_t* valueName, const CString& dflt) const {
-    CRegistryKey key;
-    if (!key.Open(registryRoot_ + kSettingsSection, 0)) return dflt;
-    return key.ReadString(valueName, dflt);
-}
-
-bool CGlobalOptionsBase::WriteSettingInt(const wchar_t* valueName, std::int32_t value) const {
-    CRegistryKey key;
-    return key.Open(registryRoot_ + kSettingsSection, 1) && key.WriteInt(valueName, value);
-}
-
-bool CGlobalOptionsBase::WriteSettingString(const wchar_t* valueName, const CString& value) const {
-    CRegistryKey key;
-    return key.Open(registryRoot_ + kSettingsSection, 1) && key.WriteString(valueName, value);
-}
-
 // ---- CGlobalOptionsLite ----------------------------------------------------------------------
 
-CGlobalOptionsLite::CGlobalOptionsLite() {
+CGlobalOptionsLite::CGlobalOptionsLite() : passPhrase_(CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))) {
     realtimeSources_.AddSource(kUnusedSource, kUnusedSource, L"0", 4, 0);
     historicSources_.AddSource(kUnusedSource, L"<UNUSED> (Historic)", L"0", 1026, 0);
     for (const LiteLongOptionRow& row : LiteLongOptions()) {
@@ -83,6 +68,7 @@ std::int32_t CGlobalOptionsLite::GetLong(std::int32_t id) const {
 
 CString CGlobalOptionsLite::GetString(std::int32_t id) const {
     if (id == ids::kLiteDefaultHistoricSource) return liteDefaultHistoricSource_.Get();
+    if (id == ids::kSettingsPassPhrase) return passPhrase_.Get();
     if (auto* setting = FindStringSetting(id)) return setting->GetValue();
     return CString();
 }
@@ -116,10 +102,16 @@ bool CGlobalOptionsLite::SetLong(std::int32_t id, std::int32_t value) {
     return false;
 }
 
+std::string CGlobalOptionsLite::GetSettingsPassPhrase() const { return jov::Utf8FromWide(passPhrase_.Get().str()); }
+
 void CGlobalOptionsLite::Load() {
+    // The pass phrase first: the protected texts are deciphered with it.
+    passPhrase_.Set(ReadSettingString(kPassPhraseValueName, CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))));
+    const std::string passPhrase = GetSettingsPassPhrase();
+
     for (auto& [id, setting] : longSettings_) setting->Load(kSettingsSection);
     for (auto& [id, setting] : doubleSettings_) setting->Load(kSettingsSection);
-    for (auto& [id, setting] : stringSettings_) setting->Load(kSettingsSection);
+    for (auto& [id, setting] : stringSettings_) setting->Load(kSettingsSection, passPhrase);
 
     for (const LiteLongOptionRow& row : LiteLongOptions()) {
         if (!row.valueName) continue;  // not stored

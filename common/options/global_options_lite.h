@@ -13,12 +13,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "common/options/global_option_setting.h"
 #include "common/options/lite_option_table.h"
 #include "common/options/locked_text.h"
 #include "common/options/settings_counters.h"
+#include "common/options/settings_registry.h"
 #include "common/options/source_list.h"
 #include "platform/win/cstring.h"
 
@@ -46,12 +48,12 @@ inline constexpr std::int32_t kAlt0DateYahoo = 378;
 inline constexpr std::int32_t kAlt0DateEodhdId = 331;
 inline constexpr std::int32_t kAlt0DateNorgateId = 332;
 inline constexpr std::int32_t kAlt0DateYahooId = 379;
+// The pass phrase of the protected settings (a text setting of this system's own).
+inline constexpr std::int32_t kSettingsPassPhrase = 900;
 }  // namespace jov::options::ids
 
 class CGlobalOptionsBase {
 public:
-    static constexpr const wchar_t* kRegistryRoot = L"Software\\Vantrell JOV\\JOVEng1\\";
-    static constexpr const wchar_t* kSettingsSection = L"Settings";
     static constexpr const wchar_t* kUnusedSource = L"<UNUSED>";
 
     CGlobalOptionsBase();
@@ -67,10 +69,18 @@ public:
 
     // The settings key (registry root + "Settings"), read and written at once: a missing key or
     // value reads as the default; a write answers whether the value reached the registry.
-    std::int32_t ReadSettingInt(const wchar_t* valueName, std::int32_t dflt) const;
-    CString ReadSettingString(const wchar_t* valueName, const CString& dflt) const;
-    bool WriteSettingInt(const wchar_t* valueName, std::int32_t value) const;
-    bool WriteSettingString(const wchar_t* valueName, const CString& value) const;
+    std::int32_t ReadSettingInt(const wchar_t* valueName, std::int32_t dflt) const {
+        return ReadRegistryInt(registryRoot_, kSettingsSection, valueName, dflt);
+    }
+    CString ReadSettingString(const wchar_t* valueName, const CString& dflt) const {
+        return ReadRegistryString(registryRoot_, kSettingsSection, valueName, dflt);
+    }
+    bool WriteSettingInt(const wchar_t* valueName, std::int32_t value) const {
+        return WriteRegistryInt(registryRoot_, kSettingsSection, valueName, value);
+    }
+    bool WriteSettingString(const wchar_t* valueName, const CString& value) const {
+        return WriteRegistryString(registryRoot_, kSettingsSection, valueName, value);
+    }
 
 protected:
     CSettingsCounters counters_;
@@ -117,6 +127,10 @@ public:
     CGlobalOptionSettingDouble* FindDoubleSetting(std::int32_t id) const;
     CGlobalOptionSettingCString* FindStringSetting(std::int32_t id) const;
 
+    // The pass phrase of the protected settings (UTF-8), as the last Load read it; its built-in
+    // default before.
+    std::string GetSettingsPassPhrase() const;
+
     CSourceList& GetRealtimeSourceList() { return realtimeSources_; }
     const CSourceList& GetRealtimeSourceList() const { return realtimeSources_; }
     CSourceList& GetHistoricSourceList() { return historicSources_; }
@@ -137,6 +151,7 @@ protected:
     CLockedText liteDefaultHistoricSource_;        // 167
     std::atomic<std::int32_t> norgateInstalled_{0};  // 223
     CLockedText norgateFolder_;                    // 224
+    CLockedText passPhrase_;                       // 900
 
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingLong>> longSettings_;
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingDouble>> doubleSettings_;

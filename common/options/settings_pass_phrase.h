@@ -1,15 +1,16 @@
 #pragma once
-// The pass phrase with which every program enciphers and deciphers the protected settings.
-// It is a setting itself: the file "settings.passphrase" in the user's configuration folder
-// (its first 24 characters), else the built-in value, which is assembled when needed and never
-// kept whole in the program's data.
+// The pass phrase with which every program enciphers and deciphers the protected settings. It is
+// a setting of the options store (SETTINGSPASSPHRASE in the settings key); its default is the
+// value below, the same in every program, assembled when needed and never kept whole in the
+// program's data.
 
-#include "platform/win/cstring.h"
+#include <string>
 
 namespace jov::options {
 
 inline constexpr int kPassPhraseLength = 24;
 
-CString SettingsPassPhrase();
+// The default of the pass phrase setting: 24 bytes.
+std::string BuiltInSettingsPassPhrase();
 
 }  // namespace jov::options

@@ -2,7 +2,6 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/helpers/text_cipher.h"
-#include "common/options/settings_pass_phrase.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/lookback_start.h"
 
@@ -144,7 +143,7 @@ CString CGlobalOptions::GetString(std::int32_t id) const {
     }
     if (auto view = plainViews_.find(id); view != plainViews_.end()) {
         const CString stored = GetString(view->second);
-        return stored.IsEmpty() ? stored : DecryptText(stored, SettingsPassPhrase(), 2);
+        return stored.IsEmpty() ? stored : DecryptText(stored, GetSettingsPassPhrase().c_str(), kCipherTextBase64);
     }
     return CGlobalOptionsLite::GetString(id);
 }
@@ -207,7 +206,7 @@ std::int32_t CGlobalOptions::GetLookbackStart(std::int32_t fieldId, wchar_t peri
                                               std::int32_t p3) const {
     std::int32_t kind = 0;
     if (catalog_)
-        if (const CFx* entry = catalog_->GetFieldDef(fieldId)) kind = entry->GetIndicatorKind();
+        if (const CFx* entry = catalog_->GetFieldDef(fieldId)) kind = entry->indicatorKind;
     return ComputeLookbackStart(kind, fieldId, period, start, p0, p1, p2, p3,
                                 [this](std::int32_t id) { return GetLong(id); });
 }

@@ -124,6 +124,9 @@ private:
     bool SetFolderOption(const jov::options::StringOptionRow& row, CString text);
     bool SetHeldEnciphered(const jov::options::StringOptionRow& row, const CString& text);
     bool WriteText(const wchar_t* valueName, const CString& stored) const;
+    // The stored form of a protected text (empty for an empty text); false when the cipher
+    // failed.
+    bool Encipher(const CString& text, CString& stored) const;
     void ApplyDefaultSourceId(std::int32_t textId, const CString& name);
 
     std::unordered_map<std::int32_t, std::atomic<std::int32_t>> longs_;

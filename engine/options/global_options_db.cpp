@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/catalogue/field_catalog.h"
+#include "engine/options/option_ids.h"
 #include "engine/options/option_table.h"
 
 using namespace jov::options;
@@ -13,6 +14,11 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
         AddStringOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
     for (const DescriptorLongRow& row : DescriptorLongs())
         AddLongOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
+    // Where the market time service asks for the time.
+    AddStringOption({L"JOV_GO_TIMESERVERS", ids::kTimeServers}, L"TIMESERVERS", CMarketTimeService::DefaultTimeServers(),
+                    2);
+    AddLongOption({L"JOV_GO_TIMESERVERPORT", ids::kTimeServerPort}, L"TIMESERVERPORT", 123, 2);
+    AddLongOption({L"JOV_GO_TIMESERVERTIMEOUT", ids::kTimeServerTimeout}, L"TIMESERVERTIMEOUT", 5000, 3);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] = static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);
 }

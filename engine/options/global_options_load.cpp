@@ -1,7 +1,6 @@
 // CGlobalOptions::Load: fills the engine options object from the registry once at start-up.
 
 #include "common/helpers/text_cipher.h"
-#include "common/options/settings_pass_phrase.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 
@@ -49,7 +48,7 @@ void CGlobalOptions::Load() {
     const CString aaiiFolder = AaiiProgramFolder();
     CGlobalOptionsDB::Load();
     if (CGlobalOptionsLite::GetLong(ids::kVersionNo) != kSettingsVersion) SetLongOption(ids::kVersionNo, kSettingsVersion);
-    const CString passPhrase = SettingsPassPhrase();
+    const std::string passPhrase = GetSettingsPassPhrase();
 
     for (const LongOptionRow& row : LongOptions())
         SetEngineLong(row.id, row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue)));
@@ -65,7 +64,7 @@ void CGlobalOptions::Load() {
         CString value = ReadSettingString(row.valueName, row.defaultValue);
         switch (row.kind) {
             case TextKind::Enciphered:
-                if (!value.IsEmpty()) value = DecryptText(value, passPhrase, 2);
+                if (!value.IsEmpty()) value = DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
                 break;
             case TextKind::Folder: value = WithFinalSeparator(value); break;
             default: break;

@@ -3,7 +3,6 @@
 
 #include "common/helpers/text_cipher.h"
 #include "common/options/settings_counters.h"
-#include "common/options/settings_pass_phrase.h"
 #include "common/options/source_ids.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
@@ -25,9 +24,6 @@ bool IsOneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
     return false;
 }
 
-CString Enciphered(const CString& text) {
-    return text.IsEmpty() ? CString() : EncryptText(text, SettingsPassPhrase());
-}
 
 }  // namespace
 
@@ -77,6 +73,11 @@ bool CGlobalOptions::SetLongOption(std::int32_t id, std::int32_t value) {
         return false;
     }
     return CGlobalOptionsLite::SetLong(id, value);
+}
+
+bool CGlobalOptions::Encipher(const CString& text, CString& stored) const {
+    stored = text.IsEmpty() ? CString() : EncryptText(text, GetSettingsPassPhrase().c_str());
+    return text.IsEmpty() || !stored.IsEmpty();
 }
 
 bool CGlobalOptions::WriteText(const wchar_t* valueName, const CString& stored) const {
@@ -147,7 +148,8 @@ bool CGlobalOptions::SetHeldEnciphered(const StringOptionRow& row, const CString
             break;
         default: break;
     }
-    const CString stored = Enciphered(text);
+    CString stored;
+    if (!Encipher(text, stored)) return false;
     CLockedText* held = FindEngineText(row.id);
     if (held->Get() == stored) return false;  // only an empty text meeting an empty value
     if (!WriteText(row.valueName, stored)) return false;
@@ -182,7 +184,7 @@ bool CGlobalOptions::SetStringOption(std::int32_t id, CString text) {
         const CString old = setting->GetValue();
         if (old == text) return false;
         setting->SetValue(text);
-        if (setting->Save(kSettingsSection)) return true;
+        if (setting->Save(kSettingsSection, GetSettingsPassPhrase())) return true;
         setting->SetValue(old);
         return false;
     }
@@ -203,7 +205,8 @@ bool CGlobalOptions::SetStringOption(std::int32_t id, CString text) {
             if (IsOneOf(id, {103, 203, 211, 249, 260, 261, 399})) text.Trim();
             CLockedText* held = FindEngineText(id);
             if (held->Get() == text) return false;
-            if (!WriteText(row.valueName, Enciphered(text))) return false;
+            CString stored;
+            if (!Encipher(text, stored) || !WriteText(row.valueName, stored)) return false;
             held->Set(text);
             if (id == 13 || id == 14) {
                 if (WriteText(textRows_.at(15)->valueName, CString())) FindEngineText(15)->Set(CString());

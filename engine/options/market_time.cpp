@@ -61,15 +61,6 @@ bool SplitSerialDate(double serial, SerialDateParts& parts) {
     return true;
 }
 
-double MakeSerialDate(int year, int month, int day, int hour, int minute, int second) {
-    try {
-        return PtimeToSerial(pt::ptime(gr::date(year, month, day), pt::hours(hour) + pt::minutes(minute) +
-                                                                       pt::seconds(second)));
-    } catch (const std::exception&) {
-        return 0.0;
-    }
-}
-
 double ConvertUtcToMarketTime(double utc) {
     if (utc == 0.0) return 0.0;
     pt::ptime t;

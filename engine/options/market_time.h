@@ -25,6 +25,5 @@ struct SerialDateParts {
     int dayOfWeek = 0;  // 0 = Sunday
 };
 bool SplitSerialDate(double serial, SerialDateParts& parts);
-double MakeSerialDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 }  // namespace jov::options

@@ -9,6 +9,7 @@
 #include "engine/net/sntp_client.h"
 #include "engine/options/global_options_db.h"
 #include "engine/options/market_time.h"
+#include "engine/options/option_ids.h"
 #include "platform/win/clock.h"
 
 using namespace jov::options;
@@ -71,14 +72,28 @@ int LeadingNumber(const CString& text) { return static_cast<int>(std::wcstol(tex
 
 }  // namespace
 
-CMarketTimeService::CMarketTimeService(CGlobalOptionsDB& options)
-    : options_(options), servers_(DefaultTimeServers()) {}
+CMarketTimeService::CMarketTimeService(CGlobalOptionsDB& options) : options_(options) {}
 
-std::vector<CString> CMarketTimeService::DefaultTimeServers() {
-    return {L"0.pool.ntp.org",          L"1.pool.ntp.org",          L"2.pool.ntp.org",
-            L"3.pool.ntp.org",          L"0.europe.pool.ntp.org",   L"1.europe.pool.ntp.org",
-            L"2.europe.pool.ntp.org",   L"3.europe.pool.ntp.org",   L"0.north-america.pool.ntp.org",
-            L"1.north-america.pool.ntp.org", L"2.north-america.pool.ntp.org", L"3.north-america.pool.ntp.org"};
+const wchar_t* CMarketTimeService::DefaultTimeServers() {
+    return L"0.pool.ntp.org,1.pool.ntp.org,2.pool.ntp.org,3.pool.ntp.org,"
+           L"0.europe.pool.ntp.org,1.europe.pool.ntp.org,2.europe.pool.ntp.org,3.europe.pool.ntp.org,"
+           L"0.north-america.pool.ntp.org,1.north-america.pool.ntp.org,2.north-america.pool.ntp.org,"
+           L"3.north-america.pool.ntp.org";
+}
+
+std::vector<CString> CMarketTimeService::GetTimeServers() const {
+    std::vector<CString> servers;
+    const CString list = options_.GetString(ids::kTimeServers);
+    int start = 0;
+    while (start <= list.GetLength() && servers.size() < static_cast<std::size_t>(kMaxServers)) {
+        int end = list.Find(L',', start);
+        if (end < 0) end = list.GetLength();
+        CString host = list.Mid(start, end - start);
+        host.Trim();
+        if (!host.IsEmpty()) servers.push_back(host);
+        start = end + 1;
+    }
+    return servers;
 }
 
 int CMarketTimeService::SlotOfSource(std::int32_t historicSourceId) {
@@ -87,9 +102,7 @@ int CMarketTimeService::SlotOfSource(std::int32_t historicSourceId) {
     return -1;
 }
 
-void CMarketTimeService::Log(std::int32_t logId, const CString& text) const {
-    if (CStatusItem* log = GetStatusLog(logId)) log->AddLine(text, true);
-}
+void CMarketTimeService::Log(std::int32_t logId, const CString& text) const { AddStatusLine(logId, text); }
 
 bool CMarketTimeService::CheckMarketTime() {
     if (timeSet_.load()) return true;
@@ -99,17 +112,13 @@ bool CMarketTimeService::CheckMarketTime() {
     zoneMinutes_.store(bias);
     localBiasHours_.store(bias / 60.0f);
 
-    // At most one round of the servers, and no longer than the budget.
+    // At most twelve attempts, and no longer than the budget.
     const auto start = std::chrono::steady_clock::now();
-    const std::uint32_t fullTimeout = timeoutMs_;
-    for (std::size_t attempt = 0; attempt < servers_.size() && attempt < 12; ++attempt) {
+    for (int attempt = 0; attempt < kMaxServers; ++attempt) {
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - start).count();
-        if (spent >= static_cast<long long>(budgetMs_)) break;
-        timeoutMs_ = std::min<std::uint32_t>(fullTimeout, budgetMs_ - static_cast<std::uint32_t>(spent));
-        const bool answered = TryTimeServer();
-        timeoutMs_ = fullTimeout;
-        if (answered) break;
+        if (spent >= static_cast<long long>(kCheckBudgetMs)) break;
+        if (AskServer(kCheckBudgetMs - static_cast<std::uint32_t>(spent))) break;
     }
 
     if (utcTime_.load() != 0.0) {
@@ -146,19 +155,25 @@ void CMarketTimeService::CompleteCheck(double localCheckTime) {
     timeSet_.store(true);
 }
 
-bool CMarketTimeService::TryTimeServer() {
+bool CMarketTimeService::TryTimeServer() { return AskServer(UINT32_MAX); }
+
+bool CMarketTimeService::AskServer(std::uint32_t timeoutMs) {
+    const std::vector<CString> servers = GetTimeServers();
     const int index = serverIndex_.load();
     bool answered = false;
-    if (index >= 0 && static_cast<std::size_t>(index) < servers_.size()) {
+    if (index >= 0 && static_cast<std::size_t>(index) < servers.size()) {
+        const std::int32_t port = options_.GetLong(ids::kTimeServerPort);
+        const std::int32_t timeout = options_.GetLong(ids::kTimeServerTimeout);
         CSNTPClient client;
-        client.SetTimeout(timeoutMs_);
-        client.SetPort(port_);
+        client.SetTimeout(std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(timeout, 0)), timeoutMs));
+        client.SetPort(port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : CSNTPClient::kDefaultPort);
         CNtpReply reply;
-        if (client.QueryServer(servers_[static_cast<std::size_t>(index)], reply)) {
+        if (client.QueryServer(servers[static_cast<std::size_t>(index)], reply)) {
             answerLocalTime_ = LocalNow();
             // The server's transmit time to the second.
-            const NtpCalendarTime t = ConvertNtpToCalendar(reply.transmitTime);
-            const double utc = MakeSerialDate(t.year, t.month, t.day, t.hour, t.minute, t.second);
+            SYSTEMTIME t = ConvertNtpToSystemTime(reply.transmitTime);
+            t.wMilliseconds = 0;
+            const double utc = jov::OleDateFromSystemTime(t);
             utcTime_.store(utc);
             marketTime_.store(utc - 5 * kOneHour);
             CString line = L"Received UTC Time: " + FormatLongDate(utc);
@@ -167,7 +182,7 @@ bool CMarketTimeService::TryTimeServer() {
             answered = true;
         }
     }
-    const int count = std::max<int>(1, static_cast<int>(std::min<std::size_t>(servers_.size(), 12)));
+    const int count = std::clamp(static_cast<int>(servers.size()), 1, kMaxServers);
     serverIndex_.store((index + 1) % count);
     return answered;
 }

@@ -16,19 +16,21 @@ class CGlobalOptionsDB;
 class CMarketTimeService {
 public:
     static constexpr int kSlotCount = 22;
+    static constexpr int kMaxServers = 12;
     static constexpr double kOneHour = 0.041666667;  // days, slightly more than 1/24
+    // The longest one check spends asking servers: an offline start-up goes on after it, and
+    // the next check (the historical thread's next pass) asks the following servers.
+    static constexpr std::uint32_t kCheckBudgetMs = 12000;
 
+    // Where the time is asked are settings of the options (TIMESERVERS, TIMESERVERPORT,
+    // TIMESERVERTIMEOUT), read at every attempt.
     explicit CMarketTimeService(CGlobalOptionsDB& options);
 
-    // Where the time is asked: the servers in the order they are tried, the port and the answer
-    // time-out; and the longest a single check may spend on servers before it gives up for this
-    // call (so an offline start-up does not wait for every server in turn).
-    void SetTimeServers(std::vector<CString> servers) { servers_ = std::move(servers); }
-    const std::vector<CString>& GetTimeServers() const { return servers_; }
-    void SetTimeServerPort(std::uint16_t port) { port_ = port; }
-    void SetTimeServerTimeout(std::uint32_t milliseconds) { timeoutMs_ = milliseconds; }
-    void SetCheckBudget(std::uint32_t milliseconds) { budgetMs_ = milliseconds; }
-    static std::vector<CString> DefaultTimeServers();
+    // The default of the server setting: four servers of the public NTP pool's global zone, four
+    // of its European zone, four of its North American zone, separated by commas.
+    static const wchar_t* DefaultTimeServers();
+    // The servers of the setting, in the order they are asked (at most twelve).
+    std::vector<CString> GetTimeServers() const;
 
     // True when the time was already set before the call.
     bool CheckMarketTime();
@@ -70,11 +72,10 @@ private:
     void CompleteCheck(double localCheckTime);
     void Log(std::int32_t logId, const CString& text) const;
 
+    // Asks the server of the current index with at most `timeoutMs` to wait.
+    bool AskServer(std::uint32_t timeoutMs);
+
     CGlobalOptionsDB& options_;
-    std::vector<CString> servers_;
-    std::uint16_t port_ = 123;
-    std::uint32_t timeoutMs_ = 5000;
-    std::uint32_t budgetMs_ = 12000;
     double answerLocalTime_ = 0;  // local time when the last server answered
 
     std::atomic<bool> timeSet_{false};

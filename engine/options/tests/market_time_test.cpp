@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/date_helpers.h"
+
 namespace jov::options {
 namespace {
 
@@ -12,7 +14,7 @@ struct Moment {
     int year, month, day, hour, minute, second;
 };
 
-double Serial(const Moment& m) { return MakeSerialDate(m.year, m.month, m.day, m.hour, m.minute, m.second); }
+double Serial(const Moment& m) { return OleDateFromParts(m.year, m.month, m.day, m.hour, m.minute, m.second); }
 
 void ExpectMoment(double serial, const Moment& expected, const char* what) {
     SerialDateParts p;
@@ -27,12 +29,12 @@ void ExpectMoment(double serial, const Moment& expected, const char* what) {
 
 TEST(SerialDates, KnownSerials) {
     // 45000 is 2023-03-15; 2.25 is 1900-01-01 06:00; -1.25 is 1899-12-29 06:00.
-    EXPECT_DOUBLE_EQ(MakeSerialDate(2023, 3, 15), 45000.0);
+    EXPECT_DOUBLE_EQ(OleDateFromParts(2023, 3, 15, 0, 0, 0), 45000.0);
     ExpectMoment(2.25, {1900, 1, 1, 6, 0, 0}, "2.25");
     ExpectMoment(-1.25, {1899, 12, 29, 6, 0, 0}, "-1.25");
-    EXPECT_DOUBLE_EQ(MakeSerialDate(1899, 12, 29, 6), -1.25);
+    EXPECT_DOUBLE_EQ(OleDateFromParts(1899, 12, 29, 6, 0, 0), -1.25);
     SerialDateParts p;
-    EXPECT_FALSE(SplitSerialDate(MakeSerialDate(1400, 1, 1) - 1, p));
+    EXPECT_FALSE(SplitSerialDate(OleDateFromParts(1400, 1, 1, 0, 0, 0) - 1, p));
 }
 
 // The expected Eastern times follow the US rules: EDT (UTC-4) from the second Sunday of March
@@ -69,7 +71,7 @@ TEST(ConvertUtcToMarketTime, StandardAndDaylightTime) {
 
 TEST(ConvertUtcToMarketTime, ZeroAndUnconvertibleGiveZero) {
     EXPECT_EQ(ConvertUtcToMarketTime(0.0), 0.0);
-    EXPECT_EQ(ConvertUtcToMarketTime(MakeSerialDate(1400, 1, 1) - 10), 0.0);
+    EXPECT_EQ(ConvertUtcToMarketTime(OleDateFromParts(1400, 1, 1, 0, 0, 0) - 10), 0.0);
     EXPECT_EQ(ConvertUtcToMarketTime(1e9), 0.0);
 }
 
