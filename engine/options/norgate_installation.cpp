@@ -6,13 +6,14 @@
 #include "engine/options/data_folders.h"
 #include "engine/options/file_version.h"
 #include "engine/options/global_options.h"
+#include "platform/win/file_system.h"
 
 using namespace jov::options;
 
 namespace {
 
 constexpr const wchar_t* kUpdaterKey = L"Software\\NDU\\norgate";
-constexpr const wchar_t* kDataAccessLibrary = L"bin/NorgateData.DataAccess.API.dll";
+constexpr const wchar_t* kDataAccessLibrary = L"bin\\NorgateData.DataAccess.API.dll";
 
 }  // namespace
 
@@ -26,10 +27,8 @@ void CGlobalOptions::DetectNorgateInstallation() {
         norgateInstalled_.store(0);
         return;
     }
-    std::wstring path = WithFinalSeparator(folder).str() + kDataAccessLibrary;
-    for (auto& c : path)
-        if (c == L'\\') c = L'/';
-    const auto version = ReadFileVersion(std::filesystem::path(path));
+    const CString library = WithFinalSeparator(folder) + kDataAccessLibrary;
+    const auto version = ReadFileVersion(jov::NativePath(library.GetString()));
     if (!version) {  // missing library, or one without version information
         norgateInstalled_.store(0);
         return;
