@@ -194,6 +194,28 @@ CVDBTableBase* CGlobalOptions::GetBulkHistoricTable(std::int32_t s) const {
     return GetProviderTable(L"Bulk_Historic", s);
 }
 
+jov::options::CDataFiles CGlobalOptions::GetDataFiles() const {
+    return jov::options::CDataFiles([this](std::int32_t id) { return GetString(id); });
+}
+
+bool CGlobalOptions::OpenEngineDataFile(const CString& name, CFile& file, int mode) const {
+    return GetDataFiles().OpenEngineDataFile(name, file, mode);
+}
+
+void CGlobalOptions::DeleteDatabaseFiles() const {
+    jov::options::DeleteDatabaseFiles(GetString(folder_ids::kData), GetString(folder_ids::kPreviousData));
+}
+
+void CGlobalOptions::TidyDataFolders(bool atStart) {
+    jov::options::TidyDataFolders(
+        atStart, [this](std::int32_t id) { return GetLong(id); }, [this](std::int32_t id) { return GetString(id); },
+        [this](std::int32_t id, std::int32_t value) { return SetLongOption(id, value); });
+}
+
+void CGlobalOptions::SetGridLineIntensity(std::int32_t percent) {
+    if (IGridAppearance* appearance = gridAppearance_.load()) appearance->SetLineIntensity(percent);
+}
+
 void CGlobalOptions::ClearTDACredentials() {
     SetStringOption(267, CString());
     SetStringOption(268, CString());

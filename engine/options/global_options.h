@@ -10,11 +10,20 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/options/data_files.h"
 #include "engine/options/global_options_db.h"
 #include "engine/options/option_table.h"
 
 class CGlobalDoc;
 class CVDBTableBase;
+
+// The shared grid-appearance object that the GUI's start-up creates; the option setter passes
+// the grid line intensity (option 151) on to it.
+class IGridAppearance {
+public:
+    virtual ~IGridAppearance() = default;
+    virtual void SetLineIntensity(std::int32_t percent) = 0;
+};
 
 // What the provider updater threads offer: one of their open tables by name, or null.
 class IUpdaterTables {
@@ -88,6 +97,21 @@ public:
     // Clears the TD Ameritrade tokens and their day stamps.
     void ClearTDACredentials();
 
+    // The grid-appearance object, once the GUI has made it (null before and after).
+    void SetGridAppearance(IGridAppearance* appearance) { gridAppearance_.store(appearance); }
+    void SetGridLineIntensity(std::int32_t percent);
+
+    // Data files and folders over this object's folder settings.
+    jov::options::CDataFiles GetDataFiles() const;
+    bool OpenEngineDataFile(const CString& name, CFile& file, int mode) const;
+    // Deletes the local database files in the data folder and the previous one.
+    void DeleteDatabaseFiles() const;
+    // Removes the provider folders that switches 333 to 339 ask for; at start clears 333 to 337.
+    void TidyDataFolders(bool atStart);
+
+    // The help file beside the program, set by the load.
+    CString GetHelpFilePath() const { return helpFilePath_.Get(); }
+
     // Tables of the provider updater threads; null when the source is not served or its updater
     // does not run.
     CVDBTableBase* GetEarningsTable(std::int32_t sourceId) const;
@@ -147,6 +171,8 @@ private:
     std::atomic<std::int32_t> tradierBarLimit_{20000};
     std::atomic<std::int32_t> schwabBarLimit_{20000};
     CLockedText alertMessage_;
+    CLockedText helpFilePath_;
+    std::atomic<IGridAppearance*> gridAppearance_{nullptr};
 };
 
 // The engine's one options object, registered by the engine's start-up; the free double

@@ -83,7 +83,8 @@ void CGlobalOptions::Load() {
     SetTradingTime(193, GetString(193));
     SetTradingTime(194, GetString(194));
 
-    // The folder defaults below the data root (the help file lies beside the program here).
+    // The folder defaults below the data root, and the help file beside the program.
+    helpFilePath_.Set(HelpFilePath());
     FillDefaultDataFolders(
         DataRoot(), [this](std::int32_t id) { return GetString(id); },
         [this](std::int32_t id, const CString& folder) { FindEngineText(id)->Set(folder); });

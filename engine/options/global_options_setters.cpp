@@ -37,7 +37,7 @@ bool CGlobalOptions::SetLongOption(std::int32_t id, std::int32_t value) {
             member.store(old);
             return false;
         }
-        (void)kGridLineIntensity;  // the grid appearance reads the option when it draws
+        if (id == kGridLineIntensity) SetGridLineIntensity(value);
         return true;
     }
     if (id == 42 || id == 43) {
