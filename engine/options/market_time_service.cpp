@@ -16,7 +16,6 @@ using namespace jov::options;
 
 namespace {
 
-constexpr std::int32_t kMainLog = 9999;
 constexpr std::int32_t kNoTimeSettings = -1;
 
 struct SourceSlot {
@@ -123,7 +122,7 @@ bool CMarketTimeService::CheckMarketTime() {
 
     if (utcTime_.load() != 0.0) {
         CompleteCheck(answerLocalTime_);
-        Log(kMainLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
+        Log(kMainStatusLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
                           FormatLongDate(marketTime_.load()));
         LogHistoricUpdateTimes();
     } else if (checkCount_.load() > 10) {
@@ -132,9 +131,9 @@ bool CMarketTimeService::CheckMarketTime() {
         utcTime_.store(utc);
         marketTime_.store(utc - 5 * kOneHour);
         CompleteCheck(now);
-        Log(kMainLog, L"Could not connect to time service");
-        Log(kMainLog, L"Estimated UTC Time: " + FormatLongDate(utc));
-        Log(kMainLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
+        Log(kMainStatusLog, L"Could not connect to time service");
+        Log(kMainStatusLog, L"Estimated UTC Time: " + FormatLongDate(utc));
+        Log(kMainStatusLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
                           FormatLongDate(marketTime_.load()));
         LogHistoricUpdateTimes();
     }
@@ -178,7 +177,7 @@ bool CMarketTimeService::AskServer(std::uint32_t timeoutMs) {
             marketTime_.store(utc - 5 * kOneHour);
             CString line = L"Received UTC Time: " + FormatLongDate(utc);
             line.AppendFormat(L" From Source %d", index);
-            Log(kMainLog, line);
+            Log(kMainStatusLog, line);
             answered = true;
         }
     }

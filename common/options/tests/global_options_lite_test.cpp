@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "common/helpers/text_cipher.h"
 #include "common/options/settings_pass_phrase.h"
 #include "platform/win/registry_key.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "platform/win/clock.h"
 #include "tests/support/fake_sntp_server.h"
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "platform/win/clock.h"
 #include "platform/win/file.h"
 #include "platform/win/file_system.h"

@@ -14,10 +14,8 @@
 #include "platform/win/file_system.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
+#include "tests/support/cstring_print.h"
 #include "tests/support/child_process.h"
-
-// Failures print texts as texts.
-void PrintTo(const CString& text, std::ostream* out) { *out << '"' << jov::Utf8FromWide(text.str()) << '"'; }
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "engine/core/date_helpers.h"
 
 namespace jov::options {

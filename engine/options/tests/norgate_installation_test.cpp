@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "common/options/registry_key.h"
 #include "engine/options/global_options.h"
 #include "tests/support/test_home.h"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 #include "common/options/lite_option_table.h"
 
 namespace jov::options {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cstring_print.h"
+
 namespace {
 
 // The stand-in bridge built next to this test program (tests/fixtures/fake_pdu_bridge.cpp).
