@@ -31,7 +31,7 @@ bool CGlobalOptionSettingDouble::Save(const wchar_t* section) const {
 }
 
 CString CGlobalOptionSettingCString::NormaliseLoaded(const CString& text, std::int32_t kind,
-                                                    const std::string& passPhrase) {
+                                                     const std::string& passPhrase) {
     switch (kind) {
         case kKindTimeHHMM:
             return (text.GetLength() < 3 || text.GetLength() > 4) ? CString(L"0000") : text;

@@ -20,8 +20,9 @@ struct CGlobalOptionKey {
 
 // The part every descriptor shares.
 class CGlobalOptionSetting {
-public:
-    CGlobalOptionSetting(const CString& registryPath, std::int32_t id, const CString& valueName, std::int32_t kind)
+  public:
+    CGlobalOptionSetting(const CString& registryPath, std::int32_t id, const CString& valueName,
+                         std::int32_t kind)
         : registryPath_(registryPath), id_(id), valueName_(valueName), kind_(kind) {}
 
     // The key of the registry path followed by the section, opened (create false) or created;
@@ -33,7 +34,7 @@ public:
     std::int32_t GetKind() const { return kind_; }
     const CString& GetRegistryPath() const { return registryPath_; }
 
-private:
+  private:
     CString registryPath_;
     std::int32_t id_;
     CString valueName_;
@@ -41,9 +42,9 @@ private:
 };
 
 class CGlobalOptionSettingLong : public CGlobalOptionSetting {
-public:
-    CGlobalOptionSettingLong(const CString& path, std::int32_t id, const CString& valueName, std::int32_t dflt,
-                             std::int32_t kind)
+  public:
+    CGlobalOptionSettingLong(const CString& path, std::int32_t id, const CString& valueName,
+                             std::int32_t dflt, std::int32_t kind)
         : CGlobalOptionSetting(path, id, valueName, kind), value_(dflt), default_(dflt) {}
 
     std::int32_t GetValue() const { return value_.load(std::memory_order_relaxed); }
@@ -55,13 +56,13 @@ public:
     // written.
     bool Save(const wchar_t* section) const;
 
-private:
+  private:
     std::atomic<std::int32_t> value_;
     std::int32_t default_;
 };
 
 class CGlobalOptionSettingDouble : public CGlobalOptionSetting {
-public:
+  public:
     static constexpr std::int32_t kKind = 2;
     CGlobalOptionSettingDouble(const CString& path, std::int32_t id, const CString& valueName, double dflt)
         : CGlobalOptionSetting(path, id, valueName, kKind), value_(dflt), default_(dflt) {}
@@ -72,13 +73,13 @@ public:
     void Load(const wchar_t* section);
     bool Save(const wchar_t* section) const;
 
-private:
+  private:
     std::atomic<double> value_;
     double default_;
 };
 
 class CGlobalOptionSettingCString : public CGlobalOptionSetting {
-public:
+  public:
     // Kinds of text settings: a four-digit time, a six-digit market time, a protected text.
     static constexpr std::int32_t kKindTimeHHMM = 6;
     static constexpr std::int32_t kKindMarketTimeHHMMSS = 7;
@@ -99,7 +100,7 @@ public:
     // The text as the kind accepts it after a load.
     static CString NormaliseLoaded(const CString& text, std::int32_t kind, const std::string& passPhrase);
 
-private:
+  private:
     CLockedText value_;
     CString default_;
 };

@@ -22,7 +22,8 @@ CGlobalOptionsBase::~CGlobalOptionsBase() = default;
 
 // ---- CGlobalOptionsLite ----------------------------------------------------------------------
 
-CGlobalOptionsLite::CGlobalOptionsLite() : passPhrase_(CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))) {
+CGlobalOptionsLite::CGlobalOptionsLite()
+    : passPhrase_(CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))) {
     realtimeSources_.AddSource(kUnusedSource, kUnusedSource, L"0", 4, 0);
     historicSources_.AddSource(kUnusedSource, L"<UNUSED> (Historic)", L"0", 1026, 0);
     for (const LiteLongOptionRow& row : LiteLongOptions()) {
@@ -102,11 +103,14 @@ bool CGlobalOptionsLite::SetLong(std::int32_t id, std::int32_t value) {
     return false;
 }
 
-std::string CGlobalOptionsLite::GetSettingsPassPhrase() const { return jov::Utf8FromWide(passPhrase_.Get().str()); }
+std::string CGlobalOptionsLite::GetSettingsPassPhrase() const {
+    return jov::Utf8FromWide(passPhrase_.Get().str());
+}
 
 void CGlobalOptionsLite::Load() {
     // The pass phrase first: the protected texts are deciphered with it.
-    passPhrase_.Set(ReadSettingString(kPassPhraseValueName, CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))));
+    passPhrase_.Set(
+        ReadSettingString(kPassPhraseValueName, CString(jov::WideFromUtf8(BuiltInSettingsPassPhrase()))));
     const std::string passPhrase = GetSettingsPassPhrase();
 
     for (auto& [id, setting] : longSettings_) setting->Load(kSettingsSection);
@@ -126,11 +130,20 @@ void CGlobalOptionsLite::Load() {
     for (const LiteStringOptionRow& row : LiteStringOptions()) {
         const CString value = ReadSettingString(row.valueName, row.defaultValue);
         switch (row.id) {
-            case ids::kLiteDefaultHistoricSource: liteDefaultHistoricSource_.Set(value); break;
-            case ids::kAlt0DateEodhd: alt0DateEodhd_.Set(value); break;
-            case ids::kAlt0DateNorgate: alt0DateNorgate_.Set(value); break;
-            case ids::kAlt0DateYahoo: alt0DateYahoo_.Set(value); break;
-            default: break;
+            case ids::kLiteDefaultHistoricSource:
+                liteDefaultHistoricSource_.Set(value);
+                break;
+            case ids::kAlt0DateEodhd:
+                alt0DateEodhd_.Set(value);
+                break;
+            case ids::kAlt0DateNorgate:
+                alt0DateNorgate_.Set(value);
+                break;
+            case ids::kAlt0DateYahoo:
+                alt0DateYahoo_.Set(value);
+                break;
+            default:
+                break;
         }
     }
     alt0DateEodhdId_.store(GetSourceIdByName(alt0DateEodhd_.Get(), kRealtimeNumbering));
@@ -143,17 +156,19 @@ void CGlobalOptionsLite::SetDefaults() {
     fixedLongs_.at(2).store(0);
 }
 
-void CGlobalOptionsLite::AddLongOption(const CGlobalOptionKey& key, const wchar_t* valueName, std::int32_t dflt,
-                                       std::int32_t kind) {
-    longSettings_[key.id] = std::make_unique<CGlobalOptionSettingLong>(registryRoot_, key.id, valueName, dflt, kind);
+void CGlobalOptionsLite::AddLongOption(const CGlobalOptionKey& key, const wchar_t* valueName,
+                                       std::int32_t dflt, std::int32_t kind) {
+    longSettings_[key.id] =
+        std::make_unique<CGlobalOptionSettingLong>(registryRoot_, key.id, valueName, dflt, kind);
 }
 
 void CGlobalOptionsLite::AddDoubleOption(const CGlobalOptionKey& key, const wchar_t* valueName, double dflt) {
-    doubleSettings_[key.id] = std::make_unique<CGlobalOptionSettingDouble>(registryRoot_, key.id, valueName, dflt);
+    doubleSettings_[key.id] =
+        std::make_unique<CGlobalOptionSettingDouble>(registryRoot_, key.id, valueName, dflt);
 }
 
-void CGlobalOptionsLite::AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName, const wchar_t* dflt,
-                                         std::int32_t kind) {
+void CGlobalOptionsLite::AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName,
+                                         const wchar_t* dflt, std::int32_t kind) {
     stringSettings_[key.id] =
         std::make_unique<CGlobalOptionSettingCString>(registryRoot_, key.id, valueName, dflt, kind);
 }

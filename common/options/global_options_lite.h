@@ -53,7 +53,7 @@ inline constexpr std::int32_t kSettingsPassPhrase = 900;
 }  // namespace jov::options::ids
 
 class CGlobalOptionsBase {
-public:
+  public:
     static constexpr const wchar_t* kUnusedSource = L"<UNUSED>";
 
     CGlobalOptionsBase();
@@ -82,24 +82,24 @@ public:
         return WriteRegistryString(registryRoot_, kSettingsSection, valueName, value);
     }
 
-protected:
+  protected:
     CSettingsCounters counters_;
     std::unique_ptr<CFieldCatalog> catalog_;
-    CLockedText defaultSource_;          // 19
-    CLockedText defaultHistoricSource_;  // 35
-    CLockedText alt0DateEodhd_;          // 329
-    CLockedText alt0DateNorgate_;        // 330
-    CLockedText alt0DateYahoo_;          // 378
-    std::atomic<std::int32_t> alt0DateEodhdId_{0};    // 331
-    std::atomic<std::int32_t> alt0DateNorgateId_{0};  // 332
-    std::atomic<std::int32_t> alt0DateYahooId_{0};    // 379
-    std::atomic<std::int32_t> defaultSourceId_{0};           // 87
-    std::atomic<std::int32_t> defaultHistoricSourceId_{0};   // 88
+    CLockedText defaultSource_;                             // 19
+    CLockedText defaultHistoricSource_;                     // 35
+    CLockedText alt0DateEodhd_;                             // 329
+    CLockedText alt0DateNorgate_;                           // 330
+    CLockedText alt0DateYahoo_;                             // 378
+    std::atomic<std::int32_t> alt0DateEodhdId_{0};          // 331
+    std::atomic<std::int32_t> alt0DateNorgateId_{0};        // 332
+    std::atomic<std::int32_t> alt0DateYahooId_{0};          // 379
+    std::atomic<std::int32_t> defaultSourceId_{0};          // 87
+    std::atomic<std::int32_t> defaultHistoricSourceId_{0};  // 88
     CString registryRoot_;
 };
 
 class CGlobalOptionsLite : public CGlobalOptionsBase {
-public:
+  public:
     CGlobalOptionsLite();
     virtual ~CGlobalOptionsLite();
 
@@ -118,7 +118,8 @@ public:
     // Resets the spreadsheet-behaviour switches 1 to 6.
     virtual void SetDefaults();
 
-    void AddLongOption(const CGlobalOptionKey& key, const wchar_t* valueName, std::int32_t dflt, std::int32_t kind);
+    void AddLongOption(const CGlobalOptionKey& key, const wchar_t* valueName, std::int32_t dflt,
+                       std::int32_t kind);
     void AddDoubleOption(const CGlobalOptionKey& key, const wchar_t* valueName, double dflt);
     void AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName, const wchar_t* dflt,
                          std::int32_t kind);
@@ -136,7 +137,7 @@ public:
     CSourceList& GetHistoricSourceList() { return historicSources_; }
     const CSourceList& GetHistoricSourceList() const { return historicSources_; }
 
-protected:
+  protected:
     // A fixed long of the lite layer (not 223); null for other ids.
     std::atomic<std::int32_t>* FindFixedLong(std::int32_t id);
     const std::atomic<std::int32_t>* FindFixedLong(std::int32_t id) const;
@@ -148,10 +149,10 @@ protected:
     CSourceList historicSources_;
     std::unordered_map<std::int32_t, std::atomic<std::int32_t>> fixedLongs_;
     std::unordered_map<std::int32_t, const jov::options::LiteLongOptionRow*> fixedRows_;
-    CLockedText liteDefaultHistoricSource_;        // 167
+    CLockedText liteDefaultHistoricSource_;          // 167
     std::atomic<std::int32_t> norgateInstalled_{0};  // 223
-    CLockedText norgateFolder_;                    // 224
-    CLockedText passPhrase_;                       // 900
+    CLockedText norgateFolder_;                      // 224
+    CLockedText passPhrase_;                         // 900
 
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingLong>> longSettings_;
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingDouble>> doubleSettings_;

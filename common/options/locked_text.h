@@ -9,7 +9,7 @@
 #include "platform/win/cstring.h"
 
 class CLockedText {
-public:
+  public:
     CLockedText() = default;
     explicit CLockedText(CString value) : value_(std::move(value)) {}
     CLockedText(const CLockedText&) = delete;
@@ -35,7 +35,7 @@ public:
         return value_.IsEmpty();
     }
 
-private:
+  private:
     mutable std::shared_mutex mutex_;
     CString value_;
 };

@@ -9,13 +9,13 @@ namespace jov::options {
 
 struct LoadRule {
     enum class Kind : std::uint8_t {
-        AsStored,     // taken unchanged
-        OnOff,        // anything but 1 becomes 0
-        NonZeroOn,    // anything but 0 becomes 1
-        Bounds,       // below lo becomes belowValue, above hi becomes aboveValue
-        OneOf,        // one of the allowed values is kept, anything else becomes other
-        ZeroAs,       // 0 becomes other
-        Always,       // the stored value is not used: always other
+        AsStored,   // taken unchanged
+        OnOff,      // anything but 1 becomes 0
+        NonZeroOn,  // anything but 0 becomes 1
+        Bounds,     // below lo becomes belowValue, above hi becomes aboveValue
+        OneOf,      // one of the allowed values is kept, anything else becomes other
+        ZeroAs,     // 0 becomes other
+        Always,     // the stored value is not used: always other
     };
     Kind kind = Kind::AsStored;
     std::int32_t lo = 0;
@@ -28,16 +28,22 @@ struct LoadRule {
 
     constexpr std::int32_t Apply(std::int32_t v) const {
         switch (kind) {
-            case Kind::AsStored: return v;
-            case Kind::OnOff: return v == 1 ? 1 : 0;
-            case Kind::NonZeroOn: return v != 0 ? 1 : 0;
-            case Kind::Bounds: return v < lo ? belowValue : (v > hi ? aboveValue : v);
+            case Kind::AsStored:
+                return v;
+            case Kind::OnOff:
+                return v == 1 ? 1 : 0;
+            case Kind::NonZeroOn:
+                return v != 0 ? 1 : 0;
+            case Kind::Bounds:
+                return v < lo ? belowValue : (v > hi ? aboveValue : v);
             case Kind::OneOf:
                 for (int i = 0; i < allowedCount; ++i)
                     if (allowed[i] == v) return v;
                 return other;
-            case Kind::ZeroAs: return v == 0 ? other : v;
-            case Kind::Always: return other;
+            case Kind::ZeroAs:
+                return v == 0 ? other : v;
+            case Kind::Always:
+                return other;
         }
         return v;
     }
@@ -61,8 +67,13 @@ constexpr LoadRule Outside(std::int32_t lo, std::int32_t hi, std::int32_t value)
     return {.kind = LoadRule::Kind::Bounds, .lo = lo, .hi = hi, .belowValue = value, .aboveValue = value};
 }
 // Values below lo load as belowValue, values above hi as aboveValue.
-constexpr LoadRule BelowAbove(std::int32_t lo, std::int32_t belowValue, std::int32_t hi, std::int32_t aboveValue) {
-    return {.kind = LoadRule::Kind::Bounds, .lo = lo, .hi = hi, .belowValue = belowValue, .aboveValue = aboveValue};
+constexpr LoadRule BelowAbove(std::int32_t lo, std::int32_t belowValue, std::int32_t hi,
+                              std::int32_t aboveValue) {
+    return {.kind = LoadRule::Kind::Bounds,
+            .lo = lo,
+            .hi = hi,
+            .belowValue = belowValue,
+            .aboveValue = aboveValue};
 }
 // Up to three allowed values; any other loads as other.
 constexpr LoadRule OneOf(std::initializer_list<std::int32_t> values, std::int32_t other) {
@@ -77,12 +88,18 @@ constexpr LoadRule Always(std::int32_t value) { return {.kind = LoadRule::Kind::
 // The validation kinds of a long setting descriptor, as rules.
 constexpr LoadRule RuleOfDescriptorKind(std::int32_t kind) {
     switch (kind) {
-        case 0: return OnOff();
-        case 1: return Outside(0, 1, 0);
-        case 3: return Below(0, 0);
-        case 4: return Outside(0, 22, 0);
-        case 5: return Outside(0, 8, 0);
-        default: return AsStored();
+        case 0:
+            return OnOff();
+        case 1:
+            return Outside(0, 1, 0);
+        case 3:
+            return Below(0, 0);
+        case 4:
+            return Outside(0, 22, 0);
+        case 5:
+            return Outside(0, 8, 0);
+        default:
+            return AsStored();
     }
 }
 

@@ -58,8 +58,8 @@ SYSTEMTIME ConvertNtpToSystemTime(NtpTimestamp timestamp) {
     const std::uint64_t fraction = timestamp & 0xffffffffULL;
     // A fraction just below a whole second rounds up into the next second.
     const auto milliseconds = static_cast<std::int64_t>((fraction * 1000 + 0x80000000ULL) >> 32);
-    return jov::ToSystemTime(jov::Clock::time_point(std::chrono::seconds(seconds) +
-                                                    std::chrono::milliseconds(milliseconds)));
+    return jov::ToSystemTime(
+        jov::Clock::time_point(std::chrono::seconds(seconds) + std::chrono::milliseconds(milliseconds)));
 }
 
 NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds) {
@@ -81,7 +81,8 @@ void BuildNtpQuery(NtpTimestamp transmitTime, std::uint8_t (&packet)[CSNTPClient
     PutTimestamp(packet + 40, transmitTime);
 }
 
-bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp destinationTime, CNtpReply& reply) {
+bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp destinationTime,
+                  CNtpReply& reply) {
     if (size < static_cast<std::size_t>(CSNTPClient::kQuerySize)) return false;
     reply.leapIndicator = packet[0] >> 6;
     reply.stratum = packet[1];

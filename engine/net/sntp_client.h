@@ -22,7 +22,7 @@ struct CNtpReply {
 };
 
 class CSNTPClient {
-public:
+  public:
     static constexpr std::uint16_t kDefaultPort = 123;
     static constexpr DWORD kDefaultTimeout = 5000;
     // The last error code of a query that got no answer in time (the socket time-out error).
@@ -42,7 +42,7 @@ public:
     // A dotted IPv4 address is used as it is; any other host is resolved by name.
     bool QueryServer(const CString& host, CNtpReply& reply) const;
 
-private:
+  private:
     DWORD timeoutMs_ = kDefaultTimeout;
     std::uint16_t port_ = kDefaultPort;
 };
@@ -60,4 +60,5 @@ NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds);
 // The 48-byte query with the given transmit time, and the reading of a server packet.
 void BuildNtpQuery(NtpTimestamp transmitTime, std::uint8_t (&packet)[CSNTPClient::kQuerySize]);
 // False when the packet is shorter than the 48 bytes that carry the timestamps.
-bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp destinationTime, CNtpReply& reply);
+bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp destinationTime,
+                  CNtpReply& reply);

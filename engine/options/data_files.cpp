@@ -12,7 +12,9 @@ namespace {
 
 bool Exists(const CString& path) { return jov::FileExists(path.GetString()); }
 
-UINT OpenFlags(int mode) { return mode == kOpenRead ? CFile::modeRead : CFile::modeCreate | CFile::modeWrite; }
+UINT OpenFlags(int mode) {
+    return mode == kOpenRead ? CFile::modeRead : CFile::modeCreate | CFile::modeWrite;
+}
 
 // Shows the error box of a failed open when its cause is one the user should hear about.
 void ReportOpenFailure(const CFileException& error, const CString& name) {
@@ -47,8 +49,10 @@ CString FileOpenErrorText(int cause, const CString& name) {
     switch (cause) {
         case CFileException::none:
         case CFileException::genericException:
-        case CFileException::fileNotFound: return CString();
-        case CFileException::sharingViolation: return L"JOV: " + name + L"  Already in Use, Cannot Open";
+        case CFileException::fileNotFound:
+            return CString();
+        case CFileException::sharingViolation:
+            return L"JOV: " + name + L"  Already in Use, Cannot Open";
         case CFileException::badPath:
         case CFileException::tooManyOpenFiles:
         case CFileException::accessDenied:
@@ -59,15 +63,18 @@ CString FileOpenErrorText(int cause, const CString& name) {
         case CFileException::hardIO:
         case CFileException::lockViolation:
         case CFileException::diskFull:
-        case CFileException::endOfFile: return L"JOV: " + name + L"  An OS File Error Occured, Cannot Open";
-        default: return CString();
+        case CFileException::endOfFile:
+            return L"JOV: " + name + L"  An OS File Error Occured, Cannot Open";
+        default:
+            return CString();
     }
 }
 
 bool CDataFiles::OpenDataFolderFile(std::int32_t folderOption, const CString& innerSub, const CString& name,
                                     const CString& outerSub, CFile& file, int mode, int& ageDays) const {
     ageDays = -1;
-    if (!IsSafeFileName(name) || !IsSafeSubFolder(innerSub) || !IsSafeSubFolder(outerSub)) return RefuseName();
+    if (!IsSafeFileName(name) || !IsSafeSubFolder(innerSub) || !IsSafeSubFolder(outerSub))
+        return RefuseName();
     CString folder = getString_(folderOption);
     if (!folder.IsEmpty()) PrepareFolder(folder);
     if (!outerSub.IsEmpty()) {

@@ -29,7 +29,7 @@ inline constexpr int kOpenExists = 3;
 CString FileOpenErrorText(int cause, const CString& name);
 
 class CDataFiles {
-public:
+  public:
     // The folder settings are read through `getString` at every call.
     explicit CDataFiles(StringOptionGetter getString) : getString_(std::move(getString)) {}
 
@@ -51,9 +51,9 @@ public:
     // A file by its full path (the error box names the path).
     static bool OpenFileWithErrorBox(const CString& path, CFile& file, int mode);
 
-private:
-    bool OpenInFolderPair(std::int32_t firstOption, std::int32_t secondOption, const CString& name, CFile& file,
-                          int mode) const;
+  private:
+    bool OpenInFolderPair(std::int32_t firstOption, std::int32_t secondOption, const CString& name,
+                          CFile& file, int mode) const;
 
     StringOptionGetter getString_;
 };

@@ -8,8 +8,9 @@ namespace {
 
 // Masks 1 to 7 are deleted in both data folders, 8 to 10 in the current one only.
 const wchar_t* const kDatabaseMasks[] = {
-    L"*.jov",          L"*.jvi",          L"*.jov2db1",          L"*.jov2db2",         L"*.jov2db3",
-    L"*.jov2db4",      L"*.jov2db1.journal", L"*.jov2db1.blb",   L"*.jov2db1.dat",     L"*.jov2db1.ind"};
+    L"*.jov",         L"*.jvi",        L"*.jov2db1",         L"*.jov2db2",
+    L"*.jov2db3",     L"*.jov2db4",    L"*.jov2db1.journal", L"*.jov2db1.blb",
+    L"*.jov2db1.dat", L"*.jov2db1.ind"};
 constexpr int kMasksOfThePreviousFolder = 7;
 
 bool IsWindowsStyle(const CString& path) { return path.Find(L'\\') >= 0 && path.Find(L'/') < 0; }
@@ -31,16 +32,26 @@ CString DataRoot() { return WithFinalSeparator(CString(jov::DataFolder().wstring
 
 CString HelpFilePath() { return CString((jov::ProgramFolder() / "jov.chm").wstring()); }
 
-void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get, const StringOptionSetter& set) {
+void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get,
+                            const StringOptionSetter& set) {
     using namespace folder_ids;
     const struct {
         std::int32_t id;
         const wchar_t* sub;
-    } defaults[] = {{kData, L""},          {kPreviousData, L""},   {kIntraday, L"IntraDay"},
-                    {kPreviousIntraday, L"IntraDay"}, {kStockwatch, L"StockWatch"}, {kEodhd, L"EODHD"},
-                    {kFmp, L"FMP"},        {kEtrade, L"ETrade"},   {kTradier, L"Tradier"},
-                    {kSchwab, L"Schwab"},  {kIqfeed, L"IQFeed"},   {kIb, L"IB"},
-                    {kTda, L"TDA"},        {kIntradayDownloads, L"Downloads"}};
+    } defaults[] = {{kData, L""},
+                    {kPreviousData, L""},
+                    {kIntraday, L"IntraDay"},
+                    {kPreviousIntraday, L"IntraDay"},
+                    {kStockwatch, L"StockWatch"},
+                    {kEodhd, L"EODHD"},
+                    {kFmp, L"FMP"},
+                    {kEtrade, L"ETrade"},
+                    {kTradier, L"Tradier"},
+                    {kSchwab, L"Schwab"},
+                    {kIqfeed, L"IQFeed"},
+                    {kIb, L"IB"},
+                    {kTda, L"TDA"},
+                    {kIntradayDownloads, L"Downloads"}};
     const CString base = WithFinalSeparator(root);
     for (const auto& d : defaults) {
         if (!get(d.id).IsEmpty()) continue;
@@ -99,7 +110,8 @@ void DeleteMatchingFiles(const CString& folder, const CString& mask) {
 
 void DeleteDatabaseFiles(const CString& dataFolder, const CString& previousDataFolder) {
     for (const wchar_t* mask : kDatabaseMasks) DeleteMatchingFiles(dataFolder, mask);
-    for (int i = 0; i < kMasksOfThePreviousFolder; ++i) DeleteMatchingFiles(previousDataFolder, kDatabaseMasks[i]);
+    for (int i = 0; i < kMasksOfThePreviousFolder; ++i)
+        DeleteMatchingFiles(previousDataFolder, kDatabaseMasks[i]);
 }
 
 bool RemoveProviderFolder(const CString& folder) {
@@ -115,7 +127,9 @@ void TidyDataFolders(bool atStart, const LongOptionGetter& getLong, const String
     const bool all = getLong(333) == 1;
     const CString data = getString(folder_ids::kData);
     // Sub-folders of the data folder only when there is one.
-    auto inData = [&](const wchar_t* sub) { return data.IsEmpty() ? CString() : WithFinalSeparator(data) + sub; };
+    auto inData = [&](const wchar_t* sub) {
+        return data.IsEmpty() ? CString() : WithFinalSeparator(data) + sub;
+    };
     if (all || getLong(334) == 1) RemoveProviderFolder(getString(folder_ids::kEodhd));
     if (all || getLong(335) == 1) RemoveProviderFolder(getString(folder_ids::kFmp));
     if (all || getLong(336) == 1) RemoveProviderFolder(inData(L"IB"));

@@ -50,7 +50,8 @@ CString HelpFilePath();
 
 // The default folder settings: every empty one of 22, 23, 56, 57, 89, 289, 314, 400, 415, 426,
 // 301, 306, 307, 131 gets the root or its sub-folder; settings that hold text stay.
-void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get, const StringOptionSetter& set);
+void FillDefaultDataFolders(const CString& root, const StringOptionGetter& get,
+                            const StringOptionSetter& set);
 
 // Folder preparation: trailing separators removed; an existing folder gets one separator, a
 // file none; a missing folder is created (its last element only) and gets one when that worked.

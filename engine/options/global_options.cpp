@@ -17,25 +17,41 @@ struct TableSources {
     bool tradier, schwab, eodhd, fmp;
 };
 constexpr TableSources kTables[] = {
-    {L"EODHDEarnings", false, false, true, true},        {L"EODHDEarnings_Y", false, false, true, false},
-    {L"EODHDEarnings_Trend", false, false, true, false}, {L"HistStats", false, false, true, true},
-    {L"EODHDOther", false, false, true, false},          {L"ShortInterest", false, false, true, false},
-    {L"Dividends", false, false, true, true},            {L"OptionDate", true, true, true, false},
-    {L"OptionSymbols", true, true, true, false},         {L"Constituents", false, false, true, false},
+    {L"EODHDEarnings", false, false, true, true},
+    {L"EODHDEarnings_Y", false, false, true, false},
+    {L"EODHDEarnings_Trend", false, false, true, false},
+    {L"HistStats", false, false, true, true},
+    {L"EODHDOther", false, false, true, false},
+    {L"ShortInterest", false, false, true, false},
+    {L"Dividends", false, false, true, true},
+    {L"OptionDate", true, true, true, false},
+    {L"OptionSymbols", true, true, true, false},
+    {L"Constituents", false, false, true, false},
     {L"Constituents_Historic", false, false, true, false},
-    {L"InsiderTransactions", false, false, true, true},  {L"Summary", false, false, true, true},
-    {L"BalanceSheet_Q", false, false, true, true},       {L"BalanceSheet_Y", false, false, true, true},
-    {L"IncomeStatement_Q", false, false, true, true},    {L"IncomeStatement_Y", false, false, true, true},
-    {L"CashFlow_Q", false, false, true, true},           {L"CashFlow_Y", false, false, true, true},
-    {L"BulkSplits", false, false, false, true},          {L"Estimates", false, false, false, true},
-    {L"AnalystRatings", false, false, false, true},      {L"KeyMetrics_Q", false, false, false, true},
-    {L"KeyMetrics_Y", false, false, false, true},        {L"Ratios_Q", false, false, false, true},
-    {L"Ratios_Y", false, false, false, true},            {L"MarketCap", false, false, true, true},
-    {L"GrowthBalanceSheet_Q", false, false, false, true}, {L"GrowthBalanceSheet_Y", false, false, false, true},
+    {L"InsiderTransactions", false, false, true, true},
+    {L"Summary", false, false, true, true},
+    {L"BalanceSheet_Q", false, false, true, true},
+    {L"BalanceSheet_Y", false, false, true, true},
+    {L"IncomeStatement_Q", false, false, true, true},
+    {L"IncomeStatement_Y", false, false, true, true},
+    {L"CashFlow_Q", false, false, true, true},
+    {L"CashFlow_Y", false, false, true, true},
+    {L"BulkSplits", false, false, false, true},
+    {L"Estimates", false, false, false, true},
+    {L"AnalystRatings", false, false, false, true},
+    {L"KeyMetrics_Q", false, false, false, true},
+    {L"KeyMetrics_Y", false, false, false, true},
+    {L"Ratios_Q", false, false, false, true},
+    {L"Ratios_Y", false, false, false, true},
+    {L"MarketCap", false, false, true, true},
+    {L"GrowthBalanceSheet_Q", false, false, false, true},
+    {L"GrowthBalanceSheet_Y", false, false, false, true},
     {L"GrowthIncomeStatement_Q", false, false, false, true},
     {L"GrowthIncomeStatement_Y", false, false, false, true},
-    {L"GrowthCashFlow_Q", false, false, false, true},    {L"GrowthCashFlow_Y", false, false, false, true},
-    {L"GrowthFinancials_Q", false, false, false, true},  {L"GrowthFinancials_Y", false, false, false, true},
+    {L"GrowthCashFlow_Q", false, false, false, true},
+    {L"GrowthCashFlow_Y", false, false, false, true},
+    {L"GrowthFinancials_Q", false, false, false, true},
+    {L"GrowthFinancials_Y", false, false, false, true},
     {L"Bulk_Historic", false, false, true, true},
 };
 
@@ -98,13 +114,20 @@ const CLockedText* CGlobalOptions::FindEngineText(std::int32_t id) const {
 
 CLockedText* CGlobalOptions::FindBaseText(std::int32_t id) {
     switch (id) {
-        case ids::kDefaultSource: return &defaultSource_;
-        case ids::kDefaultHistoricSource: return &defaultHistoricSource_;
-        case ids::kNorgateFolder: return &norgateFolder_;
-        case ids::kAlt0DateEodhd: return &alt0DateEodhd_;
-        case ids::kAlt0DateNorgate: return &alt0DateNorgate_;
-        case ids::kAlt0DateYahoo: return &alt0DateYahoo_;
-        default: return nullptr;
+        case ids::kDefaultSource:
+            return &defaultSource_;
+        case ids::kDefaultHistoricSource:
+            return &defaultHistoricSource_;
+        case ids::kNorgateFolder:
+            return &norgateFolder_;
+        case ids::kAlt0DateEodhd:
+            return &alt0DateEodhd_;
+        case ids::kAlt0DateNorgate:
+            return &alt0DateNorgate_;
+        case ids::kAlt0DateYahoo:
+            return &alt0DateYahoo_;
+        default:
+            return nullptr;
     }
 }
 
@@ -120,30 +143,45 @@ void CGlobalOptions::Initialize() {
 std::int32_t CGlobalOptions::GetLong(std::int32_t id) const {
     if (auto* value = FindEngineLong(id)) return value->load(std::memory_order_relaxed);
     switch (id) {
-        case ids::kDefaultSourceId: return defaultSourceId_.load();
-        case ids::kDefaultHistoricSourceId: return defaultHistoricSourceId_.load();
-        case ids::kAlt0DateEodhdId: return alt0DateEodhdId_.load();
-        case ids::kAlt0DateNorgateId: return alt0DateNorgateId_.load();
-        case ids::kAlt0DateYahooId: return alt0DateYahooId_.load();
-        case ids::kNorgateInstalled: return norgateInstalled_.load();
-        default: return CGlobalOptionsLite::GetLong(id);
+        case ids::kDefaultSourceId:
+            return defaultSourceId_.load();
+        case ids::kDefaultHistoricSourceId:
+            return defaultHistoricSourceId_.load();
+        case ids::kAlt0DateEodhdId:
+            return alt0DateEodhdId_.load();
+        case ids::kAlt0DateNorgateId:
+            return alt0DateNorgateId_.load();
+        case ids::kAlt0DateYahooId:
+            return alt0DateYahooId_.load();
+        case ids::kNorgateInstalled:
+            return norgateInstalled_.load();
+        default:
+            return CGlobalOptionsLite::GetLong(id);
     }
 }
 
 CString CGlobalOptions::GetString(std::int32_t id) const {
     if (auto* text = FindEngineText(id)) return text->Get();
     switch (id) {
-        case ids::kDefaultSource: return defaultSource_.Get();
-        case ids::kDefaultHistoricSource: return defaultHistoricSource_.Get();
-        case ids::kNorgateFolder: return norgateFolder_.Get();
-        case ids::kAlt0DateEodhd: return alt0DateEodhd_.Get();
-        case ids::kAlt0DateNorgate: return alt0DateNorgate_.Get();
-        case ids::kAlt0DateYahoo: return alt0DateYahoo_.Get();
-        default: break;
+        case ids::kDefaultSource:
+            return defaultSource_.Get();
+        case ids::kDefaultHistoricSource:
+            return defaultHistoricSource_.Get();
+        case ids::kNorgateFolder:
+            return norgateFolder_.Get();
+        case ids::kAlt0DateEodhd:
+            return alt0DateEodhd_.Get();
+        case ids::kAlt0DateNorgate:
+            return alt0DateNorgate_.Get();
+        case ids::kAlt0DateYahoo:
+            return alt0DateYahoo_.Get();
+        default:
+            break;
     }
     if (auto view = plainViews_.find(id); view != plainViews_.end()) {
         const CString stored = GetString(view->second);
-        return stored.IsEmpty() ? stored : DecryptText(stored, GetSettingsPassPhrase().c_str(), kCipherTextBase64);
+        return stored.IsEmpty() ? stored
+                                : DecryptText(stored, GetSettingsPassPhrase().c_str(), kCipherTextBase64);
     }
     return CGlobalOptionsLite::GetString(id);
 }
@@ -160,20 +198,34 @@ CVDBTableBase* CGlobalOptions::GetProviderTable(const wchar_t* tableName, std::i
     return nullptr;
 }
 
-CVDBTableBase* CGlobalOptions::GetEarningsTable(std::int32_t s) const { return GetProviderTable(L"EODHDEarnings", s); }
-CVDBTableBase* CGlobalOptions::GetEarningsYearTable() const { return GetProviderTable(L"EODHDEarnings_Y", 1031); }
+CVDBTableBase* CGlobalOptions::GetEarningsTable(std::int32_t s) const {
+    return GetProviderTable(L"EODHDEarnings", s);
+}
+CVDBTableBase* CGlobalOptions::GetEarningsYearTable() const {
+    return GetProviderTable(L"EODHDEarnings_Y", 1031);
+}
 CVDBTableBase* CGlobalOptions::GetEarningsTrendTable() const {
     return GetProviderTable(L"EODHDEarnings_Trend", 1031);
 }
-CVDBTableBase* CGlobalOptions::GetHistStatsTable(std::int32_t s) const { return GetProviderTable(L"HistStats", s); }
+CVDBTableBase* CGlobalOptions::GetHistStatsTable(std::int32_t s) const {
+    return GetProviderTable(L"HistStats", s);
+}
 CVDBTableBase* CGlobalOptions::GetEODHDOtherTable() const { return GetProviderTable(L"EODHDOther", 1031); }
-CVDBTableBase* CGlobalOptions::GetShortInterestTable() const { return GetProviderTable(L"ShortInterest", 1031); }
-CVDBTableBase* CGlobalOptions::GetDividendsTable(std::int32_t s) const { return GetProviderTable(L"Dividends", s); }
-CVDBTableBase* CGlobalOptions::GetOptionDateTable(std::int32_t s) const { return GetProviderTable(L"OptionDate", s); }
+CVDBTableBase* CGlobalOptions::GetShortInterestTable() const {
+    return GetProviderTable(L"ShortInterest", 1031);
+}
+CVDBTableBase* CGlobalOptions::GetDividendsTable(std::int32_t s) const {
+    return GetProviderTable(L"Dividends", s);
+}
+CVDBTableBase* CGlobalOptions::GetOptionDateTable(std::int32_t s) const {
+    return GetProviderTable(L"OptionDate", s);
+}
 CVDBTableBase* CGlobalOptions::GetOptionSymbolsTable(std::int32_t s) const {
     return GetProviderTable(L"OptionSymbols", s);
 }
-CVDBTableBase* CGlobalOptions::GetConstituentsTable() const { return GetProviderTable(L"Constituents", 1031); }
+CVDBTableBase* CGlobalOptions::GetConstituentsTable() const {
+    return GetProviderTable(L"Constituents", 1031);
+}
 CVDBTableBase* CGlobalOptions::GetConstituentsHistoricTable() const {
     return GetProviderTable(L"Constituents_Historic", 1031);
 }
@@ -188,8 +240,12 @@ CVDBTableBase* CGlobalOptions::GetSymbolsTable(std::int32_t s) const {
 CVDBTableBase* CGlobalOptions::GetInsiderTransactionsTable(std::int32_t s) const {
     return GetProviderTable(L"InsiderTransactions", s);
 }
-CVDBTableBase* CGlobalOptions::GetSummaryTable(std::int32_t s) const { return GetProviderTable(L"Summary", s); }
-CVDBTableBase* CGlobalOptions::GetMarketCapTable(std::int32_t s) const { return GetProviderTable(L"MarketCap", s); }
+CVDBTableBase* CGlobalOptions::GetSummaryTable(std::int32_t s) const {
+    return GetProviderTable(L"Summary", s);
+}
+CVDBTableBase* CGlobalOptions::GetMarketCapTable(std::int32_t s) const {
+    return GetProviderTable(L"MarketCap", s);
+}
 CVDBTableBase* CGlobalOptions::GetBulkHistoricTable(std::int32_t s) const {
     return GetProviderTable(L"Bulk_Historic", s);
 }
@@ -208,7 +264,8 @@ void CGlobalOptions::DeleteDatabaseFiles() const {
 
 void CGlobalOptions::TidyDataFolders(bool atStart) {
     jov::options::TidyDataFolders(
-        atStart, [this](std::int32_t id) { return GetLong(id); }, [this](std::int32_t id) { return GetString(id); },
+        atStart, [this](std::int32_t id) { return GetLong(id); },
+        [this](std::int32_t id) { return GetString(id); },
         [this](std::int32_t id, std::int32_t value) { return SetLongOption(id, value); });
 }
 

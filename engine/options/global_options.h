@@ -20,20 +20,21 @@ class CVDBTableBase;
 // The shared grid-appearance object that the GUI's start-up creates; the option setter passes
 // the grid line intensity (option 151) on to it.
 class IGridAppearance {
-public:
+  public:
     virtual ~IGridAppearance() = default;
     virtual void SetLineIntensity(std::int32_t percent) = 0;
 };
 
 // What the provider updater threads offer: one of their open tables by name, or null.
 class IUpdaterTables {
-public:
+  public:
     virtual ~IUpdaterTables() = default;
-    virtual CVDBTableBase* FindUpdaterTable(std::int32_t historicSourceId, const wchar_t* tableName) const = 0;
+    virtual CVDBTableBase* FindUpdaterTable(std::int32_t historicSourceId,
+                                            const wchar_t* tableName) const = 0;
 };
 
 class CGlobalOptions : public CGlobalOptionsDB {
-public:
+  public:
     CGlobalOptions();
     ~CGlobalOptions() override;
 
@@ -57,7 +58,8 @@ public:
     void ValidateDefaultSource();
     void ValidateDefaultHistoricSource();
     static std::int32_t GetRealtimeSourceForHistoric(std::int32_t historicSourceId);
-    int GetAlt0DateSource(std::int32_t historicSourceId, CString& symbol, std::int32_t& realtimeSourceId) const;
+    int GetAlt0DateSource(std::int32_t historicSourceId, CString& symbol,
+                          std::int32_t& realtimeSourceId) const;
 
     // Norgate: finds the data updater, checks its data-access library's version and loads the
     // bridge library (options 223 and 224, the version flag, the loader).
@@ -137,7 +139,7 @@ public:
     std::int32_t GetTradierBarLimit() const { return tradierBarLimit_.load(); }
     std::int32_t GetSchwabBarLimit() const { return schwabBarLimit_.load(); }
 
-private:
+  private:
     std::atomic<std::int32_t>* FindEngineLong(std::int32_t id);
     const std::atomic<std::int32_t>* FindEngineLong(std::int32_t id) const;
     CLockedText* FindEngineText(std::int32_t id);

@@ -9,18 +9,20 @@
 using namespace jov::options;
 
 CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
-    for (const DescriptorDoubleRow& row : DescriptorDoubles()) AddDoubleOption({row.key, row.id}, row.valueName, 0.0);
+    for (const DescriptorDoubleRow& row : DescriptorDoubles())
+        AddDoubleOption({row.key, row.id}, row.valueName, 0.0);
     for (const DescriptorStringRow& row : DescriptorStrings())
         AddStringOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
     for (const DescriptorLongRow& row : DescriptorLongs())
         AddLongOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
     // Where the market time service asks for the time.
-    AddStringOption({L"JOV_GO_TIMESERVERS", ids::kTimeServers}, L"TIMESERVERS", CMarketTimeService::DefaultTimeServers(),
-                    2);
+    AddStringOption({L"JOV_GO_TIMESERVERS", ids::kTimeServers}, L"TIMESERVERS",
+                    CMarketTimeService::DefaultTimeServers(), 2);
     AddLongOption({L"JOV_GO_TIMESERVERPORT", ids::kTimeServerPort}, L"TIMESERVERPORT", 123, 2);
     AddLongOption({L"JOV_GO_TIMESERVERTIMEOUT", ids::kTimeServerTimeout}, L"TIMESERVERTIMEOUT", 5000, 3);
     for (int minute = 0; minute < 1440; ++minute)
-        minuteCodes_[static_cast<size_t>(minute)] = static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);
+        minuteCodes_[static_cast<size_t>(minute)] =
+            static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);
 }
 
 CGlobalOptionsDB::~CGlobalOptionsDB() {

@@ -32,7 +32,7 @@ struct CDashBoardSourceInfo {
 };
 
 class CGlobalOptionsDB : public CGlobalOptionsNew2 {
-public:
+  public:
     CGlobalOptionsDB();
     ~CGlobalOptionsDB() override;
 
@@ -43,8 +43,9 @@ public:
     // answer null.
     virtual void RouteRequest(void* request) { (void)request; }
     virtual bool IsBarDayComplete(double date, std::int32_t historicSourceId) const;
-    virtual std::int32_t GetLookbackStart(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
-                                          std::int32_t p1, std::int32_t p2, std::int32_t p3) const {
+    virtual std::int32_t GetLookbackStart(std::int32_t fieldId, wchar_t period, std::int32_t start,
+                                          std::int32_t p0, std::int32_t p1, std::int32_t p2,
+                                          std::int32_t p3) const {
         (void)fieldId, (void)period, (void)p0, (void)p1, (void)p2, (void)p3;
         return start;
     }
@@ -69,7 +70,9 @@ public:
     // the index symbol maps its symbol loader fills.
     CPDUDLLLoader* GetNorgateLoader() const { return norgateLoader_.get(); }
     bool IsNorgateVersionOk() const { return norgateVersionOk_.load(); }
-    void SetNorgateTypeLists(std::shared_ptr<CNorgateTypeLists> lists) { norgateTypeLists_ = std::move(lists); }
+    void SetNorgateTypeLists(std::shared_ptr<CNorgateTypeLists> lists) {
+        norgateTypeLists_ = std::move(lists);
+    }
     CNorgateTypeLists* GetNorgateTypeLists() const { return norgateTypeLists_.get(); }
     void SetNorgateMaster(CVDBTableNorgateMaster* master) { norgateMaster_.store(master); }
     CVDBTableNorgateMaster* GetNorgateMaster() const { return norgateMaster_.load(); }
@@ -84,7 +87,8 @@ public:
     bool IsStopping() const { return stopping_.load(); }
 
     // The provider request catalogues, owned once handed over.
-    void SetRequestCatalogs(std::shared_ptr<CEODHDRequestCatalog> eodhd, std::shared_ptr<CFMPRequestCatalog> fmp) {
+    void SetRequestCatalogs(std::shared_ptr<CEODHDRequestCatalog> eodhd,
+                            std::shared_ptr<CFMPRequestCatalog> fmp) {
         eodhdCatalog_ = std::move(eodhd);
         fmpCatalog_ = std::move(fmp);
     }
@@ -98,7 +102,7 @@ public:
     // HHMM code of every minute of the day (0000 to 2359).
     const std::array<std::int16_t, 1440>& GetMinuteCodes() const { return minuteCodes_; }
 
-protected:
+  protected:
     void SetTradingHours(double start, double end) {
         tradingStart_.store(start);
         tradingEnd_.store(end);
@@ -107,7 +111,7 @@ protected:
     void SetNorgateLoader(std::unique_ptr<CPDUDLLLoader> loader) { norgateLoader_ = std::move(loader); }
     void SetNorgateVersionOk(bool ok) { norgateVersionOk_.store(ok); }
 
-private:
+  private:
     CMarketTimeService marketTime_;
     std::shared_ptr<CNorgateTypeLists> norgateTypeLists_;
     mutable std::mutex indexMutex_;

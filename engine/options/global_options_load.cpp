@@ -47,7 +47,8 @@ void CGlobalOptions::Load() {
     DetectNorgateInstallation();
     const CString aaiiFolder = AaiiProgramFolder();
     CGlobalOptionsDB::Load();
-    if (CGlobalOptionsLite::GetLong(ids::kVersionNo) != kSettingsVersion) SetLongOption(ids::kVersionNo, kSettingsVersion);
+    if (CGlobalOptionsLite::GetLong(ids::kVersionNo) != kSettingsVersion)
+        SetLongOption(ids::kVersionNo, kSettingsVersion);
     const std::string passPhrase = GetSettingsPassPhrase();
 
     for (const LongOptionRow& row : LongOptions())
@@ -66,15 +67,21 @@ void CGlobalOptions::Load() {
             case TextKind::Enciphered:
                 if (!value.IsEmpty()) value = DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
                 break;
-            case TextKind::Folder: value = WithFinalSeparator(value); break;
-            default: break;
+            case TextKind::Folder:
+                value = WithFinalSeparator(value);
+                break;
+            default:
+                break;
         }
-        if (CLockedText* text = FindEngineText(row.id)) text->Set(value);
-        else if (CLockedText* base = FindBaseText(row.id)) base->Set(value);
+        if (CLockedText* text = FindEngineText(row.id))
+            text->Set(value);
+        else if (CLockedText* base = FindBaseText(row.id))
+            base->Set(value);
     }
 
     // Key-present ids and key states follow the stored text, deciphered or not.
-    const std::pair<std::int32_t, std::int32_t> keyPresent[] = {{203, 204}, {260, 262}, {261, 263}, {399, 398}};
+    const std::pair<std::int32_t, std::int32_t> keyPresent[] = {
+        {203, 204}, {260, 262}, {261, 263}, {399, 398}};
     for (const auto& [keyId, presentId] : keyPresent)
         SetEngineLong(presentId, ReadSettingString(textRows_.at(keyId)->valueName, L"").IsEmpty() ? 0 : 1);
     ownTdaConsumerKey_.store(!GetString(284).IsEmpty());

@@ -24,7 +24,6 @@ bool IsOneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
     return false;
 }
 
-
 }  // namespace
 
 bool CGlobalOptions::SetLongOption(std::int32_t id, std::int32_t value) {
@@ -88,8 +87,10 @@ void CGlobalOptions::ApplyDefaultSourceId(std::int32_t textId, const CString& na
     const bool realtime = textId == ids::kDefaultSource;
     const std::int32_t sourceId = GetSourceIdByName(name, realtime ? kRealtimeNumbering : kHistoricNumbering);
     (realtime ? defaultSourceId_ : defaultHistoricSourceId_).store(sourceId);
-    if (realtime) counters_.SetDefaultRealtimeSource(sourceId);
-    else counters_.SetDefaultHistoricSource(sourceId);
+    if (realtime)
+        counters_.SetDefaultRealtimeSource(sourceId);
+    else
+        counters_.SetDefaultHistoricSource(sourceId);
     BumpSettingsCounter(counters_, sourceId);
 }
 
@@ -135,7 +136,9 @@ bool CGlobalOptions::SetHeldEnciphered(const StringOptionRow& row, const CString
             schwabTokenTime_.store(0);
             schwabTokenValidUntil_.store(0);
             break;
-        case 402: SetEngineLong(404, 0); break;
+        case 402:
+            SetEngineLong(404, 0);
+            break;
         case 405:
         case 431:
             SetEngineLong(404, 0);
@@ -146,7 +149,8 @@ bool CGlobalOptions::SetHeldEnciphered(const StringOptionRow& row, const CString
             if (text.IsEmpty())
                 for (std::int32_t id : {437, 438, 444}) SetDoubleOption(id, 0.0);
             break;
-        default: break;
+        default:
+            break;
     }
     CString stored;
     if (!Encipher(text, stored)) return false;
@@ -192,7 +196,8 @@ bool CGlobalOptions::SetStringOption(std::int32_t id, CString text) {
 
     switch (row.kind) {
         case TextKind::Folder:
-        case TextKind::AaiiFolder: return SetFolderOption(row, text);
+        case TextKind::AaiiFolder:
+            return SetFolderOption(row, text);
         case TextKind::HeldEnciphered: {
             if (IsOneOf(id, {112, 181, 284})) text.Trim();
             if (id != 284) return SetHeldEnciphered(row, text);
@@ -211,13 +216,15 @@ bool CGlobalOptions::SetStringOption(std::int32_t id, CString text) {
             if (id == 13 || id == 14) {
                 if (WriteText(textRows_.at(15)->valueName, CString())) FindEngineText(15)->Set(CString());
             }
-            const std::pair<std::int32_t, std::int32_t> keyPresent[] = {{203, 204}, {260, 262}, {261, 263}, {399, 398}};
+            const std::pair<std::int32_t, std::int32_t> keyPresent[] = {
+                {203, 204}, {260, 262}, {261, 263}, {399, 398}};
             for (const auto& [keyId, presentId] : keyPresent)
                 if (id == keyId) SetEngineLong(presentId, text.IsEmpty() ? 0 : 1);
             if (id == 249) cmcKeyState_.store(text.IsEmpty() ? 0 : 1);
             return true;
         }
-        case TextKind::Plain: break;
+        case TextKind::Plain:
+            break;
     }
 
     if (id == 16 || id == 17) text.Trim();

@@ -16,8 +16,8 @@ std::int32_t ComputeLookbackStart(std::int32_t indicatorKind, std::int32_t field
                                   std::int32_t p3, const std::function<std::int32_t(std::int32_t)>& option);
 
 // The warm-up length alone (0: none).
-std::int32_t LookbackLength(std::int32_t indicatorKind, std::int32_t fieldId, std::int32_t p0, std::int32_t p1,
-                            std::int32_t p2, std::int32_t p3,
+std::int32_t LookbackLength(std::int32_t indicatorKind, std::int32_t fieldId, std::int32_t p0,
+                            std::int32_t p1, std::int32_t p2, std::int32_t p3,
                             const std::function<std::int32_t(std::int32_t)>& option);
 
 }  // namespace jov::options

@@ -27,14 +27,17 @@ struct SourceSlot {
 
 // One slot per historical source with a daily update time; the Norgate sources share one time.
 constexpr SourceSlot kSlots[CMarketTimeService::kSlotCount] = {
-    {1031, 295, 293, 294},  {1001, 377, 375, 376},  {1037, 346, 344, 345},
-    {1002, 418, 416, 417},  {1028, 442, 440, 441},  {1003, 146, 142, 143},
-    {1004, 147, 144, 145},  {1032, 266, kNoTimeSettings, kNoTimeSettings},
-    {1015, 382, 380, 381},  {1016, 383, 380, 381},  {1017, 384, 380, 381},
-    {1019, 385, 380, 381},  {1020, 386, 380, 381},  {1018, 387, 380, 381},
-    {1021, 388, 380, 381},  {1023, 389, 380, 381},  {1022, 390, 380, 381},
-    {1024, 391, 380, 381},  {1033, 392, 380, 381},  {1034, 393, 380, 381},
-    {1035, 394, 380, 381},  {1036, 395, 380, 381},
+    {1031, 295, 293, 294}, {1001, 377, 375, 376},
+    {1037, 346, 344, 345}, {1002, 418, 416, 417},
+    {1028, 442, 440, 441}, {1003, 146, 142, 143},
+    {1004, 147, 144, 145}, {1032, 266, kNoTimeSettings, kNoTimeSettings},
+    {1015, 382, 380, 381}, {1016, 383, 380, 381},
+    {1017, 384, 380, 381}, {1019, 385, 380, 381},
+    {1020, 386, 380, 381}, {1018, 387, 380, 381},
+    {1021, 388, 380, 381}, {1023, 389, 380, 381},
+    {1022, 390, 380, 381}, {1024, 391, 380, 381},
+    {1033, 392, 380, 381}, {1034, 393, 380, 381},
+    {1035, 394, 380, 381}, {1036, 395, 380, 381},
 };
 
 constexpr int kIqfeedSlot = 5;
@@ -45,14 +48,14 @@ constexpr int kOwnServiceSlot = 7;
 CString FormatLongDate(double serial) {
     static const wchar_t* const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
                                            L"Thursday", L"Friday", L"Saturday"};
-    static const wchar_t* const kMonths[] = {L"January", L"February", L"March",     L"April",
-                                             L"May",     L"June",     L"July",      L"August",
-                                             L"September", L"October", L"November", L"December"};
+    static const wchar_t* const kMonths[] = {L"January",   L"February", L"March",    L"April",
+                                             L"May",       L"June",     L"July",     L"August",
+                                             L"September", L"October",  L"November", L"December"};
     SerialDateParts p;
     if (!SplitSerialDate(serial, p)) return CString();
     CString text;
-    text.Format(L"%s, %s %02d, %d %02d:%02d:%02d", kDays[p.dayOfWeek], kMonths[p.month - 1], p.day, p.year, p.hour,
-                p.minute, p.second);
+    text.Format(L"%s, %s %02d, %d %02d:%02d:%02d", kDays[p.dayOfWeek], kMonths[p.month - 1], p.day, p.year,
+                p.hour, p.minute, p.second);
     return text;
 }
 
@@ -67,7 +70,9 @@ float LocalBiasMinutes() {
 double LocalNow() { return jov::Clock::OleNow(); }
 
 // The number at the start of a text; a character that is not a digit ends it.
-int LeadingNumber(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
+int LeadingNumber(const CString& text) {
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
 
 }  // namespace
 
@@ -114,16 +119,18 @@ bool CMarketTimeService::CheckMarketTime() {
     // At most twelve attempts, and no longer than the budget.
     const auto start = std::chrono::steady_clock::now();
     for (int attempt = 0; attempt < kMaxServers; ++attempt) {
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start).count();
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         if (spent >= static_cast<long long>(kCheckBudgetMs)) break;
         if (AskServer(kCheckBudgetMs - static_cast<std::uint32_t>(spent))) break;
     }
 
     if (utcTime_.load() != 0.0) {
         CompleteCheck(answerLocalTime_);
-        Log(kMainStatusLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
-                          FormatLongDate(marketTime_.load()));
+        Log(kMainStatusLog,
+            CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
+                FormatLongDate(marketTime_.load()));
         LogHistoricUpdateTimes();
     } else if (checkCount_.load() > 10) {
         const double now = LocalNow();
@@ -133,8 +140,9 @@ bool CMarketTimeService::CheckMarketTime() {
         CompleteCheck(now);
         Log(kMainStatusLog, L"Could not connect to time service");
         Log(kMainStatusLog, L"Estimated UTC Time: " + FormatLongDate(utc));
-        Log(kMainStatusLog, CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
-                          FormatLongDate(marketTime_.load()));
+        Log(kMainStatusLog,
+            CString(daylightSaving_ ? L"Eastern Daylight Time: " : L"Eastern Standard Time: ") +
+                FormatLongDate(marketTime_.load()));
         LogHistoricUpdateTimes();
     }
     const double span = std::trunc(zoneMinutes_.load()) / 1440.0;
@@ -164,8 +172,10 @@ bool CMarketTimeService::AskServer(std::uint32_t timeoutMs) {
         const std::int32_t port = options_.GetLong(ids::kTimeServerPort);
         const std::int32_t timeout = options_.GetLong(ids::kTimeServerTimeout);
         CSNTPClient client;
-        client.SetTimeout(std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(timeout, 0)), timeoutMs));
-        client.SetPort(port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : CSNTPClient::kDefaultPort);
+        client.SetTimeout(
+            std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(timeout, 0)), timeoutMs));
+        client.SetPort(port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port)
+                                                 : CSNTPClient::kDefaultPort);
         CNtpReply reply;
         if (client.QueryServer(servers[static_cast<std::size_t>(index)], reply)) {
             answerLocalTime_ = LocalNow();
@@ -226,9 +236,11 @@ void CMarketTimeService::LogHistoricUpdateTimes() {
     }
     auto toLocal = [this](double t) { return (t > 30000.0 && HasRun()) ? t + localMinusMarket_.load() : t; };
     CString line;
-    line.Format(L"Historic Update Time set to %s  (local)", FormatLongDate(toLocal(nextUpdate_[kIqfeedSlot].load())));
+    line.Format(L"Historic Update Time set to %s  (local)",
+                FormatLongDate(toLocal(nextUpdate_[kIqfeedSlot].load())));
     Log(1003, line);
-    line.Format(L"Historic Update Time set to %s (local)", FormatLongDate(toLocal(nextUpdate_[kIbSlot].load())));
+    line.Format(L"Historic Update Time set to %s (local)",
+                FormatLongDate(toLocal(nextUpdate_[kIbSlot].load())));
     Log(1004, line);
 }
 

@@ -14,7 +14,7 @@
 class CGlobalOptionsDB;
 
 class CMarketTimeService {
-public:
+  public:
     static constexpr int kSlotCount = 22;
     static constexpr int kMaxServers = 12;
     static constexpr double kOneHour = 0.041666667;  // days, slightly more than 1/24
@@ -37,7 +37,8 @@ public:
     // Asks the server of the current index; true when it answered. The index advances.
     bool TryTimeServer();
     void UpdateEasternDst();
-    double ComputeNextUpdateTime(std::int32_t lastUpdateId, std::int32_t updateTimeId, std::int32_t zoneId) const;
+    double ComputeNextUpdateTime(std::int32_t lastUpdateId, std::int32_t updateTimeId,
+                                 std::int32_t zoneId) const;
     void LogHistoricUpdateTimes();
     // 1 when the source's history rolled over now, else 0.
     int CheckHistoricRollover(std::int32_t historicSourceId);
@@ -65,7 +66,7 @@ public:
     // The slot of a historic source id, -1 for a source without one.
     static int SlotOfSource(std::int32_t historicSourceId);
 
-private:
+  private:
     // Local now moved to market time when the check has run and it is a real date.
     double MarketNow() const;
     bool HasRun() const { return checkLocalTime_.load() > 0.0; }

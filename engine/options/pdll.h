@@ -8,7 +8,7 @@
 #include "platform/win/win_types.h"
 
 class PDLL {
-public:
+  public:
     PDLL() = default;
     virtual ~PDLL();
     PDLL(const PDLL&) = delete;
@@ -31,7 +31,7 @@ public:
     const wchar_t* GetFileName() const { return fileName_ ? fileName_->GetString() : nullptr; }
     int GetLoadCount() const { return loadCount_; }
 
-private:
+  private:
     void FreeHandle();
 
     HMODULE handle_ = nullptr;

@@ -12,7 +12,7 @@
 #include "engine/options/pdll.h"
 
 class CPDUDLLLoader : public PDLL {
-public:
+  public:
     // The bridge functions, one slot each.
     enum Function {
         TestConnection,
@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Slot {
         std::atomic<FARPROC> address{nullptr};
         std::atomic<std::uint16_t> marker{0};

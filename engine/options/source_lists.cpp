@@ -100,11 +100,11 @@ void CGlobalOptions::BuildSourceLists() {
 void CGlobalOptions::ValidateDefaultSource() {
     CString name = defaultSource_.Get();
     if (name == L"TDA") name = L"SCHWAB";
-    const bool kept = IsIn(name, {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX",
-                                  L"PREMIUMDATA-FOREX", L"PREMIUMDATA-SGX", L"EODHD", L"FMP"}) ||
-                      (IsIn(name, {L"TIINGO", L"SCHWAB", L"SCHWAB2", L"COINMARKETCAP", L"TRADIER", L"TRADIER2",
-                                   L"JOV2"}) &&
-                       realtimeSources_.HasSource(name));
+    const bool kept =
+        IsIn(name, {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX",
+                    L"PREMIUMDATA-FOREX", L"PREMIUMDATA-SGX", L"EODHD", L"FMP"}) ||
+        (IsIn(name, {L"TIINGO", L"SCHWAB", L"SCHWAB2", L"COINMARKETCAP", L"TRADIER", L"TRADIER2", L"JOV2"}) &&
+         realtimeSources_.HasSource(name));
     defaultSource_.Set(kept ? name : CString(kUnusedSource));
 }
 
@@ -112,8 +112,9 @@ void CGlobalOptions::ValidateDefaultHistoricSource() {
     CString name = defaultHistoricSource_.Get();
     if (name == L"MSN") name = L"YAHOO";
     const bool kept =
-        IsIn(name, {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-FOREX",
-                    L"PREMIUMDATA-SGX", L"EODHD", L"FMP", L"STOCKWATCH", L"STOCKWATCH-C"}) ||
+        IsIn(name,
+             {L"IQFEED", L"IB", L"PROPHETX", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-FOREX",
+              L"PREMIUMDATA-SGX", L"EODHD", L"FMP", L"STOCKWATCH", L"STOCKWATCH-C"}) ||
         (IsIn(name, {L"YAHOO", L"NORGATE-US", L"NORGATE-AU", L"NORGATE-WORLD", L"NORGATE-USINDEX",
                      L"NORGATE-AUINDEX", L"NORGATE-ECONOMIC", L"NORGATE-FOREX", L"NORGATE-CONTFUTURES",
                      L"NORGATE-CASHCOMMODITIES", L"NORGATE-FUTURES", L"TRADIER", L"TIINGO", L"SCHWAB"}) &&
@@ -125,29 +126,44 @@ std::int32_t CGlobalOptions::GetRealtimeSourceForHistoric(std::int32_t id) {
     if (id >= 1009 && id <= 1013) return 0;
     if ((id >= 1015 && id <= 1024) || (id >= 1033 && id <= 1036)) return 1;
     switch (id) {
-        case 1001: return 1;
-        case 1002: return 22;
-        case 1003: return 7;
-        case 1004: return 8;
-        case 1005: return 9;
-        case 1006: return 6;
-        case 1025: return 5;
-        case 1027: return 3;
-        case 1028: return 11;
-        case 1029: return 15;
-        case 1031: return 16;
-        case 1032: return 17;
-        case 1037: return 18;
-        default: return -1;
+        case 1001:
+            return 1;
+        case 1002:
+            return 22;
+        case 1003:
+            return 7;
+        case 1004:
+            return 8;
+        case 1005:
+            return 9;
+        case 1006:
+            return 6;
+        case 1025:
+            return 5;
+        case 1027:
+            return 3;
+        case 1028:
+            return 11;
+        case 1029:
+            return 15;
+        case 1031:
+            return 16;
+        case 1032:
+            return 17;
+        case 1037:
+            return 18;
+        default:
+            return -1;
     }
 }
 
 int CGlobalOptions::GetAlt0DateSource(std::int32_t historicSourceId, CString& symbol,
                                       std::int32_t& realtimeSourceId) const {
-    const bool norgate =
-        (historicSourceId >= 1015 && historicSourceId <= 1024) || (historicSourceId >= 1033 && historicSourceId <= 1036);
+    const bool norgate = (historicSourceId >= 1015 && historicSourceId <= 1024) ||
+                         (historicSourceId >= 1033 && historicSourceId <= 1036);
     if (historicSourceId == 1001 || norgate) {
-        const std::int32_t alternative = historicSourceId == 1001 ? alt0DateYahooId_.load() : alt0DateNorgateId_.load();
+        const std::int32_t alternative =
+            historicSourceId == 1001 ? alt0DateYahooId_.load() : alt0DateNorgateId_.load();
         if (alternative == 4) return 0;
         realtimeSourceId = alternative;
         return 1;

@@ -1,7 +1,7 @@
 #include "tests/support/fake_sntp_server.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 
@@ -46,13 +46,15 @@ std::vector<std::vector<std::uint8_t>> FakeSntpServer::Queries() const {
 
 bool FakeSntpServer::WaitForQueries(std::size_t n, int timeoutMs) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return queries_.size() >= n; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return queries_.size() >= n; });
 }
 
 void FakeSntpServer::Run() {
     std::function<void()> receive = [&] {
         impl_->socket.async_receive_from(
-            asio::buffer(impl_->buffer), impl_->peer, [&](const boost::system::error_code& ec, std::size_t n) {
+            asio::buffer(impl_->buffer), impl_->peer,
+            [&](const boost::system::error_code& ec, std::size_t n) {
                 if (ec) return;
                 std::vector<std::uint8_t> query(impl_->buffer.begin(), impl_->buffer.begin() + n);
                 Answer answer;
@@ -67,7 +69,8 @@ void FakeSntpServer::Run() {
                     packet[0] = answer.firstByte;
                     packet[1] = answer.stratum;
                     auto put = [&](std::size_t at, std::uint64_t t) {
-                        for (int i = 7; i >= 0; --i, t >>= 8) packet[at + i] = static_cast<std::uint8_t>(t & 0xff);
+                        for (int i = 7; i >= 0; --i, t >>= 8)
+                            packet[at + i] = static_cast<std::uint8_t>(t & 0xff);
                     };
                     if (answer.echoOriginate && query.size() >= 48)
                         std::copy(query.begin() + 40, query.begin() + 48, packet.begin() + 24);

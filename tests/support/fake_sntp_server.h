@@ -13,7 +13,7 @@
 namespace jov::test {
 
 class FakeSntpServer {
-public:
+  public:
     struct Answer {
         std::uint8_t firstByte = 0x1C;  // leap indicator 0, version 3, mode 4 (server)
         std::uint8_t stratum = 2;
@@ -36,7 +36,7 @@ public:
     // Waits (bounded) until at least n queries arrived.
     bool WaitForQueries(std::size_t n, int timeoutMs = 5000) const;
 
-private:
+  private:
     void Run();
 
     struct Impl;

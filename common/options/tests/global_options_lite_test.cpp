@@ -19,12 +19,18 @@ constexpr const wchar_t* kSettingsPath = L"Software\\Vantrell JOV\\JOVEng1\\Sett
 
 std::string U8(const wchar_t* text) { return jov::Utf8FromWide(text); }
 
-void StoreInt(const wchar_t* name, int value) { ASSERT_TRUE(WriteRegistryInt(kPrefix, kSettingsSection, name, value)); }
+void StoreInt(const wchar_t* name, int value) {
+    ASSERT_TRUE(WriteRegistryInt(kPrefix, kSettingsSection, name, value));
+}
 void StoreText(const wchar_t* name, const CString& text) {
     ASSERT_TRUE(WriteRegistryString(kPrefix, kSettingsSection, name, text));
 }
-int StoredInt(const wchar_t* name, int fallback) { return ReadRegistryInt(kPrefix, kSettingsSection, name, fallback); }
-CString StoredText(const wchar_t* name) { return ReadRegistryString(kPrefix, kSettingsSection, name, L"<none>"); }
+int StoredInt(const wchar_t* name, int fallback) {
+    return ReadRegistryInt(kPrefix, kSettingsSection, name, fallback);
+}
+CString StoredText(const wchar_t* name) {
+    return ReadRegistryString(kPrefix, kSettingsSection, name, L"<none>");
+}
 
 // A lite store loaded from the registry as every program builds it.
 std::unique_ptr<CGlobalOptionsLite> LoadedStore() {
@@ -39,11 +45,11 @@ TEST(GlobalOptionsLite, EmptyRegistryGivesTheDefaults) {
     struct Case {
         std::int32_t id, value;
     } cases[] = {
-        {1, 1},   {2, 0},   {3, 1},   {4, 1},   {5, 1},   {6, 1},   {20, 10}, {60, 0},  {69, 0},   {76, 0},
-        {77, 0},  {139, 1}, {140, 1}, {141, 1}, {225, 1}, {214, 1}, {277, 1}, {274, 1}, {278, 0},  {275, 1},
-        {281, 1}, {282, 1}, {411, 1}, {412, 1}, {219, 1}, {220, 1}, {264, 0}, {230, 1}, {231, 1},  {228, 1},
-        {396, 1}, {250, 1}, {252, 1}, {229, 1}, {397, 1}, {251, 1}, {310, 1}, {311, 1}, {253, 0},  {221, 1},
-        {27, 0},
+        {1, 1},   {2, 0},   {3, 1},   {4, 1},   {5, 1},   {6, 1},   {20, 10}, {60, 0},  {69, 0},
+        {76, 0},  {77, 0},  {139, 1}, {140, 1}, {141, 1}, {225, 1}, {214, 1}, {277, 1}, {274, 1},
+        {278, 0}, {275, 1}, {281, 1}, {282, 1}, {411, 1}, {412, 1}, {219, 1}, {220, 1}, {264, 0},
+        {230, 1}, {231, 1}, {228, 1}, {396, 1}, {250, 1}, {252, 1}, {229, 1}, {397, 1}, {251, 1},
+        {310, 1}, {311, 1}, {253, 0}, {221, 1}, {27, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(store->GetLong(c.id), c.value) << "id " << c.id;
     EXPECT_EQ(store->GetString(ids::kLiteDefaultHistoricSource), CString(L"YAHOO"));
@@ -160,8 +166,8 @@ TEST(GlobalOptionsLite, DescriptorKindsCorrectLoadedValues) {
     struct Case {
         std::int32_t kind, stored, loaded;
     } cases[] = {
-        {0, 1, 1},  {0, 2, 0},   {1, 1, 1},  {1, 2, 0},  {1, -1, 0}, {2, -77, -77}, {3, -5, 0}, {3, 9, 9},
-        {4, 22, 22}, {4, 23, 0}, {4, -1, 0}, {5, 8, 8},  {5, 9, 0},  {9, -3, -3},
+        {0, 1, 1}, {0, 2, 0},   {1, 1, 1},  {1, 2, 0},  {1, -1, 0}, {2, -77, -77}, {3, -5, 0},
+        {3, 9, 9}, {4, 22, 22}, {4, 23, 0}, {4, -1, 0}, {5, 8, 8},  {5, 9, 0},     {9, -3, -3},
     };
     for (const auto& c : cases) {
         CGlobalOptionsLite store;
@@ -178,16 +184,17 @@ TEST(GlobalOptionsLite, DescriptorTextKinds) {
         const wchar_t* stored;
         const wchar_t* loaded;
     } cases[] = {
-        {7, L"155900", L"160000"}, {7, L"155959", L"160000"}, {7, L"092959", L"093000"}, {7, L"092900", L"093000"},
-        {7, L"101500", L"101500"}, {6, L"12", L"0000"},       {6, L"930", L"930"},       {6, L"12345", L"0000"},
-        {2, L" free ", L" free "},
+        {7, L"155900", L"160000"}, {7, L"155959", L"160000"}, {7, L"092959", L"093000"},
+        {7, L"092900", L"093000"}, {7, L"101500", L"101500"}, {6, L"12", L"0000"},
+        {6, L"930", L"930"},       {6, L"12345", L"0000"},    {2, L" free ", L" free "},
     };
     for (const auto& c : cases) {
         CGlobalOptionsLite store;
         store.AddStringOption({L"JOV_GO_TEST", 7001}, L"TESTTEXT", L"x", c.kind);
         StoreText(L"TESTTEXT", c.stored);
         store.Load();
-        EXPECT_EQ(store.GetString(7001), CString(c.loaded)) << "kind " << c.kind << " '" << U8(c.stored) << "'";
+        EXPECT_EQ(store.GetString(7001), CString(c.loaded))
+            << "kind " << c.kind << " '" << U8(c.stored) << "'";
     }
     CGlobalOptionsLite store;
     store.AddStringOption({L"JOV_GO_TEST", 7002}, L"MISSINGTEXT", L"093000", 7);

@@ -30,7 +30,7 @@ std::string Read(const fs::path& p) {
 
 // Folder settings in a map, and every message box recorded.
 class DataFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = jov::test::TestHome();
         settings_[folder_ids::kData] = Text(home_ / "data") + L"/";
@@ -59,15 +59,15 @@ protected:
 TEST_F(DataFilesTest, DataFolderFileIsMadeBelowItsPreparedFolders) {
     CFile file;
     int age = 7;
-    ASSERT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"AAPL", L"AAPL.US.json", L"Fundamentals", file,
-                                           kOpenWrite, age));
+    ASSERT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"AAPL", L"AAPL.US.json", L"Fundamentals",
+                                           file, kOpenWrite, age));
     EXPECT_EQ(age, -1);
     ASSERT_TRUE(file.Write("{}", 2));
     file.Close();
     EXPECT_EQ(Read(home_ / "eodhd" / "Fundamentals" / "AAPL" / "AAPL.US.json"), "{}");
 
-    ASSERT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"AAPL", L"AAPL.US.json", L"Fundamentals", file,
-                                           kOpenRead, age));
+    ASSERT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"AAPL", L"AAPL.US.json", L"Fundamentals",
+                                           file, kOpenRead, age));
     char buffer[4] = {};
     EXPECT_EQ(file.Read(buffer, 4), 2u);
     file.Close();
@@ -83,12 +83,15 @@ TEST_F(DataFilesTest, ExistenceTestGivesTheAgeInWholeLocalDays) {
     int age = 99;
 
     jov::Clock::SetFixed(*written);  // the same moment
-    EXPECT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"list.csv", L"", file, kOpenExists, age));
+    EXPECT_TRUE(
+        Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"list.csv", L"", file, kOpenExists, age));
     EXPECT_EQ(age, 0);
     jov::Clock::SetFixed(*written + std::chrono::hours(24));
-    EXPECT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"list.csv", L"", file, kOpenExists, age));
+    EXPECT_TRUE(
+        Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"list.csv", L"", file, kOpenExists, age));
     EXPECT_EQ(age, 1);
-    EXPECT_FALSE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"missing.csv", L"", file, kOpenExists, age));
+    EXPECT_FALSE(
+        Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"missing.csv", L"", file, kOpenExists, age));
     EXPECT_EQ(age, -1);
     EXPECT_FALSE(file.IsOpen());
 }
@@ -192,26 +195,31 @@ TEST_F(DataFilesTest, NamesThatWouldLeaveTheirFolderAreRefused) {
     CFile file;
     int age = 0;
     for (const wchar_t* name : {L"../escape.csv", L"a/b.csv", L"a\\b.csv", L"..", L""}) {
-        EXPECT_FALSE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", name, L"", file, kOpenWrite, age)) << name;
+        EXPECT_FALSE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", name, L"", file, kOpenWrite, age))
+            << name;
         EXPECT_FALSE(Files().OpenEngineDataFile(name, file, kOpenWrite)) << name;
         EXPECT_FALSE(Files().OpenStockwatchFile(L"", name, file, kOpenWrite)) << name;
     }
     for (const wchar_t* sub : {L"..", L"../x", L"x/../..", L"/tmp", L"\\x"})
-        EXPECT_FALSE(Files().OpenDataFolderFile(folder_ids::kEodhd, sub, L"f.csv", L"", file, kOpenWrite, age)) << sub;
+        EXPECT_FALSE(
+            Files().OpenDataFolderFile(folder_ids::kEodhd, sub, L"f.csv", L"", file, kOpenWrite, age))
+            << sub;
     EXPECT_FALSE(fs::exists(home_ / "escape.csv"));
     EXPECT_TRUE(boxes_.empty());
     // Two dots inside a name are only a name.
-    EXPECT_TRUE(Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"BRK..B.csv", L"", file, kOpenWrite, age));
+    EXPECT_TRUE(
+        Files().OpenDataFolderFile(folder_ids::kEodhd, L"", L"BRK..B.csv", L"", file, kOpenWrite, age));
 }
 
 TEST(FileOpenErrorText, TextsByCause) {
     EXPECT_EQ(FileOpenErrorText(CFileException::sharingViolation, L"config.jov"),
               CString(L"JOV: config.jov  Already in Use, Cannot Open"));
     for (int cause : {CFileException::badPath, CFileException::tooManyOpenFiles, CFileException::accessDenied,
-                      CFileException::invalidFile, CFileException::removeCurrentDir, CFileException::directoryFull,
-                      CFileException::badSeek, CFileException::hardIO, CFileException::lockViolation,
-                      CFileException::diskFull, CFileException::endOfFile})
-        EXPECT_EQ(FileOpenErrorText(cause, L"/d/x.csv"), CString(L"JOV: /d/x.csv  An OS File Error Occured, Cannot Open"))
+                      CFileException::invalidFile, CFileException::removeCurrentDir,
+                      CFileException::directoryFull, CFileException::badSeek, CFileException::hardIO,
+                      CFileException::lockViolation, CFileException::diskFull, CFileException::endOfFile})
+        EXPECT_EQ(FileOpenErrorText(cause, L"/d/x.csv"),
+                  CString(L"JOV: /d/x.csv  An OS File Error Occured, Cannot Open"))
             << cause;
     for (int cause : {CFileException::none, CFileException::genericException, CFileException::fileNotFound})
         EXPECT_TRUE(FileOpenErrorText(cause, L"x").IsEmpty()) << cause;

@@ -95,18 +95,24 @@ TEST(DataFolders, RemoveProviderFolderRefusesRootsAndHome) {
     EXPECT_TRUE(RemoveProviderFolder(Text(home / "jov" / "EODHD") + L"/"));
     EXPECT_FALSE(fs::exists(home / "jov" / "EODHD"));
     EXPECT_TRUE(RemoveProviderFolder(Text(home / "jov" / "missing")));
-    if (old) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST(DataFolders, TidyFollowsTheSwitches) {
     const fs::path data = jov::test::TestHome() / "data2";
     for (const char* sub : {"IB/Intraday", "IQFEED/Intraday", "EODHD"}) fs::create_directories(data / sub);
     std::map<std::int32_t, std::int32_t> longs = {{333, 0}, {334, 1}, {338, 0}, {339, 1}};
-    std::map<std::int32_t, CString> texts = {{22, WithFinalSeparator(Text(data))}, {289, Text(data / "EODHD")}};
+    std::map<std::int32_t, CString> texts = {{22, WithFinalSeparator(Text(data))},
+                                             {289, Text(data / "EODHD")}};
     TidyDataFolders(
         true, [&](std::int32_t id) { return longs[id]; }, [&](std::int32_t id) { return texts[id]; },
-        [&](std::int32_t id, std::int32_t v) { longs[id] = v; return true; });
+        [&](std::int32_t id, std::int32_t v) {
+            longs[id] = v;
+            return true;
+        });
     EXPECT_FALSE(fs::exists(data / "EODHD"));
     EXPECT_FALSE(fs::exists(data / "IB" / "Intraday"));
     EXPECT_TRUE(fs::exists(data / "IQFEED" / "Intraday"));
@@ -116,8 +122,10 @@ TEST(DataFolders, TidyFollowsTheSwitches) {
 TEST(DataFolders, FileNamesFromSymbolsStayInTheirFolder) {
     EXPECT_TRUE(IsSafeFileName(L"AAPL.US.json"));
     EXPECT_TRUE(IsSafeFileName(L"x..y"));
-    for (const wchar_t* bad : {L"", L".", L"..", L"../x", L"a/b", L"a\\b"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
-    for (const wchar_t* sub : {L"", L"IB", L"IB\\Intraday\\", L"a..b/c"}) EXPECT_TRUE(IsSafeSubFolder(sub)) << sub;
+    for (const wchar_t* bad : {L"", L".", L"..", L"../x", L"a/b", L"a\\b"})
+        EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+    for (const wchar_t* sub : {L"", L"IB", L"IB\\Intraday\\", L"a..b/c"})
+        EXPECT_TRUE(IsSafeSubFolder(sub)) << sub;
     for (const wchar_t* sub : {L"..", L"a/../..", L"/abs", L"\\abs", L"C:\\x", L"./x"})
         EXPECT_FALSE(IsSafeSubFolder(sub)) << sub;
 }

@@ -13,8 +13,8 @@ namespace jov::options {
 namespace {
 
 // A file with a version resource's fixed file information at a 4-byte boundary inside it.
-std::filesystem::path WriteLibrary(const char* name, std::uint16_t major, std::uint16_t minor, std::uint16_t build,
-                                   std::uint16_t revision, bool withSignature = true) {
+std::filesystem::path WriteLibrary(const char* name, std::uint16_t major, std::uint16_t minor,
+                                   std::uint16_t build, std::uint16_t revision, bool withSignature = true) {
     std::vector<std::uint8_t> bytes(1024, 0x90);
     auto word = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));

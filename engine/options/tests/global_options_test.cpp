@@ -14,8 +14,8 @@
 #include "platform/win/file_system.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
-#include "tests/support/cstring_print.h"
 #include "tests/support/child_process.h"
+#include "tests/support/cstring_print.h"
 
 namespace {
 
@@ -26,12 +26,16 @@ constexpr const wchar_t* kSettingsPath = L"Software\\Vantrell JOV\\JOVEng1\\Sett
 
 std::string U8(const CString& text) { return jov::Utf8FromWide(text.str()); }
 
-void StoreInt(const wchar_t* name, int value) { ASSERT_TRUE(WriteRegistryInt(kPrefix, kSettingsSection, name, value)); }
+void StoreInt(const wchar_t* name, int value) {
+    ASSERT_TRUE(WriteRegistryInt(kPrefix, kSettingsSection, name, value));
+}
 void StoreText(const wchar_t* name, const CString& text) {
     ASSERT_TRUE(WriteRegistryString(kPrefix, kSettingsSection, name, text));
 }
 int StoredInt(const wchar_t* name) { return ReadRegistryInt(kPrefix, kSettingsSection, name, -12345); }
-CString StoredText(const wchar_t* name) { return ReadRegistryString(kPrefix, kSettingsSection, name, L"<none>"); }
+CString StoredText(const wchar_t* name) {
+    return ReadRegistryString(kPrefix, kSettingsSection, name, L"<none>");
+}
 double StoredDouble(const wchar_t* name) {
     auto key = CreateSettingsKey(kPrefix, kSettingsSection, 0);
     return key ? key->ReadDouble(name, -12345.0) : -12345.0;
@@ -69,7 +73,8 @@ TEST(GlobalOptionsLoad, EmptyRegistryGivesEveryDefaultAndStampsOnlyTheVersion) {
     auto options = StartedOptions();
     for (const LongOptionRow& row : LongOptions())
         EXPECT_EQ(options->GetLongOption(row.id), row.defaultValue) << U8(row.valueName);
-    for (const RuntimeOptionRow& row : RuntimeOptions()) EXPECT_EQ(options->GetLongOption(row.id), 0) << row.id;
+    for (const RuntimeOptionRow& row : RuntimeOptions())
+        EXPECT_EQ(options->GetLongOption(row.id), 0) << row.id;
     const CString root = DataRoot();
     for (const StringOptionRow& row : StringOptions()) {
         CString expected = row.defaultValue;
@@ -117,13 +122,20 @@ TEST(GlobalOptionsLoad, StoredValuesFollowTheirLoadRules) {
         const wchar_t* name;
         std::int32_t id, stored, loaded;
     } cases[] = {
-        {L"INTRARECORDS", 30, 50, 100},          {L"INTRARECORDS", 30, 5000, 2000},
-        {L"INTRAFREQUENCYSECONDS", 189, 20, 0},  {L"IBPORT", 129, 0, 7496},
-        {L"CMCUPDATEFREQUENCY", 265, 300, 300},  {L"CMCUPDATEFREQUENCY", 265, 600, 480},
-        {L"YAHOOUPDATEFREQUENCY", 213, 1, 3},    {L"EODHD_DEFAULTADJTYPE", 288, 1, 0},
-        {L"FMP_SUBSCRIPTIONLEVELDETECTED", 401, 0, 0}, {L"FMP_OPTIMIZESUBSCRIPTIONLEVEL", 348, 0, 1},
-        {L"STORERAWHIDATA_IB", 338, 7, 1},       {L"HQUSEDAYDEFAULT", 7, 7, 0},
-        {L"HISTUPDATETIMEZONE_TRADIER", 417, 1, 1}, {L"HISTUPDATETIMEZONE_TRADIER", 417, 5, 0},
+        {L"INTRARECORDS", 30, 50, 100},
+        {L"INTRARECORDS", 30, 5000, 2000},
+        {L"INTRAFREQUENCYSECONDS", 189, 20, 0},
+        {L"IBPORT", 129, 0, 7496},
+        {L"CMCUPDATEFREQUENCY", 265, 300, 300},
+        {L"CMCUPDATEFREQUENCY", 265, 600, 480},
+        {L"YAHOOUPDATEFREQUENCY", 213, 1, 3},
+        {L"EODHD_DEFAULTADJTYPE", 288, 1, 0},
+        {L"FMP_SUBSCRIPTIONLEVELDETECTED", 401, 0, 0},
+        {L"FMP_OPTIMIZESUBSCRIPTIONLEVEL", 348, 0, 1},
+        {L"STORERAWHIDATA_IB", 338, 7, 1},
+        {L"HQUSEDAYDEFAULT", 7, 7, 0},
+        {L"HISTUPDATETIMEZONE_TRADIER", 417, 1, 1},
+        {L"HISTUPDATETIMEZONE_TRADIER", 417, 5, 0},
         {L"STOCKWATCHRETRIEVESTATUS", 106, 3, 0},
     };
     for (const auto& c : cases) {
@@ -137,7 +149,8 @@ TEST(GlobalOptionsLoad, ValueWrittenByAnotherProcessIsReadBack) {
     ASSERT_EQ(jov::test::RunInChildProcess([] {
                   CGlobalOptions writer;
                   writer.Initialize();
-                  return writer.SetLongOption(30, 1500) && writer.SetStringOption(260, L"key-from-child") ? 0 : 1;
+                  return writer.SetLongOption(30, 1500) && writer.SetStringOption(260, L"key-from-child") ? 0
+                                                                                                          : 1;
               }),
               0);
     auto options = StartedOptions();
@@ -394,11 +407,12 @@ TEST(SourceLists, EverySwitchOffAndNorgateDisconnected) {
         StoreInt(name, 0);
     StoreText(L"NDU_DISABLECONNECT", L"1");
     auto options = StartedOptions();
-    EXPECT_EQ(Names(options->GetRealtimeSourceList()), (std::vector<std::wstring>{L"<UNUSED>", L"IQFEED", L"IB"}));
+    EXPECT_EQ(Names(options->GetRealtimeSourceList()),
+              (std::vector<std::wstring>{L"<UNUSED>", L"IQFEED", L"IB"}));
     EXPECT_EQ(Names(options->GetHistoricSourceList()),
               (std::vector<std::wstring>{L"<UNUSED>", L"IQFEED", L"IB", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX",
-                                         L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX", L"PROFITSCORE", L"STOCKWATCH",
-                                         L"STOCKWATCH-C"}));
+                                         L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX", L"PROFITSCORE",
+                                         L"STOCKWATCH", L"STOCKWATCH-C"}));
     EXPECT_EQ(options->GetRealtimeSourceList().GetEntry(2).label, CString(L"InteractiveBrokers"));
     EXPECT_EQ(options->GetHistoricSourceList().GetEntry(0).id, 1026);
 }
@@ -448,10 +462,10 @@ TEST(SourceLists, DefaultSourcesAreValidated) {
 TEST(SourceLists, RealtimeSourceForAHistoricSource) {
     auto options = StartedOptions();
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {1001, 1},  {1002, 22}, {1003, 7},  {1004, 8},  {1005, 9},  {1006, 6},  {1009, 0},  {1010, 0},
-        {1013, 0},  {1015, 1},  {1024, 1},  {1025, 5},  {1027, 3},  {1028, 11}, {1029, 15}, {1031, 16},
-        {1032, 17}, {1033, 1},  {1036, 1},  {1037, 18}, {1007, -1}, {1008, -1}, {1014, -1}, {1026, -1},
-        {1030, -1}, {1000, -1}, {1038, -1}, {7, -1},
+        {1001, 1},  {1002, 22}, {1003, 7},  {1004, 8},  {1005, 9},  {1006, 6},  {1009, 0},
+        {1010, 0},  {1013, 0},  {1015, 1},  {1024, 1},  {1025, 5},  {1027, 3},  {1028, 11},
+        {1029, 15}, {1031, 16}, {1032, 17}, {1033, 1},  {1036, 1},  {1037, 18}, {1007, -1},
+        {1008, -1}, {1014, -1}, {1026, -1}, {1030, -1}, {1000, -1}, {1038, -1}, {7, -1},
     };
     for (const auto& [historic, realtime] : cases)
         EXPECT_EQ(CGlobalOptions::GetRealtimeSourceForHistoric(historic), realtime) << historic;

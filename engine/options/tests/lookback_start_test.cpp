@@ -49,8 +49,9 @@ TEST(LookbackStart, BarCountsAndSpecialLengths) {
         {"kind outside 1..52", 60, 1, L'D', 45000, 5, 0, 0, 0, 45000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ComputeLookbackStart(c.kind, c.fieldId, c.period, c.start, c.p0, c.p1, c.p2, c.p3, DefaultOption),
-                  c.expected)
+        EXPECT_EQ(
+            ComputeLookbackStart(c.kind, c.fieldId, c.period, c.start, c.p0, c.p1, c.p2, c.p3, DefaultOption),
+            c.expected)
             << c.what;
 }
 

@@ -21,11 +21,14 @@ namespace {
 using namespace jov::options;
 
 constexpr std::uint64_t kNtpEra = 2208988800ULL;
-std::uint64_t Ntp(std::int64_t unixSeconds) { return static_cast<std::uint64_t>(unixSeconds + kNtpEra) << 32; }
+std::uint64_t Ntp(std::int64_t unixSeconds) {
+    return static_cast<std::uint64_t>(unixSeconds + kNtpEra) << 32;
+}
 
 // Unix seconds of a UTC calendar time.
 std::int64_t UnixSeconds(int y, int m, int d, int hh, int mm) {
-    return static_cast<std::int64_t>(std::llround((OleDateFromParts(y, m, d, hh, mm, 0) - 25569.0) * 86400.0));
+    return static_cast<std::int64_t>(
+        std::llround((OleDateFromParts(y, m, d, hh, mm, 0) - 25569.0) * 86400.0));
 }
 
 void SetClockUtc(std::int64_t unixSeconds) {
@@ -53,7 +56,7 @@ std::vector<CString> LogLines(int id) {
 // The options with the time service pointed at a fake server on the loopback address. The
 // machine's zone is UTC unless a test sets another.
 class MarketTimeServiceTest : public ::testing::Test {
-protected:
+  protected:
     explicit MarketTimeServiceTest(bool silent = false) : server_(silent) {}
 
     void SetUp() override {
@@ -85,7 +88,7 @@ protected:
 };
 
 class SilentTimeServerTest : public MarketTimeServiceTest {
-protected:
+  protected:
     SilentTimeServerTest() : MarketTimeServiceTest(true) {}
 };
 
@@ -108,8 +111,10 @@ TEST_F(MarketTimeServiceTest, ServerAnswerSetsUtcAndMarketTime) {
     EXPECT_EQ(lines[0], CString(L"Received UTC Time: Monday, July 01, 2024 14:00:00 From Source 0"));
     EXPECT_EQ(lines[1], CString(L"Eastern Daylight Time: Monday, July 01, 2024 10:00:00"));
     ASSERT_EQ(LogLines(1003).size(), 1u);
-    EXPECT_EQ(LogLines(1003)[0], CString(L"Historic Update Time set to Tuesday, July 02, 2024 03:59:59  (local)"));
-    EXPECT_EQ(LogLines(1004)[0], CString(L"Historic Update Time set to Tuesday, July 02, 2024 03:59:59 (local)"));
+    EXPECT_EQ(LogLines(1003)[0],
+              CString(L"Historic Update Time set to Tuesday, July 02, 2024 03:59:59  (local)"));
+    EXPECT_EQ(LogLines(1004)[0],
+              CString(L"Historic Update Time set to Tuesday, July 02, 2024 03:59:59 (local)"));
 }
 
 TEST_F(MarketTimeServiceTest, WinterCheckAndTheMarketDay) {

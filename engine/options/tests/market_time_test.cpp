@@ -16,7 +16,9 @@ struct Moment {
     int year, month, day, hour, minute, second;
 };
 
-double Serial(const Moment& m) { return OleDateFromParts(m.year, m.month, m.day, m.hour, m.minute, m.second); }
+double Serial(const Moment& m) {
+    return OleDateFromParts(m.year, m.month, m.day, m.hour, m.minute, m.second);
+}
 
 void ExpectMoment(double serial, const Moment& expected, const char* what) {
     SerialDateParts p;
@@ -65,8 +67,8 @@ TEST(ConvertUtcToMarketTime, StandardAndDaylightTime) {
     };
     for (const auto& c : cases) {
         char what[64];
-        std::snprintf(what, sizeof what, "%04d-%02d-%02d %02d:%02d:%02d UTC", c.utc.year, c.utc.month, c.utc.day,
-                      c.utc.hour, c.utc.minute, c.utc.second);
+        std::snprintf(what, sizeof what, "%04d-%02d-%02d %02d:%02d:%02d UTC", c.utc.year, c.utc.month,
+                      c.utc.day, c.utc.hour, c.utc.minute, c.utc.second);
         ExpectMoment(ConvertUtcToMarketTime(Serial(c.utc)), c.eastern, what);
     }
 }
@@ -85,7 +87,10 @@ TEST(ConvertUtcToLocalTime, UsesTheSystemZone) {
     ExpectMoment(ConvertUtcToLocalTime(Serial({2024, 7, 1, 14, 0, 0})), {2024, 7, 1, 16, 0, 0}, "summer");
     ExpectMoment(ConvertUtcToLocalTime(Serial({2024, 1, 15, 14, 0, 0})), {2024, 1, 15, 15, 0, 0}, "winter");
     EXPECT_EQ(ConvertUtcToLocalTime(Serial({1969, 12, 31, 0, 0, 0})), 0.0);
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -96,16 +101,19 @@ TEST(EasternDaylightTime, EdgesOfTheSwitch) {
         bool daylight;
     };
     const Case cases[] = {
-        {{2024, 3, 10, 7, 30, 0}, true},   {{2024, 3, 10, 1, 30, 0}, false}, {{2024, 3, 10, 2, 0, 0}, false},
-        {{2024, 3, 9, 12, 0, 0}, false},   {{2024, 11, 3, 1, 30, 0}, true},  {{2024, 11, 3, 2, 30, 0}, false},
-        {{2024, 11, 2, 23, 0, 0}, true},   {{2024, 1, 15, 12, 0, 0}, false}, {{2024, 2, 29, 12, 0, 0}, false},
-        {{2024, 12, 1, 12, 0, 0}, false},  {{2024, 4, 1, 0, 0, 0}, true},    {{2024, 10, 31, 23, 59, 59}, true},
-        {{2023, 3, 12, 2, 0, 1}, true},    {{2023, 11, 5, 1, 59, 59}, true}, {{2023, 11, 5, 2, 0, 0}, false},
+        {{2024, 3, 10, 7, 30, 0}, true},  {{2024, 3, 10, 1, 30, 0}, false},
+        {{2024, 3, 10, 2, 0, 0}, false},  {{2024, 3, 9, 12, 0, 0}, false},
+        {{2024, 11, 3, 1, 30, 0}, true},  {{2024, 11, 3, 2, 30, 0}, false},
+        {{2024, 11, 2, 23, 0, 0}, true},  {{2024, 1, 15, 12, 0, 0}, false},
+        {{2024, 2, 29, 12, 0, 0}, false}, {{2024, 12, 1, 12, 0, 0}, false},
+        {{2024, 4, 1, 0, 0, 0}, true},    {{2024, 10, 31, 23, 59, 59}, true},
+        {{2023, 3, 12, 2, 0, 1}, true},   {{2023, 11, 5, 1, 59, 59}, true},
+        {{2023, 11, 5, 2, 0, 0}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsEasternDaylightTime(Serial(c.standard)), c.daylight)
-            << c.standard.year << "-" << c.standard.month << "-" << c.standard.day << " " << c.standard.hour << ":"
-            << c.standard.minute;
+            << c.standard.year << "-" << c.standard.month << "-" << c.standard.day << " " << c.standard.hour
+            << ":" << c.standard.minute;
     }
 }
 

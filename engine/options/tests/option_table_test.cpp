@@ -47,36 +47,36 @@ const LiteLongOptionRow* FindLite(const std::wstring& name) {
 // The long ids the engine options object answers itself, as its reader lists them (less the
 // ids held by the lite part: 87, 88, 223, 331, 332, 379).
 TEST(OptionTable, EngineLongIdsAreExactlyTheHeldOnes) {
-    std::set<std::int32_t> expected = Ids({{7, 12}, {18, 18}, {21, 21}, {26, 26}, {29, 34}, {36, 39}, {42, 46},
-                                           {48, 48}, {52, 55}, {59, 59}, {62, 62}, {67, 68}, {70, 70}, {72, 73},
-                                           {80, 85}, {90, 102}, {105, 106}, {108, 108}, {111, 111}, {114, 114},
-                                           {121, 123}, {125, 126}, {128, 129}, {136, 138}, {143, 143}, {145, 145},
-                                           {148, 164}, {168, 180}, {186, 192}, {195, 201}, {204, 210}, {213, 213},
-                                           {217, 218}, {222, 222}, {226, 227}, {232, 238}, {240, 244}, {246, 248},
-                                           {254, 259}, {262, 263}, {265, 265}, {271, 273}, {276, 276}, {279, 280},
-                                           {285, 288}, {290, 290}, {292, 292}, {294, 294}, {296, 300}, {302, 305},
-                                           {308, 309}, {312, 313}, {315, 319}, {321, 328}, {333, 343}, {345, 345},
-                                           {347, 374}, {376, 376}, {381, 381}, {398, 398}, {401, 401}, {404, 404},
-                                           {407, 407}, {409, 410}, {413, 413}, {423, 425}, {427, 427}, {430, 430},
-                                           {439, 439}, {10001, 10094}});
+    std::set<std::int32_t> expected = Ids(
+        {{7, 12},    {18, 18},   {21, 21},   {26, 26},   {29, 34},   {36, 39},      {42, 46},   {48, 48},
+         {52, 55},   {59, 59},   {62, 62},   {67, 68},   {70, 70},   {72, 73},      {80, 85},   {90, 102},
+         {105, 106}, {108, 108}, {111, 111}, {114, 114}, {121, 123}, {125, 126},    {128, 129}, {136, 138},
+         {143, 143}, {145, 145}, {148, 164}, {168, 180}, {186, 192}, {195, 201},    {204, 210}, {213, 213},
+         {217, 218}, {222, 222}, {226, 227}, {232, 238}, {240, 244}, {246, 248},    {254, 259}, {262, 263},
+         {265, 265}, {271, 273}, {276, 276}, {279, 280}, {285, 288}, {290, 290},    {292, 292}, {294, 294},
+         {296, 300}, {302, 305}, {308, 309}, {312, 313}, {315, 319}, {321, 328},    {333, 343}, {345, 345},
+         {347, 374}, {376, 376}, {381, 381}, {398, 398}, {401, 401}, {404, 404},    {407, 407}, {409, 410},
+         {413, 413}, {423, 425}, {427, 427}, {430, 430}, {439, 439}, {10001, 10094}});
     for (std::int32_t lite : {87, 88, 223, 331, 332, 379}) expected.erase(lite);
     // 401, 413: both held by the engine; 413 is CALC_CHAIKINPERIODS.
     std::set<std::int32_t> actual;
     for (const auto& row : LongOptions()) EXPECT_TRUE(actual.insert(row.id).second) << "twice: " << row.id;
     for (const auto& row : RuntimeOptions()) EXPECT_TRUE(actual.insert(row.id).second) << "twice: " << row.id;
     std::vector<std::int32_t> missing, extra;
-    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing));
-    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
+                        std::back_inserter(missing));
+    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
     EXPECT_TRUE(missing.empty()) << "missing " << ::testing::PrintToString(missing);
     EXPECT_TRUE(extra.empty()) << "extra " << ::testing::PrintToString(extra);
 }
 
 TEST(OptionTable, EngineTextIdsAreExactlyTheHeldOnes) {
-    const std::set<std::int32_t> expected = {
-        13,  14,  15,  16,  17,  19,  22,  23,  35,  49,  50,  51,  56,  57,  63,  64,  65,  66,  78,  79,
-        89,  103, 104, 112, 113, 131, 134, 135, 142, 144, 181, 182, 193, 194, 203, 211, 249, 260, 261, 267,
-        268, 284, 289, 293, 301, 306, 307, 314, 344, 375, 380, 399, 400, 402, 405, 415, 419, 420, 426, 431,
-        433, 435};
+    const std::set<std::int32_t> expected = {13,  14,  15,  16,  17,  19,  22,  23,  35,  49,  50,  51,  56,
+                                             57,  63,  64,  65,  66,  78,  79,  89,  103, 104, 112, 113, 131,
+                                             134, 135, 142, 144, 181, 182, 193, 194, 203, 211, 249, 260, 261,
+                                             267, 268, 284, 289, 293, 301, 306, 307, 314, 344, 375, 380, 399,
+                                             400, 402, 405, 415, 419, 420, 426, 431, 433, 435};
     std::set<std::int32_t> actual;
     for (const auto& row : StringOptions()) EXPECT_TRUE(actual.insert(row.id).second) << row.id;
     EXPECT_EQ(actual, expected);
@@ -111,16 +111,26 @@ TEST(OptionTable, LoadRulesOfTheTable) {
         std::int32_t stored, loaded;
     };
     const Case cases[] = {
-        {L"INTRARECORDS", 50, 100},         {L"INTRARECORDS", 5000, 2000},
-        {L"INTRAFREQUENCYSECONDS", 20, 0},  {L"INTRAFREQUENCYSECONDS", 30, 30},
-        {L"IBPORT", 0, 7496},               {L"IBPORT", 4002, 4002},
-        {L"CMCUPDATEFREQUENCY", 300, 300},  {L"CMCUPDATEFREQUENCY", 600, 480},
-        {L"YAHOOUPDATEFREQUENCY", 1, 3},    {L"EODHD_DEFAULTADJTYPE", 1, 0},
-        {L"EODHD_DEFAULTADJTYPE", 3, 3},    {L"FMP_SUBSCRIPTIONLEVELDETECTED", 0, 0},
-        {L"FMP_OPTIMIZESUBSCRIPTIONLEVEL", 0, 1}, {L"STORERAWHIDATA_IB", 7, 1},
-        {L"HQUSEDAYDEFAULT", 7, 0},         {L"TDASTREAMSPEED", 9, 2},
-        {L"CALC_PSAR_ACCELERATION", 0, 1},  {L"STOCKWATCHRETRIEVESTATUS", 5, 0},
-        {L"GRIDLINEINTENSITY", 120, 100},   {L"HQADXMETHOD", 3, 1},
+        {L"INTRARECORDS", 50, 100},
+        {L"INTRARECORDS", 5000, 2000},
+        {L"INTRAFREQUENCYSECONDS", 20, 0},
+        {L"INTRAFREQUENCYSECONDS", 30, 30},
+        {L"IBPORT", 0, 7496},
+        {L"IBPORT", 4002, 4002},
+        {L"CMCUPDATEFREQUENCY", 300, 300},
+        {L"CMCUPDATEFREQUENCY", 600, 480},
+        {L"YAHOOUPDATEFREQUENCY", 1, 3},
+        {L"EODHD_DEFAULTADJTYPE", 1, 0},
+        {L"EODHD_DEFAULTADJTYPE", 3, 3},
+        {L"FMP_SUBSCRIPTIONLEVELDETECTED", 0, 0},
+        {L"FMP_OPTIMIZESUBSCRIPTIONLEVEL", 0, 1},
+        {L"STORERAWHIDATA_IB", 7, 1},
+        {L"HQUSEDAYDEFAULT", 7, 0},
+        {L"TDASTREAMSPEED", 9, 2},
+        {L"CALC_PSAR_ACCELERATION", 0, 1},
+        {L"STOCKWATCHRETRIEVESTATUS", 5, 0},
+        {L"GRIDLINEINTENSITY", 120, 100},
+        {L"HQADXMETHOD", 3, 1},
     };
     for (const auto& c : cases) {
         const LongOptionRow* row = FindLong(c.name);
@@ -137,8 +147,12 @@ TEST(OptionTable, LiteLoadRules) {
         std::int32_t stored, loaded;
     };
     const Case cases[] = {
-        {L"XLRATE", 0, 10},         {L"XLUPDATEFREQUENCY", 5000, 999}, {L"XLUPDATEFREQUENCY", -3, 0},
-        {L"XLREFRESHONOPEN", 2, 0}, {L"ENABLEDAYSOURCE_TIINGO", 5, 1}, {L"ENABLEHISTORICSOURCE_JOV2", 1, 0},
+        {L"XLRATE", 0, 10},
+        {L"XLUPDATEFREQUENCY", 5000, 999},
+        {L"XLUPDATEFREQUENCY", -3, 0},
+        {L"XLREFRESHONOPEN", 2, 0},
+        {L"ENABLEDAYSOURCE_TIINGO", 5, 1},
+        {L"ENABLEHISTORICSOURCE_JOV2", 1, 0},
         {L"CRASHREPORTINGTYPE", 0, 1},
     };
     for (const auto& c : cases) {

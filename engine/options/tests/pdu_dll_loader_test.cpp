@@ -83,7 +83,8 @@ TEST(PduDllLoader, AbsentBridgeLeavesTheCallersValues) {
 TEST(PduDllLoader, ExportNamesOfTheBridge) {
     EXPECT_STREQ(CPDUDLLLoader::ExportName(CPDUDLLLoader::TestConnection), "bridge_TestConnection");
     EXPECT_STREQ(CPDUDLLLoader::ExportName(CPDUDLLLoader::GetLastUpdateTime), "pdubridge_GetLastUpdateTime");
-    EXPECT_STREQ(CPDUDLLLoader::ExportName(CPDUDLLLoader::GetHistoricDataResults), "bridge_GetHistoricDataResults");
+    EXPECT_STREQ(CPDUDLLLoader::ExportName(CPDUDLLLoader::GetHistoricDataResults),
+                 "bridge_GetHistoricDataResults");
     EXPECT_EQ(CPDUDLLLoader::ExportName(CPDUDLLLoader::kFunctionCount), nullptr);
 }
 
