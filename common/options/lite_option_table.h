@@ -1,6 +1,6 @@
 #pragma once
 // The fixed settings that the lite store holds itself (spreadsheet link, source switches,
-// crash reporting) and its texts; the rows are generated (lite_option_table.cpp).
+// crash reporting) and its texts; the rows are in lite_option_table.cpp.
 
 #include <cstdint>
 #include <span>

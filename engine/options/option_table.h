@@ -1,7 +1,7 @@
 #pragma once
 // The engine's option table: every setting it holds by id with its registry value name,
-// kind, default and load rule, and the settings registered as descriptors. The rows are
-// generated (option_table.cpp, tools/gen_option_table.py).
+// kind, default and load rule, and the settings registered as descriptors. The rows are in
+// option_table.cpp.
 
 #include <cstdint>
 #include <span>
