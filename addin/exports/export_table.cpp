@@ -49,4 +49,46 @@ std::string_view ShapeName(ExportShape shape) {
     return {};
 }
 
+std::string ParameterLetters(const ExportRow& row) {
+    const std::string numbers(static_cast<std::size_t>(row.numberCount), 'B');
+    switch (row.shape) {
+        case ExportShape::STANDARD:
+        case ExportShape::LONG:
+        case ExportShape::RANGE_INTRADAY:
+            return "C" + numbers + "C";
+        case ExportShape::SOURCE_ONLY:
+        case ExportShape::POSITION_SOURCE:
+        case ExportShape::REVERSE_STRING:
+            return "C";
+        case ExportShape::NUMBER_ONLY:
+        case ExportShape::POSITION_TOTAL:
+            return "B";
+        case ExportShape::AAII:
+            return "CCBB";
+        case ExportShape::AAII_DESCRIPTION:
+            return "CB";
+        case ExportShape::POSITION_ACCOUNT:
+            return "CC";
+        case ExportShape::POSITION_ACCOUNT_SYMBOL:
+        case ExportShape::INDEX_TEXT:
+        case ExportShape::OPTION_SYMBOL_CONVERT:
+            return "CCC";
+        case ExportShape::POSITION_NONE:
+            return "";
+        case ExportShape::WRAPPER:
+            return "CCCRRRRBBBBB";
+        case ExportShape::FINDYNAMICS_FIVE:
+            return "CCCCC";
+        case ExportShape::FINDYNAMICS_SIX:
+            return "CCCCCC";
+        case ExportShape::INDEX_NUMBER:
+            return "CCBC";
+        case ExportShape::OPTION_SYMBOL_BUILD:
+            return "CBBC";
+        case ExportShape::CHART_SETTINGS:
+            return "CCCB";
+    }
+    return {};
+}
+
 }  // namespace jov::exports

@@ -5,6 +5,7 @@
 // points themselves, so the table and the library's exports cannot drift apart.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace jov::exports {
@@ -49,5 +50,9 @@ std::span<const ExportRow> ExportTable();
 bool ShapePassesId(ExportShape shape);
 // The shape's name as the table writes it ("STANDARD", ...).
 std::string_view ShapeName(ExportShape shape);
+// The export's parameters as Excel type letters, in order, for the XLOPER form: "C" a text,
+// "B" a number, "R" an Excel value (the XLOPER12 form takes "U" in its place). This is the part
+// of a registration's type text between the result letter and the final "#".
+std::string ParameterLetters(const ExportRow& row);
 
 }  // namespace jov::exports

@@ -118,6 +118,7 @@ class EntryPointArgumentsTest : public testing::Test {
         SCOPED_TRACE(name);
         void* entry = reinterpret_cast<void*>(GetProcAddress(probe_, name.c_str()));
         ASSERT_NE(entry, nullptr) << "not exported";
+        EXPECT_EQ(jov::exports::ParameterLetters(row), layout.parameters);
 
         std::vector<EntryArgument> arguments;
         for (std::size_t i = 0; i < layout.parameters.size(); ++i) {
@@ -140,7 +141,9 @@ class EntryPointArgumentsTest : public testing::Test {
         EXPECT_EQ(call.excel12, excel12);
         EXPECT_EQ(result, call.result);
         EXPECT_EQ(call.hasId, jov::exports::ShapePassesId(row.shape));
-        if (call.hasId) EXPECT_EQ(call.id, row.id);
+        if (call.hasId) {
+            EXPECT_EQ(call.id, row.id);
+        }
 
         ASSERT_EQ(call.textCount, static_cast<int>(layout.texts.size()));
         for (int i = 0; i < call.textCount; ++i) {
@@ -152,7 +155,9 @@ class EntryPointArgumentsTest : public testing::Test {
         for (int i = 0; i < call.numberCount; ++i) {
             int from = layout.numbers[static_cast<std::size_t>(i)];
             EXPECT_EQ(call.numberPresent[i], from != kNone) << "number " << i;
-            if (from != kNone) EXPECT_EQ(call.numbers[i], Number(static_cast<std::size_t>(from))) << "number " << i;
+            if (from != kNone) {
+                EXPECT_EQ(call.numbers[i], Number(static_cast<std::size_t>(from))) << "number " << i;
+            }
         }
         ASSERT_EQ(call.valueCount, static_cast<int>(layout.values.size()));
         for (int i = 0; i < call.valueCount; ++i) {
