@@ -10,7 +10,7 @@
 // returns the dispatcher's result pointer unchanged. Excel passes every text as a zero-terminated
 // byte string in both forms (type letter "C") and every number as a double ("B").
 //
-// Only entry_point_slice.h expands these macros, once per row of export_table.inc.
+// entry_point_slice.h expands these macros, once per row of export_table.inc.
 
 #include "addin/chart_settings.h"
 #include "addin/formula_dispatchers.h"
@@ -25,8 +25,8 @@ extern const char kExportEmptyText[];
 #define JOV_EXPORTED extern "C" __attribute__((visibility("default")))
 
 // Both forms of one formula that take the same parameters in both forms.
-#define JOV_BOTH_FORMS(name, parameters, dispatcher, arguments)                         \
-    JOV_EXPORTED LPXLOPER name parameters { return dispatcher arguments; }             \
+#define JOV_BOTH_FORMS(name, parameters, dispatcher, arguments)            \
+    JOV_EXPORTED LPXLOPER name parameters { return dispatcher arguments; } \
     JOV_EXPORTED LPXLOPER12 X12##name parameters { return dispatcher##12 arguments; }
 
 #define JOV_NONE_0
@@ -62,8 +62,9 @@ extern const char kExportEmptyText[];
 #define JOV_ADDRESSES_8 JOV_ADDRESSES_7, &n8
 #define JOV_ADDRESSES_9 JOV_ADDRESSES_8, &n9
 
-// Symbol, k numbers, source; the dispatcher takes id, symbol, source, then `slots` number slots.
-#define JOV_SYMBOL_NUMBERS_SOURCE(name, id, dispatcher, k, unused)                                 \
+// Symbol, k numbers, source; the dispatcher takes id, symbol, source, the k addresses and null for
+// its `unused` further number slots.
+#define JOV_SYMBOL_NUMBERS_SOURCE(name, id, dispatcher, k, unused)                             \
     JOV_BOTH_FORMS(name, (const char* symbol JOV_NUMBERS_##k, const char* source), dispatcher, \
                    (id, symbol, source JOV_ADDRESSES_##k JOV_NONE_##unused))
 
@@ -91,73 +92,72 @@ extern const char kExportEmptyText[];
     JOV_SYMBOL_NUMBERS_SOURCE(name, id, DispatchRangeIntradayFormula, 7, 0)
 
 // The source alone; the symbol is empty.
-#define JOV_DEFINE_SOURCE_ONLY_0(name, id)                           \
-    JOV_BOTH_FORMS(name, (const char* source), DispatchFormula, \
-                   (id, kExportEmptyText, source JOV_NONE_6))
+#define JOV_DEFINE_SOURCE_ONLY_0(name, id) \
+    JOV_BOTH_FORMS(name, (const char* source), DispatchFormula, (id, kExportEmptyText, source JOV_NONE_6))
 
 // One number; symbol and source are empty.
-#define JOV_DEFINE_NUMBER_ONLY_1(name, id)                      \
+#define JOV_DEFINE_NUMBER_ONLY_1(name, id)             \
     JOV_BOTH_FORMS(name, (double n1), DispatchFormula, \
                    (id, kExportEmptyText, kExportEmptyText, &n1 JOV_NONE_5))
 
 // AAII: the field name travels in the source slot, period and database as numbers 1 and 2.
-#define JOV_DEFINE_AAII_2(name, id)                                                                   \
+#define JOV_DEFINE_AAII_2(name, id)                                                               \
     JOV_BOTH_FORMS(name, (const char* symbol, const char* field, double period, double database), \
                    DispatchFormula, (id, symbol, field, &period, &database JOV_NONE_4))
-#define JOV_DEFINE_AAII_DESCRIPTION_1(name, id)                                  \
+#define JOV_DEFINE_AAII_DESCRIPTION_1(name, id)                               \
     JOV_BOTH_FORMS(name, (const char* field, double period), DispatchFormula, \
                    (id, kExportEmptyText, field, &period JOV_NONE_5))
 
 // Positions: account, symbol and source in this order, then one number slot.
-#define JOV_DEFINE_POSITION_ACCOUNT_0(name, id)                                            \
+#define JOV_DEFINE_POSITION_ACCOUNT_0(name, id)                                              \
     JOV_BOTH_FORMS(name, (const char* account, const char* source), DispatchPositionFormula, \
                    (id, account, kExportEmptyText, source, nullptr))
-#define JOV_DEFINE_POSITION_ACCOUNT_SYMBOL_0(name, id)                                      \
-    JOV_BOTH_FORMS(name, (const char* account, const char* symbol, const char* source),    \
+#define JOV_DEFINE_POSITION_ACCOUNT_SYMBOL_0(name, id)                                  \
+    JOV_BOTH_FORMS(name, (const char* account, const char* symbol, const char* source), \
                    DispatchPositionFormula, (id, account, symbol, source, nullptr))
-#define JOV_DEFINE_POSITION_SOURCE_0(name, id)                             \
+#define JOV_DEFINE_POSITION_SOURCE_0(name, id)                          \
     JOV_BOTH_FORMS(name, (const char* source), DispatchPositionFormula, \
                    (id, kExportEmptyText, kExportEmptyText, source, nullptr))
-#define JOV_DEFINE_POSITION_NONE_0(name, id)                 \
-    JOV_BOTH_FORMS(name, (), DispatchPositionFormula,     \
+#define JOV_DEFINE_POSITION_NONE_0(name, id)          \
+    JOV_BOTH_FORMS(name, (), DispatchPositionFormula, \
                    (id, kExportEmptyText, kExportEmptyText, kExportEmptyText, nullptr))
 #define JOV_DEFINE_POSITION_TOTAL_1(name, id)                  \
     JOV_BOTH_FORMS(name, (double n1), DispatchPositionFormula, \
                    (id, kExportEmptyText, kExportEmptyText, kExportEmptyText, &n1))
 
 // The formula wrappers: their four values are Excel values of the form's own kind ("R" / "U").
-#define JOV_WRAPPER_PARAMETERS(value)                                                          \
-    (const char* formula, const char* symbol, const char* source, value v1, value v2, value v3, \
-     value v4, double n5, double n6, double n7, double n8, double n9)
+#define JOV_WRAPPER_PARAMETERS(value)                                                                     \
+    (const char* formula, const char* symbol, const char* source, value v1, value v2, value v3, value v4, \
+     double n5, double n6, double n7, double n8, double n9)
 #define JOV_WRAPPER_ARGUMENTS(id) (id, formula, symbol, source, v1, v2, v3, v4, &n5, &n6, &n7, &n8, &n9)
-#define JOV_DEFINE_WRAPPER_5(name, id)                                                        \
-    JOV_EXPORTED LPXLOPER name JOV_WRAPPER_PARAMETERS(LPXLOPER) {                             \
-        return DispatchFxFormula JOV_WRAPPER_ARGUMENTS(id);                                       \
-    }                                                                                         \
-    JOV_EXPORTED LPXLOPER12 X12##name JOV_WRAPPER_PARAMETERS(LPXLOPER12) {                    \
-        return DispatchFxFormula12 JOV_WRAPPER_ARGUMENTS(id);                                     \
+#define JOV_DEFINE_WRAPPER_5(name, id)                                     \
+    JOV_EXPORTED LPXLOPER name JOV_WRAPPER_PARAMETERS(LPXLOPER) {          \
+        return DispatchFxFormula JOV_WRAPPER_ARGUMENTS(id);                \
+    }                                                                      \
+    JOV_EXPORTED LPXLOPER12 X12##name JOV_WRAPPER_PARAMETERS(LPXLOPER12) { \
+        return DispatchFxFormula12 JOV_WRAPPER_ARGUMENTS(id);              \
     }
 
 // FinDynamics: the five-text form leaves the fifth dispatcher text empty.
-#define JOV_DEFINE_FINDYNAMICS_FIVE_0(name, id)                                                     \
+#define JOV_DEFINE_FINDYNAMICS_FIVE_0(name, id)                                                            \
     JOV_BOTH_FORMS(name, (const char* t1, const char* t2, const char* t3, const char* t4, const char* t5), \
                    DispatchFinDynamicsFormula, (id, t1, t2, t3, t4, kExportEmptyText, t5))
-#define JOV_DEFINE_FINDYNAMICS_SIX_0(name, id)                                                    \
-    JOV_BOTH_FORMS(name,                                                                          \
-                   (const char* t1, const char* t2, const char* t3, const char* t4, const char* t5, \
-                    const char* t6),                                                              \
-                   DispatchFinDynamicsFormula, (id, t1, t2, t3, t4, t5, t6))
+#define JOV_DEFINE_FINDYNAMICS_SIX_0(name, id)                                                            \
+    JOV_BOTH_FORMS(                                                                                       \
+        name,                                                                                             \
+        (const char* t1, const char* t2, const char* t3, const char* t4, const char* t5, const char* t6), \
+        DispatchFinDynamicsFormula, (id, t1, t2, t3, t4, t5, t6))
 
 // Index formulas: the field or index text after the source, then one number or none.
-#define JOV_DEFINE_INDEX_TEXT_0(name, id)                                                   \
-    JOV_BOTH_FORMS(name, (const char* symbol, const char* text, const char* source),       \
-                   DispatchIndexFormula, (id, symbol, source, text, nullptr))
-#define JOV_DEFINE_INDEX_NUMBER_1(name, id)                                                      \
+#define JOV_DEFINE_INDEX_TEXT_0(name, id)                                                                  \
+    JOV_BOTH_FORMS(name, (const char* symbol, const char* text, const char* source), DispatchIndexFormula, \
+                   (id, symbol, source, text, nullptr))
+#define JOV_DEFINE_INDEX_NUMBER_1(name, id)                                                     \
     JOV_BOTH_FORMS(name, (const char* symbol, const char* text, double n1, const char* source), \
                    DispatchIndexFormula, (id, symbol, source, text, &n1))
 
 // The add-in utilities. Conversion, reversal and chart settings need no id.
-#define JOV_DEFINE_OPTION_SYMBOL_BUILD_2(name, id)                                               \
+#define JOV_DEFINE_OPTION_SYMBOL_BUILD_2(name, id)                                            \
     JOV_BOTH_FORMS(name, (const char* symbol, double date, double price, const char* source), \
                    DispatchOptionSymbolBuild, (id, symbol, &date, &price, source))
 #define JOV_DEFINE_OPTION_SYMBOL_CONVERT_0(name, id)                                         \
@@ -165,6 +165,6 @@ extern const char kExportEmptyText[];
                    DispatchOptionSymbolConvert, (symbol, fromSource, toSource))
 #define JOV_DEFINE_REVERSE_STRING_0(name, id) \
     JOV_BOTH_FORMS(name, (const char* text), DispatchReverseString, (text))
-#define JOV_DEFINE_CHART_SETTINGS_1(name, id)                                                            \
-    JOV_BOTH_FORMS(name, (const char* sheet, const char* chart, const char* item, double value),        \
+#define JOV_DEFINE_CHART_SETTINGS_1(name, id)                                                    \
+    JOV_BOTH_FORMS(name, (const char* sheet, const char* chart, const char* item, double value), \
                    DispatchChartSettings, (sheet, chart, item, &value))

@@ -40,7 +40,7 @@ struct ExportRow {
     std::string_view name;  // XLOPER export name
     long id;                // catalogue id passed to the dispatcher (kept for the shapes that pass none)
     ExportShape shape;
-    int numberCount;        // count of number parameters
+    int numberCount;  // count of number parameters
 };
 
 // Every exported formula, in the table's order.

@@ -50,10 +50,14 @@ Layout LayoutOf(const ExportRow& row) {
         case ExportShape::STANDARD:
             return {"DispatchFormula", "C" + std::string(k, 'B') + "C", {0, k + 1}, Numbers(1, k, 6), {}};
         case ExportShape::LONG:
-            return {"DispatchIntradayFormula", "C" + std::string(k, 'B') + "C", {0, k + 1}, Numbers(1, k, 9), {}};
+            return {
+                "DispatchIntradayFormula", "C" + std::string(k, 'B') + "C", {0, k + 1}, Numbers(1, k, 9), {}};
         case ExportShape::RANGE_INTRADAY:
-            return {"DispatchRangeIntradayFormula", "C" + std::string(k, 'B') + "C", {0, k + 1},
-                    Numbers(1, k, 7), {}};
+            return {"DispatchRangeIntradayFormula",
+                    "C" + std::string(k, 'B') + "C",
+                    {0, k + 1},
+                    Numbers(1, k, 7),
+                    {}};
         case ExportShape::SOURCE_ONLY:
             return {"DispatchFormula", "C", {kEmpty, 0}, Numbers(0, 0, 6), {}};
         case ExportShape::NUMBER_ONLY:
@@ -101,7 +105,8 @@ class EntryPointArgumentsTest : public testing::Test {
         ASSERT_NE(probe_, nullptr);
         lastCall_ = reinterpret_cast<ProbeLastCallFunction>(GetProcAddress(probe_, kProbeLastCallExport));
         reset_ = reinterpret_cast<ProbeResetFunction>(GetProcAddress(probe_, kProbeResetExport));
-        auto emptyText = reinterpret_cast<ProbeEmptyTextFunction>(GetProcAddress(probe_, kProbeEmptyTextExport));
+        auto emptyText =
+            reinterpret_cast<ProbeEmptyTextFunction>(GetProcAddress(probe_, kProbeEmptyTextExport));
         ASSERT_TRUE(lastCall_ && reset_ && emptyText);
         emptyText_ = emptyText();
         for (int i = 0; i < 12; ++i) texts_.push_back("text " + std::to_string(i));
@@ -148,7 +153,8 @@ class EntryPointArgumentsTest : public testing::Test {
         ASSERT_EQ(call.textCount, static_cast<int>(layout.texts.size()));
         for (int i = 0; i < call.textCount; ++i) {
             int from = layout.texts[static_cast<std::size_t>(i)];
-            EXPECT_EQ(call.texts[i], from == kEmpty ? emptyText_ : texts_[static_cast<std::size_t>(from)].c_str())
+            EXPECT_EQ(call.texts[i],
+                      from == kEmpty ? emptyText_ : texts_[static_cast<std::size_t>(from)].c_str())
                 << "text " << i;
         }
         ASSERT_EQ(call.numberCount, static_cast<int>(layout.numbers.size()));
@@ -162,7 +168,8 @@ class EntryPointArgumentsTest : public testing::Test {
         ASSERT_EQ(call.valueCount, static_cast<int>(layout.values.size()));
         for (int i = 0; i < call.valueCount; ++i) {
             auto from = static_cast<std::size_t>(layout.values[static_cast<std::size_t>(i)]);
-            void* expected = excel12 ? static_cast<void*>(&values12_[from]) : static_cast<void*>(&values_[from]);
+            void* expected =
+                excel12 ? static_cast<void*>(&values12_[from]) : static_cast<void*>(&values_[from]);
             EXPECT_EQ(call.values[i], expected) << "value " << i;
         }
     }

@@ -42,8 +42,7 @@ TEST(ExportTableTest, HoldsTheFamilyCountsByShape) {
     }
     EXPECT_EQ(ExportTable().size(), 2642u);
 
-    const std::map<int, int> standard = {{0, 478}, {1, 1377}, {2, 217}, {3, 141},
-                                         {4, 120}, {5, 64},   {6, 48}};
+    const std::map<int, int> standard = {{0, 478}, {1, 1377}, {2, 217}, {3, 141}, {4, 120}, {5, 64}, {6, 48}};
     const std::map<int, int> longShape = {{4, 11}, {5, 39}, {6, 18}, {7, 30}, {8, 16}, {9, 12}};
     const std::map<int, int> rangeIntraday = {{6, 16}, {7, 12}};
     auto countsOf = [&](ExportShape shape) {
@@ -65,10 +64,10 @@ TEST(ExportTableTest, HoldsTheFamilyCountsByShape) {
                   byShape[ExportShape::POSITION_TOTAL],
               20);
     int oneOffs = 0;
-    for (ExportShape shape : {ExportShape::WRAPPER, ExportShape::FINDYNAMICS_FIVE, ExportShape::FINDYNAMICS_SIX,
-                              ExportShape::INDEX_TEXT, ExportShape::INDEX_NUMBER,
-                              ExportShape::OPTION_SYMBOL_BUILD, ExportShape::OPTION_SYMBOL_CONVERT,
-                              ExportShape::REVERSE_STRING, ExportShape::CHART_SETTINGS}) {
+    for (ExportShape shape :
+         {ExportShape::WRAPPER, ExportShape::FINDYNAMICS_FIVE, ExportShape::FINDYNAMICS_SIX,
+          ExportShape::INDEX_TEXT, ExportShape::INDEX_NUMBER, ExportShape::OPTION_SYMBOL_BUILD,
+          ExportShape::OPTION_SYMBOL_CONVERT, ExportShape::REVERSE_STRING, ExportShape::CHART_SETTINGS}) {
         oneOffs += byShape[shape];
     }
     EXPECT_EQ(oneOffs, 12);
@@ -213,17 +212,25 @@ TEST_F(ExportCatalogueTest, EveryIdHasAnEntryOfTheSameNameButTheListedOnes) {
         withoutEntry.insert(daily + 10000);
         withoutEntry.insert(daily + 20000);
     }
-    const std::set<std::string> otherCapitals = {
-        "jovDividendPaydate",           "jovhInsiderTransactionsPostTransactionAmount",
-        "jovhmChop",                    "jovhFVEjov2Score",
-        "jovhwFVEjov2Score",            "jovhmFVEjov2Score",
-        "jovhBollingerBandsjov2Score",  "jovhwBollingerBandsjov2Score",
-        "jovhmBollingerBandsjov2Score", "jovrhStdDev",
-        "jovrhwStdDev",                 "jovrhmStdDev",
-        "jovrhiStdDev",                 "jovrhStdDevP",
-        "jovrhwStdDevP",                "jovrhmStdDevP",
-        "jovrhiStdDevP",                "jovxiTrixDbMA",
-        "jovxhiTrixDbMA"};
+    const std::set<std::string> otherCapitals = {"jovDividendPaydate",
+                                                 "jovhInsiderTransactionsPostTransactionAmount",
+                                                 "jovhmChop",
+                                                 "jovhFVEjov2Score",
+                                                 "jovhwFVEjov2Score",
+                                                 "jovhmFVEjov2Score",
+                                                 "jovhBollingerBandsjov2Score",
+                                                 "jovhwBollingerBandsjov2Score",
+                                                 "jovhmBollingerBandsjov2Score",
+                                                 "jovrhStdDev",
+                                                 "jovrhwStdDev",
+                                                 "jovrhmStdDev",
+                                                 "jovrhiStdDev",
+                                                 "jovrhStdDevP",
+                                                 "jovrhwStdDevP",
+                                                 "jovrhmStdDevP",
+                                                 "jovrhiStdDevP",
+                                                 "jovxiTrixDbMA",
+                                                 "jovxhiTrixDbMA"};
 
     std::set<long> missing;
     std::set<std::string> differentCapitals;
