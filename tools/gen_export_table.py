@@ -201,6 +201,14 @@ def add_periods(table, name, fid, shape, count, origin, prefix):
     table.add(renamed(name, prefix, prefix + "m"), fid + 20000, shape, count, origin)
 
 
+def common_prefix(names):
+    prefix = names[0]
+    for name in names[1:]:
+        while not name.startswith(prefix):
+            prefix = prefix[:-1]
+    return prefix
+
+
 def stated(text, pattern, what):
     m = re.search(pattern, text)
     check(m is not None, f"no stated count for {what}")
@@ -229,7 +237,7 @@ def read_quotes(table, body):
         for name, fid, _ in members:
             table.add(name, fid, shape, count, origin)
     check(table.count_from(origin) == stated(body, r"lists the quote formula exports of the add-in "
-                                             r"library jov2: ([\d,]+) worksheet formulas", origin),
+                                             r"library jov2: (" + NUMBER + r") worksheet formulas", origin),
           "quote formula count differs")
 
 
@@ -260,7 +268,7 @@ def read_history_first(table, body):
                     table.add(name, fid, shape, count, origin)
                 else:
                     add_periods(table, name, fid, shape, count, origin, "jovh")
-        elif "(528)" in group or "Key metrics" in group:
+        elif "quarterly id + 100000" in group:
             tables_total = None
             tables_added = 0
             for line in lines:
@@ -278,7 +286,7 @@ def read_history_first(table, body):
                     # Quarterly members of a table; each has a yearly twin (Q -> Y, id + 100000).
                     check(len(members) == int(m.group(1)), f"quarterly count differs: {line[:60]}")
                     names = [n for n, _, _ in members]
-                    prefix = _common_prefix(names)
+                    prefix = common_prefix(names)
                     check(prefix.endswith("Q"), f"no common quarterly prefix in: {line[:60]}")
                     for i, (name, fid, _) in enumerate(members):
                         check(i == 0 or fid == members[i - 1][1] + 1, f"gap at {name}")
@@ -303,16 +311,8 @@ def read_history_first(table, body):
         check(added == stated(group, r"(\d+) members", head[:40]),
               f"history group '{head[:40]}': {added} formulas")
     check(table.count_from(origin) == stated(body, r"first group of history formula exports of the "
-                                             r"add-in library jov2: ([\d,]+) worksheet formulas",
+                                             r"add-in library jov2: (" + NUMBER + r") worksheet formulas",
                                              origin), "history first group count differs")
-
-
-def _common_prefix(names):
-    prefix = names[0]
-    for name in names[1:]:
-        while not name.startswith(prefix):
-            prefix = prefix[:-1]
-    return prefix
 
 
 def read_statements(table, body):
@@ -502,14 +502,14 @@ def check_family_counts(table, body):
                              ("AAII shape", {AAII}), ("AAII description shape", {AAII_DESCRIPTION}),
                              ("position shape", POSITION_SHAPES),
                              ("the remaining one-offs", ONE_OFF_SHAPES)):
-        n = stated(counts, re.escape(words) + r" ([\d,]+)", words)
+        n = stated(counts, re.escape(words) + r" (" + NUMBER + ")", words)
         got = sum(shapes[s] for s in shape_set)
         check(got == n, f"{words}: {got} formulas, document says {n}")
     dispatch_formula = sum(shapes[s] for s in (STANDARD, SOURCE_ONLY, NUMBER_ONLY, AAII,
                                                AAII_DESCRIPTION))
-    n = stated(counts, r"([\d,]+) formulas reach `DispatchFormula`", "DispatchFormula")
+    n = stated(counts, r"(" + NUMBER + r") formulas reach `DispatchFormula`", "DispatchFormula")
     check(dispatch_formula == n, f"{dispatch_formula} formulas reach DispatchFormula, document says {n}")
-    total = stated(subsection(body, "Purpose and setting"), r"The family has ([\d,]+) formulas",
+    total = stated(subsection(body, "Purpose and setting"), r"The family has (" + NUMBER + ") formulas",
                    "family")
     check(len(table.formulas) == total, f"{len(table.formulas)} formulas, document says {total}")
 
