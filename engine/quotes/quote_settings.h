@@ -9,7 +9,13 @@
 #include "platform/win/cstring.h"
 
 class CFieldCatalog;
+class CFile;
 class CSourceList;
+
+// Modes of OpenEngineDataFile.
+inline constexpr int kDataFileRead = 0;
+inline constexpr int kDataFileWrite = 1;
+inline constexpr int kDataFileDelete = 2;
 
 class IQuoteSettings {
   public:
@@ -23,6 +29,9 @@ class IQuoteSettings {
     virtual bool IsOutsideTradingHours(double dateTime) const = 0;
     // Null until the catalogue is built.
     virtual const CFieldCatalog* GetFieldCatalog() const = 0;
+    // A file of the engine's data folder: read (0), created for writing (1) or deleted (2).
+    // True when opened; a failure to open has been reported to the user already.
+    virtual bool OpenEngineDataFile(const CString& name, CFile& file, int mode) = 0;
 };
 
 void SetQuoteSettings(IQuoteSettings* settings);
