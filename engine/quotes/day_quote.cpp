@@ -9,7 +9,7 @@
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/archive.h"
 #include "platform/win/single_lock.h"
@@ -183,7 +183,7 @@ void CDayQuote::LogToSource(const CString& text) const {
     if (CStatusItem* log = GetStatusLog(sourceId_)) log->AddLine(text, false);
 }
 
-void CDayQuote::AnswerRequest(IRequestRows& request) {
+void CDayQuote::AnswerRequest(CRequestArray& request) {
     CSingleLock guard(&lock_, TRUE);
     const LONG field = request.GetFieldId(1);
     if (field == kFieldSymbolCount) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/client/request_array.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/critical_section.h"
 #include "platform/win/hwnd.h"
@@ -23,14 +24,7 @@
 class CArchive;
 class CDayQuoteThread;
 class IQuoteStream;
-class IRequestRows;
-
-// Request statuses of the quote sets.
-inline constexpr short kStatusInvalidSource = 1;
-inline constexpr short kStatusInvalidSymbol = 2;
-inline constexpr short kStatusTooManySymbols = 9;
-inline constexpr short kStatusSourceFour = 12;
-inline constexpr short kStatusNotSubscribed = 13;
+class CRequestArray;
 
 // Field ids the set answers itself.
 inline constexpr int kFieldDelete = 212;
@@ -49,7 +43,7 @@ class CDayQuote : public CObject {
     // Removes the listed symbols, or every record when the list holds "***".
     virtual void DeleteSymbols(const std::vector<CString>& symbols);
     // Answers one day-quote request in place.
-    virtual void AnswerRequest(IRequestRows& request);
+    virtual void AnswerRequest(CRequestArray& request);
     // Makes the record of a new symbol; the caller holds the lock. status (may be null) is set
     // to 0, or to 9 (too many symbols) or the refusal of the symbol's characters.
     virtual bool AddSymbol(const CString& symbol, int* status);

@@ -10,7 +10,7 @@
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -75,7 +75,23 @@ void RegisterQuoteSetClass(int sourceId, QuoteSetFactory factory) {
     }
 }
 
+void RegisterDayQuoteWorker() { RegisterEngineWorkerClass(EngineWorkerKind::DayQuote, RUNTIME_CLASS(CDayQuoteThread)); }
+
 CDayQuoteThread::CDayQuoteThread() = default;
+
+const void* CDayQuoteThread::FindQuoteSetObject(int sourceId) const {
+    CSingleLock guard(&lock_, TRUE);
+    auto found = sets_.find(sourceId);
+    return found == sets_.end() ? nullptr : found->second;
+}
+
+CString CDayQuoteThread::GetQuoteSetSymbolListText(int sourceId) const {
+    CString text;
+    CSingleLock guard(&lock_, TRUE);
+    auto found = sets_.find(sourceId);
+    if (found != sets_.end()) found->second->ListSymbols(text);
+    return text;
+}
 
 CDayQuoteThread::~CDayQuoteThread() {
     for (auto& [id, set] : sets_) {
@@ -132,16 +148,16 @@ CDayQuote* CDayQuoteThread::GetOrCreateQuoteSetByName(const CString& sourceName)
     return id < 0 ? nullptr : GetOrCreateQuoteSet(id);
 }
 
-void CDayQuoteThread::HandleRequest(IRequestRows& request) {
+void CDayQuoteThread::HandleRequest(CRequestArray& request) {
     const int requested = request.GetSourceId();
     const int resolved = requested == 0 ? DefaultSourceId() : requested;
     CDayQuote* set = GetOrCreateQuoteSet(requested);
     if (!set) {
-        request.SetStatus(resolved == 4 ? kStatusSourceFour : kStatusInvalidSource);
+        request.SetStatus(resolved == 4 ? kStatusSourceRefused : kStatusInvalidDataSource);
         return;
     }
     if (std::int32_t token = TokenOption(set->GetSourceId()); token != 0 && QuoteStringOption(token).IsEmpty()) {
-        request.SetStatus(kStatusNotSubscribed);
+        request.SetStatus(kStatusSourceNotSubscribed);
         return;
     }
     set->AnswerRequest(request);

@@ -12,32 +12,41 @@
 #include <atomic>
 #include <map>
 
+#include "engine/core/engine_workers.h"
 #include "engine/quotes/day_quote.h"
 #include "platform/win/critical_section.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/win_thread.h"
 
 class CArchive;
-class IRequestRows;
+class CRequestArray;
 
 // Quote sets of their own class (the AAII sources) are made by a registered factory.
 using QuoteSetFactory = CDayQuote* (*)(int sourceId, CDayQuoteThread* owner, HWND notifyWindow);
 void RegisterQuoteSetClass(int sourceId, QuoteSetFactory factory);
 
+// Registers CDayQuoteThread as the engine's day-quote worker; the engine calls it at start-up.
+void RegisterDayQuoteWorker();
+
 inline constexpr int kQuoteConfigVersion = 12;
 
-class CDayQuoteThread : public CWinThread {
+class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     DECLARE_DYNCREATE(CDayQuoteThread)
   public:
     CDayQuoteThread();
     // Deletes every quote set (and any streaming thread object still held).
     ~CDayQuoteThread() override;
 
+    // The worker as the global document starts it.
+    CWinThread* GetWinThread() override { return this; }
     // Before the thread is resumed: the window every quote set hands to its streaming thread.
-    void SetNotifyWindow(HWND window) { notifyWindow_ = window; }
+    void SetNotifyWindow(HWND window) override { notifyWindow_ = window; }
 
     // Answers one day-quote request in place, in the caller's thread.
-    void HandleRequest(IRequestRows& request);
+    void HandleRequest(CRequestArray& request) override;
+    // For the crash-time snapshot.
+    const void* FindQuoteSetObject(int sourceId) const override;
+    CString GetQuoteSetSymbolListText(int sourceId) const override;
     // The set of a source id (0: the default source), or null; only looks.
     CDayQuote* FindQuoteSet(int sourceId);
     // The set of a source id, made when the source may have one; null otherwise.
@@ -46,7 +55,7 @@ class CDayQuoteThread : public CWinThread {
     CDayQuote* GetOrCreateQuoteSetByName(const CString& sourceName);
     // Asks the streaming thread of a source (-1: of every source) for a pass now.
     void WakeStreamThreads(int sourceId);
-    void RequestStop();
+    void RequestStop() override;
     bool AreStreamsEnded() const { return streamsEnded_.load(); }
 
     // Fills a symbol picker (RemoveAllItems, AddItem(text, data)) with the symbols of the
@@ -76,7 +85,7 @@ class CDayQuoteThread : public CWinThread {
     void OnPassRequest(WPARAM, LPARAM);
 
     HWND notifyWindow_ = nullptr;
-    CCriticalSection lock_;
+    mutable CCriticalSection lock_;
     std::atomic<double> lastSave_{0};
     std::map<int, CDayQuote*> sets_;
     double checkInTime_ = 0;

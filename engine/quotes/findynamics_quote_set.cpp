@@ -4,7 +4,7 @@
 
 #include "common/options/source_ids.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 #include "platform/win/single_lock.h"
 
 namespace {
@@ -33,7 +33,7 @@ int CDayQuoteFinDynamics::GetSymbolObjectCount() const {
     return static_cast<int>(symbolObjects_.size());
 }
 
-void CDayQuoteFinDynamics::AnswerRequest(IRequestRows& request) {
+void CDayQuoteFinDynamics::AnswerRequest(CRequestArray& request) {
     CSingleLock guard(&GetLock(), TRUE);
     const CString symbol = request.GetSymbol();
     IFinDynamicsSymbol* object = FindSymbol(symbol);

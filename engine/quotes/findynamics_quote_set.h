@@ -18,7 +18,7 @@ class IFinDynamicsSymbol {
     virtual ~IFinDynamicsSymbol() = default;
     // Answers every FinDynamics row from the items fetched so far, registers the missing
     // ones; true when something must still be fetched.
-    virtual bool AnswerRows(IRequestRows& request) = 0;
+    virtual bool AnswerRows(CRequestArray& request) = 0;
 
     CString symbol;
     DWORD streamThreadId = 0;
@@ -47,7 +47,7 @@ class CDayQuoteFinDynamics : public CDayQuote {
     CDayQuoteFinDynamics(CDayQuoteThread* owner, HWND notifyWindow);
     ~CDayQuoteFinDynamics() override;
 
-    void AnswerRequest(IRequestRows& request) override;
+    void AnswerRequest(CRequestArray& request) override;
 
     // The symbol object of a symbol, or null (under the set's lock).
     IFinDynamicsSymbol* FindSymbol(const CString& symbol) const;

@@ -9,7 +9,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "engine/core/date_helpers.h"
 #include "engine/quotes/quote_settings.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/window.h"
 
@@ -295,14 +295,14 @@ void CQuote2::FinishUpdate(bool changed) {
     RecordExtraHistory(price, LoadSlot(kSlotBid), LoadSlot(kSlotAsk));
 }
 
-void CQuote2::FillRequest(IRequestRows& request) {
+void CQuote2::FillRequest(CRequestArray& request) {
     const int status = GetStatus();
     if (status == kQuoteStatusNotFound) {
         request.SetStatus(kAnswerNotFound);
         return;
     }
     requested_.store(true, std::memory_order_release);
-    const LONG marker = request.GetFirstRowMarker();
+    const LONG marker = request.GetRow1Param();
     if (status == kQuoteStatusNew) {
         request.SetStatus(kAnswerNoDataYet);
         SetIntradayForFirstRow(request, marker);
@@ -311,7 +311,7 @@ void CQuote2::FillRequest(IRequestRows& request) {
     FillRows(request, marker);
 }
 
-void CQuote2::SetIntradayForFirstRow(IRequestRows& request, LONG marker) {
+void CQuote2::SetIntradayForFirstRow(CRequestArray& request, LONG marker) {
     LONG first = request.GetFieldId(1);
     if (first < 0 || !IsIntradayFieldId(first)) return;
     if (marker != kIntradayHistoryMarker) {
@@ -321,7 +321,7 @@ void CQuote2::SetIntradayForFirstRow(IRequestRows& request, LONG marker) {
     }
 }
 
-void CQuote2::FillRows(IRequestRows& request, LONG marker) {
+void CQuote2::FillRows(CRequestArray& request, LONG marker) {
     for (int row = 1;; ++row) {
         const LONG id = request.GetFieldId(row);
         if (id == -1) break;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/client/request_array.h"
 #include "engine/quotes/quote_extra_history.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/quote_layout.h"
@@ -31,7 +32,6 @@
 
 class CArchive;
 class CFieldCatalog;
-class IRequestRows;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -39,11 +39,11 @@ inline constexpr int kQuoteStatusUpdated = 1;
 inline constexpr int kQuoteStatusNotFound = 2;
 inline constexpr int kQuoteStatusRestored = 3;
 
-// Answer codes written as 16-bit integers into status and answer cells.
-inline constexpr short kAnswerFieldNotAvailable = 3;
-inline constexpr short kAnswerNotFound = 5;
-inline constexpr short kAnswerNoDataYet = 6;
-inline constexpr short kAnswerNoHistoryValue = 206;
+// Answer codes a record writes as 16-bit integers into status and answer cells.
+inline constexpr short kAnswerFieldNotAvailable = kStatusError;     // 3
+inline constexpr short kAnswerNotFound = kStatusNotAvailable;       // 5
+inline constexpr short kAnswerNoDataYet = kStatusBusy;              // 6
+inline constexpr short kAnswerNoHistoryValue = kStatusOutOfRange;   // 206
 
 // Thread messages a record posts to its source's streaming thread, and the window message of
 // the windows that follow it.
@@ -127,7 +127,7 @@ class CQuote2 {
     bool IsRequested() const { return requested_.load(std::memory_order_acquire); }
 
     // Answers.
-    void FillRequest(IRequestRows& request);
+    void FillRequest(CRequestArray& request);
     // A grid or property item: numeric field kinds give the slot's value, text kinds the text.
     // Returns true and fills one of the two outs; `isNumber` tells which.
     bool GetGridValue(int fieldId, bool& isNumber, double& number, CString& text) const;
@@ -144,7 +144,7 @@ class CQuote2 {
     IQuoteIntradayHistory* GetIntradayManager() const { return intradayManager_.load(); }
     void RequestHistoryBackfill();
     void RecordExtraHistory(double price, double bid, double ask);
-    void AnswerExtraHistory(IRequestRows& request, int row);
+    void AnswerExtraHistory(CRequestArray& request, int row);
     void DestroyExtraHistory();
 
     // Attached windows (the quote set adds and removes them under its lock).
@@ -192,8 +192,8 @@ class CQuote2 {
     static int TextIndex(int fieldId);
     double LoadSlot(int slot) const;
     void StoreSlot(int slot, double value);
-    void FillRows(IRequestRows& request, LONG marker);
-    void SetIntradayForFirstRow(IRequestRows& request, LONG marker);
+    void FillRows(CRequestArray& request, LONG marker);
+    void SetIntradayForFirstRow(CRequestArray& request, LONG marker);
     void StorePseudoHistory(CArchive& ar) const;
     CQuote2ExtraHistory& ExtraHistoryFor(int fieldId, long threshold);
 

@@ -6,7 +6,7 @@
 #include "common/options/source_list.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_settings.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 #include "platform/win/messages.h"
 
 namespace {
@@ -162,7 +162,7 @@ CQuote2ExtraHistory& CQuote2::ExtraHistoryFor(int fieldId, long threshold) {
     return *history;
 }
 
-void CQuote2::AnswerExtraHistory(IRequestRows& request, int row) {
+void CQuote2::AnswerExtraHistory(CRequestArray& request, int row) {
     const LONG id = request.GetFieldId(row);
     if (id < 371 || id > 376) return;
     const long threshold = std::labs(static_cast<long>(request.GetCellInt(row, 3)));

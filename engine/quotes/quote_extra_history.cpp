@@ -5,7 +5,7 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/quotes/quote2.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 
 void CQuote2ExtraHistory::AddValue(double x) {
     if (threshold_ > 0 && std::fabs(x - current_) < threshold_ / 1000.0) return;
@@ -32,7 +32,7 @@ CString CQuote2ExtraHistory::Directions(int n) const {
     return text;
 }
 
-void CQuote2ExtraHistory::FillRow(IRequestRows& request, int row) const {
+void CQuote2ExtraHistory::FillRow(CRequestArray& request, int row) const {
     const LONG n = request.GetRowParam(row);
     const int held = previousValues_.Count();
     auto number = [&](double value) { request.SetAnswerNumber(row, value); };

@@ -8,7 +8,7 @@
 
 #include "platform/win/cstring.h"
 
-class IRequestRows;
+class CRequestArray;
 
 // A fixed-capacity buffer that drops its oldest element when a new one is appended to it full.
 template <class T, int Capacity>
@@ -41,7 +41,7 @@ class CQuote2ExtraHistory {
     explicit CQuote2ExtraHistory(int threshold) : threshold_(threshold) {}
 
     void AddValue(double x);
-    void FillRow(IRequestRows& request, int row) const;
+    void FillRow(CRequestArray& request, int row) const;
 
     int GetChangeCount() const { return changeCount_; }
     double GetCurrent() const { return current_; }

@@ -11,7 +11,7 @@
 
 #include "platform/win/cstring.h"
 
-class IRequestRows;
+class CRequestArray;
 
 // One bar or tick of an intraday backfill, in time order within its list.
 struct CIntradayBackfillBar {
@@ -45,7 +45,7 @@ class IQuoteIntradayArray {
     // Sets both tick counts to 0.
     virtual void ClearTicks() = 0;
     // Answers the intraday rows of a request from `row` on; returns the last row answered.
-    virtual int ExportToRequest(IRequestRows& request, int row) = 0;
+    virtual int ExportToRequest(CRequestArray& request, int row) = 0;
     virtual void LoadTickLog() = 0;
     virtual void WriteTickLog() = 0;
 

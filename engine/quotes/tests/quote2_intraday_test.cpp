@@ -32,7 +32,7 @@ struct FakeStore {
         }
         void ResetSlotPositions() override { ++resets; }
         void ClearTicks() override { ticks.clear(); }
-        int ExportToRequest(IRequestRows& request, int row) override {
+        int ExportToRequest(CRequestArray& request, int row) override {
             // Answers this row and the next one (two intraday rows).
             request.SetAnswerNumber(row, static_cast<double>(ticks.size()));
             if (request.GetFieldId(row + 1) != -1) request.SetAnswerNumber(row + 1, -1);

@@ -4,84 +4,47 @@
 #include <memory>
 
 #include "common/catalogue/field_catalog.h"
+#include "platform/win/file.h"
+#include "platform/win/file_system.h"
+#include "tests/support/test_home.h"
 
 namespace jov::test {
 
 CMemoryRequest::CMemoryRequest(const CString& symbol, LONG sourceId, std::vector<LONG> fieldIds, LONG code,
-                               LONG marker)
-    : rows_(fieldIds.size() + 1, std::vector<Cell>(15)), marker_(marker) {
-    At(0, 0) = Cell{Cell::kInt, code, 0, {}};
-    At(0, 1) = Cell{Cell::kText, 0, 0, symbol};
-    At(0, 2) = Cell{Cell::kInt, sourceId, 0, {}};
-    At(0, 4) = Cell{Cell::kShort, 0, 0, {}};
-    At(0, 5) = Cell{Cell::kInt, static_cast<LONG>(fieldIds.size()), 0, {}};
-    for (size_t i = 0; i < fieldIds.size(); ++i) {
-        int row = static_cast<int>(i) + 1;
-        At(row, 0) = Cell{Cell::kInt, fieldIds[i], 0, {}};
-        At(row, 1) = Cell{Cell::kInt, 0, 0, {}};
-        for (int cell = 2; cell <= 7; ++cell) At(row, cell) = Cell{Cell::kInt, 0, 0, {}};
+                               LONG marker) {
+    SetRowCount(static_cast<LONG>(fieldIds.size()));
+    CreateHeader(code, symbol, sourceId, 0);
+    for (size_t i = 0; i < fieldIds.size(); ++i) AddRow(fieldIds[i], i == 0 ? marker : 0);
+}
+
+CMemoryRequest::Cell CMemoryRequest::Answer(int row) const {
+    Cell cell;
+    switch (GetCellType(1, row)) {
+        case VT_I4:
+            cell.kind = Cell::kInt;
+            cell.i = GetCellInt(row, 1);
+            break;
+        case VT_I2:
+            cell.kind = Cell::kShort;
+            cell.i = GetCellInt(row, 1);
+            break;
+        case VT_R8:
+            cell.kind = Cell::kDouble;
+            cell.d = GetRowNumber(row);
+            break;
+        case VT_BSTR:
+            cell.kind = Cell::kText;
+            cell.s = GetCellText(1, row);
+            break;
+        default:
+            break;
     }
+    return cell;
 }
 
 void CMemoryRequest::Reset() {
-    At(0, 4) = Cell{Cell::kShort, 0, 0, {}};
-    for (int row = 1; row <= RowCount(); ++row) At(row, 1) = Cell{Cell::kInt, 0, 0, {}};
-}
-
-LONG CMemoryRequest::GetRequestCode() const { return GetCellInt(0, 0); }
-CString CMemoryRequest::GetSymbol() const { return GetCellText(0, 1); }
-LONG CMemoryRequest::GetSourceId() const { return GetCellInt(0, 2); }
-
-short CMemoryRequest::GetStatus() const {
-    const Cell& cell = rows_[0][4];
-    return cell.kind == Cell::kShort ? static_cast<short>(cell.i) : 0;
-}
-
-void CMemoryRequest::SetStatus(short status) { At(0, 4) = Cell{Cell::kShort, status, 0, {}}; }
-
-LONG CMemoryRequest::GetFieldId(int row) const {
-    if (row < 1 || row > RowCount()) return -1;
-    if (GetRequestCode() == 1000 && row > 1) return -1;
-    const Cell& cell = rows_[static_cast<size_t>(row)][0];
-    return cell.kind == Cell::kInt ? cell.i : -1;
-}
-
-LONG CMemoryRequest::GetRowParam(int row) const {
-    if (row < 0 || row > RowCount()) return 0;
-    const Cell& cell = rows_[static_cast<size_t>(row)][2];
-    return cell.kind == Cell::kInt ? cell.i : 0;
-}
-
-LONG CMemoryRequest::GetCellInt(int row, int cell) const {
-    if (row < 0 || row > RowCount() || cell < 0 || cell > 14) return 0;
-    const Cell& c = rows_[static_cast<size_t>(row)][static_cast<size_t>(cell)];
-    switch (c.kind) {
-        case Cell::kInt:
-        case Cell::kShort:
-            return c.i;
-        case Cell::kDouble:
-            return static_cast<LONG>(c.d);
-        default:
-            return 0;
-    }
-}
-
-CString CMemoryRequest::GetCellText(int row, int cell) const {
-    if (row < 0 || row > RowCount() || cell < 0 || cell > 14) return CString();
-    const Cell& c = rows_[static_cast<size_t>(row)][static_cast<size_t>(cell)];
-    return c.kind == Cell::kText ? c.s : CString();
-}
-
-void CMemoryRequest::SetAnswerNumber(int row, double value) {
-    if (row >= 1 && row <= RowCount()) At(row, 1) = Cell{Cell::kDouble, 0, value, {}};
-}
-
-void CMemoryRequest::SetAnswerText(int row, const CString& text) {
-    if (row >= 1 && row <= RowCount()) At(row, 1) = Cell{Cell::kText, 0, 0, text};
-}
-
-void CMemoryRequest::SetAnswerShort(int row, short value) {
-    if (row >= 1 && row <= RowCount()) At(row, 1) = Cell{Cell::kShort, value, 0, {}};
+    SetStatus(0);
+    for (int row = 1; row <= RowCount(); ++row) SetAnswerInt(row, 0);
 }
 
 CFakeQuoteSettings::CFakeQuoteSettings() {
@@ -135,6 +98,24 @@ bool CFakeQuoteSettings::IsOutsideTradingHours(double dateTime) const {
 const CFieldCatalog* CFakeQuoteSettings::GetFieldCatalog() const {
     static const std::unique_ptr<CFieldCatalog> catalog = std::make_unique<CFieldCatalog>();
     return catalog.get();
+}
+
+CString CFakeQuoteSettings::DataPath(const CString& name) const {
+    return CString((jov::test::TestHome() / "data").string()) + L"/" + name;
+}
+
+bool CFakeQuoteSettings::OpenEngineDataFile(const CString& name, CFile& file, int mode) {
+    std::filesystem::create_directories(jov::test::TestHome() / "data");
+    const CString path = DataPath(name);
+    switch (mode) {
+        case kDataFileRead:
+            return file.Open(path, CFile::modeRead | CFile::typeBinary) != FALSE;
+        case kDataFileWrite:
+            return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) != FALSE;
+        default:
+            ::DeleteFile(path);
+            return false;
+    }
 }
 
 }  // namespace jov::test

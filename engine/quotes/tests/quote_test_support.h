@@ -7,11 +7,14 @@
 
 #include "common/options/source_list.h"
 #include "engine/quotes/quote_settings.h"
-#include "engine/quotes/request_rows.h"
+#include "common/client/request_array.h"
 
 namespace jov::test {
 
-class CMemoryRequest : public IRequestRows {
+// A request array as a client builds it: the header and one field row per id (parameter 0),
+// with readers of the answer cells. A marker of 999 builds it as the engine's own
+// intraday-history request does.
+class CMemoryRequest : public CRequestArray {
   public:
     struct Cell {
         enum Kind { kEmpty, kInt, kShort, kDouble, kText } kind = kEmpty;
@@ -20,36 +23,15 @@ class CMemoryRequest : public IRequestRows {
         CString s;
     };
 
-    // A request of one field row per id; code 1001 (several fields) unless told.
     CMemoryRequest(const CString& symbol, LONG sourceId, std::vector<LONG> fieldIds, LONG code = 1001,
                    LONG marker = 0);
 
-    // Cell access for tests (row 0 is the header).
-    Cell& At(int row, int cell) { return rows_.at(static_cast<size_t>(row)).at(static_cast<size_t>(cell)); }
-    const Cell& Answer(int row) const { return rows_.at(static_cast<size_t>(row))[1]; }
-    int RowCount() const { return static_cast<int>(rows_.size()) - 1; }
-    void SetRowParam(int row, LONG value) { At(row, 2) = Cell{Cell::kInt, value, 0, {}}; }
-    void SetCell(int row, int cell, LONG value) { At(row, cell) = Cell{Cell::kInt, value, 0, {}}; }
+    Cell Answer(int row) const;
+    int RowCount() const { return static_cast<int>(GetRowCount()); }
+    void SetRowParam(int row, LONG value) { SetCellInt(2, row, value); }
+    void SetCell(int row, int cell, LONG value) { SetCellInt(cell, row, value); }
     // Clears the header status and every answer, as a client does before asking again.
     void Reset();
-
-    LONG GetRequestCode() const override;
-    CString GetSymbol() const override;
-    LONG GetSourceId() const override;
-    short GetStatus() const override;
-    void SetStatus(short status) override;
-    LONG GetFieldId(int row) const override;
-    LONG GetRowParam(int row) const override;
-    LONG GetCellInt(int row, int cell) const override;
-    CString GetCellText(int row, int cell) const override;
-    LONG GetFirstRowMarker() const override { return marker_; }
-    void SetAnswerNumber(int row, double value) override;
-    void SetAnswerText(int row, const CString& text) override;
-    void SetAnswerShort(int row, short value) override;
-
-  private:
-    std::vector<std::vector<Cell>> rows_;
-    LONG marker_;
 };
 
 class CFakeQuoteSettings : public IQuoteSettings {
@@ -66,6 +48,9 @@ class CFakeQuoteSettings : public IQuoteSettings {
     const CSourceList& GetHistoricSources() const override { return historic; }
     bool IsOutsideTradingHours(double dateTime) const override;
     const CFieldCatalog* GetFieldCatalog() const override;
+    // Files live in the test home's "data" folder.
+    bool OpenEngineDataFile(const CString& name, CFile& file, int mode) override;
+    CString DataPath(const CString& name) const;
 
     std::map<std::int32_t, std::int32_t> longs;
     std::map<std::int32_t, CString> strings;
