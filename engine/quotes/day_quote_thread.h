@@ -64,7 +64,10 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     void FillSymbolCombo(const CString& sourceName, ToolbarCombo& combo);
 
     // The quote configuration file: 0 loads, 1 saves. True when the file was read or written
-    // completely (a missing file or a save that the settings forbid is not a failure).
+    // completely (a missing file or a save that the settings forbid is not a failure). A file
+    // of a newer version is refused and never overwritten in this run; a damaged file keeps
+    // what was read before the damage and is copied to config.jov.damaged before it is
+    // replaced.
     bool LoadOrSaveConfig(int mode);
     // The set count and the sets. Loading returns false when it had to stop early.
     bool SerializeQuoteSets(CArchive& ar, int version);
@@ -83,6 +86,11 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     void RunStartupCheck(double now);
     void OnTimerTick(WPARAM, LPARAM);
     void OnPassRequest(WPARAM, LPARAM);
+
+    // What the load made of config.jov. A newer file is never overwritten by this version; a
+    // damaged one is copied aside before the first save replaces it.
+    enum class ConfigState { kUsable, kNewer, kDamaged };
+    std::atomic<ConfigState> configState_{ConfigState::kUsable};
 
     HWND notifyWindow_ = nullptr;
     mutable CCriticalSection lock_;

@@ -23,6 +23,7 @@ namespace {
 const CString kConfigName = L"config.jov";
 const CString kBackupName = L"config.bak";
 const CString kTemporaryName = L"config.jov.tmp";
+const CString kDamagedName = L"config.jov.damaged";
 const CString kOldDataName = L"idb01.jov";
 const CString kEndMarker = L"AllOK";
 const CString kNewerVersionMessage = L"JOV Data is not for this version of JOV, please install new version";
@@ -69,6 +70,7 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
             QuoteLongOption(kOptionDeleteDataAlways) == 1) {
             return true;
         }
+        if (configState_.load() == ConfigState::kNewer) return false;
         CFile file;
         if (!settings->OpenEngineDataFile(kTemporaryName, file, kDataFileWrite)) return false;
         const CString temporaryPath = file.GetFilePath();
@@ -90,6 +92,13 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
             return false;
         }
         const CString configPath = folder + kConfigName;
+        if (configState_.load() == ConfigState::kDamaged && jov::FileExists(configPath)) {
+            if (!::CopyFile(configPath, folder + kDamagedName, FALSE)) {
+                ::DeleteFile(temporaryPath);
+                return false;
+            }
+        }
+        configState_.store(ConfigState::kUsable);
         if (QuoteLongOption(kOptionMakeBackupOnSave) == 1 && jov::FileExists(configPath)) {
             ::CopyFile(configPath, folder + kBackupName, FALSE);
         }
@@ -108,19 +117,26 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
         int version = 0;
         ar >> version;
         if (version > kQuoteConfigVersion) {
+            configState_.store(ConfigState::kNewer);
+            file.Close();
             MessageBox(nullptr, kNewerVersionMessage, L"JOV", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-        } else if (version == kQuoteConfigVersion) {
+            return false;
+        }
+        if (version == kQuoteConfigVersion) {
             if (SerializeQuoteSets(ar, version)) {
                 CString marker;
                 ar >> marker;
                 DecryptText(marker, kEndMarkerKey, kCipherTextBase64);
                 complete = true;
             }
+        } else {
+            complete = true;  // an older format is not read, silently
         }
     } catch (const CArchiveException&) {
         complete = false;
     }
     file.Close();
+    if (!complete) configState_.store(ConfigState::kDamaged);
     return complete;
 }
 
