@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/client/request_array.h"
 #include "common/options/source_ids.h"
 #include "common/options/source_list.h"
 #include "engine/core/status_item.h"
@@ -9,7 +10,6 @@
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/quote_stream.h"
-#include "common/client/request_array.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/archive.h"
 #include "platform/win/single_lock.h"
@@ -36,20 +36,40 @@ bool OrderedBefore(const CQuote2* a, const CQuote2* b) { return a->GetSymbol().s
 // are always saved.
 std::int32_t StoreDayDataOption(int sourceId) {
     switch (sourceId) {
-        case 1: return 172;
-        case 2: return 222;
-        case 3: return 210;
-        case 5: case 20: return 238;
-        case 6: return 175;
-        case 7: return 171;
-        case 8: return 174;
-        case 9: case 12: return 173;
-        case 11: case 14: return 241;
-        case 13: case 22: return 410;
-        case 16: case 21: return 255;
-        case 17: return 258;
-        case 18: case 19: return 312;
-        default: return 0;
+        case 1:
+            return 172;
+        case 2:
+            return 222;
+        case 3:
+            return 210;
+        case 5:
+        case 20:
+            return 238;
+        case 6:
+            return 175;
+        case 7:
+            return 171;
+        case 8:
+            return 174;
+        case 9:
+        case 12:
+            return 173;
+        case 11:
+        case 14:
+            return 241;
+        case 13:
+        case 22:
+            return 410;
+        case 16:
+        case 21:
+            return 255;
+        case 17:
+            return 258;
+        case 18:
+        case 19:
+            return 312;
+        default:
+            return 0;
     }
 }
 
@@ -112,7 +132,8 @@ int CDayQuote::SymbolCap(int sourceId) {
         case 9: {
             const std::int32_t minutes = QuoteLongOption(kOptionTdaUpdateFrequency);
             if (minutes < 2) return 500;
-            if (!QuoteStringOption(kOptionTdaToken).IsEmpty() && QuoteLongOption(kOptionTdaStreamSpeed) <= 5) {
+            if (!QuoteStringOption(kOptionTdaToken).IsEmpty() &&
+                QuoteLongOption(kOptionTdaStreamSpeed) <= 5) {
                 return 500;
             }
             return minutes < 10 ? 1000 : minutes < 20 ? 2000 : 3000;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "common/client/request_array.h"
 #include "common/options/source_list.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/thread_name.h"
@@ -10,7 +11,7 @@
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/quote_stream.h"
-#include "common/client/request_array.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -18,19 +19,20 @@
 IMPLEMENT_DYNCREATE(CDayQuoteThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CDayQuoteThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
-    ON_THREAD_MESSAGE(kMsgStreamPass, OnPassRequest)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(kMsgStreamPass, OnPassRequest)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr std::int32_t kOptionDefaultSource = 19;
-constexpr std::int32_t kOptionSaveOnInterval = 54;   // minutes, 0 off
+constexpr std::int32_t kOptionSaveOnInterval = 54;  // minutes, 0 off
 constexpr std::int32_t kOptionIQFeedWanted = 111;
 constexpr std::int32_t kOptionIQFeedState = 114;
 constexpr std::int32_t kOptionTdaTokenRefreshed = 125;
 constexpr std::int32_t kOptionTdaStartWanted = 126;
 constexpr std::int32_t kOptionSchwabAccounts = 429;
+constexpr std::int32_t kOptionCrashReporting = 139;
 constexpr UINT kTimerPeriodMs = 2000;
 constexpr UINT kMsgSchwabAccountsRefreshed = 0x0400 + 38;
 constexpr double kStartupCheckDelay = 0.001;  // days: 86.4 s
@@ -48,14 +50,27 @@ QuoteSetFactory FindQuoteSetClass(int sourceId) {
 // The setting that holds the access key a source needs before it answers; 0 for none.
 std::int32_t TokenOption(int sourceId) {
     switch (sourceId) {
-        case 3: return 433;
-        case 5: case 20: return 203;
-        case 6: return 399;
-        case 11: case 14: return 419;
-        case 13: case 22: return 405;
-        case 16: case 21: return 260;
-        case 18: case 19: return 261;
-        default: return 0;
+        case 3:
+            return 433;
+        case 5:
+        case 20:
+            return 203;
+        case 6:
+            return 399;
+        case 11:
+        case 14:
+            return 419;
+        case 13:
+        case 22:
+            return 405;
+        case 16:
+        case 21:
+            return 260;
+        case 18:
+        case 19:
+            return 261;
+        default:
+            return 0;
     }
 }
 
@@ -75,7 +90,9 @@ void RegisterQuoteSetClass(int sourceId, QuoteSetFactory factory) {
     }
 }
 
-void RegisterDayQuoteWorker() { RegisterEngineWorkerClass(EngineWorkerKind::DayQuote, RUNTIME_CLASS(CDayQuoteThread)); }
+void RegisterDayQuoteWorker() {
+    RegisterEngineWorkerClass(EngineWorkerKind::DayQuote, RUNTIME_CLASS(CDayQuoteThread));
+}
 
 CDayQuoteThread::CDayQuoteThread() = default;
 
@@ -156,7 +173,8 @@ void CDayQuoteThread::HandleRequest(CRequestArray& request) {
         request.SetStatus(resolved == 4 ? kStatusSourceRefused : kStatusInvalidDataSource);
         return;
     }
-    if (std::int32_t token = TokenOption(set->GetSourceId()); token != 0 && QuoteStringOption(token).IsEmpty()) {
+    if (std::int32_t token = TokenOption(set->GetSourceId());
+        token != 0 && QuoteStringOption(token).IsEmpty()) {
         request.SetStatus(kStatusSourceNotSubscribed);
         return;
     }
@@ -192,6 +210,7 @@ void CDayQuoteThread::RequestStop() {
 
 BOOL CDayQuoteThread::InitInstance() {
     m_bAutoDelete = FALSE;
+    if (QuoteLongOption(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     LoadOrSaveConfig(0);
     lastSave_.store(GetLocalNow());
     if (timerId_) ::KillTimer(nullptr, timerId_);
@@ -204,6 +223,7 @@ int CDayQuoteThread::ExitInstance() {
     if (timerId_) ::KillTimer(nullptr, timerId_);
     timerId_ = 0;
     LoadOrSaveConfig(1);
+    if (QuoteLongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 
@@ -272,7 +292,8 @@ void CDayQuoteThread::RunPass() {
         sets_[sourceId] = new CDayQuote(sourceId, this, notifyWindow_);
     };
     if (QuoteLongOption(kOptionIQFeedWanted) == 1 && QuoteLongOption(kOptionIQFeedState) == 0) startSet(7);
-    if (QuoteLongOption(kOptionTdaStartWanted) == 1 && QuoteLongOption(kOptionTdaTokenRefreshed) == 0) startSet(9);
+    if (QuoteLongOption(kOptionTdaStartWanted) == 1 && QuoteLongOption(kOptionTdaTokenRefreshed) == 0)
+        startSet(9);
 
     if (QuoteLongOption(kOptionSchwabAccounts) == 1 && links.finishSchwabAccountRefresh &&
         links.finishSchwabAccountRefresh()) {

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
+#include "common/client/request_array.h"
 #include "common/options/source_ids.h"
 #include "engine/quotes/quote_stream.h"
-#include "common/client/request_array.h"
 #include "platform/win/single_lock.h"
 
 namespace {
@@ -38,7 +38,8 @@ void CDayQuoteFinDynamics::AnswerRequest(CRequestArray& request) {
     const CString symbol = request.GetSymbol();
     IFinDynamicsSymbol* object = FindSymbol(symbol);
     if (!object) {
-        if (int refusal = GetInvalidSymbolCharacters(symbol, kFinDynamicsSourceId); refusal != kSymbolAccepted) {
+        if (int refusal = GetInvalidSymbolCharacters(symbol, kFinDynamicsSourceId);
+            refusal != kSymbolAccepted) {
             request.SetStatus(static_cast<short>(refusal));
             return;
         }

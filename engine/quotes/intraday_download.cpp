@@ -12,7 +12,7 @@ CString FormatDate(double dateTime, DWORD part) { return COleDateTime(dateTime).
 void ReportOpenFailure(const CString& path, const CFileException& error) {
     CString text = CString(L"JOV: ") + path;
     text += error.m_cause == CFileException::sharingViolation ? L"  Already in Use, Cannot Open"
-                                                                : L"  An OS File Error Occured, Cannot Open";
+                                                              : L"  An OS File Error Occured, Cannot Open";
     MessageBox(nullptr, text, L"JOV", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
@@ -40,7 +40,8 @@ bool ExportDownloadCsv(const CIntradayDownload& download) {
     bool written = file.WriteString(bars ? L"Date, Time, Open, High, Low, Close, Volume\n"
                                          : L"Date, Time, Price, Size, Volume, Bid, Ask, Tick ID\n") != FALSE;
     ForEachDownloadRow(download, [&](const CIntradayDownloadRow& row) {
-        CString line = FormatDate(row.dateTime, VAR_DATEVALUEONLY) + L", " + FormatDate(row.dateTime, VAR_TIMEVALUEONLY);
+        CString line =
+            FormatDate(row.dateTime, VAR_DATEVALUEONLY) + L", " + FormatDate(row.dateTime, VAR_TIMEVALUEONLY);
         auto add = [&line](double value) {
             line += L", ";
             line += FormatNumberTrimmed(value);

@@ -8,9 +8,17 @@ struct IssueType {
 };
 
 constexpr IssueType kIssueTypes[] = {
-    {L"ad", L"ADR"},     {L"re", L"REIT"},  {L"ce", L"CEF"},  {L"si", L"Secondary Issue"},
-    {L"lp", L"Limited Partnership"},        {L"cs", L"Common Stock"}, {L"et", L"ETF"},
-    {L"wt", L"Warrant"}, {L"rt", L"Right"}, {L"ut", L"Unit"}, {L"temp", L"Temporary"},
+    {L"ad", L"ADR"},
+    {L"re", L"REIT"},
+    {L"ce", L"CEF"},
+    {L"si", L"Secondary Issue"},
+    {L"lp", L"Limited Partnership"},
+    {L"cs", L"Common Stock"},
+    {L"et", L"ETF"},
+    {L"wt", L"Warrant"},
+    {L"rt", L"Right"},
+    {L"ut", L"Unit"},
+    {L"temp", L"Temporary"},
 };
 
 }  // namespace

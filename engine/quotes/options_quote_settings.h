@@ -11,10 +11,14 @@ class COptionsQuoteSettings : public IQuoteSettings {
 
     std::int32_t GetLongOption(std::int32_t id) const override { return options_.GetLongOption(id); }
     CString GetStringOption(std::int32_t id) const override { return options_.GetStringOption(id); }
-    bool SetLongOption(std::int32_t id, std::int32_t value) override { return options_.SetLongOption(id, value); }
+    bool SetLongOption(std::int32_t id, std::int32_t value) override {
+        return options_.SetLongOption(id, value);
+    }
     const CSourceList& GetRealtimeSources() const override { return options_.GetRealtimeSourceList(); }
     const CSourceList& GetHistoricSources() const override { return options_.GetHistoricSourceList(); }
-    bool IsOutsideTradingHours(double dateTime) const override { return options_.IsOutsideTradingHours(dateTime); }
+    bool IsOutsideTradingHours(double dateTime) const override {
+        return options_.IsOutsideTradingHours(dateTime);
+    }
     const CFieldCatalog* GetFieldCatalog() const override { return options_.GetFieldCatalog(); }
     bool OpenEngineDataFile(const CString& name, CFile& file, int mode) override {
         return options_.OpenEngineDataFile(name, file, mode);

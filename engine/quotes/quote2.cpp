@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
 #include "engine/quotes/quote_settings.h"
-#include "common/client/request_array.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/window.h"
 
@@ -58,15 +58,16 @@ bool IsIntradayFieldId(int id) {
 
 double EpochToOleDate(double epoch) { return UnixTimeToOleDate(epoch); }
 
-void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double close, double high, double low,
-                         double volume, bool& changed) {
+void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double close, double high,
+                         double low, double volume, bool& changed) {
     if (date == 0) return;
     auto& v = block.values;
     if (std::floor(date) != std::floor(v[CPseudoHistory::kDate][0])) {
         changed = true;
         for (int row = CPseudoHistory::kRows - 1; row >= 1; --row) {
             if (v[CPseudoHistory::kDate][row - 1] == 0) continue;
-            for (int column = 0; column < CPseudoHistory::kColumns; ++column) v[column][row] = v[column][row - 1];
+            for (int column = 0; column < CPseudoHistory::kColumns; ++column)
+                v[column][row] = v[column][row - 1];
         }
         v[CPseudoHistory::kDate][0] = date;
         v[CPseudoHistory::kOpen][0] = open;
@@ -98,7 +99,8 @@ void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double
 
 CQuote2::CQuote2(std::atomic<std::int32_t>* counters, int sourceId)
     : layout_(&CQuoteLayout::ForSource(sourceId)), sourceId_(sourceId), counters_(counters) {
-    if (layout_->SlotCount() > 0) values_ = std::make_unique<double[]>(static_cast<size_t>(layout_->SlotCount()));
+    if (layout_->SlotCount() > 0)
+        values_ = std::make_unique<double[]>(static_cast<size_t>(layout_->SlotCount()));
     if (counters_) {
         counters_[0].fetch_add(1);
         counters_[1].fetch_add(1);
@@ -207,7 +209,9 @@ void CQuote2::SetValue(int fieldId, double value, bool& changed) {
     }
 }
 
-void CQuote2::SetDifference(int fieldId, double a, double b, bool& changed) { SetValue(fieldId, a - b, changed); }
+void CQuote2::SetDifference(int fieldId, double a, double b, bool& changed) {
+    SetValue(fieldId, a - b, changed);
+}
 
 void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
     int index = TextIndex(fieldId);
@@ -359,16 +363,10 @@ void CQuote2::FillRows(CRequestArray& request, LONG marker) {
     }
 }
 
-bool CQuote2::GetGridValue(int fieldId, bool& isNumber, double& number, CString& text) const {
-    const CFx* entry = nullptr;
-    if (catalog_) entry = catalog_->GetFieldDef(fieldId);
-    isNumber = entry && entry->valueKind != 0;
-    if (isNumber) {
-        number = GetValue(fieldId);
-    } else {
-        text = fieldId == 1000 ? symbol_ : GetText(fieldId);
-    }
-    return true;
+COleVariant CQuote2::GetGridValue(int fieldId) const {
+    const CFx* entry = catalog_ ? catalog_->GetFieldDef(fieldId) : nullptr;
+    if (entry && entry->valueKind != 0) return COleVariant(GetValue(fieldId));
+    return COleVariant(fieldId == 1000 ? symbol_ : GetText(fieldId));
 }
 
 bool CQuote2::HasPseudoHistory() const {
@@ -381,8 +379,8 @@ CPseudoHistory CQuote2::GetPseudoHistory() const {
     return pseudoHistory_ ? *pseudoHistory_ : CPseudoHistory();
 }
 
-void CQuote2::AddPseudoHistoryBar(double date, double open, double close, double high, double low, double volume,
-                                  bool& changed) {
+void CQuote2::AddPseudoHistoryBar(double date, double open, double close, double high, double low,
+                                  double volume, bool& changed) {
     std::lock_guard<std::mutex> guard(lock_);
     if (pseudoHistory_) ::AddPseudoHistoryBar(*pseudoHistory_, date, open, close, high, low, volume, changed);
 }

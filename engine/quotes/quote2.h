@@ -26,6 +26,7 @@
 #include "engine/quotes/quote_extra_history.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/quote_layout.h"
+#include "platform/com/ole_variant.h"
 #include "platform/win/cstring.h"
 #include "platform/win/hwnd.h"
 #include "platform/win/win_types.h"
@@ -40,10 +41,10 @@ inline constexpr int kQuoteStatusNotFound = 2;
 inline constexpr int kQuoteStatusRestored = 3;
 
 // Answer codes a record writes as 16-bit integers into status and answer cells.
-inline constexpr short kAnswerFieldNotAvailable = kStatusError;     // 3
-inline constexpr short kAnswerNotFound = kStatusNotAvailable;       // 5
-inline constexpr short kAnswerNoDataYet = kStatusBusy;              // 6
-inline constexpr short kAnswerNoHistoryValue = kStatusOutOfRange;   // 206
+inline constexpr short kAnswerFieldNotAvailable = kStatusError;    // 3
+inline constexpr short kAnswerNotFound = kStatusNotAvailable;      // 5
+inline constexpr short kAnswerNoDataYet = kStatusBusy;             // 6
+inline constexpr short kAnswerNoHistoryValue = kStatusOutOfRange;  // 206
 
 // Thread messages a record posts to its source's streaming thread, and the window message of
 // the windows that follow it.
@@ -72,8 +73,8 @@ struct CPseudoHistory {
 };
 
 // Enters one daily bar; sets changed when the block changed.
-void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double close, double high, double low,
-                         double volume, bool& changed);
+void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double close, double high,
+                         double low, double volume, bool& changed);
 
 class CQuote2;
 // Writes the name text (field 112) when it differs.
@@ -128,9 +129,17 @@ class CQuote2 {
 
     // Answers.
     void FillRequest(CRequestArray& request);
-    // A grid or property item: numeric field kinds give the slot's value, text kinds the text.
-    // Returns true and fills one of the two outs; `isNumber` tells which.
-    bool GetGridValue(int fieldId, bool& isNumber, double& number, CString& text) const;
+    // The value of a field for an engine grid or property item: a number (VT_R8, 0 without a
+    // slot) for fields whose catalogue entry has a numeric value kind, else a text (VT_BSTR;
+    // id 1000 gives the symbol, an id without a text field an empty text).
+    COleVariant GetGridValue(int fieldId) const;
+    // Sets an item that carries a field id (Item: GetFieldId(), GetValue() -> const VARIANT&,
+    // SetValue(const COleVariant&)) when its value differs in type or value.
+    template <class Item>
+    void FillGridItem(Item& item) const {
+        COleVariant value = GetGridValue(item.GetFieldId());
+        if (!(value == item.GetValue())) item.SetValue(value);
+    }
     void SetCatalog(const CFieldCatalog* catalog) { catalog_ = catalog; }
 
     // Intraday data and extra histories.
@@ -186,7 +195,9 @@ class CQuote2 {
     bool HasSeenFirstUpdate() const { return firstUpdateSeen_.load(std::memory_order_acquire) != 0; }
     bool IsHistoryRequested() const { return historyRequested_.load(std::memory_order_acquire) != 0; }
     // Whether the streaming thread still holds the record (it then frees it itself).
-    bool IsHeldByStream() const { return attachedToStream.load() || backfillInFlight.load() || historyInFlight.load(); }
+    bool IsHeldByStream() const {
+        return attachedToStream.load() || backfillInFlight.load() || historyInFlight.load();
+    }
 
   private:
     static int TextIndex(int fieldId);

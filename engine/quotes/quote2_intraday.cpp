@@ -3,18 +3,18 @@
 
 #include <cstdlib>
 
+#include "common/client/request_array.h"
 #include "common/options/source_list.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_settings.h"
-#include "common/client/request_array.h"
 #include "platform/win/messages.h"
 
 namespace {
 
 constexpr std::int32_t kOptionIntradayFrequency = 29;  // INTRAFREQUENCY, minutes
 constexpr std::int32_t kOptionIntradayStoreValues = 32;
-constexpr std::int32_t kOptionIntradaySeconds = 190;   // INTRAMINORSEC
-constexpr std::int32_t kOptionTdaApplyFilter = 198;    // TDA_APPLYFILTER
+constexpr std::int32_t kOptionIntradaySeconds = 190;  // INTRAMINORSEC
+constexpr std::int32_t kOptionTdaApplyFilter = 198;   // TDA_APPLYFILTER
 
 bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values) {
     for (std::int32_t v : values)
@@ -86,9 +86,10 @@ void CQuote2::AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars) 
         IQuoteSettings* settings = GetQuoteSettings();
         for (const CIntradayBackfillBar& bar : *bars) {
             if (filterSession && settings && settings->IsOutsideTradingHours(bar.time)) continue;
-            array.AddTick(bar.time, bar.bid, bar.ask, static_cast<long>(bar.bidSize), static_cast<long>(bar.askSize),
-                          bar.price, static_cast<long>(bar.size), bar.cumulativeVolume, bar.barVolume, bar.change,
-                          bar.open, bar.high, bar.low, bar.close);
+            array.AddTick(bar.time, bar.bid, bar.ask, static_cast<long>(bar.bidSize),
+                          static_cast<long>(bar.askSize), bar.price, static_cast<long>(bar.size),
+                          bar.cumulativeVolume, bar.barVolume, bar.change, bar.open, bar.high, bar.low,
+                          bar.close);
         }
         array.busy.store(false, std::memory_order_release);
     }
@@ -99,8 +100,8 @@ void CQuote2::AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars) 
 void CQuote2::RequestHistoryBackfill() {
     BYTE expected = 0;
     if (!historyRequested_.compare_exchange_strong(expected, 1)) return;
-    if (historyBackfillPosted_.load() != 0 || !(sourceId_ == 7 || sourceId_ == 8 || sourceId_ == 9 ||
-                                                sourceId_ == 11 || sourceId_ == 22)) {
+    if (historyBackfillPosted_.load() != 0 ||
+        !(sourceId_ == 7 || sourceId_ == 8 || sourceId_ == 9 || sourceId_ == 11 || sourceId_ == 22)) {
         return;
     }
     historyBackfillPosted_.store(1);

@@ -66,7 +66,8 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
     if (!settings) return false;
 
     if (mode == 1) {
-        if (QuoteLongOption(kOptionDeleteDataAtExit) == 1 || QuoteLongOption(kOptionDeleteDataAtNextExit) == 1 ||
+        if (QuoteLongOption(kOptionDeleteDataAtExit) == 1 ||
+            QuoteLongOption(kOptionDeleteDataAtNextExit) == 1 ||
             QuoteLongOption(kOptionDeleteDataAlways) == 1) {
             return true;
         }

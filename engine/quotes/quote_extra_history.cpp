@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
 #include "engine/quotes/quote2.h"
-#include "common/client/request_array.h"
 
 void CQuote2ExtraHistory::AddValue(double x) {
     if (threshold_ > 0 && std::fabs(x - current_) < threshold_ / 1000.0) return;
@@ -63,7 +63,8 @@ void CQuote2ExtraHistory::FillRow(CRequestArray& request, int row) const {
     if (n == -2000) return number(currentTime_);
     if (n >= -2020 && n <= -2001) {
         int k = -(n + 2000);
-        return k <= previousTimes_.Count() ? number(previousTimes_.FromNewest(k)) : code(kAnswerNoHistoryValue);
+        return k <= previousTimes_.Count() ? number(previousTimes_.FromNewest(k))
+                                           : code(kAnswerNoHistoryValue);
     }
     code(kAnswerFieldNotAvailable);
 }

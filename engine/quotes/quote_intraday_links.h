@@ -37,9 +37,9 @@ class IQuoteIntradayArray {
     virtual ~IQuoteIntradayArray() = default;
 
     // Enters one tick or bar into its time slot. Live ticks pass 0 for the last six values.
-    virtual void AddTick(double time, double bid, double ask, long bidSize, long askSize, double price, long size,
-                         double cumulativeVolume, double barVolume, double change, double open, double high,
-                         double low, double close) = 0;
+    virtual void AddTick(double time, double bid, double ask, long bidSize, long askSize, double price,
+                         long size, double cumulativeVolume, double barVolume, double change, double open,
+                         double high, double low, double close) = 0;
     // Sets both slot-table position markers back to -1.
     virtual void ResetSlotPositions() = 0;
     // Sets both tick counts to 0.

@@ -35,7 +35,7 @@ constexpr int kIBPrimary[] = {204, 205, 206, 207, 193, 194, 195, 139, 196, 197, 
 constexpr int kIBSecondary[] = {109, 114, 111, 110, 189, 190, 191, 192, 210, 156, 141, 157, 186};
 
 constexpr int kTDAPrimary[] = {152, 139, 204, 205, 206, 207, 208, 312};
-#define JOV_TDA_SECONDARY                                                                                   \
+#define JOV_TDA_SECONDARY                                                                                    \
     109, 114, 111, 110, 210, 124, 167, 117, 145, 170, 156, 141, 157, 174, 120, 129, 134, 228, 271, 272, 273, \
         274, 275, 276, 240, 254, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 249, 288, 289, 290,  \
         291, 292, 293, 294, 295, 296, 297, 298, 169, 168
@@ -46,23 +46,43 @@ constexpr int kSchwabPrimary[] = {152, 139, 204, 205, 206, 207, 208, 312, 356, 1
 constexpr int kSchwabSecondary[] = {JOV_TDA_SECONDARY, 362, 363, 364, 365, 366, 118};
 #undef JOV_TDA_SECONDARY
 
-constexpr int kTradierPrimary[] = {148, 312, 155, 223, 224, 204, 205, 206, 207, 208, 139, 344, 345, 346, 347, 348, 349};
+constexpr int kTradierPrimary[] = {148, 312, 155, 223, 224, 204, 205, 206, 207,
+                                   208, 139, 344, 345, 346, 347, 348, 349};
 constexpr int kTradierSecondary[] = {109, 114, 111, 110, 124, 117, 120, 118, 129, 228, 131, 156, 141, 350};
 
 // The first 29 secondary ids of EODHD open the secondary lists of the own data service and FMP.
-#define JOV_EODHD_SECONDARY_HEAD                                                                            \
+#define JOV_EODHD_SECONDARY_HEAD                                                                             \
     109, 114, 111, 110, 237, 238, 236, 117, 120, 118, 269, 168, 170, 173, 174, 239, 240, 241, 242, 243, 244, \
         130, 245, 246, 247, 248, 249, 250, 251
 constexpr int kEODHDPrimary[] = {148, 116, 228, 260, 261, 262, 263, 264, 265, 266, 267, 268};
-constexpr int kEODHDSecondary[] = {JOV_EODHD_SECONDARY_HEAD, 252, 253, 254, 255, 256, 128, 129, 257, 258, 259, 125};
+constexpr int kEODHDSecondary[] = {
+    JOV_EODHD_SECONDARY_HEAD, 252, 253, 254, 255, 256, 128, 129, 257, 258, 259, 125};
 
 constexpr int kServicePrimary[] = {148, 116, 228, 260, 261, 262, 263, 264, 265, 266, 267, 268, 312,
                                    316, 317, 318, 319, 320, 321, 322, 323, 324, 325, 326, 327, 225};
-constexpr int kServiceSecondary[] = {JOV_EODHD_SECONDARY_HEAD, 124, 253, 254, 255, 256, 128, 129, 257, 258,
-                                     259, 125, 303, 169, 304, 182, 328, 329, 330};
+constexpr int kServiceSecondary[] = {JOV_EODHD_SECONDARY_HEAD,
+                                     124,
+                                     253,
+                                     254,
+                                     255,
+                                     256,
+                                     128,
+                                     129,
+                                     257,
+                                     258,
+                                     259,
+                                     125,
+                                     303,
+                                     169,
+                                     304,
+                                     182,
+                                     328,
+                                     329,
+                                     330};
 
 constexpr int kFMPPrimary[] = {148, 116, 228, 260, 261, 262, 263, 264, 265, 266, 267, 268, 312};
-constexpr int kFMPSecondary[] = {JOV_EODHD_SECONDARY_HEAD, 252, 253, 254, 255, 256, 128, 129, 257, 258, 304, 124};
+constexpr int kFMPSecondary[] = {
+    JOV_EODHD_SECONDARY_HEAD, 252, 253, 254, 255, 256, 128, 129, 257, 258, 304, 124};
 #undef JOV_EODHD_SECONDARY_HEAD
 
 template <size_t P, size_t S>

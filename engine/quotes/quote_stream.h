@@ -14,7 +14,7 @@ inline constexpr UINT kMsgStreamQuoteAttached = 0x0400 + 13;  // 1037
 inline constexpr UINT kMsgStreamPublish = 0x0400 + 14;        // 1038
 inline constexpr UINT kMsgStreamPass = 0x0400 + 16;           // 1040
 // To the notification window: wParam the source id whose quotes changed.
-inline constexpr UINT kMsgQuotesChanged = 0x0400 + 21;        // 1045
+inline constexpr UINT kMsgQuotesChanged = 0x0400 + 21;  // 1045
 
 // The value a quote set passes to SetUp.
 inline constexpr int kQuoteSetStreamTag = 99;

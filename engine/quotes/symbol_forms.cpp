@@ -18,7 +18,8 @@ ContractTextParts SplitContractText(const CString& text) {
         int firstComma = text.Find(L',');
         if (firstComma < 0 || firstComma <= 1) {
             // No item list: everything inside the brackets is the exchange.
-            CString inside = text.GetLength() - open - 2 > 0 ? text.Mid(open + 1, text.GetLength() - open - 2) : CString();
+            CString inside =
+                text.GetLength() - open - 2 > 0 ? text.Mid(open + 1, text.GetLength() - open - 2) : CString();
             if (!inside.IsEmpty()) parts.RawExchange = inside;
         } else {
             CString exchange = firstComma > open ? text.Mid(open + 1, firstComma - open - 1) : CString();
@@ -45,7 +46,8 @@ ContractTextParts SplitContractText(const CString& text) {
     NormalizeContractParts(values);
     for (size_t i = 0; i < values.size(); ++i) *normalized[i] = values[i];
 
-    parts.Text = parts.Symbol + L"[" + parts.RawExchange + L"," + parts.SecType + L"," + parts.Currency + L"]";
+    parts.Text =
+        parts.Symbol + L"[" + parts.RawExchange + L"," + parts.SecType + L"," + parts.Currency + L"]";
     int ampersand = parts.RawExchange.Find(L'&');
     if (ampersand < 0) {
         parts.Exchange = parts.RawExchange;

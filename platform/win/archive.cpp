@@ -34,7 +34,8 @@ CArchive::~CArchive() {
 }
 
 void CArchive::ThrowFileError() const {
-    throw CArchiveException(CArchiveException::genericException, file_ ? file_->GetFilePath().GetString() : nullptr);
+    throw CArchiveException(CArchiveException::genericException,
+                            file_ ? file_->GetFilePath().GetString() : nullptr);
 }
 
 void CArchive::Write(const void* data, UINT count) {
@@ -83,7 +84,8 @@ UINT CArchive::Read(void* data, UINT count) {
 
 void CArchive::ReadExact(void* data, UINT count) {
     if (Read(data, count) != count) {
-        throw CArchiveException(CArchiveException::endOfFile, file_ ? file_->GetFilePath().GetString() : nullptr);
+        throw CArchiveException(CArchiveException::endOfFile,
+                                file_ ? file_->GetFilePath().GetString() : nullptr);
     }
 }
 

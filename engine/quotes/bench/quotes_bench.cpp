@@ -21,7 +21,9 @@ class BenchSettings : public IQuoteSettings {
   public:
     BenchSettings() { realtime_.AddSource(L"TRADIER", L"Tradier", L"T", kTradier, 1); }
     std::int32_t GetLongOption(std::int32_t) const override { return 0; }
-    CString GetStringOption(std::int32_t id) const override { return id == 405 ? CString(L"token") : CString(); }
+    CString GetStringOption(std::int32_t id) const override {
+        return id == 405 ? CString(L"token") : CString();
+    }
     bool SetLongOption(std::int32_t, std::int32_t) override { return false; }
     const CSourceList& GetRealtimeSources() const override { return realtime_; }
     const CSourceList& GetHistoricSources() const override { return historic_; }

@@ -113,13 +113,20 @@ TEST_F(DayQuoteTest, SymbolCapsBySource) {
         int cap;
     };
     const Case cases[] = {
-        {9, {{273, 1}}, false, 500},          {9, {{273, 15}, {276, 6}}, true, 2000},
-        {9, {{273, 15}, {276, 5}}, true, 500}, {9, {{273, 15}, {276, 5}}, false, 2000},
-        {9, {{273, 9}}, false, 1000},         {9, {{273, 240}}, false, 3000},
-        {12, {{279, 1}}, false, 500},         {12, {{279, 19}}, false, 2000},
-        {12, {{279, 239}}, false, 3000},      {12, {{279, 240}}, false, 5000},
-        {13, {}, false, 20000},               {22, {}, false, 20000},
-        {11, {}, false, 20000},               {5, {}, false, -1},
+        {9, {{273, 1}}, false, 500},
+        {9, {{273, 15}, {276, 6}}, true, 2000},
+        {9, {{273, 15}, {276, 5}}, true, 500},
+        {9, {{273, 15}, {276, 5}}, false, 2000},
+        {9, {{273, 9}}, false, 1000},
+        {9, {{273, 240}}, false, 3000},
+        {12, {{279, 1}}, false, 500},
+        {12, {{279, 19}}, false, 2000},
+        {12, {{279, 239}}, false, 3000},
+        {12, {{279, 240}}, false, 5000},
+        {13, {}, false, 20000},
+        {22, {}, false, 20000},
+        {11, {}, false, 20000},
+        {5, {}, false, -1},
     };
     for (const Case& c : cases) {
         settings.longs = c.longs;
@@ -276,7 +283,8 @@ TEST_F(DayQuoteTest, WakingAndStoppingTheStreams) {
     thread.WakeStreamThreads(16);
     thread.WakeStreamThreads(-1);
     int eodhdPasses = 0, tradierPasses = 0;
-    for (CFakeQuoteStream* s : CFakeQuoteStream::Created()) (s->sourceId == 16 ? eodhdPasses : tradierPasses) = s->passes;
+    for (CFakeQuoteStream* s : CFakeQuoteStream::Created())
+        (s->sourceId == 16 ? eodhdPasses : tradierPasses) = s->passes;
     EXPECT_EQ(eodhdPasses, 2);
     EXPECT_EQ(tradierPasses, 1);
 

@@ -26,7 +26,8 @@ class OptionsQuoteSettingsTest : public ::testing::Test {
         SetQuoteSettings(nullptr);
         SetGlobalOptions(nullptr);
     }
-    std::unique_ptr<CMemoryRequest> Ask(CDayQuoteThread& thread, const CString& symbol, LONG source, LONG field) {
+    std::unique_ptr<CMemoryRequest> Ask(CDayQuoteThread& thread, const CString& symbol, LONG source,
+                                        LONG field) {
         auto request = std::make_unique<CMemoryRequest>(symbol, source, std::vector<LONG>{field});
         thread.HandleRequest(*request);
         return request;
@@ -43,7 +44,8 @@ TEST_F(OptionsQuoteSettingsTest, TheHandlerReadsTheEnginesSettings) {
     EXPECT_EQ(Ask(thread, L"AAPL", 4, 100)->GetStatus(), kStatusSourceRefused);
     EXPECT_EQ(Ask(thread, L"AAPL", 1, 100)->GetStatus(), kStatusInvalidDataSource)
         << "Yahoo is not a real-time source of the engine's list";
-    EXPECT_EQ(Ask(thread, L"AAPL", 3, 100)->GetStatus(), kStatusInvalidDataSource) << "E*Trade is not offered";
+    EXPECT_EQ(Ask(thread, L"AAPL", 3, 100)->GetStatus(), kStatusInvalidDataSource)
+        << "E*Trade is not offered";
     EXPECT_EQ(Ask(thread, L"A B", 16, 100)->GetStatus(), kStatusInvalidData);
 
     options.SetStringOption(405, L"tradier-token");

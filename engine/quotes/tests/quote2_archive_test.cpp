@@ -69,16 +69,15 @@ TEST_F(QuoteArchiveTest, ItemsAreWrittenInTheirFixedOrder) {
     bool changed = false;
     quote.SetText(113, L"NASDAQ", changed);
     quote.SetText(112, L"Apple", changed);
-    quote.SetText(299, L"Tech", changed);   // not a stored text
+    quote.SetText(299, L"Tech", changed);  // not a stored text
     quote.SetValue(100, 189.5, changed);
     quote.SetValue(135, 45000.5, changed);
-    quote.SetValue(101, 0, changed);        // zero: not written
-    quote.SetValue(260, 12, changed);       // EODHD slot, not a stored field
-    std::string expected = Str(L"|") + Int(1000) + Str(L"AAPL.US") + Str(L"-") +
-                           Str(L"|") + Int(112) + Str(L"Apple") + Str(L"-") +
-                           Str(L"|") + Int(113) + Str(L"NASDAQ") + Str(L"-") +
-                           Str(L"|") + Int(135) + Dbl(45000.5) + Str(L"-") +
-                           Str(L"|") + Int(100) + Dbl(189.5) + Str(L"-") + Str(L"lv");
+    quote.SetValue(101, 0, changed);   // zero: not written
+    quote.SetValue(260, 12, changed);  // EODHD slot, not a stored field
+    std::string expected = Str(L"|") + Int(1000) + Str(L"AAPL.US") + Str(L"-") + Str(L"|") + Int(112) +
+                           Str(L"Apple") + Str(L"-") + Str(L"|") + Int(113) + Str(L"NASDAQ") + Str(L"-") +
+                           Str(L"|") + Int(135) + Dbl(45000.5) + Str(L"-") + Str(L"|") + Int(100) +
+                           Dbl(189.5) + Str(L"-") + Str(L"lv");
     EXPECT_EQ(StoreRecord(quote), expected);
 }
 
@@ -93,7 +92,8 @@ TEST_F(QuoteArchiveTest, ARecordRoundTripsItsStoredFields) {
                            163, 164, 165, 141, 156, 185, 186, 121, 122, 123, 138, 140, 148, 149, 209};
     double value = 1.5;
     for (int id : numeric) quote.SetValue(id, value += 1, changed);
-    for (int id : {112, 113, 144, 166, 183, 184, 187}) quote.SetText(id, CString(L"t") + CString(std::to_wstring(id)), changed);
+    for (int id : {112, 113, 144, 166, 183, 184, 187})
+        quote.SetText(id, CString(L"t") + CString(std::to_wstring(id)), changed);
     quote.SetStatus(kQuoteStatusUpdated);
     std::string bytes = StoreRecord(quote);
 
@@ -113,7 +113,8 @@ TEST_F(QuoteArchiveTest, YahooPseudoHistorySurvivesInOrder) {
     quote.SetSymbol(L"IBM");
     bool changed = false;
     for (int day = 0; day < 6; ++day) {
-        quote.AddPseudoHistoryBar(45000 + day + 0.5, 100 + day, 101 + day, 102 + day, 99 + day, 5000 + day, changed);
+        quote.AddPseudoHistoryBar(45000 + day + 0.5, 100 + day, 101 + day, 102 + day, 99 + day, 5000 + day,
+                                  changed);
     }
     std::string bytes = StoreRecord(quote);
     CQuote2 loaded(nullptr, 1);
@@ -148,11 +149,12 @@ TEST_F(QuoteArchiveTest, DamagedRecordsReadAsFailures) {
     const std::string symbol = Str(L"|") + Int(1000) + Str(L"MSFT") + Str(L"-");
     const Case cases[] = {
         {"wrong end marker", symbol + Str(L"zz"), L"!ERROR!", kQuoteStatusNew},
-        {"numeric tag without a slot", symbol + Str(L"|") + Int(260) + Dbl(1) + Str(L"-") + Str(L"lv"), L"MSFT",
-         kQuoteStatusNew},
+        {"numeric tag without a slot", symbol + Str(L"|") + Int(260) + Dbl(1) + Str(L"-") + Str(L"lv"),
+         L"MSFT", kQuoteStatusNew},
         {"cut short", symbol + Str(L"|") + Int(100), L"!ERROR!", kQuoteStatusNew},
         {"no symbol item", Str(L"lv"), L"", kQuoteStatusNew},
-        {"a bad variant type", symbol + Str(L"|") + Int(198) + std::string("\x08\x00", 2), L"!ERROR!", kQuoteStatusNew},
+        {"a bad variant type", symbol + Str(L"|") + Int(198) + std::string("\x08\x00", 2), L"!ERROR!",
+         kQuoteStatusNew},
     };
     for (const Case& c : cases) {
         CQuote2 loaded(nullptr, 1);

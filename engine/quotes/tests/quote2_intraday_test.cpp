@@ -4,10 +4,10 @@
 
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
-#include "tests/support/test_home.h"
 #include "platform/win/archive.h"
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(QuoteIntradayTest, BackfillIsRequestedBySourceAndIntervalSettings) {
         bool backfill;
     };
     const Case cases[] = {
-        {7, 0, 0, true},   {8, 3, 0, false},  {8, 5, 0, true},   {8, 3, 1, true},  {9, 10, 0, true},
+        {7, 0, 0, true},    {8, 3, 0, false},   {8, 5, 0, true},   {8, 3, 1, true},  {9, 10, 0, true},
         {11, 10, 1, false}, {22, 10, 0, false}, {22, 15, 0, true}, {1, 1, 0, false}, {16, 5, 0, false},
     };
     for (const Case& c : cases) {
@@ -197,7 +197,8 @@ TEST_F(QuoteIntradayTest, RequestedHistoryIsFedEveryUpdateOnceItsManagerIsFound)
     unknown.RequestHistoryBackfill();
     Update(unknown, 1, 1);
     Update(unknown, 1, 1);
-    EXPECT_EQ(store.lookups, (std::vector<int>{1002, 1002})) << "Tradier websocket looks in Tradier's store, again each update";
+    EXPECT_EQ(store.lookups, (std::vector<int>{1002, 1002}))
+        << "Tradier websocket looks in Tradier's store, again each update";
     CQuote2& known = Record(22, L"KNOWN");
     known.RequestHistoryBackfill();
     Update(known, 5, 50);

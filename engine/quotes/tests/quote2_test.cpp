@@ -48,9 +48,18 @@ TEST(QuoteLayoutTest, SlotCountsPerSource) {
         int primary, secondary;
     };
     const Row rows[] = {
-        {{1, 4, 6}, 20, 11}, {{2}, 37, 3},          {{3}, 22, 21},        {{5, 20}, 20, 2},
-        {{7}, 39, 41},       {{8, 1004}, 40, 13},   {{9, 12}, 26, 51},    {{11, 14}, 41, 57},
-        {{13, 22}, 35, 14},  {{16, 21}, 30, 40},    {{17}, 44, 47},       {{18, 19}, 31, 40},
+        {{1, 4, 6}, 20, 11},
+        {{2}, 37, 3},
+        {{3}, 22, 21},
+        {{5, 20}, 20, 2},
+        {{7}, 39, 41},
+        {{8, 1004}, 40, 13},
+        {{9, 12}, 26, 51},
+        {{11, 14}, 41, 57},
+        {{13, 22}, 35, 14},
+        {{16, 21}, 30, 40},
+        {{17}, 44, 47},
+        {{18, 19}, 31, 40},
         {{10, 15, 2000, 2005, 0, -1}, 0, 0},
     };
     for (const Row& row : rows) {
@@ -65,7 +74,8 @@ TEST(QuoteLayoutTest, SlotCountsPerSource) {
 }
 
 TEST(QuoteLayoutTest, EveryLayoutSharesTheFixedPositionsAndListsEachFieldOnce) {
-    const int common[] = {135, 106, 100, 102, 103, 104, 105, 138, 209, 149, 101, 115, 107, 108, 140, 121, 122, 123};
+    const int common[] = {135, 106, 100, 102, 103, 104, 105, 138, 209,
+                          149, 101, 115, 107, 108, 140, 121, 122, 123};
     for (int source : {1, 2, 3, 5, 7, 8, 9, 11, 13, 16, 17, 18}) {
         const CQuoteLayout& layout = CQuoteLayout::ForSource(source);
         for (int slot = 0; slot < 18; ++slot) EXPECT_EQ(layout.SlotOf(common[slot]), slot) << source;
@@ -73,8 +83,8 @@ TEST(QuoteLayoutTest, EveryLayoutSharesTheFixedPositionsAndListsEachFieldOnce) {
         EXPECT_EQ(layout.SlotOf(114), layout.PrimaryCount() + 1) << source;
         std::set<int> seen;
         for (int slot = 0; slot < layout.SlotCount(); ++slot) {
-            EXPECT_TRUE(seen.insert(layout.FieldAt(slot)).second) << "source " << source << " field "
-                                                                  << layout.FieldAt(slot) << " twice";
+            EXPECT_TRUE(seen.insert(layout.FieldAt(slot)).second)
+                << "source " << source << " field " << layout.FieldAt(slot) << " twice";
             EXPECT_EQ(layout.SlotOf(layout.FieldAt(slot)), slot);
         }
     }
@@ -253,7 +263,8 @@ TEST_F(QuoteRecordTest, PseudoHistoryRowsAnswerBySelector) {
     quote.SetSymbol(L"IBM");
     ASSERT_TRUE(quote.HasPseudoHistory());
     bool changed = false;
-    for (int day = 0; day < 8; ++day) quote.AddPseudoHistoryBar(45000 + day, 10 + day, 11 + day, 12 + day, 9 + day, 1000 + day, changed);
+    for (int day = 0; day < 8; ++day)
+        quote.AddPseudoHistoryBar(45000 + day, 10 + day, 11 + day, 12 + day, 9 + day, 1000 + day, changed);
     EXPECT_TRUE(changed);
     quote.SetStatus(kQuoteStatusUpdated);
     CMemoryRequest request(L"IBM", 1, {198, 200, 203, 198, 198});
@@ -312,10 +323,18 @@ TEST_F(QuoteRecordTest, SymbolAttributesBySource) {
         int kind, schwabClass, option;
     };
     const Case cases[] = {
-        {9, L"MSFT_011924C100", 1, 0, 1}, {9, L"/ES", 2, 0, 0},       {9, L"/ESZ24", 4, 0, 0},
-        {9, L".XYZ", 4, 0, 0},            {9, L"EUR/USD", 3, 0, 0},   {12, L"MSFT", 0, 0, 0},
-        {14, L"AAPL  240119C00150000", 1, 4, 1}, {14, L"/ES", 2, 5, 0}, {11, L"EUR/USD", 3, 2, 0},
-        {14, L"/ESZ24C5000", 4, 6, 0},   {14, L"BAC/PRB", 0, 0, 0},   {14, L"MSFT", 0, 0, 0},
+        {9, L"MSFT_011924C100", 1, 0, 1},
+        {9, L"/ES", 2, 0, 0},
+        {9, L"/ESZ24", 4, 0, 0},
+        {9, L".XYZ", 4, 0, 0},
+        {9, L"EUR/USD", 3, 0, 0},
+        {12, L"MSFT", 0, 0, 0},
+        {14, L"AAPL  240119C00150000", 1, 4, 1},
+        {14, L"/ES", 2, 5, 0},
+        {11, L"EUR/USD", 3, 2, 0},
+        {14, L"/ESZ24C5000", 4, 6, 0},
+        {14, L"BAC/PRB", 0, 0, 0},
+        {14, L"MSFT", 0, 0, 0},
     };
     for (const Case& c : cases) {
         CQuote2 quote(nullptr, c.source);
@@ -355,6 +374,44 @@ TEST_F(QuoteRecordTest, AttachedWindowsHearAtMostOncePerSecond) {
     EXPECT_EQ(msg.wParam, 0u);
     quote.DetachView(window);
     EXPECT_FALSE(quote.HasViews());
+}
+
+}  // namespace
+
+namespace {
+
+struct GridItem {
+    LONG field;
+    COleVariant value;
+    int sets = 0;
+    LONG GetFieldId() const { return field; }
+    const VARIANT& GetValue() const { return value; }
+    void SetValue(const COleVariant& v) {
+        value = v;
+        ++sets;
+    }
+};
+
+TEST_F(QuoteRecordTest, GridItemsTakeNumbersOrTextsByTheCatalogue) {
+    CQuote2 quote(nullptr, 16);
+    quote.SetSymbol(L"AAPL.US");
+    quote.SetCatalog(settings.GetFieldCatalog());
+    bool changed = false;
+    quote.SetValue(100, 189.5, changed);
+    quote.SetText(112, L"Apple", changed);
+    GridItem price{100, COleVariant(), 0}, name{112, COleVariant(), 0}, symbol{1000, COleVariant(), 0};
+    quote.FillGridItem(price);
+    quote.FillGridItem(name);
+    quote.FillGridItem(symbol);
+    EXPECT_EQ(price.value.vt, VT_R8);
+    EXPECT_EQ(price.value.dblVal, 189.5);
+    EXPECT_EQ(CString(name.value.bstrVal), L"Apple");
+    EXPECT_EQ(CString(symbol.value.bstrVal), L"AAPL.US");
+    quote.FillGridItem(price);
+    EXPECT_EQ(price.sets, 1) << "an equal value is not set again";
+    quote.SetValue(100, 190, changed);
+    quote.FillGridItem(price);
+    EXPECT_EQ(price.sets, 2);
 }
 
 }  // namespace

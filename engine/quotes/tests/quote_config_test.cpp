@@ -18,17 +18,19 @@ using jov::test::CFakeQuoteSettings;
 namespace fs = std::filesystem;
 
 // The real-time sources that have a layout, and the store-day-data option of each.
-const std::pair<int, int> kSavedSources[] = {{1, 172},  {2, 222},  {3, 210},  {5, 238},  {6, 175},  {7, 171},
-                                             {8, 174},  {9, 173},  {11, 241}, {12, 173}, {13, 410}, {14, 241},
-                                             {16, 255}, {17, 258}, {18, 312}, {19, 312}, {20, 238}, {21, 255},
-                                             {22, 410}};
+const std::pair<int, int> kSavedSources[] = {{1, 172},  {2, 222},  {3, 210},  {5, 238},  {6, 175},
+                                             {7, 171},  {8, 174},  {9, 173},  {11, 241}, {12, 173},
+                                             {13, 410}, {14, 241}, {16, 255}, {17, 258}, {18, 312},
+                                             {19, 312}, {20, 238}, {21, 255}, {22, 410}};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class QuoteConfigTest : public ::testing::Test {
   protected:

@@ -69,8 +69,8 @@ TEST(SymbolFormsTest, EodhdFormAndSchwabKinds) {
 
 TEST(IssueTypeNamesTest, CodesAreComparedWhole) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"et", L"ETF"}, {L"ETF", L""},  {L"cs", L"Common Stock"}, {L"temp", L"Temporary"},
-        {L"te", L""},    {L"", L""},     {L"lp", L"Limited Partnership"},
+        {L"et", L"ETF"}, {L"ETF", L""}, {L"cs", L"Common Stock"},        {L"temp", L"Temporary"},
+        {L"te", L""},    {L"", L""},    {L"lp", L"Limited Partnership"},
     };
     for (auto [code, expected] : cases) {
         CString name = L"stale";
@@ -130,8 +130,8 @@ TEST_F(DownloadExportTest, BarsAndTicksWithTheirHeaders) {
     ASSERT_EQ(ticks.size(), 4u) << "the file is replaced";
     EXPECT_EQ(ticks[0], "Date, Time, Price, Size, Volume, Bid, Ask, Tick ID");
     EXPECT_EQ(std::count(ticks[1].begin(), ticks[1].end(), ','), 7) << ticks[1];
-    EXPECT_NE(ticks[1].find(", 20.125, 300, 3000, 20, 20.25, 79"), std::string::npos) << "last row first: "
-                                                                                    << ticks[1];
+    EXPECT_NE(ticks[1].find(", 20.125, 300, 3000, 20, 20.25, 79"), std::string::npos)
+        << "last row first: " << ticks[1];
 }
 
 TEST_F(DownloadExportTest, IncompleteDownloadsAndUnopenableFiles) {
@@ -150,7 +150,8 @@ TEST_F(DownloadExportTest, IncompleteDownloadsAndUnopenableFiles) {
     EXPECT_FALSE(ExportDownloadCsv(download));
     jov::SetMessageBoxHandler(previous);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, CString(L"JOV: ") + DownloadCsvPath(download) + L"  An OS File Error Occured, Cannot Open");
+    EXPECT_EQ(boxes[0].text,
+              CString(L"JOV: ") + DownloadCsvPath(download) + L"  An OS File Error Occured, Cannot Open");
     EXPECT_NE(boxes[0].type & MB_SYSTEMMODAL, 0u);
 }
 
@@ -211,7 +212,9 @@ struct FakeFinDynamicsStream : IQuoteStream, IFinDynamicsStream {
         ++started;
     }
     bool IsWaiting(const CString& symbol) const override { return waiting.count(symbol.str()) != 0; }
-    void AddWaiting(const CString& symbol, IFinDynamicsSymbol* object) override { waiting[symbol.str()] = object; }
+    void AddWaiting(const CString& symbol, IFinDynamicsSymbol* object) override {
+        waiting[symbol.str()] = object;
+    }
 
     IFinDynamicsSymbol* current = nullptr;
     int started = 0;
@@ -227,15 +230,17 @@ class FinDynamicsSetTest : public ::testing::Test {
             FakeFinDynamicsStream::last = new FakeFinDynamicsStream;
             return FakeFinDynamicsStream::last;
         });
-        RegisterFinDynamicsSymbolClass(
-            [](const CString&) -> std::unique_ptr<IFinDynamicsSymbol> { return std::make_unique<FakeSymbol>(); });
+        RegisterFinDynamicsSymbolClass([](const CString&) -> std::unique_ptr<IFinDynamicsSymbol> {
+            return std::make_unique<FakeSymbol>();
+        });
     }
     ~FinDynamicsSetTest() override {
         RegisterQuoteStreamClass(kFinDynamicsSourceId, nullptr);
         RegisterFinDynamicsSymbolClass(nullptr);
     }
     std::unique_ptr<CMemoryRequest> Ask(const CString& symbol, LONG field) {
-        auto request = std::make_unique<CMemoryRequest>(symbol, kFinDynamicsSourceId, std::vector<LONG>{field}, 1006);
+        auto request =
+            std::make_unique<CMemoryRequest>(symbol, kFinDynamicsSourceId, std::vector<LONG>{field}, 1006);
         thread.HandleRequest(*request);
         return request;
     }

@@ -54,13 +54,13 @@ CFakeQuoteSettings::CFakeQuoteSettings() {
         int id;
     };
     const Entry realtimeEntries[] = {
-        {L"YAHOO", L"Y", 1},   {L"IQFEED", L"Q", 7},   {L"IB", L"B", 8},        {L"SCHWAB", L"S", 14},
-        {L"SCHWAB2", L"s", 11}, {L"TIINGO", L"2", 5},  {L"TIINGO2", L"n", 20},  {L"EODHD", L"6", 16},
-        {L"EODHD2", L"e", 21},  {L"FMP", L"9", 18},    {L"FMP2", L"f", 19},     {L"COINMARKETCAP", L"1", 2},
-        {L"TRADIER", L"T", 13}, {L"TRADIER2", L"t", 22}, {L"TDA", L"A", 9},     {L"TDA-SNAP", L"a", 12},
-        {L"ETRADE", L"E", 3},   {L"GOOGLE", L"G", 6},  {L"JOV2", L"J", 17}};
+        {L"YAHOO", L"Y", 1},    {L"IQFEED", L"Q", 7},    {L"IB", L"B", 8},       {L"SCHWAB", L"S", 14},
+        {L"SCHWAB2", L"s", 11}, {L"TIINGO", L"2", 5},    {L"TIINGO2", L"n", 20}, {L"EODHD", L"6", 16},
+        {L"EODHD2", L"e", 21},  {L"FMP", L"9", 18},      {L"FMP2", L"f", 19},    {L"COINMARKETCAP", L"1", 2},
+        {L"TRADIER", L"T", 13}, {L"TRADIER2", L"t", 22}, {L"TDA", L"A", 9},      {L"TDA-SNAP", L"a", 12},
+        {L"ETRADE", L"E", 3},   {L"GOOGLE", L"G", 6},    {L"JOV2", L"J", 17}};
     for (const Entry& e : realtimeEntries) realtime.AddSource(e.name, e.name, e.code, e.id, 1);
-    const Entry historicEntries[] = {{L"YAHOO", L"Y", 1001}, {L"IQFEED", L"Q", 1003}, {L"IB", L"B", 1004},
+    const Entry historicEntries[] = {{L"YAHOO", L"Y", 1001},  {L"IQFEED", L"Q", 1003}, {L"IB", L"B", 1004},
                                      {L"SCHWAB", L"S", 1028}, {L"TIINGO", L"I", 1025}, {L"EODHD", L"6", 1031},
                                      {L"FMP", L"9", 1037},    {L"TRADIER", L"T", 1002}};
     for (const Entry& e : historicEntries) historic.AddSource(e.name, e.name, e.code, e.id, 0);

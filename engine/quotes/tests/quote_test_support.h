@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "common/client/request_array.h"
 #include "common/options/source_list.h"
 #include "engine/quotes/quote_settings.h"
-#include "common/client/request_array.h"
 
 namespace jov::test {
 

@@ -47,10 +47,14 @@ std::string Hex(const std::string& bytes) {
 }
 
 TEST(ArchiveTest, NumbersAreLittleEndianInTheirNaturalSizes) {
-    std::string bytes = Stored([](CArchive& ar) {
-        ar << static_cast<BYTE>(0x12) << static_cast<WORD>(0x3456) << 12 << -2 << 1.0;
-    });
-    EXPECT_EQ(Hex(bytes), "12" "5634" "0C000000" "FEFFFFFF" "000000000000F03F");
+    std::string bytes = Stored(
+        [](CArchive& ar) { ar << static_cast<BYTE>(0x12) << static_cast<WORD>(0x3456) << 12 << -2 << 1.0; });
+    EXPECT_EQ(Hex(bytes),
+              "12"
+              "5634"
+              "0C000000"
+              "FEFFFFFF"
+              "000000000000F03F");
 }
 
 TEST(ArchiveTest, StringsTakeTheWideFormWithEveryLengthPrefix) {
@@ -82,7 +86,11 @@ TEST(ArchiveTest, StringsTakeTheWideFormWithEveryLengthPrefix) {
 
 TEST(ArchiveTest, TextOutsideTheBasicPlaneIsWrittenAsSurrogatePairs) {
     std::string bytes = Stored([](CArchive& ar) { ar << CString(L"\U0001F600"); });
-    EXPECT_EQ(Hex(bytes), "FFFEFF" "02" "3DD8" "00DE");
+    EXPECT_EQ(Hex(bytes),
+              "FFFEFF"
+              "02"
+              "3DD8"
+              "00DE");
 }
 
 TEST(ArchiveTest, WhatIsStoredReadsBackThroughASmallBuffer) {
@@ -124,8 +132,10 @@ TEST(ArchiveTest, ReadsTheUntaggedNarrowForm) {
 
 TEST(ArchiveTest, DamagedInputThrowsInsteadOfReadingPastTheEnd) {
     const std::string damaged[] = {
-        std::string("\x01\x02", 2),                      // an int cut short
-        std::string("\xFF\xFE\xFF\x10" "a", 5),          // a wide string longer than the file
+        std::string("\x01\x02", 2),  // an int cut short
+        std::string("\xFF\xFE\xFF\x10"
+                    "a",
+                    5),                                  // a wide string longer than the file
         std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7),  // a huge length with no data
     };
     for (const std::string& bytes : damaged) {
