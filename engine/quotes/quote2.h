@@ -147,6 +147,8 @@ class CQuote2 {
     bool HasIntradayArray() const;
     // The array, for code that runs while nothing can switch it off (tests, the tick-log save).
     IQuoteIntradayArray* GetIntradayArray() const;
+    // Writes the intraday array's tick log when the record has one.
+    void WriteIntradayTickLog();
     void AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars);
     void StoreIntradayHistory(CIntradayHistoryRetrieval* retrieval);
     void OpenIntradayManager();

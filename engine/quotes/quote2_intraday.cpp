@@ -53,6 +53,11 @@ IQuoteIntradayArray* CQuote2::GetIntradayArray() const {
     return intradayArray_.get();
 }
 
+void CQuote2::WriteIntradayTickLog() {
+    std::lock_guard<std::mutex> guard(intradayLock_);
+    if (intradayArray_) intradayArray_->WriteTickLog();
+}
+
 void CQuote2::EnableIntradayArray(bool on) {
     std::unique_ptr<IQuoteIntradayArray> dropped;
     {

@@ -146,9 +146,7 @@ void CDayQuoteThread::SaveIntradayTickLogs() {
     {
         CSingleLock guard(&lock_, TRUE);
         for (auto& [id, set] : sets_) {
-            set->ForEachRecord([](CQuote2& record) {
-                if (IQuoteIntradayArray* array = record.GetIntradayArray()) array->WriteTickLog();
-            });
+            set->ForEachRecord([](CQuote2& record) { record.WriteIntradayTickLog(); });
         }
     }
     if (IQuoteSettings* settings = GetQuoteSettings()) {
