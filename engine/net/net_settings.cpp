@@ -1,0 +1,36 @@
+#include "engine/net/net_settings.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace jov::net {
+namespace {
+
+std::mutex& SettingsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+NetSettings& Settings() {
+    static NetSettings s;
+    return s;
+}
+
+}  // namespace
+
+NetSettings GetNetSettings() {
+    std::lock_guard lock(SettingsMutex());
+    return Settings();
+}
+
+void SetNetSettings(const NetSettings& settings) {
+    std::lock_guard lock(SettingsMutex());
+    Settings() = settings;
+}
+
+void InitNetworkLayer() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+void CleanupNetworkLayer() { curl_global_cleanup(); }
+
+}  // namespace jov::net
