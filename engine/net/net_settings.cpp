@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace jov::net {
@@ -27,6 +28,22 @@ NetSettings GetNetSettings() {
 void SetNetSettings(const NetSettings& settings) {
     std::lock_guard lock(SettingsMutex());
     Settings() = settings;
+}
+
+namespace {
+std::atomic<const INetOptionReader*> gOptionReader{nullptr};
+}
+
+void SetNetOptionReader(const INetOptionReader* reader) { gOptionReader.store(reader); }
+
+CString NetStringOption(std::int32_t id) {
+    const INetOptionReader* reader = gOptionReader.load();
+    return reader ? reader->GetStringOption(id) : CString();
+}
+
+std::int32_t NetLongOption(std::int32_t id) {
+    const INetOptionReader* reader = gOptionReader.load();
+    return reader ? reader->GetLongOption(id) : 0;
 }
 
 void InitNetworkLayer() { curl_global_init(CURL_GLOBAL_DEFAULT); }

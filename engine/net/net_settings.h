@@ -3,7 +3,10 @@
 // roots for TLS come from and how long a transfer may stay silent. Filled once at start-up
 // (tests point the CA bundle at their own test CA); read by every thread.
 
+#include <cstdint>
 #include <string>
+
+#include "platform/win/cstring.h"
 
 namespace jov::net {
 
@@ -20,6 +23,20 @@ struct NetSettings {
 
 NetSettings GetNetSettings();
 void SetNetSettings(const NetSettings& settings);
+
+// The settings store as far as the network layer reads settings by option id (the data folder
+// of a cache file, the crash-reporting switch). The options layer sits above this one, so the
+// engine registers its options object here at start-up; until then (and after
+// SetNetOptionReader(nullptr)) text settings read empty and long settings 0.
+class INetOptionReader {
+public:
+    virtual ~INetOptionReader() = default;
+    virtual CString GetStringOption(std::int32_t id) const = 0;
+    virtual std::int32_t GetLongOption(std::int32_t id) const = 0;
+};
+void SetNetOptionReader(const INetOptionReader* reader);
+CString NetStringOption(std::int32_t id);
+std::int32_t NetLongOption(std::int32_t id);
 
 // libcurl's process-wide set-up and clean-up; the engine calls them once at start-up and exit,
 // before any request exists and after the last one is gone.
