@@ -19,4 +19,10 @@ ClosedPort::ClosedPort() : impl_(std::make_unique<Impl>()) {
 
 ClosedPort::~ClosedPort() = default;
 
+std::uint16_t UnusedLocalPort() {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
 }  // namespace jov::test
