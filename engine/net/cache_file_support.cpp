@@ -1,16 +1,13 @@
 #include "engine/net/cache_file_support.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
+#include <cstdint>
 
-#include "platform/win/text_convert.h"
+#include "platform/win/file.h"
+#include "platform/win/message_box.h"
 
 namespace jov::net {
 
-std::time_t CacheClockNow() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
-
-std::string TextModeBytes(const CString& content) {
+CString TextModeContent(const CString& content) {
     std::wstring text;
     text.reserve(static_cast<size_t>(content.GetLength()) + 16);
     for (wchar_t c : content.str()) {
@@ -22,17 +19,25 @@ std::string TextModeBytes(const CString& content) {
             text += c;
         }
     }
-    return Utf8FromWide(text);
+    return CString(std::move(text));
 }
 
-CString CacheFileOpenFailureText(const CString& fileName, int error) {
-    const bool inUse = error == EBUSY || error == ETXTBSY;
-    return CString(L"JOV: ") + fileName +
-           (inUse ? L"  Already in Use, Cannot Open" : L"  An OS File Error Occured, Cannot Open");
+CString CacheFileOpenFailureText(const CString& fileName, int cause) {
+    switch (cause) {
+        case CFileException::none:
+        case CFileException::genericException:
+        case CFileException::fileNotFound:
+            return {};
+        case CFileException::sharingViolation:
+            return CString(L"JOV: ") + fileName + L"  Already in Use, Cannot Open";
+        default:
+            return CString(L"JOV: ") + fileName + L"  An OS File Error Occured, Cannot Open";
+    }
 }
 
-void ReportCacheFileOpenFailure(const CString& fileName, int error) {
-    std::fprintf(stderr, "%s\n", CacheFileOpenFailureText(fileName, error).ToUtf8().c_str());
+void ReportCacheFileOpenFailure(const CString& fileName, int cause) {
+    const CString text = CacheFileOpenFailureText(fileName, cause);
+    if (!text.IsEmpty()) AfxMessageBox(text, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
 }  // namespace jov::net

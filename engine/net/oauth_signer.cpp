@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::net::oauth {
@@ -152,7 +153,7 @@ std::string Narrow(const CString& text) { return jov::Utf8FromWide(text.str()); 
 
 std::string UnixSecondsNow() {
     using namespace std::chrono;
-    return std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return std::to_string(duration_cast<seconds>(jov::Clock::UtcNow().time_since_epoch()).count());
 }
 
 }  // namespace

@@ -1,45 +1,33 @@
 #include "engine/net/read_write_file_helper.h"
 
-#include <cerrno>
 #include <chrono>
-#include <ctime>
-#include <system_error>
 
 #include "engine/net/cache_file_support.h"
 #include "engine/net/net_settings.h"
+#include "platform/win/clock.h"
+#include "platform/win/file_system.h"
 #include "platform/win/text_convert.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path NativePath(const CString& path) { return fs::path(jov::Utf8FromWide(path.str())); }
-
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-// Drops trailing separators, then makes sure the folder exists; a separator is appended only
-// when it does (or was just created), so a failure shows as a missing file later.
+// Drops trailing separators, then makes sure the folder exists (creating one level); a
+// separator is appended only when it does, so a failure shows later as a file that cannot be
+// opened or found.
 void EnsureFolder(CString& path) {
     while (!path.IsEmpty() && IsSeparator(path[path.GetLength() - 1])) path.Truncate(path.GetLength() - 1);
     if (path.IsEmpty()) return;
-    std::error_code ec;
-    fs::path native = NativePath(path);
-    fs::file_status status = fs::status(native, ec);
-    if (fs::is_directory(status)) {
+    if (jov::FolderExists(path)) {
         path += L'/';
-    } else if (!fs::exists(status) && fs::create_directory(native, ec) && !ec) {
+    } else if (!jov::PathExists(path) && CreateDirectory(path, nullptr)) {
         path += L'/';
     }
 }
 
-// Local calendar days since 1970-01-01 of a moment.
-std::int64_t LocalDayNumber(std::time_t moment) {
-    std::tm local{};
-    localtime_r(&moment, &local);
-    using namespace std::chrono;
-    year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
-                        day{static_cast<unsigned>(local.tm_mday)}};
-    return sys_days(date).time_since_epoch().count();
+// The local calendar day of an instant, as a day count.
+std::int64_t LocalDay(std::chrono::system_clock::time_point instant) {
+    return std::chrono::floor<std::chrono::days>(jov::ToLocalTime(instant)).time_since_epoch().count();
 }
 
 }  // namespace
@@ -58,26 +46,18 @@ CString CReadWriteFileHelper::ComposePath(std::int32_t folderOptionId, const CSt
 }
 
 bool CReadWriteFileHelper::OpenFile(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
-                                    const CString& exchangeFolder, std::ofstream& file, int mode, std::int32_t& age) {
+                                    const CString& exchangeFolder, CStdioFile& file, int mode, std::int32_t& age) {
     const CString fullName = ComposePath(folderOptionId, kindFolder, fileName, exchangeFolder);
-    const fs::path native = NativePath(fullName);
     if (mode == kModeAge) {
         age = -1;
-        std::error_code ec;
-        if (!fs::is_regular_file(native, ec)) return false;
-        fs::file_time_type written = fs::last_write_time(native, ec);
-        if (!ec) {
-            auto writtenSystem = std::chrono::file_clock::to_sys(written);
-            std::time_t writtenAt = std::chrono::system_clock::to_time_t(
-                std::chrono::time_point_cast<std::chrono::system_clock::duration>(writtenSystem));
-            age = static_cast<std::int32_t>(LocalDayNumber(jov::net::CacheClockNow()) - LocalDayNumber(writtenAt));
-        }
+        if (!jov::FileExists(fullName)) return false;
+        if (auto written = jov::LastWriteTime(fullName))
+            age = static_cast<std::int32_t>(LocalDay(jov::Clock::UtcNow()) - LocalDay(*written));
         return true;
     }
-    file.open(native, std::ios::binary | std::ios::trunc);
-    if (file.is_open()) return true;
-    const int cause = errno;
-    jov::net::ReportCacheFileOpenFailure(fullName, cause);
+    CFileException error;
+    if (file.Open(fullName, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) return true;
+    jov::net::ReportCacheFileOpenFailure(fullName, error.m_cause);
     return false;
 }
 
@@ -88,18 +68,18 @@ void CReadWriteFileHelper::WriteFile(const CDataRequestKind& kind, const CString
 
 void CReadWriteFileHelper::WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,
                                          const CString& folderArgument, const CString& content) {
-    std::ofstream file;
+    CStdioFile file;
     std::int32_t age = 0;
     if (!OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument), kind.ExchangeFolder(folderArgument),
                   file, kModeWrite, age))
         return;
-    const std::string text = jov::net::TextModeBytes(content);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.WriteString(jov::net::TextModeContent(content));
+    file.Close();
 }
 
 bool CReadWriteFileHelper::GetFileAge(const CDataRequestKind& kind, const CString& nameArgument,
                                       const CString& folderArgument, std::int32_t& age) {
-    std::ofstream unused;
+    CStdioFile unused;
     return OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument),
                     kind.ExchangeFolder(folderArgument), unused, kModeAge, age);
 }

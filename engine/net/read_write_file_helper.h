@@ -6,12 +6,11 @@
 // their age in days.
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "engine/net/data_request_kind.h"
 #include "platform/win/cstring.h"
+#include "platform/win/stdio_file.h"
 
 class CReadWriteFileHelper {
 public:
@@ -32,9 +31,10 @@ public:
     // dates), or -1 when its time cannot be read.
     bool GetFileAge(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
                     std::int32_t& age);
-    // Mode 3 tests existence and age; any other mode opens the file for writing into `file`.
+    // Mode 3 tests existence and age; any other mode creates (or truncates) the file for writing
+    // into `file`, and a failure is shown in a system-modal error box.
     bool OpenFile(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
-                  const CString& exchangeFolder, std::ofstream& file, int mode, std::int32_t& age);
+                  const CString& exchangeFolder, CStdioFile& file, int mode, std::int32_t& age);
 
     // The full name of a cache file: the data folder of the setting, the exchange folder, the
     // kind folder, the file name; missing folders are created on the way.

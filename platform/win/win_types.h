@@ -36,6 +36,12 @@ using LPVOID = void*;
 using HANDLE = void*;
 using HINSTANCE = void*;
 using HMODULE = void*;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
+using PLONG = LONG*;
+
+// The value of a handle that refers to nothing (a failed FindFirstFile, a closed CFile).
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
 #ifndef TRUE
 #define TRUE 1
@@ -95,6 +101,25 @@ inline constexpr LONG ERROR_CANTREAD = 1012;
 inline constexpr LONG ERROR_CANTWRITE = 1013;
 inline constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr LONG ERROR_TIMEOUT = 1460;
+// Files, folders and libraries.
+inline constexpr LONG ERROR_TOO_MANY_OPEN_FILES = 4;
+inline constexpr LONG ERROR_CURRENT_DIRECTORY = 16;
+inline constexpr LONG ERROR_NOT_SAME_DEVICE = 17;
+inline constexpr LONG ERROR_NO_MORE_FILES = 18;
+inline constexpr LONG ERROR_WRITE_FAULT = 29;
+inline constexpr LONG ERROR_READ_FAULT = 30;
+inline constexpr LONG ERROR_GEN_FAILURE = 31;
+inline constexpr LONG ERROR_LOCK_VIOLATION = 33;
+inline constexpr LONG ERROR_HANDLE_EOF = 38;
+inline constexpr LONG ERROR_HANDLE_DISK_FULL = 39;
+inline constexpr LONG ERROR_NOT_SUPPORTED = 50;
+inline constexpr LONG ERROR_DISK_FULL = 112;
+inline constexpr LONG ERROR_INVALID_NAME = 123;
+inline constexpr LONG ERROR_NEGATIVE_SEEK = 131;
+inline constexpr LONG ERROR_SEEK_ON_DEVICE = 132;
+inline constexpr LONG ERROR_BAD_PATHNAME = 161;
+inline constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
+inline constexpr LONG ERROR_DIRECTORY = 267;
 
 // Thread exit code while a thread still runs.
 inline constexpr DWORD STILL_ACTIVE = 259;
@@ -107,3 +132,24 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 // The calling thread's last error, as Windows keeps it.
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// A calendar time split into its parts, as GetLocalTime and GetSystemTime fill it.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;      // 1..12
+    WORD wDayOfWeek;  // 0 = Sunday
+    WORD wDay;        // 1..31
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+
+// 100-nanosecond intervals since 1601-01-01 UTC, split into two 32-bit halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using PFILETIME = FILETIME*;
+using LPFILETIME = FILETIME*;

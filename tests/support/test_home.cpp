@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/clock.h"
+#include "platform/win/message_box.h"
+
 namespace jov::test {
 namespace {
 
@@ -43,6 +46,9 @@ std::filesystem::path TestHome() { return CurrentHome(); }
 void AddPerTestReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
 
 void InstallFreshHomeListener() {
+    // Every test starts on the real clock and with headless message boxes.
+    AddPerTestReset([] { jov::Clock::ResetToReal(); });
+    AddPerTestReset([] { jov::SetMessageBoxHandler(nullptr); });
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
 }
 

@@ -13,6 +13,9 @@
 #include "engine/net/data_request_kind.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/read_write_file_helper.h"
+#include "platform/win/clock.h"
+#include "platform/win/file.h"
+#include "platform/win/message_box.h"
 #include "tests/support/test_home.h"
 
 namespace fs = std::filesystem;
@@ -110,37 +113,46 @@ TEST_F(CacheFileTest, AgeCountsLocalCalendarDays) {
 
     fmp.WriteFile(kFmpHistory, L"IBM", L"", "x");
     const fs::path file = root / "HistoricD" / "FMP_Hist_IBM.csv";
-    std::time_t now = jov::net::CacheClockNow();
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    const std::time_t midnight = std::mktime(&local);
+    // Local midnight of a January day (no daylight-saving change near it), as a UTC instant.
+    using namespace std::chrono;
+    const system_clock::time_point noon = sys_days(2024y / January / 15) + 12h;
+    const auto local = jov::ToLocalTime(noon);
+    const system_clock::time_point midnight = noon - (local - floor<days>(local));
+    jov::Clock::SetFixed(midnight + 60s);  // a minute after midnight
     struct Case {
-        std::time_t writtenAt;
+        system_clock::time_point writtenAt;
         std::int32_t age;
     };
-    // Yesterday 23:59 is a day old as soon as the date has changed; today's first second is not.
-    for (Case c : {Case{midnight - 60, 1}, Case{midnight + 1, 0}, Case{midnight - 60 - 2 * 86400, 3}}) {
-        auto at = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(c.writtenAt));
-        fs::last_write_time(file, at);
+    // Yesterday 23:59 is a day old a minute after midnight; today's first second is not.
+    for (Case c : {Case{midnight - 60s, 1}, Case{midnight + 1s, 0}, Case{midnight - 60s - 48h, 3}}) {
+        fs::last_write_time(file, file_clock::from_sys(c.writtenAt));
         ASSERT_TRUE(fmp.GetFileAge(kFmpHistory, L"IBM", L"", age));
         EXPECT_EQ(age, c.age);
     }
 }
 
-TEST_F(CacheFileTest, UnopenableFileWritesNothingAndNamesTheFailure) {
-    SetFolder(kFmpFolderOption, "/proc/jov-no-such-folder");
+TEST_F(CacheFileTest, UnopenableFileWritesNothingAndShowsTheFailure) {
+    std::vector<jov::MessageBoxRequest> boxes;
+    jov::SetMessageBoxHandler([&](const jov::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    SetFolder(kFmpFolderOption, root.string());
+    // A folder stands where the file should be.
+    fs::create_directories(root / "HistoricD" / "FMP_Hist_F.csv");
     CReadWriteFileHelper fmp(1037, kFmpFolderOption);
-    std::ofstream file;
-    std::int32_t age = 0;
-    EXPECT_FALSE(fmp.OpenFile(kFmpFolderOption, L"HistoricD", L"F.csv", L"", file, CReadWriteFileHelper::kModeWrite, age));
-    EXPECT_EQ(jov::net::CacheFileOpenFailureText(L"/x/F.csv", ENOENT),
-              CString(L"JOV: /x/F.csv  An OS File Error Occured, Cannot Open"));
-    EXPECT_EQ(jov::net::CacheFileOpenFailureText(L"/x/F.csv", EBUSY),
+    fmp.WriteFile(kFmpHistory, L"F", L"", "data");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString("JOV: " + (root / "HistoricD" / "FMP_Hist_F.csv").string() +
+                                     "  An OS File Error Occured, Cannot Open"));
+    EXPECT_TRUE(fs::is_empty(root / "HistoricD" / "FMP_Hist_F.csv"));
+    EXPECT_TRUE(boxes[0].type & MB_SYSTEMMODAL);
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+
+    EXPECT_EQ(jov::net::CacheFileOpenFailureText(L"/x/F.csv", CFileException::sharingViolation),
               CString(L"JOV: /x/F.csv  Already in Use, Cannot Open"));
+    for (int quiet : {CFileException::none, CFileException::genericException, CFileException::fileNotFound})
+        EXPECT_TRUE(jov::net::CacheFileOpenFailureText(L"/x/F.csv", quiet).IsEmpty());
 }
 
 TEST(CsvTable, ReadsQuotedFieldsLineBreaksAndSkipsEmptyLines) {

@@ -1,0 +1,11 @@
+#pragma once
+// The request kind of a field id, taken from the id's range alone. The request router sends a
+// request by the kind of its first row's field id: kinds 1, 2, 3 and 6 to the day-quote handler,
+// 8 to the portfolio handler, 0, 4, 5 and 7 to the historical thread.
+
+#include "platform/win/win_types.h"
+
+// -1 gives 4; ids below 1000: 136 and 137 give 3, 219 and 220 give 6, other ids below 50 give 2,
+// the rest 1; 1000-4999: 1029 and 1030 give 1, the rest 4; 5000-9999 give 2; 10000-79999 give 0;
+// 80000-99999 give 7; 100000-399999 give 0; 400000 and above give 8.
+int GetRequestKind(LONG fieldId);

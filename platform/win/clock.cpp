@@ -1,0 +1,115 @@
+#include "platform/win/clock.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+namespace jov {
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The fixed time in ticks of the system clock since the epoch; kRunning while the clock follows
+// the real time. One atomic word keeps reads and test control free of locks.
+constexpr std::int64_t kRunning = std::numeric_limits<std::int64_t>::min();
+std::atomic<std::int64_t> gFixedTicks{kRunning};
+
+// The zone's offset from UTC at the instant `utc`, in seconds east of Greenwich.
+long UtcOffsetSeconds(Clock::time_point utc) {
+    time_t t = std::chrono::system_clock::to_time_t(utc);
+    // to_time_t truncates towards zero; an instant before the epoch with a fraction belongs to
+    // the second below it.
+    if (std::chrono::system_clock::from_time_t(t) > utc) --t;
+    struct tm parts {};
+    if (!localtime_r(&t, &parts)) return 0;
+    return parts.tm_gmtoff;
+}
+
+// Proleptic Gregorian day number since 1970-01-01 (H. Hinnant's days_from_civil).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+SYSTEMTIME PartsOf(std::chrono::sys_time<Clock::duration> t) {
+    auto day = std::chrono::floor<std::chrono::days>(t);
+    std::chrono::year_month_day ymd{day};
+    std::chrono::hh_mm_ss<Clock::duration> hms{t - day};
+    std::chrono::weekday wd{day};
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(static_cast<int>(ymd.year()));
+    st.wMonth = static_cast<WORD>(static_cast<unsigned>(ymd.month()));
+    st.wDay = static_cast<WORD>(static_cast<unsigned>(ymd.day()));
+    st.wDayOfWeek = static_cast<WORD>(wd.c_encoding());
+    st.wHour = static_cast<WORD>(hms.hours().count());
+    st.wMinute = static_cast<WORD>(hms.minutes().count());
+    st.wSecond = static_cast<WORD>(hms.seconds().count());
+    st.wMilliseconds = static_cast<WORD>(duration_cast<milliseconds>(hms.subseconds()).count());
+    return st;
+}
+
+}  // namespace
+
+Clock::time_point Clock::UtcNow() {
+    std::int64_t fixed = gFixedTicks.load(std::memory_order_acquire);
+    if (fixed == kRunning) return std::chrono::system_clock::now();
+    return time_point(duration(fixed));
+}
+
+Clock::local_time_point Clock::LocalNow() { return ToLocalTime(UtcNow()); }
+
+double Clock::OleNow() { return OleDateFromSystemTime(SystemTimeFromLocal(LocalNow())); }
+
+void Clock::SetFixed(time_point utc) {
+    gFixedTicks.store(utc.time_since_epoch().count(), std::memory_order_release);
+}
+
+void Clock::Advance(duration by) {
+    std::int64_t current = gFixedTicks.load(std::memory_order_acquire);
+    for (;;) {
+        std::int64_t base =
+            current == kRunning ? std::chrono::system_clock::now().time_since_epoch().count() : current;
+        if (gFixedTicks.compare_exchange_weak(current, base + by.count(), std::memory_order_acq_rel)) return;
+    }
+}
+
+void Clock::ResetToReal() { gFixedTicks.store(kRunning, std::memory_order_release); }
+
+bool Clock::IsFixed() { return gFixedTicks.load(std::memory_order_acquire) != kRunning; }
+
+Clock::local_time_point ToLocalTime(Clock::time_point utc) {
+    return Clock::local_time_point((utc + seconds(UtcOffsetSeconds(utc))).time_since_epoch());
+}
+
+SYSTEMTIME ToSystemTime(Clock::time_point utc) { return PartsOf(utc); }
+
+SYSTEMTIME ToLocalSystemTime(Clock::time_point utc) { return SystemTimeFromLocal(ToLocalTime(utc)); }
+
+SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local) {
+    return PartsOf(std::chrono::sys_time<Clock::duration>(local.time_since_epoch()));
+}
+
+double OleDateFromSystemTime(const SYSTEMTIME& t) {
+    static const std::int64_t kOleEpoch = DaysFromCivil(1899, 12, 30);
+    const double days = static_cast<double>(DaysFromCivil(t.wYear, t.wMonth, t.wDay) - kOleEpoch);
+    const double secondsOfDay = t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
+    return days + secondsOfDay / 86400.0;
+}
+
+}  // namespace jov
+
+void GetLocalTime(SYSTEMTIME* time) {
+    if (time) *time = jov::ToLocalSystemTime(jov::Clock::UtcNow());
+}
+
+void GetSystemTime(SYSTEMTIME* time) {
+    if (time) *time = jov::ToSystemTime(jov::Clock::UtcNow());
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The one clock behind every "now" of the system. It runs on the real time unless a test has
+// set it: then it stands still at the time set until it is advanced or reset. Local time uses
+// the system's time zone (the TZ environment variable, else /etc/localtime). Thread-safe.
+
+#include <chrono>
+
+#include "platform/win/win_types.h"
+
+namespace jov {
+
+class Clock {
+  public:
+    using time_point = std::chrono::system_clock::time_point;
+    using duration = std::chrono::system_clock::duration;
+    using local_time_point = std::chrono::local_time<duration>;
+
+    static time_point UtcNow();
+    // Local wall time: the UTC time shifted by the zone's offset at that moment.
+    static local_time_point LocalNow();
+    // Local time as an OLE date: days since 1899-12-30 00:00 with the time of day as the fraction,
+    // as COleDateTime::GetCurrentTime gives it.
+    static double OleNow();
+
+    // Test control. SetFixed stops the clock at `utc`; Advance moves it on (a running clock is
+    // first stopped at the real now); ResetToReal lets it follow the real time again.
+    static void SetFixed(time_point utc);
+    static void Advance(duration by);
+    static void ResetToReal();
+    static bool IsFixed();
+};
+
+// Conversions that the clock's "now" forms are made of, for any instant.
+Clock::local_time_point ToLocalTime(Clock::time_point utc);
+SYSTEMTIME ToSystemTime(Clock::time_point utc);                 // UTC parts
+SYSTEMTIME ToLocalSystemTime(Clock::time_point utc);            // local parts
+SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local);  // the parts of a local wall time
+// Days since 1899-12-30 with the time of day as the fraction (dates from that day on).
+double OleDateFromSystemTime(const SYSTEMTIME& time);
+
+}  // namespace jov
+
+// The clock's now in local time and in UTC, as Windows fills them.
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTime(SYSTEMTIME* time);

@@ -1,0 +1,25 @@
+#pragma once
+// Libraries loaded by name at run time. A Windows library name becomes the shared library's:
+// "jovXtras.dll" is libjovXtras.so; "jovXtras" and "libjovXtras.so" name the same file. A bare
+// name is looked for in the program's own folder first (where the deliverables lie side by
+// side), then where the dynamic loader looks. A path (with '/' or '\') is loaded from there.
+// Failures set the last error: ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND.
+
+#include <filesystem>
+
+#include "platform/win/win_types.h"
+
+using FARPROC = void (*)();
+
+HMODULE LoadLibrary(LPCWSTR name);
+inline HMODULE LoadLibraryW(LPCWSTR name) { return LoadLibrary(name); }
+// The address of an exported function or variable; cast it to its real type.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);
+
+namespace jov {
+
+// The shared library file name for a Windows library name ("X.dll" -> "libX.so").
+std::filesystem::path SharedLibraryFileName(LPCWSTR name);
+
+}  // namespace jov

@@ -1,0 +1,405 @@
+#include "platform/win/registry_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/win/clock.h"
+#include "platform/win/cstring.h"
+#include "platform/win/file_system.h"
+#include "platform/win/folders.h"
+#include "platform/win/text_convert.h"
+
+namespace jov {
+namespace {
+
+// A writer of another process holds the file at most for one short transaction; waiting this
+// long only ends a wait on a process that hangs.
+constexpr int kBusyTimeoutMs = 30000;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS reg_keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    modified INTEGER NOT NULL,
+    UNIQUE(parent, folded));
+CREATE TABLE IF NOT EXISTS reg_values(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(key, folded));
+INSERT OR IGNORE INTO reg_keys(id, parent, name, folded, modified) VALUES
+    (1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0),
+    (2, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0);
+PRAGMA user_version = 1;
+)sql";
+
+std::string Folded(const std::wstring& name) {
+    CString upper(name);
+    upper.MakeUpper();
+    return upper.ToUtf8();
+}
+
+std::int64_t NowAsFileTime() {
+    FILETIME ft = FileTimeFromTimePoint(Clock::UtcNow());
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
+                                     ft.dwLowDateTime);
+}
+
+// Binds a text parameter (1-based) as UTF-8 that SQLite copies.
+void BindText(sqlite3_stmt* s, int index, const std::string& text) {
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnBytes(sqlite3_stmt* s, int column) {
+    const void* data = sqlite3_column_blob(s, column);
+    int size = sqlite3_column_bytes(s, column);
+    return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                            : std::string();
+}
+
+std::wstring ColumnText(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    int size = sqlite3_column_bytes(s, column);
+    return text ? WideFromUtf8(
+                      std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)))
+                : std::wstring();
+}
+
+// Resets a cached statement when the step is done with it.
+class StatementUse {
+  public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
+class RegistryStore::Transaction {
+  public:
+    explicit Transaction(RegistryStore& store) : store_(store), open_(store.Exec("BEGIN IMMEDIATE")) {}
+    ~Transaction() {
+        if (open_) store_.Exec("ROLLBACK");
+    }
+    bool ok() const { return open_; }
+    bool Commit() {
+        if (!open_) return false;
+        open_ = false;
+        if (store_.Exec("COMMIT")) return true;
+        store_.Exec("ROLLBACK");
+        return false;
+    }
+
+  private:
+    RegistryStore& store_;
+    bool open_;
+};
+
+RegistryStore& RegistryStore::Instance() {
+    static RegistryStore store;
+    return store;
+}
+
+RegistryStore::~RegistryStore() { CloseConnection(); }
+
+void RegistryStore::CloseConnection() {
+    for (auto& entry : statements_) sqlite3_finalize(entry.second);
+    statements_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+LONG RegistryStore::EnsureOpen() {
+    std::filesystem::path folder = ConfigFolder();
+    if (folder.empty()) return ERROR_REGISTRY_IO_FAILED;
+    std::filesystem::path file = folder / "registry.sqlite";
+    if (db_ && pid_ != static_cast<long>(getpid())) {
+        // A forked child must not use its parent's connection: set it aside without closing,
+        // which would touch the parent's locks.
+        statements_.clear();
+        inherited_.push_back(db_);
+        db_ = nullptr;
+        return OpenFile(file);
+    }
+    if (db_ && file == file_) return ERROR_SUCCESS;
+    CloseConnection();
+    ++generation_;
+    return OpenFile(file);
+}
+
+LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
+    // The file is private to the user; SQLite gives its -wal and -shm files the same mode.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return ERROR_REGISTRY_IO_FAILED;
+    fchmod(fd, 0600);
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    db_ = db;
+    file_ = file;
+    pid_ = static_cast<long>(getpid());
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Switching a new file to WAL takes a lock that SQLite does not wait for, so processes that
+    // open the registry at the same moment set it up one after the other: they hold an flock on
+    // the folder meanwhile (not on the file, where closing our own descriptor would drop
+    // SQLite's locks).
+    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) flock(folder, LOCK_EX);
+    bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
+    if (ok) {
+        Transaction tx(*this);
+        ok = tx.ok() && Exec(kSchema) && tx.Commit();
+    }
+    if (folder >= 0) ::close(folder);  // releases the flock
+    if (!ok) {
+        CloseConnection();
+        file_.clear();
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    return ERROR_SUCCESS;
+}
+
+bool RegistryStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    statements_.emplace(sql, s);
+    return s;
+}
+
+bool RegistryStore::KeyExists(KeyId id) {
+    StatementUse s(Prepare("SELECT 1 FROM reg_keys WHERE id = ?"));
+    if (!s) return false;
+    sqlite3_bind_int64(s.get(), 1, id);
+    return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
+LONG RegistryStore::FindChild(KeyId parent, const std::wstring& name, KeyId* child) {
+    *child = 0;
+    StatementUse s(Prepare("SELECT id FROM reg_keys WHERE parent = ? AND folded = ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, parent);
+    BindText(s.get(), 2, Folded(name));
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *child = sqlite3_column_int64(s.get(), 0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::FindPath(KeyId parent, const std::vector<std::wstring>& names, KeyId* id) {
+    KeyId at = parent;
+    for (const auto& name : names) {
+        if (LONG rc = FindChild(at, name, &at); rc != ERROR_SUCCESS) return rc;
+    }
+    *id = at;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryStore::CreatePath(KeyId parent, const std::vector<std::wstring>& names, KeyId* id,
+                               bool* created) {
+    *created = false;
+    Transaction tx(*this);
+    if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
+    if (!KeyExists(parent)) return ERROR_KEY_DELETED;
+    KeyId at = parent;
+    const std::int64_t now = NowAsFileTime();
+    for (const auto& name : names) {
+        KeyId child = 0;
+        LONG rc = FindChild(at, name, &child);
+        if (rc == ERROR_FILE_NOT_FOUND) {
+            StatementUse s(
+                Prepare("INSERT INTO reg_keys(parent, name, folded, modified) VALUES(?, ?, ?, ?)"));
+            if (!s) return ERROR_REGISTRY_IO_FAILED;
+            sqlite3_bind_int64(s.get(), 1, at);
+            BindText(s.get(), 2, Utf8FromWide(name));
+            BindText(s.get(), 3, Folded(name));
+            sqlite3_bind_int64(s.get(), 4, now);
+            if (sqlite3_step(s.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+            child = sqlite3_last_insert_rowid(db_);
+            *created = true;
+        } else if (rc != ERROR_SUCCESS) {
+            return rc;
+        }
+        at = child;
+    }
+    if (!tx.Commit()) return ERROR_REGISTRY_IO_FAILED;
+    *id = at;
+    return ERROR_SUCCESS;
+}
+
+bool RegistryStore::HasChildren(KeyId id) {
+    StatementUse s(Prepare("SELECT 1 FROM reg_keys WHERE parent = ? LIMIT 1"));
+    if (!s) return false;
+    sqlite3_bind_int64(s.get(), 1, id);
+    return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
+LONG RegistryStore::DeleteKey(KeyId id) {
+    Transaction tx(*this);
+    if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
+    if (!KeyExists(id)) return ERROR_KEY_DELETED;
+    // Windows refuses to delete a key that still has subkeys.
+    if (HasChildren(id)) return ERROR_ACCESS_DENIED;
+    StatementUse values(Prepare("DELETE FROM reg_values WHERE key = ?"));
+    if (!values) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(values.get(), 1, id);
+    if (sqlite3_step(values.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    StatementUse key(Prepare("DELETE FROM reg_keys WHERE id = ?"));
+    if (!key) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(key.get(), 1, id);
+    if (sqlite3_step(key.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    return tx.Commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::DeleteTree(KeyId id, bool keepTop) {
+    Transaction tx(*this);
+    if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
+    if (!KeyExists(id)) return ERROR_KEY_DELETED;
+    static const char* kValues = R"sql(
+        WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree t ON k.parent = t.id)
+        DELETE FROM reg_values WHERE key IN (SELECT id FROM tree))sql";
+    static const char* kKeys = R"sql(
+        WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree t ON k.parent = t.id)
+        DELETE FROM reg_keys WHERE id IN (SELECT id FROM tree) AND (?2 = 0 OR id <> ?1))sql";
+    StatementUse values(Prepare(kValues));
+    if (!values) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(values.get(), 1, id);
+    if (sqlite3_step(values.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    StatementUse keys(Prepare(kKeys));
+    if (!keys) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(keys.get(), 1, id);
+    sqlite3_bind_int(keys.get(), 2, keepTop ? 1 : 0);
+    if (sqlite3_step(keys.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    if (keepTop && Touch(id) != ERROR_SUCCESS) return ERROR_REGISTRY_IO_FAILED;
+    return tx.Commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::Touch(KeyId key) {
+    StatementUse s(Prepare("UPDATE reg_keys SET modified = ? WHERE id = ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, NowAsFileTime());
+    sqlite3_bind_int64(s.get(), 2, key);
+    return sqlite3_step(s.get()) == SQLITE_DONE ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::QueryValue(KeyId key, const std::wstring& name, Value* value) {
+    StatementUse s(Prepare("SELECT name, type, data FROM reg_values WHERE key = ? AND folded = ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindText(s.get(), 2, Folded(name));
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        value->name = ColumnText(s.get(), 0);
+        value->type = static_cast<DWORD>(sqlite3_column_int64(s.get(), 1));
+        value->data = ColumnBytes(s.get(), 2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    return KeyExists(key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+}
+
+LONG RegistryStore::SetValue(KeyId key, const std::wstring& name, DWORD type, std::string_view data) {
+    Transaction tx(*this);
+    if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
+    if (!KeyExists(key)) return ERROR_KEY_DELETED;
+    // An existing value keeps its place in the enumeration and the case of its name.
+    StatementUse s(Prepare(R"sql(
+        INSERT INTO reg_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)
+        ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data)sql"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindText(s.get(), 2, Utf8FromWide(name));
+    BindText(s.get(), 3, Folded(name));
+    sqlite3_bind_int64(s.get(), 4, type);
+    // An empty blob must still be a blob: the column holds no NULL.
+    if (data.empty())
+        sqlite3_bind_zeroblob(s.get(), 5, 0);
+    else
+        sqlite3_bind_blob(s.get(), 5, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    if (Touch(key) != ERROR_SUCCESS) return ERROR_REGISTRY_IO_FAILED;
+    return tx.Commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::DeleteValue(KeyId key, const std::wstring& name) {
+    Transaction tx(*this);
+    if (!tx.ok()) return ERROR_REGISTRY_IO_FAILED;
+    if (!KeyExists(key)) return ERROR_KEY_DELETED;
+    StatementUse s(Prepare("DELETE FROM reg_values WHERE key = ? AND folded = ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindText(s.get(), 2, Folded(name));
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    if (sqlite3_changes(db_) == 0) return ERROR_FILE_NOT_FOUND;
+    if (Touch(key) != ERROR_SUCCESS) return ERROR_REGISTRY_IO_FAILED;
+    return tx.Commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LONG RegistryStore::EnumKey(KeyId key, DWORD index, std::wstring* name, std::int64_t* modified) {
+    StatementUse s(
+        Prepare("SELECT name, modified FROM reg_keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 2, index);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *name = ColumnText(s.get(), 0);
+        *modified = sqlite3_column_int64(s.get(), 1);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    return KeyExists(key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+}
+
+LONG RegistryStore::EnumValue(KeyId key, DWORD index, Value* value) {
+    StatementUse s(
+        Prepare("SELECT name, type, data FROM reg_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?"));
+    if (!s) return ERROR_REGISTRY_IO_FAILED;
+    sqlite3_bind_int64(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 2, index);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        value->name = ColumnText(s.get(), 0);
+        value->type = static_cast<DWORD>(sqlite3_column_int64(s.get(), 1));
+        value->data = ColumnBytes(s.get(), 2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return ERROR_REGISTRY_IO_FAILED;
+    return KeyExists(key) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+}
+
+}  // namespace jov

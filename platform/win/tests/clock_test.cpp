@@ -1,0 +1,110 @@
+#include "platform/win/clock.h"
+
+#include <time.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono;
+using jov::Clock;
+
+// 2024-01-02 17:30:15.250 UTC.
+const Clock::time_point kInstant =
+    sys_days{year{2024} / 1 / 2} + hours(17) + minutes(30) + seconds(15) + milliseconds(250);
+
+// Runs the test body in a fixed time zone without tz data: US Eastern with its DST rule.
+class EasternTimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (tz) savedTz_ = tz;
+        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_)
+            setenv("TZ", savedTz_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    bool hadTz_ = false;
+    std::string savedTz_;
+};
+
+TEST(ClockTest, SetAdvanceAndReset) {
+    Clock::SetFixed(kInstant);
+    EXPECT_TRUE(Clock::IsFixed());
+    EXPECT_EQ(Clock::UtcNow(), kInstant);
+    EXPECT_EQ(Clock::UtcNow(), kInstant);  // a fixed clock stands still
+    Clock::Advance(hours(24) + milliseconds(5));
+    EXPECT_EQ(Clock::UtcNow(), kInstant + hours(24) + milliseconds(5));
+
+    Clock::ResetToReal();
+    EXPECT_FALSE(Clock::IsFixed());
+    auto before = system_clock::now();
+    auto now = Clock::UtcNow();
+    EXPECT_GE(now, before);
+    EXPECT_LT(now - before, minutes(1));
+}
+
+TEST(ClockTest, AdvanceFromManyThreadsAddsUp) {
+    Clock::SetFixed(kInstant);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 1000; ++i) Clock::Advance(milliseconds(1));
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Clock::UtcNow(), kInstant + seconds(8));
+}
+
+TEST(ClockTest, SystemTimeIsUtcParts) {
+    Clock::SetFixed(kInstant);
+    SYSTEMTIME st{};
+    GetSystemTime(&st);
+    EXPECT_EQ(st.wYear, 2024);
+    EXPECT_EQ(st.wMonth, 1);
+    EXPECT_EQ(st.wDay, 2);
+    EXPECT_EQ(st.wDayOfWeek, 2);  // a Tuesday
+    EXPECT_EQ(st.wHour, 17);
+    EXPECT_EQ(st.wMinute, 30);
+    EXPECT_EQ(st.wSecond, 15);
+    EXPECT_EQ(st.wMilliseconds, 250);
+}
+
+TEST_F(EasternTimeTest, LocalTimeFollowsTheZoneAndItsDaylightSaving) {
+    Clock::SetFixed(kInstant);  // winter: UTC-5
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    EXPECT_EQ(st.wHour, 12);
+    EXPECT_EQ(st.wMinute, 30);
+    EXPECT_EQ(Clock::LocalNow().time_since_epoch(), (kInstant - hours(5)).time_since_epoch());
+
+    // Summer: UTC-4. 2024-07-01 03:00 UTC is still June 30 in New York.
+    Clock::SetFixed(sys_days{year{2024} / 7 / 1} + hours(3));
+    GetLocalTime(&st);
+    EXPECT_EQ(st.wMonth, 6);
+    EXPECT_EQ(st.wDay, 30);
+    EXPECT_EQ(st.wHour, 23);
+}
+
+TEST_F(EasternTimeTest, OleDateIsLocalDaysSince1899) {
+    // 2024-01-02 is day 45293 of the OLE calendar (1900-01-01 is day 2); 12:30:15.25 local.
+    Clock::SetFixed(kInstant);
+    const double expected = 45293.0 + (12 * 3600 + 30 * 60 + 15.25) / 86400.0;
+    EXPECT_NEAR(Clock::OleNow(), expected, 1e-9);
+    SYSTEMTIME start{1899, 12, 0, 30, 0, 0, 0, 0};
+    EXPECT_EQ(jov::OleDateFromSystemTime(start), 0.0);
+    SYSTEMTIME y1900{1900, 1, 1, 1, 0, 0, 0, 0};
+    EXPECT_EQ(jov::OleDateFromSystemTime(y1900), 2.0);
+}
+
+}  // namespace
