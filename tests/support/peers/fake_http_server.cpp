@@ -200,7 +200,10 @@ struct FakeHttpServer::Impl {
 
         std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + HttpReason(answer.status) + "\r\n";
         for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
-        if (!answer.omitContentLength) head += "Content-Length: " + std::to_string(total) + "\r\n";
+        if (!answer.omitContentLength)
+            head += "Content-Length: " +
+                    std::to_string(answer.announcedLength >= 0 ? static_cast<size_t>(answer.announcedLength) : total) +
+                    "\r\n";
         if (close) head += "Connection: close\r\n";
         head += "\r\n";
         if (answer.parts.empty()) {

@@ -35,6 +35,8 @@ struct HttpAnswer {
     bool dropWithoutAnswer = false;      // close the connection instead of answering
     bool closeAfterAnswer = false;       // "Connection: close", then close
     bool omitContentLength = false;      // body ends when the connection closes
+    // Announces this length instead of the real one (with closeAfterAnswer: a body cut short).
+    long long announcedLength = -1;
 
     static HttpAnswer Text(int status, std::string body, HeaderList headers = {});
 };
