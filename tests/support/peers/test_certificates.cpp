@@ -72,6 +72,18 @@ Cert MakeCa(EVP_PKEY* key, const char* commonName, long serial) {
     return ca;
 }
 
+Cert MakeServer(EVP_PKEY* key, X509* ca, EVP_PKEY* caKey, const char* commonName, const char* names, long serial) {
+    Cert server = NewCert(key, commonName, serial);
+    X509_set_issuer_name(server.get(), X509_get_subject_name(ca));
+    AddExtension(server.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
+    AddExtension(server.get(), ca, NID_key_usage, "critical,digitalSignature,keyEncipherment");
+    AddExtension(server.get(), ca, NID_ext_key_usage, "serverAuth");
+    AddExtension(server.get(), ca, NID_subject_alt_name, names);
+    AddExtension(server.get(), ca, NID_authority_key_identifier, "keyid:always");
+    Check(X509_sign(server.get(), caKey, EVP_sha256()) > 0, "signing a server certificate");
+    return server;
+}
+
 void WritePem(const fs::path& file, X509* cert, EVP_PKEY* key) {
     FILE* f = std::fopen(file.c_str(), "w");
     Check(f != nullptr, "writing a PEM file");
@@ -94,14 +106,9 @@ struct Pki {
         Cert ca = MakeCa(caKey.get(), "JOV test CA", 1);
 
         Key serverKey = NewKey();
-        Cert server = NewCert(serverKey.get(), "localhost", 2);
-        X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
-        AddExtension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
-        AddExtension(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment");
-        AddExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-        AddExtension(server.get(), ca.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
-        AddExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
-        Check(X509_sign(server.get(), caKey.get(), EVP_sha256()) > 0, "signing the server certificate");
+        Cert server = MakeServer(serverKey.get(), ca.get(), caKey.get(), "localhost", "DNS:localhost,IP:127.0.0.1", 2);
+        Key wrongKey = NewKey();
+        Cert wrong = MakeServer(wrongKey.get(), ca.get(), caKey.get(), "elsewhere.test", "DNS:elsewhere.test", 4);
 
         Key otherKey = NewKey();
         Cert other = MakeCa(otherKey.get(), "JOV unrelated CA", 3);
@@ -110,6 +117,10 @@ struct Pki {
         files.certFile = folder / "localhost.pem";
         files.keyFile = folder / "localhost.key";
         files.otherCaFile = folder / "other-ca.pem";
+        files.wrongNameCertFile = folder / "elsewhere.pem";
+        files.wrongNameKeyFile = folder / "elsewhere.key";
+        WritePem(files.wrongNameCertFile, wrong.get(), nullptr);
+        WritePem(files.wrongNameKeyFile, nullptr, wrongKey.get());
         WritePem(files.caFile, ca.get(), nullptr);
         WritePem(files.certFile, server.get(), nullptr);
         WritePem(files.keyFile, nullptr, serverKey.get());

@@ -12,6 +12,10 @@ struct TestCertificates {
     std::filesystem::path certFile;  // PEM: the server certificate (localhost, 127.0.0.1)
     std::filesystem::path keyFile;   // PEM: the server certificate's private key
     std::filesystem::path otherCaFile;  // PEM: a second CA that signed nothing of the above
+    // PEM: a certificate from the test CA for "elsewhere.test" only, and its key: a server
+    // presenting it on localhost fails host-name verification.
+    std::filesystem::path wrongNameCertFile;
+    std::filesystem::path wrongNameKeyFile;
 };
 
 // Made on the first call; the files live in a private temporary folder removed at exit.
