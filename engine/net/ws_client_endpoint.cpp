@@ -78,6 +78,10 @@ struct WsClientEndpoint::Impl {
     mutable std::mutex lock;
     bool hasConnection = false;
     websocketpp::connection_hdl connection;
+    // A close asked for while the connection was still being made; done as soon as it opens.
+    bool closePending = false;
+    std::uint16_t pendingCode = 0;
+    std::string pendingReason;
 
     Impl(Handlers h, Options o)
         : handlers(std::move(h)), options(std::move(o)), logBuffer(options.log), logStream(&logBuffer) {
@@ -90,7 +94,15 @@ struct WsClientEndpoint::Impl {
         client.init_asio();
 
         client.set_tls_init_handler([this](websocketpp::connection_hdl hdl) { return OnTlsInit(hdl); });
-        client.set_open_handler([this](websocketpp::connection_hdl) {
+        client.set_open_handler([this](websocketpp::connection_hdl hdl) {
+            {
+                std::lock_guard guard(lock);
+                if (closePending) {
+                    websocketpp::lib::error_code ec;
+                    client.close(hdl, pendingCode, pendingReason, ec);
+                    return;
+                }
+            }
             if (handlers.onOpen) handlers.onOpen();
         });
         client.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
@@ -170,6 +182,7 @@ bool WsClientEndpoint::ConnectAndRun(const std::string& url, std::string* error)
     impl_->client.get_io_service().restart();
     std::lock_guard guard(impl_->lock);
     impl_->hasConnection = false;
+    impl_->closePending = false;
     impl_->connection.reset();
     return true;
 }
@@ -183,8 +196,16 @@ bool WsClientEndpoint::SendText(const std::string& text) {
 void WsClientEndpoint::Close(std::uint16_t code, const std::string& reason) {
     Client::connection_ptr con;
     if (!impl_->Connection(con)) return;
+    // Held across the close, so that the open handler either sees the pending close or the
+    // connection was already open and this close took effect.
+    std::lock_guard guard(impl_->lock);
     websocketpp::lib::error_code ec;
     con->close(code, reason, ec);
+    if (ec && con->get_state() == websocketpp::session::state::connecting) {
+        impl_->closePending = true;
+        impl_->pendingCode = code;
+        impl_->pendingReason = reason;
+    }
 }
 
 bool WsClientEndpoint::HasConnection() const {

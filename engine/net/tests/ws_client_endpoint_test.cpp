@@ -86,6 +86,24 @@ TEST(WsClientEndpoint, CloseFromAnotherThreadEndsTheConnectionWithItsCode) {
     EXPECT_EQ(server.CloseCodesFromClients(), std::vector<std::uint16_t>{1000});
 }
 
+TEST(WsClientEndpoint, CloseAskedForWhileConnectingEndsTheConnectionWhenItOpens) {
+    FakeWebSocketServer server;
+    Events events;
+    WsClientEndpoint* self = nullptr;
+    auto handlers = Record(events);
+    handlers.onTlsInit = [&] {
+        ++events.tlsInits;
+        self->Close(1000, "");
+    };
+    WsClientEndpoint endpoint(handlers, TestOptions());
+    self = &endpoint;
+    ASSERT_TRUE(endpoint.ConnectAndRun(server.Url("/")));
+    EXPECT_EQ(events.opens, 0);  // no login is sent on a connection that is to close
+    EXPECT_EQ(events.closes, 1);
+    ASSERT_TRUE(server.WaitForOpenCount(0, std::chrono::seconds(5)));
+    EXPECT_EQ(server.CloseCodesFromClients(), std::vector<std::uint16_t>{1000});
+}
+
 TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
     struct Case {
         const char* name;
