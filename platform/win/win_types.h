@@ -36,6 +36,7 @@ using LPVOID = void*;
 using HANDLE = void*;
 using HINSTANCE = void*;
 using HMODULE = void*;
+using LPSECURITY_ATTRIBUTES = void*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using PLONG = LONG*;
@@ -120,12 +121,16 @@ inline constexpr LONG ERROR_SEEK_ON_DEVICE = 132;
 inline constexpr LONG ERROR_BAD_PATHNAME = 161;
 inline constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr LONG ERROR_DIRECTORY = 267;
+// Threads and synchronisation.
+inline constexpr LONG ERROR_NOT_OWNER = 288;
+inline constexpr LONG ERROR_INVALID_THREAD_ID = 1444;
 
 // Thread exit code while a thread still runs.
 inline constexpr DWORD STILL_ACTIVE = 259;
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 inline constexpr DWORD WAIT_OBJECT_0 = 0;
 inline constexpr DWORD WAIT_ABANDONED = 0x80;
+inline constexpr DWORD WAIT_ABANDONED_0 = 0x80;
 inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 

@@ -1,0 +1,127 @@
+#include "common/helpers/number_text.h"
+
+#include <charconv>
+#include <cwctype>
+#include <string>
+
+namespace {
+
+constexpr int kMaxSeparators = 19;
+constexpr int kMaxScanned = 257;
+
+bool IsDroppedCharacter(wchar_t c) { return c == L'"' || c == L'%'; }
+
+// The end of the number proper: quote and percent signs that close the text are dropped
+// characters and do not make it longer.
+int MeaningfulEnd(const std::wstring& rest, int from) {
+    int end = static_cast<int>(rest.size());
+    while (end > from && IsDroppedCharacter(rest[static_cast<size_t>(end - 1)])) --end;
+    return end;
+}
+
+}  // namespace
+
+double ReadLeadingDouble(const wchar_t* text, int* consumed) {
+    if (consumed) *consumed = 0;
+    if (!text) return 0.0;
+    const wchar_t* p = text;
+    while (*p && std::iswspace(static_cast<wint_t>(*p))) ++p;
+    bool negative = false;
+    if (*p == L'+' || *p == L'-') {
+        negative = *p == L'-';
+        ++p;
+    }
+    // Only ASCII can belong to a number; copy the longest candidate run as narrow text.
+    std::string narrow;
+    if (*p == L'+' || *p == L'-') return 0.0;  // one sign only
+    for (const wchar_t* q = p; *q && static_cast<unsigned>(*q) < 128; ++q) narrow += static_cast<char>(*q);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    if (end == narrow.data()) return 0.0;
+    (void)error;  // out of range: from_chars leaves the value; the text still was a number
+    if (consumed) *consumed = static_cast<int>((p - text) + (end - narrow.data()));
+    return negative ? -value : value;
+}
+
+double ParseNumber(const CString& source) {
+    const std::wstring& text = source.str();
+    size_t i = 0;
+    while (i < text.size() && text[i] == L' ') ++i;
+    if (i < text.size() && text[i] == L'"') ++i;
+    bool parenthesised = false;
+    if (i < text.size() && text[i] == L'(') {
+        parenthesised = true;
+        ++i;
+    }
+    if (i < text.size() && text[i] == L'$') ++i;
+
+    const std::wstring rest = text.substr(i);
+    std::wstring buffer;
+    int separators[kMaxSeparators];
+    int separatorCount = 0;
+    int pointAt = -1;
+    int exponentAt = -1;
+    int closeAt = -1;
+    int lastKeptEnd = 0;  // position after the last character that was copied
+    const int length = static_cast<int>(rest.size());
+    const int meaningfulEnd = MeaningfulEnd(rest, 0);
+    int position = 0;
+    for (; position < length; ++position) {
+        if (position >= kMaxScanned) return 0.0;
+        const wchar_t c = rest[static_cast<size_t>(position)];
+        if (c == L',') {
+            if (separatorCount == kMaxSeparators) return 0.0;
+            separators[separatorCount++] = position;
+            continue;
+        }
+        if (IsDroppedCharacter(c)) continue;
+        if (c == L' ') {
+            for (int j = position; j < length; ++j) {
+                if (rest[static_cast<size_t>(j)] != L' ') return 0.0;
+            }
+            break;
+        }
+        if (c == L'.') {
+            if (pointAt >= 0) return 0.0;
+            pointAt = position;
+        } else if (c == L'E' || c == L'e') {
+            if (exponentAt >= 0 || parenthesised) return 0.0;
+            exponentAt = position;
+        } else if (c == L'+' || c == L'-') {
+            if (parenthesised) return 0.0;
+        } else if (c == L')') {
+            // Closes the number: only the dropped quote or percent signs may follow.
+            if (!parenthesised || position != meaningfulEnd - 1) return 0.0;
+            closeAt = position;
+        } else if (!std::iswdigit(static_cast<wint_t>(c))) {
+            return 0.0;
+        }
+        buffer += c;
+        lastKeptEnd = position + 1;
+    }
+
+    if (separatorCount > 0) {
+        const int reference = pointAt >= 0      ? pointAt
+                              : closeAt >= 0    ? closeAt
+                              : exponentAt >= 0 ? exponentAt
+                                                : lastKeptEnd;
+        for (int s = 0; s < separatorCount; ++s) {
+            if ((reference - separators[s]) % 4 != 0) return 0.0;
+        }
+    }
+
+    if (buffer.empty()) return 0.0;
+    if (buffer.size() == 1 && !std::iswdigit(static_cast<wint_t>(buffer[0]))) return 0.0;
+
+    // A parenthesised number is read up to its ')', which counts as read.
+    std::wstring number = buffer;
+    if (parenthesised) {
+        if (closeAt < 0) return 0.0;
+        number.pop_back();
+    }
+    // The number must start at once: no blank, and a sign only as its first character.
+    int consumed = 0;
+    const double value = ReadLeadingDouble(number.c_str(), &consumed);
+    if (consumed != static_cast<int>(number.size())) return 0.0;
+    return parenthesised ? -value : value;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reading numbers out of provider and user texts. Built into the engine and the client programs
+// alike, so that every program reads a number text the same way.
+
+#include "platform/win/cstring.h"
+
+// Reads a number in plain, grouped, currency, accounting or percent form: "1,234.50", "$1,234",
+// "(12.5)" (negative), "12%" (not scaled), "1.5E3", with leading blanks and surrounding double
+// quotes. Thousands separators must stand three digits apart. A text it does not accept gives
+// 0.0; it never fails otherwise.
+double ParseNumber(const CString& text);
+
+// The C library's text-to-double reading, independent of the process locale: leading white
+// space, a sign, digits with a '.' decimal point, an exponent, "inf" and "nan". `consumed`
+// receives the number of characters read (0 when no number starts the text).
+double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr);

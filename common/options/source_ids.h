@@ -1,0 +1,34 @@
+#pragma once
+// Source ids and names. A source is known by an id in one of two numberings: real-time ids
+// (1 to 22, 2000 to 2005) for day quotes and streams, historic ids (1000 to 1037) for the local
+// historical databases. One name can stand in both (IQFEED is 7 and 1003), so a name is only
+// ever converted together with the numbering in force.
+
+#include "common/options/source_list.h"
+#include "platform/win/cstring.h"
+
+// The numbering argument of GetSourceIdByName.
+inline constexpr int kHistoricNumbering = 0;
+inline constexpr int kRealtimeNumbering = 1;
+
+// Results of GetInvalidSymbolCharacters, the answer statuses a request carries.
+inline constexpr int kSymbolAccepted = 0;
+inline constexpr int kSymbolInvalid = 2;
+inline constexpr int kSymbolNonAscii = 8;
+
+// The name of the list's first entry with the id; else the fixed real-time name (ids 1 to 22,
+// "AAII" for 2000 to 2004, "FINDYNAMICS" for 2005); else empty. Historic ids have no fixed
+// names.
+CString GetSourceName(const CSourceList& list, int id);
+
+// The id of an exact, case-sensitive name in the numbering: kRealtimeNumbering ("" gives 0) or
+// kHistoricNumbering ("" gives 1000); -1 for an unknown name or numbering.
+int GetSourceIdByName(const CString& name, int numbering);
+
+// Whether a ticker symbol's characters and length suit a source (id of either numbering):
+// kSymbolAccepted, kSymbolInvalid, or kSymbolNonAscii for a character above 127.
+int GetInvalidSymbolCharacters(const CString& symbol, int sourceId);
+
+// Whether the symbol follows the North American trading day under the source's symbol
+// conventions (Yahoo 1 and EODHD 16; false for every other source).
+bool IsSymbolSupported(const CString& symbol, int sourceId);

@@ -1,0 +1,199 @@
+#include "engine/core/json_item.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "common/helpers/number_text.h"
+#include "platform/win/text_convert.h"
+
+namespace {
+
+bool IsDecimalText(const CString& text) {
+    return text.SpanIncluding(L"0123456789.").GetLength() == text.GetLength();
+}
+
+int TruncateToInt(double d) {
+    // Values beyond the 32-bit range saturate rather than overflow.
+    if (!(d > static_cast<double>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    if (!(d < static_cast<double>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    return static_cast<int>(d);
+}
+
+CString WholeNumberText(double d) {
+    CString text;
+    text.Format(L"%.0f", d);
+    return text;
+}
+
+}  // namespace
+
+CString WideFromJsonString(const rapidjson::Value& string) {
+    const char* bytes = string.GetString();
+    const size_t length = string.GetStringLength();
+    const void* nul = std::memchr(bytes, 0, length);
+    const size_t shown = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : length;
+    return CString(jov::WideFromUtf8(std::string_view(bytes, shown)));
+}
+
+CJsonItem::CJsonItem(rapidjson::Value* walked) : value(walked) { Reset(); }
+
+void CJsonItem::Reset() {
+    name.Empty();
+    isStringValue = false;
+    isArray = value && value->IsArray();
+    count = 0;
+    if (isArray) {
+        count = value->Size();
+        elementCursor = value->Begin();
+    } else if (IsObjectItem()) {
+        count = value->MemberCount();
+        memberCursor = value->MemberBegin();
+    } else {
+        isStringValue = value && value->IsString();
+    }
+    hasCurrent = count != 0;
+    index = 0;
+    if (IsObjectItem() && count != 0) name = GetName();
+}
+
+bool CJsonItem::CursorAtEnd() const {
+    if (isArray) return elementCursor == value->End();
+    return memberCursor == value->MemberEnd();
+}
+
+bool CJsonItem::Next() {
+    if (!value || !(value->IsArray() || value->IsObject())) return false;
+    if (CursorAtEnd()) {
+        name.Empty();
+        return false;
+    }
+    if (isArray)
+        ++elementCursor;
+    else
+        ++memberCursor;
+    ++index;
+    if (CursorAtEnd()) {
+        hasCurrent = false;
+        name.Empty();
+        return false;
+    }
+    name = GetName();
+    return true;
+}
+
+CString CJsonItem::GetName() const {
+    if (isArray || isStringValue || !IsObjectItem() || count == 0 || CursorAtEnd()) return CString();
+    if (!memberCursor->name.IsString()) return CString();
+    return WideFromJsonString(memberCursor->name);
+}
+
+bool CJsonItem::IsNamed(const CString& text) const {
+    if (isArray || !IsObjectItem() || count == 0 || CursorAtEnd()) return false;
+    // The name was decoded when the cursor moved here.
+    return name == text;
+}
+
+const rapidjson::Value* CJsonItem::Current() const {
+    if (!hasCurrent || !value) return nullptr;
+    if (isArray) return elementCursor == value->End() ? nullptr : elementCursor;
+    if (!value->IsObject() || memberCursor == value->MemberEnd()) return nullptr;
+    return &memberCursor->value;
+}
+
+bool CJsonItem::Descend() {
+    const rapidjson::Value* current = Current();
+    if (!current || !(current->IsObject() || current->IsArray())) return false;
+    value = const_cast<rapidjson::Value*>(current);
+    Reset();
+    return true;
+}
+
+std::unique_ptr<CJsonItem> CJsonItem::GetChild() const {
+    const rapidjson::Value* current = Current();
+    if (!current) return nullptr;
+    return std::make_unique<CJsonItem>(const_cast<rapidjson::Value*>(current));
+}
+
+double CJsonItem::GetDouble(bool& isNull) const {
+    isNull = false;
+    const rapidjson::Value* current = Current();
+    if (!current) return 0.0;
+    if (current->IsNumber()) return current->GetDouble();
+    if (current->IsNull()) {
+        isNull = true;
+        return 0.0;
+    }
+    if (current->IsString()) {
+        const CString text = WideFromJsonString(*current);
+        if (text.IsEmpty() || text == L"NaN") return 0.0;
+        if (IsDecimalText(text)) return ParseNumber(text);
+        return ReadLeadingDouble(text);
+    }
+    return 0.0;
+}
+
+int CJsonItem::GetInt(bool& isNull) const {
+    const rapidjson::Value* current = Current();
+    if (!current) return 0;
+    if (current->IsInt()) return current->GetInt();
+    if (current->IsDouble()) return TruncateToInt(current->GetDouble());
+    // Wider integers keep their low 32 bits.
+    if (current->IsUint64()) return static_cast<int>(static_cast<std::uint32_t>(current->GetUint64()));
+    if (current->IsInt64()) {
+        return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(current->GetInt64())));
+    }
+    if (current->IsNull()) {
+        isNull = true;
+        return 0;
+    }
+    if (current->IsString()) {
+        const CString text = WideFromJsonString(*current);
+        if (text.IsEmpty() || text == L"NaN" || !IsDecimalText(text)) return 0;
+        return TruncateToInt(ParseNumber(text));
+    }
+    return 0;
+}
+
+CString CJsonItem::GetString(bool& isNull) const {
+    isNull = false;
+    if (isStringValue) return WideFromJsonString(*value);
+    const rapidjson::Value* current = Current();
+    if (!current) return CString();
+    if (current->IsString()) return WideFromJsonString(*current);
+    // Booleans count as null for a text.
+    if (current->IsNull() || current->IsBool()) isNull = true;
+    return CString();
+}
+
+CString CJsonItem::GetNumberText(bool& isNull) const {
+    isNull = false;
+    if (isStringValue) return WideFromJsonString(*value);
+    const rapidjson::Value* current = Current();
+    if (!current) return CString();
+    if (current->IsString()) return WideFromJsonString(*current);
+    if (current->IsNull() || current->IsBool()) {
+        isNull = true;
+        return CString();
+    }
+    if (current->IsInt()) {
+        CString text;
+        text.Format(L"%d", current->GetInt());
+        return text;
+    }
+    if (current->IsUint64()) {
+        const std::uint64_t n = current->GetUint64();
+        const double d = static_cast<double>(n);
+        if (d >= 18446744073709551616.0 || static_cast<std::uint64_t>(d) != n) return CString();
+        return WholeNumberText(d);
+    }
+    if (current->IsInt64()) {
+        const std::int64_t n = current->GetInt64();
+        const double d = static_cast<double>(n);
+        if (d >= 9223372036854775808.0 || static_cast<std::int64_t>(d) != n) return CString();
+        return WholeNumberText(d);
+    }
+    if (current->IsDouble()) return WholeNumberText(current->GetDouble());
+    return CString();
+}

@@ -1,0 +1,100 @@
+#include "engine/core/status_item.h"
+
+#include "platform/win/clock.h"
+#include "platform/win/single_lock.h"
+
+namespace {
+
+// "HH:MM:SS " in local wall-clock time.
+CString TimeStamp() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    CString stamp;
+    stamp.Format(L"%02d:%02d:%02d ", now.wHour, now.wMinute, now.wSecond);
+    return stamp;
+}
+
+}  // namespace
+
+void CStatusItem::AddLine(const CString& text, bool dropRepeat) {
+    if (text.IsEmpty()) return;
+    CSingleLock lock(&lock_);
+    if (!lock.Lock()) return;
+    if (dropRepeat && text == lastLine_) return;
+    lastLine_ = text;
+    CString line = TimeStamp() + text + L"\r\n";
+    pendingCharacters_ += line.GetLength();
+    pendingLines_.push_back(std::move(line));
+    TrimPending();
+    hasPending_ = true;
+}
+
+void CStatusItem::TrimPending() {
+    // Keep the newest lines; the last one always stays, however long it is.
+    while (pendingLines_.size() > 1 && (static_cast<int>(pendingLines_.size()) > kMaxPendingLines ||
+                                        pendingCharacters_ > kMaxPendingCharacters)) {
+        pendingCharacters_ -= pendingLines_.front().GetLength();
+        pendingLines_.pop_front();
+    }
+}
+
+CString CStatusItem::PendingText() const {
+    CString text;
+    text.str().reserve(static_cast<size_t>(pendingCharacters_));
+    for (const CString& line : pendingLines_) text += line;
+    return text;
+}
+
+void CStatusItem::FlushToWindow() {
+    if (paused || !hasPending_) return;
+    CSingleLock lock(&lock_);
+    if (!lock.Lock()) return;
+    if (!control || !control->HasWindow()) return;  // the lines stay pending
+
+    const int firstVisible = control->GetFirstVisibleLine();
+    const int before = control->GetLineCount();
+    const int length = control->GetTextLength();
+    control->SetStandardFont();
+    if (hasPending_) {
+        control->SetSel(length, length);
+        control->ReplaceSel(PendingText());
+        const int end = control->GetTextLength();
+        control->SetSel(end, end);
+        pendingLines_.clear();
+        pendingCharacters_ = 0;
+        hasPending_ = false;
+    }
+    const int after = control->GetLineCount();
+    if (firstVisible != 0) {
+        control->LineScroll(after - before);
+        return;
+    }
+    // A view at the top: bring the newest lines to the bottom of the visible area.
+    if (charHeight == 0) control->GetTextExtent(L"0", charWidth, charHeight);
+    const int visibleLines = charHeight == 0 ? 0 : visibleHeight / charHeight;
+    control->LineScroll(after - before);
+    control->LineScroll(-visibleLines);
+}
+
+void CStatusItem::GetText(CString& out) {
+    out.Empty();
+    CSingleLock lock(&lock_);
+    if (!lock.Lock()) return;
+    if (control && control->HasWindow() && (!pendingLines_.empty() || control->GetLineCount() > 0)) {
+        out = control->GetWindowText();
+    }
+    out += PendingText();
+}
+
+void CStatusItem::Clear() {
+    CSingleLock lock(&lock_);
+    if (!lock.Lock()) return;
+    pendingLines_.clear();
+    pendingCharacters_ = 0;
+    hasPending_ = false;
+    if (control && control->HasWindow()) {
+        control->SetSel(0, -1);
+        control->ReplaceSel(CString());
+    }
+    lastLine_.Empty();
+}

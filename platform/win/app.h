@@ -1,0 +1,53 @@
+#pragma once
+// CWinApp: the application, a CWinThread whose life normally runs on the process's main
+// thread (RunOnCallingThread): InitInstance, the message loop with idle processing, and
+// ExitInstance. It owns the document templates; commands that no window, view or document
+// handles reach its message map last. There is one application object at a time,
+// AfxGetApp().
+
+#include <vector>
+
+#include "platform/win/cstring.h"
+#include "platform/win/win_thread.h"
+
+class CDocTemplate;
+
+// Command ids of the framework's own commands.
+inline constexpr UINT ID_FILE_NEW = 0xE100;
+inline constexpr UINT ID_APP_ABOUT = 0xE140;
+inline constexpr UINT ID_APP_EXIT = 0xE141;
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    // Deletes the document templates (closing their documents); AfxGetApp() is null after.
+    ~CWinApp() override;
+
+    BOOL InitInstance() override { return TRUE; }
+    // Idle processing asks for one more round after count 0 (as MFC's application does).
+    BOOL OnIdle(LONG lCount) override;
+
+    // The application owns the template from now on.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    const std::vector<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
+    virtual void CloseAllDocuments(BOOL bEndSession);
+
+    // ID_APP_EXIT: closes the main window (which ends the message loop), or quits at once
+    // without one.
+    void OnAppExit();
+    // ID_FILE_NEW: a new document of the first template.
+    void OnFileNew();
+
+    const wchar_t* m_pszAppName;
+
+private:
+    CString m_strAppName;
+    std::vector<CDocTemplate*> m_templates;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+// The calling thread's main window, else the application's.
+CWnd* AfxGetMainWnd();
