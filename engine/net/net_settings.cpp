@@ -46,6 +46,46 @@ std::int32_t NetLongOption(std::int32_t id) {
     return reader ? reader->GetLongOption(id) : 0;
 }
 
+namespace {
+std::mutex gHookLock;
+std::function<bool()>& MarketDayTest() {
+    static std::function<bool()> test;
+    return test;
+}
+std::function<bool()>& ShutdownTest() {
+    static std::function<bool()> test;
+    return test;
+}
+}  // namespace
+
+void SetMarketDayTest(std::function<bool()> test) {
+    std::lock_guard lock(gHookLock);
+    MarketDayTest() = std::move(test);
+}
+
+bool IsMarketDay() {
+    std::function<bool()> test;
+    {
+        std::lock_guard lock(gHookLock);
+        test = MarketDayTest();
+    }
+    return !test || test();
+}
+
+void SetShutdownTest(std::function<bool()> test) {
+    std::lock_guard lock(gHookLock);
+    ShutdownTest() = std::move(test);
+}
+
+bool IsShuttingDown() {
+    std::function<bool()> test;
+    {
+        std::lock_guard lock(gHookLock);
+        test = ShutdownTest();
+    }
+    return test && test();
+}
+
 void InitNetworkLayer() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 void CleanupNetworkLayer() { curl_global_cleanup(); }

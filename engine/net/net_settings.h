@@ -4,6 +4,7 @@
 // (tests point the CA bundle at their own test CA); read by every thread.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/win/cstring.h"
@@ -19,6 +20,10 @@ struct NetSettings {
     // A transfer that receives no byte for this long fails, so that a silent server cannot
     // hold a thread for ever.
     long lowSpeedTimeSeconds = 120;
+    // Websocket threads: the period of their pass timer, and the wait before a reconnection
+    // for each connection closed since the last frame.
+    unsigned websocketPassMilliseconds = 1000;
+    unsigned websocketRetryWaitMilliseconds = 1000;
 };
 
 NetSettings GetNetSettings();
@@ -41,6 +46,15 @@ std::int32_t NetLongOption(std::int32_t id);
 // libcurl's process-wide set-up and clean-up; the engine calls them once at start-up and exit,
 // before any request exists and after the last one is gone.
 void InitNetworkLayer();
+
+// What the websocket threads ask of the engine: whether the market day is on (the threads of
+// streams that only run in market hours), and whether the engine is stopping (waits end early).
+// The engine core installs its answers at start-up; until then the market is taken as open
+// (no time reference yet) and the engine as running.
+void SetMarketDayTest(std::function<bool()> test);
+bool IsMarketDay();
+void SetShutdownTest(std::function<bool()> test);
+bool IsShuttingDown();
 void CleanupNetworkLayer();
 
 }  // namespace jov::net
