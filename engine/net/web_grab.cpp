@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/net/net_settings.h"
+#include "platform/win/window.h"
 #include "platform/win/text_convert.h"
 
 namespace {
@@ -64,33 +65,14 @@ private:
     std::vector<std::string> names_;
 };
 
-// One transfer's receiving side: the body in blocks of at most 60,000 bytes with a progress
-// text after each, and the raw headers of the final response.
+// One transfer's receiving side: the body (unless the answer asks for authentication and will be
+// sent again) and the raw headers of the final response.
 struct Transfer {
-    CWebGrabSession* session = nullptr;
-    CString* result = nullptr;
-    std::chrono::steady_clock::time_point start;
-    std::string block;
-    long long bytesRead = 0;
+    CWebGrabBody* body = nullptr;
     CURL* curl = nullptr;
-    bool retryPossible = true;  // an authentication answer now is retried: its body is not the page
+    bool retryPossible = true;
     std::string headers;
     bool headersComplete = false;
-
-    void Flush() {
-        if (block.empty()) return;
-        std::wstring& text = result->str();
-        text.reserve(text.size() + block.size());
-        for (unsigned char byte : block) text += static_cast<wchar_t>(byte);
-        bytesRead += static_cast<long long>(block.size());
-        block.clear();
-        const double elapsed = std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (elapsed > 0)
-            CWebGrab::SetStatusText(session, L"Read %d bytes (%0.1f Kb/s)", static_cast<int>(bytesRead),
-                                    static_cast<double>(bytesRead) / 1024.0 / elapsed);
-        else
-            CWebGrab::SetStatusText(session, L"Read %d bytes", static_cast<int>(bytesRead));
-    }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -100,12 +82,7 @@ struct Transfer {
             curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
             if (status == 401 || status == 407) return n;
         }
-        for (size_t at = 0; at < n;) {
-            size_t take = std::min(n - at, CWebGrab::kBlockSize - t->block.size());
-            t->block.append(data + at, take);
-            at += take;
-            if (t->block.size() == CWebGrab::kBlockSize) t->Flush();
-        }
+        t->body->Receive(data, n);
         return n;
     }
 
@@ -126,6 +103,44 @@ struct Transfer {
 
 }  // namespace
 
+CWebGrabBody::CWebGrabBody(CString& result, std::function<void(const CString&)> progress,
+                           std::chrono::steady_clock::time_point start)
+    : m_result(result), m_progress(std::move(progress)), m_start(start) {}
+
+void CWebGrabBody::Receive(const char* data, size_t count) {
+    for (size_t at = 0; at < count;) {
+        const size_t take = std::min(count - at, kBlockSize - m_block.size());
+        m_block.append(data + at, take);
+        at += take;
+        if (m_block.size() == kBlockSize) EndBlock();
+    }
+}
+
+void CWebGrabBody::Finish() {
+    if (!m_block.empty()) EndBlock();
+}
+
+void CWebGrabBody::EndBlock() {
+    std::wstring& text = m_result.str();
+    text.reserve(text.size() + m_block.size());
+    for (unsigned char byte : m_block) text += static_cast<wchar_t>(byte);
+    m_nBytesRead += static_cast<long long>(m_block.size());
+    m_block.clear();
+    if (m_progress)
+        m_progress(ProgressText(m_nBytesRead,
+                                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count()));
+}
+
+CString CWebGrabBody::ProgressText(long long bytes, double elapsedSeconds) {
+    const double seconds = std::round(elapsedSeconds);
+    CString text;
+    if (seconds > 0)
+        text.Format(L"Read %d bytes (%0.1f Kb/s)", static_cast<int>(bytes), static_cast<double>(bytes) / 1024.0 / seconds);
+    else
+        text.Format(L"Read %d bytes", static_cast<int>(bytes));
+    return text;
+}
+
 CWebGrab::~CWebGrab() { CloseSession(); }
 
 void CWebGrab::CloseSession() {
@@ -145,6 +160,7 @@ bool CWebGrab::OpenSession() {
 void CWebGrab::ShowStatus(CWebGrabSession* session, CString text) {
     if (text.GetLength() > kMaxStatusLength) text.Truncate(kMaxStatusLength);
     session->m_strStatus = text;
+    if (session->m_pStatusWindow) session->m_pStatusWindow->SetWindowText(text);
 }
 
 int CWebGrab::InternetErrorOf(CURLcode code) {
@@ -174,15 +190,16 @@ int CWebGrab::InternetErrorOf(CURLcode code) {
 bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const CString& server, const CString& cookie,
                     const CString& header1, const CString& header2, const CString& header3, const CString& header4,
                     const CString& header5, const CString& header6, const CString& header7, const CString& header8) {
-    Transfer transfer;
-    transfer.start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     errorCode = 0;
     m_strResponseHeaders.Empty();
     m_nStatusCode = 0;
     result.Empty();
     if (!m_pSession && !OpenSession()) return false;
-    transfer.session = m_pSession;
-    transfer.result = &result;
+    CWebGrabSession* session = m_pSession;
+    CWebGrabBody body(result, [session](const CString& text) { ShowStatus(session, text); }, start);
+    Transfer transfer;
+    transfer.body = &body;
 
     // "EXPLORER" asks for the system's cookie store instead of a cookie text.
     const bool systemCookies = cookie == CString(L"EXPLORER");
@@ -213,7 +230,7 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kBlockSize));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(CWebGrabBody::kBlockSize));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -266,13 +283,13 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
             result.Empty();
         } else {
             // While the body was read: what arrived stays in the result.
-            transfer.Flush();
+            body.Finish();
             m_strLastError = message;
             ShowStatus(m_pSession, message);
         }
         return false;
     }
-    transfer.Flush();
+    body.Finish();
     m_nStatusCode = static_cast<DWORD>(status);
     m_strResponseHeaders = CString(jov::WideFromUtf8(transfer.headers));
     ShowStatus(m_pSession, CString());

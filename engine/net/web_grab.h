@@ -7,26 +7,56 @@
 // Proxy credentials go to the proxy only (on its 407 answer); an origin server's 401 is
 // answered by sending the request once more without them.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include <curl/curl.h>
 
 #include "platform/win/cstring.h"
-#include "platform/win/hwnd.h"
 #include "platform/win/win_types.h"
 
+class CWnd;
+
 // The session of a grab: its settings and the progress text (shown in the status window when
-// one is set).
+// one is set; the window belongs to the grab's thread).
 class CWebGrabSession {
 public:
     static constexpr const wchar_t* kAgentName = L"jovEng1";
 
-    HWND m_hStatusWindow = nullptr;
+    CWnd* m_pStatusWindow = nullptr;
     CString m_strStatus;
     DWORD m_nReceiveTimeout = 0;  // ms; 0: the network layer's default
     CString m_strProxy;           // "host:port"; empty: no proxy
+};
+
+// The body of a grab as it arrives: cut into blocks of at most 60,000 bytes, each appended to
+// the result one character per byte, with a progress text after each block.
+class CWebGrabBody {
+public:
+    static constexpr size_t kBlockSize = 60000;
+
+    CWebGrabBody(CString& result, std::function<void(const CString&)> progress,
+                 std::chrono::steady_clock::time_point start);
+    void Receive(const char* data, size_t count);
+    // The last block, when bytes are left.
+    void Finish();
+    long long BytesRead() const { return m_nBytesRead; }
+
+    // "Read %d bytes (%0.1f Kb/s)" with the rate over the elapsed time rounded to whole
+    // seconds, or "Read %d bytes" while that rounds to 0.
+    static CString ProgressText(long long bytes, double elapsedSeconds);
+
+private:
+    void EndBlock();
+
+    CString& m_result;
+    std::function<void(const CString&)> m_progress;
+    std::chrono::steady_clock::time_point m_start;
+    std::string m_block;
+    long long m_nBytesRead = 0;
 };
 
 class CWebGrab {
@@ -41,7 +71,6 @@ public:
     static constexpr int kErrorConnectionReset = 12031;
     static constexpr int kErrorInvalidServerResponse = 12152;
 
-    static constexpr size_t kBlockSize = 60000;
     static constexpr int kMaxStatusLength = 511;
 
     CWebGrab() = default;

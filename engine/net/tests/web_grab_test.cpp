@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/tests/net_test_env.h"
+#include "platform/win/window.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -170,6 +171,66 @@ TEST(WebGrabLocal, StatusTextIsCutTo511Characters) {
     CWebGrab::SetStatusText(&session, L"Read %d bytes (%0.1f Kb/s)", 60000, 58.59375);
     EXPECT_EQ(session.m_strStatus, CString(L"Read 60000 bytes (58.6 Kb/s)"));
     CWebGrab::SetStatusText(nullptr, L"ignored");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebGrabBody, BlocksOfAtMost60000BytesWithOneProgressTextEach) {
+    struct Case {
+        std::vector<size_t> chunks;
+        std::vector<CString> progress;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const Case cases[] = {
+        {{60000}, {L"Read 60000 bytes"}},
+        {{20000, 20000, 20000}, {L"Read 60000 bytes"}},  // one block from three reads
+        {{59999, 2}, {L"Read 60000 bytes", L"Read 60001 bytes"}},
+        {{150000}, {L"Read 60000 bytes", L"Read 120000 bytes", L"Read 150000 bytes"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        CString result;
+        std::vector<CString> shown;
+        CWebGrabBody body(result, [&](const CString& text) { shown.push_back(text); }, start);
+        size_t total = 0;
+        for (size_t n : c.chunks) {
+            std::string bytes(n, 'z');
+            body.Receive(bytes.data(), bytes.size());
+            total += n;
+        }
+        body.Finish();
+        EXPECT_EQ(shown, c.progress) << total;
+        EXPECT_EQ(result.GetLength(), static_cast<int>(total));
+        EXPECT_EQ(body.BytesRead(), static_cast<long long>(total));
+    }
+}
+
+TEST(WebGrabBody, RateOnlyOnceTheElapsedTimeRoundsToASecond) {
+    EXPECT_EQ(CWebGrabBody::ProgressText(5000, 0.0), CString(L"Read 5000 bytes"));
+    EXPECT_EQ(CWebGrabBody::ProgressText(5000, 0.49), CString(L"Read 5000 bytes"));
+    EXPECT_EQ(CWebGrabBody::ProgressText(61440, 0.5), CString(L"Read 61440 bytes (60.0 Kb/s)"));
+    EXPECT_EQ(CWebGrabBody::ProgressText(61440, 2.4), CString(L"Read 61440 bytes (30.0 Kb/s)"));
+}
+
+TEST_F(WebGrabTest, StatusWindowShowsTheProgressAndIsClearedAtTheEnd) {
+    FakeHttpServer server;
+    server.Route("/big", HttpAnswer::Text(200, std::string(130000, 'b')));
+    CWnd status;
+    ASSERT_TRUE(status.Create(L""));
+    CWebGrab grab;
+    ASSERT_TRUE(grab.OpenSession());
+    grab.m_pSession->m_pStatusWindow = &status;
+    int error = 0;
+    CString page;
+    ASSERT_TRUE(grab.Grab(error, page, L"/big", Host(server), L""));
+    CString text = L"unchanged";
+    status.GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    CWebGrab::SetStatusText(grab.m_pSession, L"Read %d bytes", 130000);
+    status.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Read 130000 bytes"));
 }
 
 }  // namespace
