@@ -13,6 +13,8 @@
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/local_http_server.h"
+#include "engine/net/port_listener_thread.h"
+#include "platform/win/sync_object.h"
 #include "engine/net/tests/net_test_env.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -150,42 +152,25 @@ TEST_F(LocalListenerTest, ListensOnTheLoopbackAddressOnlyAndATakenPortFailsAtBin
     EXPECT_TRUE(ec);
 }
 
-// Keeps a listener on the current listener port, as the listener thread does: builds one, runs
-// it until it is stopped, and builds the next on the then current port a tick later.
+// The listener thread, claimed by one broker, for the length of a test.
 class ListenerLoop {
 public:
     ListenerLoop()
-        : thread_([this] {
-              while (!quit_) {
-                  auto server = CLocalHttpServer::Create(jov::net::ListenerPort());
-                  if (server) {
-                      {
-                          std::lock_guard lock(lock_);
-                          server_ = server.get();
-                          if (quit_) server->Stop();
-                      }
-                      server->Run();
-                      std::lock_guard lock(lock_);
-                      server_ = nullptr;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-              }
-          }) {}
+        : thread_(static_cast<CPortListenerThread*>(AfxBeginThread(RUNTIME_CLASS(CPortListenerThread),
+                                                                   THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED))) {
+        thread_->Claim(CPortListenerThread::kSourceSchwab);
+        thread_->ResumeThread();
+    }
     ~ListenerLoop() {
-        quit_ = true;
-        StopServer();
-        thread_.join();
+        thread_->ReleaseSource(CPortListenerThread::kAllSources);
+        EXPECT_EQ(WaitForSingleObject(*thread_, 10000), WAIT_OBJECT_0);
+        delete thread_;
     }
-    void StopServer() {
-        std::lock_guard lock(lock_);
-        if (server_) server_->Stop();
-    }
+    void StopServer() { thread_->StopServer(); }
+    CPortListenerThread* Thread() { return thread_; }
 
 private:
-    std::atomic<bool> quit_{false};
-    std::mutex lock_;
-    CLocalHttpServer* server_ = nullptr;
-    std::thread thread_;
+    CPortListenerThread* thread_;
 };
 
 class PortSearchTest : public LocalListenerTest {
@@ -240,6 +225,48 @@ TEST_F(PortSearchTest, RedirectPageFollowsThePort) {
     EXPECT_EQ(jov::net::ListenerPort(), -1);
     EXPECT_TRUE(GetListenerRedirectUrl().IsEmpty());
     jov::net::SetListenerRedirectPages({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PortSearchTest, ListenerThreadServesCapturesAndEndsWithItsLastClaim) {
+    const int port = jov::test::UnusedLocalPort();
+    jov::net::SetListenerPortSequence({port});
+    auto* thread = static_cast<CPortListenerThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CPortListenerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_NE(thread, nullptr);
+    thread->Claim(CPortListenerThread::kSourceSchwab);
+    thread->Claim(CPortListenerThread::kSourceETrade);
+    thread->ResumeThread();
+    // The sign-in windows give the new thread its first tick before they search.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!thread->WithServer([](const CLocalHttpServer* server) { return server != nullptr; }) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(FindFreeListenerPort([&] { thread->StopServer(); }));
+    EXPECT_EQ(jov::net::ListenerPort(), port);
+
+    EXPECT_NE(Exchange(port, "GET /?code=Q1&session=S9 HTTP/1.1\r\n\r\n").find("Confirmation received"),
+              std::string::npos);
+    EXPECT_EQ(thread->WithServer([](const CLocalHttpServer* server) {
+        return server && server->Received(CLocalHttpServer::kSchwabCode) ? server->CapturedText(CLocalHttpServer::kSchwabCode)
+                                                                        : CString();
+    }),
+              CString(L"Q1&session=S9"));
+
+    // Another id drops no claim; the thread stays while E*Trade claims it.
+    EXPECT_FALSE(thread->ReleaseSource(99));
+    EXPECT_FALSE(thread->ReleaseSource(CPortListenerThread::kSourceSchwab));
+    EXPECT_EQ(WaitForSingleObject(*thread, 200), WAIT_TIMEOUT);
+    // The last claim: the blocked pass's listener stops and the queued pass ends the thread.
+    EXPECT_TRUE(thread->ReleaseSource(CPortListenerThread::kSourceETrade));
+    ASSERT_EQ(WaitForSingleObject(*thread, 10000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeThread(*thread, &code));
+    EXPECT_NE(code, STILL_ACTIVE);
+    delete thread;
 }
 
 }  // namespace
