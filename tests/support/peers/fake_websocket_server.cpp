@@ -189,6 +189,14 @@ void FakeWebSocketServer::Broadcast(const std::string& text) {
     });
 }
 
+void FakeWebSocketServer::BroadcastBurst(const std::string& text, std::size_t count) {
+    impl_->OnServerThread([this, text, count] {
+        websocketpp::lib::error_code ec;
+        for (const auto& [id, hdl] : impl_->connections)
+            for (std::size_t i = 0; i < count; ++i) impl_->server.send(hdl, text, websocketpp::frame::opcode::text, ec);
+    });
+}
+
 void FakeWebSocketServer::Close(ConnectionId id, std::uint16_t code, const std::string& reason) {
     impl_->OnServerThread([this, id, code, reason] {
         auto it = impl_->connections.find(id);

@@ -51,6 +51,8 @@ public:
     void Send(ConnectionId id, const std::string& text);
     void SendBinary(ConnectionId id, const std::string& bytes);
     void Broadcast(const std::string& text);
+    // The same text `count` times to every open connection, as one burst (for benchmarks).
+    void BroadcastBurst(const std::string& text, std::size_t count);
     void Close(ConnectionId id, std::uint16_t code = 1000, const std::string& reason = {});
     void CloseAll(std::uint16_t code = 1000, const std::string& reason = {});
 
