@@ -1,0 +1,567 @@
+#include "platform/com/wire_format.h"
+
+#include <limits>
+#include <string>
+
+#include "platform/com/bstr.h"
+#include "platform/com/safe_array.h"
+#include "platform/com/variant.h"
+
+namespace jov::com::wire {
+namespace {
+
+constexpr HRESULT kMalformed = RPC_E_INVALID_DATAPACKET;
+constexpr std::uint32_t kNullText = 0xFFFFFFFF;
+
+// ---- UTF-8, written straight into the frame and read into a reused buffer ----
+
+void AppendUtf8(std::vector<std::uint8_t>& out, const wchar_t* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t c = static_cast<std::uint32_t>(s[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<std::uint8_t>(c));
+            continue;
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x800) {
+            out.push_back(static_cast<std::uint8_t>(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<std::uint8_t>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(static_cast<std::uint8_t>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Invalid sequences become U+FFFD, one per offending byte.
+void DecodeUtf8(const std::uint8_t* p, std::size_t n, std::wstring& out) {
+    out.clear();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            out += static_cast<wchar_t>(b);
+            ++i;
+            continue;
+        }
+        const int extra = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2 : (b >= 0xF0 && b <= 0xF4) ? 3 : -1;
+        std::uint32_t c = extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < n;
+        for (int k = 1; ok && k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (ok) {
+            const std::uint32_t min = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+            if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) ok = false;
+        }
+        if (!ok) {
+            out += L'\xFFFD';
+            ++i;
+            continue;
+        }
+        out += static_cast<wchar_t>(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+}
+
+std::wstring& Scratch() {
+    thread_local std::wstring scratch;
+    return scratch;
+}
+
+bool IsNumericKind(VARTYPE vt) {
+    switch (vt) {
+        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_BOOL: case VT_I4: case VT_UI4:
+        case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: case VT_R8: case VT_DATE: case VT_I8:
+        case VT_UI8: case VT_CY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsArrayKind(VARTYPE vt) {
+    return IsNumericKind(vt) || vt == VT_BSTR || vt == VT_VARIANT || vt == VT_DISPATCH || vt == VT_UNKNOWN;
+}
+
+// Fewest bytes one element of the kind takes on the wire.
+std::size_t MinWireSize(VARTYPE kind) {
+    if (IsNumericKind(kind)) return SafeArrayElementSize(kind);
+    if (kind == VT_BSTR) return 4;
+    if (kind == VT_VARIANT) return 2;
+    return 1;  // interface: its presence byte
+}
+
+const IID& InterfaceIdOf(VARTYPE vt) { return vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown; }
+
+}  // namespace
+
+// ---- Writer ----
+
+void Writer::Text(BSTR s) {
+    if (!s) {
+        U32(kNullText);
+        return;
+    }
+    Text(std::wstring_view(s, SysStringLen(s)));
+}
+
+void Writer::Text(std::wstring_view s) {
+    const std::size_t at = buf_.size();
+    U32(0);
+    AppendUtf8(buf_, s.data(), s.size());
+    const std::uint32_t n = static_cast<std::uint32_t>(buf_.size() - at - 4);
+    std::memcpy(buf_.data() + at, &n, 4);
+}
+
+void Writer::Utf8(std::string_view s) {
+    U32(static_cast<std::uint32_t>(s.size()));
+    Raw(s.data(), s.size());
+}
+
+HRESULT Writer::Variant(const VARIANT& v, ObjectMarshaler* marshaler) { return VariantAt(v, marshaler, 0); }
+
+HRESULT Writer::Array(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* marshaler) {
+    return ArrayAt(psa, elementType, marshaler, 0);
+}
+
+HRESULT Writer::VariantAt(const VARIANT& v, ObjectMarshaler* marshaler, int depth) {
+    if (depth > kMaxNesting) return E_INVALIDARG;
+    if (!IsValidVariantType(v.vt) || (v.vt & VT_TYPEMASK) == VT_DECIMAL) return DISP_E_BADVARTYPE;
+    U16(v.vt);
+    if (v.vt == (VT_VARIANT | VT_BYREF)) {
+        if (!v.pvarVal) return E_INVALIDARG;
+        if (v.pvarVal->vt == (VT_VARIANT | VT_BYREF)) return DISP_E_BADVARTYPE;
+        return VariantAt(*v.pvarVal, marshaler, depth + 1);
+    }
+    if (v.vt & VT_BYREF) {
+        VARIANT value;
+        if (HRESULT hr = DereferenceVariant(&v, value); FAILED(hr)) return hr;
+        return Value(value.vt, value, marshaler, depth);
+    }
+    return Value(v.vt, v, marshaler, depth);
+}
+
+HRESULT Writer::Value(VARTYPE vt, const VARIANT& v, ObjectMarshaler* marshaler, int depth) {
+    if (vt & VT_ARRAY) return ArrayAt(v.parray, vt & VT_TYPEMASK, marshaler, depth + 1);
+    switch (vt) {
+        case VT_EMPTY:
+        case VT_NULL:
+            return S_OK;
+        case VT_I1:
+        case VT_UI1:
+            U8(v.bVal);
+            return S_OK;
+        case VT_I2:
+        case VT_UI2:
+        case VT_BOOL:
+            U16(v.uiVal);
+            return S_OK;
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_ERROR:
+        case VT_R4:
+            U32(v.ulVal);
+            return S_OK;
+        case VT_R8:
+        case VT_DATE:
+        case VT_I8:
+        case VT_UI8:
+        case VT_CY:
+            U64(v.ullVal);
+            return S_OK;
+        case VT_BSTR:
+            Text(v.bstrVal);
+            return S_OK;
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            U8(v.punkVal ? 1 : 0);
+            if (!v.punkVal) return S_OK;
+            if (!marshaler) return DISP_E_BADVARTYPE;
+            return marshaler->WriteInterface(*this, v.punkVal, InterfaceIdOf(vt));
+        default:
+            return DISP_E_BADVARTYPE;
+    }
+}
+
+HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* marshaler, int depth) {
+    if (depth > kMaxNesting) return E_INVALIDARG;
+    if (!psa) {
+        U8(0);
+        return S_OK;
+    }
+    VARTYPE kind = 0;
+    if (FAILED(SafeArrayGetVartype(psa, &kind)) || kind != elementType || !IsArrayKind(kind)) return DISP_E_BADVARTYPE;
+    if (psa->cDims == 0 || psa->cDims > kMaxArrayDims) return E_INVALIDARG;
+    U8(1);
+    U16(kind);
+    U8(static_cast<std::uint8_t>(psa->cDims));
+    for (UINT i = 0; i < psa->cDims; ++i) {
+        const SAFEARRAYBOUND& b = SafeArrayBound(psa, i);
+        U32(b.cElements);
+        I32(b.lLbound);
+    }
+    const std::size_t count = SafeArrayElementCount(psa);
+    if (count == 0) return S_OK;
+    const auto* data = static_cast<const std::uint8_t*>(psa->pvData);
+    if (IsNumericKind(kind)) {
+        Raw(data, count * psa->cbElements);
+        return S_OK;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const void* element = data + i * psa->cbElements;
+        HRESULT hr = S_OK;
+        if (kind == VT_BSTR) {
+            Text(*static_cast<const BSTR*>(element));
+        } else if (kind == VT_VARIANT) {
+            const auto& v = *static_cast<const VARIANT*>(element);
+            if (v.vt & VT_BYREF) return DISP_E_BADVARTYPE;
+            hr = VariantAt(v, marshaler, depth + 1);
+        } else {
+            IUnknown* p = *static_cast<IUnknown* const*>(element);
+            U8(p ? 1 : 0);
+            if (p) hr = marshaler ? marshaler->WriteInterface(*this, p, InterfaceIdOf(kind)) : DISP_E_BADVARTYPE;
+        }
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+// ---- Reader ----
+
+HRESULT Reader::Text(BSTR& out) {
+    out = nullptr;
+    std::uint32_t n = 0;
+    if (!U32(n)) return kMalformed;
+    if (n == kNullText) return S_OK;
+    if (n > Remaining()) return kMalformed;
+    std::wstring& s = Scratch();
+    DecodeUtf8(p_, n, s);
+    p_ += n;
+    out = SysAllocStringLen(s.data(), static_cast<UINT>(s.size()));
+    return out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT Reader::TextInto(BSTR& target) {
+    std::uint32_t n = 0;
+    if (!U32(n)) return kMalformed;
+    if (n == kNullText) {
+        SysFreeString(target);
+        target = nullptr;
+        return S_OK;
+    }
+    if (n > Remaining()) return kMalformed;
+    std::wstring& s = Scratch();
+    DecodeUtf8(p_, n, s);
+    p_ += n;
+    // The same length reuses the caller's string: no allocation on an unchanged answer.
+    if (target && SysStringLen(target) == s.size()) {
+        std::wmemcpy(target, s.data(), s.size());
+        return S_OK;
+    }
+    BSTR fresh = SysAllocStringLen(s.data(), static_cast<UINT>(s.size()));
+    if (!fresh) return E_OUTOFMEMORY;
+    SysFreeString(target);
+    target = fresh;
+    return S_OK;
+}
+
+bool Reader::Utf8(std::string& out) {
+    std::uint32_t n = 0;
+    if (!U32(n) || n > Remaining()) return false;
+    out.assign(reinterpret_cast<const char*>(p_), n);
+    p_ += n;
+    return true;
+}
+
+HRESULT Reader::Type(VARTYPE& vt) {
+    if (!U16(vt)) return kMalformed;
+    if (!IsValidVariantType(vt) || (vt & VT_TYPEMASK) == VT_DECIMAL) return kMalformed;
+    return S_OK;
+}
+
+HRESULT Reader::InterfaceAt(VARTYPE vt, IUnknown*& out, ObjectMarshaler* marshaler) {
+    out = nullptr;
+    std::uint8_t present = 0;
+    if (!U8(present) || present > 1) return kMalformed;
+    if (!present) return S_OK;
+    if (!marshaler) return kMalformed;
+    return marshaler->ReadInterface(*this, InterfaceIdOf(vt), &out);
+}
+
+HRESULT Reader::Variant(VARIANT& out, ObjectMarshaler* marshaler) {
+    VariantInit(&out);
+    return VariantAt(out, marshaler, 0);
+}
+
+HRESULT Reader::VariantAt(VARIANT& out, ObjectMarshaler* marshaler, int depth) {
+    if (depth > kMaxNesting) return kMalformed;
+    VARTYPE vt = 0;
+    if (HRESULT hr = Type(vt); FAILED(hr)) return hr;
+    if (vt & VT_BYREF) return kMalformed;
+    return Value(vt, out, marshaler, depth);
+}
+
+HRESULT Reader::Value(VARTYPE vt, VARIANT& out, ObjectMarshaler* marshaler, int depth) {
+    VariantInit(&out);
+    if (vt & VT_BYREF) return kMalformed;
+    if (vt & VT_ARRAY) {
+        SAFEARRAY* psa = nullptr;
+        if (HRESULT hr = ArrayAt(vt & VT_TYPEMASK, psa, marshaler, depth + 1); FAILED(hr)) return hr;
+        out.vt = vt;
+        out.parray = psa;
+        return S_OK;
+    }
+    VARIANT v;
+    VariantInit(&v);
+    bool ok = true;
+    switch (vt) {
+        case VT_EMPTY:
+        case VT_NULL:
+            break;
+        case VT_I1:
+        case VT_UI1:
+            ok = U8(v.bVal);
+            break;
+        case VT_I2:
+        case VT_UI2:
+        case VT_BOOL:
+            ok = U16(v.uiVal);
+            break;
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_ERROR:
+        case VT_R4:
+            ok = U32(v.ulVal);
+            break;
+        case VT_R8:
+        case VT_DATE:
+        case VT_I8:
+        case VT_UI8:
+        case VT_CY:
+            ok = U64(v.ullVal);
+            break;
+        case VT_BSTR:
+            if (HRESULT hr = Text(v.bstrVal); FAILED(hr)) return hr;
+            break;
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            if (HRESULT hr = InterfaceAt(vt, v.punkVal, marshaler); FAILED(hr)) return hr;
+            break;
+        default:
+            return kMalformed;
+    }
+    if (!ok) return kMalformed;
+    v.vt = vt;
+    out = v;
+    return S_OK;
+}
+
+HRESULT Reader::ArrayAt(VARTYPE expectedKind, SAFEARRAY*& out, ObjectMarshaler* marshaler, int depth) {
+    out = nullptr;
+    if (depth > kMaxNesting) return kMalformed;
+    std::uint8_t present = 0;
+    if (!U8(present) || present > 1) return kMalformed;
+    if (!present) return S_OK;
+    VARTYPE kind = 0;
+    std::uint8_t dims = 0;
+    if (!U16(kind) || kind != expectedKind || !IsArrayKind(kind)) return kMalformed;
+    if (!U8(dims) || dims == 0 || dims > kMaxArrayDims) return kMalformed;
+    SAFEARRAYBOUND bounds[kMaxArrayDims];
+    bool empty = false;
+    for (std::uint8_t i = 0; i < dims; ++i) {
+        if (!U32(bounds[i].cElements) || !I32(bounds[i].lLbound)) return kMalformed;
+        empty = empty || bounds[i].cElements == 0;
+    }
+    // Even at the fewest bytes per element the elements must fit in what remains: checked
+    // before anything is allocated.
+    const std::size_t fit = Remaining() / MinWireSize(kind);
+    std::size_t count = empty ? 0 : 1;
+    for (std::uint8_t i = 0; i < dims && count; ++i) {
+        if (count > fit / bounds[i].cElements) return kMalformed;
+        count *= bounds[i].cElements;
+    }
+    SAFEARRAY* psa = SafeArrayCreate(kind, dims, bounds);
+    if (!psa) return E_OUTOFMEMORY;
+    auto* data = static_cast<std::uint8_t*>(psa->pvData);
+    HRESULT hr = S_OK;
+    if (IsNumericKind(kind)) {
+        if (!Raw(data, count * psa->cbElements)) hr = kMalformed;
+    } else {
+        for (std::size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
+            void* element = data + i * psa->cbElements;
+            if (kind == VT_BSTR)
+                hr = Text(*static_cast<BSTR*>(element));
+            else if (kind == VT_VARIANT)
+                hr = VariantAt(*static_cast<VARIANT*>(element), marshaler, depth + 1);
+            else
+                hr = InterfaceAt(kind, *static_cast<IUnknown**>(element), marshaler);
+        }
+    }
+    if (FAILED(hr)) {
+        SafeArrayDestroy(psa);
+        return hr;
+    }
+    out = psa;
+    return S_OK;
+}
+
+HRESULT Reader::ArrayInto(SAFEARRAY*& target, VARTYPE kind, ObjectMarshaler* marshaler) {
+    // Look ahead at the shape: when it matches the target, overwrite the elements in place.
+    const std::uint8_t* start = p_;
+    std::uint8_t present = 0, dims = 0;
+    VARTYPE sentKind = 0, targetKind = 0;
+    bool sameShape = target && U8(present) && present == 1 && U16(sentKind) && sentKind == kind && U8(dims) &&
+                     SUCCEEDED(SafeArrayGetVartype(target, &targetKind)) && targetKind == kind &&
+                     dims == target->cDims && target->cLocks == 0;
+    for (std::uint8_t i = 0; sameShape && i < dims; ++i) {
+        SAFEARRAYBOUND b{};
+        const SAFEARRAYBOUND& have = SafeArrayBound(target, i);
+        sameShape = U32(b.cElements) && I32(b.lLbound) && b.cElements == have.cElements && b.lLbound == have.lLbound;
+    }
+    if (!sameShape) {
+        p_ = start;
+        SAFEARRAY* fresh = nullptr;
+        if (HRESULT hr = ArrayAt(kind, fresh, marshaler, 1); FAILED(hr)) return hr;
+        if (target) SafeArrayDestroy(target);
+        target = fresh;
+        return S_OK;
+    }
+    const std::size_t count = SafeArrayElementCount(target);
+    auto* data = static_cast<std::uint8_t*>(target->pvData);
+    if (IsNumericKind(kind)) return Raw(data, count * target->cbElements) ? S_OK : kMalformed;
+    for (std::size_t i = 0; i < count; ++i) {
+        void* element = data + i * target->cbElements;
+        HRESULT hr = S_OK;
+        if (kind == VT_BSTR) {
+            hr = TextInto(*static_cast<BSTR*>(element));
+        } else if (kind == VT_VARIANT) {
+            auto& v = *static_cast<VARIANT*>(element);
+            VARTYPE vt = 0;
+            if (FAILED(hr = Type(vt))) return hr;
+            if (vt & VT_BYREF) return kMalformed;
+            if (vt == VT_BSTR && v.vt == VT_BSTR) {
+                hr = TextInto(v.bstrVal);
+            } else {
+                VARIANT fresh;
+                if (FAILED(hr = Value(vt, fresh, marshaler, 1))) return hr;
+                VariantClear(&v);
+                v = fresh;
+            }
+        } else {
+            IUnknown* p = nullptr;
+            if (FAILED(hr = InterfaceAt(kind, p, marshaler))) return hr;
+            IUnknown*& slot = *static_cast<IUnknown**>(element);
+            if (slot) slot->Release();
+            slot = p;
+        }
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+HRESULT Reader::ReferentInto(VARTYPE vt, void* referent, ObjectMarshaler* marshaler) {
+    if (!referent) return E_INVALIDARG;
+    if (vt & VT_ARRAY) return ArrayInto(*static_cast<SAFEARRAY**>(referent), vt & VT_TYPEMASK, marshaler);
+    if (vt == VT_BSTR) return TextInto(*static_cast<BSTR*>(referent));
+    if (vt == VT_DISPATCH || vt == VT_UNKNOWN) {
+        IUnknown* p = nullptr;
+        if (HRESULT hr = InterfaceAt(vt, p, marshaler); FAILED(hr)) return hr;
+        IUnknown*& slot = *static_cast<IUnknown**>(referent);
+        if (slot) slot->Release();
+        slot = p;
+        return S_OK;
+    }
+    const ULONG size = SafeArrayElementSize(vt);
+    if (size == 0) return kMalformed;
+    return Raw(referent, size) ? S_OK : kMalformed;
+}
+
+HRESULT Reader::VariantInto(VARIANT& target, ObjectMarshaler* marshaler) {
+    VARTYPE vt = 0;
+    if (HRESULT hr = Type(vt); FAILED(hr)) return hr;
+    if (target.vt == (VT_VARIANT | VT_BYREF)) {
+        if (vt != target.vt || !target.pvarVal) return kMalformed;
+        VARIANT& inner = *target.pvarVal;
+        VARTYPE innerType = 0;
+        if (HRESULT hr = Type(innerType); FAILED(hr)) return hr;
+        if (innerType == (VT_VARIANT | VT_BYREF)) return kMalformed;
+        if ((inner.vt & VT_BYREF) && innerType == inner.vt)
+            return ReferentInto(innerType & ~VT_BYREF, inner.byref, marshaler);
+        // The callee changed what the variant holds: it now owns a value of its own.
+        VARIANT fresh;
+        if (HRESULT hr = Value(innerType & ~VT_BYREF, fresh, marshaler); FAILED(hr)) return hr;
+        VariantClear(&inner);
+        inner = fresh;
+        return S_OK;
+    }
+    if (target.vt & VT_BYREF) {
+        if (vt != target.vt) return kMalformed;
+        return ReferentInto(vt & ~VT_BYREF, target.byref, marshaler);
+    }
+    if (vt & VT_BYREF) return kMalformed;
+    VARIANT fresh;
+    if (HRESULT hr = Value(vt, fresh, marshaler); FAILED(hr)) return hr;
+    VariantClear(&target);
+    target = fresh;
+    return S_OK;
+}
+
+// ---- ArgumentSlot ----
+
+HRESULT ArgumentSlot::Read(Reader& in, ObjectMarshaler* marshaler, VARIANT& arg) {
+    Clear();
+    VariantInit(&arg);
+    if (HRESULT hr = in.Type(wireType); FAILED(hr)) return hr;
+    if (!(wireType & VT_BYREF)) {
+        if (HRESULT hr = in.Value(wireType, value, marshaler); FAILED(hr)) return hr;
+        arg = value;
+        return S_OK;
+    }
+    if (wireType != (VT_VARIANT | VT_BYREF)) {
+        if (HRESULT hr = in.Value(wireType & ~VT_BYREF, value, marshaler); FAILED(hr)) return hr;
+        arg.vt = wireType;
+        arg.byref = &value.llVal;
+        return S_OK;
+    }
+    VARTYPE innerType = 0;
+    if (HRESULT hr = in.Type(innerType); FAILED(hr)) return hr;
+    if (innerType == (VT_VARIANT | VT_BYREF)) return RPC_E_INVALID_DATAPACKET;
+    if (innerType & VT_BYREF) {
+        if (HRESULT hr = in.Value(innerType & ~VT_BYREF, inner, marshaler); FAILED(hr)) return hr;
+        value.vt = innerType;
+        value.byref = &inner.llVal;
+    } else if (HRESULT hr = in.Value(innerType, value, marshaler); FAILED(hr)) {
+        return hr;
+    }
+    arg.vt = wireType;
+    arg.pvarVal = &value;
+    return S_OK;
+}
+
+HRESULT ArgumentSlot::WriteBack(Writer& out, const VARIANT& arg, ObjectMarshaler* marshaler) const {
+    return out.Variant(arg, marshaler);
+}
+
+void ArgumentSlot::Clear() {
+    // value refers into inner only while it is a reference; it owns its value otherwise.
+    if (value.vt & VT_BYREF)
+        VariantInit(&value);
+    else
+        VariantClear(&value);
+    VariantClear(&inner);
+    wireType = VT_EMPTY;
+}
+
+}  // namespace jov::com::wire
