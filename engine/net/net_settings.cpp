@@ -52,10 +52,6 @@ std::function<bool()>& MarketDayTest() {
     static std::function<bool()> test;
     return test;
 }
-std::function<bool()>& ShutdownTest() {
-    static std::function<bool()> test;
-    return test;
-}
 }  // namespace
 
 void SetMarketDayTest(std::function<bool()> test) {
@@ -70,20 +66,6 @@ bool IsMarketDay() {
         test = MarketDayTest();
     }
     return !test || test();
-}
-
-void SetShutdownTest(std::function<bool()> test) {
-    std::lock_guard lock(gHookLock);
-    ShutdownTest() = std::move(test);
-}
-
-bool IsShuttingDown() {
-    std::function<bool()> test;
-    {
-        std::lock_guard lock(gHookLock);
-        test = ShutdownTest();
-    }
-    return test && test();
 }
 
 void InitNetworkLayer() { curl_global_init(CURL_GLOBAL_DEFAULT); }

@@ -47,14 +47,14 @@ std::int32_t NetLongOption(std::int32_t id);
 // before any request exists and after the last one is gone.
 void InitNetworkLayer();
 
-// What the websocket threads ask of the engine: whether the market day is on (the threads of
-// streams that only run in market hours), and whether the engine is stopping (waits end early).
-// The engine core installs its answers at start-up; until then the market is taken as open
-// (no time reference yet) and the engine as running.
+// Whether the market day is on, for the websocket threads of streams that run only in market
+// hours. The market time service sits above this layer and installs its answer at start-up;
+// until then the market is taken as open (no time reference yet).
 void SetMarketDayTest(std::function<bool()> test);
 bool IsMarketDay();
-void SetShutdownTest(std::function<bool()> test);
-bool IsShuttingDown();
+
+// The setting that makes every worker thread install the crash handler for itself.
+inline constexpr std::int32_t kOptionEnableCrashReporting = 139;
 void CleanupNetworkLayer();
 
 }  // namespace jov::net

@@ -4,6 +4,8 @@
 
 #include "engine/core/thread_name.h"
 #include "engine/net/listener_port.h"
+#include "engine/net/net_settings.h"
+#include "platform/win/crash_handler.h"
 
 IMPLEMENT_DYNCREATE(CPortListenerThread, CWinThread)
 
@@ -16,6 +18,7 @@ CPortListenerThread::CPortListenerThread() { m_bAutoDelete = FALSE; }
 
 BOOL CPortListenerThread::InitInstance() {
     m_bAutoDelete = FALSE;
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
     m_nTimerId = ::SetTimer(nullptr, 0, 1000, nullptr);
     SetThreadName(m_nThreadID, "PortListener Thread");
@@ -23,6 +26,8 @@ BOOL CPortListenerThread::InitInstance() {
 }
 
 int CPortListenerThread::ExitInstance() {
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1)
+        jov::win::UninstallCrashHandlerFromCurrentThread();
     if (m_nTimerId) {
         ::KillTimer(nullptr, m_nTimerId);
         m_nTimerId = 0;

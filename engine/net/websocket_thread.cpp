@@ -2,12 +2,14 @@
 
 #include <iostream>
 
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/websocket_session.h"
 #include "platform/win/clock.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tick_count.h"
@@ -40,6 +42,7 @@ CWebSocketThread2023::~CWebSocketThread2023() = default;
 
 BOOL CWebSocketThread2023::InitInstance() {
     m_bAutoDelete = FALSE;
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
     m_nTimerId = ::SetTimer(nullptr, 0, m_nPassMilliseconds, nullptr);
     const std::string name = jov::Utf8FromWide(m_strThreadName.str()) + " WebSocket Thread";
@@ -48,6 +51,8 @@ BOOL CWebSocketThread2023::InitInstance() {
 }
 
 int CWebSocketThread2023::ExitInstance() {
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1)
+        jov::win::UninstallCrashHandlerFromCurrentThread();
     if (m_nTimerId) {
         ::KillTimer(nullptr, m_nTimerId);
         m_nTimerId = 0;
@@ -112,7 +117,7 @@ void CWebSocketThread2023::Reconnect() {
     endLine.Format(L"Stream (%s) End", m_strDisplayName);
 
     // A stop request ends the wait as an engine shutdown does.
-    for (int waited = 0; waited < m_nFailureCount && !jov::net::IsShuttingDown() && !m_bStopRequested; ++waited)
+    for (int waited = 0; waited < m_nFailureCount && !IsEngineShuttingDown() && !m_bStopRequested; ++waited)
         ::Sleep(m_nRetryWaitMilliseconds);
     if (m_bStopRequested) return;
 

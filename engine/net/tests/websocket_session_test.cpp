@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/tests/net_test_env.h"
@@ -266,6 +267,17 @@ TEST_F(WebSocketSessionTest, GivesUpAfterThe51stClosureWithOneLine) {
     EXPECT_EQ(server.OpenedCount(), 51u);
     EXPECT_EQ(thread->m_nFailureCount.load(), 51);
     EXPECT_EQ(CountInLog(line), 1);
+}
+
+TEST_F(WebSocketSessionTest, EngineShutdownEndsTheReconnectWait) {
+    SetRetryWait(1000);
+    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    thread->m_nFailureCount = 30;  // thirty seconds of waiting before the next attempt
+    EngineShutdownFlag = true;
+    Add(0, L"AAPL");
+    const bool opened = server.WaitForOpened(1, 5s);
+    EngineShutdownFlag = false;
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(WebSocketSessionTest, FailedAttemptsAreRetriedWithoutCounting) {
