@@ -1,5 +1,7 @@
 #include "engine/net/web_grab.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <mutex>

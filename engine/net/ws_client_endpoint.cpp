@@ -4,8 +4,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <cctype>
 #include <mutex>
-#include <sstream>
 #include <streambuf>
 
 #include <websocketpp/client.hpp>
