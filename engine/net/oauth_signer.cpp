@@ -187,8 +187,12 @@ CString COAuthSigner::BuildAuthorizationHeader(const CString& url, bool includeV
         {"oauth_version", "1.0"},
     };
     if (m_pToken && !m_pToken->key.empty()) protocol.emplace_back("oauth_token", m_pToken->key);
+    // Out-of-band sign-in: a request that does not carry the verifier names the callback "oob"
+    // (the request-token step needs it; the broker ignores it elsewhere).
     if (includeVerifier && m_pToken && !m_pToken->verifier.empty())
         protocol.emplace_back("oauth_verifier", m_pToken->verifier);
+    else
+        protocol.emplace_back("oauth_callback", "oob");
 
     const std::string narrowUrl = Narrow(url);
     const std::string signature = HmacSha1Signature(SignatureBaseString("GET", narrowUrl, protocol),

@@ -25,7 +25,8 @@ public:
     bool HasToken() const { return m_pToken != nullptr; }
 
     // "Authorization: OAuth ..." for a GET of the URL (query included) with an empty body, with a
-    // fresh nonce and timestamp. With includeVerifier, a non-empty verifier is signed along.
+    // fresh nonce and timestamp. With includeVerifier, a non-empty verifier is signed along;
+    // without one the callback "oob" is.
     CString BuildAuthorizationHeader(const CString& url, bool includeVerifier) const;
     // The same with a given nonce and timestamp (reproducible signatures).
     CString BuildAuthorizationHeader(const CString& url, bool includeVerifier, const std::string& nonce,

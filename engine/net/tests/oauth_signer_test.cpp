@@ -98,10 +98,12 @@ TEST(OAuthSigner, WithoutATokenTheHeaderCarriesNoTokenKey) {
     auto p = HeaderParameters(signer.BuildAuthorizationHeader(L"https://x.test/oauth/request_token", true));
     EXPECT_EQ(p.count("oauth_token"), 0u);
     EXPECT_EQ(p.count("oauth_verifier"), 0u);
+    EXPECT_EQ(p["oauth_callback"], "oob");
     EXPECT_EQ(p["oauth_signature"],
-              ReferenceSignature("GET&https%3A%2F%2Fx.test%2Foauth%2Frequest_token&oauth_consumer_key%3Dkey%26oauth_"
-                                 "nonce%3D" + p["oauth_nonce"] + "%26oauth_signature_method%3DHMAC-SHA1%26oauth_"
-                                 "timestamp%3D" + p["oauth_timestamp"] + "%26oauth_version%3D1.0",
+              ReferenceSignature("GET&https%3A%2F%2Fx.test%2Foauth%2Frequest_token&oauth_callback%3Doob%26oauth_"
+                                 "consumer_key%3Dkey%26oauth_nonce%3D" + p["oauth_nonce"] + "%26oauth_signature_"
+                                 "method%3DHMAC-SHA1%26oauth_timestamp%3D" + p["oauth_timestamp"] +
+                                 "%26oauth_version%3D1.0",
                                  "secret&"));
 }
 
@@ -112,11 +114,15 @@ TEST(OAuthSigner, VerifierIsSignedOnlyWhenAskedForAndPresent) {
     CString without = signer.BuildAuthorizationHeader(L"https://x.test/a", false, "n", "1");
     EXPECT_EQ(withFlag, without);  // empty verifier: same parameters either way
 
+    EXPECT_EQ(HeaderParameters(without)["oauth_callback"], "oob");
+
     signer.SetTokenWithVerifier(L"t", L"s", L"pin");
-    EXPECT_EQ(HeaderParameters(signer.BuildAuthorizationHeader(L"https://x.test/a", true, "n", "1"))["oauth_verifier"],
-              "pin");
-    EXPECT_EQ(HeaderParameters(signer.BuildAuthorizationHeader(L"https://x.test/a", false, "n", "1")).count("oauth_verifier"),
-              0u);
+    auto verified = HeaderParameters(signer.BuildAuthorizationHeader(L"https://x.test/a", true, "n", "1"));
+    EXPECT_EQ(verified["oauth_verifier"], "pin");
+    EXPECT_EQ(verified.count("oauth_callback"), 0u);
+    auto renewal = HeaderParameters(signer.BuildAuthorizationHeader(L"https://x.test/a", false, "n", "1"));
+    EXPECT_EQ(renewal.count("oauth_verifier"), 0u);
+    EXPECT_EQ(renewal["oauth_callback"], "oob");
 }
 
 TEST(OAuthSigner, EveryCallHasAFreshNonce) {
