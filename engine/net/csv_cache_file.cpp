@@ -12,8 +12,8 @@ bool CCsvCacheFile::LoadIfPresent(const CDataRequestKind& kind, const CString& n
                           kind.ExchangeFolder(folderArgument));
 }
 
-bool CCsvCacheFile::LoadFromFolder(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
-                                   const CString& exchangeFolder) {
+bool CCsvCacheFile::LoadFromFolder(std::int32_t folderOptionId, const CString& kindFolder,
+                                   const CString& fileName, const CString& exchangeFolder) {
     const CString path = ComposePath(folderOptionId, kindFolder, fileName, exchangeFolder);
     return m_csv.LoadFile(std::filesystem::path(jov::Utf8FromWide(path.str())), true);
 }

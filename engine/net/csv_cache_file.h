@@ -6,11 +6,12 @@
 #include "engine/net/read_write_file_helper.h"
 
 class CCsvCacheFile : public CReadWriteFileHelper {
-public:
+  public:
     using CReadWriteFileHelper::CReadWriteFileHelper;
 
     // Loads the cache file when it exists; false when missing or not loadable.
-    bool LoadIfPresent(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument);
+    bool LoadIfPresent(const CDataRequestKind& kind, const CString& nameArgument,
+                       const CString& folderArgument);
     bool LoadFromFolder(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
                         const CString& exchangeFolder);
 

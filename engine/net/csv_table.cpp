@@ -34,8 +34,8 @@ void CCsvTable::LoadText(std::string_view text, bool firstLineIsColumnNames) {
 
     std::vector<std::string> record;
     std::string field;
-    bool quoted = false;      // inside a quoted field
-    bool anyInLine = false;   // the line has content (an empty line is skipped)
+    bool quoted = false;     // inside a quoted field
+    bool anyInLine = false;  // the line has content (an empty line is skipped)
     bool namesTaken = !firstLineIsColumnNames;
     size_t widest = 0;
     m_rowStart.push_back(0);
@@ -114,4 +114,6 @@ std::string_view CCsvTable::GetCellUtf8(int row, int column) const {
     return m_cells[first + static_cast<size_t>(column)];
 }
 
-CString CCsvTable::GetCell(int row, int column) const { return CString(jov::WideFromUtf8(GetCellUtf8(row, column))); }
+CString CCsvTable::GetCell(int row, int column) const {
+    return CString(jov::WideFromUtf8(GetCellUtf8(row, column)));
+}

@@ -12,7 +12,7 @@
 #include "platform/win/cstring.h"
 
 class CCsvTable {
-public:
+  public:
     bool LoadFile(const std::filesystem::path& file, bool firstLineIsColumnNames);
     void LoadText(std::string_view utf8, bool firstLineIsColumnNames);
     void Clear();
@@ -25,7 +25,7 @@ public:
     CString GetCell(int row, int column) const;
     std::string_view GetCellUtf8(int row, int column) const;
 
-private:
+  private:
     std::vector<std::string> m_columnNames;
     std::vector<std::string> m_cells;  // every row's cells, one after another
     std::vector<size_t> m_rowStart;    // row r: m_cells[m_rowStart[r] .. m_rowStart[r + 1])

@@ -28,7 +28,8 @@ void CCurlMultiList::Remove(CjovCurlSingle* request) {
     });
     if (it == m_queue.end()) return;
     if (m_pMulti && request->m_pCurl) curl_multi_remove_handle(m_pMulti, request->m_pCurl);
-    m_failedEarly.erase(std::remove(m_failedEarly.begin(), m_failedEarly.end(), request), m_failedEarly.end());
+    m_failedEarly.erase(std::remove(m_failedEarly.begin(), m_failedEarly.end(), request),
+                        m_failedEarly.end());
     m_queue.erase(it);
 }
 

@@ -16,7 +16,7 @@
 class CjovCurlSingle;
 
 class CCurlMultiList {
-public:
+  public:
     CCurlMultiList();
     // Deletes the requests still queued (not those only in the finished list).
     ~CCurlMultiList();
@@ -42,7 +42,7 @@ public:
     int m_nCapacity = 0;       // the most requests the owner keeps attached
     int m_nAttachedCount = 0;  // requests the owner attached and has not taken back
 
-private:
+  private:
     friend class CjovCurlSingle;
     // Perform's step: (re)adds the request's handle and runs one pass.
     void Queue(CjovCurlSingle* request);
@@ -52,6 +52,6 @@ private:
 
     bool m_bBusy = false;
     CURLM* m_pMulti = nullptr;
-    std::vector<CjovCurlSingle*> m_queue;           // owning, in order of first Perform
-    std::vector<CjovCurlSingle*> m_failedEarly;     // queued, but never given to libcurl
+    std::vector<CjovCurlSingle*> m_queue;        // owning, in order of first Perform
+    std::vector<CjovCurlSingle*> m_failedEarly;  // queued, but never given to libcurl
 };

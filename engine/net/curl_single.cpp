@@ -58,7 +58,9 @@ void CjovCurlSingle::FreeHeaderList() {
 }
 
 void CjovCurlSingle::BuildHeaderList(bool useHeaders) {
-    auto append = [this](const std::string& line) { m_pHeaderList = curl_slist_append(m_pHeaderList, line.c_str()); };
+    auto append = [this](const std::string& line) {
+        m_pHeaderList = curl_slist_append(m_pHeaderList, line.c_str());
+    };
     auto appendExtras = [&] {
         for (const CString& line : m_strExtraHeaders)
             if (!line.IsEmpty()) append(Narrow(line));

@@ -23,7 +23,7 @@ class CCurlMultiList;
 class COAuthSigner;
 
 class CjovCurlSingle {
-public:
+  public:
     // Request states.
     static constexpr int kStateIdle = 0;
     static constexpr int kStateRunning = 1;
@@ -110,7 +110,7 @@ public:
     bool m_bResponseTextFilled = false;
     bool m_bResponseNarrowFilled = false;
 
-private:
+  private:
     friend class CCurlMultiList;
 
     void FreeHeaderList();
@@ -123,7 +123,8 @@ private:
     CURL* m_pCurl = nullptr;
     std::unique_ptr<COAuthSigner> m_pOAuth;
     bool m_bUseHeaders = true;
-    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of the last Open, for a reopen after Close
+    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
+                                 // the last Open, for a reopen after Close
     int m_nPostLength = 0;
     char m_szPostBuffer[kPostBufferSize];
 };

@@ -8,12 +8,13 @@
 #include "platform/win/cstring.h"
 
 class CDataRequestKind {
-public:
+  public:
     static constexpr std::int32_t kSourceEodhd = 1031;
     static constexpr std::int32_t kSourceFmp = 1037;
 
     CDataRequestKind() = default;
-    CDataRequestKind(std::int32_t sourceId, CString filePattern, CString name, CString key = {}, std::int32_t flag = 0)
+    CDataRequestKind(std::int32_t sourceId, CString filePattern, CString name, CString key = {},
+                     std::int32_t flag = 0)
         : m_nSourceId(sourceId),
           m_strFilePattern(std::move(filePattern)),
           m_strName(std::move(name)),

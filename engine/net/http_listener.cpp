@@ -30,24 +30,25 @@ void connection::close() {
 }
 
 void connection::start_read() {
-    socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const boost::system::error_code& ec,
-                                                                                std::size_t n) {
-        if (ec) {
-            if (ec != asio::error::operation_aborted) self->set_.remove(self);
-            return;
-        }
-        auto [result, end] = self->reader_.read(self->request_, self->buffer_.data(), self->buffer_.data() + n);
-        (void)end;  // bytes after the request head are ignored
-        if (result == request_reader::complete) {
-            self->handler_.answer(self->request_, self->reply_);
-            self->start_write();
-        } else if (result == request_reader::bad) {
-            self->reply_ = response::make_stock(400);
-            self->start_write();
-        } else {
-            self->start_read();
-        }
-    });
+    socket_.async_read_some(asio::buffer(buffer_),
+                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+                                if (ec) {
+                                    if (ec != asio::error::operation_aborted) self->set_.remove(self);
+                                    return;
+                                }
+                                auto [result, end] = self->reader_.read(self->request_, self->buffer_.data(),
+                                                                        self->buffer_.data() + n);
+                                (void)end;  // bytes after the request head are ignored
+                                if (result == request_reader::complete) {
+                                    self->handler_.answer(self->request_, self->reply_);
+                                    self->start_write();
+                                } else if (result == request_reader::bad) {
+                                    self->reply_ = response::make_stock(400);
+                                    self->start_write();
+                                } else {
+                                    self->start_read();
+                                }
+                            });
 }
 
 void connection::start_write() {
@@ -75,7 +76,8 @@ void connection_set::remove_all() {
     connections_.clear();
 }
 
-listener::listener(const std::string& address, int port, request_handler& handler, std::chrono::milliseconds time_limit)
+listener::listener(const std::string& address, int port, request_handler& handler,
+                   std::chrono::milliseconds time_limit)
     : acceptor_(io_), handler_(handler), time_limit_(time_limit) {
     tcp::resolver resolver(io_);
     tcp::endpoint endpoint = *resolver.resolve(address, std::to_string(port)).begin();

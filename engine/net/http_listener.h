@@ -21,7 +21,7 @@ namespace http::server {
 
 // Fills the response (status, headers, content) for a complete request.
 class request_handler {
-public:
+  public:
     request_handler() = default;
     request_handler(const request_handler&) = delete;
     request_handler& operator=(const request_handler&) = delete;
@@ -32,7 +32,7 @@ public:
 class connection_set;
 
 class connection : public std::enable_shared_from_this<connection> {
-public:
+  public:
     connection(boost::asio::io_context& io, connection_set& set, request_handler& handler,
                std::chrono::milliseconds time_limit);
     boost::asio::ip::tcp::socket& socket() { return socket_; }
@@ -40,7 +40,7 @@ public:
     void open();
     void close();
 
-private:
+  private:
     void start_read();
     void start_write();
 
@@ -58,18 +58,18 @@ private:
 using connection_ptr = std::shared_ptr<connection>;
 
 class connection_set {
-public:
+  public:
     void add(connection_ptr c);
     void remove(connection_ptr c);
     void remove_all();
     std::size_t size() const { return connections_.size(); }
 
-private:
+  private:
     std::set<connection_ptr> connections_;
 };
 
 class listener {
-public:
+  public:
     // How long an accepted connection may stay open before it is closed unanswered.
     static constexpr std::chrono::milliseconds default_time_limit{10000};
 
@@ -87,7 +87,7 @@ public:
     boost::asio::io_context& io() { return io_; }
     int port() const { return port_; }
 
-private:
+  private:
     void start_accept();
 
     boost::asio::io_context io_;

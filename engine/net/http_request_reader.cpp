@@ -9,8 +9,25 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 bool is_special(int c) {
     switch (c) {
-        case '(': case ')': case '<': case '>': case '@': case ',': case ';': case ':': case '\\':
-        case '"': case '/': case '[': case ']': case '?': case '=': case '{': case '}': case ' ': case '\t':
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '@':
+        case ',':
+        case ';':
+        case ':':
+        case '\\':
+        case '"':
+        case '/':
+        case '[':
+        case ']':
+        case '?':
+        case '=':
+        case '{':
+        case '}':
+        case ' ':
+        case '\t':
             return true;
         default:
             return false;

@@ -24,7 +24,7 @@ struct request_record {
 };
 
 class request_reader {
-public:
+  public:
     enum result_type { complete, bad, more_needed };
     // A request whose head (request line and headers) is longer than this is bad: a peer cannot
     // make the listener hold memory without end.
@@ -43,7 +43,7 @@ public:
         return {more_needed, begin};
     }
 
-private:
+  private:
     enum state_type {
         method_start,
         method,

@@ -13,14 +13,22 @@ struct status_text {
 const std::map<int, status_text>& status_table() {
     static const std::map<int, status_text> table = [] {
         const std::pair<int, const char*> reasons[] = {
-            {200, "OK"},           {201, "Created"},
-            {202, "Accepted"},     {204, "No Content"},
-            {300, "Multiple Choices"}, {301, "Moved Permanently"},
-            {302, "Moved Temporarily"}, {304, "Not Modified"},
-            {400, "Bad Request"},  {401, "Unauthorized"},
-            {403, "Forbidden"},    {404, "Not Found"},
-            {500, "Internal Server Error"}, {501, "Not Implemented"},
-            {502, "Bad Gateway"},  {503, "Service Unavailable"},
+            {200, "OK"},
+            {201, "Created"},
+            {202, "Accepted"},
+            {204, "No Content"},
+            {300, "Multiple Choices"},
+            {301, "Moved Permanently"},
+            {302, "Moved Temporarily"},
+            {304, "Not Modified"},
+            {400, "Bad Request"},
+            {401, "Unauthorized"},
+            {403, "Forbidden"},
+            {404, "Not Found"},
+            {500, "Internal Server Error"},
+            {501, "Not Implemented"},
+            {502, "Bad Gateway"},
+            {503, "Service Unavailable"},
         };
         std::map<int, status_text> t;
         for (const auto& [code, reason] : reasons)
@@ -47,8 +55,8 @@ std::string response::stock_content(int status) {
     if (status_table().find(status) == status_table().end()) status = 500;
     if (status == 200) return {};
     const std::string& reason = text_of(status).reason;
-    return "<html><head><title>" + reason + "</title></head><body><h1>" + std::to_string(status) + " " + reason +
-           "</h1></body></html>";
+    return "<html><head><title>" + reason + "</title></head><body><h1>" + std::to_string(status) + " " +
+           reason + "</h1></body></html>";
 }
 
 response response::make_stock(int status) {

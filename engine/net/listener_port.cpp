@@ -88,7 +88,8 @@ bool ProbeListenerPort(CjovCurlSingle& request, std::int32_t port) {
     return text.Find(L"JOV=OK") >= 0;
 }
 
-bool FindFreeListenerPort(const std::function<void()>& stopRunningListener, std::chrono::milliseconds settle) {
+bool FindFreeListenerPort(const std::function<void()>& stopRunningListener,
+                          std::chrono::milliseconds settle) {
     using namespace jov::net;
     if (ListenerPort() == -1) return false;
     for (;;) {

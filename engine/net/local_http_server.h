@@ -20,20 +20,26 @@ class CLocalHttpServer;
 namespace http::server {
 
 class cMyRequestHandler : public request_handler {
-public:
+  public:
     explicit cMyRequestHandler(CLocalHttpServer& holder) : holder_(holder) {}
     void answer(const request_record& request, response& reply) override;
 
-private:
+  private:
     CLocalHttpServer& holder_;
 };
 
 }  // namespace http::server
 
 class CLocalHttpServer {
-public:
+  public:
     // The captured texts, in the holder's order.
-    enum Capture { kAuthorizationCode = 0, kTradierCode = 1, kETradeToken = 2, kSchwabCode = 3, kCaptureCount = 4 };
+    enum Capture {
+        kAuthorizationCode = 0,
+        kTradierCode = 1,
+        kETradeToken = 2,
+        kSchwabCode = 3,
+        kCaptureCount = 4
+    };
 
     static constexpr const char* kBindAddress = "127.0.0.1";
     // The port probe: a target holding the query text is answered with the answer text.
@@ -45,8 +51,8 @@ public:
 
     // Builds the listener on the port; throws boost::system::system_error naming the failing
     // step (a port taken by another program fails at "bind").
-    explicit CLocalHttpServer(int port,
-                              std::chrono::milliseconds connectionTimeLimit = http::server::listener::default_time_limit);
+    explicit CLocalHttpServer(
+        int port, std::chrono::milliseconds connectionTimeLimit = http::server::listener::default_time_limit);
     // The same without throwing: null, with the reason in `error`, when the port cannot be used.
     static std::unique_ptr<CLocalHttpServer> Create(int port, CString* error = nullptr);
 
@@ -61,7 +67,7 @@ public:
     // The captured text of that kind as received (no percent-decoding); empty before.
     CString CapturedText(Capture kind) const;
 
-private:
+  private:
     friend class http::server::cMyRequestHandler;
     void StoreCapture(Capture kind, const CString& text);
 

@@ -34,7 +34,7 @@ void SetNetSettings(const NetSettings& settings);
 // engine registers its options object here at start-up; until then (and after
 // SetNetOptionReader(nullptr)) text settings read empty and long settings 0.
 class INetOptionReader {
-public:
+  public:
     virtual ~INetOptionReader() = default;
     virtual CString GetStringOption(std::int32_t id) const = 0;
     virtual std::int32_t GetLongOption(std::int32_t id) const = 0;

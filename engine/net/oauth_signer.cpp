@@ -42,9 +42,11 @@ std::string BaseStringUri(std::string_view url) {
     std::string authority = Lower(std::string(rest.substr(0, pathStart)));
     std::string path = pathStart == std::string_view::npos ? "/" : std::string(rest.substr(pathStart));
     if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-    if (size_t colon = authority.rfind(':'); colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+    if (size_t colon = authority.rfind(':');
+        colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
         std::string port = authority.substr(colon + 1);
-        if ((scheme == "http" && port == "80") || (scheme == "https" && port == "443")) authority.erase(colon);
+        if ((scheme == "http" && port == "80") || (scheme == "https" && port == "443"))
+            authority.erase(colon);
     }
     return scheme + "://" + authority + path;
 }
@@ -131,7 +133,8 @@ std::string HmacSha1Signature(std::string_view baseString, std::string_view cons
     std::string signature;
     CryptoPP::StringSource source(
         reinterpret_cast<const CryptoPP::byte*>(baseString.data()), baseString.size(), true,
-        new CryptoPP::HashFilter(hmac, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(signature), false)));
+        new CryptoPP::HashFilter(hmac,
+                                 new CryptoPP::Base64Encoder(new CryptoPP::StringSink(signature), false)));
     return signature;
 }
 
@@ -176,8 +179,8 @@ CString COAuthSigner::BuildAuthorizationHeader(const CString& url, bool includeV
     return BuildAuthorizationHeader(url, includeVerifier, jov::net::oauth::NewNonce(), UnixSecondsNow());
 }
 
-CString COAuthSigner::BuildAuthorizationHeader(const CString& url, bool includeVerifier, const std::string& nonce,
-                                               const std::string& timestamp) const {
+CString COAuthSigner::BuildAuthorizationHeader(const CString& url, bool includeVerifier,
+                                               const std::string& nonce, const std::string& timestamp) const {
     using namespace jov::net::oauth;
     Parameters protocol = {
         {"oauth_consumer_key", m_pConsumer->key},

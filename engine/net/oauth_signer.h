@@ -14,7 +14,7 @@
 #include "platform/win/cstring.h"
 
 class COAuthSigner {
-public:
+  public:
     COAuthSigner(const CString& consumerKey, const CString& consumerSecret);
     ~COAuthSigner();
 
@@ -32,7 +32,7 @@ public:
     CString BuildAuthorizationHeader(const CString& url, bool includeVerifier, const std::string& nonce,
                                      const std::string& timestamp) const;
 
-private:
+  private:
     struct Consumer {
         std::string key;
         std::string secret;

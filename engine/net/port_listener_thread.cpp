@@ -10,15 +10,16 @@
 IMPLEMENT_DYNCREATE(CPortListenerThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CPortListenerThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
-    ON_THREAD_MESSAGE(CPortListenerThread::kPassMessage, OnPassMessage)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(CPortListenerThread::kPassMessage, OnPassMessage)
 END_MESSAGE_MAP()
 
 CPortListenerThread::CPortListenerThread() { m_bAutoDelete = FALSE; }
 
 BOOL CPortListenerThread::InitInstance() {
     m_bAutoDelete = FALSE;
-    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1)
+        jov::win::InstallCrashHandlerOnCurrentThread();
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
     m_nTimerId = ::SetTimer(nullptr, 0, 1000, nullptr);
     SetThreadName(m_nThreadID, "PortListener Thread");
@@ -44,11 +45,16 @@ void CPortListenerThread::OnPassMessage(WPARAM, LPARAM) {
 
 int CPortListenerThread::BrokerOf(int sourceId) {
     switch (sourceId) {
-        case kSourceSchwab: return kSchwab;
-        case kSourceTDAmeritrade: return kTDAmeritrade;
-        case kSourceETrade: return kETrade;
-        case kSourceTradier: return kTradier;
-        default: return -1;
+        case kSourceSchwab:
+            return kSchwab;
+        case kSourceTDAmeritrade:
+            return kTDAmeritrade;
+        case kSourceETrade:
+            return kETrade;
+        case kSourceTradier:
+            return kTradier;
+        default:
+            return -1;
     }
 }
 

@@ -14,7 +14,7 @@
 
 class CPortListenerThread : public CWinThread {
     DECLARE_DYNCREATE(CPortListenerThread)
-public:
+  public:
     static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
     // The broker claims, in their order.
     enum Broker { kSchwab = 0, kTDAmeritrade = 1, kETrade = 2, kTradier = 3, kBrokerCount = 4 };
@@ -51,7 +51,7 @@ public:
     std::atomic<bool> m_bQuit{false};
     std::atomic<bool> m_bClaims[kBrokerCount] = {};
 
-private:
+  private:
     static int BrokerOf(int sourceId);
     bool AnyClaim() const;
     void OnTimerTick(WPARAM, LPARAM);

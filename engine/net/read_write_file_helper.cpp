@@ -45,8 +45,9 @@ CString CReadWriteFileHelper::ComposePath(std::int32_t folderOptionId, const CSt
     return path + fileName;
 }
 
-bool CReadWriteFileHelper::OpenFile(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
-                                    const CString& exchangeFolder, CStdioFile& file, int mode, std::int32_t& age) {
+bool CReadWriteFileHelper::OpenFile(std::int32_t folderOptionId, const CString& kindFolder,
+                                    const CString& fileName, const CString& exchangeFolder, CStdioFile& file,
+                                    int mode, std::int32_t& age) {
     const CString fullName = ComposePath(folderOptionId, kindFolder, fileName, exchangeFolder);
     if (mode == kModeAge) {
         age = -1;
@@ -70,8 +71,8 @@ void CReadWriteFileHelper::WriteFileText(const CDataRequestKind& kind, const CSt
                                          const CString& folderArgument, const CString& content) {
     CStdioFile file;
     std::int32_t age = 0;
-    if (!OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument), kind.ExchangeFolder(folderArgument),
-                  file, kModeWrite, age))
+    if (!OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument),
+                  kind.ExchangeFolder(folderArgument), file, kModeWrite, age))
         return;
     file.WriteString(jov::net::TextModeContent(content));
     file.Close();

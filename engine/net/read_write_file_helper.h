@@ -13,7 +13,7 @@
 #include "platform/win/stdio_file.h"
 
 class CReadWriteFileHelper {
-public:
+  public:
     static constexpr int kModeWrite = 1;
     static constexpr int kModeAge = 3;
 
@@ -25,8 +25,8 @@ public:
                    std::string_view content);
     // Creates or truncates the cache file and writes the content as text (line feeds as CR LF).
     // When the file cannot be opened nothing is written (the failure has been shown).
-    void WriteFileText(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
-                       const CString& content);
+    void WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,
+                       const CString& folderArgument, const CString& content);
     // True when the cache file exists; age: whole days between its last write and today (local
     // dates), or -1 when its time cannot be read.
     bool GetFileAge(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
@@ -38,8 +38,8 @@ public:
 
     // The full name of a cache file: the data folder of the setting, the exchange folder, the
     // kind folder, the file name; missing folders are created on the way.
-    static CString ComposePath(std::int32_t folderOptionId, const CString& kindFolder, const CString& fileName,
-                               const CString& exchangeFolder);
+    static CString ComposePath(std::int32_t folderOptionId, const CString& kindFolder,
+                               const CString& fileName, const CString& exchangeFolder);
 
     std::uint32_t m_nLogSourceId;    // the status log the owner writes to
     std::int32_t m_nFolderOptionId;  // the text setting that holds the data folder

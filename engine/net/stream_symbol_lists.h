@@ -21,7 +21,7 @@ struct CStreamSymbolGroup {
 };
 
 class CStreamSymbolLists {
-public:
+  public:
     static constexpr int kGroupCount = 7;
     static constexpr int kAllGroups = 7;  // the kind that walks every group
 

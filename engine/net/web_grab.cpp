@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/net/net_settings.h"
-#include "platform/win/window.h"
 #include "platform/win/text_convert.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string Narrow(const CString& text) { return jov::Utf8FromWide(text.str()); 
 // The process's own cookie store, shared by every grab that asks for the system's cookies
 // ("EXPLORER"); grabs on several threads use it, so libcurl locks it through these.
 class SharedCookieStore {
-public:
+  public:
     SharedCookieStore() : share_(curl_share_init()) {
         curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
         curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
@@ -28,11 +28,13 @@ public:
     ~SharedCookieStore() { curl_share_cleanup(share_); }
     CURLSH* Handle() const { return share_; }
 
-private:
+  private:
     static void Lock(CURL*, curl_lock_data, curl_lock_access, void* self) {
         static_cast<SharedCookieStore*>(self)->mutex_.lock();
     }
-    static void Unlock(CURL*, curl_lock_data, void* self) { static_cast<SharedCookieStore*>(self)->mutex_.unlock(); }
+    static void Unlock(CURL*, curl_lock_data, void* self) {
+        static_cast<SharedCookieStore*>(self)->mutex_.unlock();
+    }
 
     CURLSH* share_;
     std::mutex mutex_;
@@ -45,7 +47,7 @@ SharedCookieStore& SystemCookies() {
 
 // The header lines of a request, each added only when no line of that name is there yet.
 class HeaderLines {
-public:
+  public:
     ~HeaderLines() { curl_slist_free_all(list_); }
     void AddIfNew(const CString& line) {
         if (line.IsEmpty()) return;
@@ -58,7 +60,7 @@ public:
     }
     curl_slist* List() const { return list_; }
 
-private:
+  private:
     static std::string Lower(std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -129,15 +131,16 @@ void CWebGrabBody::EndBlock() {
     m_nBytesRead += static_cast<long long>(m_block.size());
     m_block.clear();
     if (m_progress)
-        m_progress(ProgressText(m_nBytesRead,
-                                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count()));
+        m_progress(ProgressText(
+            m_nBytesRead, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count()));
 }
 
 CString CWebGrabBody::ProgressText(long long bytes, double elapsedSeconds) {
     const double seconds = std::round(elapsedSeconds);
     CString text;
     if (seconds > 0)
-        text.Format(L"Read %d bytes (%0.1f Kb/s)", static_cast<int>(bytes), static_cast<double>(bytes) / 1024.0 / seconds);
+        text.Format(L"Read %d bytes (%0.1f Kb/s)", static_cast<int>(bytes),
+                    static_cast<double>(bytes) / 1024.0 / seconds);
     else
         text.Format(L"Read %d bytes", static_cast<int>(bytes));
     return text;
@@ -189,9 +192,10 @@ int CWebGrab::InternetErrorOf(CURLcode code) {
     }
 }
 
-bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const CString& server, const CString& cookie,
-                    const CString& header1, const CString& header2, const CString& header3, const CString& header4,
-                    const CString& header5, const CString& header6, const CString& header7, const CString& header8) {
+bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const CString& server,
+                    const CString& cookie, const CString& header1, const CString& header2,
+                    const CString& header3, const CString& header4, const CString& header5,
+                    const CString& header6, const CString& header7, const CString& header8) {
     const auto start = std::chrono::steady_clock::now();
     errorCode = 0;
     m_strResponseHeaders.Empty();
@@ -199,14 +203,16 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
     result.Empty();
     if (!m_pSession && !OpenSession()) return false;
     CWebGrabSession* session = m_pSession;
-    CWebGrabBody body(result, [session](const CString& text) { ShowStatus(session, text); }, start);
+    CWebGrabBody body(
+        result, [session](const CString& text) { ShowStatus(session, text); }, start);
     Transfer transfer;
     transfer.body = &body;
 
     // "EXPLORER" asks for the system's cookie store instead of a cookie text.
     const bool systemCookies = cookie == CString(L"EXPLORER");
     HeaderLines headers;
-    for (const CString* line : {&header1, &header2, &header3, &header4, &header5, &header6, &header7, &header8})
+    for (const CString* line :
+         {&header1, &header2, &header3, &header4, &header5, &header6, &header7, &header8})
         headers.AddIfNew(*line);
     if (!systemCookies && !cookie.IsEmpty()) headers.AddIfNew(CString(L"Cookie: ") + cookie);
     if (m_bReload) {

@@ -23,7 +23,7 @@ class CWnd;
 // The session of a grab: its settings and the progress text (shown in the status window when
 // one is set; the window belongs to the grab's thread).
 class CWebGrabSession {
-public:
+  public:
     static constexpr const wchar_t* kAgentName = L"jovEng1";
 
     CWnd* m_pStatusWindow = nullptr;
@@ -35,7 +35,7 @@ public:
 // The body of a grab as it arrives: cut into blocks of at most 60,000 bytes, each appended to
 // the result one character per byte, with a progress text after each block.
 class CWebGrabBody {
-public:
+  public:
     static constexpr size_t kBlockSize = 60000;
 
     CWebGrabBody(CString& result, std::function<void(const CString&)> progress,
@@ -49,7 +49,7 @@ public:
     // seconds, or "Read %d bytes" while that rounds to 0.
     static CString ProgressText(long long bytes, double elapsedSeconds);
 
-private:
+  private:
     void EndBlock();
 
     CString& m_result;
@@ -60,7 +60,7 @@ private:
 };
 
 class CWebGrab {
-public:
+  public:
     // WinInet's error numbers, which the error code of a failed grab takes.
     static constexpr int kErrorTimeout = 12002;
     static constexpr int kErrorInternal = 12004;
@@ -82,10 +82,10 @@ public:
     bool OpenSession();
     // One GET of the path on the server ("host" or "host:port"). True when the whole body has
     // been read into `result` (one character per byte); HTTP error statuses are not failures.
-    bool Grab(int& errorCode, CString& result, const CString& path, const CString& server, const CString& cookie,
-              const CString& header1 = {}, const CString& header2 = {}, const CString& header3 = {},
-              const CString& header4 = {}, const CString& header5 = {}, const CString& header6 = {},
-              const CString& header7 = {}, const CString& header8 = {});
+    bool Grab(int& errorCode, CString& result, const CString& path, const CString& server,
+              const CString& cookie, const CString& header1 = {}, const CString& header2 = {},
+              const CString& header3 = {}, const CString& header4 = {}, const CString& header5 = {},
+              const CString& header6 = {}, const CString& header7 = {}, const CString& header8 = {});
 
     // Formats the progress text (at most 511 characters) into the session and its window.
     template <typename... Args>
@@ -112,7 +112,7 @@ public:
     bool m_bHasCredentials = false;
     CString m_strResponseHeaders;
 
-private:
+  private:
     static void ShowStatus(CWebGrabSession* session, CString text);
     void CloseSession();
 };

@@ -14,7 +14,8 @@ CjovWSockets2023::CjovWSockets2023(int sourceId, CStreamSymbolLists* symbolLists
 
 CjovWSockets2023::~CjovWSockets2023() = default;
 
-CString CjovWSockets2023::BuildMessage(const CString&, const CString&, const std::list<CString>*, bool& send) {
+CString CjovWSockets2023::BuildMessage(const CString&, const CString&, const std::list<CString>*,
+                                       bool& send) {
     send = false;
     return {};
 }
@@ -35,7 +36,8 @@ CWebSocketThread2023* CjovWSockets2023::ThreadAt(int index) const {
 }
 
 CWebSocketThread2023* CjovWSockets2023::StartThread(const CString& threadName, const CString& displayName,
-                                                    const CString& url, int groupKind, bool checkMarketHours) {
+                                                    const CString& url, int groupKind,
+                                                    bool checkMarketHours) {
     auto* thread = static_cast<CWebSocketThread2023*>(
         AfxBeginThread(RUNTIME_CLASS(CWebSocketThread2023), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
     if (!thread) return nullptr;
@@ -89,8 +91,10 @@ void CjovWSockets2023::MaintainThreads() {
                 } while (cursor != -1);
                 return false;
             };
-            if (anyGroup([](const CStreamSymbolGroup& g) { return !g.pendingRemove.empty(); })) UnsubscribePending(i);
-            if (anyGroup([](const CStreamSymbolGroup& g) { return !g.pendingAdd.empty(); })) SubscribePending(i, false);
+            if (anyGroup([](const CStreamSymbolGroup& g) { return !g.pendingRemove.empty(); }))
+                UnsubscribePending(i);
+            if (anyGroup([](const CStreamSymbolGroup& g) { return !g.pendingAdd.empty(); }))
+                SubscribePending(i, false);
         }
         thread->CheckIdle();
     }

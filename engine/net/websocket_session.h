@@ -18,7 +18,7 @@ class CStreamSymbolLists;
 class CWebSocketThread2023;
 
 class CjovWSockets2023 {
-public:
+  public:
     CjovWSockets2023(int sourceId, CStreamSymbolLists* symbolLists);
     // Threads must have been reaped before.
     virtual ~CjovWSockets2023();
@@ -29,8 +29,8 @@ public:
     virtual void Maintain() {}
     // The provider's message of a kind ("login", "subscribe", "unsubscribe") for a symbol (or a
     // list of symbols); send tells whether there is one to send.
-    virtual CString BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>* symbols,
-                                 bool& send);
+    virtual CString BuildMessage(const CString& kind, const CString& symbol,
+                                 const std::list<CString>* symbols, bool& send);
     // A received text frame of the thread at index; true when it confirms the login.
     virtual bool ParseMessage(int index, const CString& text);
     // Called when a connection has opened; true when subscriptions were sent.
@@ -46,8 +46,8 @@ public:
     virtual bool SubscribePending(int index, bool all);
 
     // Creates, fills and resumes a websocket thread; its index is its position in the array.
-    CWebSocketThread2023* StartThread(const CString& threadName, const CString& displayName, const CString& url,
-                                      int groupKind, bool checkMarketHours);
+    CWebSocketThread2023* StartThread(const CString& threadName, const CString& displayName,
+                                      const CString& url, int groupKind, bool checkMarketHours);
     // Asks every thread to stop and deletes those that have ended; true when all are gone.
     bool ReapThreads();
     // Unsubscribes the thread's pending removals.
@@ -62,7 +62,7 @@ public:
     std::vector<CWebSocketThread2023*> m_threads;
     std::unordered_map<CString, CString> m_tickerMap;
 
-protected:
+  protected:
     // The shared pass of the FMP, Tiingo, EODHD and Tradier sessions: for every thread that is
     // logged in, pending removals then pending additions under the lists' mutex; then its
     // connection check.

@@ -17,8 +17,8 @@
 IMPLEMENT_DYNCREATE(CWebSocketThread2023, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWebSocketThread2023, CWinThread)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
-    ON_THREAD_MESSAGE(CWebSocketThread2023::kPassMessage, OnPassMessage)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(CWebSocketThread2023::kPassMessage, OnPassMessage)
 END_MESSAGE_MAP()
 
 CWebSocketThread2023::CWebSocketThread2023() {
@@ -42,7 +42,8 @@ CWebSocketThread2023::~CWebSocketThread2023() = default;
 
 BOOL CWebSocketThread2023::InitInstance() {
     m_bAutoDelete = FALSE;
-    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    if (jov::net::NetLongOption(jov::net::kOptionEnableCrashReporting) == 1)
+        jov::win::InstallCrashHandlerOnCurrentThread();
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
     m_nTimerId = ::SetTimer(nullptr, 0, m_nPassMilliseconds, nullptr);
     const std::string name = jov::Utf8FromWide(m_strThreadName.str()) + " WebSocket Thread";
@@ -98,7 +99,8 @@ void CWebSocketThread2023::Reconnect() {
     if (m_nFailureCount > kMaxClosures) {
         if (!m_bNoticeGiven) {
             CString line;
-            line.Format(L"Stream (%s) Too many failed connections - stop trying till next start", m_strDisplayName);
+            line.Format(L"Stream (%s) Too many failed connections - stop trying till next start",
+                        m_strDisplayName);
             AddStatusLine(line);
             m_bNoticeGiven = true;
         }
@@ -143,7 +145,8 @@ void CWebSocketThread2023::OnOpen() {
         return;
     }
     bool send = false;
-    const CString login = m_pSession ? m_pSession->BuildMessage(L"login", CString(), nullptr, send) : CString();
+    const CString login =
+        m_pSession ? m_pSession->BuildMessage(L"login", CString(), nullptr, send) : CString();
     if (send) SendText(login);
     m_bConnected = true;
     if (m_pSession && m_pSession->SubscribeAtOpen(m_nIndex)) m_bLoggedIn = true;
@@ -169,7 +172,9 @@ void CWebSocketThread2023::OnClose() {
     OnConnectionClosed();
 }
 
-bool CWebSocketThread2023::SendText(const CString& text) { return m_pEndpoint->SendText(jov::Utf8FromWide(text.str())); }
+bool CWebSocketThread2023::SendText(const CString& text) {
+    return m_pEndpoint->SendText(jov::Utf8FromWide(text.str()));
+}
 
 void CWebSocketThread2023::CloseConnection() { m_pEndpoint->Close(1000, ""); }
 

@@ -22,9 +22,9 @@ class CStreamSymbolLists;
 
 class CWebSocketThread2023 : public CWinThread {
     DECLARE_DYNCREATE(CWebSocketThread2023)
-public:
-    static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
-    static constexpr int kMaxClosures = 50;             // more than this: no further connection
+  public:
+    static constexpr UINT kPassMessage = WM_USER + 16;              // 1040
+    static constexpr int kMaxClosures = 50;                         // more than this: no further connection
     static constexpr double kIdleLimitDays = 0.002083333333333333;  // three minutes
 
     CWebSocketThread2023();
@@ -73,14 +73,14 @@ public:
     bool m_bInPass = false;
     bool m_bNoticeGiven = false;
 
-protected:
+  protected:
     void Reconnect();
     void Connect(const CString& url);
     void AddStatusLine(const CString& text) const;
     // Whether the thread's symbol groups ask for a connection.
     bool IsWanted();
 
-private:
+  private:
     void OnTimerTick(WPARAM, LPARAM);
     void OnPassMessage(WPARAM, LPARAM);
     void OnOpen();

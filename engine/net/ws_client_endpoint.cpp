@@ -21,10 +21,10 @@ using TlsContext = websocketpp::lib::asio::ssl::context;
 // Collects the library's log output line by line and passes each line on with its URL queries
 // hidden.
 class QueryHidingBuffer : public std::streambuf {
-public:
+  public:
     explicit QueryHidingBuffer(std::ostream* target) : target_(target) {}
 
-protected:
+  protected:
     int overflow(int c) override {
         if (c == traits_type::eof()) return traits_type::not_eof(c);
         line_ += static_cast<char>(c);
@@ -36,7 +36,7 @@ protected:
         return 0;
     }
 
-private:
+  private:
     void PassLine() {
         if (target_) *target_ << HideUrlQueries(line_) << std::flush;
         line_.clear();
@@ -60,8 +60,8 @@ std::string HideUrlQueries(const std::string& line) {
         out += line[i];
         if (line[i] != '?') continue;
         size_t end = i + 1;
-        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '"' &&
-               line[end] != '\'')
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) &&
+               line[end] != '"' && line[end] != '\'')
             ++end;
         if (end > i + 1) out += "<hidden>";
         i = end - 1;
@@ -89,7 +89,8 @@ struct WsClientEndpoint::Impl {
         client.get_elog().set_ostream(&logStream);
         // Every channel, except the two that print frames (a login frame carries the key).
         client.set_access_channels(websocketpp::log::alevel::all);
-        client.clear_access_channels(websocketpp::log::alevel::frame_header | websocketpp::log::alevel::frame_payload);
+        client.clear_access_channels(websocketpp::log::alevel::frame_header |
+                                     websocketpp::log::alevel::frame_payload);
         client.set_error_channels(websocketpp::log::elevel::all);
         client.init_asio();
 
@@ -107,7 +108,8 @@ struct WsClientEndpoint::Impl {
         });
         client.set_message_handler([this](websocketpp::connection_hdl, Client::message_ptr message) {
             if (handlers.onMessage)
-                handlers.onMessage(message->get_payload(), message->get_opcode() == websocketpp::frame::opcode::text);
+                handlers.onMessage(message->get_payload(),
+                                   message->get_opcode() == websocketpp::frame::opcode::text);
         });
         client.set_fail_handler([this](websocketpp::connection_hdl) {
             if (handlers.onFail) handlers.onFail();

@@ -19,7 +19,7 @@
 namespace jov::net {
 
 class WsClientEndpoint {
-public:
+  public:
     struct Handlers {
         std::function<void()> onTlsInit;  // a connection is being set up (its TLS context is asked for)
         std::function<void()> onOpen;
@@ -28,8 +28,8 @@ public:
         std::function<void()> onClose;  // an open connection closed
     };
     struct Options {
-        std::string caBundleFile;       // empty: the system's trusted roots
-        std::ostream* log = nullptr;    // where the library's channels write (filtered); null: nowhere
+        std::string caBundleFile;     // empty: the system's trusted roots
+        std::ostream* log = nullptr;  // where the library's channels write (filtered); null: nowhere
     };
 
     WsClientEndpoint(Handlers handlers, Options options);
@@ -49,7 +49,7 @@ public:
     // A connection is being set up or is open.
     bool HasConnection() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

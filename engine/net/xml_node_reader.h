@@ -10,7 +10,7 @@
 #include "platform/win/cstring.h"
 
 class CXmlNodeReader {
-public:
+  public:
     CXmlNodeReader();
     ~CXmlNodeReader();
 
@@ -31,7 +31,7 @@ public:
     CString m_strTag;
     CString m_strContent;
 
-private:
+  private:
     bool MoveTo(pugi::xml_node node);
 
     std::unique_ptr<pugi::xml_document> m_pDocument;

@@ -48,7 +48,8 @@ void BM_MultiListRequests(benchmark::State& state) {
     jov::test::FakeHttpServer server(tls ? jov::test::FakeHttpServer::Scheme::Https
                                          : jov::test::FakeHttpServer::Scheme::Http);
     server.SetRecording(false);
-    server.Route("/quote", jov::test::HttpAnswer::Text(200, std::string(512, 'q'), {{"X-RateLimit-Remaining", "99"}}));
+    server.Route("/quote",
+                 jov::test::HttpAnswer::Text(200, std::string(512, 'q'), {{"X-RateLimit-Remaining", "99"}}));
     const int inFlight = static_cast<int>(state.range(0));
     std::atomic<int> completed{0};
     CCurlMultiList list;
@@ -79,7 +80,7 @@ void BM_MultiListRequests(benchmark::State& state) {
 BENCHMARK(BM_MultiListRequests)->Args({64, 0})->Args({64, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 class CountingSession : public CjovWSockets2023 {
-public:
+  public:
     using CjovWSockets2023::CjovWSockets2023;
     std::atomic<long long> parsed{0};
     bool ParseMessage(int, const CString& text) override {
@@ -94,12 +95,14 @@ void BM_WebSocketReceipt(benchmark::State& state) {
     CStreamSymbolLists lists;
     lists.m_groups[0].active.push_back(L"AAPL");
     CountingSession session(21, &lists);
-    CWebSocketThread2023* thread = session.StartThread(L"Bench", L"Trades", CString(server.Url("/ws/us")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Bench", L"Trades", CString(server.Url("/ws/us")), 0, false);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!thread->m_bConnected && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.WaitForOpened(1, std::chrono::seconds(10));
-    const std::string message = R"({"s":"AAPL","p":189.51,"c":[12,37],"v":100,"dp":false,"ms":"open","t":1718900000123})";
+    const std::string message =
+        R"({"s":"AAPL","p":189.51,"c":[12,37],"v":100,"dp":false,"ms":"open","t":1718900000123})";
     const auto burst = static_cast<std::size_t>(state.range(0));
     long long received = 0;
     for (auto _ : state) {
@@ -109,7 +112,8 @@ void BM_WebSocketReceipt(benchmark::State& state) {
         received += static_cast<long long>(burst);
     }
     state.SetItemsProcessed(received);
-    state.counters["messages/s"] = benchmark::Counter(static_cast<double>(received), benchmark::Counter::kIsRate);
+    state.counters["messages/s"] =
+        benchmark::Counter(static_cast<double>(received), benchmark::Counter::kIsRate);
     while (!session.ReapThreads()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 BENCHMARK(BM_WebSocketReceipt)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);

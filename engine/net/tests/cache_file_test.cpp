@@ -27,7 +27,7 @@ constexpr std::int32_t kEodhdFolderOption = 289;
 
 // The settings store as the cache files see it: data-folder texts by option id.
 class FolderSettings : public jov::net::INetOptionReader {
-public:
+  public:
     std::map<std::int32_t, CString> texts;
     CString GetStringOption(std::int32_t id) const override {
         auto it = texts.find(id);
@@ -37,7 +37,7 @@ public:
 };
 
 class CacheFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = jov::test::TestHome() / "cache";
         fs::create_directories(root);
@@ -98,7 +98,8 @@ TEST_F(CacheFileTest, ContentIsWrittenAsTextWithCrLf) {
     SetFolder(kFmpFolderOption, root.string());
     CReadWriteFileHelper fmp(1037, kFmpFolderOption);
     fmp.WriteFile(kFmpHistory, L"MSFT", L"", "date,close\n2024-01-02,370.87\n\xe2\x82\xac\n");
-    EXPECT_EQ(ReadBytes(root / "HistoricD" / "FMP_Hist_MSFT.csv"), "date,close\r\n2024-01-02,370.87\r\n\xe2\x82\xac\r\n");
+    EXPECT_EQ(ReadBytes(root / "HistoricD" / "FMP_Hist_MSFT.csv"),
+              "date,close\r\n2024-01-02,370.87\r\n\xe2\x82\xac\r\n");
     // Rewriting truncates.
     fmp.WriteFileText(kFmpHistory, L"MSFT", L"", CString(std::wstring(L"x") + wchar_t(0xD800)));
     EXPECT_EQ(ReadBytes(root / "HistoricD" / "FMP_Hist_MSFT.csv"), "x#");
@@ -157,12 +158,13 @@ TEST_F(CacheFileTest, UnopenableFileWritesNothingAndShowsTheFailure) {
 
 TEST(CsvTable, ReadsQuotedFieldsLineBreaksAndSkipsEmptyLines) {
     CCsvTable table;
-    table.LoadText("\xEF\xBB\xBFsymbol,name,price\r\n"
-                   "AAPL,\"Apple, Inc.\",189.5\r\n"
-                   "\r\n"
-                   "\"Q\"\"T\",\"two\nlines\",\r\n"
-                   "LAST,\xc3\xa9\n",
-                   true);
+    table.LoadText(
+        "\xEF\xBB\xBFsymbol,name,price\r\n"
+        "AAPL,\"Apple, Inc.\",189.5\r\n"
+        "\r\n"
+        "\"Q\"\"T\",\"two\nlines\",\r\n"
+        "LAST,\xc3\xa9\n",
+        true);
     EXPECT_EQ(table.GetNumRows(), 3);
     EXPECT_EQ(table.GetNumColumns(), 3);
     EXPECT_EQ(table.GetColumnName(0), CString(L"symbol"));
@@ -196,8 +198,8 @@ TEST_F(CacheFileTest, CsvCacheFileLoadsWhatWasCachedAndReadsTypedCells) {
     EXPECT_EQ(cache.m_csv.GetNumRows(), 2);
     EXPECT_EQ(cache.m_csv.GetNumColumns(), 6);
     EXPECT_DOUBLE_EQ(cache.GetCellDouble(0, 0), 1.5);
-    EXPECT_DOUBLE_EQ(cache.GetCellDouble(1, 0), 0.0);   // empty cell
-    EXPECT_DOUBLE_EQ(cache.GetCellDouble(1, 1), 0.0);   // not a number
+    EXPECT_DOUBLE_EQ(cache.GetCellDouble(1, 0), 0.0);      // empty cell
+    EXPECT_DOUBLE_EQ(cache.GetCellDouble(1, 1), 0.0);      // not a number
     EXPECT_DOUBLE_EQ(cache.GetCellDouble(1, 2), -2000.0);  // leading number
     struct Case {
         int row, column;

@@ -54,7 +54,8 @@ TEST(CurlMultiListWait, WaitFollowsLibcurlBelowTwoSecondsElseOneSecond) {
     struct Case {
         long curl, wait;
     };
-    for (Case c : {Case{0, 0}, Case{1500, 1500}, Case{1999, 1999}, Case{2000, 1000}, Case{60000, 1000}, Case{-1, 1000}})
+    for (Case c : {Case{0, 0}, Case{1500, 1500}, Case{1999, 1999}, Case{2000, 1000}, Case{60000, 1000},
+                   Case{-1, 1000}})
         EXPECT_EQ(CCurlMultiList::WaitMilliseconds(c.curl), c.wait) << c.curl;
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 class LineStream : public CjovCurlSingle {
-public:
+  public:
     std::vector<std::string> lines;
     void OnComplete() override {
         CjovCurlSingle::OnComplete();

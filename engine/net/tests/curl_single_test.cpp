@@ -58,8 +58,16 @@ TEST_F(CurlSingleTest, HeaderModesSendTheirOwnLines) {
         std::vector<std::string> absent;
     };
     const std::vector<Case> cases = {
-        {"custom only wins over json", true, true, true, {{"X-Extra", "1"}}, {"Content-Type", "User-Agent", "X-HTTP-Method-Override"}},
-        {"json override", false, true, true,
+        {"custom only wins over json",
+         true,
+         true,
+         true,
+         {{"X-Extra", "1"}},
+         {"Content-Type", "User-Agent", "X-HTTP-Method-Override"}},
+        {"json override",
+         false,
+         true,
+         true,
          {{"X-HTTP-Method-Override", "GET"}, {"Content-Type", "application/json"}, {"X-Extra", "1"}},
          {"User-Agent", "Accept-Language"}},
         {"raw mode", false, false, false, {}, {"Host", "Accept", "Content-Type", "X-Extra", "User-Agent"}},
@@ -75,7 +83,8 @@ TEST_F(CurlSingleTest, HeaderModesSendTheirOwnLines) {
         ASSERT_TRUE(RunRequest(request, L"/")) << c.name;
         ASSERT_EQ(server.RequestCount(), 1u) << c.name;
         auto seen = server.Requests()[0];
-        for (const auto& [name, value] : c.present) EXPECT_EQ(seen.Header(name), value) << c.name << ": " << name;
+        for (const auto& [name, value] : c.present)
+            EXPECT_EQ(seen.Header(name), value) << c.name << ": " << name;
         for (const auto& name : c.absent) EXPECT_FALSE(seen.HasHeader(name)) << c.name << ": " << name;
     }
 }
@@ -163,7 +172,8 @@ TEST_F(CurlSingleTest, PerformIsRefusedWhileRunningOrFailedAndLeavesTheResponse)
     ASSERT_TRUE(request.Perform(L"/a", L"", false));
     // Received but not completed yet.
     EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateReceiving);
-    for (int state : {CjovCurlSingle::kStateRunning, CjovCurlSingle::kStateReceiving, CjovCurlSingle::kStateFailed}) {
+    for (int state :
+         {CjovCurlSingle::kStateRunning, CjovCurlSingle::kStateReceiving, CjovCurlSingle::kStateFailed}) {
         request.m_nState = state;
         EXPECT_FALSE(request.Perform(L"/a", L"", false));
         EXPECT_EQ(request.ResponseView(), "first");
@@ -188,7 +198,8 @@ struct ErrorCounting : CjovCurlSingle {
 TEST_F(CurlSingleTest, ConnectionFailureIsReportedByTakeErrorAndTheRequestCanBeTriedAgain) {
     jov::test::ClosedPort closed;
     ErrorCounting request;
-    ASSERT_TRUE(request.Open(L"fail", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    ASSERT_TRUE(
+        request.Open(L"fail", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
     ASSERT_TRUE(request.Perform(L"/x", L"", false));
     request.OnComplete();
     ASSERT_TRUE(request.TakeError());
@@ -252,7 +263,8 @@ TEST_F(CurlSingleTest, KeepHeadersCollectsEveryLineWithItsLineEnd) {
     EXPECT_EQ(request.m_headerLines.front(), CString(L"HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(request.m_headerLines.back(), CString(L"\r\n"));
     bool found = false;
-    for (const CString& line : request.m_headerLines) found |= line == CString(L"X-RateLimit-Remaining: 41\r\n");
+    for (const CString& line : request.m_headerLines)
+        found |= line == CString(L"X-RateLimit-Remaining: 41\r\n");
     EXPECT_TRUE(found);
     // Never emptied by the request itself.
     ASSERT_TRUE(RunRequest(request, L"/limits"));
@@ -296,7 +308,8 @@ TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
 
     // A name that the certificate does not carry, resolved to the same server.
     CjovCurlSingle wrongName;
-    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())), false, true));
+    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
+                               false, true));
     std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
     curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
     curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
@@ -320,7 +333,8 @@ TEST_F(CurlSingleTest, PortOverridesTheUrlsPort) {
     jov::test::ClosedPort closed;
     CjovCurlSingle request;
     request.m_nPort = server.Port();
-    ASSERT_TRUE(request.Open(L"port", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    ASSERT_TRUE(
+        request.Open(L"port", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
     ASSERT_TRUE(RunRequest(request, L"/p"));
     EXPECT_EQ(request.ResponseView(), "port");
 }

@@ -60,7 +60,8 @@ TEST(RequestReader, Cases) {
         {"missing space before a value", "GET / HTTP/1.1\r\nA:b\r\n\r\n", request_reader::bad},
         {"bytes of 128 and more in the URI", "GET /\xc3\xa9 HTTP/1.1\r\n\r\n", request_reader::complete},
         {"unfinished", "GET / HTTP/1.1\r\nHost: x\r\n", request_reader::more_needed},
-        {"head longer than the bound", "GET /" + std::string(request_reader::max_request_bytes, 'a') + " HTTP/1.1\r\n\r\n",
+        {"head longer than the bound",
+         "GET /" + std::string(request_reader::max_request_bytes, 'a') + " HTTP/1.1\r\n\r\n",
          request_reader::bad},
     };
     for (const Case& c : cases) {
@@ -71,7 +72,8 @@ TEST(RequestReader, Cases) {
 
 TEST(RequestReader, VersionDigitsAndContinuationLines) {
     request_record record;
-    ASSERT_EQ(ReadAll("GET / HTTP/10.25\r\nX-A: one\r\n\t two\r\nX-B: 2\r\n\r\n", record, 3), request_reader::complete);
+    ASSERT_EQ(ReadAll("GET / HTTP/10.25\r\nX-A: one\r\n\t two\r\nX-B: 2\r\n\r\n", record, 3),
+              request_reader::complete);
     EXPECT_EQ(record.major_version, 10);
     EXPECT_EQ(record.minor_version, 25);
     ASSERT_EQ(record.headers.size(), 2u);
@@ -87,10 +89,12 @@ std::string Wire(const response& r) {
 
 TEST(StockResponse, PagesLinesAndHeaders) {
     response notFound = response::make_stock(404);
-    EXPECT_EQ(notFound.content, "<html><head><title>Not Found</title></head><body><h1>404 Not Found</h1></body></html>");
+    EXPECT_EQ(notFound.content,
+              "<html><head><title>Not Found</title></head><body><h1>404 Not Found</h1></body></html>");
     EXPECT_EQ(notFound.content.size(), 85u);
-    EXPECT_EQ(Wire(notFound), "HTTP/1.0 404 Not Found\r\nContent-Length: 85\r\nContent-Type: text/html\r\n\r\n" +
-                                  notFound.content);
+    EXPECT_EQ(
+        Wire(notFound),
+        "HTTP/1.0 404 Not Found\r\nContent-Length: 85\r\nContent-Type: text/html\r\n\r\n" + notFound.content);
 
     response badRequest = response::make_stock(400);
     ASSERT_EQ(badRequest.headers.size(), 2u);
@@ -105,8 +109,9 @@ TEST(StockResponse, PagesLinesAndHeaders) {
         int status;
         const char* line;
     };
-    for (Line l : {Line{200, "HTTP/1.0 200 OK\r\n"}, Line{302, "HTTP/1.0 302 Moved Temporarily\r\n"},
-                   Line{501, "HTTP/1.0 501 Not Implemented\r\n"}, Line{503, "HTTP/1.0 503 Service Unavailable\r\n"}})
+    for (Line l :
+         {Line{200, "HTTP/1.0 200 OK\r\n"}, Line{302, "HTTP/1.0 302 Moved Temporarily\r\n"},
+          Line{501, "HTTP/1.0 501 Not Implemented\r\n"}, Line{503, "HTTP/1.0 503 Service Unavailable\r\n"}})
         EXPECT_EQ(response::status_line(l.status), l.line);
     EXPECT_EQ(response::make_stock(200).content, "");
 }

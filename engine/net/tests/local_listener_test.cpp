@@ -14,8 +14,8 @@
 #include "engine/net/listener_port.h"
 #include "engine/net/local_http_server.h"
 #include "engine/net/port_listener_thread.h"
-#include "platform/win/sync_object.h"
 #include "engine/net/tests/net_test_env.h"
+#include "platform/win/sync_object.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -26,7 +26,8 @@ namespace {
 
 // Sends the bytes to 127.0.0.1:port and returns everything read until the server closes (at
 // most `limit` of waiting).
-std::string Exchange(int port, const std::string& bytes, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+std::string Exchange(int port, const std::string& bytes,
+                     std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     asio::io_context io;
     tcp::socket socket(io);
     std::string received;
@@ -84,7 +85,8 @@ TEST_F(LocalListenerTest, RedirectFormsAreFiledByKind) {
     };
     const Case cases[] = {
         {"/?code=AB12&session=XY", CLocalHttpServer::kSchwabCode, L"AB12&session=XY"},
-        {"/?code=C9&session=S&state=jovtradier", CLocalHttpServer::kTradierCode, L"C9&session=S&state=jovtradier"},
+        {"/?code=C9&session=S&state=jovtradier", CLocalHttpServer::kTradierCode,
+         L"C9&session=S&state=jovtradier"},
         {"/?oauth_token=T1&oauth_verifier=V1", CLocalHttpServer::kETradeToken, L"T1&oauth_verifier=V1"},
         {"/?oauth_token=T1", CLocalHttpServer::kAuthorizationCode, L"T1"},
         {"/?code=&session=x", CLocalHttpServer::kAuthorizationCode, L"&session=x"},
@@ -105,14 +107,15 @@ TEST_F(LocalListenerTest, RedirectFormsAreFiledByKind) {
 
 TEST_F(LocalListenerTest, ProbeOtherTargetsAndMalformedRequests) {
     RunningServer running;
-    EXPECT_EQ(running.Get("/?test=jov"), "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n" + kHtmlUtf8 + "\r\nJOV=OK");
+    EXPECT_EQ(running.Get("/?test=jov"),
+              "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n" + kHtmlUtf8 + "\r\nJOV=OK");
     for (int i = 0; i < CLocalHttpServer::kCaptureCount; ++i)
         EXPECT_FALSE(running.server->Received(static_cast<CLocalHttpServer::Capture>(i)));
 
     const std::string notImplemented = http::server::response::stock_content(501);
-    EXPECT_EQ(running.Get("/favicon.ico"), "HTTP/1.0 501 Not Implemented\r\nContent-Length: " +
-                                               std::to_string(notImplemented.size()) + "\r\n" + kHtmlUtf8 + "\r\n" +
-                                               notImplemented);
+    EXPECT_EQ(running.Get("/favicon.ico"),
+              "HTTP/1.0 501 Not Implemented\r\nContent-Length: " + std::to_string(notImplemented.size()) +
+                  "\r\n" + kHtmlUtf8 + "\r\n" + notImplemented);
 
     const std::string badPage = http::server::response::stock_content(400);
     EXPECT_EQ(Exchange(running.server->Port(), "GET /?code=X\r\n\r\n"),
@@ -144,20 +147,22 @@ TEST_F(LocalListenerTest, ListensOnTheLoopbackAddressOnlyAndATakenPortFailsAtBin
     tcp::socket socket(io);
     boost::system::error_code ec;
     // Reachable on 127.0.0.1, and bound to no other address of this machine.
-    socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(running.server->Port())}, ec);
+    socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(running.server->Port())},
+                   ec);
     EXPECT_FALSE(ec);
     socket.close();
     tcp::socket other_socket(io);
-    other_socket.connect({asio::ip::make_address("127.0.0.2"), static_cast<unsigned short>(running.server->Port())}, ec);
+    other_socket.connect(
+        {asio::ip::make_address("127.0.0.2"), static_cast<unsigned short>(running.server->Port())}, ec);
     EXPECT_TRUE(ec);
 }
 
 // The listener thread, claimed by one broker, for the length of a test.
 class ListenerLoop {
-public:
+  public:
     ListenerLoop()
-        : thread_(static_cast<CPortListenerThread*>(AfxBeginThread(RUNTIME_CLASS(CPortListenerThread),
-                                                                   THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED))) {
+        : thread_(static_cast<CPortListenerThread*>(AfxBeginThread(
+              RUNTIME_CLASS(CPortListenerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED))) {
         thread_->Claim(CPortListenerThread::kSourceSchwab);
         thread_->ResumeThread();
     }
@@ -169,12 +174,12 @@ public:
     void StopServer() { thread_->StopServer(); }
     CPortListenerThread* Thread() { return thread_; }
 
-private:
+  private:
     CPortListenerThread* thread_;
 };
 
 class PortSearchTest : public LocalListenerTest {
-protected:
+  protected:
     void TearDown() override { jov::net::SetListenerPortSequence(jov::net::DefaultListenerPorts()); }
 };
 
@@ -251,8 +256,9 @@ TEST_F(PortSearchTest, ListenerThreadServesCapturesAndEndsWithItsLastClaim) {
     EXPECT_NE(Exchange(port, "GET /?code=Q1&session=S9 HTTP/1.1\r\n\r\n").find("Confirmation received"),
               std::string::npos);
     EXPECT_EQ(thread->WithServer([](const CLocalHttpServer* server) {
-        return server && server->Received(CLocalHttpServer::kSchwabCode) ? server->CapturedText(CLocalHttpServer::kSchwabCode)
-                                                                        : CString();
+        return server && server->Received(CLocalHttpServer::kSchwabCode)
+                   ? server->CapturedText(CLocalHttpServer::kSchwabCode)
+                   : CString();
     }),
               CString(L"Q1&session=S9"));
 

@@ -23,7 +23,7 @@ inline void UseTestNetSettings(long lowSpeedTimeSeconds = 5) {
 }
 
 class NetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { UseTestNetSettings(); }
 };
 

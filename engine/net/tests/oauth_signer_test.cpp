@@ -21,13 +21,15 @@ TEST(OAuthSignature, Rfc5849PhotoRequestVector) {
                            {"oauth_signature_method", "HMAC-SHA1"},
                            {"oauth_timestamp", "137131202"},
                            {"oauth_nonce", "chapoH"}};
-    std::string base =
-        SignatureBaseString("GET", "http://photos.example.net/photos?file=vacation.jpg&size=original", protocol);
-    EXPECT_EQ(base,
-              "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3D"
-              "dpf43f3p2l4k3l03%26oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D"
-              "137131202%26oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal");
-    EXPECT_EQ(HmacSha1Signature(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"), "MdpQcU8iPSUjWoN/UDMsK2sui9I=");
+    std::string base = SignatureBaseString(
+        "GET", "http://photos.example.net/photos?file=vacation.jpg&size=original", protocol);
+    EXPECT_EQ(
+        base,
+        "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3D"
+        "dpf43f3p2l4k3l03%26oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D"
+        "137131202%26oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal");
+    EXPECT_EQ(HmacSha1Signature(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"),
+              "MdpQcU8iPSUjWoN/UDMsK2sui9I=");
 }
 
 // RFC 5849 section 3.4.1.1: parameter normalisation (decoding, re-encoding, sorting by name then
@@ -39,10 +41,12 @@ TEST(OAuthSignature, Rfc5849BaseStringExample) {
                              {"oauth_timestamp", "137131201"},
                              {"oauth_nonce", "7d8f3e4a"}};
     for (auto& p : ParseFormEncoded("c2&a3=2+q")) parameters.push_back(p);
-    EXPECT_EQ(SignatureBaseString("post", "http://EXAMPLE.COM:80/request?b5=%3D%253D&a3=a&c%40=&a2=r%20b", parameters),
-              "POST&http%3A%2F%2Fexample.com%2Frequest&a2%3Dr%2520b%26a3%3D2%2520q%26a3%3Da%26b5%3D%253D%25253D%26c"
-              "%2540%3D%26c2%3D%26oauth_consumer_key%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_signature_"
-              "method%3DHMAC-SHA1%26oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7");
+    EXPECT_EQ(
+        SignatureBaseString("post", "http://EXAMPLE.COM:80/request?b5=%3D%253D&a3=a&c%40=&a2=r%20b",
+                            parameters),
+        "POST&http%3A%2F%2Fexample.com%2Frequest&a2%3Dr%2520b%26a3%3D2%2520q%26a3%3Da%26b5%3D%253D%25253D%26c"
+        "%2540%3D%26c2%3D%26oauth_consumer_key%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_signature_"
+        "method%3DHMAC-SHA1%26oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7");
 }
 
 std::map<std::string, std::string> HeaderParameters(const CString& header) {
@@ -75,8 +79,8 @@ std::string ReferenceSignature(const std::string& baseString, const std::string&
 TEST(OAuthSigner, HeaderIsAcceptedByAReferenceSigner) {
     COAuthSigner signer(L"ck+key", L"cs&secret");
     signer.SetTokenWithVerifier(L"tok/en", L"ts secret", L"V3R");
-    CString header = signer.BuildAuthorizationHeader(L"https://api.Example.com/v1/accounts/list?status=open&count=50",
-                                                     true, "abc123", "1700000000");
+    CString header = signer.BuildAuthorizationHeader(
+        L"https://api.Example.com/v1/accounts/list?status=open&count=50", true, "abc123", "1700000000");
     auto p = HeaderParameters(header);
     EXPECT_EQ(p["oauth_consumer_key"], "ck+key");
     EXPECT_EQ(p["oauth_token"], "tok/en");
@@ -87,8 +91,10 @@ TEST(OAuthSigner, HeaderIsAcceptedByAReferenceSigner) {
     EXPECT_EQ(p["oauth_timestamp"], "1700000000");
 
     const std::string base =
-        "GET&https%3A%2F%2Fapi.example.com%2Fv1%2Faccounts%2Flist&count%3D50%26oauth_consumer_key%3Dck%252Bkey%26"
-        "oauth_nonce%3Dabc123%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1700000000%26oauth_token%3D"
+        "GET&https%3A%2F%2Fapi.example.com%2Fv1%2Faccounts%2Flist&count%3D50%26oauth_consumer_key%3Dck%"
+        "252Bkey%26"
+        "oauth_nonce%3Dabc123%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1700000000%26oauth_"
+        "token%3D"
         "tok%252Fen%26oauth_verifier%3DV3R%26oauth_version%3D1.0%26status%3Dopen";
     EXPECT_EQ(p["oauth_signature"], ReferenceSignature(base, "cs%26secret&ts%20secret"));
 }
@@ -99,12 +105,15 @@ TEST(OAuthSigner, WithoutATokenTheHeaderCarriesNoTokenKey) {
     EXPECT_EQ(p.count("oauth_token"), 0u);
     EXPECT_EQ(p.count("oauth_verifier"), 0u);
     EXPECT_EQ(p["oauth_callback"], "oob");
-    EXPECT_EQ(p["oauth_signature"],
-              ReferenceSignature("GET&https%3A%2F%2Fx.test%2Foauth%2Frequest_token&oauth_callback%3Doob%26oauth_"
-                                 "consumer_key%3Dkey%26oauth_nonce%3D" + p["oauth_nonce"] + "%26oauth_signature_"
-                                 "method%3DHMAC-SHA1%26oauth_timestamp%3D" + p["oauth_timestamp"] +
-                                 "%26oauth_version%3D1.0",
-                                 "secret&"));
+    EXPECT_EQ(
+        p["oauth_signature"],
+        ReferenceSignature("GET&https%3A%2F%2Fx.test%2Foauth%2Frequest_token&oauth_callback%3Doob%26oauth_"
+                           "consumer_key%3Dkey%26oauth_nonce%3D" +
+                               p["oauth_nonce"] +
+                               "%26oauth_signature_"
+                               "method%3DHMAC-SHA1%26oauth_timestamp%3D" +
+                               p["oauth_timestamp"] + "%26oauth_version%3D1.0",
+                           "secret&"));
 }
 
 TEST(OAuthSigner, VerifierIsSignedOnlyWhenAskedForAndPresent) {

@@ -24,8 +24,8 @@ TEST_F(WebGrabTest, GetsThePageWithHeaderLinesCookieAndRawHeaders) {
     grab.m_nReceiveTimeout = 30000;
     int error = -1;
     CString page;
-    ASSERT_TRUE(grab.Grab(error, page, L"/version.txt", Host(server), L"session=abc", L"X-One: 1", L"",
-                          L"", L"X-Four: 4", L"x-one: again", L"Accept: text/plain"));
+    ASSERT_TRUE(grab.Grab(error, page, L"/version.txt", Host(server), L"session=abc", L"X-One: 1", L"", L"",
+                          L"X-Four: 4", L"x-one: again", L"Accept: text/plain"));
     EXPECT_EQ(error, 0);
     EXPECT_EQ(page, CString(L"JOV 5.2\r\n"));
     EXPECT_EQ(grab.m_nStatusCode, 200u);
@@ -76,7 +76,8 @@ TEST_F(WebGrabTest, ExplorerUsesTheSharedCookieStore) {
 
 TEST_F(WebGrabTest, OriginAuthenticationAnswerIsRetriedOnceWithoutCredentials) {
     FakeHttpServer server;
-    server.RouteSequence("/secret", {HttpAnswer::Text(401, "first refusal"), HttpAnswer::Text(401, "second refusal")});
+    server.RouteSequence("/secret",
+                         {HttpAnswer::Text(401, "first refusal"), HttpAnswer::Text(401, "second refusal")});
     CWebGrab grab;
     grab.m_bHasCredentials = true;
     grab.m_strProxyUser = L"proxyuser";
@@ -193,7 +194,8 @@ TEST(WebGrabBody, BlocksOfAtMost60000BytesWithOneProgressTextEach) {
     for (const Case& c : cases) {
         CString result;
         std::vector<CString> shown;
-        CWebGrabBody body(result, [&](const CString& text) { shown.push_back(text); }, start);
+        CWebGrabBody body(
+            result, [&](const CString& text) { shown.push_back(text); }, start);
         size_t total = 0;
         for (size_t n : c.chunks) {
             std::string bytes(n, 'z');

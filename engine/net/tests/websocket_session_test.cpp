@@ -24,14 +24,15 @@ constexpr int kSource = 19;
 // A provider session with a plain protocol: "LOGIN" at open, "SUB x" and "UNSUB x"; the server's
 // "AUTHORIZED" confirms the login and brings every subscription.
 class TestSession : public CjovWSockets2023 {
-public:
+  public:
     using CjovWSockets2023::CjovWSockets2023;
     std::atomic<bool> ready{true};
     std::atomic<bool> subscribeAtOpen{false};
     std::atomic<int> parsed{0};
     CString token;
 
-    CString BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>*, bool& send) override {
+    CString BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>*,
+                         bool& send) override {
         send = true;
         if (kind == CString(L"login")) return L"LOGIN";
         return (kind == CString(L"subscribe") ? CString(L"SUB ") : CString(L"UNSUB ")) + symbol;
@@ -72,7 +73,7 @@ int CountInLog(const CString& what) {
 }
 
 class WebSocketSessionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         jov::net::test::UseTestNetSettings();
         auto settings = jov::net::GetNetSettings();
@@ -122,11 +123,14 @@ TEST(StreamSymbolLists, SelectGroup) {
     EXPECT_EQ(lists.SelectGroup(8, cursor), nullptr);
 }
 
-TEST_F(WebSocketSessionTest, ReapingASessionWithoutThreadsIsDoneAtOnce) { EXPECT_TRUE(session.ReapThreads()); }
+TEST_F(WebSocketSessionTest, ReapingASessionWithoutThreadsIsDoneAtOnce) {
+    EXPECT_TRUE(session.ReapThreads());
+}
 
 TEST_F(WebSocketSessionTest, ConnectsOnlyWhenWantedAndReady) {
     session.ready = false;
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_NE(thread, nullptr);
     std::this_thread::sleep_for(200ms);  // about ten passes with nothing wanted
     EXPECT_EQ(server.OpenedCount(), 0u);
@@ -149,14 +153,15 @@ TEST_F(WebSocketSessionTest, AccountEventsKeepAStreamWithoutSymbols) {
 TEST_F(WebSocketSessionTest, LoginConfirmationSendsActiveThenPendingSymbols) {
     server.SetOnMessage([](auto, const std::string& text) {
         return FakeWebSocketServer::Reply::Messages(text == "LOGIN" ? std::vector<std::string>{"AUTHORIZED"}
-                                                                     : std::vector<std::string>{});
+                                                                    : std::vector<std::string>{});
     });
     {
         CSingleLock lock(&lists.m_mutex, TRUE);
         lists.m_groups[1].active = {L"BTC-USD"};
         lists.m_groups[1].pendingAdd = {L"ETH-USD"};
     }
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Cryptos", CString(server.Url("/crypto")), 1, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Cryptos", CString(server.Url("/crypto")), 1, false);
     ASSERT_TRUE(server.WaitForReceived(3, 10s));
     EXPECT_EQ(server.Received(), (std::vector<std::string>{"LOGIN", "SUB BTC-USD", "SUB ETH-USD"}));
     ASSERT_TRUE(WaitUntil([&] { return thread->m_bLoggedIn.load(); }));
@@ -169,7 +174,8 @@ TEST_F(WebSocketSessionTest, LoginConfirmationSendsActiveThenPendingSymbols) {
 TEST_F(WebSocketSessionTest, MaintainSendsRemovalsThenAdditionsOnlyWhenLoggedIn) {
     session.subscribeAtOpen = true;
     Add(0, L"MSFT");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForReceived(2, 10s));  // LOGIN, SUB MSFT
     ASSERT_TRUE(WaitUntil([&] { return thread->m_bLoggedIn.load(); }));
 
@@ -179,8 +185,8 @@ TEST_F(WebSocketSessionTest, MaintainSendsRemovalsThenAdditionsOnlyWhenLoggedIn)
     Add(0, L"MSFT");
     session.Maintain();
     ASSERT_TRUE(server.WaitForReceived(6, 10s));
-    EXPECT_EQ(server.Received(),
-              (std::vector<std::string>{"LOGIN", "SUB MSFT", "UNSUB MSFT", "SUB IBM", "SUB ORCL", "SUB MSFT"}));
+    EXPECT_EQ(server.Received(), (std::vector<std::string>{"LOGIN", "SUB MSFT", "UNSUB MSFT", "SUB IBM",
+                                                           "SUB ORCL", "SUB MSFT"}));
     EXPECT_EQ(Active(0), (std::list<CString>{L"IBM", L"ORCL", L"MSFT"}));
     EXPECT_EQ(CountInLog(L"Add 3 symbol(s) to stream"), 1);
     EXPECT_EQ(CountInLog(L"Remove: MSFT"), 1);
@@ -200,7 +206,8 @@ TEST_F(WebSocketSessionTest, MaintainSendsRemovalsThenAdditionsOnlyWhenLoggedIn)
 
 TEST_F(WebSocketSessionTest, StopAllClosesAndTheMarkHoldsForOnePass) {
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForOpened(1, 10s));
     ASSERT_TRUE(WaitUntil([&] { return thread->m_bConnected.load(); }));
     session.StopAll();
@@ -214,7 +221,8 @@ TEST_F(WebSocketSessionTest, StopAllClosesAndTheMarkHoldsForOnePass) {
 
 TEST_F(WebSocketSessionTest, StopWhileConnectedClosesWith1000AndTheThreadEnds) {
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForOpened(1, 10s));
     ASSERT_TRUE(WaitUntil([&] { return thread->m_bConnected.load(); }));
     EXPECT_FALSE(session.ReapThreads());  // asks to stop; the thread has not ended yet
@@ -240,11 +248,14 @@ TEST_F(WebSocketSessionTest, ClosuresGrowTheWaitAndAFrameResetsIt) {
                                         : FakeWebSocketServer::Reply::MessagesThenClose({});
     });
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
-    ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard lock(opens->lock);
-        return opens->times.size() >= 5;
-    }, 20s));
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::lock_guard lock(opens->lock);
+            return opens->times.size() >= 5;
+        },
+        20s));
     std::lock_guard lock(opens->lock);
     const auto& t = opens->times;
     // Before the fourth attempt three closures were counted: it waited three units.
@@ -258,9 +269,11 @@ TEST_F(WebSocketSessionTest, ClosuresGrowTheWaitAndAFrameResetsIt) {
 
 TEST_F(WebSocketSessionTest, GivesUpAfterThe51stClosureWithOneLine) {
     SetRetryWait(1);
-    server.SetOnOpen([](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
+    server.SetOnOpen(
+        [](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     const CString line = L"Stream (Stocks) Too many failed connections - stop trying till next start";
     ASSERT_TRUE(WaitUntil([&] { return CountInLog(line) > 0; }, 60s));
     std::this_thread::sleep_for(300ms);  // many more passes
@@ -271,7 +284,8 @@ TEST_F(WebSocketSessionTest, GivesUpAfterThe51stClosureWithOneLine) {
 
 TEST_F(WebSocketSessionTest, EngineShutdownEndsTheReconnectWait) {
     SetRetryWait(1000);
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     thread->m_nFailureCount = 30;  // thirty seconds of waiting before the next attempt
     EngineShutdownFlag = true;
     Add(0, L"AAPL");
@@ -283,7 +297,8 @@ TEST_F(WebSocketSessionTest, EngineShutdownEndsTheReconnectWait) {
 TEST_F(WebSocketSessionTest, FailedAttemptsAreRetriedWithoutCounting) {
     server.SetRefuseUpgrades(true);
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForRefused(3, 10s));
     EXPECT_EQ(thread->m_nFailureCount.load(), 0);
     server.SetRefuseUpgrades(false);
@@ -305,7 +320,8 @@ TEST_F(WebSocketSessionTest, OutsideMarketHoursWritesOneLineAndWaits) {
 
 TEST_F(WebSocketSessionTest, BinaryFramesResetClosuresButAreNotParsed) {
     Add(0, L"AAPL");
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForOpened(1, 10s));
     ASSERT_TRUE(WaitUntil([&] { return thread->m_bConnected.load(); }));
     thread->m_nFailureCount = 7;
@@ -319,7 +335,8 @@ TEST_F(WebSocketSessionTest, BinaryFramesResetClosuresButAreNotParsed) {
 }
 
 TEST_F(WebSocketSessionTest, CheckIdleReportsClosuresAndSilence) {
-    CWebSocketThread2023* thread = session.StartThread(L"Test", L"Forex", CString(server.Url("/fx")), 2, false);
+    CWebSocketThread2023* thread =
+        session.StartThread(L"Test", L"Forex", CString(server.Url("/fx")), 2, false);
     const CString line = L"Problem with connection (Forex)?? Reset";
     thread->CheckIdle();
     EXPECT_EQ(CountInLog(line), 0);

@@ -26,7 +26,9 @@ WsClientEndpoint::Handlers Record(Events& events, std::function<void()> onOpen =
         ++events.opens;
         if (onOpen) onOpen();
     };
-    h.onMessage = [&events](const std::string& payload, bool isText) { events.messages.emplace_back(payload, isText); };
+    h.onMessage = [&events](const std::string& payload, bool isText) {
+        events.messages.emplace_back(payload, isText);
+    };
     h.onFail = [&events] { ++events.fails; };
     h.onClose = [&events] { ++events.closes; };
     return h;
@@ -38,7 +40,8 @@ WsClientEndpoint::Options TestOptions(std::ostream* log = nullptr) {
 
 TEST(WsClientEndpoint, OpensExchangesFramesAndEndsWhenTheServerCloses) {
     FakeWebSocketServer server;
-    server.SetOnOpen([](auto, const std::string&) { return FakeWebSocketServer::Reply::Messages({"welcome"}); });
+    server.SetOnOpen(
+        [](auto, const std::string&) { return FakeWebSocketServer::Reply::Messages({"welcome"}); });
     server.SetOnMessage([&](FakeWebSocketServer::ConnectionId id, const std::string& text) {
         if (text == "login") {
             server.SendBinary(id, std::string("\x01\x02", 2));
@@ -131,7 +134,8 @@ TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
 
 TEST(WsClientEndpoint, ConnectsByAddressWhenTheCertificateNamesIt) {
     FakeWebSocketServer server;
-    server.SetOnOpen([](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
+    server.SetOnOpen(
+        [](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
     Events events;
     WsClientEndpoint endpoint(Record(events), TestOptions());
     ASSERT_TRUE(endpoint.ConnectAndRun("wss://127.0.0.1:" + std::to_string(server.Port()) + "/"));
@@ -148,7 +152,9 @@ TEST(WsClientEndpoint, RefusedUrlAndLogsWithoutTokens) {
     EXPECT_NE(log.str().find(error), std::string::npos);
 
     FakeWebSocketServer server;
-    server.SetOnOpen([](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({"{\"apiKey\":\"K3Y\"}"}); });
+    server.SetOnOpen([](auto, const std::string&) {
+        return FakeWebSocketServer::Reply::MessagesThenClose({"{\"apiKey\":\"K3Y\"}"});
+    });
     ASSERT_TRUE(endpoint.ConnectAndRun(server.Url("/ws/us?api_token=SECRET42")));
     EXPECT_EQ(events.opens, 1);
     EXPECT_FALSE(log.str().empty());

@@ -8,7 +8,8 @@ TEST(XmlNodeReader, ReadsTagAndContentOfTheCurrentNode) {
     CXmlNodeReader reader;
     ASSERT_TRUE(reader.Load(
         "<?xml version=\"1.0\"?><QuoteResponse><QuoteData><dateTime>15:59:59 EDT 06-20-2024</dateTime>"
-        "<Product><symbol>AT&amp;T</symbol><securityType>EQ</securityType></Product></QuoteData></QuoteResponse>"));
+        "<Product><symbol>AT&amp;T</symbol><securityType>EQ</securityType></Product></QuoteData></"
+        "QuoteResponse>"));
     reader.ReadCurrentNode();
     EXPECT_EQ(reader.m_strTag, CString(L"QuoteResponse"));
     ASSERT_TRUE(reader.MoveToFirstChild());

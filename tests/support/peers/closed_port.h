@@ -8,14 +8,14 @@
 namespace jov::test {
 
 class ClosedPort {
-public:
+  public:
     ClosedPort();
     ~ClosedPort();
     std::uint16_t Port() const { return port_; }
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     std::uint16_t port_ = 0;
 };

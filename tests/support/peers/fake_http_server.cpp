@@ -30,7 +30,8 @@ namespace {
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -92,23 +93,40 @@ bool HttpRequestSeen::HasHeader(const std::string& name) const {
 
 const char* HttpReason(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 304: return "Not Modified";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 407: return "Proxy Authentication Required";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 407:
+            return "Proxy Authentication Required";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -157,8 +175,8 @@ struct FakeHttpServer::Impl {
         std::string buffer;
         try {
             for (;;) {
-                size_t headEnd = co_await asio::async_read_until(stream, asio::dynamic_buffer(buffer), "\r\n\r\n",
-                                                                   asio::use_awaitable);
+                size_t headEnd = co_await asio::async_read_until(stream, asio::dynamic_buffer(buffer),
+                                                                 "\r\n\r\n", asio::use_awaitable);
                 HttpRequestSeen request;
                 if (!ParseHead(buffer.substr(0, headEnd), request)) co_return;
                 buffer.erase(0, headEnd);
@@ -170,7 +188,8 @@ struct FakeHttpServer::Impl {
                 }
                 if (length > buffer.size()) {
                     co_await asio::async_read(stream, asio::dynamic_buffer(buffer),
-                                              asio::transfer_at_least(length - buffer.size()), asio::use_awaitable);
+                                              asio::transfer_at_least(length - buffer.size()),
+                                              asio::use_awaitable);
                 }
                 request.body = buffer.substr(0, length);
                 buffer.erase(0, length);
@@ -198,11 +217,13 @@ struct FakeHttpServer::Impl {
         for (const auto& part : answer.parts) total += part.size();
         bool close = answer.closeAfterAnswer || answer.omitContentLength;
 
-        std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + HttpReason(answer.status) + "\r\n";
+        std::string head =
+            "HTTP/1.1 " + std::to_string(answer.status) + " " + HttpReason(answer.status) + "\r\n";
         for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
         if (!answer.omitContentLength)
             head += "Content-Length: " +
-                    std::to_string(answer.announcedLength >= 0 ? static_cast<size_t>(answer.announcedLength) : total) +
+                    std::to_string(answer.announcedLength >= 0 ? static_cast<size_t>(answer.announcedLength)
+                                                               : total) +
                     "\r\n";
         if (close) head += "Connection: close\r\n";
         head += "\r\n";
@@ -246,7 +267,9 @@ std::string FakeHttpServer::BaseUrl() const {
                                     : "http://127.0.0.1:" + std::to_string(port_);
 }
 
-void FakeHttpServer::Route(const std::string& path, HttpAnswer answer) { RouteSequence(path, {std::move(answer)}); }
+void FakeHttpServer::Route(const std::string& path, HttpAnswer answer) {
+    RouteSequence(path, {std::move(answer)});
+}
 
 void FakeHttpServer::RouteSequence(const std::string& path, std::vector<HttpAnswer> answers) {
     std::lock_guard lock(mutex_);

@@ -55,7 +55,7 @@ struct HttpRequestSeen {
 };
 
 class FakeHttpServer {
-public:
+  public:
     enum class Scheme { Http, Https };
 
     explicit FakeHttpServer(Scheme scheme = Scheme::Http);
@@ -88,7 +88,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     HttpAnswer AnswerFor(const HttpRequestSeen& request);
     friend struct Impl;
 

@@ -58,8 +58,8 @@ struct FakeTcpLineServer::Impl {
                 co_await asio::async_write(*socket, asio::buffer(bytes), asio::use_awaitable);
             }
             for (;;) {
-                size_t n = co_await asio::async_read_until(*socket, asio::dynamic_buffer(buffer), owner.lineEnd_,
-                                                           asio::use_awaitable);
+                size_t n = co_await asio::async_read_until(*socket, asio::dynamic_buffer(buffer),
+                                                           owner.lineEnd_, asio::use_awaitable);
                 std::string line = buffer.substr(0, n - owner.lineEnd_.size());
                 buffer.erase(0, n);
                 std::function<std::vector<std::string>(const std::string&)> replier;
@@ -119,7 +119,9 @@ void FakeTcpLineServer::SetReplier(std::function<std::vector<std::string>(const 
     replier_ = std::move(replier);
 }
 
-void FakeTcpLineServer::Broadcast(const std::vector<std::string>& lines) { impl_->WriteToAll(impl_->Join(lines)); }
+void FakeTcpLineServer::Broadcast(const std::vector<std::string>& lines) {
+    impl_->WriteToAll(impl_->Join(lines));
+}
 
 void FakeTcpLineServer::BroadcastRaw(const std::string& bytes) { impl_->WriteToAll(bytes); }
 

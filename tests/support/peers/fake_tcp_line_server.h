@@ -15,7 +15,7 @@
 namespace jov::test {
 
 class FakeTcpLineServer {
-public:
+  public:
     // Lines end with the terminator below when sent; received lines have theirs removed.
     explicit FakeTcpLineServer(std::string lineEnd = "\r\n");
     ~FakeTcpLineServer();
@@ -43,7 +43,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend struct Impl;
     std::unique_ptr<Impl> impl_;
     std::uint16_t port_ = 0;

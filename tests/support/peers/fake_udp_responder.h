@@ -15,7 +15,7 @@
 namespace jov::test {
 
 class FakeUdpResponder {
-public:
+  public:
     FakeUdpResponder();
     ~FakeUdpResponder();
     FakeUdpResponder(const FakeUdpResponder&) = delete;
@@ -33,7 +33,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend struct Impl;
     std::unique_ptr<Impl> impl_;
     std::uint16_t port_ = 0;

@@ -61,7 +61,8 @@ struct FakeWebSocketServer::Impl {
             auto context = websocketpp::lib::make_shared<TlsContext>(TlsContext::tls_server);
             const TestCertificates& pki = TestPki();
             context->use_certificate_chain_file((wrongName ? pki.wrongNameCertFile : pki.certFile).string());
-            context->use_private_key_file((wrongName ? pki.wrongNameKeyFile : pki.keyFile).string(), TlsContext::pem);
+            context->use_private_key_file((wrongName ? pki.wrongNameKeyFile : pki.keyFile).string(),
+                                          TlsContext::pem);
             return context;
         });
         server.set_validate_handler([this](websocketpp::connection_hdl hdl) {
@@ -133,7 +134,8 @@ struct FakeWebSocketServer::Impl {
 };
 
 FakeWebSocketServer::FakeWebSocketServer(bool wrongName) : impl_(std::make_unique<Impl>(*this, wrongName)) {
-    websocketpp::lib::asio::ip::tcp::endpoint endpoint(websocketpp::lib::asio::ip::make_address("127.0.0.1"), 0);
+    websocketpp::lib::asio::ip::tcp::endpoint endpoint(websocketpp::lib::asio::ip::make_address("127.0.0.1"),
+                                                       0);
     impl_->server.listen(endpoint);
     websocketpp::lib::asio::error_code ec;
     port_ = impl_->server.get_local_endpoint(ec).port();
@@ -169,7 +171,8 @@ void FakeWebSocketServer::Send(ConnectionId id, const std::string& text) {
     impl_->OnServerThread([this, id, text] {
         auto it = impl_->connections.find(id);
         websocketpp::lib::error_code ec;
-        if (it != impl_->connections.end()) impl_->server.send(it->second, text, websocketpp::frame::opcode::text, ec);
+        if (it != impl_->connections.end())
+            impl_->server.send(it->second, text, websocketpp::frame::opcode::text, ec);
     });
 }
 
@@ -185,7 +188,8 @@ void FakeWebSocketServer::SendBinary(ConnectionId id, const std::string& bytes) 
 void FakeWebSocketServer::Broadcast(const std::string& text) {
     impl_->OnServerThread([this, text] {
         websocketpp::lib::error_code ec;
-        for (const auto& [id, hdl] : impl_->connections) impl_->server.send(hdl, text, websocketpp::frame::opcode::text, ec);
+        for (const auto& [id, hdl] : impl_->connections)
+            impl_->server.send(hdl, text, websocketpp::frame::opcode::text, ec);
     });
 }
 
@@ -193,7 +197,8 @@ void FakeWebSocketServer::BroadcastBurst(const std::string& text, std::size_t co
     impl_->OnServerThread([this, text, count] {
         websocketpp::lib::error_code ec;
         for (const auto& [id, hdl] : impl_->connections)
-            for (std::size_t i = 0; i < count; ++i) impl_->server.send(hdl, text, websocketpp::frame::opcode::text, ec);
+            for (std::size_t i = 0; i < count; ++i)
+                impl_->server.send(hdl, text, websocketpp::frame::opcode::text, ec);
     });
 }
 

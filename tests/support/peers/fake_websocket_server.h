@@ -18,7 +18,7 @@
 namespace jov::test {
 
 class FakeWebSocketServer {
-public:
+  public:
     using ConnectionId = std::uint64_t;
     struct Reply {
         std::vector<std::string> messages;  // text frames sent back, in order
@@ -26,7 +26,9 @@ public:
         std::uint16_t closeCode = 1000;
         std::string closeReason;
 
-        static Reply Messages(std::vector<std::string> texts) { return Reply{std::move(texts), false, 1000, {}}; }
+        static Reply Messages(std::vector<std::string> texts) {
+            return Reply{std::move(texts), false, 1000, {}};
+        }
         static Reply MessagesThenClose(std::vector<std::string> texts, std::uint16_t code = 1000) {
             return Reply{std::move(texts), true, code, {}};
         }
@@ -71,7 +73,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend struct Impl;
     std::unique_ptr<Impl> impl_;
     std::uint16_t port_ = 0;

@@ -55,10 +55,10 @@ Cert NewCert(EVP_PKEY* key, const char* commonName, long serial) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7L * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("JOV tests"), -1,
-                               -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("JOV tests"),
+                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     return cert;
 }
 
@@ -72,7 +72,8 @@ Cert MakeCa(EVP_PKEY* key, const char* commonName, long serial) {
     return ca;
 }
 
-Cert MakeServer(EVP_PKEY* key, X509* ca, EVP_PKEY* caKey, const char* commonName, const char* names, long serial) {
+Cert MakeServer(EVP_PKEY* key, X509* ca, EVP_PKEY* caKey, const char* commonName, const char* names,
+                long serial) {
     Cert server = NewCert(key, commonName, serial);
     X509_set_issuer_name(server.get(), X509_get_subject_name(ca));
     AddExtension(server.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
@@ -106,9 +107,11 @@ struct Pki {
         Cert ca = MakeCa(caKey.get(), "JOV test CA", 1);
 
         Key serverKey = NewKey();
-        Cert server = MakeServer(serverKey.get(), ca.get(), caKey.get(), "localhost", "DNS:localhost,IP:127.0.0.1", 2);
+        Cert server =
+            MakeServer(serverKey.get(), ca.get(), caKey.get(), "localhost", "DNS:localhost,IP:127.0.0.1", 2);
         Key wrongKey = NewKey();
-        Cert wrong = MakeServer(wrongKey.get(), ca.get(), caKey.get(), "elsewhere.test", "DNS:elsewhere.test", 4);
+        Cert wrong =
+            MakeServer(wrongKey.get(), ca.get(), caKey.get(), "elsewhere.test", "DNS:elsewhere.test", 4);
 
         Key otherKey = NewKey();
         Cert other = MakeCa(otherKey.get(), "JOV unrelated CA", 3);

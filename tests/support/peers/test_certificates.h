@@ -8,9 +8,9 @@
 namespace jov::test {
 
 struct TestCertificates {
-    std::filesystem::path caFile;    // PEM: the test CA's certificate
-    std::filesystem::path certFile;  // PEM: the server certificate (localhost, 127.0.0.1)
-    std::filesystem::path keyFile;   // PEM: the server certificate's private key
+    std::filesystem::path caFile;       // PEM: the test CA's certificate
+    std::filesystem::path certFile;     // PEM: the server certificate (localhost, 127.0.0.1)
+    std::filesystem::path keyFile;      // PEM: the server certificate's private key
     std::filesystem::path otherCaFile;  // PEM: a second CA that signed nothing of the above
     // PEM: a certificate from the test CA for "elsewhere.test" only, and its key: a server
     // presenting it on localhost fails host-name verification.
