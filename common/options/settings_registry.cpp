@@ -19,12 +19,14 @@ CString ReadRegistryString(const CString& registryPrefix, const CString& section
     return key ? key->ReadString(valueName, defaultValue) : defaultValue;
 }
 
-void WriteRegistryInt(const CString& registryPrefix, const CString& section, const CString& valueName,
+bool WriteRegistryInt(const CString& registryPrefix, const CString& section, const CString& valueName,
                       int value) {
-    if (auto key = CreateSettingsKey(registryPrefix, section, 1)) key->WriteInt(valueName, value);
+    auto key = CreateSettingsKey(registryPrefix, section, 1);
+    return key && key->WriteInt(valueName, value) != 0;
 }
 
-void WriteRegistryString(const CString& registryPrefix, const CString& section, const CString& valueName,
+bool WriteRegistryString(const CString& registryPrefix, const CString& section, const CString& valueName,
                          const CString& text) {
-    if (auto key = CreateSettingsKey(registryPrefix, section, 1)) key->WriteString(valueName, text);
+    auto key = CreateSettingsKey(registryPrefix, section, 1);
+    return key && key->WriteString(valueName, text) != 0;
 }

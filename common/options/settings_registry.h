@@ -23,8 +23,9 @@ int ReadRegistryInt(const CString& registryPrefix, const CString& section, const
 CString ReadRegistryString(const CString& registryPrefix, const CString& section, const CString& valueName,
                            const CString& defaultValue);
 
-// Writes create the key when missing; a refused write changes nothing and is not reported.
-void WriteRegistryInt(const CString& registryPrefix, const CString& section, const CString& valueName,
+// Writes create the key when missing; a refused write changes nothing. The result says whether
+// the value reached the registry.
+bool WriteRegistryInt(const CString& registryPrefix, const CString& section, const CString& valueName,
                       int value);
-void WriteRegistryString(const CString& registryPrefix, const CString& section, const CString& valueName,
+bool WriteRegistryString(const CString& registryPrefix, const CString& section, const CString& valueName,
                          const CString& text);

@@ -73,8 +73,11 @@ TEST(TextCipher, ReadsBase64WithoutLineFeedsOrWithBlanks) {
 TEST(TextCipher, AlteredTruncatedOrForeignTextsDecipherToEmpty) {
     const CString enciphered = EncryptText(L"account secret", kPassphrase);
     CString altered = enciphered;
-    const int last = altered.GetLength() - 3;  // before the padding and the line feed
-    altered.SetAt(last, altered[last] == L'A' ? L'B' : L'A');
+    // A character in the middle: each of its six bits carries cipher text (the last characters
+    // may hold padding bits that decoding drops).
+    int middle = altered.GetLength() / 2;
+    while (altered[middle] == L'\n') ++middle;
+    altered.SetAt(middle, altered[middle] == L'A' ? L'B' : L'A');
     EXPECT_EQ(DecryptText(altered, kPassphrase, kCipherTextBase64), L"");
     EXPECT_EQ(DecryptText(enciphered.Left(12), kPassphrase, kCipherTextBase64), L"");
     EXPECT_EQ(DecryptText(L"", kPassphrase, kCipherTextBase64), L"");

@@ -153,12 +153,12 @@ TEST(SettingsRegistry, ReadsCreateNothingAndWritesCreateTheKey) {
     EXPECT_EQ(ReadRegistryInt(prefix, kSettingsSection, L"XLUPDATEFREQUENCY", 5), 5);
     EXPECT_FALSE(KeyExists(kSettingsPath));
 
-    WriteRegistryInt(prefix, kSettingsSection, L"XLUPDATEFREQUENCY", 2);
+    EXPECT_TRUE(WriteRegistryInt(prefix, kSettingsSection, L"XLUPDATEFREQUENCY", 2));
     EXPECT_TRUE(KeyExists(kSettingsPath));
     EXPECT_EQ(ReadRegistryInt(prefix, kSettingsSection, L"XLUPDATEFREQUENCY", 5), 2);
-    WriteRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", L"IQFEED");
+    EXPECT_TRUE(WriteRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", L"IQFEED"));
     EXPECT_EQ(ReadRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", L"YAHOO"), L"IQFEED");
-    WriteRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", CString(L'x', 2541));
+    EXPECT_FALSE(WriteRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", CString(L'x', 2541)));
     EXPECT_EQ(ReadRegistryString(prefix, kSettingsSection, L"DEF_DATASOURCE", L"YAHOO"), L"IQFEED");
 
     auto key = CreateSettingsKey(prefix, kSettingsSection, 0);

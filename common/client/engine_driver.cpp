@@ -1,0 +1,207 @@
+#include "common/client/engine_driver.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/client/engine_ids.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/safe_array.h"
+#include "platform/com/variant.h"
+#include "platform/win/message_box.h"
+
+// ---- the sink ----
+
+const CDispatchMap* CSinkForJOVEng1::GetDispatchMap() const {
+    static const CDispatchMap map{
+        DispMethod(DISPID_FireEventOne, L"GotEventOne", &CSinkForJOVEng1::GotEventOne),
+    };
+    return &map;
+}
+
+void* CSinkForJOVEng1::GetInterfaceHook(REFIID iid) {
+    if (iid == IID_IJOVEventNotifySink) return GetIDispatch(FALSE);
+    return CAutomationObject::GetInterfaceHook(iid);
+}
+
+void CSinkForJOVEng1::GotEventOne(short code, BSTR text) {
+    OnFireEventOne(code, text ? CString(text, static_cast<int>(SysStringLen(text))) : CString());
+}
+
+void CSinkForJOVEng1::OnFireEventOne(short code, const CString& text) {
+    if (!m_pDriver) return;
+    if (text == kEngineExitEvent) m_pDriver->m_bEngineGone = true;
+    if (m_pDriver->m_pOwner) m_pDriver->m_pOwner->OnEngineEvent(code, text);
+}
+
+// ---- the driver ----
+
+CJOVEngineDriver::~CJOVEngineDriver() {
+    if (m_pSink) {
+        m_pSink->ExternalRelease();
+        m_pSink = nullptr;
+    }
+}
+
+bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
+    HRESULT failure = S_OK;
+    auto tryAttach = [&]() -> bool {
+        IUnknown* active = nullptr;
+        if (GetActiveObject(CLSID_jovEng1Document, nullptr, &active) == S_OK && active) {
+            IDispatch* dispatch = nullptr;
+            if (active->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)) == S_OK && dispatch)
+                AttachDispatch(dispatch);
+            active->Release();
+            if (m_lpDispatch) return true;
+        }
+        COleException error;
+        if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
+        failure = error.m_sc;
+        return false;
+    };
+    bool attached = false;
+    for (int attempt = 0; attempt < kConnectAttempts && !attached; ++attempt) {
+        attached = tryAttach();
+        if (!attached) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+    }
+    if (!attached) {
+        COleException error;
+        attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
+        if (!attached) {
+            failure = error.m_sc;
+            CString text;
+            text.Format(L"JOVD Unable to create -> %x\n", static_cast<unsigned>(failure));
+            AfxMessageBox(text);
+            return false;
+        }
+    }
+    m_bConnected = true;
+    m_pSink = new CSinkForJOVEng1(this);
+    m_pOwner = owner;
+
+    IConnectionPointContainer* container = nullptr;
+    if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) == S_OK &&
+        container) {
+        IConnectionPoint* point = nullptr;
+        if (container->FindConnectionPoint(IID_IJOVEventNotifySink, &point) == S_OK && point) {
+            if (point->Advise(m_pSink->GetInterface(), &m_dwCookie) == S_OK) m_bAdvised = true;
+            point->Release();
+        }
+        container->Release();
+    }
+    return true;
+}
+
+void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
+    CString text;
+    const CString description = e->m_strDescription.IsEmpty() ? CString(L"unknown error") : e->m_strDescription;
+    if (e->m_strSource.IsEmpty())
+        text = description;
+    else
+        text = e->m_strSource + L" - " + description;
+    AfxMessageBox(text, MB_OK, e->m_strHelpFile.IsEmpty() ? 0 : e->m_dwHelpContext);
+}
+
+short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
+                                      double& value) {
+    if (!m_lpDispatch) return 0;
+    BSTR first = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
+    BSTR second = SysAllocStringLen(text2.GetString(), static_cast<UINT>(text2.GetLength()));
+    double number = value;
+    short result = 0;
+    try {
+        if (withCode) {
+            static const BYTE params[] = VTS_I4 VTS_PBSTR VTS_PBSTR VTS_PR8;
+            InvokeHelper(dispid, DISPATCH_METHOD, VT_I2, &result, params, static_cast<LONG>(code), &first, &second,
+                         &number);
+        } else {
+            static const BYTE params[] = VTS_PBSTR VTS_PBSTR VTS_PR8;
+            InvokeHelper(dispid, DISPATCH_METHOD, VT_I2, &result, params, &first, &second, &number);
+        }
+        if (result == 0) {
+            text2 = second ? CString(second, static_cast<int>(SysStringLen(second))) : CString();
+            value = number;
+        }
+    } catch (COleDispatchException* e) {
+        ReportDispatchException(e);
+        e->Delete();
+        result = 0;
+    } catch (CException* e) {
+        e->Delete();
+        result = 0;
+    }
+    SysFreeString(first);
+    SysFreeString(second);
+    return result;
+}
+
+short CJOVEngineDriver::PassMessage(long code, const CString& text, CString& text2, double& value) {
+    return CallWithTexts(DISPID_PassJOVMessage, true, code, text, text2, value);
+}
+
+short CJOVEngineDriver::GetMiscInfo(const CString& key, CString& text, double& value) {
+    if (m_bEngineGone) return 0;
+    return CallWithTexts(DISPID_GetMiscInfo, false, 0, key, text, value);
+}
+
+void CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
+    request.SetStatus(0);
+    if (m_bEngineGone || !m_lpDispatch || !request.GetArray()) return;
+    SAFEARRAY* array = request.GetArray();
+    VARIANT requestArg;
+    VariantInit(&requestArg);
+    requestArg.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+    requestArg.pparray = &array;
+    try {
+        if (request.GetRequestCode() == kRequestTable) {
+            SAFEARRAYBOUND bounds[2];
+            bounds[0].lLbound = 0;
+            bounds[0].cElements = static_cast<ULONG>(request.GetRowCount()) + 1;
+            bounds[1].lLbound = 0;
+            const LONG columns = request.GetResultColumnCount();
+            bounds[1].cElements = static_cast<ULONG>(columns > 0 ? columns : 0) + 1;
+            SAFEARRAY* result = SafeArrayCreate(VT_VARIANT, 2, bounds);
+            request.SetResultArray(result, true);
+            VARIANT resultArg;
+            VariantInit(&resultArg);
+            resultArg.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
+            resultArg.pparray = &result;
+            static const BYTE params[] = VTS_PVARIANT VTS_PVARIANT;
+            InvokeHelper(DISPID_GetGroupInfo2, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &requestArg, &resultArg);
+            request.SetResultArray(result, true);
+        } else {
+            static const BYTE params[] = VTS_PVARIANT;
+            InvokeHelper(DISPID_GetGroupInfo, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &requestArg);
+        }
+    } catch (COleDispatchException* e) {
+        ReportDispatchException(e);
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+void CJOVEngineDriver::Disconnect() {
+    if (m_bAdvised && m_lpDispatch) {
+        IConnectionPointContainer* container = nullptr;
+        if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) ==
+                S_OK &&
+            container) {
+            IConnectionPoint* point = nullptr;
+            if (container->FindConnectionPoint(IID_IJOVEventNotifySink, &point) == S_OK && point) {
+                point->Unadvise(m_dwCookie);
+                point->Release();
+            }
+            container->Release();
+        }
+    }
+    m_bAdvised = false;
+    if (m_pSink) {
+        m_pSink->ExternalRelease();
+        m_pSink = nullptr;
+    }
+    if (m_bConnected) {
+        ReleaseDispatch();
+        m_bConnected = false;
+    }
+}

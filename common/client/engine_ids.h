@@ -1,0 +1,23 @@
+#pragma once
+// The identifiers of the engine's automation class and interfaces, one constant each, shared by
+// the engine and every client program.
+
+#include "platform/com/guid.h"
+
+// The engine document, ProgID "jovEng1.Document".
+inline constexpr CLSID CLSID_jovEng1Document = jov::com::GuidLiteral(L"8D3B6A5E-2F41-4C7A-9E1D-6B0F52C4A7E3");
+inline constexpr IID IID_IjovEng1 = jov::com::GuidLiteral(L"8D3B6A5F-2F41-4C7A-9E1D-6B0F52C4A7E3");
+inline constexpr IID IID_IJOVEventNotifySink = jov::com::GuidLiteral(L"8D3B6A60-2F41-4C7A-9E1D-6B0F52C4A7E3");
+inline constexpr const wchar_t* kEngineProgId = L"jovEng1.Document";
+
+// Dispatch ids of IjovEng1 and of the event interface.
+inline constexpr DISPID DISPID_GetMiscInfo = 2;
+inline constexpr DISPID DISPID_Shutdown = 3;
+inline constexpr DISPID DISPID_GetGroupInfo = 4;
+inline constexpr DISPID DISPID_GetGroupInfo2 = 5;
+inline constexpr DISPID DISPID_PassJOVMessage = 6;
+inline constexpr DISPID DISPID_FireEventOne = 1;
+
+// The event text that tells clients the engine is going away, with its code.
+inline constexpr const wchar_t* kEngineExitEvent = L"joveng exit";
+inline constexpr short kEngineExitEventCode = 99;

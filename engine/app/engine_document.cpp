@@ -1,0 +1,253 @@
+#include "engine/app/engine_document.h"
+
+#include "common/client/engine_ids.h"
+#include "common/client/request_array.h"
+#include "common/options/settings_counters.h"
+#include "engine/app/engine_app.h"
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/status_logs.h"
+#include "engine/gui/gui_thread.h"
+#include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
+#include "platform/com/bstr.h"
+#include "platform/win/thread_id.h"
+
+IMPLEMENT_DYNCREATE(CjovEng1Doc, CDocument)
+
+std::atomic<int> CjovEng1Doc::s_nConnectionCounter{0};
+
+namespace {
+
+constexpr int kMainLog = 9999;
+std::atomic<int> gOleLockCount{0};
+
+CString FromBstr(BSTR text) { return text ? CString(text, static_cast<int>(SysStringLen(text))) : CString(); }
+
+void ReplaceBstr(BSTR* target, const CString& text) {
+    if (!target) return;
+    SysFreeString(*target);
+    *target = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
+}
+
+// The safe array a request VARIANT carries, by value or by reference.
+SAFEARRAY* ArrayOf(VARIANT* argument) {
+    if (!argument) return nullptr;
+    VARIANT* v = argument;
+    if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal) v = v->pvarVal;
+    if (v->vt == (VT_ARRAY | VT_VARIANT)) return v->parray;
+    if (v->vt == (VT_ARRAY | VT_VARIANT | VT_BYREF) && v->pparray) return *v->pparray;
+    return nullptr;
+}
+
+// The display block's 62 positions as (cell, row), in block order.
+struct CellRef {
+    int cell;
+    int row;
+};
+const std::array<CellRef, DisplaySettingsBlock::kValueCount>& DisplayCells() {
+    static const auto cells = [] {
+        std::array<CellRef, DisplaySettingsBlock::kValueCount> c{};
+        int i = 0;
+        auto add = [&](int cell, int row) { c[static_cast<size_t>(i++)] = {cell, row}; };
+        for (int cell = 1; cell <= 6; ++cell) add(cell, 1);
+        for (int cell = 6; cell <= 8; ++cell) add(cell, 3);
+        for (int cell = 1; cell <= 4; ++cell) add(cell, 2);
+        for (int cell = 1; cell <= 5; ++cell) add(cell, 3);
+        add(1, 4);
+        add(1, 5);
+        add(3, 5);
+        add(2, 5);
+        add(4, 5);
+        add(3, 4);
+        add(2, 4);
+        add(4, 4);
+        for (int row : {6, 7, 8, 9})
+            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
+        for (int row : {11, 12})
+            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
+        for (int cell = 1; cell <= 4; ++cell) add(cell, 15);
+        for (int row : {13, 14})
+            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
+        return c;
+    }();
+    return cells;
+}
+
+}  // namespace
+
+void AfxOleLockApp() { gOleLockCount.fetch_add(1); }
+
+void AfxOleUnlockApp() {
+    if (gOleLockCount.fetch_sub(1) == 1) {
+        if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp())) app->OnAllObjectsReleased();
+    }
+}
+
+int AfxOleGetLockCount() { return gOleLockCount.load(); }
+
+CjovEng1Doc::CjovEng1Doc() : m_xEventConnPt(this, IID_IJOVEventNotifySink) {
+    AddConnectionPoint(&m_xEventConnPt);
+    AfxOleLockApp();
+}
+
+CjovEng1Doc::~CjovEng1Doc() = default;
+
+BOOL CjovEng1Doc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return FALSE;
+    m_nConnectionId = s_nConnectionCounter.fetch_add(1) + 1;
+    CString line;
+    line.Format(L"Initialize new connection (%d)", m_nConnectionId);
+    AddStatusLine(kMainLog, line);
+    return TRUE;
+}
+
+void CjovEng1Doc::OnFinalRelease() {
+    if (!IsEngineShuttingDown()) {
+        CString line;
+        line.Format(L"Disconnect connection %d", m_nConnectionId);
+        AddStatusLine(kMainLog, line);
+    }
+    m_pDisplay.reset();
+    AfxOleUnlockApp();
+    CAutomationObject::OnFinalRelease();
+}
+
+void* CjovEng1Doc::GetInterfaceHook(REFIID iid) {
+    if (iid == IID_IjovEng1) return GetIDispatch(FALSE);
+    return CAutomationObject::GetInterfaceHook(iid);
+}
+
+const CDispatchMap* CjovEng1Doc::GetDispatchMap() const {
+    static const CDispatchMap map{
+        DispMethod(DISPID_GetMiscInfo, L"GetMiscInfo", &CjovEng1Doc::GetMiscInfo),
+        DispMethod(DISPID_Shutdown, L"Shutdown", &CjovEng1Doc::Shutdown),
+        DispMethod(DISPID_GetGroupInfo, L"GetGroupInfo", &CjovEng1Doc::GetGroupInfo),
+        DispMethod(DISPID_GetGroupInfo2, L"GetGroupInfo2", &CjovEng1Doc::GetGroupInfo2),
+        DispMethod(DISPID_PassJOVMessage, L"PassJOVMessage", &CjovEng1Doc::PassJOVMessage),
+    };
+    return &map;
+}
+
+short CjovEng1Doc::GetMiscInfo(BSTR* key, BSTR* text, double* value) {
+    CString reply;
+    double number = 0.0;
+    CString name = key ? FromBstr(*key) : CString();
+    name.Trim();
+    name.MakeLower();
+    CGlobalOptions* options = GetGlobalOptions();
+    if (name == L"jovcompanion") {
+        if (options) options->companionConnected.store(true);
+        reply = L"OK";
+    } else if (name == L"handle") {
+        reply = L"OK";
+        if (options) number = static_cast<double>(reinterpret_cast<uintptr_t>(options->GetEngineWindow()));
+    } else if (name == L"threadid") {
+        reply = L"OK";
+        number = static_cast<double>(GetCurrentThreadId());
+    } else if (name == L"isdataready") {
+        CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+        if (doc && doc->IsDataReady()) reply = L"TRUE";
+    }
+    ReplaceBstr(text, reply);
+    if (value) *value = number;
+    return 0;
+}
+
+void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
+    switch (request.GetRequestCode()) {
+        case kRequestSettingsCounters:
+            if (CGlobalOptions* options = GetGlobalOptions())
+                AnswerSettingsCounters(options->GetSettingsCounters(), request);
+            break;
+        case kRequestDisplaySettings:
+            HandleDisplayRequest(request);
+            break;
+        default:
+            if (CGlobalOptions* options = GetGlobalOptions())
+                if (CGlobalDoc* doc = options->GetGlobalDoc()) doc->RouteRequest(request);
+            break;
+    }
+}
+
+void CjovEng1Doc::GetGroupInfo(VARIANT* request) {
+    CRequestArray wrapper(ArrayOf(request));
+    AnswerRequest(wrapper);
+}
+
+void CjovEng1Doc::GetGroupInfo2(VARIANT* request, VARIANT* result) {
+    CRequestArray wrapper(ArrayOf(request), ArrayOf(result));
+    AnswerRequest(wrapper);
+}
+
+short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* value) {
+    const int passed = value ? static_cast<int>(*value) : 0;
+    double answer = 0.0;
+    const CString message = text ? FromBstr(*text) : CString();
+    const CString second = text2 ? FromBstr(*text2) : CString();
+    CString line;
+    switch (code) {
+        case 2000:
+            m_strClientName = message;
+            m_nLinkId = passed;
+            answer = m_nConnectionId;
+            line.Format(L"Connect From %s [id %d%s], Link to %d ", m_strClientName.GetString(), m_nConnectionId,
+                        second == L"exe" ? L"A" : L"B", m_nLinkId);
+            break;
+        case 2010:
+            m_strClientName = message;
+            answer = m_nConnectionId;
+            line.Format(L"Connect From %s [id %d]", m_strClientName.GetString(), m_nConnectionId);
+            break;
+        case 2030:
+            m_strClientName = message;
+            answer = m_nConnectionId;
+            line.Format(L"%s [id %d]", message.GetString(), m_nConnectionId);
+            break;
+        case 2040:
+            if (passed == m_nConnectionId) {
+                m_bSignedOff = 1;
+                line.Format(L"Exit From %s [id %d]", m_strClientName.GetString(), m_nConnectionId);
+            }
+            break;
+        case 2050:
+            answer = m_nConnectionId;
+            line = message;
+            break;
+        default:
+            break;
+    }
+    if (!line.IsEmpty()) AddStatusLine(kMainLog, line);
+    if (value) *value = answer;
+    ReplaceBstr(text2, L"OK");
+    return 0;
+}
+
+int CjovEng1Doc::FireEventOne(short code, const CString& text) {
+    static const BYTE params[] = VTS_I2 VTS_BSTR;
+    return m_xEventConnPt.FireEvent(DISPID_FireEventOne, params, code, text.GetString());
+}
+
+void CjovEng1Doc::HandleDisplayRequest(CRequestArray& request) {
+    if (!m_pDisplay) {
+        m_pDisplay = std::make_unique<DisplaySettingsBlock>();
+        InitDisplaySettingsBlock(*m_pDisplay);
+    }
+    const auto& cells = DisplayCells();
+    for (int i = 0; i < DisplaySettingsBlock::kValueCount; ++i) {
+        const VARTYPE type = request.GetCellType(cells[static_cast<size_t>(i)].cell, cells[static_cast<size_t>(i)].row);
+        const int value = type == VT_I4 ? request.GetCellInt(cells[static_cast<size_t>(i)].row,
+                                                              cells[static_cast<size_t>(i)].cell)
+                                        : 0;
+        if (m_pDisplay->values[static_cast<size_t>(i)] != value) {
+            m_pDisplay->values[static_cast<size_t>(i)] = value;
+            m_pDisplay->changed = 1;
+        }
+    }
+    if (!m_pDisplay->changed) return;
+    if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp()); app && app->m_pGuiThread) {
+        int values[DisplaySettingsBlock::kValueCount];
+        for (int i = 0; i < DisplaySettingsBlock::kValueCount; ++i) values[i] = m_pDisplay->values[static_cast<size_t>(i)];
+        app->m_pGuiThread->SetDisplaySettings(values, m_nConnectionId);
+    }
+    m_pDisplay->changed = 0;
+}

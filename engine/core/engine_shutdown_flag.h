@@ -1,0 +1,11 @@
+#pragma once
+// The engine-wide shutdown flag: set once, when the global document begins to stop the worker
+// threads; every waiting loop of the workers and provider clients tests it and ends early.
+// It is distinct from the options object's stopping flag and from the global document's own
+// stopping flag, which guard narrower hand-overs.
+
+#include <atomic>
+
+extern std::atomic<bool> EngineShutdownFlag;
+
+inline bool IsEngineShuttingDown() { return EngineShutdownFlag.load(std::memory_order_acquire); }

@@ -1,0 +1,80 @@
+#pragma once
+// The seam between the global document and the long-lived worker threads that later layers
+// build (the historical thread, the day-quote thread, the database updaters). A worker is a
+// CWinThread class that also implements IEngineWorker; its layer registers the class with
+// RegisterEngineWorkerClass, and the global document starts it from there. The router reaches
+// the answering workers through IRequestAnswerer, so a worker plugs in without a change to the
+// global document.
+
+#include <atomic>
+
+#include "platform/win/cstring.h"
+#include "platform/win/win_thread.h"
+#include "platform/win/win_types.h"
+
+class CRequestArray;
+
+enum class EngineWorkerKind {
+    Historic,  // CHistoricThread
+    DayQuote,  // CDayQuoteThread
+    Norgate,   // CNorgateThread
+    EODHD,     // CEODHDThread
+    FMP,       // CFMPThread
+    Tradier,   // CTradierThread
+    Schwab,    // CSchwabThread
+};
+inline constexpr int kEngineWorkerKindCount = 7;
+
+// A worker thread as the global document starts and stops it.
+class IEngineWorker {
+  public:
+    virtual ~IEngineWorker() = default;
+    // The thread object itself (the class derives from CWinThread).
+    virtual CWinThread* GetWinThread() = 0;
+    // The window the worker posts its results to; stored before the thread is resumed.
+    virtual void SetNotifyWindow(HWND window) = 0;
+    // Sets the worker's stop flag and posts it WM_QUIT or a pass request; does not wait.
+    virtual void RequestStop() = 0;
+};
+
+// A worker that answers requests in the caller's thread (the router's handlers).
+class IRequestAnswerer {
+  public:
+    virtual ~IRequestAnswerer() = default;
+    // Answers in place; never waits for a provider.
+    virtual void HandleRequest(CRequestArray& request) = 0;
+};
+
+// The day-quote thread: answers quote requests; its started flag is set by the global
+// document right after the thread is created.
+class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
+  public:
+    // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
+    // and its symbols, one per line.
+    virtual const void* FindQuoteSetObject(int sourceId) const { (void)sourceId; return nullptr; }
+    virtual CString GetQuoteSetSymbolListText(int sourceId) const { (void)sourceId; return CString(); }
+    std::atomic<bool> started{false};
+};
+
+// The historical thread: answers history requests; initialised is set by the thread itself
+// once its start-up is complete.
+class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
+  public:
+    // A source's settings changed: its historicals object reloads and its worker makes a pass.
+    virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
+    // For the crash-time snapshot: the historicals object of a historic source (null when none)
+    // and its request list, one entry per line.
+    virtual const void* GetHistoricalsObject(int historicSourceId) const { (void)historicSourceId; return nullptr; }
+    virtual CString GetRequestListText(int historicSourceId) const { (void)historicSourceId; return CString(); }
+    std::atomic<bool> initialised{false};
+};
+
+// Registers the CWinThread class that serves a worker kind (a class made by its run-time class
+// that derives from the kind's interface). Registering again replaces the class; a null class
+// removes it. Call before the engine starts its workers.
+void RegisterEngineWorkerClass(EngineWorkerKind kind, CRuntimeClass* threadClass);
+CRuntimeClass* GetEngineWorkerClass(EngineWorkerKind kind);
+
+// The portfolio handler (positions and transactions of the brokers), when its layer is built.
+void RegisterPortfolioAnswerer(IRequestAnswerer* answerer);
+IRequestAnswerer* GetPortfolioAnswerer();

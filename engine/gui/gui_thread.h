@@ -1,0 +1,70 @@
+#pragma once
+// CGuiThread: the engine's user-interface thread. It builds the hidden frame, whose window is
+// the notification window of every worker, runs the message loop of the engine's windows, owns
+// the global document and stops the workers through it when it ends, and holds the display
+// block that clients fill with request code 2002.
+//
+// Stop: the application sets the quit-requested flag and posts WM_USER+16 (at most one pending);
+// the next pass posts WM_QUIT. Closing the hidden frame ends the thread as well.
+
+#include <array>
+#include <atomic>
+
+#include "platform/win/critical_section.h"
+#include "platform/win/win_thread.h"
+
+class CHiddenFrame;
+class CGlobalDoc;
+
+// The display block: the latest display settings a client sent and its connection id.
+struct CFrameDisplayBlock {
+    static constexpr int kValueCount = 62;
+    std::array<int, kValueCount> values{};
+    int connectionId = 0;
+    int updates = 0;  // how many times a client's changed settings were copied in
+};
+
+class CGuiThread : public CWinThread {
+    DECLARE_DYNCREATE(CGuiThread)
+  public:
+    static constexpr UINT kTimerMs = 1000;
+
+    CGuiThread();
+    ~CGuiThread() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // One pass: every timer tick and on WM_USER+16.
+    virtual void RunPass();
+
+    // Asks the thread to end: quit requested, and one WM_USER+16 unless one is pending.
+    void RequestStop();
+
+    // Copies a client's display settings in under the block's lock (any thread).
+    void SetDisplaySettings(const int (&values)[CFrameDisplayBlock::kValueCount], int connectionId);
+    CFrameDisplayBlock GetDisplaySettings();
+
+    // Set once the hidden frame exists; the application polls it.
+    std::atomic<CHiddenFrame*> m_pFrame{nullptr};
+    std::atomic<bool> m_bQuitRequested{false};
+    UINT_PTR m_nTimerId = 0;
+    bool m_bPassRunning = false;
+    // Owned from the moment the application hands it over; deleted by ExitInstance.
+    std::atomic<CGlobalDoc*> m_pDocument{nullptr};
+    // Sign-ins waiting for their redirect: TD Ameritrade, E*Trade, Tradier, Schwab.
+    bool m_bTdaCodePending = false;
+    bool m_bETradeVerifierPending = false;
+    bool m_bTradierCodePending = false;
+    bool m_bSchwabCodePending = false;
+    bool m_bTdaReminderPending = true;
+    HWND m_hFrameWnd = nullptr;
+
+  private:
+    void OnPassRequest(WPARAM, LPARAM);
+    void OnTimerTick(WPARAM, LPARAM);
+
+    CCriticalSection m_displayLock;
+    CFrameDisplayBlock m_display;
+
+    DECLARE_MESSAGE_MAP()
+};

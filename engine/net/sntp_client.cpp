@@ -1,0 +1,154 @@
+#include "engine/net/sntp_client.h"
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+#include "platform/win/clock.h"
+#include "platform/win/text_convert.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::udp;
+
+// Seconds from the NTP era (1900-01-01) to the Unix epoch (1970-01-01).
+constexpr std::int64_t kNtpToUnixSeconds = 2208988800LL;
+
+// The socket error code that Windows reports for the same failure; callers compare with these.
+DWORD SocketErrorCode(const boost::system::error_code& ec) {
+    namespace err = asio::error;
+    if (ec == err::host_not_found) return 11001;
+    if (ec == err::host_not_found_try_again) return 11002;
+    if (ec == err::no_recovery) return 11003;
+    if (ec == err::no_data) return 11004;
+    if (ec == err::timed_out) return CSNTPClient::kErrorTimedOut;
+    if (ec == err::connection_refused) return 10061;
+    if (ec == err::connection_reset) return 10054;
+    if (ec == err::network_unreachable) return 10051;
+    if (ec == err::host_unreachable) return 10065;
+    if (ec == err::access_denied) return 10013;
+    if (ec == err::address_family_not_supported) return 10047;
+    if (ec == err::no_buffer_space) return 10055;
+    if (ec == err::message_size) return 10040;
+    return 10004;  // any other failure: the interrupted-call code
+}
+
+void PutTimestamp(std::uint8_t* at, NtpTimestamp t) {
+    for (int i = 7; i >= 0; --i) {
+        at[i] = static_cast<std::uint8_t>(t & 0xff);
+        t >>= 8;
+    }
+}
+
+NtpTimestamp GetTimestamp(const std::uint8_t* at) {
+    NtpTimestamp t = 0;
+    for (int i = 0; i < 8; ++i) t = (t << 8) | at[i];
+    return t;
+}
+
+}  // namespace
+
+SYSTEMTIME ConvertNtpToSystemTime(NtpTimestamp timestamp) {
+    const std::int64_t seconds = static_cast<std::int64_t>(timestamp >> 32) - kNtpToUnixSeconds;
+    const std::uint64_t fraction = timestamp & 0xffffffffULL;
+    // A fraction just below a whole second rounds up into the next second.
+    const auto milliseconds = static_cast<std::int64_t>((fraction * 1000 + 0x80000000ULL) >> 32);
+    return jov::ToSystemTime(
+        jov::Clock::time_point(std::chrono::seconds(seconds) + std::chrono::milliseconds(milliseconds)));
+}
+
+NtpTimestamp UnixMillisecondsToNtp(std::int64_t unixMilliseconds) {
+    std::int64_t seconds = unixMilliseconds >= 0 ? unixMilliseconds / 1000 : (unixMilliseconds - 999) / 1000;
+    const std::uint64_t millis = static_cast<std::uint64_t>(unixMilliseconds - seconds * 1000);
+    const std::uint64_t fraction = ((millis << 32) + 500) / 1000;
+    return (static_cast<NtpTimestamp>(seconds + kNtpToUnixSeconds) << 32) | fraction;
+}
+
+NtpTimestamp CurrentTimeAsNtp() {
+    const auto now = jov::Clock::UtcNow();
+    return UnixMillisecondsToNtp(
+        std::chrono::floor<std::chrono::milliseconds>(now.time_since_epoch()).count());
+}
+
+void BuildNtpQuery(NtpTimestamp transmitTime, std::uint8_t (&packet)[CSNTPClient::kQuerySize]) {
+    std::fill(std::begin(packet), std::end(packet), std::uint8_t{0});
+    packet[0] = 0x1B;  // leap indicator 0, version 3, mode 3 (client)
+    PutTimestamp(packet + 40, transmitTime);
+}
+
+bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp destinationTime,
+                  CNtpReply& reply) {
+    if (size < static_cast<std::size_t>(CSNTPClient::kQuerySize)) return false;
+    reply.leapIndicator = packet[0] >> 6;
+    reply.stratum = packet[1];
+    reply.originateTime = GetTimestamp(packet + 24);
+    reply.receiveTime = GetTimestamp(packet + 32);
+    reply.transmitTime = GetTimestamp(packet + 40);
+    reply.destinationTime = destinationTime;
+    return true;
+}
+
+bool CSNTPClient::QueryServer(const CString& host, CNtpReply& reply) const {
+    asio::io_context io;
+    udp::socket socket(io);
+    boost::system::error_code ec;
+    auto fail = [&](DWORD code) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        SetLastError(code);
+        return false;
+    };
+
+    socket.open(udp::v4(), ec);
+    if (ec) return fail(SocketErrorCode(ec));
+
+    // A dotted address is used directly; anything else is looked up by name.
+    const std::string name = jov::Utf8FromWide(host.str());
+    udp::endpoint server;
+    const auto address = asio::ip::make_address_v4(name, ec);
+    if (!ec) {
+        server = udp::endpoint(address, port_);
+    } else {
+        udp::resolver resolver(io);
+        auto results = resolver.resolve(udp::v4(), name, std::to_string(port_), ec);
+        if (ec || results.empty()) return fail(ec ? SocketErrorCode(ec) : 11001);
+        server = results.begin()->endpoint();
+    }
+    socket.connect(server, ec);
+    if (ec) return fail(SocketErrorCode(ec));
+
+    std::uint8_t query[kQuerySize];
+    BuildNtpQuery(CurrentTimeAsNtp(), query);
+    socket.send(asio::buffer(query), 0, ec);
+    if (ec) return fail(SocketErrorCode(ec));
+
+    // Wait for the answer at most the time-out.
+    std::array<std::uint8_t, kMaxReplySize> answer{};
+    std::optional<boost::system::error_code> received;
+    std::size_t size = 0;
+    NtpTimestamp destination = 0;
+    socket.async_receive(asio::buffer(answer), [&](const boost::system::error_code& e, std::size_t n) {
+        destination = CurrentTimeAsNtp();
+        received = e;
+        size = n;
+    });
+    io.run_for(std::chrono::milliseconds(timeoutMs_));
+    if (!received) {
+        boost::system::error_code ignored;
+        socket.cancel(ignored);
+        io.restart();
+        io.run();  // let the cancelled receive finish before the buffers go away
+        if (!received || *received == asio::error::operation_aborted) return fail(kErrorTimedOut);
+    }
+    if (*received) return fail(SocketErrorCode(*received));
+    if (size == 0) return fail(kErrorTimedOut);
+    if (!ReadNtpReply(answer.data(), size, destination, reply)) return fail(ERROR_INVALID_DATA);
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "engine/options/global_options_db.h"
+
+#include <cmath>
+
+#include "common/catalogue/field_catalog.h"
+#include "engine/options/option_ids.h"
+#include "engine/options/option_table.h"
+
+using namespace jov::options;
+
+CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
+    for (const DescriptorDoubleRow& row : DescriptorDoubles())
+        AddDoubleOption({row.key, row.id}, row.valueName, 0.0);
+    for (const DescriptorStringRow& row : DescriptorStrings())
+        AddStringOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
+    for (const DescriptorLongRow& row : DescriptorLongs())
+        AddLongOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
+    // Where the market time service asks for the time.
+    AddStringOption({L"JOV_GO_TIMESERVERS", ids::kTimeServers}, L"TIMESERVERS",
+                    CMarketTimeService::DefaultTimeServers(), 2);
+    AddLongOption({L"JOV_GO_TIMESERVERPORT", ids::kTimeServerPort}, L"TIMESERVERPORT", 123, 2);
+    AddLongOption({L"JOV_GO_TIMESERVERTIMEOUT", ids::kTimeServerTimeout}, L"TIMESERVERTIMEOUT", 5000, 3);
+    for (int minute = 0; minute < 1440; ++minute)
+        minuteCodes_[static_cast<size_t>(minute)] =
+            static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);
+}
+
+CGlobalOptionsDB::~CGlobalOptionsDB() {
+    // The bridge library goes with its loader; the type lists with the last holder.
+    norgateTypeLists_.reset();
+    norgateLoader_.reset();
+}
+
+void CGlobalOptionsDB::Initialize() {
+    if (!catalog_) catalog_ = std::make_unique<CFieldCatalog>();
+    SetDefaults();
+    Load();
+}
+
+void CGlobalOptionsDB::Load() { CGlobalOptionsLite::Load(); }
+
+bool CGlobalOptionsDB::IsBarDayComplete(double date, std::int32_t historicSourceId) const {
+    return marketTime_.IsMarketDayComplete(date, historicSourceId);
+}
+
+double CGlobalOptionsDB::GetDoubleOption(std::int32_t id) const {
+    const CGlobalOptionSettingDouble* setting = FindDoubleSetting(id);
+    return setting ? setting->GetValue() : -1.0;
+}
+
+bool CGlobalOptionsDB::SetDoubleOption(std::int32_t id, double value) {
+    CGlobalOptionSettingDouble* setting = FindDoubleSetting(id);
+    if (!setting) return false;
+    const double old = setting->GetValue();
+    if (old == value) return false;
+    setting->SetValue(value);
+    if (setting->Save(kSettingsSection)) return true;
+    setting->SetValue(old);  // memory keeps what the registry holds
+    return false;
+}
+
+bool CGlobalOptionsDB::IsOutsideTradingHours(double dateTime) const {
+    if (dateTime == 0.0) return false;
+    const double day = std::trunc(dateTime);
+    return dateTime < day + tradingStart_.load() || dateTime > day + tradingEnd_.load();
+}
+
+void CGlobalOptionsDB::SetIndexSymbol(bool australian, std::int32_t assetId, const CString& symbol) {
+    std::lock_guard lock(indexMutex_);
+    (australian ? auIndexSymbols_ : usIndexSymbols_)[assetId] = symbol;
+}
+
+CString CGlobalOptionsDB::GetIndexSymbol(bool australian, std::int32_t assetId) const {
+    std::lock_guard lock(indexMutex_);
+    const auto& map = australian ? auIndexSymbols_ : usIndexSymbols_;
+    auto it = map.find(assetId);
+    return it == map.end() ? CString() : it->second;
+}
+
+void CGlobalOptionsDB::AddDashboardSource(std::unique_ptr<CDashBoardSourceInfo> info) {
+    if (!info) return;
+    std::lock_guard lock(dashboardMutex_);
+    dashboardSources_.push_back(std::move(info));
+}
+
+std::vector<CDashBoardSourceInfo> CGlobalOptionsDB::GetDashboardSources() const {
+    std::lock_guard lock(dashboardMutex_);
+    std::vector<CDashBoardSourceInfo> copy;
+    for (const auto& info : dashboardSources_) copy.push_back(*info);
+    return copy;
+}

@@ -1,0 +1,102 @@
+// CGlobalOptions::Load: fills the engine options object from the registry once at start-up.
+
+#include "common/helpers/text_cipher.h"
+#include "engine/options/data_folders.h"
+#include "engine/options/global_options.h"
+
+using namespace jov::options;
+
+namespace {
+
+constexpr std::int32_t kSettingsVersion = 4804;
+
+// Hours and minutes of an "HHMM..." text: a pair that is not numeric gives 0.
+int PairValue(const CString& text, int at) {
+    int value = 0;
+    for (int i = at; i < at + 2 && i < text.GetLength(); ++i) {
+        const wchar_t c = text[i];
+        if (c < L'0' || c > L'9') break;
+        value = value * 10 + (c - L'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+CString CGlobalOptions::AaiiProgramFolder() {
+    // The 32-bit program-files folder of Windows does not exist here; its fallback stands.
+    return L"c:\\program files\\stock investor\\Professional\\";
+}
+
+void CGlobalOptions::SetTradingTime(std::int32_t id, const CString& text) {
+    const int hour = PairValue(text, 0);
+    const int minute = PairValue(text, 2);
+    const double fraction = (hour * 60 + minute) / 1440.0;
+    if (id == 194) {
+        preMarketHour_.store(hour);
+        preMarketMinute_.store(minute);
+        SetTradingHours(fraction, GetTradingEnd());
+    } else {
+        afterHoursHour_.store(hour);
+        afterHoursMinute_.store(minute);
+        SetTradingHours(GetTradingStart(), fraction);
+    }
+}
+
+void CGlobalOptions::Load() {
+    DetectNorgateInstallation();
+    const CString aaiiFolder = AaiiProgramFolder();
+    CGlobalOptionsDB::Load();
+    if (CGlobalOptionsLite::GetLong(ids::kVersionNo) != kSettingsVersion)
+        SetLongOption(ids::kVersionNo, kSettingsVersion);
+    const std::string passPhrase = GetSettingsPassPhrase();
+
+    for (const LongOptionRow& row : LongOptions())
+        SetEngineLong(row.id, row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue)));
+    for (const RuntimeOptionRow& row : RuntimeOptions())
+        if (row.atLoad == RuntimeReset::ResetAtLoad) SetEngineLong(row.id, 0);
+
+    std::vector<const StringOptionRow*> aaiiRows;
+    for (const StringOptionRow& row : StringOptions()) {
+        if (row.kind == TextKind::AaiiFolder) {
+            aaiiRows.push_back(&row);  // read after the data folders have their defaults
+            continue;
+        }
+        CString value = ReadSettingString(row.valueName, row.defaultValue);
+        switch (row.kind) {
+            case TextKind::Enciphered:
+                if (!value.IsEmpty()) value = DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
+                break;
+            case TextKind::Folder:
+                value = WithFinalSeparator(value);
+                break;
+            default:
+                break;
+        }
+        if (CLockedText* text = FindEngineText(row.id))
+            text->Set(value);
+        else if (CLockedText* base = FindBaseText(row.id))
+            base->Set(value);
+    }
+
+    // Key-present ids and key states follow the stored text, deciphered or not.
+    const std::pair<std::int32_t, std::int32_t> keyPresent[] = {
+        {203, 204}, {260, 262}, {261, 263}, {399, 398}};
+    for (const auto& [keyId, presentId] : keyPresent)
+        SetEngineLong(presentId, ReadSettingString(textRows_.at(keyId)->valueName, L"").IsEmpty() ? 0 : 1);
+    ownTdaConsumerKey_.store(!GetString(284).IsEmpty());
+    cmcKeyState_.store(ReadSettingString(textRows_.at(249)->valueName, L"").IsEmpty() ? 0 : 1);
+
+    SetTradingTime(193, GetString(193));
+    SetTradingTime(194, GetString(194));
+
+    // The folder defaults below the data root, and the help file beside the program.
+    helpFilePath_.Set(HelpFilePath());
+    FillDefaultDataFolders(
+        DataRoot(), [this](std::int32_t id) { return GetString(id); },
+        [this](std::int32_t id, const CString& folder) { FindEngineText(id)->Set(folder); });
+    for (const StringOptionRow* row : aaiiRows) {
+        CString value = ReadSettingString(row->valueName, aaiiFolder);
+        FindEngineText(row->id)->Set(WithFinalSeparator(value));
+    }
+}

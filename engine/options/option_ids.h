@@ -1,0 +1,17 @@
+#pragma once
+// Option ids of the engine's settings that several of its parts name. The lite store's own ids
+// are in common/options/global_options_lite.h.
+
+#include <cstdint>
+
+#include "common/options/global_options_lite.h"
+
+namespace jov::options::ids {
+
+// Where the market time service asks for the time: the servers (a text, host names separated
+// by commas), the port and the answer time-out in milliseconds. Settings of this system's own.
+inline constexpr std::int32_t kTimeServers = 901;
+inline constexpr std::int32_t kTimeServerPort = 902;
+inline constexpr std::int32_t kTimeServerTimeout = 903;
+
+}  // namespace jov::options::ids

@@ -1,0 +1,214 @@
+#include "engine/router/global_doc.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/catalogue/request_kind.h"
+#include "common/client/request_array.h"
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/status_logs.h"
+#include "engine/options/data_folders.h"
+#include "engine/options/global_options.h"
+
+IMPLEMENT_DYNCREATE(CGlobalDoc, CObject)
+
+namespace {
+
+constexpr int kMainLog = 9999;
+constexpr int kStartupPollMs = 500;
+constexpr int kReapPollMs = 150;
+constexpr int kDrainPollMs = 10;
+
+// Options read here (the option table gives their names).
+constexpr int kDeleteDataFilesOnOpen = 150;
+constexpr int kNorgateDisabled = 264;
+constexpr int kDataFolder = 22;
+constexpr int kPreviousDataFolder = 23;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const wchar_t* WorkerName(EngineWorkerKind kind) {
+    switch (kind) {
+        case EngineWorkerKind::Historic: return L"Historic";
+        case EngineWorkerKind::DayQuote: return L"DayQuote";
+        case EngineWorkerKind::Norgate: return L"Norgate";
+        case EngineWorkerKind::EODHD: return L"EODHD";
+        case EngineWorkerKind::FMP: return L"FMP";
+        case EngineWorkerKind::Tradier: return L"Tradier";
+        case EngineWorkerKind::Schwab: return L"Schwab";
+    }
+    return L"";
+}
+
+bool OptionIsOne(int id) { return GetGlobalOptions()->GetLongOption(id) == 1; }
+
+}  // namespace
+
+CGlobalDoc::CGlobalDoc() = default;
+
+CGlobalDoc::~CGlobalDoc() = default;
+
+IEngineWorker* CGlobalDoc::StartWorker(EngineWorkerKind kind) {
+    CRuntimeClass* threadClass = GetEngineWorkerClass(kind);
+    if (!threadClass) return nullptr;
+    CWinThread* thread = AfxBeginThread(threadClass, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread) return nullptr;
+    auto* worker = dynamic_cast<IEngineWorker*>(thread);
+    if (!worker) {
+        // A registered class that is no worker: end the suspended thread without running it.
+        thread->m_bAutoDelete = FALSE;
+        delete thread;
+        return nullptr;
+    }
+    thread->m_bAutoDelete = FALSE;
+    worker->SetNotifyWindow(GetGlobalOptions()->GetEngineWindow());
+    if (kind == EngineWorkerKind::DayQuote) static_cast<IDayQuoteWorker*>(worker)->started.store(true);
+    thread->ResumeThread();
+    return worker;
+}
+
+bool CGlobalDoc::StartThreads() {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (OptionIsOne(kDeleteDataFilesOnOpen)) {
+        jov::options::DeleteDatabaseFiles(options->GetStringOption(kDataFolder),
+                                          options->GetStringOption(kPreviousDataFolder));
+        options->SetLongOption(kDeleteDataFilesOnOpen, 0);
+    }
+    jov::options::TidyDataFolders(
+        true, [options](int id) { return options->GetLongOption(id); },
+        [options](int id) { return options->GetStringOption(id); },
+        [options](int id, int value) { return options->SetLongOption(id, value); });
+
+    m_pHistoric = dynamic_cast<IHistoricWorker*>(StartWorker(EngineWorkerKind::Historic));
+    m_pDayQuote = dynamic_cast<IDayQuoteWorker*>(StartWorker(EngineWorkerKind::DayQuote));
+    if (options->GetLongOption(kNorgateDisabled) == 0) m_pNorgate = StartWorker(EngineWorkerKind::Norgate);
+    if (OptionIsOne(250) || OptionIsOne(251)) m_pEODHD = StartWorker(EngineWorkerKind::EODHD);
+    if (OptionIsOne(310) || OptionIsOne(311)) m_pFMP = StartWorker(EngineWorkerKind::FMP);
+    if (OptionIsOne(411) || OptionIsOne(412)) m_pTradier = StartWorker(EngineWorkerKind::Tradier);
+    if (OptionIsOne(228) || OptionIsOne(229)) m_pSchwab = StartWorker(EngineWorkerKind::Schwab);
+    return true;
+}
+
+void CGlobalDoc::RouteRequest(CRequestArray& request) {
+    // Counted in before the stopping flag is read, so that a stop that has seen no request in
+    // progress knows that none can still reach a worker.
+    struct InFlight {
+        std::atomic<int>& count;
+        explicit InFlight(std::atomic<int>& c) : count(c) { count.fetch_add(1); }
+        ~InFlight() { count.fetch_sub(1); }
+    } inFlight(m_nInFlight);
+    if (m_bStopping.load()) return;
+    const int kind = GetRequestKind(request.GetFieldId(1));
+    switch (kind) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+            // Without the day-quote thread no quote set can be made for any source.
+            if (m_pDayQuote)
+                m_pDayQuote->HandleRequest(request);
+            else
+                request.SetStatus(kStatusInvalidDataSource);
+            return;
+        case 8:
+            if (IRequestAnswerer* portfolio = GetPortfolioAnswerer()) portfolio->HandleRequest(request);
+            return;
+        default:
+            // The historical entry answers 7 until the thread has initialised.
+            if (m_pHistoric && m_pHistoric->initialised.load())
+                m_pHistoric->HandleRequest(request);
+            else
+                request.SetStatus(kStatusHistoricNotReady);
+            return;
+    }
+}
+
+bool CGlobalDoc::IsDataReady() const {
+    return m_pDayQuote && m_pDayQuote->started.load() && m_pHistoric && m_pHistoric->initialised.load();
+}
+
+void CGlobalDoc::WaitForStartupFlags() {
+    // A stop that comes during start-up waits for the historical thread to finish initialising.
+    for (int waited = 0; waited < m_limits.startupWaitMs; waited += kStartupPollMs) {
+        const bool dayQuoteReady = !m_pDayQuote || m_pDayQuote->started.load();
+        const bool historicReady = !m_pHistoric || m_pHistoric->initialised.load();
+        if (dayQuoteReady && historicReady) return;
+        Sleep(kStartupPollMs);
+    }
+    AddStatusLine(kMainLog, L"Stop: the worker threads did not finish starting; stopping anyway.");
+}
+
+bool CGlobalDoc::DrainRequests() {
+    for (int waited = 0; waited <= m_limits.requestDrainMs; waited += kDrainPollMs) {
+        if (m_nInFlight.load() == 0) return true;
+        Sleep(kDrainPollMs);
+    }
+    AddStatusLine(kMainLog, L"Stop: a request was still being answered; the worker threads are left in place.");
+    return false;
+}
+
+void CGlobalDoc::StopThreads() {
+    EngineShutdownFlag.store(true, std::memory_order_release);
+    m_bStopping.store(true);
+
+    struct Slot {
+        IEngineWorker* worker;
+        EngineWorkerKind kind;
+    };
+    Slot slots[] = {
+        {m_pHistoric, EngineWorkerKind::Historic}, {m_pDayQuote, EngineWorkerKind::DayQuote},
+        {m_pNorgate, EngineWorkerKind::Norgate},   {m_pEODHD, EngineWorkerKind::EODHD},
+        {m_pFMP, EngineWorkerKind::FMP},           {m_pTradier, EngineWorkerKind::Tradier},
+        {m_pSchwab, EngineWorkerKind::Schwab},
+    };
+    for (const Slot& slot : slots)
+        if (slot.worker) slot.worker->RequestStop();
+    if (m_pPortListener) m_pPortListener->PostThreadMessage(WM_QUIT, static_cast<WPARAM>(-2), 0);
+
+    WaitForStartupFlags();
+    const bool drained = DrainRequests();
+
+    // Reap: delete each thread object once its thread has ended.
+    int waited = 0;
+    for (;;) {
+        bool anyLeft = false;
+        for (Slot& slot : slots) {
+            if (!slot.worker) continue;
+            DWORD exitCode = 0;
+            if (drained && GetExitCodeThread(slot.worker->GetWinThread()->m_hThread, &exitCode) &&
+                exitCode != STILL_ACTIVE) {
+                delete slot.worker;
+                slot.worker = nullptr;
+            } else {
+                anyLeft = true;
+            }
+        }
+        if (m_pPortListener) {
+            DWORD exitCode = 0;
+            if (drained && GetExitCodeThread(m_pPortListener->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
+                delete m_pPortListener;
+                m_pPortListener = nullptr;
+            } else {
+                anyLeft = true;
+            }
+        }
+        if (!anyLeft || !drained || waited >= m_limits.reapMs) break;
+        Sleep(kReapPollMs);
+        waited += kReapPollMs;
+    }
+    for (const Slot& slot : slots) {
+        if (!slot.worker) continue;
+        ++m_nAbandoned;
+        CString line;
+        line.Format(L"Stop: the %s thread did not end; left running.", WorkerName(slot.kind));
+        AddStatusLine(kMainLog, line);
+    }
+    if (m_pPortListener) {
+        ++m_nAbandoned;
+        AddStatusLine(kMainLog, L"Stop: the PortListener thread did not end; left running.");
+    }
+    m_pHistoric = nullptr;
+    m_pDayQuote = nullptr;
+    m_pNorgate = m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
+    m_pPortListener = nullptr;
+}

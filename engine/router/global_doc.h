@@ -1,0 +1,71 @@
+#pragma once
+// CGlobalDoc: the one object through which the engine reaches its worker threads. It starts
+// the long-lived workers (historical thread, day-quote thread, database updaters) from the
+// classes their layers registered (engine/core/engine_workers.h), routes every data request to
+// the worker that answers it, and stops everything in order when the GUI thread ends.
+//
+// Requests are answered in the calling thread (the application thread for automation clients,
+// the GUI thread for the engine's own windows). Once stopping has begun the router answers
+// nothing more, and the thread objects are deleted only after the requests in progress have
+// left them.
+
+#include <atomic>
+
+#include "engine/core/engine_workers.h"
+#include "platform/win/object.h"
+
+class CRequestArray;
+
+class CGlobalDoc : public CObject {
+    DECLARE_DYNCREATE(CGlobalDoc)
+  public:
+    // Bounds of the stop: how long to wait for the start-up flags, for the requests in progress,
+    // and for the threads to end. A worker that does not end within them is logged and left
+    // running (its object is not deleted), so that the engine's exit never hangs on it.
+    struct StopLimits {
+        int startupWaitMs = 5000;
+        int requestDrainMs = 2000;
+        int reapMs = 8000;
+    };
+
+    CGlobalDoc();
+    ~CGlobalDoc() override;
+
+    // Starts the workers; always true.
+    bool StartThreads();
+    // Stops the workers and frees what the document holds; bounded by the stop limits.
+    void StopThreads();
+    // Answers the request in place, synchronously, in the calling thread.
+    void RouteRequest(CRequestArray& request);
+    // The day-quote thread has been started and the historical thread reports itself
+    // initialised.
+    bool IsDataReady() const;
+    bool IsStopping() const { return m_bStopping.load(); }
+
+    void SetStopLimits(const StopLimits& limits) { m_limits = limits; }
+    // Workers whose threads had not ended when StopThreads gave up on them.
+    int GetAbandonedWorkerCount() const { return m_nAbandoned; }
+
+    // The workers, null when not started (readers test for null and use them without a lock
+    // while the document is not stopping).
+    CWinThread* m_pPortListener = nullptr;  // set by the GUI when a broker sign-in starts it
+    IHistoricWorker* m_pHistoric = nullptr;
+    IDayQuoteWorker* m_pDayQuote = nullptr;
+    IEngineWorker* m_pNorgate = nullptr;
+    IEngineWorker* m_pEODHD = nullptr;
+    IEngineWorker* m_pFMP = nullptr;
+    IEngineWorker* m_pTradier = nullptr;
+    IEngineWorker* m_pSchwab = nullptr;
+    // Set at the start of StopThreads; the updaters test it before they hand work on.
+    std::atomic<bool> m_bStopping{false};
+
+  private:
+    IEngineWorker* StartWorker(EngineWorkerKind kind);
+    void WaitForStartupFlags();
+    bool DrainRequests();
+    void ReapWorkers();
+
+    StopLimits m_limits;
+    std::atomic<int> m_nInFlight{0};  // requests being routed
+    int m_nAbandoned = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Stop requests from the system (SIGINT, SIGTERM, SIGHUP) delivered as an ordinary call on a
+// thread of their own instead of inside a signal handler, so the program may post messages,
+// take locks and log in answer to them.
+
+#include <functional>
+
+namespace jov::win {
+
+// Blocks the stop signals in the calling thread (call it before any other thread starts, so
+// that every thread inherits the mask) and starts a waiting thread that calls onStop with the
+// signal number for every stop signal that arrives. Once per process; false when the waiting
+// thread could not be started or it already runs.
+bool WatchStopSignals(std::function<void(int signalNumber)> onStop);
+
+}  // namespace jov::win
