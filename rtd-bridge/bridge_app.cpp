@@ -1,0 +1,188 @@
+#include "rtd-bridge/bridge_app.h"
+
+#include "common/options/global_options_lite.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/command_line_info.h"
+#include "platform/com/hresults.h"
+#include "platform/com/ole_app.h"
+#include "platform/win/message_box.h"
+#include "rtd-bridge/bridge_ids.h"
+#include "rtd-bridge/bridge_registration.h"
+#include "rtd-bridge/bridge_worker_thread.h"
+
+Cjov2BridgeApp::Cjov2BridgeApp() : CWinApp(L"jov2Bridge") {}
+
+Cjov2BridgeApp::~Cjov2BridgeApp() {
+    StopDataThread();
+    ReleaseCallback();
+}
+
+CString Cjov2BridgeApp::BuildClientName(const CString& programPath) {
+    CString name = L"Bridge ";
+    name += L" (64)";
+    const int slash = programPath.ReverseFind(L'/');
+    if (slash > 0) name += L" (" + programPath.Left(slash + 1) + L")";
+    return name;
+}
+
+void Cjov2BridgeApp::InitState() {
+    if (m_pOptions) return;
+    m_pOptions = std::make_unique<CGlobalOptionsLite>();
+    m_pOptions->Initialize();
+    m_shared.options = m_pOptions.get();
+    m_shared.clientName = BuildClientName(CString(jov::com::ThisProgramPath().wstring().c_str()));
+}
+
+BOOL Cjov2BridgeApp::InitInstance() {
+    InitState();
+    CCommandLineInfo info;
+    AfxParseCommandLine(info, m_argc, m_argv);
+    if (info.m_nShellCommand == CCommandLineInfo::AppRegister) {
+        RegisterServer(CString(jov::com::ThisProgramPath().wstring().c_str()), kBridgeFriendlyName,
+                       kBridgeVersionIndependentProgId, kBridgeProgId);
+        return FALSE;
+    }
+    if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
+        UnregisterServer();
+        return FALSE;
+    }
+    CWinApp::InitInstance();
+    if (!AfxOleInit()) {
+        AfxMessageBox(
+            L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.", MB_OK);
+        return FALSE;
+    }
+    if (COleMessageFilter* filter = AfxOleGetMessageFilter()) {
+        filter->SetMessagePendingDelay(60000);
+        filter->EnableBusyDialog(FALSE);
+        filter->EnableNotRespondingDialog(FALSE);
+    }
+    jov::com::RegisterRtdInterfaces();
+    if (CoRegisterClassObject(CLSID_jov2Bridge, &m_factory, CLSCTX_SERVER, REGCLS_SINGLEUSE, &m_dwCookie) ==
+        S_OK)
+        m_bRegistered = true;
+    return info.m_bRunEmbedded || info.m_bRunAutomated;
+}
+
+BOOL Cjov2BridgeApp::PreTranslateMessage(MSG* msg) {
+    if (msg->message == kBridgeUpdateMessage && !msg->hwnd) {
+        OnUpdateNotify();
+        return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+void Cjov2BridgeApp::OnUpdateNotify() {
+    if (!m_pCallback) return;
+    const HRESULT hr = m_pCallback->UpdateNotify();
+    if (jov::com::IsDisconnected(hr)) {
+        // Excel is gone: its callback is of no use any more.
+        IRTDUpdateEvent* callback = m_pCallback;
+        m_pCallback = nullptr;
+        callback->Release();
+        ShutdownBridge();
+    }
+}
+
+bool Cjov2BridgeApp::StartServing(IRTDUpdateEvent* callback) {
+    InitState();
+    callback->AddRef();
+    if (m_pCallback) m_pCallback->Release();
+    m_pCallback = callback;
+    if (!m_pDataThread) {
+        // Every engine client of the process reaches the engine with the application's
+        // connection, once Excel's control topic hands over the handle.
+        m_pEngine = MakeBridgeEngine();
+        m_shared.context.appEngine = m_pEngine.get();
+        m_shared.context.clientName = m_shared.clientName;
+        m_pDataThread = new CRTDDataThread(m_shared, GetCurrentThreadId());
+        if (!m_pDataThread->CreateThread(CREATE_SUSPENDED)) {
+            delete m_pDataThread;
+            m_pDataThread = nullptr;
+            return false;
+        }
+        m_pDataThread->ResumeThread();
+        m_pDataThread->WaitForStore(kStoreWaitMs);
+        m_pEngine->Connect();
+    }
+    return true;
+}
+
+void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL* getNewValues,
+                                  VARIANT* value) {
+    CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;
+    if (!store) return;
+    store->ConnectTopic(static_cast<int>(topicId), strings, getNewValues, value);
+    // The store keeps the handle in the context, which only this thread touches; the data threads
+    // read the published copy.
+    m_shared.engineHandle.store(m_shared.context.connectionNumber);
+}
+
+void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {
+    CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;
+    if (store) {
+        int count = static_cast<int>(*topicCount);
+        store->CollectChanges(&count, array);
+        *topicCount = count;
+    }
+    ResetFallback();
+}
+
+void Cjov2BridgeApp::DisconnectTopic(LONG topicId) {
+    if (CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr)
+        store->DisconnectTopic(static_cast<int>(topicId));
+}
+
+void Cjov2BridgeApp::ResetFallback() {
+    if (m_pDataThread) m_pDataThread->ResetFallback();
+}
+
+void Cjov2BridgeApp::ReleaseCallback() {
+    if (!m_pCallback) return;
+    IRTDUpdateEvent* callback = m_pCallback;
+    m_pCallback = nullptr;
+    callback->Disconnect();
+    callback->Release();
+}
+
+void Cjov2BridgeApp::ShutdownBridge() {
+    if (m_pEngine && m_pEngine->IsConnected()) {
+        CString text2 = L"bridge";
+        double number = m_pEngine->GetConnectionNumber();
+        m_pEngine->PassMessage(2040, m_shared.clientName, text2, number);
+        m_pEngine->Disconnect();
+    }
+    m_bShutdown = true;
+    PostQuitMessage(0);
+}
+
+void Cjov2BridgeApp::StopDataThread() {
+    if (!m_pDataThread) return;
+    m_shared.stop.store(true);
+    m_pDataThread->RequestStop();
+    // Bounded: a data thread stuck in an engine call is given up on and left to the process's end.
+    unsigned waited = 0;
+    while (!ThreadHasEnded(m_pDataThread) && waited < kDataThreadStopWaitMs) {
+        Sleep(50);
+        waited += 50;
+    }
+    if (ThreadHasEnded(m_pDataThread)) delete m_pDataThread;
+    m_pDataThread = nullptr;
+}
+
+int Cjov2BridgeApp::ExitInstance() {
+    StopDataThread();
+    if (m_bRegistered) {
+        CoRevokeClassObject(m_dwCookie);
+        m_bRegistered = false;
+    }
+    m_shared.context.appEngine = nullptr;
+    m_pEngine.reset();
+    if (m_pCallback) {
+        m_pCallback->Release();
+        m_pCallback = nullptr;
+    }
+    AfxOleTerm(FALSE);
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,43 @@
+#include "rtd-bridge/bridge_engine.h"
+
+#include "common/client/engine_driver.h"
+
+namespace {
+
+// The engine driver of the client programs as the bridge uses it. The bridge ignores engine
+// events; the driver itself marks the engine gone on "joveng exit".
+class CBridgeEngineDriver final : public CBridgeEngine {
+  public:
+    ~CBridgeEngineDriver() override { Disconnect(); }
+    bool Connect() override {
+        if (m_driver.IsConnected()) return true;
+        return m_driver.Connect(&m_owner);
+    }
+    bool IsConnected() const override { return m_driver.IsConnected(); }
+    short PassMessage(long code, const CString& text, CString& text2, double& value) override {
+        return m_driver.PassMessage(code, text, text2, value);
+    }
+    void GetGroupInfo(CRequestArray& request) override { m_driver.GetGroupInfo(request); }
+    bool IsEngineGone() const override { return m_driver.IsEngineGone(); }
+    void Disconnect() override {
+        if (m_driver.IsConnected()) m_driver.Disconnect();
+    }
+
+  private:
+    CSinkCallBack m_owner;
+    CJOVEngineDriver m_driver;
+};
+
+BridgeEngineFactory& Factory() {
+    static BridgeEngineFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetBridgeEngineFactory(BridgeEngineFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<CBridgeEngine> MakeBridgeEngine() {
+    if (Factory()) return Factory()();
+    return std::make_unique<CBridgeEngineDriver>();
+}

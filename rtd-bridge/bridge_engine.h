@@ -1,0 +1,34 @@
+#pragma once
+// CBridgeEngine: what the bridge asks of one engine client. Every thread of the bridge holds its
+// own (the application, the data thread and each worker); the process makes them through one
+// factory, so that tests can hand the bridge an engine of their own.
+
+#include <functional>
+#include <memory>
+
+#include "common/client/request_array.h"
+#include "common/rtd/rtd_client_context.h"
+#include "platform/win/cstring.h"
+
+class CBridgeEngine : public CRTDEngineLink {
+  public:
+    // Attaches to or starts the engine; false when it cannot be reached (the client has said so).
+    virtual bool Connect() = 0;
+    // Blocks until the engine has answered into the request; returns at once, unanswered, when the
+    // engine is gone.
+    virtual void GetGroupInfo(CRequestArray& request) = 0;
+    virtual void Disconnect() = 0;
+    // The engine announced its exit: requests come back unanswered.
+    virtual bool IsEngineGone() const = 0;
+
+    void SetConnectionNumber(int number) override { m_nConnection = number; }
+    int GetConnectionNumber() const { return m_nConnection; }
+
+  private:
+    int m_nConnection = 0;
+};
+
+using BridgeEngineFactory = std::function<std::unique_ptr<CBridgeEngine>()>;
+// The factory of the process; by default engine drivers that reach jovEng1 through COM.
+void SetBridgeEngineFactory(BridgeEngineFactory factory);
+std::unique_ptr<CBridgeEngine> MakeBridgeEngine();

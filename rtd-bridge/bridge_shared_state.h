@@ -1,0 +1,51 @@
+#pragma once
+// CBridgeSharedState: what the bridge's threads share. The application thread writes the engine
+// handle (from Excel's control topic) and the stop flag; the data thread writes the engine's
+// change counters; the workers read all of them on their ticks. Every field that crosses
+// threads is an atomic.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "common/rtd/rtd_client_context.h"
+#include "platform/win/cstring.h"
+
+class CGlobalOptionsLite;
+
+// The engine's answers to the change-counter request (code 2000, 71 item rows).
+class CBridgeCounters {
+  public:
+    static constexpr int kRows = 71;
+    // Rows 1-3: the process-wide counters; then 23 live sources, 39 historical sources
+    // (1000-1038) and the AAII and FinDynamics sources (2000-2005).
+    static constexpr int kFirstLiveRow = 4;
+    static constexpr int kFirstHistoricRow = 27;
+    static constexpr int kFirstFundamentalsRow = 66;
+
+    void Set(int row, std::uint32_t value) {
+        if (row >= 1 && row <= kRows) m_rows[static_cast<std::size_t>(row - 1)].store(value);
+    }
+    std::uint32_t Get(int row) const {
+        return row >= 1 && row <= kRows ? m_rows[static_cast<std::size_t>(row - 1)].load() : 0;
+    }
+    // The counter of a source id in any numbering; 0 for an id without one.
+    std::uint32_t ForSource(int sourceId) const;
+
+  private:
+    std::array<std::atomic<std::uint32_t>, kRows> m_rows{};
+};
+
+struct CBridgeSharedState {
+    CGlobalOptionsLite* options = nullptr;
+    // The client name every engine client of the process signs on with.
+    CString clientName;
+    // Symbol uses and the application's engine link, as the topic store sees them. Touched only
+    // on the application thread (ConnectData) and read by the workers as the keys of their
+    // symbol entries, which live as long as the context.
+    CRTDClientContext context;
+    // The handle Excel's control topic handed over; the data threads sign on once it is above 0.
+    std::atomic<int> engineHandle{0};
+    std::atomic<bool> stop{false};
+    CBridgeCounters counters;
+};

@@ -1,0 +1,831 @@
+#include "rtd-bridge/bridge_worker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/catalogue/field_catalog.h"
+#include "common/catalogue/fx.h"
+#include "common/catalogue/request_kind.h"
+#include "common/options/global_options_lite.h"
+#include "common/rtd/topic_info.h"
+#include "platform/com/bstr.h"
+#include "platform/com/safe_array.h"
+#include "platform/com/variant.h"
+
+namespace {
+
+bool IsIndexField(int id) { return id == 10139 || id == 10153 || id == 10154; }
+
+// The fields whose source travels in the topic's argument.
+bool IsSingleFieldId(int id) {
+    switch (id) {
+        case 221:
+        case 222:
+        case 10023:
+        case 10075:
+        case 20023:
+        case 20075:
+        case 30023:
+        case 30075:
+        case 60012:
+        case 60109:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Fields whose "not ready yet" answers show "#Fetch" and are asked again.
+bool IsFetchField(int id) {
+    switch (id) {
+        case 106:
+        case 10005:
+        case 70000:
+        case 70020:
+        case 70100:
+        case 70150:
+        case 70160:
+        case 70201:
+        case 70427:
+        case 70517:
+        case 70617:
+        case 71201:
+        case 71427:
+        case 71517:
+        case 71617:
+        case 72000:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Period entries are keyed by their letter and their period value.
+std::int64_t PeriodKey(wchar_t letter, int value) {
+    return (static_cast<std::int64_t>(letter) << 32) | static_cast<std::uint32_t>(value);
+}
+wchar_t LetterOfKey(std::int64_t key) { return static_cast<wchar_t>(key >> 32); }
+
+VARIANT CellOf(const CRequestArray& request, int cell, LONG row) {
+    VARIANT value;
+    VariantInit(&value);
+    if (SAFEARRAY* array = request.GetArray()) {
+        LONG at[2] = {cell, row};
+        if (SafeArrayGetElement(array, at, &value) != S_OK) VariantInit(&value);
+    }
+    return value;
+}
+
+class BusyScope {
+  public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& busy_;
+};
+
+}  // namespace
+
+CBridgeWorker::CBridgeWorker(CRTDDataThreadBase& slots, CBridgeSharedState& shared)
+    : m_slots(slots),
+      m_shared(shared),
+      m_signOnText(slots.GetKind() == kWorkerHistoric || slots.GetKind() == kWorkerHistoricIntraDay
+                       ? L"thread B"
+                       : L"thread A") {}
+
+CBridgeWorker::~CBridgeWorker() {
+    for (CTopicInfo* topic : m_replaced) delete topic;
+}
+
+void CBridgeWorker::EnsureEngine() {
+    if (!m_engine) m_engine = MakeBridgeEngine();
+}
+
+bool CBridgeWorker::Stopping() const { return m_slots.IsStopRequested() || m_shared.stop.load(); }
+
+bool CBridgeWorker::Tick() {
+    if (m_bBusy) return false;
+    BusyScope busy(m_bBusy);
+    EnsureEngine();
+    if (!m_engine->IsConnected() && !Stopping()) m_engine->Connect();
+    const int handle = m_shared.engineHandle.load();
+    if (!m_bSignedOn && handle > 0 && m_engine->IsConnected()) {
+        CString text2 = m_signOnText;
+        double number = handle;
+        m_engine->PassMessage(2000, m_shared.clientName, text2, number);
+        m_engine->SetConnectionNumber(static_cast<int>(number));
+        m_bSignedOn = true;
+    }
+    if (Stopping()) {
+        if (m_engine->IsConnected()) {
+            CString text2 = m_signOnText;
+            double number = m_engine->GetConnectionNumber();
+            m_engine->PassMessage(2040, m_shared.clientName, text2, number);
+            m_engine->Disconnect();
+        }
+        return true;
+    }
+    KindPass();
+    DeliveryStep();
+    if (CleanUpNeeded()) m_slots.ForEachIndex([&](CRTDSourceIndex& index) { RemoveDeadTopics(index); });
+    return false;
+}
+
+void CBridgeWorker::KindPass() {
+    const bool restart = m_slots.ChangeSet().RefreshState().load() == 1;
+    const int kind = m_slots.GetKind();
+    CRTDSourceIndex* notValid =
+        kind == kWorkerOther ? static_cast<CRTDDataThreadOther&>(m_slots).NotValidIndex() : nullptr;
+    m_slots.ForEachIndex([&](CRTDSourceIndex& index) {
+        if (Stopping()) return;
+        const int code = index.GetSourceCode();
+        std::uint32_t counter = 0;
+        if (kind == kWorkerDay) {
+            // Live quotes change without any settings counter moving: a live holder is asked on
+            // every pass, never skipped for an unchanged counter.
+            counter = 0;
+        } else if (kind == kWorkerOther) {
+            if (&index == notValid)
+                counter = 1;
+            else if (code >= 2000 && code <= 2005)
+                counter = m_shared.counters.ForSource(code);
+        } else {
+            counter = m_shared.counters.ForSource(code);
+        }
+        HolderPass(index, restart ? 0 : counter);
+    });
+}
+
+void CBridgeWorker::DeliveryStep() {
+    CRTDChangeSet& changes = m_slots.ChangeSet();
+    int expected = 1;
+    changes.RefreshState().compare_exchange_strong(expected, 2);
+    changes.HandOver();
+}
+
+bool CBridgeWorker::CleanUpNeeded() {
+    if (!m_replaced.empty()) return true;
+    return m_slots.ChangeSet().PendingRemovals().load() != 0;
+}
+
+void CBridgeWorker::HolderPass(CRTDSourceIndex& index, std::uint32_t counter) {
+    if (index.PendingCount() > 0) {
+        std::vector<CRTDTempAdditionInfo>& pending = index.TakePending();
+        for (const CRTDTempAdditionInfo& addition : pending) FileTopic(index, addition);
+        pending.clear();
+    }
+    bool onlyAwaiting = false;
+    if (counter != 0) {
+        std::uint32_t& last = m_lastCounter[&index];
+        if (counter == last) {
+            if (m_handles.AwaitingCount(&index.Counters()) == 0) return;
+            onlyAwaiting = true;
+        }
+        last = counter;
+    }
+    if (m_slots.ChangeSet().RefreshState().load() == 1) onlyAwaiting = false;
+    for (int i = 0; i < index.GetSize(); ++i) {
+        if (Stopping()) return;
+        SymbolPass(index, *index.GetAt(i), onlyAwaiting);
+    }
+    const int category = index.GetSourceKind();
+    if (category == 0 || category == 2) PositionsPass(index);
+}
+
+bool CBridgeWorker::PeriodOf(const CTopicInfo& topic, int kind, int sourceCode, int& list,
+                             std::int64_t& key) const {
+    const int argument = topic.GetParam(0);
+    switch (kind) {
+        case 0: {
+            const wchar_t letter = GetPeriodLetter(m_shared.options, topic.GetFieldId());
+            if (!letter) return false;
+            if (sourceCode < 1000 || argument != 0) {
+                list = letter == L'D' ? kListD : (letter == L'W' ? kListW : kListM);
+                key = PeriodKey(letter, argument);
+            } else {
+                list = letter == L'M' ? kListM : (letter == L'W' ? kListW : kListA);
+                key = PeriodKey(letter, 0);
+            }
+            return true;
+        }
+        case 1:
+        case 2:
+            list = kListA;
+            key = PeriodKey(0, argument);
+            return true;
+        case 3:
+        case 6:
+            list = kListA;
+            key = PeriodKey(0, topic.GetParam(1));
+            return true;
+        case 7:
+            if (GetPeriodLetter(m_shared.options, topic.GetFieldId()) != L'I') return false;
+            list = kListD;
+            key = PeriodKey(L'I', argument);
+            return true;
+        case 8:
+            list = kListA;
+            key = PeriodKey(0, 0);
+            return true;
+        case -1:
+            list = kListD;
+            key = PeriodKey(L'D', argument);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CBridgeWorker::FileTopic(CRTDSourceIndex& index, const CRTDTempAdditionInfo& addition) {
+    CTopicInfo* topic = addition.topic;
+    if (!topic) return;
+    m_slots.ChangeSet().PendingAdditions().fetch_sub(1);
+    int list = kListA;
+    std::int64_t key = 0;
+    if (!PeriodOf(*topic, addition.requestKind, index.GetSourceCode(), list, key)) {
+        // A topic no request can serve keeps Excel's pending value. The record stays with the
+        // store's table until Excel lets it go; it is parked at the symbol level so that it is
+        // freed with its index.
+        CRTDDataBySymbol* entry =
+            addition.requestKind == 8
+                ? index.PositionEntry(true)
+                : index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+        if (topic->FileWith(entry->SymbolLevel())) {
+            CTopicInfo* displaced = nullptr;
+            entry->SymbolLevel()->Topics().OrderedInsert(topic, &displaced);
+            if (displaced && displaced != topic) m_replaced.push_back(displaced);
+        } else {
+            delete topic;
+        }
+        return;
+    }
+    CRTDDataBySymbol* entry =
+        addition.requestKind == 8
+            ? index.PositionEntry(true)
+            : index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+    CPeriodArray& periods = entry->Periods(list);
+    CRTDDataByPeriod probe(entry, key);
+    int at = periods.Find(&probe);
+    if (at < 0) at = periods.OrderedInsert(new CRTDDataByPeriod(entry, key));
+    CRTDDataByPeriod* period = periods.GetAt(at);
+    if (!topic->FileWith(period)) {
+        delete topic;  // disconnected before it was filed: the store has already let it go
+        return;
+    }
+    CTopicInfo* displaced = nullptr;
+    period->Topics().OrderedInsert(topic, &displaced);
+    if (displaced && displaced != topic) {
+        m_handles.Remove(displaced);
+        m_replaced.push_back(displaced);
+    }
+    period->Counters().topics.fetch_add(1);
+    entry->Counters().topics.fetch_add(1);
+    index.Counters().topics.fetch_add(1);
+    m_handles.Add(topic);
+}
+
+void CBridgeWorker::SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting) {
+    const int code = index.GetSourceCode();
+    int category = index.GetSourceKind();
+    if (m_slots.GetKind() == kWorkerOther && !(code >= 2000 && code <= 2005)) category = 2;
+    switch (category) {
+        case 1:
+            HistoricSymbolPass(index, symbol, onlyAwaiting);
+            break;
+        case 2:
+            OtherSymbolPass(index, symbol);
+            break;
+        case 3:
+            FundamentalsSymbolPass(index, symbol);
+            break;
+        default:
+            LiveSymbolPass(index, symbol, onlyAwaiting, 1001);
+            break;
+    }
+}
+
+CString CBridgeWorker::SymbolText(const CRTDDataBySymbol& symbol) const {
+    // The key of a symbol entry is the store's symbol-use record, which lives with the context.
+    const auto* use = reinterpret_cast<const CRTDSymbolUse*>(symbol.GetKey());
+    return use ? use->symbol : CString(L"^^^");
+}
+
+int CBridgeWorker::CountTopics(CRTDDataBySymbol& symbol, int list) const {
+    int count = 0;
+    for (CRTDDataByPeriod* period : symbol.Periods(list)) count += period->Topics().GetSize();
+    return count;
+}
+
+void CBridgeWorker::LiveSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting,
+                                   LONG code) {
+    for (int list : {kListA, kListD, kListW, kListM}) {
+        if (Stopping()) return;
+        RequestList(index, symbol, list, onlyAwaiting, code);
+    }
+}
+
+bool CBridgeWorker::RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, int list, bool onlyAwaiting,
+                                LONG code) {
+    CPeriodArray& periods = symbol.Periods(list);
+    if (periods.IsEmpty() || Stopping()) return false;
+    const LONG argument = m_slots.GetKind() == kWorkerHistoricIntraDay ? 3 : 0;
+    int remaining = CountTopics(symbol, list);
+    auto begin = [&](CRequestArray& request) {
+        request.Reset();
+        request.SetRowCount(std::max(1, remaining));
+        request.CreateHeader(code, SymbolText(symbol), index.GetSourceCode(), argument);
+        request.SetCellInt(6, 0, 1);
+    };
+    CRequestArray request;
+    begin(request);
+    for (CRTDDataByPeriod* period : periods) {
+        if (Stopping()) return false;
+        const LONG before = request.GetNextRow();
+        if (!AddPeriodTopics(request, *period, onlyAwaiting)) return false;  // left for the next pass
+        remaining -= period->Topics().GetSize();
+        (void)before;
+        if (request.GetNextRow() - 1 > kMaxRowsPerRequest) {
+            SendAndRoute(request, true);
+            begin(request);
+        }
+    }
+    SendAndRoute(request, true);
+    return true;
+}
+
+bool CBridgeWorker::AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting) {
+    for (CTopicInfo* topic : period.Topics()) {
+        if (topic->GetState() == CTopicInfo::kStateDisconnected) continue;
+        CTopicAnswerState* entry = m_handles.Find(topic);
+        if (!entry) continue;
+        if (onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered)
+            continue;
+        if (request.GetNextRow() > request.GetRowCount()) return false;
+        AddTopicRow(request, *topic, period);
+    }
+    return true;
+}
+
+void CBridgeWorker::SetReferences(CRequestArray& request, LONG row, CTopicInfo& topic,
+                                  CRTDDataByPeriod& period) {
+    request.SetCellNumber(8, row, static_cast<double>(m_handles.HandleOf(&topic)));
+    request.SetCellNumber(9, row, static_cast<double>(m_handles.PeriodHandle(&period)));
+}
+
+void CBridgeWorker::AddTopicRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period) {
+    const int id = topic.GetFieldId();
+    LONG row;
+    if (IsIndexField(id)) {
+        const auto* withText = dynamic_cast<const CTopicInfoAAII*>(&topic);
+        row = request.AddIndexRow(id, withText ? withText->GetText() : CString(), topic.GetParam(1),
+                                  topic.GetParam(2));
+    } else if (topic.IsHistoricIntraday()) {
+        const auto& intra = static_cast<const CTopicInfoHIntra&>(topic);
+        const LONG ints[10] = {topic.GetParam(1),    topic.GetParam(2),    topic.GetParam(3),
+                               topic.GetParam(4),    topic.GetParam(5),    intra.GetIntraday(0),
+                               intra.GetIntraday(1), intra.GetIntraday(2), intra.GetIntraday(3),
+                               intra.GetIntraday(4)};
+        const double reals[2] = {0, 0};
+        row = request.AddExtendedRow(id, topic.GetParam(0), ints, reals);
+    } else {
+        row = request.AddRow(id, topic.GetParam(0));
+        for (int i = 1; i < CTopicInfo::kParamCount; ++i) request.SetCellInt(2 + i, row, topic.GetParam(i));
+    }
+    SetReferences(request, row, topic, period);
+}
+
+void CBridgeWorker::AddBatchRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period,
+                                int code) {
+    const int id = topic.GetFieldId();
+    LONG row;
+    if (code == 2005) {
+        const auto& fd = static_cast<const CTopicInfoFinDynamics&>(topic);
+        row =
+            request.AddFinDynamicsRow(id, fd.GetText(), fd.GetConcept(0), fd.GetConcept(1), fd.GetConcept(2));
+    } else if (code >= 2000 && code <= 2004 && !IsIndexField(id)) {
+        const auto* aaii = dynamic_cast<const CTopicInfoAAII*>(&topic);
+        row = request.AddAAIIRow(id, aaii ? aaii->GetText() : CString(), topic.GetParam(0));
+    } else {
+        AddTopicRow(request, topic, period);
+        return;
+    }
+    SetReferences(request, row, topic, period);
+}
+
+bool CBridgeWorker::BuildTopicRequest(CRequestArray& request, CRTDSourceIndex& index, CTopicInfo& topic) {
+    const int code = index.GetSourceCode();
+    const int id = topic.GetFieldId();
+    CRTDDataByPeriod* period = topic.GetOwner();
+    if (!period) return false;
+    const CString symbol = SymbolText(*period->GetParent());
+    request.Reset();
+    request.SetRowCount(1);
+    if (code == 2005 || (code >= 2000 && code <= 2004)) {
+        if (!request.CreateHeader(code == 2005 ? 1006 : 1005, symbol, code, LetterOfKey(period->GetKey())))
+            return false;
+        AddBatchRow(request, topic, *period, code);
+    } else {
+        const int kind = GetRequestKind(id);
+        if (kind == 3 || kind == 6) return false;
+        const int source = IsSingleFieldId(id) ? topic.GetParam(0) : code;
+        if (!request.CreateHeader(1000, symbol, source, 0)) return false;
+        const LONG row = request.AddRow(id, 0);
+        for (int i = 1; i < CTopicInfo::kParamCount; ++i) request.SetCellInt(2 + i, row, topic.GetParam(i));
+        request.SetCellNumber(8, row, static_cast<double>(m_handles.HandleOf(&topic)));
+    }
+    request.SetCellInt(6, 0, 1);
+    return true;
+}
+
+void CBridgeWorker::OtherSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol) {
+    for (int list : {kListA, kListD, kListW, kListM}) {
+        for (CRTDDataByPeriod* period : symbol.Periods(list)) {
+            for (CTopicInfo* topic : period->Topics()) {
+                if (Stopping()) return;
+                if (topic->GetState() != CTopicInfo::kStateFiled) continue;
+                CRequestArray request;
+                if (BuildTopicRequest(request, index, *topic)) SendAndRoute(request, false);
+            }
+        }
+    }
+}
+
+void CBridgeWorker::FundamentalsSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol) {
+    const int code = index.GetSourceCode();
+    for (int list : {kListA, kListD, kListW, kListM}) {
+        for (CRTDDataByPeriod* period : symbol.Periods(list)) {
+            if (Stopping()) return;
+            std::vector<CTopicInfo*> connected;
+            for (CTopicInfo* topic : period->Topics())
+                if (topic->GetState() == CTopicInfo::kStateFiled) connected.push_back(topic);
+            if (connected.empty()) continue;
+            if (connected.size() == 1) {
+                CRequestArray request;
+                if (BuildTopicRequest(request, index, *connected.front())) SendAndRoute(request, false);
+                continue;
+            }
+            std::size_t next = 0;
+            while (next < connected.size()) {
+                const std::size_t rows =
+                    std::min<std::size_t>(connected.size() - next, kMaxRowsPerRequest + 1);
+                CRequestArray request;
+                request.SetRowCount(static_cast<LONG>(rows));
+                if (!request.CreateHeader(code == 2005 ? 1006 : 1005, SymbolText(symbol), code,
+                                          LetterOfKey(period->GetKey())))
+                    return;
+                request.SetCellInt(6, 0, 1);
+                for (std::size_t i = 0; i < rows; ++i)
+                    AddBatchRow(request, *connected[next + i], *period, code);
+                next += rows;
+                SendAndRoute(request, false);
+            }
+        }
+    }
+}
+
+void CBridgeWorker::PositionsPass(CRTDSourceIndex& index) {
+    CRTDDataBySymbol* entry = index.PositionEntry(false);
+    if (!entry) return;
+    for (CRTDDataByPeriod* period : entry->Periods(kListA)) {
+        std::vector<CTopicInfoAccountPosition*> connected;
+        for (CTopicInfo* topic : period->Topics())
+            if (topic->GetState() == CTopicInfo::kStateFiled)
+                if (auto* position = dynamic_cast<CTopicInfoAccountPosition*>(topic))
+                    connected.push_back(position);
+        if (connected.empty()) continue;
+        CRequestArray request;
+        request.SetRowCount(static_cast<LONG>(connected.size()));
+        if (!request.CreateHeader(1001, L"^^^", index.GetSourceCode(), LetterOfKey(period->GetKey()))) return;
+        request.SetCellInt(6, 0, 1);
+        for (CTopicInfoAccountPosition* topic : connected) {
+            const LONG row = request.AddRow(topic->GetFieldId(), 0);
+            request.SetCellText(2, row, topic->GetAccount());
+            request.SetCellText(3, row, topic->GetSymbol());
+            request.SetCellInt(4, row, topic->GetParam(0));
+            SetReferences(request, row, *topic, *period);
+        }
+        SendAndRoute(request, true);
+    }
+}
+
+void CBridgeWorker::HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting) {
+    const CString text = SymbolText(symbol);
+    const int code = index.GetSourceCode();
+    LONG stamps[4] = {0, 0, 0, 0};
+    {
+        CRequestArray request;
+        request.SetRowCount(1);
+        request.CreateHeader(2003, text, code, 0);
+        request.AddRow(10000, 0);
+        m_engine->GetGroupInfo(request);
+        ++m_nRequests;
+        // D, W, M and A in cells 1 to 4 of the first row.
+        const int order[4] = {kListD, kListW, kListM, kListA};
+        for (int cell = 1; cell <= 4; ++cell)
+            stamps[order[cell - 1]] = request.GetCellType(cell, 1) == VT_I4 ? request.GetCellInt(1, cell) : 0;
+    }
+    Stamps& stored = m_stamps[&symbol];
+    if (stored.known && stamps[kListD] != stored.list[kListD] && stamps[kListA] == stored.list[kListA])
+        stored.list[kListA] -= 10;  // list A is refreshed together with a changed daily list
+    LONG second = 0;
+    {
+        CRequestArray request;
+        request.SetRowCount(1);
+        request.CreateHeader(2001, text, code, 0);
+        request.AddRow(10000, 0);
+        m_engine->GetGroupInfo(request);
+        ++m_nRequests;
+        second = request.GetCellType(1, 1) == VT_I4 ? request.GetCellInt(1, 1) : 0;
+    }
+    bool forced = false;
+    if (stored.known && second == stored.second) {
+        bool waiting = false;
+        for (int list = 0; list < CRTDDataBySymbol::kPeriodArrays && !waiting; ++list)
+            for (CRTDDataByPeriod* period : symbol.Periods(list))
+                for (CTopicInfo* topic : period->Topics())
+                    if (CTopicAnswerState* entry = m_handles.Find(topic); entry && entry->awaiting)
+                        waiting = true;
+        if (waiting) {
+            forced = true;
+        } else if (m_slots.ChangeSet().RefreshState().load() != 1) {
+            if (onlyAwaiting) return;
+            forced = true;
+        }
+    }
+    for (int list : {kListA, kListD, kListW, kListM}) {
+        if (Stopping()) return;
+        if (stamps[list] != stored.list[list] || forced || !stored.known)
+            RequestList(index, symbol, list, onlyAwaiting, 1003);
+        stored.list[list] = stamps[list];
+    }
+    stored.second = second;
+    stored.known = true;
+}
+
+void CBridgeWorker::SendAndRoute(CRequestArray& request, bool symbolRequest) {
+    const LONG rows = request.GetNextRow() - 1;
+    if (rows <= 0 || !request.GetArray()) return;
+    // The engine reads as many item rows as the header announces.
+    request.SetCellInt(5, 0, rows);
+    EnsureEngine();
+    m_engine->GetGroupInfo(request);
+    ++m_nRequests;
+    // Without an engine the answer cells still hold the zeros the rows were built with: the
+    // topics keep the values they have rather than show those zeros.
+    if (!m_engine->IsConnected() || m_engine->IsEngineGone()) return;
+    for (LONG row = 1; row <= rows; ++row) {
+        if (symbolRequest && Stopping()) break;
+        VARIANT reference = CellOf(request, 8, row);
+        CTopicAnswerState* entry = m_handles.Resolve(reference);
+        VariantClear(&reference);
+        if (!entry) continue;
+        const int result = UpdateFromAnswer(*entry, request, row);
+        if (result == 1) {
+            m_handles.SetAwaiting(*entry, false);
+            if (entry->topic->GetState() != CTopicInfo::kStateDisconnected)
+                m_slots.ChangeSet().Queue(entry->topic);
+            if (entry->answerState == CTopicAnswerState::kPending ||
+                entry->answerState == CTopicAnswerState::kSkip)
+                m_handles.SetAwaiting(*entry, true);
+        }
+    }
+}
+
+int CBridgeWorker::ReadRowStatus(CRequestArray& request, LONG row, VARIANT& value) {
+    SHORT status = request.GetStatus();
+    if (status == 0 && request.GetCellType(1, row) == VT_I2)
+        status = static_cast<SHORT>(request.GetCellInt(row, 1));
+    const LONG fieldId = request.GetFieldId(row);
+    int result = 0;
+    auto text = [&](const wchar_t* answer, int outcome) {
+        request.SetAnswerText(row, answer);
+        result = outcome;
+    };
+    switch (status) {
+        case 1:
+            text(L"#INVALID_DATASOURCE", 0);
+            break;
+        case 2:
+            text(L"#INVALID_DATA", 0);
+            break;
+        case 3:
+            text(L"#ERROR", 0);
+            break;
+        case 5:
+            text(L"#N/A", 0);
+            break;
+        case 6:
+            text(L"Busy...", 1);
+            break;
+        case 7:
+            if (IsFetchField(fieldId)) {
+                text(L"#Fetch", 1);
+            } else {
+                request.SetAnswerNumber(row, 0.0);
+                result = 2;
+            }
+            break;
+        case 8:
+            text(L"#INVALID_CHARACTERS_FOUND", 0);
+            break;
+        case 9:
+            text(L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE", 0);
+            break;
+        case 11:
+            text(L"#Init", 1);
+            break;
+        case 12:
+            text(L"#SOURCE!", 0);
+            break;
+        case 13:
+            text(L"#SOURCE_NOT_SUBSCRIBED", 0);
+            break;
+        case 205:
+            if (IsFetchField(fieldId) && fieldId != 106) {
+                text(L"#Fetch", 1);
+            } else {
+                request.SetAnswerNumber(row, 0.0);
+                result = 0;
+            }
+            break;
+        case 206:
+            text(L"#RANGE", 0);
+            break;
+        case 207:
+            text(L"#JOVCALC", 1);
+            break;
+        default:
+            break;
+    }
+    VariantClear(&value);
+    value = CellOf(request, 1, row);
+    return result;
+}
+
+int CBridgeWorker::UpdateFromAnswer(CTopicAnswerState& entry, CRequestArray& request, LONG row) {
+    CTopicInfo* topic = entry.topic;
+    const int previous = entry.compareResult;
+    bool changed = false;
+    if (entry.answerState != CTopicAnswerState::kAnswered) changed = true;
+    entry.answerState = CTopicAnswerState::kAnswered;
+    VARIANT value;
+    VariantInit(&value);
+    const int status = ReadRowStatus(request, row, value);
+    if (status == 1)
+        entry.answerState = CTopicAnswerState::kPending;
+    else if (status == 2)
+        entry.answerState = CTopicAnswerState::kSkip;
+
+    int result = 2;
+    if (value.vt == VT_BSTR) {
+        const CString text =
+            value.bstrVal ? CString(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal))) : CString();
+        if (!entry.hasValue || !entry.isText || text != entry.text) {
+            result = 1;
+            changed = true;
+        }
+        entry.isText = true;
+        entry.text = text;
+        entry.number = 0;
+    } else {
+        double number = 0;
+        VARIANT converted;
+        VariantInit(&converted);
+        if (VariantChangeType(&converted, &value, 0, VT_R8) == S_OK) number = converted.dblVal;
+        VariantClear(&converted);
+        if (!entry.hasValue || entry.isText || number != entry.number || std::isnan(number)) {
+            result = 1;
+            changed = true;
+        }
+        entry.isText = false;
+        entry.number = number;
+        entry.text.Empty();
+    }
+    entry.hasValue = true;
+    VariantClear(&value);
+
+    if (entry.answerState == CTopicAnswerState::kSkip) result = 1;
+    if (previous == 0 && result == 2)
+        result = 1;  // a first answer is always a change
+    else if (previous >= 2 && result == 2)
+        result = 3;
+    if (changed && result > 1 && entry.answerState == CTopicAnswerState::kAnswered && !topic->IsDelivered())
+        result = 1;
+    if (entry.isText)
+        topic->SetText(entry.text, entry.answerState);
+    else
+        topic->SetNumber(entry.number, entry.answerState);
+    entry.compareResult = result;
+    return result;
+}
+
+wchar_t CBridgeWorker::GetPeriodLetter(const CGlobalOptionsLite* options, int fieldId) {
+    const CFieldCatalog* catalog = options ? options->GetFieldCatalog() : nullptr;
+    const CFx* entry = catalog ? catalog->GetFieldDef(fieldId) : nullptr;
+    if (!entry) return 0;
+    if (entry->isFamily) {
+        for (int slot = 1; slot < CFx::kSlotCount; ++slot) {
+            const CFxSlot* member = entry->GetFamilySlot(slot);
+            if (!member || member->memberId != fieldId) continue;
+            switch (slot) {
+                case 1:
+                case 5:
+                case 12:
+                    return L'D';
+                case 2:
+                case 6:
+                case 13:
+                    return L'W';
+                case 3:
+                case 7:
+                case 14:
+                    return L'M';
+                case 4:
+                case 8:
+                case 15:
+                    return L'I';
+                default:
+                    return 0;
+            }
+        }
+        return 0;
+    }
+    const CString category = entry->category ? entry->category : L"";
+    if (category.GetLength() >= 2 && category[0] == L'H') return category[1];
+    return 0;
+}
+
+void CBridgeWorker::DeleteTopic(CTopicInfo* topic) {
+    m_handles.Remove(topic);
+    delete topic;
+}
+
+void CBridgeWorker::RemoveDeadTopics(CRTDSourceIndex& index) {
+    CRTDChangeSet& changes = m_slots.ChangeSet();
+    // A topic that RefreshData may still read waits: once the delivery list is empty (and its
+    // marks cleared), only this thread's own list can hold a topic, and its mark says so.
+    if (changes.DeliveryCount() != 0) return;
+    const int removals = changes.PendingRemovals().load();
+    const int indexRemovals = index.Counters().pendingRemovals.load();
+    auto dead = [](CTopicInfo* topic) {
+        return (topic->GetState() == CTopicInfo::kStateDisconnected || topic->IsDropped()) &&
+               !topic->QueuedMark(1) && !topic->QueuedMark(2);
+    };
+    for (auto it = m_replaced.begin(); it != m_replaced.end();) {
+        if (dead(*it)) {
+            DeleteTopic(*it);
+            it = m_replaced.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto sweep = [&](CRTDDataBySymbol& symbol) {
+        for (int list = 0; list < CRTDDataBySymbol::kPeriodArrays; ++list) {
+            CPeriodArray& periods = symbol.Periods(list);
+            for (int p = periods.GetSize() - 1; p >= 0; --p) {
+                CRTDDataByPeriod* period = periods.GetAt(p);
+                CTopicArray& topics = period->Topics();
+                for (int t = topics.GetSize() - 1; t >= 0; --t) {
+                    CTopicInfo* topic = topics.GetAt(t);
+                    if (!dead(topic)) continue;
+                    topics.RemoveAt(t);
+                    DeleteTopic(topic);
+                    period->Counters().topics.fetch_sub(1);
+                    symbol.Counters().topics.fetch_sub(1);
+                    index.Counters().topics.fetch_sub(1);
+                }
+                if (topics.IsEmpty()) {
+                    m_handles.RemovePeriod(period);
+                    periods.RemoveAt(p);
+                    FreeTopicList(period);
+                }
+            }
+        }
+        CTopicArray& parked = symbol.SymbolLevel()->Topics();
+        for (int t = parked.GetSize() - 1; t >= 0; --t) {
+            if (!dead(parked.GetAt(t))) continue;
+            CTopicInfo* topic = parked.GetAt(t);
+            parked.RemoveAt(t);
+            DeleteTopic(topic);
+        }
+    };
+    for (int i = index.GetSize() - 1; i >= 0; --i) {
+        if (Stopping()) return;
+        CRTDDataBySymbol* symbol = index.GetAt(i);
+        sweep(*symbol);
+        bool empty = symbol->SymbolLevel()->Topics().IsEmpty();
+        for (int list = 0; list < CRTDDataBySymbol::kPeriodArrays && empty; ++list)
+            empty = symbol->Periods(list).IsEmpty();
+        if (empty) {
+            m_stamps.erase(symbol);
+            index.RemoveAt(i);
+            FreePeriodIndex(symbol);
+        }
+    }
+    if (CRTDDataBySymbol* positions = index.PositionEntry(false)) sweep(*positions);
+    index.Counters().pendingRemovals.fetch_sub(indexRemovals);
+    changes.PendingRemovals().fetch_sub(std::min(removals, indexRemovals));
+}

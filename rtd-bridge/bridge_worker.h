@@ -1,0 +1,106 @@
+#pragma once
+// CBridgeWorker: the work of one of the bridge's four data workers (day, historic, historic
+// intraday, other). Every tick it files the topics the store handed over, asks the engine for the
+// values of its topics (grouped by source, symbol and period, one request per group), reads the
+// answers back into the topics and queues the changed ones for RefreshData. The worker's thread
+// (CBridgeWorkerThread) only calls Tick every 500 ms; everything here runs on that thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/client/request_array.h"
+#include "common/rtd/rtd_indexes.h"
+#include "common/rtd/rtd_workers.h"
+#include "rtd-bridge/bridge_engine.h"
+#include "rtd-bridge/bridge_shared_state.h"
+#include "rtd-bridge/topic_handles.h"
+
+class CGlobalOptionsLite;
+
+class CBridgeWorker {
+  public:
+    // Requests are split once they hold more than this many item rows.
+    static constexpr int kMaxRowsPerRequest = 5000;
+    static constexpr int kListA = 0, kListD = 1, kListW = 2, kListM = 3;
+
+    CBridgeWorker(CRTDDataThreadBase& slots, CBridgeSharedState& shared);
+    ~CBridgeWorker();
+    CBridgeWorker(const CBridgeWorker&) = delete;
+    CBridgeWorker& operator=(const CBridgeWorker&) = delete;
+
+    // One tick. True once the worker has been told to stop and has signed off: its thread ends.
+    bool Tick();
+    // Makes the engine client now (the thread does it on its first tick).
+    void EnsureEngine();
+
+    // The pieces of a tick, public for tests.
+    void FileTopic(CRTDSourceIndex& index, const CRTDTempAdditionInfo& addition);
+    void HolderPass(CRTDSourceIndex& index, std::uint32_t counter);
+    // Deletes disconnected topics that nothing will deliver any more, and the entries they leave
+    // empty.
+    void RemoveDeadTopics(CRTDSourceIndex& index);
+
+    CTopicHandles& Handles() { return m_handles; }
+    int RequestsSent() const { return m_nRequests; }
+    int Kind() const { return m_slots.GetKind(); }
+
+    // The period letter of a field ('D', 'W', 'M', 'I'), 0 when it has none.
+    static wchar_t GetPeriodLetter(const CGlobalOptionsLite* options, int fieldId);
+    // Applies one answer row's status to its answer cell and copies the cell into value.
+    // 0 final, 1 pending (ask again), 2 skip.
+    static int ReadRowStatus(CRequestArray& request, LONG row, VARIANT& value);
+    // Compares a new answer with the topic's value and stores it: 1 changed, 2 unchanged,
+    // 3 unchanged twice.
+    static int UpdateFromAnswer(CTopicAnswerState& entry, CRequestArray& request, LONG row);
+
+  private:
+    struct Stamps {
+        LONG list[4] = {-1, -1, -1, -1};  // A, D, W, M
+        LONG second = -1;
+        bool known = false;
+    };
+
+    void KindPass();
+    void DeliveryStep();
+    bool CleanUpNeeded();
+    void SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
+    void LiveSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting, LONG code);
+    void HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
+    // Requests one period list of a symbol (codes 1001 and 1003); false when it was left for the
+    // next pass.
+    bool RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, int list, bool onlyAwaiting,
+                     LONG code);
+    void OtherSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol);
+    void FundamentalsSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol);
+    void PositionsPass(CRTDSourceIndex& index);
+
+    // Adds the rows of one period entry; false when the request has no room left.
+    bool AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting);
+    void AddTopicRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period);
+    void AddBatchRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period, int sourceCode);
+    bool BuildTopicRequest(CRequestArray& request, CRTDSourceIndex& index, CTopicInfo& topic);
+    void SendAndRoute(CRequestArray& request, bool symbolRequest);
+    void SetReferences(CRequestArray& request, LONG row, CTopicInfo& topic, CRTDDataByPeriod& period);
+    CString SymbolText(const CRTDDataBySymbol& symbol) const;
+    int CountTopics(CRTDDataBySymbol& symbol, int list) const;
+    // The list and key of the period entry a topic is filed in; false when it is not filed.
+    bool PeriodOf(const CTopicInfo& topic, int requestKind, int sourceCode, int& list,
+                  std::int64_t& key) const;
+    void DeleteTopic(CTopicInfo* topic);
+    bool Stopping() const;
+
+    CRTDDataThreadBase& m_slots;
+    CBridgeSharedState& m_shared;
+    std::unique_ptr<CBridgeEngine> m_engine;
+    const wchar_t* m_signOnText;
+    bool m_bSignedOn = false;
+    bool m_bBusy = false;
+    int m_nRequests = 0;
+    CTopicHandles m_handles;
+    std::map<const CRTDSourceIndex*, std::uint32_t> m_lastCounter;
+    std::map<const CRTDDataBySymbol*, Stamps> m_stamps;
+    // Records replaced by a later record of the same topic id while a delivery list held them.
+    std::vector<CTopicInfo*> m_replaced;
+};

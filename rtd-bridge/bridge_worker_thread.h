@@ -1,0 +1,54 @@
+#pragma once
+// The thread of one data worker, and the worker slots the topic store owns: each slot object of
+// the store is one of the common worker kinds with the bridge's worker and its thread beside it.
+// The thread ticks every 500 ms and ends once the worker has signed off after a stop request;
+// the store learns that through HasEnded before it deletes the slot object.
+
+#include "common/rtd/rtd_workers.h"
+#include "platform/win/win_thread.h"
+#include "rtd-bridge/bridge_worker.h"
+
+class CBridgeWorkerThread : public CWinThread {
+  public:
+    static constexpr UINT kTickMs = 500;
+    explicit CBridgeWorkerThread(CBridgeWorker& worker) : m_worker(worker) { m_bAutoDelete = FALSE; }
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+  private:
+    CBridgeWorker& m_worker;
+    UINT_PTR m_nTimer = 0;
+};
+
+// True once the thread object has ended (or never started).
+bool ThreadHasEnded(CWinThread* thread);
+
+template <class Slots>
+class CBridgeWorkerSlots : public Slots {
+  public:
+    explicit CBridgeWorkerSlots(CBridgeSharedState& shared)
+        : Slots(shared.options), m_worker(*this, shared) {}
+    ~CBridgeWorkerSlots() override {
+        // The store deletes a slot object only after HasEnded; a thread still running here was
+        // given up on, and its object is left to it.
+        if (m_pThread && ThreadHasEnded(m_pThread)) delete m_pThread;
+    }
+
+    // Starts the thread: created suspended, then resumed, as the master thread does it.
+    bool Start() {
+        m_pThread = new CBridgeWorkerThread(m_worker);
+        if (!m_pThread->CreateThread(CREATE_SUSPENDED)) {
+            delete m_pThread;
+            m_pThread = nullptr;
+            return false;
+        }
+        m_pThread->ResumeThread();
+        return true;
+    }
+    bool HasEnded() const override { return !m_pThread || ThreadHasEnded(m_pThread); }
+    CBridgeWorker& Worker() { return m_worker; }
+
+  private:
+    CBridgeWorker m_worker;
+    CBridgeWorkerThread* m_pThread = nullptr;
+};

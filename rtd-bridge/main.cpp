@@ -1,0 +1,9 @@
+// jov2Bridge: the out-of-process RTD server between Excel and the engine.
+
+#include "rtd-bridge/bridge_app.h"
+
+int main(int argc, char** argv) {
+    Cjov2BridgeApp app;
+    app.SetCommandLine(argc, argv);
+    return app.RunOnCallingThread();
+}

@@ -1,0 +1,215 @@
+#include "rtd-bridge/rtd_data_thread.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "common/client/request_array.h"
+#include "common/options/global_options_lite.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/tick_count.h"
+#include "rtd-bridge/bridge_ids.h"
+#include "rtd-bridge/bridge_worker_thread.h"
+
+namespace {
+
+using DayWorker = CBridgeWorkerSlots<CRTDDataThreadDay>;
+using HistoricWorker = CBridgeWorkerSlots<CRTDDataThreadHistoric>;
+using IntradayWorker = CBridgeWorkerSlots<CRTDDataThreadHistoricIntraDay>;
+using OtherWorker = CBridgeWorkerSlots<CRTDDataThreadOther>;
+
+class BusyScope {
+  public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& busy_;
+};
+
+void WaitForEnd(CRTDDataThreadBase* worker, unsigned limitMs) {
+    unsigned waited = 0;
+    while (worker && !worker->HasEnded() && waited < limitMs) {
+        Sleep(50);
+        waited += 50;
+    }
+}
+
+}  // namespace
+
+CRTDDataThread::CRTDDataThread(CBridgeSharedState& shared, DWORD appThreadId)
+    : m_shared(shared), m_nAppThread(appThreadId), m_storeReady(m_storeMade.get_future().share()) {
+    m_bAutoDelete = FALSE;
+}
+
+CRTDDataThread::~CRTDDataThread() { DeleteStore(); }
+
+void CRTDDataThread::CreateStore(bool startWorkers) {
+    if (m_pStore) return;
+    auto store = std::make_unique<CRTDTopicStore>(&m_shared.context, m_shared.options);
+    auto day = std::make_unique<DayWorker>(m_shared);
+    auto historic = std::make_unique<HistoricWorker>(m_shared);
+    auto intraday = std::make_unique<IntradayWorker>(m_shared);
+    auto other = std::make_unique<OtherWorker>(m_shared);
+    DayWorker* workers0 = day.get();
+    HistoricWorker* workers1 = historic.get();
+    IntradayWorker* workers2 = intraday.get();
+    OtherWorker* workers3 = other.get();
+    store->SetWorkers(std::move(day), std::move(historic), std::move(other), std::move(intraday));
+    m_pStore = std::move(store);
+    if (startWorkers) {
+        workers0->Start();
+        workers1->Start();
+        workers2->Start();
+        workers3->Start();
+    }
+    m_storeMade.set_value();
+}
+
+CRTDTopicStore* CRTDDataThread::WaitForStore(unsigned timeoutMs) {
+    if (m_storeReady.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+        return nullptr;
+    return m_pStore.get();
+}
+
+BOOL CRTDDataThread::InitInstance() {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CreateStore(true);
+    m_nTimer = ::SetTimer(nullptr, 0, kTickMs, nullptr);
+    return TRUE;
+}
+
+BOOL CRTDDataThread::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_TIMER && !msg->hwnd) {
+        if (OnTick()) {
+            ::KillTimer(nullptr, m_nTimer);
+            PostQuitMessage(0);
+        }
+        return TRUE;
+    }
+    return CWinThread::PreTranslateMessage(msg);
+}
+
+void CRTDDataThread::DeleteStore() {
+    if (!m_pStore) return;
+    // The workers end before the store goes: the store frees their indexes.
+    CRTDDataThreadBase* workers[4] = {m_pStore->Day(), m_pStore->Historic(), m_pStore->HistoricIntraDay(),
+                                      m_pStore->Other()};
+    for (CRTDDataThreadBase* worker : workers)
+        if (worker) worker->RequestStop();
+    for (CRTDDataThreadBase* worker : workers) WaitForEnd(worker, kWorkerStopWaitMs);
+    m_pStore.reset();
+}
+
+int CRTDDataThread::ExitInstance() {
+    DeleteStore();
+    CoUninitialize();
+    return CWinThread::ExitInstance();
+}
+
+bool CRTDDataThread::OnTick() {
+    if (m_bBusy) return false;
+    BusyScope busy(m_bBusy);
+    if (!m_pEngine) m_pEngine = MakeBridgeEngine();
+    if (!m_pEngine->IsConnected() && !m_bStop.load()) m_pEngine->Connect();
+    const int handle = m_shared.engineHandle.load();
+    if (!m_bSignedOn && handle > 0 && m_pEngine->IsConnected()) {
+        CString text2 = L"thread";
+        double number = handle;
+        m_pEngine->PassMessage(2000, m_shared.clientName, text2, number);
+        m_pEngine->SetConnectionNumber(static_cast<int>(number));
+        m_bSignedOn = true;
+    }
+    if (m_bStop.load()) {
+        if (m_pEngine->IsConnected()) {
+            CString text2 = L"thread";
+            double number = m_pEngine->GetConnectionNumber();
+            m_pEngine->PassMessage(2040, m_shared.clientName, text2, number);
+            m_pEngine->Disconnect();
+        }
+        return true;
+    }
+    ++m_nPacing;
+    m_nFallback.fetch_add(1);
+    const int frequency =
+        m_shared.options ? m_shared.options->GetLong(jov::options::ids::kXlUpdateFrequency) : 0;
+    if (frequency > 0 && m_nPacing / 2 <= frequency) return false;
+    m_nPacing = 0;
+    if (!m_pStore) return false;
+    if (HasWork() || m_pStore->IsAlwaysDeliver() || m_nFallback.load() > kFallbackTicks) {
+        ::PostThreadMessage(m_nAppThread, kBridgeUpdateMessage, 0, 0);
+        m_nFallback.store(0);
+    }
+    return false;
+}
+
+int CRTDDataThread::LowestState() {
+    int lowest = m_pStore->RefreshState().load();
+    for (int i = 0; i < 4; ++i)
+        if (CRTDChangeSet* changes = m_pStore->ChangeSet(i))
+            lowest = std::min(lowest, changes->RefreshState().load());
+    return lowest;
+}
+
+void CRTDDataThread::ReadCounters() {
+    CRequestArray request;
+    request.SetRowCount(CBridgeCounters::kRows);
+    if (!request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return;
+    for (int row = 1; row <= CBridgeCounters::kRows; ++row) request.AddRow(0, 0);
+    m_pEngine->GetGroupInfo(request);
+    if (m_pEngine->IsEngineGone()) return;
+    for (int row = 1; row <= CBridgeCounters::kRows; ++row)
+        m_shared.counters.Set(row,
+                              static_cast<std::uint32_t>(static_cast<long long>(request.GetRowNumber(row))));
+    const std::uint32_t now[3] = {m_shared.counters.Get(1), m_shared.counters.Get(2),
+                                  m_shared.counters.Get(3)};
+    if (m_bSeenAny) {
+        if (now[1] != m_seen[1] && m_shared.options) {
+            // Settings changed in the engine: read them again, but the update frequency stays
+            // what Excel's control topic set.
+            using namespace jov::options::ids;
+            const std::int32_t frequency = m_shared.options->GetLong(kXlUpdateFrequency);
+            const std::int32_t store = m_shared.options->GetLong(kXlUpdateFrequencyStore);
+            m_shared.options->Load();
+            m_shared.options->SetLongValue(kXlUpdateFrequency, frequency);
+            m_shared.options->SetLongValue(kXlUpdateFrequencyStore, store);
+        }
+        if (now[2] != m_seen[2]) m_pStore->SetRefreshState(1);  // the engine restarted its data: deliver all
+    }
+    std::copy(now, now + 3, m_seen);
+    m_bSeenAny = true;
+}
+
+bool CRTDDataThread::HasWork() {
+    if (m_pStore->IsResetRequested()) {
+        m_pStore->SetRefreshState(1);
+        m_pStore->ClearResetRequested();
+    }
+    if (m_pStore->RefreshLockFailed()) return true;
+    ++m_nChecks;
+    const unsigned long long now = GetTickCount64();
+    if (m_nLastCheck) m_pStore->SetCheckInterval(static_cast<double>(now - m_nLastCheck));
+    m_nLastCheck = now;
+    if (m_pStore->IsPaused() && LowestState() == 0) return false;
+    if (m_pEngine && m_pEngine->IsConnected()) ReadCounters();
+    const int lowest = LowestState();
+    if (lowest == 2) return true;
+    if (lowest == 1) {
+        m_pStore->RefreshState().store(2);
+        return true;
+    }
+    bool work = m_pStore->StatusTopicCount() > 0;
+    for (int i = 0; i < 4 && !work; ++i)
+        if (CRTDChangeSet* changes = m_pStore->ChangeSet(i)) work = changes->DeliveryCount() > 0;
+    if (!work) {
+        if (!m_nIdleStart) m_nIdleStart = now;
+        return false;
+    }
+    m_pStore->SetLastChangeTick(now);
+    if (m_nIdleStart) {
+        m_pStore->SetIdleTime(static_cast<double>(now - m_nIdleStart));
+        m_nIdleStart = 0;
+    }
+    return true;
+}

@@ -1,0 +1,278 @@
+// The bridge as Excel meets it: jov2Bridge registered with its switches, started by COM for an
+// RTD server object, fed topics, asking a stand-in engine process for the values and telling
+// "Excel" (this test) through UpdateNotify when they change.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/rtd/tests/rtd_test_support.h"
+#include "platform/com/apartment.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/rtd_interfaces.h"
+#include "platform/com/tests/fixtures/child_process.h"
+#include "platform/win/registry.h"
+#include "rtd-bridge/bridge_ids.h"
+
+namespace {
+
+using jov::com::test::ChildProcess;
+using jov::rtdtest::ReadAnswer;
+
+// The topic strings as Excel passes them: a one-dimensional SAFEARRAY of VARIANT texts.
+SAFEARRAY* TopicStrings(std::initializer_list<std::wstring> strings) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(strings.size()));
+    LONG index = 0;
+    for (const std::wstring& text : strings) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString(text.c_str());
+        SafeArrayPutElement(array, &index, &value);
+        VariantClear(&value);
+        ++index;
+    }
+    return array;
+}
+
+std::string Home() {
+    const char* home = std::getenv("JOV_HOME");
+    return home ? home : ".";
+}
+
+void WriteQuote(const std::string& symbol, double price) {
+    std::ofstream(Home() + "/quote_" + symbol + ".tmp") << price << "\n";
+    std::rename((Home() + "/quote_" + symbol + ".tmp").c_str(), (Home() + "/quote_" + symbol).c_str());
+}
+
+std::vector<std::string> EngineLog() {
+    std::vector<std::string> lines;
+    std::ifstream in(Home() + "/engine.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int CountLines(const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : EngineLog())
+        if (line.rfind(prefix, 0) == 0) ++count;
+    return count;
+}
+
+int RunToEnd(const std::string& program, const std::vector<std::string>& args) {
+    ChildProcess child(program, args);
+    return child.Wait();
+}
+
+// Excel's side of the callback: counts the notices.
+class CUpdateEvent final : public IRTDUpdateEvent {
+  public:
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IRTDUpdateEvent) return E_NOINTERFACE;
+        *out = static_cast<IRTDUpdateEvent*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_FAIL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_FAIL;
+    }
+    HRESULT UpdateNotify() override { return ++notified, S_OK; }
+    HRESULT get_HeartbeatInterval(LONG* v) override { return *v = 15000, S_OK; }
+    HRESULT put_HeartbeatInterval(LONG) override { return S_OK; }
+    HRESULT Disconnect() override { return ++disconnected, S_OK; }
+    std::atomic<long> refs{1};
+    std::atomic<int> notified{0};
+    std::atomic<int> disconnected{0};
+};
+
+class BridgeProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(WEXITSTATUS(RunToEnd(BRIDGE_PATH, {"/RegServer"})), 0);
+        ASSERT_EQ(WEXITSTATUS(RunToEnd(FAKE_ENGINE_PATH, {"/RegServer"})), 0);
+        jov::com::RegisterRtdInterfaces();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    }
+    void TearDown() override {
+        server.Release();
+        CoUninitialize();
+    }
+
+    // Runs the apartment's calls (UpdateNotify) until the condition holds or the time is up.
+    template <class Condition>
+    bool PumpUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        auto apartment = jov::com::Apartment::Current();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            apartment->WaitAndRunPending(20);
+        }
+        return true;
+    }
+
+    void StartServer() {
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(L"jov2Bridge.Bridge", &clsid), S_OK);
+        ASSERT_EQ(clsid, CLSID_jov2Bridge);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IRtdServer,
+                                   reinterpret_cast<void**>(&server)),
+                  S_OK);
+        LONG started = 0;
+        ASSERT_EQ(server->ServerStart(&callback, &started), S_OK);
+        EXPECT_EQ(started, 1);
+    }
+
+    VARIANT Connect(LONG topicId, std::initializer_list<std::wstring> strings) {
+        SAFEARRAY* array = TopicStrings(strings);
+        VARIANT value;
+        VariantInit(&value);
+        VARIANT_BOOL getNew = VARIANT_FALSE;
+        EXPECT_EQ(server->ConnectData(topicId, &array, &getNew, &value), S_OK);
+        SafeArrayDestroy(array);
+        return value;
+    }
+
+    // RefreshData after a notice: the value of one topic, when delivered.
+    bool RefreshFor(LONG topicId, double& number, std::wstring& text) {
+        LONG count = 0;
+        SAFEARRAY* array = nullptr;
+        EXPECT_EQ(server->RefreshData(&count, &array), S_OK);
+        bool found = false;
+        for (const auto& column : ReadAnswer(array, count)) {
+            if (column.topicId != topicId) continue;
+            found = true;
+            number = column.number;
+            text = column.isText ? column.text : L"";
+        }
+        return found;
+    }
+
+    // Waits for a notice and refreshes until the topic shows the expected number.
+    bool WaitForNumber(LONG topicId, double expected) {
+        double number = 0;
+        std::wstring text;
+        return PumpUntil([&] {
+            if (callback.notified.load() == 0) return false;
+            callback.notified.store(0);
+            return RefreshFor(topicId, number, text) && text.empty() && number == expected;
+        });
+    }
+
+    CUpdateEvent callback;
+    CComPtr<IRtdServer> server;
+};
+
+TEST_F(BridgeProcessTest, RegisterAndUnregisterSwitchesWriteAndRemoveTheKeys) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, L"jov2Bridge.Bridge.1\\CLSID", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, L"CLSID\\{5B2E7C14-93A1-4F6D-8C25-1E7A0D4B9F63}\\LocalServer32",
+                           0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char path[1024] = {};
+    DWORD size = sizeof(path);
+    DWORD type = 0;
+    EXPECT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(std::string(path), std::string(BRIDGE_PATH));
+    RegCloseKey(key);
+    // Registering twice keeps one set of keys.
+    ASSERT_EQ(WEXITSTATUS(RunToEnd(BRIDGE_PATH, {"/RegServer"})), 0);
+    ASSERT_EQ(WEXITSTATUS(RunToEnd(BRIDGE_PATH, {"/UnregServer"})), 0);
+    for (const wchar_t* removed :
+         {L"jov2Bridge.Bridge.1", L"jov2Bridge.Bridge", L"CLSID\\{5B2E7C14-93A1-4F6D-8C25-1E7A0D4B9F63}",
+          L"TypeLib\\{5B2E7C15-93A1-4F6D-8C25-1E7A0D4B9F63}"})
+        EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, removed, 0, KEY_READ, &key), ERROR_SUCCESS) << removed;
+    // Unregistering again changes nothing and ends normally.
+    EXPECT_EQ(WEXITSTATUS(RunToEnd(BRIDGE_PATH, {"/UnregServer"})), 0);
+}
+
+TEST_F(BridgeProcessTest, StartedByHandTheBridgeEndsAtOnce) {
+    ChildProcess bridge(BRIDGE_PATH, {});
+    EXPECT_EQ(WEXITSTATUS(bridge.Wait()), 0);
+}
+
+TEST_F(BridgeProcessTest, LiveQuoteReachesExcelAndFollowsThePrice) {
+    WriteQuote("IBM", 187.25);
+    StartServer();
+    // The add-in loader's control topic hands over the engine handle: the bridge signs on.
+    Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
+    VARIANT first = Connect(2, {L"100", L"ibm", L"FMP"});
+    ASSERT_EQ(first.vt, VT_R8);
+    EXPECT_EQ(first.dblVal, -986732145.0) << "a new data topic shows the pending mark";
+
+    ASSERT_TRUE(WaitForNumber(2, 187.25)) << "the first quote reaches the topic";
+    WriteQuote("IBM", 190.5);
+    ASSERT_TRUE(WaitForNumber(2, 190.5)) << "the changed price reaches the topic";
+
+    // Every engine client of the bridge signed on with the handle 7 and the bridge's client name.
+    EXPECT_GE(CountLines("PassJOVMessage 2000 [Bridge  (64) ("), 1);
+    EXPECT_TRUE(PumpUntil([] { return CountLines("PassJOVMessage 2000") >= 6; }));
+    // The quotes travelled as symbol requests of the live source FMP (18).
+    EXPECT_GE(CountLines("GetGroupInfo 1001 IBM 18 1"), 2);
+
+    EXPECT_EQ(server->ServerTerminate(), S_OK);
+    EXPECT_EQ(callback.disconnected.load(), 1);
+    // The bridge signs off and ends: its threads with "thread", "thread A"/"thread B", itself with
+    // "bridge".
+    EXPECT_TRUE(PumpUntil([] { return CountLines("PassJOVMessage 2040") >= 6; }));
+    EXPECT_EQ(CountLines("PassJOVMessage 2040 [Bridge  (64) ("), CountLines("PassJOVMessage 2040"));
+}
+
+TEST_F(BridgeProcessTest, MissingQuoteShowsNotAvailableUntilThePriceArrives) {
+    StartServer();
+    Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
+    Connect(5, {L"100", L"MSFT", L"FMP"});
+    double number = 0;
+    std::wstring text;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (callback.notified.load() == 0) return false;
+        callback.notified.store(0);
+        return RefreshFor(5, number, text) && text == L"#N/A";
+    }));
+    WriteQuote("MSFT", 402.125);
+    ASSERT_TRUE(WaitForNumber(5, 402.125));
+    server->ServerTerminate();
+}
+
+TEST_F(BridgeProcessTest, DisconnectedTopicIsNoLongerAsked) {
+    WriteQuote("AAPL", 10.0);
+    StartServer();
+    Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
+    Connect(3, {L"100", L"AAPL", L"FMP"});
+    ASSERT_TRUE(WaitForNumber(3, 10.0));
+    EXPECT_EQ(server->DisconnectData(3), S_OK);
+    EXPECT_EQ(server->DisconnectData(99), S_OK) << "an unknown topic changes nothing";
+    // After the clean-up no more requests for AAPL go out.
+    ASSERT_TRUE(PumpUntil([] { return true; }, std::chrono::seconds(1)));
+    int before = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const int now = CountLines("GetGroupInfo 1001 AAPL");
+            const bool steady = now == before;
+            before = now;
+            return steady;
+        },
+        std::chrono::seconds(10)));
+    server->ServerTerminate();
+}
+
+}  // namespace
