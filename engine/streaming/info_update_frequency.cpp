@@ -8,15 +8,24 @@ namespace {
 // The interval setting of each source that has one.
 int IntervalOptionOf(int sourceId) {
     switch (sourceId) {
-        case 1: return 213;   // YAHOOUPDATEFREQUENCY
-        case 2: return 265;   // CMCUPDATEFREQUENCY
-        case 5: return 235;   // TIINGOUPDATEFREQUENCY
-        case 13: return 409;  // TRADIERUPDATEFREQUENCY
-        case 14: return 427;  // SCHWABSNAPUPDATEFREQUENCY
-        case 16: return 254;  // EODHDUPDATEFREQUENCY
-        case 17: return 257;  // JOV2UPDATEFREQUENCY
-        case 18: return 313;  // FMPUPDATEFREQUENCY
-        default: return 0;
+        case 1:
+            return 213;  // YAHOOUPDATEFREQUENCY
+        case 2:
+            return 265;  // CMCUPDATEFREQUENCY
+        case 5:
+            return 235;  // TIINGOUPDATEFREQUENCY
+        case 13:
+            return 409;  // TRADIERUPDATEFREQUENCY
+        case 14:
+            return 427;  // SCHWABSNAPUPDATEFREQUENCY
+        case 16:
+            return 254;  // EODHDUPDATEFREQUENCY
+        case 17:
+            return 257;  // JOV2UPDATEFREQUENCY
+        case 18:
+            return 313;  // FMPUPDATEFREQUENCY
+        default:
+            return 0;
     }
 }
 

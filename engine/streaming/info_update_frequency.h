@@ -6,7 +6,7 @@
 #include <atomic>
 
 class CInfoUpdateFrequency {
-public:
+  public:
     virtual ~CInfoUpdateFrequency() = default;
 
     // Reads the source's interval setting (minutes); sources without one poll every minute

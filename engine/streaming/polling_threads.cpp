@@ -41,7 +41,9 @@ bool IsMarketDayOpen() {
     return !options || options->GetMarketTime().IsWithinMarketDay();
 }
 
-bool Holds(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
+bool Holds(std::string_view text, std::string_view marker) {
+    return text.find(marker) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ void CPollingQuoteThread::RunPass() {
         const double today = std::floor(jov::Clock::OleNow());
         for (CQuote2* quote : symbolLists.m_attachedQuotes) {
             // Outside the session a session symbol already updated today has nothing new.
-            if (all || !IsSessionSymbol(quote->GetSymbol()) || std::floor(quote->GetValue(kFieldLastUpdate)) != today)
+            if (all || !IsSessionSymbol(quote->GetSymbol()) ||
+                std::floor(quote->GetValue(kFieldLastUpdate)) != today)
                 chosen.push_back(quote);
         }
     }
@@ -80,7 +83,9 @@ void CPollingQuoteThread::RunPass() {
     if (stopRequested.load()) stopDone = true;
 }
 
-bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const { return IsSymbolSupported(symbol, 16); }
+bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
+    return IsSymbolSupported(symbol, 16);
+}
 
 bool CStreamingThreadEODHD::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
@@ -150,7 +155,8 @@ bool CStreamingThreadFMP::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
         client.notifyWindow = notifyWindow;
         client.Open();
         std::map<CString, CQuote2*> quoteMap = batch.quotes;
-        if (!client.FetchQuotes(CFMPHistoricSimple::kKindQuote, batch.first, batch.others, quoteMap)) continue;
+        if (!client.FetchQuotes(CFMPHistoricSimple::kKindQuote, batch.first, batch.others, quoteMap))
+            continue;
         if (LongOption(kOptionFmpBidAsk) == 1) {
             std::map<CString, CQuote2*> bidAskMap = batch.quotes;
             client.FetchQuotes(CFMPHistoricSimple::kKindRealTimePrice, batch.first, batch.others, bidAskMap);

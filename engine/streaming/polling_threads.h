@@ -15,11 +15,11 @@
 // or pass request, unless paused, the attached quotes are chosen and one quote cycle runs.
 class CPollingQuoteThread : public CStreamingThread {
     DECLARE_DYNAMIC(CPollingQuoteThread)
-public:
+  public:
     bool IsStopping() override { return stopDone.load(); }
     void RunPass() override;
 
-protected:
+  protected:
     // Whether the source answers the symbol only in the North-American session (such quotes are
     // not polled again on the day they were updated while the session is closed).
     virtual bool IsSessionSymbol(const CString& symbol) const = 0;
@@ -29,31 +29,31 @@ protected:
 
 class CStreamingThreadEODHD : public CPollingQuoteThread {
     DECLARE_DYNCREATE(CStreamingThreadEODHD)
-public:
+  public:
     static constexpr int kBatchSize = 25;
 
-protected:
+  protected:
     bool IsSessionSymbol(const CString& symbol) const override;
     bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) override;
 
-private:
+  private:
     // Applies one real-time answer to the quotes of its batch.
     void ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch);
 };
 
 class CStreamingThreadFMP : public CPollingQuoteThread {
     DECLARE_DYNCREATE(CStreamingThreadFMP)
-public:
+  public:
     static constexpr int kBatchSize = 1500;
 
-protected:
+  protected:
     bool IsSessionSymbol(const CString&) const override { return false; }
     bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) override;
 };
 
 class CStreamingThreadYahoo : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadYahoo)
-public:
+  public:
     bool IsStopping() override { return stopDone.load(); }
     void RunPass() override;
 
@@ -62,7 +62,7 @@ public:
 
 class CStreamingThreadBarChart : public CStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadBarChart)
-public:
+  public:
     bool IsStopping() override { return stopDone.load(); }
     void AttachQuote(CQuote2* quote) override;
     void RestartTimer() override;

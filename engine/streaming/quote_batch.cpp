@@ -9,7 +9,8 @@ CString EncodeStreamSymbol(const CString& symbol, bool keepSlash) {
     return encoded;
 }
 
-CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols, bool keepSlash) {
+CQuoteBatch NextQuoteBatch(const std::vector<CQuote2*>& quotes, size_t& next, int maxSymbols,
+                           bool keepSlash) {
     CQuoteBatch batch;
     for (; next < quotes.size() && batch.count < maxSymbols; ++next) {
         CQuote2* quote = quotes[next];

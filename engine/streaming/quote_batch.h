@@ -12,8 +12,8 @@
 class CQuote2;
 
 struct CQuoteBatch {
-    CString first;   // the first symbol, as typed (the client encodes it)
-    CString others;  // the further symbols, encoded and joined with ","
+    CString first;                       // the first symbol, as typed (the client encodes it)
+    CString others;                      // the further symbols, encoded and joined with ","
     std::map<CString, CQuote2*> quotes;  // every record of the batch by its symbol
     int count = 0;
 };

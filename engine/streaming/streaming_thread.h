@@ -31,7 +31,7 @@ inline constexpr LPARAM kRequestFailed = 3;
 
 class CStreamingThread : public CWinThread, public IQuoteStream {
     DECLARE_DYNAMIC(CStreamingThread)
-public:
+  public:
     CStreamingThread();
     ~CStreamingThread() override;
 
@@ -98,13 +98,13 @@ public:
     std::int32_t tickCount = 0;
     std::int32_t handledTick = 0;
 
-protected:
+  protected:
     // Posts to the notification window when there is one.
     void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
     // Switches the tick counter on (5 s) and renames the thread, for subclasses with ticks.
     void EnableTicks(const char* threadName);
 
-private:
+  private:
     void OnTimerMessage(WPARAM, LPARAM);
     void OnQuoteAttachedMessage(WPARAM quote, LPARAM);
     void OnPublishMessage(WPARAM, LPARAM);

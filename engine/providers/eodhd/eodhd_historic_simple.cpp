@@ -43,7 +43,8 @@ CString CEODHDHistoricSimple::BuildRequestPath(int kind) const {
     switch (kind) {
         case kKindRealTime:
             if (extraSymbols.IsEmpty())
-                path.Format(L"api/real-time/%s?api_token=%s", UrlEncodeUtf8(symbol).GetString(), token.GetString());
+                path.Format(L"api/real-time/%s?api_token=%s", UrlEncodeUtf8(symbol).GetString(),
+                            token.GetString());
             else
                 path.Format(L"api/real-time/%s?api_token=%s&s=%s", UrlEncodeUtf8(symbol).GetString(),
                             token.GetString(), extraSymbols.GetString());

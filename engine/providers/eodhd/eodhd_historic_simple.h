@@ -10,7 +10,7 @@
 #include "platform/win/hwnd.h"
 
 class CEODHDHistoricSimple : public CjovCurlSingle {
-public:
+  public:
     // Request kinds of BuildRequestPath.
     static constexpr int kKindRealTime = 3;
     static constexpr int kKindFundamentals = 4;

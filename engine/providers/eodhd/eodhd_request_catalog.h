@@ -9,7 +9,7 @@
 #include "platform/win/cstring.h"
 
 class CEODHDRequestCatalog {
-public:
+  public:
     std::atomic<bool> dailyLimitReached{false};
     std::atomic<bool> calendarRefused{false};
     std::atomic<bool> optionsRefused{false};
@@ -32,7 +32,7 @@ public:
     void SetSymbolLookup(SymbolLookup lookup);
     bool LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const;
 
-private:
+  private:
     SymbolLookup lookup_;
 };
 

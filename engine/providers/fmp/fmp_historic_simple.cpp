@@ -34,52 +34,92 @@ CString StringOption(std::int32_t id) {
 // Paths that take the symbol first and the key last, by kind.
 const wchar_t* SymbolPathFormat(int kind) {
     switch (kind) {
-        case 0: return L"api/v3/historical-price-full/stock_dividend/%s?apikey=%s";
-        case 1: return L"api/v3/historical-price-full/stock_split/%s?apikey=%s";
-        case 3: return L"api/v3/balance-sheet-statement/%s?period=quarter&limit=1000&apikey=%s";
-        case 4: return L"api/v3/balance-sheet-statement/%s?limit=1000&apikey=%s";
-        case 5: return L"api/v3/income-statement/%s?period=quarter&limit=1000&apikey=%s";
-        case 6: return L"api/v3/income-statement/%s?limit=1000&apikey=%s";
-        case 7: return L"api/v3/cash-flow-statement/%s?period=quarter&limit=1000&apikey=%s";
-        case 8: return L"api/v3/cash-flow-statement/%s?limit=1000&apikey=%s";
-        case 25: return L"api/v3/analyst-estimates/%s?period=quarter&limit=1000&apikey=%s";
-        case 26: return L"api/v4/price-target-summary?symbol=%s&apikey=%s";
-        case 27: return L"api/v3/analyst-stock-recommendations/%s?limit=1000&apikey=%s";
-        case 28: return L"api/v3/key-metrics/%s?period=quarter&limit=1000&apikey=%s";
-        case 29: return L"api/v3/key-metrics/%s?limit=1000&apikey=%s";
-        case 30: return L"api/v3/key-metrics-ttm/%s?limit=1000&apikey=%s";
-        case 31: return L"api/v3/ratios/%s?limit=1000&period=quarter&apikey=%s";
-        case 32: return L"api/v3/ratios/%s?limit=1000&apikey=%s";
-        case 33: return L"api/v3/ratios-ttm/%s?limit=1000&apikey=%s";
-        case 34: return L"api/v3/balance-sheet-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
-        case 35: return L"api/v3/balance-sheet-statement-growth/%s?limit=1000&apikey=%s";
-        case 36: return L"api/v3/income-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
-        case 37: return L"api/v3/income-statement-growth/%s?limit=1000&apikey=%s";
-        case 38: return L"api/v3/cash-flow-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
-        case 39: return L"api/v3/cash-flow-statement-growth/%s?limit=1000&apikey=%s";
-        case 40: return L"api/v3/financial-growth/%s?limit=1000&period=quarter&apikey=%s";
-        case 41: return L"api/v3/financial-growth/%s?limit=100&apikey=%s";
-        case 42: return L"api/v3/profile/%s?apikey=%s";
-        case 43: return L"api/v3/historical/earning_calendar/%s?&limit=1000&apikey=%s";
-        case 48: return L"stable/historical-market-capitalization?symbol=%s&apikey=%s&limit=5000";
-        default: return nullptr;
+        case 0:
+            return L"api/v3/historical-price-full/stock_dividend/%s?apikey=%s";
+        case 1:
+            return L"api/v3/historical-price-full/stock_split/%s?apikey=%s";
+        case 3:
+            return L"api/v3/balance-sheet-statement/%s?period=quarter&limit=1000&apikey=%s";
+        case 4:
+            return L"api/v3/balance-sheet-statement/%s?limit=1000&apikey=%s";
+        case 5:
+            return L"api/v3/income-statement/%s?period=quarter&limit=1000&apikey=%s";
+        case 6:
+            return L"api/v3/income-statement/%s?limit=1000&apikey=%s";
+        case 7:
+            return L"api/v3/cash-flow-statement/%s?period=quarter&limit=1000&apikey=%s";
+        case 8:
+            return L"api/v3/cash-flow-statement/%s?limit=1000&apikey=%s";
+        case 25:
+            return L"api/v3/analyst-estimates/%s?period=quarter&limit=1000&apikey=%s";
+        case 26:
+            return L"api/v4/price-target-summary?symbol=%s&apikey=%s";
+        case 27:
+            return L"api/v3/analyst-stock-recommendations/%s?limit=1000&apikey=%s";
+        case 28:
+            return L"api/v3/key-metrics/%s?period=quarter&limit=1000&apikey=%s";
+        case 29:
+            return L"api/v3/key-metrics/%s?limit=1000&apikey=%s";
+        case 30:
+            return L"api/v3/key-metrics-ttm/%s?limit=1000&apikey=%s";
+        case 31:
+            return L"api/v3/ratios/%s?limit=1000&period=quarter&apikey=%s";
+        case 32:
+            return L"api/v3/ratios/%s?limit=1000&apikey=%s";
+        case 33:
+            return L"api/v3/ratios-ttm/%s?limit=1000&apikey=%s";
+        case 34:
+            return L"api/v3/balance-sheet-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
+        case 35:
+            return L"api/v3/balance-sheet-statement-growth/%s?limit=1000&apikey=%s";
+        case 36:
+            return L"api/v3/income-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
+        case 37:
+            return L"api/v3/income-statement-growth/%s?limit=1000&apikey=%s";
+        case 38:
+            return L"api/v3/cash-flow-statement-growth/%s?limit=1000&period=quarter&apikey=%s";
+        case 39:
+            return L"api/v3/cash-flow-statement-growth/%s?limit=1000&apikey=%s";
+        case 40:
+            return L"api/v3/financial-growth/%s?limit=1000&period=quarter&apikey=%s";
+        case 41:
+            return L"api/v3/financial-growth/%s?limit=100&apikey=%s";
+        case 42:
+            return L"api/v3/profile/%s?apikey=%s";
+        case 43:
+            return L"api/v3/historical/earning_calendar/%s?&limit=1000&apikey=%s";
+        case 48:
+            return L"stable/historical-market-capitalization?symbol=%s&apikey=%s&limit=5000";
+        default:
+            return nullptr;
     }
 }
 
 // Paths that take only the key, by kind.
 const wchar_t* KeyPathFormat(int kind) {
     switch (kind) {
-        case 10: return L"api/v3/stock/list?apikey=%s";
-        case 11: return L"/stable/profile-bulk?part=0&apikey=%s";
-        case 12: return L"/stable/profile-bulk?part=1&apikey=%s";
-        case 13: return L"/stable/profile-bulk?part=2&apikey=%s";
-        case 14: return L"/stable/profile-bulk?part=3&apikey=%s";
-        case 15: return L"api/v3/financial-statement-symbol-lists?apikey=%s";
-        case 16: return L"api/v3/symbol/available-indexes?&apikey=%s";
-        case 17: return L"api/v3/symbol/available-cryptocurrencies?&apikey=%s";
-        case 18: return L"api/v3/symbol/available-forex-currency-pairs?&apikey=%s";
-        case 19: return L"api/v3/symbol/available-commodities?&apikey=%s";
-        default: return nullptr;
+        case 10:
+            return L"api/v3/stock/list?apikey=%s";
+        case 11:
+            return L"/stable/profile-bulk?part=0&apikey=%s";
+        case 12:
+            return L"/stable/profile-bulk?part=1&apikey=%s";
+        case 13:
+            return L"/stable/profile-bulk?part=2&apikey=%s";
+        case 14:
+            return L"/stable/profile-bulk?part=3&apikey=%s";
+        case 15:
+            return L"api/v3/financial-statement-symbol-lists?apikey=%s";
+        case 16:
+            return L"api/v3/symbol/available-indexes?&apikey=%s";
+        case 17:
+            return L"api/v3/symbol/available-cryptocurrencies?&apikey=%s";
+        case 18:
+            return L"api/v3/symbol/available-forex-currency-pairs?&apikey=%s";
+        case 19:
+            return L"api/v3/symbol/available-commodities?&apikey=%s";
+        default:
+            return nullptr;
     }
 }
 
@@ -102,7 +142,8 @@ CString CFMPHistoricSimple::FormatRequestPath(int kind) const {
         if (moreSymbols.IsEmpty())
             path.Format(L"%s%s?apikey=%s", stem, first.GetString(), key.GetString());
         else
-            path.Format(L"%s%s,%s?apikey=%s", stem, first.GetString(), moreSymbols.GetString(), key.GetString());
+            path.Format(L"%s%s,%s?apikey=%s", stem, first.GetString(), moreSymbols.GetString(),
+                        key.GetString());
     } else if (const wchar_t* format = KeyPathFormat(kind)) {
         path.Format(format, key.GetString());
     } else if (const wchar_t* symbolFormat = SymbolPathFormat(kind)) {
@@ -194,7 +235,8 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
                 auto found = quotes.find(row.symbol.value);
                 if (found == quotes.end()) {
                     CString line;
-                    line.Format(L"Unmatched Symbol %s (%s)", row.symbol.value.GetString(), row.name.value.GetString());
+                    line.Format(L"Unmatched Symbol %s (%s)", row.symbol.value.GetString(),
+                                row.name.value.GetString());
                     AddStatusLine(kRealTimeLog, line);
                     continue;
                 }
@@ -220,8 +262,8 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
     return true;
 }
 
-bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind& kind, const CString& pathFormat,
-                                         const CString& key) {
+bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind& kind,
+                                         const CString& pathFormat, const CString& key) {
     limitRetries = 0;
     CString path;
     path.Format(pathFormat.GetString(), UrlEncodeUtf8(apiKey).GetString());
@@ -250,7 +292,8 @@ bool CFMPHistoricSimple::FetchSymbolList(int kindNumber, const CDataRequestKind&
                 limitFlag = false;
                 return true;
             case kFMPAnswerNotInSubscription:
-                if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionSubscriptionLevel, 1);
+                if (CGlobalOptions* options = GetGlobalOptions())
+                    options->SetLongOption(kOptionSubscriptionLevel, 1);
                 return true;
             case kFMPAnswerLimit:
                 if (!WaitAfterLimit()) return false;

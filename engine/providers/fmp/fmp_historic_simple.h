@@ -15,7 +15,7 @@
 class CQuote2;
 
 class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
-public:
+  public:
     // Request kinds of quote snapshots.
     static constexpr int kKindQuote = 2;
     static constexpr int kKindRealTimePrice = 45;
@@ -37,13 +37,15 @@ public:
     // the map (by symbol). Kind 2 takes the answered symbols out of the map and marks the records
     // left in it not found. False when no answer could be read: transfers failed, the limit
     // reply persisted, or the engine shut down.
-    bool FetchQuotes(int kind, const CString& first, const CString& more, std::map<CString, CQuote2*>& quotes);
+    bool FetchQuotes(int kind, const CString& first, const CString& more,
+                     std::map<CString, CQuote2*>& quotes);
     bool OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes);
 
     // Downloads for the FMP updater: a path format with one %s for the key into the cache file of
     // the kind and key; a symbol list of kind 10 to 19; the subscription-level probe; the bulk
     // end-of-day prices of one date.
-    bool DownloadToCache(int kindNumber, const CDataRequestKind& kind, const CString& pathFormat, const CString& key);
+    bool DownloadToCache(int kindNumber, const CDataRequestKind& kind, const CString& pathFormat,
+                         const CString& key);
     bool FetchSymbolList(int kindNumber, const CDataRequestKind& kind);
     bool ProbeSubscriptionLevel();
     bool FetchBulkEndOfDay(const CDataRequestKind& kind, const CString& date);
@@ -59,7 +61,7 @@ public:
     int lastClass = 0;
     HWND notifyWindow = nullptr;  // WM_USER+4 after successful downloads, WM_USER+26 on legacy replies
 
-private:
+  private:
     // Sends the path once it is accepted, counting the call; runs the completion step and
     // classifies the answer. False when the transfer failed (the error went to logId).
     bool SendOnce(const CString& path, int logId);

@@ -8,7 +8,8 @@ bool CYahooCookieCrumb::Fetch() {
     if (attempts >= kMaxAttempts) return false;
     ++attempts;
     const CGlobalOptions* options = GetGlobalOptions();
-    const CString cookieHost = options ? options->GetStringOption(jov::options::ids::kYahooCookieHost) : CString();
+    const CString cookieHost =
+        options ? options->GetStringOption(jov::options::ids::kYahooCookieHost) : CString();
     CYahooHistoricSimple client;
     client.m_bKeepHeaders = true;
     client.SetExtraHeaders(L"Host: " + CYahooHistoricSimple::HostOf(cookieHost), L"Accept: */*", L"");

@@ -6,7 +6,7 @@
 #include "platform/win/cstring.h"
 
 class CYahooCookieCrumb {
-public:
+  public:
     static constexpr int kMaxAttempts = 16;
 
     // True when the cookie and the crumb were obtained (the record is then valid).

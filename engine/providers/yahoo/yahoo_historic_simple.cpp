@@ -41,19 +41,25 @@ CString CYahooHistoricSimple::HostOf(const CString& url) {
 
 const wchar_t* CYahooHistoricSimple::IntervalWord(int kind) {
     switch (kind) {
-        case 2: return L"1wk";
-        case 3: return L"1mo";
-        default: return L"1d";
+        case 2:
+            return L"1wk";
+        case 3:
+            return L"1mo";
+        default:
+            return L"1d";
     }
 }
 
-CString CYahooHistoricSimple::FormatChartPath(int kind, const CString& symbol, double firstDay, double lastDay) {
+CString CYahooHistoricSimple::FormatChartPath(int kind, const CString& symbol, double firstDay,
+                                              double lastDay) {
     firstDay = std::max(firstDay, 9495.0);
     lastDay = std::max(lastDay, 9495.0);
     CString path;
-    path.Format(L"/v8/finance/chart/%s?period1=%lld&period2=%lld&interval=%s&events=history&includeAdjustedCLose=true",
-                UrlEncodeUtf8(symbol).GetString(), UnixSecondsOfLocalDay(firstDay),
-                UnixSecondsOfLocalDay(std::floor(lastDay) + 1), IntervalWord(kind));
+    path.Format(
+        L"/v8/finance/chart/"
+        L"%s?period1=%lld&period2=%lld&interval=%s&events=history&includeAdjustedCLose=true",
+        UrlEncodeUtf8(symbol).GetString(), UnixSecondsOfLocalDay(firstDay),
+        UnixSecondsOfLocalDay(std::floor(lastDay) + 1), IntervalWord(kind));
     return path;
 }
 

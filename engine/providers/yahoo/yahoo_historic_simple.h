@@ -8,7 +8,7 @@
 #include "engine/net/curl_single.h"
 
 class CYahooHistoricSimple : public CjovCurlSingle {
-public:
+  public:
     // The host name of a base URL ("https://query2.finance.yahoo.com" -> "query2.finance.yahoo.com").
     static CString HostOf(const CString& url);
     // Kinds of chart requests and their interval words.

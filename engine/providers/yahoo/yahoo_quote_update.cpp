@@ -13,7 +13,8 @@ constexpr std::int32_t kOptionIgnorePrePost = 342;  // YAHOO_IGNOREPREPOST
 
 // Unix seconds as a local OLE date.
 double LocalDateFromUnixSeconds(double seconds) {
-    const auto utc = std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
+    const auto utc =
+        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
     return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
 }
 
@@ -25,8 +26,8 @@ bool CQuote2::UpdateFromYahoo(const CRawQuoteYahoo& quote) {
     bool changed = false;
     // The pseudo history keeps the day as it stood before this update.
     if (HasPseudoHistory())
-        AddPseudoHistoryBar(GetValue(106), GetValue(102), GetValue(100), GetValue(103), GetValue(104), GetValue(105),
-                            changed);
+        AddPseudoHistoryBar(GetValue(106), GetValue(102), GetValue(100), GetValue(103), GetValue(104),
+                            GetValue(105), changed);
     const double price = quote.regularMarketPrice.value, open = quote.regularMarketOpen.value;
     const double high = quote.regularMarketDayHigh.value, low = quote.regularMarketDayLow.value;
     const double volume = quote.regularMarketVolume.value;
@@ -74,11 +75,12 @@ bool CQuote2::UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote) {
     if (quote.noData) return MarkNotFound();
     bool changed = false;
     if (HasPseudoHistory())
-        AddPseudoHistoryBar(GetValue(106), GetValue(102), GetValue(100), GetValue(103), GetValue(104), GetValue(105),
-                            changed);
+        AddPseudoHistoryBar(GetValue(106), GetValue(102), GetValue(100), GetValue(103), GetValue(104),
+                            GetValue(105), changed);
     int session = quote.session;
     const CGlobalOptions* options = GetGlobalOptions();
-    if (options && options->GetLongOption(kOptionIgnorePrePost) == 1) session = CRawQuoteYahooPrice::kSessionRegular;
+    if (options && options->GetLongOption(kOptionIgnorePrePost) == 1)
+        session = CRawQuoteYahooPrice::kSessionRegular;
     const bool pre = session == CRawQuoteYahooPrice::kSessionPre;
     const bool regular = session == CRawQuoteYahooPrice::kSessionRegular;
     const bool post = session == CRawQuoteYahooPrice::kSessionPost;
@@ -98,7 +100,11 @@ bool CQuote2::UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote) {
     SetValue(149, day && open > 0 ? price - open : 0.0, changed);
     SetValue(105, day ? quote.regularMarketVolume.value : 0.0, changed);
     SetValue(101, day ? quote.regularMarketChange.value : 0.0, changed);
-    SetValue(114, pre ? quote.regularMarketPrice.value : day ? quote.regularMarketPreviousClose.value : 0.0, changed);
+    SetValue(114,
+             pre   ? quote.regularMarketPrice.value
+             : day ? quote.regularMarketPreviousClose.value
+                   : 0.0,
+             changed);
     SetValue(115, day ? quote.regularMarketChangePercent.value * 100 : 0.0, changed);
     const double time = pre       ? quote.preMarketTime.value
                         : regular ? quote.regularMarketTime.value

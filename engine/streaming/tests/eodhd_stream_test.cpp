@@ -21,7 +21,8 @@ constexpr int kEodhd = 16;
 std::string CsvAnswer(const std::vector<std::pair<std::string, double>>& prices) {
     std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
     for (const auto& [code, price] : prices) {
-        body += code + ",1700000000,0,189.5,191.25,188.75," + std::to_string(price) + ",51234567,189,1.1,0.582\n";
+        body +=
+            code + ",1700000000,0,189.5,191.25,188.75," + std::to_string(price) + ",51234567,189,1.1,0.582\n";
     }
     return body;
 }
@@ -63,7 +64,8 @@ TEST_F(EodhdStreamTest, TwentySixSymbolsGoInBatchesOfTwentyFiveWithEncodedSymbol
     symbols.insert(symbols.begin() + 1, L"AT&T");
     symbols.push_back(L"LAST");
     for (const CString& symbol : symbols) Ask(symbol, kEodhd, {100});
-    server.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, CsvAnswer({})); });
+    server.SetFallback(
+        [](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, CsvAnswer({})); });
     ASSERT_EQ(0u, server.RequestCount());
 
     quotes.WakeStreamThreads(kEodhd);
@@ -82,8 +84,9 @@ TEST_F(EodhdStreamTest, TwentySixSymbolsGoInBatchesOfTwentyFiveWithEncodedSymbol
 }
 
 TEST_F(EodhdStreamTest, UnknownSymbolsAreNotAskedForAgain) {
-    server.Route("/api/real-time/AAPL.US",
-                 HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}}) + "XXXX.US,NA,0,NA,NA,NA,NA,NA,NA,NA,NA\n"));
+    server.Route(
+        "/api/real-time/AAPL.US",
+        HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}}) + "XXXX.US,NA,0,NA,NA,NA,NA,NA,NA,NA,NA\n"));
     options->SetLongOption(42, 1);
     Ask(L"AAPL", kEodhd, {100});
     Ask(L"XXXX", kEodhd, {100});

@@ -25,12 +25,13 @@ std::string QuoteAnswer(const std::vector<std::pair<std::string, double>>& price
     std::string body = "[";
     for (const auto& [symbol, price] : prices) {
         if (body.size() > 1) body += ",";
-        body += R"({"symbol":")" + symbol + R"(","name":"Apple Inc.","price":)" + std::to_string(price) +
-                R"(,"changesPercentage":0.58,"change":1.1,"dayLow":188.75,"dayHigh":191.25,"yearHigh":199.62,)"
-                R"("yearLow":164.08,"marketCap":2950000000000,"priceAvg50":185.1,"priceAvg200":180.2,)"
-                R"("exchange":"NASDAQ","volume":51234567,"avgVolume":50000000,"open":189.5,"previousClose":189,)"
-                R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
-                R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
+        body +=
+            R"({"symbol":")" + symbol + R"(","name":"Apple Inc.","price":)" + std::to_string(price) +
+            R"(,"changesPercentage":0.58,"change":1.1,"dayLow":188.75,"dayHigh":191.25,"yearHigh":199.62,)"
+            R"("yearLow":164.08,"marketCap":2950000000000,"priceAvg50":185.1,"priceAvg200":180.2,)"
+            R"("exchange":"NASDAQ","volume":51234567,"avgVolume":50000000,"open":189.5,"previousClose":189,)"
+            R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
+            R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
     }
     return body + "]";
 }
@@ -38,7 +39,7 @@ std::string QuoteAnswer(const std::vector<std::pair<std::string, double>>& price
 const std::string kLimitReply = R"({"Error Message": "Limit Reach . Please upgrade your plan"})";
 
 class FmpStreamTest : public PollingStreamTest {
-protected:
+  protected:
     // Waits are recorded and pass at once on the fixed clock.
     void UseFixedClock() {
         jov::Clock::SetFixed(jov::Clock::UtcNow());

@@ -18,12 +18,19 @@ struct Case {
 
 TEST(QuoteBatch, SymbolsAreEncodedSoThatNoneAddsAQueryKey) {
     const Case cases[] = {
-        {L"AT&T", false, L"AT%26T"},   {L"AT&T", true, L"AT%26T"},     {L"BRK/B", false, L"BRK%2FB"},
-        {L"BRK/B", true, L"BRK/B"},    {L"A&B&C", false, L"A%26B%26C"}, {L"&X", false, L"%26X"},
-        {L"X?apikey=1", false, L"X%3Fapikey%3D1"}, {L"A,B", false, L"A%2CB"}, {L"^GSPC", false, L"%5EGSPC"},
+        {L"AT&T", false, L"AT%26T"},
+        {L"AT&T", true, L"AT%26T"},
+        {L"BRK/B", false, L"BRK%2FB"},
+        {L"BRK/B", true, L"BRK/B"},
+        {L"A&B&C", false, L"A%26B%26C"},
+        {L"&X", false, L"%26X"},
+        {L"X?apikey=1", false, L"X%3Fapikey%3D1"},
+        {L"A,B", false, L"A%2CB"},
+        {L"^GSPC", false, L"%5EGSPC"},
         {L"BRK-B.US", true, L"BRK-B.US"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CString(c.sent), EncodeStreamSymbol(c.symbol, c.keepSlash)) << c.symbol;
+    for (const Case& c : cases)
+        EXPECT_EQ(CString(c.sent), EncodeStreamSymbol(c.symbol, c.keepSlash)) << c.symbol;
 }
 
 TEST(QuoteBatch, BatchesSkipUnknownAndDroppedRecords) {

@@ -24,7 +24,7 @@
 namespace jov::test {
 
 class PollingStreamTest : public ::testing::Test {
-protected:
+  protected:
     PollingStreamTest() {
         options = std::make_unique<CGlobalOptions>();
         options->Initialize();
@@ -67,7 +67,8 @@ protected:
     }
 
     // Waits for a message of that kind (and wParam) at the notification window.
-    bool WaitForNotification(UINT message, WPARAM wParam, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    bool WaitForNotification(UINT message, WPARAM wParam,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
         const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout.count());
         MSG msg;
         while (GetTickCount64() < deadline) {

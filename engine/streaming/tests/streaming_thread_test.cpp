@@ -19,7 +19,7 @@ namespace {
 
 class CCountingThread : public CStreamingThread {
     DECLARE_DYNCREATE(CCountingThread)
-public:
+  public:
     bool IsStopping() override { return stopDone.load(); }
     void RunPass() override {
         if (stopRequested.load()) stopDone = true;
@@ -45,7 +45,7 @@ bool WaitUntil(const std::function<bool()>& condition) {
 }
 
 class StreamingThreadTest : public ::testing::Test {
-protected:
+  protected:
     StreamingThreadTest() {
         window.Create(L"notification window");
         thread = static_cast<CCountingThread*>(
@@ -103,7 +103,8 @@ TEST_F(StreamingThreadTest, ReattachedSymbolKeepsTheOlderRecordUnderDelete) {
     first->removed = 1;
     second->removed = 1;
     bool pending = true;
-    EXPECT_EQ(1, RemoveDetachedQuotes(thread->symbolLists, *thread, pending));  // "first" is filed nowhere now
+    EXPECT_EQ(1,
+              RemoveDetachedQuotes(thread->symbolLists, *thread, pending));  // "first" is filed nowhere now
     EXPECT_FALSE(pending);
     EXPECT_EQ(third, thread->symbolLists.m_quoteMap.at(L"AAPL.US"));
     EXPECT_EQ(0u, thread->symbolLists.m_quoteMap.count(L"AAPL.US-delete"));
@@ -132,7 +133,8 @@ TEST_F(StreamingThreadTest, DroppedRecordsWaitWhileHeldAndArePublished) {
     dropped->backfillInFlight = 0;
     thread->holdDetached = true;  // the subclass cannot let go yet
     thread->QueuePass();
-    ASSERT_TRUE(WaitUntil([&] { return CountNotifications(kMsgQuotesChanged) > 0; })) << "every pass publishes again";
+    ASSERT_TRUE(WaitUntil([&] { return CountNotifications(kMsgQuotesChanged) > 0; }))
+        << "every pass publishes again";
     EXPECT_EQ(1u, thread->symbolLists.m_quoteMap.count(L"IBM.US"));
     thread->holdDetached = false;
     thread->QueuePass();

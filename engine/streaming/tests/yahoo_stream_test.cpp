@@ -36,7 +36,8 @@ TEST_F(YahooStreamTest, DayQuotesAreAnsweredNotFoundWithoutARequest) {
     request.Reset();
     record.FillRequest(request);
     EXPECT_EQ(kStatusNotAvailable, request.GetStatus());
-    EXPECT_GE(Log(kYahoo).Find(L"Yahoo no longer provides day data, please use historic or another source"), 0);
+    EXPECT_GE(Log(kYahoo).Find(L"Yahoo no longer provides day data, please use historic or another source"),
+              0);
     EXPECT_EQ(0u, server.RequestCount());
     const ULONGLONG deadline = GetTickCount64() + 10000;
     while (!stream->HasEnded() && GetTickCount64() < deadline) {
@@ -51,8 +52,9 @@ TEST_F(YahooStreamTest, DayQuotesAreAnsweredNotFoundWithoutARequest) {
 // shapes of fc.yahoo.com and /v1/test/getcrumb as a browser sees them).
 void RouteYahoo(jov::test::FakeHttpServer& server) {
     server.Route("/", HttpAnswer::Text(404, "Not Found",
-                                       {{"Set-Cookie", "A3=d=AQABBKx2&S=AQAAAh; Expires=Fri, 1 Jan 2027 00:00:00 GMT; "
-                                                       "Domain=.yahoo.com; Path=/; Secure"}}));
+                                       {{"Set-Cookie",
+                                         "A3=d=AQABBKx2&S=AQAAAh; Expires=Fri, 1 Jan 2027 00:00:00 GMT; "
+                                         "Domain=.yahoo.com; Path=/; Secure"}}));
     server.Route("/v1/test/getcrumb", HttpAnswer::Text(200, "Xq7.crumb/1"));
 }
 
@@ -82,7 +84,8 @@ TEST_F(YahooStreamTest, AtMostSixteenAttempts) {
 }
 
 TEST_F(YahooStreamTest, ShortCrumbAnswerFails) {
-    server.Route("/", HttpAnswer::Text(200, "", {{"Set-Cookie", "A3=d=AQABBKx2&S=AQAAAh; Expires=never; Path=/"}}));
+    server.Route(
+        "/", HttpAnswer::Text(200, "", {{"Set-Cookie", "A3=d=AQABBKx2&S=AQAAAh; Expires=never; Path=/"}}));
     server.Route("/v1/test/getcrumb", HttpAnswer::Text(200, "abc"));
     CYahooCookieCrumb record;
     EXPECT_FALSE(record.Fetch());
