@@ -94,7 +94,7 @@ void CEODHDHistoricSimple::WriteCacheFile(const CDataRequestKind& kind, const CS
     text.Format(L"JOV    %04d-%02d-%02d\n", today.wYear, today.wMonth, today.wDay);
     text += content;
     CReadWriteFileHelper files(1031, kOptionDataFolder);
-    files.WriteFileText(kind, key, kind.ExchangeFolder(symbol), text);
+    files.WriteFileText(kind, key, symbol, text);
 }
 
 bool CEODHDHistoricSimple::OnDatedListAnswer(const CDataRequestKind& kind, const CString& key,
