@@ -265,8 +265,10 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
 bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind& kind,
                                          const CString& pathFormat, const CString& key) {
     limitRetries = 0;
-    CString path;
-    path.Format(pathFormat.GetString(), UrlEncodeUtf8(apiKey).GetString());
+    // The key goes where the format's "%s" stands; the rest of the path (percent-encoded symbols
+    // included) is taken as it is, never read as a format.
+    CString path = pathFormat;
+    path.Replace(L"%s", UrlEncodeUtf8(apiKey));
     for (;;) {
         if (!Send(path, kHistoricalLog)) return false;
         if (lastClass == kFMPAnswerUsable) {
