@@ -20,7 +20,7 @@ namespace {
 using jov::test::HttpAnswer;
 
 class EodhdClientTest : public ::testing::Test {
-protected:
+  protected:
     EodhdClientTest() {
         options.Initialize();
         SetGlobalOptions(&options);
@@ -57,7 +57,8 @@ TEST_F(EodhdClientTest, RequestPaths) {
     client.symbol = L"AT&T.US";
     EXPECT_EQ(CString(L"api/real-time/AT%26T.US?api_token=demo%26key"), client.BuildRequestPath(3));
     client.extraSymbols = L"MSFT.US,IBM.US";
-    EXPECT_EQ(CString(L"api/real-time/AT%26T.US?api_token=demo%26key&s=MSFT.US,IBM.US"), client.BuildRequestPath(3));
+    EXPECT_EQ(CString(L"api/real-time/AT%26T.US?api_token=demo%26key&s=MSFT.US,IBM.US"),
+              client.BuildRequestPath(3));
     client.symbol = L"US912828.BOND";
     EXPECT_EQ(CString(L"api/bond-fundamentals/US912828?api_token=demo%26key"), client.BuildRequestPath(4));
     client.symbol = L"AAPL.US";
@@ -71,8 +72,8 @@ TEST_F(EodhdClientTest, BulkAnswerIsCachedUnderExchangeAndDate) {
     server.Route("/api/eod-bulk-last-day/US", HttpAnswer::Text(200, "[" + body + "]"));
     CEODHDHistoricSimple client;
     client.Open();
-    ASSERT_TRUE(client.Perform(L"api/eod-bulk-last-day/US?api_token=k&date=2024-01-31&fmt=json&filter=extended", L"",
-                               false));
+    ASSERT_TRUE(client.Perform(
+        L"api/eod-bulk-last-day/US?api_token=k&date=2024-01-31&fmt=json&filter=extended", L"", false));
     std::atomic<bool> refused{false};
     const CDataRequestKind kind(1031, L"EODHD_HistoricBulk%s.json", L"HistoricBulk");
     EXPECT_TRUE(client.OnDatedListAnswer(kind, L"US2024-01-31", refused));
@@ -97,7 +98,8 @@ TEST_F(EodhdClientTest, ShortAnswersForbiddenOrEmpty) {
     EXPECT_FALSE(std::filesystem::exists(folder / "EarningsCalendar" / "EODHD_Earnings2024.json"));
     ASSERT_TRUE(client.Perform(L"api/calendar/earnings?api_token=k", L"", false));
     client.OnDatedListAnswer(kind, L"2024", refused);
-    EXPECT_EQ("JOV    " + Today() + "\r\n[]", ReadCache(folder / "EarningsCalendar" / "EODHD_Earnings2024.json"));
+    EXPECT_EQ("JOV    " + Today() + "\r\n[]",
+              ReadCache(folder / "EarningsCalendar" / "EODHD_Earnings2024.json"));
 }
 
 TEST_F(EodhdClientTest, SymbolListsAndTheirCacheNames) {
@@ -111,7 +113,8 @@ TEST_F(EodhdClientTest, SymbolListsAndTheirCacheNames) {
     EXPECT_TRUE(GetEODHDRequestCatalog().bondsRefused.load());
     ASSERT_TRUE(client.Perform(L"api/exchange-symbol-list/XX?api_token=k&fmt=json", L"", false));
     client.OnSymbolListAnswer(CDataRequestKind(1031, L"EODHD__Exchange_XX.json", L"Symbols"), L"XX");
-    EXPECT_FALSE(std::filesystem::exists(folder / "Symbols" / "EODHD__Exchange_XX.json")) << "\"[ ]\" is dropped";
+    EXPECT_FALSE(std::filesystem::exists(folder / "Symbols" / "EODHD__Exchange_XX.json"))
+        << "\"[ ]\" is dropped";
     ASSERT_TRUE(client.Perform(L"api/exchange-symbol-list/YY?api_token=k&fmt=json", L"", false));
     client.OnSymbolListAnswer(CDataRequestKind(1031, L"EODHD__Exchange_YY.json", L"Symbols"), L"YY");
     EXPECT_TRUE(std::filesystem::exists(folder / "Symbols" / "EODHD__Exchange_YY.json"));
@@ -121,7 +124,8 @@ TEST_F(EodhdClientTest, SymbolListsAndTheirCacheNames) {
     client.symbol = L"A/B.US";
     ASSERT_TRUE(client.Perform(L"api/options/A", L"", false));
     std::atomic<bool> refused{false};
-    client.OnDatedListAnswer(CDataRequestKind(1031, L"EODHD_Options_%s.json", L"Options"), L"A/B.US", refused);
+    client.OnDatedListAnswer(CDataRequestKind(1031, L"EODHD_Options_%s.json", L"Options"), L"A/B.US",
+                             refused);
     EXPECT_TRUE(std::filesystem::exists(folder / "US" / "Options" / "EODHD_Options_A~B.US.json"));
 }
 

@@ -20,7 +20,7 @@ using jov::test::HttpAnswer;
 using namespace std::chrono_literals;
 
 class FmpClientTest : public ::testing::Test {
-protected:
+  protected:
     FmpClientTest() {
         options.Initialize();
         SetGlobalOptions(&options);
@@ -75,16 +75,18 @@ TEST_F(FmpClientTest, DownloadsAreCachedUnderTheKindAndSymbol) {
     CFMPHistoricSimple client;
     client.Open();
     const CDataRequestKind dividends(1037, L"FMP_Dividends_%s.json", L"Dividends");
-    EXPECT_TRUE(client.DownloadToCache(0, dividends, L"api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=%s",
-                                       L"BRK/B"));
+    EXPECT_TRUE(client.DownloadToCache(
+        0, dividends, L"api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=%s", L"BRK/B"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Dividends" / "FMP_Dividends_BRK~B.json"));
     ASSERT_EQ(1u, server.RequestCount());
-    EXPECT_EQ("/api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key", server.Requests()[0].target);
+    EXPECT_EQ("/api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key",
+              server.Requests()[0].target);
 }
 
 TEST_F(FmpClientTest, BulkEndpointReplyWaitsTwelveSecondsAndWritesNothingInDownloads) {
     const std::string bulkReply =
-        std::string(R"({"Error Message": "Limit Reach. This is a bulk endpoint that provides data once")") + "\"}";
+        std::string(R"({"Error Message": "Limit Reach. This is a bulk endpoint that provides data once")") +
+        "\"}";
     server.Route("/api/v4/batch-request-end-of-day-prices",
                  HttpAnswer::Text(200, bulkReply + std::string(100, ' ')));
     CFMPHistoricSimple client;
@@ -119,9 +121,10 @@ TEST_F(FmpClientTest, SubscriptionAnswers) {
 }
 
 TEST_F(FmpClientTest, SymbolListIsCachedAndClearsTheLimitFlag) {
-    server.RouteSequence("/api/v3/stock/list",
-                         {HttpAnswer::Text(429, R"({"Error Message": "Limit Reach . Please upgrade your plan"})"),
-                          HttpAnswer::Text(200, R"([{"symbol":"AAPL"}])")});
+    server.RouteSequence(
+        "/api/v3/stock/list",
+        {HttpAnswer::Text(429, R"({"Error Message": "Limit Reach . Please upgrade your plan"})"),
+         HttpAnswer::Text(200, R"([{"symbol":"AAPL"}])")});
     CFMPHistoricSimple client;
     client.Open();
     EXPECT_TRUE(client.FetchSymbolList(10, CDataRequestKind(1037, L"FMP_Symbols.json", L"Symbols")));
