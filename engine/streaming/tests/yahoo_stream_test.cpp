@@ -2,6 +2,7 @@
 // against a fake Yahoo; chart paths.
 
 #include "engine/providers/yahoo/yahoo_cookie_crumb.h"
+#include "engine/providers/yahoo/yahoo_day_ssl.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/polling_threads.h"
@@ -90,6 +91,27 @@ TEST_F(YahooStreamTest, ShortCrumbAnswerFails) {
     CYahooCookieCrumb record;
     EXPECT_FALSE(record.Fetch());
     EXPECT_FALSE(record.valid);
+}
+
+TEST_F(YahooStreamTest, DayQuoteRequestReadsTheQuoteListAndTheSummary) {
+    server.Route("/v7/finance/quote",
+                 HttpAnswer::Text(
+                     200, R"({"quoteResponse":{"result":[{"symbol":"MSFT","regularMarketPrice":372.5,)"
+                          R"("regularMarketOpen":370,"regularMarketDayHigh":375,"regularMarketDayLow":368,)"
+                          R"("regularMarketVolume":2000}],"error":null}})"));
+    server.Route("/v11/finance/quoteSummary/MSFT", HttpAnswer::Text(404, "<html>Not Found</html>"));
+    const std::string url = server.BaseUrl();
+    CYahooDaySSL quotes;
+    ASSERT_TRUE(quotes.Open(L"YahooDay", CString(std::wstring(url.begin(), url.end()).c_str()), false, true));
+    ASSERT_TRUE(quotes.Perform(L"/v7/finance/quote?symbols=MSFT&crumb=abc", L"", false));
+    EXPECT_EQ(1, quotes.ParseQuoteResponse());
+    EXPECT_DOUBLE_EQ(372.5, quotes.quoteMap.at(L"MSFT")->regularMarketPrice.value);
+    CYahooDaySSL summary;
+    ASSERT_TRUE(
+        summary.Open(L"YahooDay", CString(std::wstring(url.begin(), url.end()).c_str()), false, true));
+    ASSERT_TRUE(summary.Perform(L"/v11/finance/quoteSummary/MSFT?modules=price", L"", false));
+    EXPECT_EQ(nullptr, summary.ParseQuoteSummaryResponse());
+    EXPECT_TRUE(summary.badResponse);
 }
 
 TEST(YahooCookie, OnlyAQualifyingA3LineGivesTheCookie) {
