@@ -180,3 +180,32 @@ TEST(YahooDayAnswer, QuoteSummaryWithoutResult) {
 }
 
 }  // namespace
+
+#include "engine/providers/yahoo/yahoo_chart_meta.h"
+
+namespace {
+
+TEST(YahooChartMeta, FirstOccurrencesOfTheListedMembers) {
+    // Shape of the "meta" block of Yahoo's /v8/finance/chart answer.
+    CJsonDocument document;
+    ASSERT_TRUE(document.Parse(
+        R"({"currency":"USD","symbol":"^GSPC","exchangeName":"SNP","fullExchangeName":"SNP","instrumentType":"INDEX",)"
+        R"("firstTradeDate":-1325583000,"regularMarketTime":1700000000,"hasPrePostMarketData":false,)"
+        R"("gmtoffset":-18000,"timezone":"EST","exchangeTimezoneName":"America/New_York",)"
+        R"("regularMarketPrice":4514.02,"longName":"S&P 500","shortName":"S&P\t500","chartPreviousClose":4411.55,)"
+        R"("priceHint":2,"currentTradingPeriod":{"pre":{}},"dataGranularity":"1d","range":"",)"
+        R"("validRanges":["1d"],"longName":"ignored"})"));
+    const CYahooChartMeta meta(std::make_unique<CJsonItem>(document.GetRoot()->value));
+    EXPECT_EQ(CString(L"^GSPC"), meta.symbol.value);
+    EXPECT_EQ(CString(L"S&P 500"), meta.longName.value);
+    EXPECT_EQ(CString(L"S&P 500"), meta.shortName.value);
+    EXPECT_EQ(-18000, meta.gmtOffset.value);
+    EXPECT_EQ(2, meta.priceHint.value);
+    EXPECT_TRUE(meta.hasPrePostMarketData.present);
+    EXPECT_FALSE(meta.hasPrePostMarketData.value);
+    EXPECT_DOUBLE_EQ(4411.55, meta.chartPreviousClose.value);
+    EXPECT_TRUE(meta.range.present);
+    EXPECT_FALSE(meta.fiftyTwoWeekHigh.present);
+}
+
+}  // namespace
