@@ -7,6 +7,7 @@
 
 #include "engine/core/json_document.h"
 #include "engine/providers/yahoo/raw_quote_yahoo.h"
+#include "engine/providers/yahoo/yahoo_chart_meta.h"
 #include "engine/providers/yahoo/yahoo_day_answer.h"
 
 namespace {
@@ -180,8 +181,6 @@ TEST(YahooDayAnswer, QuoteSummaryWithoutResult) {
 }
 
 }  // namespace
-
-#include "engine/providers/yahoo/yahoo_chart_meta.h"
 
 namespace {
 
