@@ -17,10 +17,11 @@
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
 
-IMPLEMENT_DYNAMIC(CPollingQuoteThread, CStreamingThread)
+IMPLEMENT_DYNAMIC(CIntervalStreamingThread, CStreamingThread)
+IMPLEMENT_DYNAMIC(CPollingQuoteThread, CIntervalStreamingThread)
 IMPLEMENT_DYNCREATE(CStreamingThreadEODHD, CPollingQuoteThread)
 IMPLEMENT_DYNCREATE(CStreamingThreadFMP, CPollingQuoteThread)
-IMPLEMENT_DYNCREATE(CStreamingThreadYahoo, CStreamingThread)
+IMPLEMENT_DYNCREATE(CStreamingThreadYahoo, CIntervalStreamingThread)
 IMPLEMENT_DYNCREATE(CStreamingThreadBarChart, CStreamingThread)
 
 namespace {
@@ -46,6 +47,17 @@ bool Holds(std::string_view text, std::string_view marker) {
 }
 
 }  // namespace
+
+// ---- The interval timer -----------------------------------------------------------------
+
+void CIntervalStreamingThread::RestartTimer() {
+    if (timerId) ::KillTimer(nullptr, timerId);
+    timerId = ::SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
+}
+
+void CIntervalStreamingThread::OnTimerPass() {
+    if (stopRequested.load() || updateInterval.IsDue()) RunPass();
+}
 
 // ---- EODHD and FMP ----------------------------------------------------------------------
 
@@ -175,6 +187,9 @@ void CStreamingThreadYahoo::RunPass() {
     }
     if (passRunning || (LongOption(kOptionPaused) == 1 && !updateInterval.woken.load())) return;
     CStreamingThread::RunPass();
+    updateInterval.forced = false;
+    updateInterval.lastRun = jov::Clock::OleNow();
+    updateInterval.woken = false;
     if (yahooMode != 2) return;
     AddStatusLine(sourceId, L"Yahoo no longer provides day data, please use historic or another source");
     bool changed = false;

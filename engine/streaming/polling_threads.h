@@ -11,12 +11,24 @@
 
 #include "engine/streaming/streaming_thread.h"
 
-// The pass shared by the threads that poll in attach order (EODHD, FMP): once per timer tick
-// or pass request, unless paused, the attached quotes are chosen and one quote cycle runs.
-class CPollingQuoteThread : public CStreamingThread {
+// The timer of the threads that poll at their source's interval: a one-second tick that runs a
+// pass once the interval has passed on the engine's clock (or a stop waits), so that the
+// interval follows the settable clock and a changed interval needs no new timer.
+class CIntervalStreamingThread : public CStreamingThread {
+    DECLARE_DYNAMIC(CIntervalStreamingThread)
+  public:
+    static constexpr UINT kTickMilliseconds = 1000;
+
+    bool IsStopping() override { return stopDone.load(); }
+    void RestartTimer() override;
+    void OnTimerPass() override;
+};
+
+// The pass shared by the threads that poll in attach order (EODHD, FMP): on their interval and
+// on pass requests, unless paused, the attached quotes are chosen and one quote cycle runs.
+class CPollingQuoteThread : public CIntervalStreamingThread {
     DECLARE_DYNAMIC(CPollingQuoteThread)
   public:
-    bool IsStopping() override { return stopDone.load(); }
     void RunPass() override;
 
   protected:
@@ -51,10 +63,9 @@ class CStreamingThreadFMP : public CPollingQuoteThread {
     bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) override;
 };
 
-class CStreamingThreadYahoo : public CStreamingThread {
+class CStreamingThreadYahoo : public CIntervalStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadYahoo)
   public:
-    bool IsStopping() override { return stopDone.load(); }
     void RunPass() override;
 
     int yahooMode = 2;  // Yahoo no longer provides day data

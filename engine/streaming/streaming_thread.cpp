@@ -227,7 +227,7 @@ void CStreamingThread::EnableTicks(const char* threadName) {
     SetThreadName(m_nThreadID, threadName);
 }
 
-void CStreamingThread::OnTimerMessage(WPARAM, LPARAM) { RunPass(); }
+void CStreamingThread::OnTimerMessage(WPARAM, LPARAM) { OnTimerPass(); }
 void CStreamingThread::OnQuoteAttachedMessage(WPARAM quote, LPARAM) {
     OnQuoteAttached(reinterpret_cast<CQuote2*>(quote));
 }

@@ -55,6 +55,8 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // The base part of every pass: counts it, publishes while records wait to be freed, ticks.
     virtual void RunPass();
     virtual void ResetInterval();
+    // The pass of a timer message; the base runs RunPass.
+    virtual void OnTimerPass() { RunPass(); }
     virtual void OnPassRequest();
     virtual void RequestBacklogPassA();
     virtual void ProcessIntradayBacklog() {}

@@ -6,6 +6,7 @@
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -124,6 +125,24 @@ TEST_F(EodhdStreamTest, ATransferErrorDoesNotStopLaterRequests) {
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EodhdStreamTest, TheNextPollComesWhenTheIntervalHasPassedOnTheEnginesClock) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 193}})));
+    Sleep(1500);  // ticks pass, the interval (3 minutes by default) does not
+    EXPECT_EQ(1u, server.RequestCount());
+    DrainNotifications();
+    jov::Clock::Advance(std::chrono::minutes(3) + std::chrono::seconds(1));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
 }
 
 }  // namespace
