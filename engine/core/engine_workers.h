@@ -13,6 +13,7 @@
 #include "platform/win/win_types.h"
 
 class CRequestArray;
+class CQuote2;
 
 enum class EngineWorkerKind {
     Historic,  // CHistoricThread
@@ -49,6 +50,13 @@ class IRequestAnswerer {
 // document right after the thread is created.
 class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // The window receives the symbol's quote record updates; null when the source has no set.
+    virtual CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) = 0;
+    virtual void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) = 0;
+    // Posts WM_USER+15 to the streaming thread of every quote set that has one.
+    virtual void NotifyStreamsSettingsChanged() = 0;
+    // The source's stream drops its connection and attaches its records again.
+    virtual void RestartStream(int sourceId) = 0;
     // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
     // and its symbols, one per line.
     virtual const void* FindQuoteSetObject(int sourceId) const { (void)sourceId; return nullptr; }
@@ -60,6 +68,9 @@ class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
 // once its start-up is complete.
 class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // Adds the symbol to the pending work of the source's historical connection (sources 1002,
+    // 1028, 1031 and 1037), unless it is already there.
+    virtual void QueueSymbol(int historicSourceId, const CString& symbol) = 0;
     // A source's settings changed: its historicals object reloads and its worker makes a pass.
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
@@ -67,6 +78,21 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     virtual const void* GetHistoricalsObject(int historicSourceId) const { (void)historicSourceId; return nullptr; }
     virtual CString GetRequestListText(int historicSourceId) const { (void)historicSourceId; return CString(); }
     std::atomic<bool> initialised{false};
+};
+
+// The Norgate updater: whether the Norgate table of a historic source is open.
+class INorgateWorker : public IEngineWorker {
+  public:
+    virtual bool IsNorgateTableOpen(int historicSourceId) const = 0;
+};
+
+// The redirect listener of the broker sign-ins, which the GUI starts.
+class IPortListener {
+  public:
+    virtual ~IPortListener() = default;
+    virtual CWinThread* GetWinThread() = 0;
+    // Clears the pending sign-in of a broker (-2: all); when none is left the listener stops.
+    virtual bool ReleaseListener(int sourceId) = 0;
 };
 
 // Registers the CWinThread class that serves a worker kind (a class made by its run-time class

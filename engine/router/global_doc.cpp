@@ -7,7 +7,6 @@
 #include "common/client/request_array.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 
 IMPLEMENT_DYNCREATE(CGlobalDoc, CObject)
@@ -22,10 +21,8 @@ constexpr int kDrainPollMs = 10;
 // Options read here (the option table gives their names).
 constexpr int kDeleteDataFilesOnOpen = 150;
 constexpr int kNorgateDisabled = 264;
-constexpr int kDataFolder = 22;
-constexpr int kPreviousDataFolder = 23;
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 const wchar_t* WorkerName(EngineWorkerKind kind) {
     switch (kind) {
@@ -70,18 +67,15 @@ IEngineWorker* CGlobalDoc::StartWorker(EngineWorkerKind kind) {
 bool CGlobalDoc::StartThreads() {
     CGlobalOptions* options = GetGlobalOptions();
     if (OptionIsOne(kDeleteDataFilesOnOpen)) {
-        jov::options::DeleteDatabaseFiles(options->GetStringOption(kDataFolder),
-                                          options->GetStringOption(kPreviousDataFolder));
+        options->DeleteDatabaseFiles();
         options->SetLongOption(kDeleteDataFilesOnOpen, 0);
     }
-    jov::options::TidyDataFolders(
-        true, [options](int id) { return options->GetLongOption(id); },
-        [options](int id) { return options->GetStringOption(id); },
-        [options](int id, int value) { return options->SetLongOption(id, value); });
+    options->TidyDataFolders(true);
 
     m_pHistoric = dynamic_cast<IHistoricWorker*>(StartWorker(EngineWorkerKind::Historic));
     m_pDayQuote = dynamic_cast<IDayQuoteWorker*>(StartWorker(EngineWorkerKind::DayQuote));
-    if (options->GetLongOption(kNorgateDisabled) == 0) m_pNorgate = StartWorker(EngineWorkerKind::Norgate);
+    if (options->GetLongOption(kNorgateDisabled) == 0)
+        m_pNorgate = dynamic_cast<INorgateWorker*>(StartWorker(EngineWorkerKind::Norgate));
     if (OptionIsOne(250) || OptionIsOne(251)) m_pEODHD = StartWorker(EngineWorkerKind::EODHD);
     if (OptionIsOne(310) || OptionIsOne(311)) m_pFMP = StartWorker(EngineWorkerKind::FMP);
     if (OptionIsOne(411) || OptionIsOne(412)) m_pTradier = StartWorker(EngineWorkerKind::Tradier);
@@ -133,7 +127,7 @@ void CGlobalDoc::WaitForStartupFlags() {
         const bool dayQuoteReady = !m_pDayQuote || m_pDayQuote->started.load();
         const bool historicReady = !m_pHistoric || m_pHistoric->initialised.load();
         if (dayQuoteReady && historicReady) return;
-        Sleep(kStartupPollMs);
+        SleepMs(kStartupPollMs);
     }
     AddStatusLine(kMainLog, L"Stop: the worker threads did not finish starting; stopping anyway.");
 }
@@ -141,7 +135,7 @@ void CGlobalDoc::WaitForStartupFlags() {
 bool CGlobalDoc::DrainRequests() {
     for (int waited = 0; waited <= m_limits.requestDrainMs; waited += kDrainPollMs) {
         if (m_nInFlight.load() == 0) return true;
-        Sleep(kDrainPollMs);
+        SleepMs(kDrainPollMs);
     }
     AddStatusLine(kMainLog, L"Stop: a request was still being answered; the worker threads are left in place.");
     return false;
@@ -163,7 +157,7 @@ void CGlobalDoc::StopThreads() {
     };
     for (const Slot& slot : slots)
         if (slot.worker) slot.worker->RequestStop();
-    if (m_pPortListener) m_pPortListener->PostThreadMessage(WM_QUIT, static_cast<WPARAM>(-2), 0);
+    if (m_pPortListener) m_pPortListener->ReleaseListener(-2);
 
     WaitForStartupFlags();
     const bool drained = DrainRequests();
@@ -185,7 +179,8 @@ void CGlobalDoc::StopThreads() {
         }
         if (m_pPortListener) {
             DWORD exitCode = 0;
-            if (drained && GetExitCodeThread(m_pPortListener->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
+            if (drained && GetExitCodeThread(m_pPortListener->GetWinThread()->m_hThread, &exitCode) &&
+                exitCode != STILL_ACTIVE) {
                 delete m_pPortListener;
                 m_pPortListener = nullptr;
             } else {
@@ -193,7 +188,7 @@ void CGlobalDoc::StopThreads() {
             }
         }
         if (!anyLeft || !drained || waited >= m_limits.reapMs) break;
-        Sleep(kReapPollMs);
+        SleepMs(kReapPollMs);
         waited += kReapPollMs;
     }
     for (const Slot& slot : slots) {
@@ -209,6 +204,43 @@ void CGlobalDoc::StopThreads() {
     }
     m_pHistoric = nullptr;
     m_pDayQuote = nullptr;
-    m_pNorgate = m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
+    m_pNorgate = nullptr;
+    m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
     m_pPortListener = nullptr;
+}
+
+CQuote2* CGlobalDoc::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    if (m_bStopping.load() || !m_pDayQuote) return nullptr;
+    return m_pDayQuote->SubscribeQuote(sourceName, symbol, window);
+}
+
+void CGlobalDoc::UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    if (m_bStopping.load() || !m_pDayQuote) return;
+    m_pDayQuote->UnsubscribeQuote(sourceName, symbol, window);
+}
+
+void CGlobalDoc::NotifyStreamsSettingsChanged() {
+    if (m_bStopping.load() || !m_pDayQuote) return;
+    m_pDayQuote->NotifyStreamsSettingsChanged();
+}
+
+void CGlobalDoc::RestartStream(int sourceId) {
+    const bool streaming = sourceId == 7 || sourceId == 8 || sourceId == 9 || sourceId == 11 ||
+                           (sourceId >= 19 && sourceId <= 22);
+    if (!streaming || m_bStopping.load() || !m_pDayQuote) return;
+    m_pDayQuote->RestartStream(sourceId);
+}
+
+bool CGlobalDoc::IsNorgateTableOpen(int historicSourceId) const {
+    if (!m_pNorgate) return false;
+    if (historicSourceId == 1019) historicSourceId = 1015;
+    if (historicSourceId == 1020) historicSourceId = 1016;
+    return m_pNorgate->IsNorgateTableOpen(historicSourceId);
+}
+
+void CGlobalDoc::QueueHistoricSymbol(int historicSourceId, const CString& symbol) {
+    if (m_bStopping.load() || !m_pHistoric) return;
+    if (historicSourceId != 1002 && historicSourceId != 1028 && historicSourceId != 1031 && historicSourceId != 1037)
+        return;
+    m_pHistoric->QueueSymbol(historicSourceId, symbol);
 }

@@ -42,16 +42,27 @@ class CGlobalDoc : public CObject {
     bool IsDataReady() const;
     bool IsStopping() const { return m_bStopping.load(); }
 
+    // Services around the quote sets and the historical connections.
+    CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
+    void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
+    void NotifyStreamsSettingsChanged();
+    // Only the streaming sources 7, 8, 9, 11 and 19 to 22; other sources are ignored.
+    void RestartStream(int sourceId);
+    // Sources 1019 and 1020 use the tables of 1015 and 1016.
+    bool IsNorgateTableOpen(int historicSourceId) const;
+    // Nothing once stopping; only the sources 1002, 1028, 1031 and 1037.
+    void QueueHistoricSymbol(int historicSourceId, const CString& symbol);
+
     void SetStopLimits(const StopLimits& limits) { m_limits = limits; }
     // Workers whose threads had not ended when StopThreads gave up on them.
     int GetAbandonedWorkerCount() const { return m_nAbandoned; }
 
     // The workers, null when not started (readers test for null and use them without a lock
     // while the document is not stopping).
-    CWinThread* m_pPortListener = nullptr;  // set by the GUI when a broker sign-in starts it
+    IPortListener* m_pPortListener = nullptr;  // set by the GUI when a broker sign-in starts it
     IHistoricWorker* m_pHistoric = nullptr;
     IDayQuoteWorker* m_pDayQuote = nullptr;
-    IEngineWorker* m_pNorgate = nullptr;
+    INorgateWorker* m_pNorgate = nullptr;
     IEngineWorker* m_pEODHD = nullptr;
     IEngineWorker* m_pFMP = nullptr;
     IEngineWorker* m_pTradier = nullptr;
