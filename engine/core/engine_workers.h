@@ -71,6 +71,12 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     // Adds the symbol to the pending work of the source's historical connection (sources 1002,
     // 1028, 1031 and 1037), unless it is already there.
     virtual void QueueSymbol(int historicSourceId, const CString& symbol) = 0;
+    // Summed over every historical source: symbols updated so far and symbols to update; false
+    // while the thread is not ready or has nothing to update.
+    virtual bool GetUpdateProgress(int& updated, int& toUpdate) const {
+        (void)updated, (void)toUpdate;
+        return false;
+    }
     // A source's settings changed: its historicals object reloads and its worker makes a pass.
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
