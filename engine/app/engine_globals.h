@@ -1,7 +1,8 @@
 #pragma once
 // The engine's process-wide objects that exist before the application starts: the registered
-// Norgate message, the single-instance mutex with what its creation reported, and the tab text.
-// main() builds them first, in this order, and they live until the process ends.
+// Norgate message and the single-instance mutex with what its creation reported (the shared
+// texts and the database-open lock are in engine/core/process_globals.h). main() builds them
+// first, in this order, and they live until the process ends.
 
 #include <memory>
 
@@ -33,5 +34,3 @@ class CEngineGlobals {
 
 // The one set, null before main() has built it.
 CEngineGlobals* GetEngineGlobals();
-// A text of exactly one tab character, the field separator of the own data service's rows.
-const CString& GetTabText();
