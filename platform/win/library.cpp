@@ -1,6 +1,7 @@
 #include "platform/win/library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 
@@ -18,6 +19,14 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 HMODULE Open(const std::filesystem::path& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 }  // namespace
+
+std::filesystem::path ModuleFileOf(const void* address) {
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+    return ec ? std::filesystem::path(info.dli_fname) : file;
+}
 
 std::filesystem::path SharedLibraryFileName(LPCWSTR name) {
     std::string file = std::filesystem::path(NativePath(name)).filename().string();
@@ -74,4 +83,42 @@ BOOL FreeLibrary(HMODULE module) {
         return FALSE;
     }
     return TRUE;
+}
+
+HMODULE GetModuleHandle(LPCWSTR name) {
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::filesystem::path given = jov::NativePath(name);
+    // Windows matches a bare name against the file names of the loaded modules, wherever they
+    // were loaded from.
+    struct Search {
+        std::string wanted;
+        bool byPath;
+        std::string found;
+    } search{given.has_parent_path() ? given.string() : jov::SharedLibraryFileName(name).string(),
+             given.has_parent_path(),
+             {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* s = static_cast<Search*>(data);
+            if (!info->dlpi_name || !*info->dlpi_name) return 0;
+            std::filesystem::path loaded(info->dlpi_name);
+            if (s->byPath ? loaded == std::filesystem::path(s->wanted) : loaded.filename() == s->wanted) {
+                s->found = info->dlpi_name;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    HMODULE module = search.found.empty() ? nullptr : dlopen(search.found.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // The library stays loaded through the reference that loaded it.
+    dlclose(module);
+    SetLastError(ERROR_SUCCESS);
+    return module;
 }

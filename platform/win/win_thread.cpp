@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -175,15 +176,22 @@ private:
 };
 
 // Never destroyed (threads may still start while the process exits); JoinAtExit reaps it.
+std::atomic<StartedThreads*> startedThreads{nullptr};
+
 StartedThreads& Threads() {
     static auto* threads = new StartedThreads;
+    startedThreads.store(threads);
     return *threads;
 }
 
 struct JoinAtExit {
     ~JoinAtExit() {
-        Threads().JoinEnded();
-        Threads().DetachRunning();
+        // Nothing to reap when no thread was ever started (a library unloaded without threads
+        // would otherwise make the list only to leave it behind).
+        if (StartedThreads* threads = startedThreads.load()) {
+            threads->JoinEnded();
+            threads->DetachRunning();
+        }
     }
 } gJoinAtExit;
 

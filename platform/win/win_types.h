@@ -125,6 +125,12 @@ inline constexpr LONG ERROR_DIRECTORY = 267;
 inline constexpr LONG ERROR_NOT_OWNER = 288;
 inline constexpr LONG ERROR_INVALID_THREAD_ID = 1444;
 
+// Reasons of a library's entry point.
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;
+
 // Thread exit code while a thread still runs.
 inline constexpr DWORD STILL_ACTIVE = 259;
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;

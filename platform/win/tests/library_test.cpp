@@ -52,3 +52,18 @@ TEST(LibraryTest, FailuresSetTheirErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LibraryTest, ModuleHandlesNameLoadedLibrariesOnly) {
+    EXPECT_EQ(GetModuleHandle(L"jovWinTestLib.dll"), nullptr);
+    HMODULE loaded = LoadLibrary(L"jovWinTestLib.dll");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetModuleHandle(L"jovWinTestLib.dll"), loaded);
+    auto add = reinterpret_cast<AddFunction>(GetProcAddress(loaded, "jov_test_add"));
+    EXPECT_EQ(jov::ModuleFileOf(reinterpret_cast<const void*>(add)).filename(), "libjovWinTestLib.so");
+    EXPECT_TRUE(FreeLibrary(loaded));
+    EXPECT_EQ(GetModuleHandle(L"jovWinTestLib.dll"), nullptr);
+}
+
+}  // namespace

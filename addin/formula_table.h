@@ -1,0 +1,30 @@
+#pragma once
+// The formula table: every worksheet formula the add-in registers, as an ordered list of rows,
+// each one call of one of the registry's add operations. The rows are generated from the formula
+// table document by tools/gen_formula_table.py into formula_table.inc.
+
+#include <cstdint>
+#include <span>
+
+class FormulaRegistry;
+
+enum class FormulaOperation { kAaii, kWrapper, kPosition, kQuote, kIntraday, kHistoric, kRange, kIndicator };
+
+struct FormulaTableRow {
+    FormulaOperation operation;
+    const char* functionText;
+    std::int32_t id;
+    std::int32_t intradayId;          // range and indicator rows with I or H; -1 otherwise
+    std::int32_t historicIntradayId;  // indicator rows with H; -1 otherwise
+    const char* periodLetters;        // "D", "W", "M", "I", "H", "X"
+    int argumentCount;
+    int indicatorKind;
+    const char* sources;
+    const char* description;
+};
+
+// The rows in table order.
+std::span<const FormulaTableRow> FormulaTableRows();
+
+// Runs every row against the registry, in table order.
+void RunFormulaTable(FormulaRegistry& registry);

@@ -1,0 +1,509 @@
+#include "platform/excel/excel_host.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/excel/entry_point_call.h"
+#include "platform/excel/value_coercion.h"
+#include "platform/excel/xlcall_host.h"
+#include "platform/excel/xloper_values.h"
+#include "platform/win/text_convert.h"
+
+namespace jov::excel {
+
+namespace {
+
+ExcelHost* currentHost = nullptr;
+
+RtdServerFactory& DefaultRtdServerFactory() {
+    static RtdServerFactory factory;
+    return factory;
+}
+
+int Excel4Entry(int function, int count, LPXLOPER* arguments, LPXLOPER result) {
+    return currentHost ? currentHost->HandleExcel4(function, count, arguments, result) : xlretFailed;
+}
+
+int Excel12Entry(int function, int count, LPXLOPER12* arguments, LPXLOPER12 result) {
+    return currentHost ? currentHost->HandleExcel12(function, count, arguments, result) : xlretFailed;
+}
+
+int MajorVersion(const std::string& version) {
+    return static_cast<int>(std::strtol(version.c_str(), nullptr, 10));
+}
+
+double NumberOf(const ExcelValue& value) {
+    std::optional<ExcelValue> n = CoerceValue(value, xltypeNum, true);
+    return n ? n->number : 0.0;
+}
+
+std::wstring WideOf(const ExcelValue& value) {
+    if (value.Is(ValueKind::kText)) return WideFromUtf16(value.text);
+    std::optional<ExcelValue> text = CoerceValue(value, xltypeStr, true);
+    return text ? WideFromUtf16(text->text) : std::wstring();
+}
+
+CallbackAnswer Success(ExcelValue value) { return {xlretSuccess, std::move(value)}; }
+
+}  // namespace
+
+ExcelHost::ExcelHost() : ExcelHost(Options{}) {}
+
+ExcelHost::ExcelHost(Options options)
+    : options_(std::move(options)),
+      excel12_(MajorVersion(options_.excelVersion) > 11),
+      book_(options_.workbookName, options_.sheetName) {
+    currentHost = this;
+    XlCallSetExcel4Proc(&Excel4Entry);
+    rtd_.SetFactory(DefaultRtdServerFactory());
+}
+
+void ExcelHost::SetDefaultRtdServerFactory(RtdServerFactory factory) {
+    DefaultRtdServerFactory() = std::move(factory);
+}
+
+ExcelHost::~ExcelHost() {
+    Unload();
+    rtd_.Shutdown();
+    if (currentHost == this) {
+        XlCallSetExcel4Proc(nullptr);
+        currentHost = nullptr;
+    }
+}
+
+ExcelHost* ExcelHost::Current() { return currentHost; }
+
+EXCEL12PROC ExcelHost::Excel12EntryPoint() { return &Excel12Entry; }
+
+bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
+    if (exports_) {
+        error = "an add-in is already loaded";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path addinPath = std::filesystem::absolute(addin, ec);
+    std::filesystem::path loaderPath = options_.loaderPath;
+    if (loaderPath.empty()) {
+        std::filesystem::path beside = addinPath.parent_path() / "libjov2init.so";
+        if (std::filesystem::exists(beside, ec)) loaderPath = beside;
+    }
+    if (!loaderPath.empty()) {
+        loader_ = dlopen(loaderPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!loader_) {
+            const char* why = dlerror();
+            error = "cannot load the loader library " + loaderPath.string() + ": " + (why ? why : "");
+            return false;
+        }
+    }
+    addin_ = dlopen(addinPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!addin_) {
+        const char* why = dlerror();
+        error = "cannot load " + addinPath.string() + ": " + (why ? why : "");
+        if (loader_) dlclose(loader_);
+        loader_ = nullptr;
+        return false;
+    }
+    addinPath_ = addinPath;
+    void* handle = addin_;
+    exports_ = [handle](const char* name) { return dlsym(handle, name); };
+    if (!AddinExport("xlAutoOpen")) {
+        error = addinPath.string() + " is no XLL add-in (no xlAutoOpen)";
+        Unload();
+        return false;
+    }
+    // Excel 2007 and later hand the library their Excel 12 callback before opening it.
+    if (excel12_)
+        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt")))
+            set(&Excel12Entry);
+    AutoOpen();
+    return true;
+}
+
+void ExcelHost::AttachLinkedAddin(const std::filesystem::path& module,
+                                  std::function<void*(const char*)> exports) {
+    Unload();
+    addinPath_ = module;
+    exports_ = std::move(exports);
+    if (excel12_)
+        if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt")))
+            set(&Excel12Entry);
+}
+
+void ExcelHost::Unload() {
+    if (exports_) {
+        AutoClose();
+        rtd_.Shutdown();
+        if (addin_) dlclose(addin_);
+        addin_ = nullptr;
+        exports_ = nullptr;
+        for (Registration& r : registrations_) {
+            r.active = false;
+            r.entryPoint = nullptr;
+        }
+    }
+    if (loader_) {
+        dlclose(loader_);
+        loader_ = nullptr;
+    }
+}
+
+void* ExcelHost::AddinExport(const char* name) const { return exports_ ? exports_(name) : nullptr; }
+
+int ExcelHost::CallIntExport(const char* name) {
+    auto function = reinterpret_cast<int (*)()>(AddinExport(name));
+    return function ? function() : 0;
+}
+
+int ExcelHost::AutoOpen() { return CallIntExport("xlAutoOpen"); }
+int ExcelHost::AutoClose() { return CallIntExport("xlAutoClose"); }
+int ExcelHost::AutoAdd() { return CallIntExport("xlAutoAdd"); }
+int ExcelHost::AutoRemove() { return CallIntExport("xlAutoRemove"); }
+
+ExcelValue ExcelHost::AddInManagerInfo(const ExcelValue& action) {
+    HostMemory argumentMemory;
+    if (excel12_) {
+        auto info = reinterpret_cast<LPXLOPER12 (*)(LPXLOPER12)>(AddinExport("xlAddInManagerInfo12"));
+        if (!info) return ExcelValue::Error(xlerrValue);
+        XLOPER12 argument;
+        ValueToXloper12(action, argument, argumentMemory);
+        return TakeResult(info(&argument), true, nullptr);
+    }
+    auto info = reinterpret_cast<LPXLOPER (*)(LPXLOPER)>(AddinExport("xlAddInManagerInfo"));
+    if (!info) return ExcelValue::Error(xlerrValue);
+    XLOPER argument;
+    ValueToXloper(action, argument, argumentMemory);
+    return TakeResult(info(&argument), false, nullptr);
+}
+
+const Registration* ExcelHost::FindFunction(const std::string& functionText) const {
+    auto fold = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::string wanted = fold(functionText);
+    for (auto it = registrations_.rbegin(); it != registrations_.rend(); ++it)
+        if (it->active && fold(it->functionText) == wanted) return &*it;
+    return nullptr;
+}
+
+double ExcelHost::RegisterProcedure(const std::string& procedure, const std::string& typeText,
+                                    const std::string& functionText) {
+    std::vector<ExcelValue> arguments{ExcelValue::TextUtf8(addinPath_.string()),
+                                      ExcelValue::TextUtf8(procedure), ExcelValue::TextUtf8(typeText),
+                                      ExcelValue::TextUtf8(functionText)};
+    CallbackAnswer answer = Register(arguments);
+    return answer.value.Is(ValueKind::kNumber) ? answer.value.number : 0.0;
+}
+
+int ExcelHost::HandleExcel4(int function, int count, LPXLOPER* arguments, LPXLOPER result) {
+    if (function == xlFree) {
+        for (int i = 0; i < count; ++i)
+            if (arguments[i]) ReleaseXloper(*arguments[i], memory_);
+        if (recordCalls_) calls_.push_back({function, {}, false});
+        return xlretSuccess;
+    }
+    CallbackCall call{function, {}, false};
+    for (int i = 0; i < count; ++i)
+        call.arguments.push_back(arguments[i] ? ValueFromXloper(*arguments[i]) : ExcelValue::Missing());
+    if (recordCalls_) calls_.push_back(call);
+    std::optional<CallbackAnswer> scripted;
+    if (script_) scripted = script_(call);
+    CallbackAnswer answer = scripted ? std::move(*scripted) : Answer(call);
+    if (answer.returnCode == xlretSuccess && result) ValueToXloper(answer.value, *result, memory_);
+    return answer.returnCode;
+}
+
+int ExcelHost::HandleExcel12(int function, int count, LPXLOPER12* arguments, LPXLOPER12 result) {
+    if (function == xlFree) {
+        for (int i = 0; i < count; ++i)
+            if (arguments[i]) ReleaseXloper12(*arguments[i], memory_);
+        if (recordCalls_) calls_.push_back({function, {}, true});
+        return xlretSuccess;
+    }
+    CallbackCall call{function, {}, true};
+    for (int i = 0; i < count; ++i)
+        call.arguments.push_back(arguments[i] ? ValueFromXloper12(*arguments[i]) : ExcelValue::Missing());
+    if (recordCalls_) calls_.push_back(call);
+    std::optional<CallbackAnswer> scripted;
+    if (script_) scripted = script_(call);
+    CallbackAnswer answer = scripted ? std::move(*scripted) : Answer(call);
+    if (answer.returnCode == xlretSuccess && result) ValueToXloper12(answer.value, *result, memory_);
+    return answer.returnCode;
+}
+
+std::string ExcelHost::TextOf(const ExcelValue& value) const {
+    ExcelValue plain = book_.Resolve(value, caller_ ? caller_->sheet : book_.FirstSheet());
+    if (plain.Is(ValueKind::kText)) return plain.TextUtf8();
+    std::optional<ExcelValue> text = CoerceValue(plain, xltypeStr, excel12_);
+    return text ? text->TextUtf8() : std::string();
+}
+
+CallbackAnswer ExcelHost::Answer(const CallbackCall& call) {
+    const std::vector<ExcelValue>& a = call.arguments;
+    switch (call.function) {
+        case xlCoerce:
+            return Coerce(a, call.excel12);
+        case xlGetName:
+            if (!exports_) return {xlretFailed, {}};
+            return Success(ExcelValue::TextUtf8(addinPath_.string()));
+        case xlfGetWorkspace:
+            if (!a.empty() && NumberOf(a[0]) == 2.0)
+                return Success(ExcelValue::TextUtf8(options_.excelVersion));
+            return Success(ExcelValue::Error(xlerrValue));
+        case xlfCaller:
+            if (!caller_) return Success(ExcelValue::Error(xlerrRef));
+            return Success(ExcelValue::Reference(
+                caller_->sheet, {{caller_->row, caller_->row, caller_->column, caller_->column}}));
+        case xlfGetCell:
+            return GetCell(a);
+        case xlfDatevalue: {
+            if (a.empty()) return {xlretInvCount, {}};
+            ExcelValue plain = book_.Resolve(a[0], caller_ ? caller_->sheet : book_.FirstSheet());
+            std::optional<double> date = plain.Is(ValueKind::kText) ? DateValue(plain.text) : std::nullopt;
+            return Success(date ? ExcelValue::Number(*date) : ExcelValue::Error(xlerrValue));
+        }
+        case xlfRegister:
+            return Register(a);
+        case xlfUnregister:
+            return Unregister(a);
+        case xlfSetName: {
+            if (a.empty()) return {xlretInvCount, {}};
+            std::string name = TextOf(a[0]);
+            if (a.size() < 2 || a[1].Is(ValueKind::kMissing))
+                book_.DeleteName(name);
+            else
+                book_.DefineName(name, a[1]);
+            return Success(ExcelValue::Bool(true));
+        }
+        case xlcAlert: {
+            if (a.empty()) return {xlretInvCount, {}};
+            int type = a.size() > 1 && !a[1].Is(ValueKind::kMissing) ? static_cast<int>(NumberOf(a[1])) : 2;
+            alerts_.push_back({TextOf(a[0]), type});
+            return Success(ExcelValue::Bool(true));
+        }
+        case xlfVolatile:
+            if (caller_ && !a.empty()) {
+                std::optional<ExcelValue> on = CoerceValue(a[0], xltypeBool, true);
+                if (on && on->boolean)
+                    volatileCells_.insert(*caller_);
+                else
+                    volatileCells_.erase(*caller_);
+            }
+            return Success(ExcelValue::Bool(true));
+        case xlfRtd:
+            return Rtd(a);
+        default:
+            return {xlretInvXlfn, {}};
+    }
+}
+
+CallbackAnswer ExcelHost::Coerce(const std::vector<ExcelValue>& a, bool excel12) {
+    if (a.empty()) return {xlretInvCount, {}};
+    ExcelValue value = book_.Resolve(a[0], caller_ ? caller_->sheet : book_.FirstSheet());
+    bool typed = a.size() > 1 && !a[1].Is(ValueKind::kMissing) && !a[1].Is(ValueKind::kNil);
+    if (!typed) return Success(std::move(value));
+    int mask = static_cast<int>(NumberOf(a[1]));
+    std::optional<ExcelValue> coerced = CoerceValue(value, mask, excel12);
+    if (!coerced) return {xlretFailed, {}};
+    return Success(std::move(*coerced));
+}
+
+CallbackAnswer ExcelHost::GetCell(const std::vector<ExcelValue>& a) {
+    if (a.size() < 2 || NumberOf(a[0]) != 32.0 || !a[1].Is(ValueKind::kReference))
+        return Success(ExcelValue::Error(xlerrValue));
+    IDSHEET sheet = a[1].sheetLess ? (caller_ ? caller_->sheet : book_.FirstSheet()) : a[1].sheetId;
+    std::string name = book_.SheetName(sheet);
+    if (name.empty()) return Success(ExcelValue::Error(xlerrRef));
+    return Success(ExcelValue::TextUtf8("[" + book_.Name() + "]" + name));
+}
+
+CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
+    auto text = [&](std::size_t i) {
+        return i < a.size() && !a[i].Is(ValueKind::kMissing) ? TextOf(a[i]) : std::string();
+    };
+    Registration r;
+    r.module = text(0);
+    r.procedure = text(1);
+    r.typeText = text(2);
+    r.functionText = text(3);
+    r.argumentText = text(4);
+    r.macroType = a.size() > 5 ? static_cast<int>(NumberOf(a[5])) : 1;
+    r.category = text(6);
+    r.shortcut = text(7);
+    r.helpTopic = text(8);
+    r.description = text(9);
+    for (std::size_t i = 10; i < a.size(); ++i) r.argumentHelps.push_back(text(i));
+
+    TypeText type;
+    bool moduleKnown = exports_ && r.module == addinPath_.string();
+    if (moduleKnown && !r.procedure.empty()) r.entryPoint = AddinExport(r.procedure.c_str());
+    if (!moduleKnown || !r.entryPoint || !ReadTypeText(r.typeText, excel12_, type) ||
+        r.functionText.empty()) {
+        // Excel refuses what it cannot bind; the registration is kept for inspection.
+        r.entryPoint = nullptr;
+        registrations_.push_back(std::move(r));
+        return Success(ExcelValue::Error(xlerrValue));
+    }
+    for (Registration& earlier : registrations_)
+        if (earlier.active && earlier.functionText == r.functionText) earlier.active = false;
+    r.registerId = nextRegisterId_++;
+    r.active = true;
+    book_.DefineName(r.functionText, ExcelValue::Number(r.registerId));
+    double id = r.registerId;
+    registrations_.push_back(std::move(r));
+    return Success(ExcelValue::Number(id));
+}
+
+CallbackAnswer ExcelHost::Unregister(const std::vector<ExcelValue>& a) {
+    if (a.empty()) return {xlretInvCount, {}};
+    double id = NumberOf(a[0]);
+    for (Registration& r : registrations_)
+        if (r.active && r.registerId == id) {
+            r.active = false;
+            return Success(ExcelValue::Bool(true));
+        }
+    return Success(ExcelValue::Bool(false));
+}
+
+CallbackAnswer ExcelHost::Rtd(const std::vector<ExcelValue>& a) {
+    if (!caller_) return Success(ExcelValue::Error(xlerrNA));
+    if (a.size() < 3) return Success(ExcelValue::Error(xlerrValue));
+    std::vector<std::wstring> topics;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        ExcelValue plain = book_.Resolve(a[i], caller_->sheet);
+        if (plain.Is(ValueKind::kError)) return Success(plain);
+        topics.push_back(WideOf(plain));
+    }
+    std::wstring progId = WideOf(a[0]);
+    if (progId.empty()) return Success(ExcelValue::Error(xlerrNA));
+    return Success(rtd_.Subscribe(progId, WideOf(a[1]), topics, *caller_));
+}
+
+ExcelValue ExcelHost::ArgumentValue(const FormulaArgument& argument, const CellAddress& cell) const {
+    switch (argument.kind) {
+        case FormulaArgument::Kind::kMissing:
+            return ExcelValue::Missing();
+        case FormulaArgument::Kind::kValue:
+            return argument.value;
+        case FormulaArgument::Kind::kReference:
+            break;
+    }
+    if (argument.sheet.empty()) return ExcelValue::SheetReference(argument.area);
+    IDSHEET sheet = book_.SheetId(argument.sheet);
+    if (!sheet) return ExcelValue::Error(xlerrRef);
+    if (sheet == cell.sheet) return ExcelValue::SheetReference(argument.area);
+    return ExcelValue::Reference(sheet, {argument.area});
+}
+
+ExcelValue ExcelHost::Evaluate(const CellAddress& cell, const std::string& formula) {
+    formulas_[cell] = formula;
+    return Recalculate(cell);
+}
+
+ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
+    auto it = formulas_.find(cell);
+    if (it == formulas_.end()) return book_.Cell(cell);
+    rtd_.BeginCell(cell);
+    ExcelValue value;
+    ParsedFormula formula;
+    std::string error;
+    if (!ParseFormula(it->second, formula, error)) {
+        value = ExcelValue::Error(xlerrName);
+    } else if (const Registration* registration = FindFunction(formula.name); !registration) {
+        value = ExcelValue::Error(xlerrName);
+    } else {
+        value = CallRegistered(cell, registration->entryPoint, registration->typeText, formula.arguments);
+    }
+    rtd_.EndCell(cell);
+    book_.SetCell(cell, value);
+    return value;
+}
+
+ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, std::string typeText,
+                                     const std::vector<FormulaArgument>& arguments) {
+    TypeText type;
+    if (!entryPoint || !ReadTypeText(typeText, excel12_, type)) return ExcelValue::Error(xlerrName);
+    std::size_t count = type.argumentCodes.size();
+    if (arguments.size() > count) return ExcelValue::Error(xlerrValue);
+
+    HostMemory argumentMemory;
+    std::vector<std::string> texts(count);
+    std::vector<XLOPER> opers(count);
+    std::vector<XLOPER12> opers12(count);
+    std::vector<EntryArgument> entry(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char code = type.argumentCodes[i];
+        ExcelValue value = i < arguments.size() ? ArgumentValue(arguments[i], cell) : ExcelValue::Missing();
+        entry[i].code = code;
+        if (code == 'R') {
+            ValueToXloper(value, opers[i], argumentMemory);
+            entry[i].oper = &opers[i];
+            continue;
+        }
+        if (code == 'U') {
+            ValueToXloper12(value, opers12[i], argumentMemory);
+            entry[i].oper = &opers12[i];
+            continue;
+        }
+        // Texts and numbers are values: references are looked up, errors end the call.
+        ExcelValue plain = book_.Resolve(value, cell.sheet);
+        if (plain.Is(ValueKind::kArray))
+            plain = plain.elements.empty() ? ExcelValue::Nil() : plain.elements.front();
+        if (plain.Is(ValueKind::kError)) return plain;
+        std::optional<ExcelValue> converted =
+            CoerceValue(plain, code == 'C' ? xltypeStr : xltypeNum, excel12_);
+        if (!converted) return ExcelValue::Error(xlerrValue);
+        if (code == 'C') {
+            texts[i] = CutUtf8(converted->TextUtf8(), 255);
+            entry[i].text = texts[i].c_str();
+        } else {
+            entry[i].number = converted->number;
+        }
+    }
+    caller_ = cell;
+    if (type.isVolatile) volatileCells_.insert(cell);
+    void* result = CallEntryPoint(entryPoint, entry);
+    ExcelValue value = TakeResult(result, type.returnCode == 'U', &cell);
+    caller_.reset();
+    return value;
+}
+
+ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddress* cell) {
+    if (!result) return ExcelValue::Error(xlerrNum);
+    ExcelValue value;
+    if (excel12Form) {
+        auto* oper = static_cast<LPXLOPER12>(result);
+        value = ValueFromXloper12(*oper);
+        if (oper->xltype & xlbitDLLFree) {
+            if (auto release = reinterpret_cast<void (*)(LPXLOPER12)>(AddinExport("xlAutoFree12")))
+                release(oper);
+        } else if (oper->xltype & xlbitXLFree) {
+            ReleaseXloper12(*oper, memory_);
+        }
+    } else {
+        auto* oper = static_cast<LPXLOPER>(result);
+        value = ValueFromXloper(*oper);
+        if (oper->xltype & xlbitDLLFree) {
+            if (auto release = reinterpret_cast<void (*)(LPXLOPER)>(AddinExport("xlAutoFree"))) release(oper);
+        } else if (oper->xltype & xlbitXLFree) {
+            ReleaseXloper(*oper, memory_);
+        }
+    }
+    if (value.Is(ValueKind::kReference))
+        value = book_.Resolve(value, cell ? cell->sheet : book_.FirstSheet());
+    return value;
+}
+
+std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
+    std::map<CellAddress, ExcelValue> changed;
+    for (const CellAddress& cell : rtd_.Refresh()) {
+        ExcelValue before = book_.Cell(cell);
+        ExcelValue after = Recalculate(cell);
+        if (!(before == after)) changed[cell] = after;
+    }
+    return changed;
+}
+
+}  // namespace jov::excel

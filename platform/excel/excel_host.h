@@ -1,0 +1,195 @@
+#pragma once
+// ExcelHost: what stands in for Excel. It loads an XLL add-in library as Excel does (the loader
+// library first when there is one, then the add-in; the Excel 12 callback through
+// SetExcel12EntryPt when it plays Excel 2007 or later; xlAutoOpen), answers the add-in's
+// callbacks (Excel4 / Excel12), records every registration, calls registered worksheet functions
+// through their entry points with arguments built from typed text, honours the ownership bits of
+// what they return (xlAutoFree / xlAutoFree12 for xlbitDLLFree), serves the RTD function through
+// the RTD servers, and closes the add-in with xlAutoClose.
+//
+// A test mode lets tests script Excel's answers: a script sees every callback before the host
+// answers it and may answer in its place; every callback is recorded.
+//
+// One host exists at a time (Excel's callbacks carry no context); it is driven from one thread,
+// as Excel drives an add-in from its main thread. RTD servers may notify from any thread.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/excel/excel_value.h"
+#include "platform/excel/formula_text.h"
+#include "platform/excel/host_memory.h"
+#include "platform/excel/rtd_client.h"
+#include "platform/excel/workbook.h"
+#include "platform/excel/xlcall.h"
+
+namespace jov::excel {
+
+// One call of xlfRegister, as the add-in made it.
+struct Registration {
+    std::string module;
+    std::string procedure;
+    std::string typeText;
+    std::string functionText;
+    std::string argumentText;
+    int macroType = 0;
+    std::string category;
+    std::string shortcut;
+    std::string helpTopic;
+    std::string description;
+    std::vector<std::string> argumentHelps;
+    double registerId = 0.0;     // 0 when Excel refused the registration
+    void* entryPoint = nullptr;  // null when the procedure is not exported
+    bool active = false;         // registered and not unregistered since
+};
+
+// One callback of the add-in (xlFree calls included, their arguments not read).
+struct CallbackCall {
+    int function = 0;
+    std::vector<ExcelValue> arguments;
+    bool excel12 = false;  // through Excel12 rather than Excel4
+};
+
+// An answer in place of the host's: the return code and, on success, the value.
+struct CallbackAnswer {
+    int returnCode = xlretSuccess;
+    ExcelValue value;
+};
+
+using CallbackScript = std::function<std::optional<CallbackAnswer>(const CallbackCall&)>;
+
+struct Alert {
+    std::string text;
+    int type = 2;
+};
+
+class ExcelHost {
+  public:
+    struct Options {
+        std::string excelVersion = "16.0";  // what xlfGetWorkspace(2) answers
+        std::string workbookName = "Book1.xlsx";
+        std::string sheetName = "Sheet1";
+        // The loader library loaded before the add-in; empty: libjov2init.so beside the add-in,
+        // when it is there.
+        std::filesystem::path loaderPath;
+    };
+
+    explicit ExcelHost(Options options);
+    ExcelHost();
+    ~ExcelHost();
+    ExcelHost(const ExcelHost&) = delete;
+    ExcelHost& operator=(const ExcelHost&) = delete;
+
+    static ExcelHost* Current();
+    // The host's Excel 12 callback, for an add-in linked into the process rather than loaded
+    // (its SetExcel12EntryPt takes it).
+    static EXCEL12PROC Excel12EntryPoint();
+
+    // Loads and opens the add-in; false with a message when a library cannot be loaded or the
+    // add-in exports no xlAutoOpen.
+    bool Load(const std::filesystem::path& addin, std::string& error);
+    // Takes an add-in that is linked into the process (a test program) instead of loading one:
+    // its exports come from the lookup, its module name is `module`. Hands over the Excel 12
+    // callback like Load but does not open the add-in (AutoOpen does).
+    void AttachLinkedAddin(const std::filesystem::path& module, std::function<void*(const char*)> exports);
+    // Closes the add-in (xlAutoClose), stops the RTD servers and unloads the libraries.
+    void Unload();
+    bool IsLoaded() const { return static_cast<bool>(exports_); }
+    bool LoaderLoaded() const { return loader_ != nullptr; }
+    // The running Excel offers the Excel 12 callbacks (major version above 11).
+    bool Excel12() const { return excel12_; }
+    const std::filesystem::path& AddinPath() const { return addinPath_; }
+
+    // The add-in manager's calls; each returns what the add-in returned.
+    int AutoOpen();
+    int AutoClose();
+    int AutoAdd();
+    int AutoRemove();
+    // xlAddInManagerInfo12 in Excel 12 and later, xlAddInManagerInfo before.
+    ExcelValue AddInManagerInfo(const ExcelValue& action);
+    // The address of an export of the add-in, null when there is none.
+    void* AddinExport(const char* name) const;
+
+    const std::vector<Registration>& Registrations() const { return registrations_; }
+    // The active registration of a worksheet function (case-insensitive), or null.
+    const Registration* FindFunction(const std::string& functionText) const;
+    // Registers an exported procedure as Excel's REGISTER macro function does.
+    double RegisterProcedure(const std::string& procedure, const std::string& typeText,
+                             const std::string& functionText);
+
+    // Enters a formula into a cell and calculates it; the cell keeps the value.
+    ExcelValue Evaluate(const CellAddress& cell, const std::string& formula);
+    // Calculates a cell again from its formula.
+    ExcelValue Recalculate(const CellAddress& cell);
+    Workbook& Book() { return book_; }
+    CellAddress CellAt(int row, int column) const { return {book_.FirstSheet(), row, column}; }
+    bool IsVolatile(const CellAddress& cell) const { return volatileCells_.count(cell) != 0; }
+
+    // RTD: the servers are made by the factory; the host tells which cells to recalculate.
+    void SetRtdServerFactory(RtdServerFactory factory) { rtd_.SetFactory(std::move(factory)); }
+    // The factory every new host starts with (how the RTD servers of the system are reached,
+    // set once by the program that runs the host); none by default.
+    static void SetDefaultRtdServerFactory(RtdServerFactory factory);
+    RtdClient& Rtd() { return rtd_; }
+    bool WaitForRtdUpdate(std::chrono::milliseconds timeout) { return rtd_.WaitForUpdate(timeout); }
+    // Takes the servers' new values and recalculates the cells that use them; the cells whose
+    // value changed, with their new values.
+    std::map<CellAddress, ExcelValue> RefreshRtd();
+
+    // Test mode.
+    void SetScript(CallbackScript script) { script_ = std::move(script); }
+    void SetRecordCalls(bool record) { recordCalls_ = record; }
+    const std::vector<CallbackCall>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+    const std::vector<Alert>& Alerts() const { return alerts_; }
+    void ClearAlerts() { alerts_.clear(); }
+    // Blocks of callback results that the add-in has not given back with xlFree.
+    std::size_t OutstandingHostMemory() const { return memory_.Outstanding(); }
+
+    // The callbacks, as the callback entry points forward them.
+    int HandleExcel4(int function, int count, LPXLOPER* arguments, LPXLOPER result);
+    int HandleExcel12(int function, int count, LPXLOPER12* arguments, LPXLOPER12 result);
+
+  private:
+    CallbackAnswer Answer(const CallbackCall& call);
+    CallbackAnswer Register(const std::vector<ExcelValue>& arguments);
+    CallbackAnswer Unregister(const std::vector<ExcelValue>& arguments);
+    CallbackAnswer Coerce(const std::vector<ExcelValue>& arguments, bool excel12);
+    CallbackAnswer GetCell(const std::vector<ExcelValue>& arguments);
+    CallbackAnswer Rtd(const std::vector<ExcelValue>& arguments);
+    ExcelValue ArgumentValue(const FormulaArgument& argument, const CellAddress& cell) const;
+    // The registration's entry point and type text are copied: a call may register functions.
+    ExcelValue CallRegistered(const CellAddress& cell, void* entryPoint, std::string typeText,
+                              const std::vector<FormulaArgument>& arguments);
+    // Reads what an entry point returned and frees it by its ownership bits.
+    ExcelValue TakeResult(void* result, bool excel12Form, const CellAddress* cell);
+    int CallIntExport(const char* name);
+    std::string TextOf(const ExcelValue& value) const;
+
+    Options options_;
+    bool excel12_ = false;
+    Workbook book_;
+    HostMemory memory_;
+    RtdClient rtd_;
+    void* addin_ = nullptr;  // the loaded library; null for a linked add-in
+    void* loader_ = nullptr;
+    std::function<void*(const char*)> exports_;
+    std::filesystem::path addinPath_;
+    std::vector<Registration> registrations_;
+    double nextRegisterId_ = 1.0;
+    std::optional<CellAddress> caller_;
+    std::set<CellAddress> volatileCells_;
+    std::map<CellAddress, std::string> formulas_;
+    CallbackScript script_;
+    bool recordCalls_ = true;
+    std::vector<CallbackCall> calls_;
+    std::vector<Alert> alerts_;
+};
+
+}  // namespace jov::excel

@@ -1,0 +1,18 @@
+#pragma once
+// jovsheet: the command-line front of the host. It loads the add-in as Excel does and evaluates
+// worksheet formulas given on the command line, or one per line on standard input, each into the
+// next cell of column A of the first sheet (so a formula may refer to the cells above it), and
+// prints each cell's value or error text. With --watch it stays and prints cells again whenever
+// RTD brings them new values.
+
+#include <atomic>
+#include <iosfwd>
+
+namespace jov::excel {
+
+// Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
+// usage). The loop of --watch ends when `stop` becomes true.
+int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
+                const std::atomic<bool>& stop);
+
+}  // namespace jov::excel

@@ -1,0 +1,21 @@
+// jovsheet: evaluates worksheet formulas through the add-in library from a terminal.
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "platform/excel/jovsheet_app.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void RequestStop(int) { stopRequested.store(true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested);
+}

@@ -1,0 +1,118 @@
+#include "platform/excel/rtd_client.h"
+
+namespace jov::excel {
+
+RtdClient::~RtdClient() { Shutdown(); }
+
+void RtdClient::ServerSlot::UpdateNotify() {
+    {
+        std::lock_guard<std::mutex> lock(client->mutex_);
+        notified = true;
+        client->anyNotified_ = true;
+    }
+    client->updated_.notify_all();
+}
+
+RtdClient::ServerSlot* RtdClient::Server(const std::wstring& progId) {
+    auto it = servers_.find(progId);
+    if (it != servers_.end()) return it->second && it->second->server ? it->second.get() : nullptr;
+    auto slot = std::make_unique<ServerSlot>(this);
+    if (factory_) slot->server = factory_(progId);
+    if (slot->server && slot->server->ServerStart(slot.get()) <= 0) slot->server.reset();
+    ServerSlot* result = slot->server ? slot.get() : nullptr;
+    servers_[progId] = std::move(slot);
+    return result;
+}
+
+ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& server,
+                                const std::vector<std::wstring>& topics, const CellAddress& cell) {
+    ServerSlot* slot = Server(progId);
+    if (!slot) return ExcelValue::Error(xlerrNA);
+    TopicKey key{progId, server};
+    key.insert(key.end(), topics.begin(), topics.end());
+    auto it = topics_.find(key);
+    if (it == topics_.end()) {
+        Topic topic;
+        topic.id = nextTopicId_++;
+        topic.slot = slot;
+        bool getNewValues = true;
+        topic.value = slot->server->ConnectData(topic.id, topics, getNewValues);
+        it = topics_.emplace(key, std::move(topic)).first;
+    }
+    it->second.cells.insert(cell);
+    cellTopics_[cell].insert(key);
+    if (recalculating_.count(cell)) subscribedNow_[cell].insert(key);
+    return it->second.value;
+}
+
+void RtdClient::BeginCell(const CellAddress& cell) {
+    recalculating_.insert(cell);
+    subscribedNow_[cell].clear();
+}
+
+void RtdClient::EndCell(const CellAddress& cell) {
+    recalculating_.erase(cell);
+    std::set<TopicKey> now = std::move(subscribedNow_[cell]);
+    subscribedNow_.erase(cell);
+    std::set<TopicKey>& before = cellTopics_[cell];
+    for (const TopicKey& key : before)
+        if (!now.count(key)) {
+            auto it = topics_.find(key);
+            if (it != topics_.end()) it->second.cells.erase(cell);
+        }
+    before = std::move(now);
+    if (before.empty()) cellTopics_.erase(cell);
+    DisconnectUnused();
+}
+
+void RtdClient::DisconnectUnused() {
+    for (auto it = topics_.begin(); it != topics_.end();) {
+        if (it->second.cells.empty()) {
+            it->second.slot->server->DisconnectData(it->second.id);
+            it = topics_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool RtdClient::WaitForUpdate(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return updated_.wait_for(lock, timeout, [this] { return anyNotified_; });
+}
+
+std::set<CellAddress> RtdClient::Refresh() {
+    std::vector<ServerSlot*> notified;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        anyNotified_ = false;
+        for (auto& [id, slot] : servers_)
+            if (slot && slot->notified) {
+                slot->notified = false;
+                if (slot->server) notified.push_back(slot.get());
+            }
+    }
+    std::set<CellAddress> cells;
+    for (ServerSlot* slot : notified)
+        for (auto& [topicId, value] : slot->server->RefreshData())
+            for (auto& [key, topic] : topics_)
+                if (topic.slot == slot && topic.id == topicId) {
+                    topic.value = value;
+                    cells.insert(topic.cells.begin(), topic.cells.end());
+                }
+    return cells;
+}
+
+void RtdClient::Shutdown() {
+    for (auto& [key, topic] : topics_) topic.slot->server->DisconnectData(topic.id);
+    topics_.clear();
+    cellTopics_.clear();
+    for (auto& [id, slot] : servers_)
+        if (slot && slot->server) {
+            slot->server->ServerTerminate();
+            slot->server.reset();
+        }
+    servers_.clear();
+}
+
+}  // namespace jov::excel

@@ -1,0 +1,83 @@
+#pragma once
+// RtdClient: Excel's side of RTD in the host. It starts each RTD server once, connects every
+// distinct topic once and keeps its latest value, remembers which cells use which topics,
+// disconnects topics that no cell uses after a recalculation, and turns the servers' update
+// notices into the list of cells to recalculate.
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/excel/rtd_server.h"
+#include "platform/excel/workbook.h"
+
+namespace jov::excel {
+
+class RtdClient {
+  public:
+    RtdClient() = default;
+    ~RtdClient();
+    RtdClient(const RtdClient&) = delete;
+    RtdClient& operator=(const RtdClient&) = delete;
+
+    void SetFactory(RtdServerFactory factory) { factory_ = std::move(factory); }
+
+    // The RTD function of a cell: the topic's current value (a new topic is connected first).
+    // #N/A when no server can be had for the identifier.
+    ExcelValue Subscribe(const std::wstring& progId, const std::wstring& server,
+                         const std::vector<std::wstring>& topics, const CellAddress& cell);
+
+    // Around a cell's recalculation: topics the cell does not subscribe again are released, and
+    // topics no cell uses any more are disconnected.
+    void BeginCell(const CellAddress& cell);
+    void EndCell(const CellAddress& cell);
+
+    // Waits until a server has sent UpdateNotify (true), or the time is up (false).
+    bool WaitForUpdate(std::chrono::milliseconds timeout);
+    // Asks every server that sent UpdateNotify for its new values; the cells that use a changed
+    // topic, to be recalculated.
+    std::set<CellAddress> Refresh();
+
+    // Disconnects every topic and terminates every server.
+    void Shutdown();
+
+    std::size_t TopicCount() const { return topics_.size(); }
+
+  private:
+    struct ServerSlot final : RtdUpdateEvent {
+        explicit ServerSlot(RtdClient* owner) : client(owner) {}
+        void UpdateNotify() override;
+        RtdClient* client;
+        std::unique_ptr<RtdServer> server;
+        bool notified = false;  // guarded by the client's mutex
+    };
+    struct Topic {
+        long id = 0;
+        ServerSlot* slot = nullptr;
+        ExcelValue value;
+        std::set<CellAddress> cells;
+    };
+    using TopicKey = std::vector<std::wstring>;  // identifier, server, then the topic strings
+
+    ServerSlot* Server(const std::wstring& progId);
+    void DisconnectUnused();
+
+    RtdServerFactory factory_;
+    std::map<std::wstring, std::unique_ptr<ServerSlot>> servers_;  // by identifier; null slot: none to be had
+    std::map<TopicKey, Topic> topics_;
+    std::map<CellAddress, std::set<TopicKey>> cellTopics_;
+    std::set<CellAddress> recalculating_;
+    std::map<CellAddress, std::set<TopicKey>> subscribedNow_;
+    long nextTopicId_ = 1;
+
+    std::mutex mutex_;
+    std::condition_variable updated_;
+    bool anyNotified_ = false;
+};
+
+}  // namespace jov::excel

@@ -1,0 +1,45 @@
+#pragma once
+// The RTD server as the host drives it: Excel's IRtdServer life cycle in the host's own terms.
+// A server is made by a factory from its programmatic identifier (the RTD servers of the system
+// plug in through platform/com; tests plug in their own), started with a callback through which
+// it tells the host that new values wait, connected once per topic, asked for the waiting values
+// with RefreshData, disconnected from topics no cell uses any more, and terminated.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/excel/excel_value.h"
+
+namespace jov::excel {
+
+// The host's side of IRTDUpdateEvent. UpdateNotify may be called from any thread.
+class RtdUpdateEvent {
+  public:
+    virtual void UpdateNotify() = 0;
+
+  protected:
+    ~RtdUpdateEvent() = default;
+};
+
+class RtdServer {
+  public:
+    virtual ~RtdServer() = default;
+    // A positive answer means the server is ready; the callback stays valid until ServerTerminate.
+    virtual long ServerStart(RtdUpdateEvent* callback) = 0;
+    // The first value of a new topic. getNewValues comes in true; a server may clear it to keep
+    // the value it returns until its next refresh.
+    virtual ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
+                                   bool& getNewValues) = 0;
+    // The topics whose values changed since the last call, with their new values.
+    virtual std::vector<std::pair<long, ExcelValue>> RefreshData() = 0;
+    virtual void DisconnectData(long topicId) = 0;
+    virtual void ServerTerminate() = 0;
+};
+
+// Makes the server registered under a programmatic identifier; null when there is none.
+using RtdServerFactory = std::function<std::unique_ptr<RtdServer>(const std::wstring& progId)>;
+
+}  // namespace jov::excel

@@ -1,0 +1,197 @@
+// The host against a small XLL of its own: loading, registration, calls with arguments from
+// typed text, the callbacks, ownership of results, RTD and the test mode.
+
+#include "platform/excel/excel_host.h"
+
+#include <gtest/gtest.h>
+
+namespace jov::excel {
+namespace {
+
+int FreeCount(ExcelHost& host) {
+    auto count = reinterpret_cast<int (*)()>(host.AddinExport("TestFreeCount"));
+    return count ? count() : -1;
+}
+
+class FakeRtdServer : public RtdServer {
+  public:
+    explicit FakeRtdServer(std::vector<long>* disconnected) : disconnected_(disconnected) {}
+    long ServerStart(RtdUpdateEvent* callback) override {
+        callback_ = callback;
+        return 1;
+    }
+    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics, bool&) override {
+        topics_[topicId] = topics.front();
+        return ExcelValue::TextUtf8("first");
+    }
+    std::vector<std::pair<long, ExcelValue>> RefreshData() override {
+        std::vector<std::pair<long, ExcelValue>> values;
+        for (auto& [id, topic] : topics_) values.emplace_back(id, ExcelValue::Number(42.5));
+        return values;
+    }
+    void DisconnectData(long topicId) override {
+        topics_.erase(topicId);
+        disconnected_->push_back(topicId);
+    }
+    void ServerTerminate() override {}
+    void Notify() { callback_->UpdateNotify(); }
+
+  private:
+    RtdUpdateEvent* callback_ = nullptr;
+    std::map<long, std::wstring> topics_;
+    std::vector<long>* disconnected_;
+};
+
+class ExcelHostTest : public ::testing::Test {
+  protected:
+    void Load(const std::string& version = "16.0") {
+        ExcelHost::Options options;
+        options.excelVersion = version;
+        host_.reset();  // one host at a time, as there is one Excel
+        host_ = std::make_unique<ExcelHost>(options);
+        std::string error;
+        ASSERT_TRUE(host_->Load(TEST_XLL_PATH, error)) << error;
+    }
+    ExcelValue Eval(int row, const std::string& formula) {
+        return host_->Evaluate(host_->CellAt(row, 0), formula);
+    }
+
+    std::unique_ptr<ExcelHost> host_;
+};
+
+TEST_F(ExcelHostTest, RecordsRegistrationsAndRefusesWhatItCannotBind) {
+    Load();
+    const auto& r = host_->Registrations();
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[0].functionText, "TestAdd");
+    EXPECT_EQ(r[0].typeText, "RBB");
+    EXPECT_EQ(r[0].module, host_->AddinPath().string());
+    EXPECT_TRUE(r[0].active);
+    EXPECT_GT(r[0].registerId, 0.0);
+    // The last names a procedure the library does not export.
+    EXPECT_EQ(r[7].functionText, "TestMissingProcedure");
+    EXPECT_FALSE(r[7].active);
+    EXPECT_EQ(r[7].registerId, 0.0);
+    EXPECT_TRUE(host_->Book().HasName("TestAdd"));
+    EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+}
+
+TEST_F(ExcelHostTest, CallsWithArgumentsFromTypedText) {
+    Load();
+    struct Case {
+        std::string formula;
+        std::string shown;
+    } cases[] = {
+        {"=TestAdd(1, 2.5)", "3.5"},
+        {"TestAdd(\"2\", TRUE)", "3"},
+        {"=TestAdd(\"19 January 2024\", 0)", "45310"},
+        {"=TestAdd(\"abc\", 1)", "#VALUE!"},
+        {"=TestAdd(#N/A, 1)", "#N/A"},
+        {"=TestAdd(1)", "1"},
+        {"=TestAdd(1, 2, 3)", "#VALUE!"},
+        {"=TestJoin(\"a\", 5)", "a|5"},
+        {"=TestJoin(\"say \"\"hi\"\"\", )", "say \"hi\"|"},
+        {"=NoSuchFunction(1)", "#NAME?"},
+        {"=TestMissingProcedure(\"x\")", "#NAME?"},
+        {"not a formula", "#NAME?"},
+    };
+    int row = 0;
+    for (const Case& c : cases) EXPECT_EQ(Eval(row++, c.formula).DisplayText(), c.shown) << c.formula;
+    EXPECT_GE(FreeCount(*host_), 2);  // the two joins came back through xlAutoFree
+}
+
+TEST_F(ExcelHostTest, ReferencesAreLookedUpAndExcelOwnedResultsFreed) {
+    Load();
+    host_->Book().SetCell(host_->CellAt(0, 1), ExcelValue::Number(5));
+    EXPECT_EQ(Eval(0, "=TestEcho(B1)"), ExcelValue::Number(5));
+    EXPECT_EQ(Eval(1, "=TestEcho(\"text\")"), ExcelValue::TextUtf8("text"));
+    EXPECT_EQ(Eval(2, "=TestEcho(A1)"), ExcelValue::Number(5));  // the cell above holds the echo
+    EXPECT_EQ(Eval(3, "=TestSheet()"), ExcelValue::TextUtf8("[Book1.xlsx]Sheet1"));
+    EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+}
+
+TEST_F(ExcelHostTest, Excel12FormOnlyInExcel12) {
+    Load("16.0");
+    int before = FreeCount(*host_);
+    EXPECT_EQ(Eval(0, "=TestEcho12(12.5)"), ExcelValue::TextUtf8("12.5"));
+    EXPECT_EQ(FreeCount(*host_), before + 1);
+    EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+
+    Load("11.0");
+    EXPECT_FALSE(host_->Excel12());
+    EXPECT_EQ(Eval(0, "=TestEcho12(12.5)").DisplayText(), "#NAME?");  // "U" is refused before Excel 12
+}
+
+TEST_F(ExcelHostTest, VolatilityFollowsTheCallsOfTheCell) {
+    Load();
+    Eval(0, "=TestVolatile(1)");
+    EXPECT_TRUE(host_->IsVolatile(host_->CellAt(0, 0)));
+    Eval(0, "=TestVolatile(0)");
+    EXPECT_FALSE(host_->IsVolatile(host_->CellAt(0, 0)));
+}
+
+TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
+    Load();
+    std::vector<long> disconnected;
+    FakeRtdServer* server = nullptr;
+    host_->SetRtdServerFactory([&](const std::wstring& progId) -> std::unique_ptr<RtdServer> {
+        if (progId != L"Fake.Server") return nullptr;
+        auto made = std::make_unique<FakeRtdServer>(&disconnected);
+        server = made.get();
+        return made;
+    });
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(Eval(1, "=TestRtd(\"Unknown.Server\", \"T1\")").DisplayText(), "#N/A");
+    ASSERT_NE(server, nullptr);
+    EXPECT_FALSE(host_->WaitForRtdUpdate(std::chrono::milliseconds(0)));
+    server->Notify();
+    ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
+    auto changed = host_->RefreshRtd();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
+    // The cell now asks for another topic: the first one is let go.
+    Eval(0, "=TestRtd(\"Fake.Server\", \"T2\")");
+    EXPECT_EQ(disconnected, std::vector<long>{1});
+    EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
+    EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+}
+
+TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {
+    std::vector<long> disconnected;
+    ExcelHost::SetDefaultRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        return std::make_unique<FakeRtdServer>(&disconnected);
+    });
+    Load();
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Any.Server\", \"T\")"), ExcelValue::TextUtf8("first"));
+    host_.reset();
+    ExcelHost::SetDefaultRtdServerFactory(nullptr);
+}
+
+TEST_F(ExcelHostTest, ScriptAnswersInPlaceOfExcelAndCallsAreRecorded) {
+    Load();
+    host_->Unload();
+    host_->SetScript([](const CallbackCall& call) -> std::optional<CallbackAnswer> {
+        if (call.function == xlfRegister) return CallbackAnswer{xlretFailed, {}};
+        return std::nullopt;
+    });
+    host_->ClearCalls();
+    std::string error;
+    ASSERT_TRUE(host_->Load(TEST_XLL_PATH, error));
+    int registers = 0;
+    for (const CallbackCall& call : host_->Calls()) registers += call.function == xlfRegister;
+    EXPECT_EQ(registers, 8);
+    EXPECT_EQ(host_->FindFunction("TestAdd"), nullptr);
+}
+
+TEST_F(ExcelHostTest, UnloadClosesTheAddin) {
+    Load();
+    host_->Unload();
+    EXPECT_FALSE(host_->IsLoaded());
+    for (const Registration& r : host_->Registrations()) EXPECT_FALSE(r.active);
+    int unregisters = 0;
+    for (const CallbackCall& call : host_->Calls()) unregisters += call.function == xlfUnregister;
+    EXPECT_EQ(unregisters, 8);
+}
+
+}  // namespace
+}  // namespace jov::excel

@@ -1,0 +1,113 @@
+// The host's value model: typed formula text, dates, general number text, the two XLL forms.
+
+#include <gtest/gtest.h>
+
+#include "platform/excel/formula_text.h"
+#include "platform/excel/value_coercion.h"
+#include "platform/excel/xloper_values.h"
+
+namespace jov::excel {
+namespace {
+
+TEST(FormulaText, ReadsOneCall) {
+    ParsedFormula f;
+    std::string error;
+    ASSERT_TRUE(ParseFormula(
+        "=jovFx(\"jovhClose\", \"MSFT\", , -1, 2.5e1, TRUE, #N/A, B2, 'My Sheet'!$C$3:D4)", f, error))
+        << error;
+    EXPECT_EQ(f.name, "jovFx");
+    ASSERT_EQ(f.arguments.size(), 9u);
+    EXPECT_EQ(f.arguments[0].value, ExcelValue::TextUtf8("jovhClose"));
+    EXPECT_EQ(f.arguments[2].kind, FormulaArgument::Kind::kMissing);
+    EXPECT_EQ(f.arguments[3].value, ExcelValue::Number(-1));
+    EXPECT_EQ(f.arguments[4].value, ExcelValue::Number(25));
+    EXPECT_EQ(f.arguments[5].value, ExcelValue::Bool(true));
+    EXPECT_EQ(f.arguments[6].value, ExcelValue::Error(xlerrNA));
+    EXPECT_EQ(f.arguments[7].kind, FormulaArgument::Kind::kReference);
+    EXPECT_EQ(f.arguments[7].area, (CellArea{1, 1, 1, 1}));
+    EXPECT_EQ(f.arguments[8].sheet, "My Sheet");
+    EXPECT_EQ(f.arguments[8].area, (CellArea{2, 3, 2, 3}));
+}
+
+TEST(FormulaText, RefusesWhatIsNotOneCall) {
+    for (const char* text : {"", "=", "jovPrice", "jovPrice(\"a\"", "jovPrice(\"a)", "f(g(1))", "f(1) + 2",
+                             "f(#BAD!)", "f(XYZ1234567)"}) {
+        ParsedFormula f;
+        std::string error;
+        EXPECT_FALSE(ParseFormula(text, f, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(DateValue, ReadsTheUsualWrittenForms) {
+    // Serials from Excel's own calendar: 19 January 2024 is 45310, 1 January 1900 is 1.
+    struct Case {
+        const char* text;
+        double serial;
+    } cases[] = {{"19 January 2024", 45310}, {"2024-01-19", 45310}, {"1/19/2024", 45310},
+                 {"Jan 19, 2024", 45310},    {"19-Jan-24", 45310},  {"19 jan 2024 10:30", 45310},
+                 {"1 January 1900", 1},      {"1 March 1900", 61},  {"29 February 2024", 45351}};
+    for (const Case& c : cases) {
+        std::optional<double> d = DateValue(ExcelValue::TextUtf8(c.text).text);
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(*d, c.serial) << c.text;
+    }
+    for (const char* text : {"abc", "31 February 2024", "2024-13-01", "19 Foo 2024", "", "19 January"})
+        EXPECT_FALSE(DateValue(ExcelValue::TextUtf8(text).text).has_value()) << text;
+}
+
+TEST(GeneralNumberText, WritesAsExcelShowsNumbers) {
+    EXPECT_EQ(GeneralNumberText(150), "150");
+    EXPECT_EQ(GeneralNumberText(0.5), "0.5");
+    EXPECT_EQ(GeneralNumberText(-3.25), "-3.25");
+    EXPECT_EQ(GeneralNumberText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(GeneralNumberText(1e20), "1E+20");
+    EXPECT_EQ(GeneralNumberText(0), "0");
+}
+
+TEST(XloperValues, RoundTripsBothForms) {
+    HostMemory memory;
+    ExcelValue array =
+        ExcelValue::Array(1, 3, {ExcelValue::Number(1), ExcelValue::TextUtf8("two"), ExcelValue::Bool(true)});
+    for (const ExcelValue& v :
+         {ExcelValue::Number(2.5), ExcelValue::TextUtf8("héllo"), ExcelValue::Error(xlerrNA),
+          ExcelValue::Int(-7), ExcelValue::Missing(), ExcelValue::Nil(), array,
+          ExcelValue::Reference(0x5100, {{1, 2, 3, 4}}), ExcelValue::SheetReference({0, 0, 0, 0})}) {
+        XLOPER x;
+        ValueToXloper(v, x, memory);
+        EXPECT_EQ(ValueFromXloper(x), v);
+        ReleaseXloper(x, memory);
+        XLOPER12 x12;
+        ValueToXloper12(v, x12, memory);
+        EXPECT_EQ(ValueFromXloper12(x12), v);
+        ReleaseXloper12(x12, memory);
+    }
+    EXPECT_EQ(memory.Outstanding(), 0u);
+}
+
+TEST(XloperValues, OlderFormCutsTextsAtWholeCharacters) {
+    HostMemory memory;
+    std::string text(254, 'a');
+    text += "é";  // two bytes: would end at byte 256
+    XLOPER x;
+    ValueToXloper(ExcelValue::TextUtf8(text), x, memory);
+    EXPECT_EQ(static_cast<unsigned char>(x.val.str[0]), 254);
+    // A reference beyond the older grid cannot be written in it.
+    ValueToXloper(ExcelValue::Reference(1, {{70000, 70000, 0, 0}}), x, memory);
+    EXPECT_EQ(x.xltype, xltypeErr);
+}
+
+TEST(ValueCoercion, ConvertsAsXlCoerceDoes) {
+    EXPECT_EQ(*CoerceValue(ExcelValue::Number(12), xltypeStr, true), ExcelValue::TextUtf8("12"));
+    EXPECT_EQ(*CoerceValue(ExcelValue::TextUtf8(" 12 "), xltypeNum, true), ExcelValue::Number(12));
+    EXPECT_EQ(*CoerceValue(ExcelValue::TextUtf8("5%"), xltypeNum, true), ExcelValue::Number(0.05));
+    EXPECT_FALSE(CoerceValue(ExcelValue::TextUtf8("abc"), xltypeNum, true).has_value());
+    EXPECT_EQ(*CoerceValue(ExcelValue::Number(3.9), xltypeInt, false), ExcelValue::Int(3));
+    EXPECT_FALSE(CoerceValue(ExcelValue::Number(40000), xltypeInt, false).has_value());
+    EXPECT_EQ(*CoerceValue(ExcelValue::Number(40000), xltypeInt, true), ExcelValue::Int(40000));
+    EXPECT_EQ(*CoerceValue(ExcelValue::Bool(true), xltypeStr, true), ExcelValue::TextUtf8("TRUE"));
+    EXPECT_FALSE(CoerceValue(ExcelValue::Error(xlerrNA), xltypeStr, true).has_value());
+}
+
+}  // namespace
+}  // namespace jov::excel

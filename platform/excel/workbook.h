@@ -1,0 +1,65 @@
+#pragma once
+// Workbook: the small workbook model of the host. Sheets hold cell values, the workbook holds
+// defined names. Enough of Excel's book for the calls the add-in makes: the calling cell's
+// sheet and book, the values behind references, and the names registration defines.
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/excel/excel_value.h"
+
+namespace jov::excel {
+
+// One cell: its sheet's id, row and column counted from 0.
+struct CellAddress {
+    IDSHEET sheet = 0;
+    int row = 0;
+    int column = 0;
+    friend auto operator<=>(const CellAddress&, const CellAddress&) = default;
+};
+
+class Workbook {
+  public:
+    explicit Workbook(std::string name = "Book1.xlsx", std::string firstSheet = "Sheet1");
+
+    const std::string& Name() const { return name_; }
+    IDSHEET AddSheet(const std::string& name);
+    // The id of a sheet by name (case-insensitive); 0 when there is none.
+    IDSHEET SheetId(const std::string& name) const;
+    IDSHEET FirstSheet() const { return sheets_.front().id; }
+    // Empty for an unknown id.
+    std::string SheetName(IDSHEET id) const;
+
+    void SetCell(const CellAddress& cell, ExcelValue value);
+    // Nil for an empty cell.
+    ExcelValue Cell(const CellAddress& cell) const;
+    // The values behind a reference: one cell gives its value, a block an array (row by row),
+    // several areas #VALUE!; a reference without sheet means the calling sheet.
+    ExcelValue Resolve(const ExcelValue& reference, IDSHEET callingSheet) const;
+
+    // Defined names (case-insensitive).
+    void DefineName(const std::string& name, ExcelValue value);
+    bool DeleteName(const std::string& name);
+    bool HasName(const std::string& name) const;
+
+    // "A1", "$B$2" style text of a cell, and "Sheet1!A1" with the sheet.
+    static std::string CellText(int row, int column);
+    std::string AddressText(const CellAddress& cell) const;
+
+  private:
+    struct Sheet {
+        IDSHEET id;
+        std::string name;
+        std::map<std::pair<int, int>, ExcelValue> cells;
+    };
+    const Sheet* Find(IDSHEET id) const;
+    static std::string Fold(const std::string& text);
+
+    std::string name_;
+    std::vector<Sheet> sheets_;
+    std::map<std::string, ExcelValue> names_;
+};
+
+}  // namespace jov::excel
