@@ -24,9 +24,7 @@ void* CSinkForJOVEng1::GetInterfaceHook(REFIID iid) {
     return CAutomationObject::GetInterfaceHook(iid);
 }
 
-void CSinkForJOVEng1::GotEventOne(short code, BSTR text) {
-    OnFireEventOne(code, text ? CString(text, static_cast<int>(SysStringLen(text))) : CString());
-}
+void CSinkForJOVEng1::GotEventOne(short code, const CString& text) { OnFireEventOne(code, text); }
 
 void CSinkForJOVEng1::OnFireEventOne(short code, const CString& text) {
     if (!m_pDriver) return;
@@ -54,7 +52,7 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
             active->Release();
             if (m_lpDispatch) return true;
         }
-        COleException error;
+        COleException error(S_OK);
         if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
         failure = error.m_sc;
         return false;
@@ -65,7 +63,7 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
         if (!attached) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
     }
     if (!attached) {
-        COleException error;
+        COleException error(S_OK);
         attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
         if (!attached) {
             failure = error.m_sc;

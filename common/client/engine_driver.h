@@ -31,7 +31,7 @@ class CSinkForJOVEng1 : public CAutomationObject {
     const CDispatchMap* GetDispatchMap() const override;
     // FireEventOne: "joveng exit" (exact case) marks the engine gone; the owner hears every event.
     void OnFireEventOne(short code, const CString& text);
-    void GotEventOne(short code, BSTR text);
+    void GotEventOne(short code, const CString& text);
 
   protected:
     void* GetInterfaceHook(REFIID iid) override;

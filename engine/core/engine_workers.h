@@ -90,6 +90,9 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
 class INorgateWorker : public IEngineWorker {
   public:
     virtual bool IsNorgateTableOpen(int historicSourceId) const = 0;
+    // The Norgate software announced new data: the master table forgets what it loaded, so that
+    // the next pass checks every database's update time again.
+    virtual void RequestForcedReload() {}
 };
 
 // The redirect listener of the broker sign-ins, which the GUI starts.

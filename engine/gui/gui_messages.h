@@ -13,3 +13,7 @@ inline constexpr UINT WM_JOV_OPEN_STATUS = WM_USER + 26;      // source id in lP
 
 // Commands of the engine.
 inline constexpr UINT ID_JOV_APP_EXIT = 32864;  // the engine's Exit (tray menu, hot key M)
+
+// Posted to the application thread when the system asks the engine to stop (SIGTERM, SIGINT):
+// the same shutdown as the Exit command.
+inline constexpr UINT WM_JOV_STOP_REQUEST = WM_USER + 60;
