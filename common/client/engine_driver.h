@@ -66,7 +66,8 @@ class CJOVEngineDriver : public COleDispatchDriver {
   private:
     friend class CSinkForJOVEng1;
     void ReportDispatchException(class COleDispatchException* e);
-    short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2, double& value);
+    short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
+                        double& value);
 
     bool m_bAdvised = false;
     DWORD m_dwCookie = 0;

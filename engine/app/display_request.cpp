@@ -47,7 +47,8 @@ bool ReadDisplaySettings(const CRequestArray& request, DisplaySettingsBlock& blo
     const auto& cells = DisplayCells();
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellRef at = cells[i];
-        const int value = request.GetCellType(at.cell, at.row) == VT_I4 ? request.GetCellInt(at.row, at.cell) : 0;
+        const int value =
+            request.GetCellType(at.cell, at.row) == VT_I4 ? request.GetCellInt(at.row, at.cell) : 0;
         if (block.values[i] != value) {
             block.values[i] = value;
             block.changed = 1;

@@ -39,12 +39,12 @@
 IMPLEMENT_DYNAMIC(CjovEng1App, CWinApp)
 
 BEGIN_MESSAGE_MAP(CjovEng1App, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_JOV_APP_EXIT, OnAppExit)
-    ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateAppExit)
-    ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
-    ON_THREAD_MESSAGE(WM_JOV_STOP_REQUEST, OnStopRequest)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_JOV_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateAppExit)
+ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+ON_THREAD_MESSAGE(WM_JOV_STOP_REQUEST, OnStopRequest)
 END_MESSAGE_MAP()
 
 namespace {
@@ -65,7 +65,8 @@ constexpr const wchar_t* kInstallationPage = L"https://www.vantrell.com/jov/inst
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool DeleteOptionOn(const CGlobalOptions* options) {
-    return options->GetLongOption(kDeleteDataOnExit) == 1 || options->GetLongOption(kDeleteDataNextExit) == 1 ||
+    return options->GetLongOption(kDeleteDataOnExit) == 1 ||
+           options->GetLongOption(kDeleteDataNextExit) == 1 ||
            options->GetLongOption(kDeleteDataOnExitAlways) == 1;
 }
 
@@ -87,9 +88,14 @@ CjovEng1App::~CjovEng1App() = default;
 
 bool CjovEng1App::RunEarlyInstallSwitch() {
     switch (FindEarlyInstallSwitch(m_arguments)) {
-        case InstallSwitch::UninstallDelete: RunUninstallCleanup(); return true;
-        case InstallSwitch::RegJov2Init: RunRegJov2Init(); return true;
-        case InstallSwitch::None: return false;
+        case InstallSwitch::UninstallDelete:
+            RunUninstallCleanup();
+            return true;
+        case InstallSwitch::RegJov2Init:
+            RunRegJov2Init();
+            return true;
+        case InstallSwitch::None:
+            return false;
     }
     return false;
 }
@@ -104,7 +110,8 @@ BOOL CjovEng1App::InitInstance() {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return FALSE;
     options->Initialize();
-    m_strProgramFolder = CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
+    m_strProgramFolder =
+        CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 
     // 4: crash reporting.
     if (options->GetLongOption(kCrashReporting) == 1) {
@@ -116,7 +123,8 @@ BOOL CjovEng1App::InitInstance() {
 
     // 5: OLE, whose callers wait up to 60 s for another process's answer.
     if (!AfxOleInit()) {
-        AfxMessageBox(L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
+        AfxMessageBox(
+            L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
         return FALSE;
     }
     m_bOleStarted = true;
@@ -247,7 +255,7 @@ void CjovEng1App::LogAccountDataSwitches() {
         if (options->GetLongOption(kCrashReporting) == 1) options->SetLongOption(kCrashReporting, 0);
     } else {
         AddStatusLine(kMainLog, options->GetLongOption(kCrashReporting) == 1 ? L"Crash Reporting Enabled."
-                                                                              : L"Crash Reporting Disabled.");
+                                                                             : L"Crash Reporting Disabled.");
     }
 }
 
@@ -267,7 +275,8 @@ void CjovEng1App::OpenFirstRunPage() {
     if (key.Open(HKEY_CURRENT_USER, kEngineSettingsKey, KEY_READ | KEY_WRITE) != ERROR_SUCCESS) return;
     int installed = 0;
     ULONG size = sizeof(installed);
-    if (key.QueryBinaryValue(L"JOVINSTALLED", &installed, &size) != ERROR_SUCCESS || size != sizeof(installed))
+    if (key.QueryBinaryValue(L"JOVINSTALLED", &installed, &size) != ERROR_SUCCESS ||
+        size != sizeof(installed))
         installed = 0;
     if (installed != 1) return;
     key.DeleteValue(L"JOVINSTALLED");

@@ -149,8 +149,8 @@ short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* va
             m_strClientName = message;
             m_nLinkId = passed;
             answer = m_nConnectionId;
-            line.Format(L"Connect From %s [id %d%s], Link to %d ", m_strClientName.GetString(), m_nConnectionId,
-                        second == L"exe" ? L"A" : L"B", m_nLinkId);
+            line.Format(L"Connect From %s [id %d%s], Link to %d ", m_strClientName.GetString(),
+                        m_nConnectionId, second == L"exe" ? L"A" : L"B", m_nLinkId);
             break;
         case 2010:
             m_strClientName = message;

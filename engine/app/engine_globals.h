@@ -12,7 +12,8 @@
 // The name of the single-instance mutex: one constant for the product wherever it is built.
 inline constexpr const wchar_t* kEngineInstanceMutexName = L"{6F0C7E52-3B1D-4C8E-9A27-5D41B3E8F0A6}";
 // The window message of the Norgate data software.
-inline constexpr const wchar_t* kNorgateMessageName = L"NDU_CommsMessage_04BEFFF5-4D1C-475d-9950-8A72CABD38F9";
+inline constexpr const wchar_t* kNorgateMessageName =
+    L"NDU_CommsMessage_04BEFFF5-4D1C-475d-9950-8A72CABD38F9";
 
 class CEngineGlobals {
   public:

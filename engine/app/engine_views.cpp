@@ -35,7 +35,9 @@ bool IsYahooSignInAddress(const CString& url) {
     return ours && ContainsAfterFirst(upper, domain) && ContainsAfterFirst(upper, L"LOGIN");
 }
 
-CJOVInternalDoc* CJOVHTMLView::GetInternalDoc() const { return dynamic_cast<CJOVInternalDoc*>(GetDocument()); }
+CJOVInternalDoc* CJOVHTMLView::GetInternalDoc() const {
+    return dynamic_cast<CJOVInternalDoc*>(GetDocument());
+}
 
 void CJOVHTMLView::SetResult(const CString& result) {
     if (CJOVInternalDoc* doc = GetInternalDoc()) doc->m_strResult = result;
@@ -108,7 +110,8 @@ void CYahooSignIn::OnSignInMessage() {
     CGlobalOptions* options = GetGlobalOptions();
     if (result == L"#ERROR" || result == L"#UNKNOWN") {
         End();
-        if (options) options->SetLongOption(kYahooSignInFailures, options->GetLongOption(kYahooSignInFailures) + 1);
+        if (options)
+            options->SetLongOption(kYahooSignInFailures, options->GetLongOption(kYahooSignInFailures) + 1);
         return;
     }
     if (options) options->SetStringOption(kYahooCookie, result);

@@ -54,24 +54,35 @@ void SetExcelConnector(ExcelConnector connector) {
 
 CString NameExcelVersion(double version) {
     switch (static_cast<int>(std::floor(version))) {
-        case 5: return L"Excel 5";
-        case 7: return L"Excel 95";
-        case 8: return L"Excel 97";
-        case 9: return L"Excel 2000";
-        case 10: return L"Excel 2002";
-        case 11: return L"Excel 2003";
-        case 12: return L"Excel 2007";
-        case 14: return L"Excel 2010";
-        case 15: return L"Excel 2013";
-        case 16: break;
-        default: return L"Unknown Excel Version";
+        case 5:
+            return L"Excel 5";
+        case 7:
+            return L"Excel 95";
+        case 8:
+            return L"Excel 97";
+        case 9:
+            return L"Excel 2000";
+        case 10:
+            return L"Excel 2002";
+        case 11:
+            return L"Excel 2003";
+        case 12:
+            return L"Excel 2007";
+        case 14:
+            return L"Excel 2010";
+        case 15:
+            return L"Excel 2013";
+        case 16:
+            break;
+        default:
+            return L"Unknown Excel Version";
     }
     CString name = L"Excel 2016";
     if (!LocalMachineKeyExists(L"Software\\Microsoft\\Office\\ClickToRun")) return name;
     name = L"Excel 2016 and later";
     CRegKey configuration;
-    if (configuration.Open(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Office\\ClickToRun\\Configuration", KEY_READ) !=
-        ERROR_SUCCESS)
+    if (configuration.Open(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Office\\ClickToRun\\Configuration",
+                           KEY_READ) != ERROR_SUCCESS)
         return name;
     CString releases;
     if (configuration.QueryStringValue(L"ProductReleaseIDs", releases) != ERROR_SUCCESS) releases.Empty();
@@ -102,8 +113,8 @@ ExcelDetection DetectExcelVersion(const CString& programFolder, bool showWarning
                 const CString program = folder + L"\\Excel.exe";
                 found.is64Bit = IsSixtyFourBitProgram(program);
                 if (auto version = jov::options::ReadFileVersion(jov::NativePath(program.GetString()))) {
-                    found.fileVersion.Format(L"%d.%d.%d.%d", version->Major(), version->Minor(), version->Build(),
-                                             version->Revision());
+                    found.fileVersion.Format(L"%d.%d.%d.%d", version->Major(), version->Minor(),
+                                             version->Build(), version->Revision());
                 }
             }
         }
@@ -113,9 +124,10 @@ ExcelDetection DetectExcelVersion(const CString& programFolder, bool showWarning
     versionLine.Format(L"JOV Version: %s 64 bit", kEngineVersionNumber);
     if (showWarning && found.detected && !found.is64Bit) {
         CString warning;
-        warning.Format(L"JOV has detected a 32 bit version of %s.\n\nIf you intend to use jov with this version of "
-                       L"Excel you would need to install the 32 bit version of jov,instead of this 64 bit version.",
-                       found.versionName.GetString());
+        warning.Format(
+            L"JOV has detected a 32 bit version of %s.\n\nIf you intend to use jov with this version of "
+            L"Excel you would need to install the 32 bit version of jov,instead of this 64 bit version.",
+            found.versionName.GetString());
         AfxMessageBox(warning, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
     }
     if (found.detected) {

@@ -59,8 +59,14 @@ class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
     virtual void RestartStream(int sourceId) = 0;
     // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
     // and its symbols, one per line.
-    virtual const void* FindQuoteSetObject(int sourceId) const { (void)sourceId; return nullptr; }
-    virtual CString GetQuoteSetSymbolListText(int sourceId) const { (void)sourceId; return CString(); }
+    virtual const void* FindQuoteSetObject(int sourceId) const {
+        (void)sourceId;
+        return nullptr;
+    }
+    virtual CString GetQuoteSetSymbolListText(int sourceId) const {
+        (void)sourceId;
+        return CString();
+    }
     std::atomic<bool> started{false};
 };
 
@@ -81,8 +87,14 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
     // and its request list, one entry per line.
-    virtual const void* GetHistoricalsObject(int historicSourceId) const { (void)historicSourceId; return nullptr; }
-    virtual CString GetRequestListText(int historicSourceId) const { (void)historicSourceId; return CString(); }
+    virtual const void* GetHistoricalsObject(int historicSourceId) const {
+        (void)historicSourceId;
+        return nullptr;
+    }
+    virtual CString GetRequestListText(int historicSourceId) const {
+        (void)historicSourceId;
+        return CString();
+    }
     std::atomic<bool> initialised{false};
 };
 

@@ -11,8 +11,8 @@
 IMPLEMENT_DYNCREATE(CGuiThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CGuiThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
-    ON_THREAD_MESSAGE(WM_JOV_PASS, OnPassRequest)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(WM_JOV_PASS, OnPassRequest)
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,7 +60,8 @@ int CGuiThread::ExitInstance() {
         doc->StopThreads();
         delete doc;
         if (options) {
-            if (options->GetLongOption(kDeleteDataOnExit) == 1 || options->GetLongOption(kDeleteDataNextExit) == 1 ||
+            if (options->GetLongOption(kDeleteDataOnExit) == 1 ||
+                options->GetLongOption(kDeleteDataNextExit) == 1 ||
                 options->GetLongOption(kDeleteDataOnExitAlways) == 1) {
                 options->SetLongOption(kDeleteDataFilesOnOpen, 1);
                 options->DeleteDatabaseFiles();

@@ -38,7 +38,8 @@ CString CTrayIcon2::HistoricText() const {
     CGlobalOptions* options = GetGlobalOptions();
     CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
     int updated = 0, toUpdate = 0;
-    if (doc && !doc->IsStopping() && doc->m_pHistoric && doc->m_pHistoric->GetUpdateProgress(updated, toUpdate)) {
+    if (doc && !doc->IsStopping() && doc->m_pHistoric &&
+        doc->m_pHistoric->GetUpdateProgress(updated, toUpdate)) {
         CString text;
         text.Format(L"Historic: %d of %d Updated", updated, toUpdate);
         return text;
@@ -57,15 +58,19 @@ void CTrayIcon2::Refresh() {
             icon = m_nHistoricUpToDate == 1 ? kIconRunning : kIconRunningBehind;
             break;
         case 3:
-            tip.Format(L"%s\n%s\n%s", running.GetString(), L"Last Connect: Failed", HistoricText().GetString());
+            tip.Format(L"%s\n%s\n%s", running.GetString(), L"Last Connect: Failed",
+                       HistoricText().GetString());
             icon = m_nHistoricUpToDate == 1 ? kIconFailed : kIconFailedBehind;
             break;
         case 5:
             tip = L"JOV2 Data Retrieval Paused";
             icon = kIconPaused;
             break;
-        case 7: tip = running; break;
-        default: break;  // no state yet: the tip shown stays
+        case 7:
+            tip = running;
+            break;
+        default:
+            break;  // no state yet: the tip shown stays
     }
     Show(icon, tip);
 }
@@ -99,7 +104,10 @@ void CTrayIcon2::SetStatus(WPARAM, LPARAM lParam) {
             m_nState = static_cast<int>(lParam);
             Refresh();
             break;
-        case 6: Refresh(); break;
-        default: break;
+        case 6:
+            Refresh();
+            break;
+        default:
+            break;
     }
 }

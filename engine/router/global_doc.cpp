@@ -26,13 +26,20 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 const wchar_t* WorkerName(EngineWorkerKind kind) {
     switch (kind) {
-        case EngineWorkerKind::Historic: return L"Historic";
-        case EngineWorkerKind::DayQuote: return L"DayQuote";
-        case EngineWorkerKind::Norgate: return L"Norgate";
-        case EngineWorkerKind::EODHD: return L"EODHD";
-        case EngineWorkerKind::FMP: return L"FMP";
-        case EngineWorkerKind::Tradier: return L"Tradier";
-        case EngineWorkerKind::Schwab: return L"Schwab";
+        case EngineWorkerKind::Historic:
+            return L"Historic";
+        case EngineWorkerKind::DayQuote:
+            return L"DayQuote";
+        case EngineWorkerKind::Norgate:
+            return L"Norgate";
+        case EngineWorkerKind::EODHD:
+            return L"EODHD";
+        case EngineWorkerKind::FMP:
+            return L"FMP";
+        case EngineWorkerKind::Tradier:
+            return L"Tradier";
+        case EngineWorkerKind::Schwab:
+            return L"Schwab";
     }
     return L"";
 }
@@ -137,7 +144,8 @@ bool CGlobalDoc::DrainRequests() {
         if (m_nInFlight.load() == 0) return true;
         SleepMs(kDrainPollMs);
     }
-    AddStatusLine(kMainLog, L"Stop: a request was still being answered; the worker threads are left in place.");
+    AddStatusLine(kMainLog,
+                  L"Stop: a request was still being answered; the worker threads are left in place.");
     return false;
 }
 
@@ -240,7 +248,8 @@ bool CGlobalDoc::IsNorgateTableOpen(int historicSourceId) const {
 
 void CGlobalDoc::QueueHistoricSymbol(int historicSourceId, const CString& symbol) {
     if (m_bStopping.load() || !m_pHistoric) return;
-    if (historicSourceId != 1002 && historicSourceId != 1028 && historicSourceId != 1031 && historicSourceId != 1037)
+    if (historicSourceId != 1002 && historicSourceId != 1028 && historicSourceId != 1031 &&
+        historicSourceId != 1037)
         return;
     m_pHistoric->QueueSymbol(historicSourceId, symbol);
 }

@@ -350,7 +350,8 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
     EXPECT_EQ(settings.QueryBinaryValue(L"POPUPSTATUS", &popup, &size), ERROR_SUCCESS);
     EXPECT_EQ(popup, 99);
     CRegKey addin;
-    ASSERT_EQ(addin.Open(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect", KEY_READ),
+    ASSERT_EQ(addin.Open(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect",
+                         KEY_READ),
               ERROR_SUCCESS);
     DWORD load = 0;
     EXPECT_EQ(addin.QueryDWORDValue(L"LoadBehavior", load), ERROR_SUCCESS);

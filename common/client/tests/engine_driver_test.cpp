@@ -117,8 +117,8 @@ class EngineDriverWithEngine : public EngineDriverTest {
   protected:
     void SetUp() override {
         EngineDriverTest::SetUp();
-        factory_ = std::make_unique<COleObjectFactory>(CLSID_jovEng1Document,
-                                                       [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
+        factory_ = std::make_unique<COleObjectFactory>(
+            CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
         ASSERT_TRUE(factory_->Register());
         ASSERT_TRUE(driver_.Connect(nullptr));
     }

@@ -39,7 +39,9 @@ class SnapshotHistoric : public IHistoricWorker {
     void RequestStop() override {}
     void HandleRequest(CRequestArray&) override {}
     void QueueSymbol(int, const CString&) override {}
-    const void* GetHistoricalsObject(int sourceId) const override { return sourceId == 1025 ? &tiingo : nullptr; }
+    const void* GetHistoricalsObject(int sourceId) const override {
+        return sourceId == 1025 ? &tiingo : nullptr;
+    }
     CString GetRequestListText(int) const override { return L"SPY daily\n"; }
 };
 
@@ -82,7 +84,8 @@ TEST(CrashStatusSnapshot, FillTakesWorkersListsAndWholeLogs) {
     ASSERT_EQ(CCrashStatusSnapshot::kLogIds[jov2], 17);
     EXPECT_GT(snapshot.logTexts[jov2].GetLength(), 12000);
     EXPECT_EQ(snapshot.jov2RealtimeTail.GetLength(), CCrashStatusSnapshot::kJov2TailLength);
-    EXPECT_EQ(snapshot.jov2RealtimeTail, snapshot.logTexts[jov2].Right(CCrashStatusSnapshot::kJov2TailLength));
+    EXPECT_EQ(snapshot.jov2RealtimeTail,
+              snapshot.logTexts[jov2].Right(CCrashStatusSnapshot::kJov2TailLength));
     doc.m_pDayQuote = nullptr;
     doc.m_pHistoric = nullptr;
 }

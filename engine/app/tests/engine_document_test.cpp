@@ -134,7 +134,8 @@ TEST_F(EngineDocumentTest, ConnectionsAreNumberedFromOneAndLogged) {
     EXPECT_EQ(first->GetConnectionId(), 1);
     EXPECT_EQ(second->GetConnectionId(), 2);
     const auto lines = MainLogLines();
-    EXPECT_EQ(lines, (std::vector<CString>{L"Initialize new connection (1)", L"Initialize new connection (2)"}));
+    EXPECT_EQ(lines,
+              (std::vector<CString>{L"Initialize new connection (1)", L"Initialize new connection (2)"}));
 }
 
 TEST_F(EngineDocumentTest, MiscInfoKeysAreTrimmedAndLowerCased) {
@@ -183,11 +184,14 @@ TEST_F(EngineDocumentTest, SignOnMarkersSignOffAndNotes) {
     EXPECT_TRUE(worker->IsSignedOff());
     EXPECT_EQ(Pass(exe, 1234, L"unknown", L"", 7, &reply), 0.0);
     EXPECT_EQ(reply, CString(L"OK"));
-    const std::vector<CString> expected = {
-        L"Initialize new connection (1)",   L"Initialize new connection (2)",
-        L"Connect From jov2Bridge [id 1A], Link to 0 ", L"Connect From Bridge Worker [id 2B], Link to 1 ",
-        L"Connect From jov2Init [id 1]",     L"a note [id 1]",
-        L"jov2Init path: /opt/jov",          L"Exit From Bridge Worker [id 2]"};
+    const std::vector<CString> expected = {L"Initialize new connection (1)",
+                                           L"Initialize new connection (2)",
+                                           L"Connect From jov2Bridge [id 1A], Link to 0 ",
+                                           L"Connect From Bridge Worker [id 2B], Link to 1 ",
+                                           L"Connect From jov2Init [id 1]",
+                                           L"a note [id 1]",
+                                           L"jov2Init path: /opt/jov",
+                                           L"Exit From Bridge Worker [id 2]"};
     EXPECT_EQ(MainLogLines(), expected);
 }
 

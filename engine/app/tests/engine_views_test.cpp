@@ -84,7 +84,8 @@ class EngineViewsTest : public ::testing::Test {
     FakePage LoginPage() {
         FakePage page;
         FakeForm form;
-        form.inputs = {FakeInput(L"hidden", L"login"), FakeInput(L"Text", L"login"), FakeInput(L"PASSWORD", L"passwd")};
+        form.inputs = {FakeInput(L"hidden", L"login"), FakeInput(L"Text", L"login"),
+                       FakeInput(L"PASSWORD", L"passwd")};
         page.forms.push_back(form);
         return page;
     }
@@ -153,7 +154,8 @@ TEST_F(EngineViewsTest, FormFillFollowsNamesExactlyAndSubmitsAtThePassword) {
     FakeForm form;
     // The password field comes first, so the form is submitted before the user name is set;
     // "Login" in another case is not filled.
-    form.inputs = {FakeInput(L"password", L"passwd"), FakeInput(L"text", L"login"), FakeInput(L"text", L"Login")};
+    form.inputs = {FakeInput(L"password", L"passwd"), FakeInput(L"text", L"login"),
+                   FakeInput(L"text", L"Login")};
     page.forms.push_back(form);
     view.FillLoginForm(page);
     const FakeForm& filled = page.forms[0];

@@ -82,7 +82,8 @@ class ExcelDetectionTest : public ::testing::Test {
         image[0x81] = 'E';
         image[0x84] = sixtyFour ? 0x64 : 0x4c;
         image[0x85] = sixtyFour ? 0x86 : 0x01;
-        std::ofstream(folder / "Excel.exe", std::ios::binary).write(reinterpret_cast<char*>(image.data()), image.size());
+        std::ofstream(folder / "Excel.exe", std::ios::binary)
+            .write(reinterpret_cast<char*>(image.data()), image.size());
         return CString(jov::WideFromUtf8(folder.string()).c_str());
     }
 
@@ -93,9 +94,9 @@ class ExcelDetectionTest : public ::testing::Test {
 TEST_F(ExcelDetectionTest, WithoutExcelTheNotDetectedPathLogsFourLinesAndShowsNoBox) {
     const ExcelDetection found = DetectExcelVersion(L"/opt/jov/", true);
     EXPECT_FALSE(found.detected);
-    const std::vector<CString> expected = {L"JOV Version: 26.1.1 64 bit", L"JOV Data Engine Path: /opt/jov/",
-                                           L"Excel Not Detected",
-                                           L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel."};
+    const std::vector<CString> expected = {
+        L"JOV Version: 26.1.1 64 bit", L"JOV Data Engine Path: /opt/jov/", L"Excel Not Detected",
+        L"If excel is 32 bit, you would need to install 32 bit jov OR 64 bit Excel."};
     EXPECT_EQ(MainLogLines(), expected);
     EXPECT_TRUE(boxes_.empty());
 }
@@ -104,9 +105,14 @@ TEST_F(ExcelDetectionTest, VersionNames) {
     struct Case {
         double version;
         const wchar_t* name;
-    } cases[] = {{5.0, L"Excel 5"},     {8.0, L"Excel 97"},    {11.0, L"Excel 2003"},
-                 {14.0, L"Excel 2010"}, {15.0, L"Excel 2013"}, {13.0, L"Unknown Excel Version"},
-                 {6.0, L"Unknown Excel Version"}, {16.0, L"Excel 2016"}};
+    } cases[] = {{5.0, L"Excel 5"},
+                 {8.0, L"Excel 97"},
+                 {11.0, L"Excel 2003"},
+                 {14.0, L"Excel 2010"},
+                 {15.0, L"Excel 2013"},
+                 {13.0, L"Unknown Excel Version"},
+                 {6.0, L"Unknown Excel Version"},
+                 {16.0, L"Excel 2016"}};
     for (const Case& c : cases) EXPECT_EQ(NameExcelVersion(c.version), CString(c.name)) << c.version;
 }
 
@@ -115,8 +121,9 @@ TEST_F(ExcelDetectionTest, ClickToRunReleasesRefineVersionSixteen) {
     ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Office\\ClickToRun"), ERROR_SUCCESS);
     EXPECT_EQ(NameExcelVersion(16.0), CString(L"Excel 2016 and later"));
     CRegKey configuration;
-    ASSERT_EQ(configuration.Create(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Office\\ClickToRun\\Configuration"),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        configuration.Create(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Office\\ClickToRun\\Configuration"),
+        ERROR_SUCCESS);
     struct Case {
         const wchar_t* releases;
         const wchar_t* name;

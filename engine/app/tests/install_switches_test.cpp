@@ -70,7 +70,8 @@ TEST(InstallSwitches, RegJov2InitWritesTheFirstRunSettingsAndTheAddinEntry) {
     EXPECT_EQ(ReadDword(kEngineSettingsKey, L"HQFORCERECALC"), 1u);
     EXPECT_EQ(ReadDword(kEngineSettingsKey, L"XLAUTOLAUNCHJOV"), 1u);
     EXPECT_EQ(ReadBinaryInt(kEngineSettingsKey, L"POPUPSTATUS"), 99);
-    EXPECT_EQ(ReadBinaryInt(kEngineSettingsKey, L"POPUPMESSAGEDATE"), static_cast<int>(std::floor(GetLocalNow())));
+    EXPECT_EQ(ReadBinaryInt(kEngineSettingsKey, L"POPUPMESSAGEDATE"),
+              static_cast<int>(std::floor(GetLocalNow())));
     EXPECT_EQ(ReadText(kExcelAddinKey, L"Description"), CString(L"jov Add-in"));
     EXPECT_EQ(ReadText(kExcelAddinKey, L"FriendlyName"), CString(L"jov Loader"));
     EXPECT_EQ(ReadText(kExcelAddinKey, L"Publisher"), CString(kPublisherName));

@@ -29,7 +29,7 @@ class ExitReceiver : public CWnd {
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ExitReceiver, CWnd)
-    ON_COMMAND(ID_APP_EXIT, OnAppExitCommand)
+ON_COMMAND(ID_APP_EXIT, OnAppExitCommand)
 END_MESSAGE_MAP()
 
 class GuiThreadTest : public ::testing::Test {
@@ -136,7 +136,8 @@ TEST_F(GuiThreadTest, SourceChangeNotificationsBumpTheSettingsCounters) {
     EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1);
     EXPECT_EQ(counters.Get(yahooSlot), yahoo + 1);
     EXPECT_EQ(::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_SOURCE_CHANGED, 1001, 0), 1);
-    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1) << "only 998 counts a change";
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1)
+        << "only 998 counts a change";
     EXPECT_EQ(counters.Get(yahooSlot), yahoo + 2);
 }
 

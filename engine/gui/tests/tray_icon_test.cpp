@@ -35,7 +35,8 @@ TEST_F(TrayIconTest, StartsGreenInitialisingUntilAStateIsSet) {
 TEST_F(TrayIconTest, ConnectionStatesChooseIconAndTip) {
     icon_.SetStatus(0, 2);
     EXPECT_EQ(icon_.GetIcon(), CTrayIcon2::kIconRunningBehind);
-    EXPECT_EQ(icon_.GetTip(), CString(L"jov2 26.1.1 (64) Running\nLast Connect: OK\nHistoric: Not Up To Date"));
+    EXPECT_EQ(icon_.GetTip(),
+              CString(L"jov2 26.1.1 (64) Running\nLast Connect: OK\nHistoric: Not Up To Date"));
     EXPECT_EQ(options_->GetLongOption(43), 0);
     icon_.SetStatus(0, 1);
     EXPECT_EQ(icon_.GetIcon(), CTrayIcon2::kIconRunning);

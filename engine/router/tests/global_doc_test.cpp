@@ -200,9 +200,9 @@ TEST_F(GlobalDocTest, RowOneFieldChoosesTheAnsweringWorker) {
         LONG code;
         const wchar_t* expected;
     } cases[] = {
-        {100, 1000, L"dayquote"},      {1029, 1000, L"dayquote"},   {1030, 1001, L"dayquote"},
-        {5000, 1000, L"dayquote"},     {1031, 1000, L"historic"},   {10000, 1000, L"historic"},
-        {80000, 1000, L"historic"},    {400008, 1000, L"portfolio"}, {400000, 1001, L"portfolio"},
+        {100, 1000, L"dayquote"},   {1029, 1000, L"dayquote"},    {1030, 1001, L"dayquote"},
+        {5000, 1000, L"dayquote"},  {1031, 1000, L"historic"},    {10000, 1000, L"historic"},
+        {80000, 1000, L"historic"}, {400008, 1000, L"portfolio"}, {400000, 1001, L"portfolio"},
     };
     for (const Case& c : cases) {
         auto request = Request(c.field, c.code);
@@ -291,7 +291,8 @@ TEST_F(GlobalDocTest, DeleteOnOpenRemovesDatabaseFilesOnceAndClearsTheOption) {
     EXPECT_EQ(options_->GetLongOption(150), 0);
     CGlobalOptions reloaded;
     reloaded.Initialize();
-    EXPECT_EQ(reloaded.GetLongOption(150), 0) << "the cleared option is stored, so the next start keeps the files";
+    EXPECT_EQ(reloaded.GetLongOption(150), 0)
+        << "the cleared option is stored, so the next start keeps the files";
 }
 
 TEST_F(GlobalDocTest, StopAsksEveryWorkerInOrderSetsTheFlagsAndDeletesThem) {
@@ -330,7 +331,8 @@ TEST_F(GlobalDocTest, AWorkerThatNeverEndsIsLoggedAndLeftSoTheStopEnds) {
     EXPECT_EQ(doc_->m_pHistoric, nullptr);
     CString log;
     GetStatusLog(9999)->GetText(log);
-    EXPECT_NE(log.Find(L"Stop: the Historic thread did not end; left running."), -1) << jov::Utf8FromWide(log.GetString());
+    EXPECT_NE(log.Find(L"Stop: the Historic thread did not end; left running."), -1)
+        << jov::Utf8FromWide(log.GetString());
     // End the abandoned thread so that the test leaves nothing running.
     historic->PostThreadMessage(WM_QUIT, 0, 0);
     WaitForSingleObject(historic->m_hThread, 5000);
@@ -343,7 +345,7 @@ TEST_F(GlobalDocTest, QuoteAndHistoryServicesForwardOnlyWhatTheyServe) {
     Start();
     WaitInitialised();
     gJournal.Take();
-    doc_->RestartStream(1);   // not a streaming source
+    doc_->RestartStream(1);  // not a streaming source
     doc_->RestartStream(8);
     doc_->RestartStream(22);
     doc_->NotifyStreamsSettingsChanged();
@@ -352,7 +354,8 @@ TEST_F(GlobalDocTest, QuoteAndHistoryServicesForwardOnlyWhatTheyServe) {
     EXPECT_TRUE(doc_->IsNorgateTableOpen(1015));
     EXPECT_TRUE(doc_->IsNorgateTableOpen(1019)) << "1019 answers from the table of 1015";
     EXPECT_FALSE(doc_->IsNorgateTableOpen(1020));
-    const std::vector<CString> expected = {L"restart 8", L"restart 22", L"streams notified", L"queue 1028 MSFT"};
+    const std::vector<CString> expected = {L"restart 8", L"restart 22", L"streams notified",
+                                           L"queue 1028 MSFT"};
     EXPECT_EQ(gJournal.Take(), expected);
     doc_->m_bStopping = true;
     doc_->QueueHistoricSymbol(1002, L"IBM");
