@@ -351,6 +351,8 @@ bool CjovEng1App::StopGuiThread() {
     for (int attempt = 1;; ++attempt) {
         DWORD exitCode = 0;
         if (GetExitCodeThread(m_pGuiThread->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
+            // The global document goes with the thread object.
+            if (CGlobalOptions* options = GetGlobalOptions()) options->SetGlobalDoc(nullptr);
             delete m_pGuiThread;
             m_pGuiThread = nullptr;
             return true;

@@ -192,11 +192,10 @@ void CjovEng1Doc::HandleDisplayRequest(CRequestArray& request) {
         InitDisplaySettingsBlock(*m_pDisplay);
     }
     if (!ReadDisplaySettings(request, *m_pDisplay)) return;
-    if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp()); app && app->m_pGuiThread)
-        if (CHiddenFrame* frame = app->m_pGuiThread->m_pFrame.load()) {
-            std::array<int, CFrameDisplayBlock::kValueCount> values{};
-            for (size_t i = 0; i < values.size(); ++i) values[i] = m_pDisplay->values[i];
-            frame->SetDisplaySettings(values, m_nConnectionId);
-        }
+    if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp()); app && app->m_pGuiThread) {
+        std::array<int, CFrameDisplayBlock::kValueCount> values{};
+        for (size_t i = 0; i < values.size(); ++i) values[i] = m_pDisplay->values[i];
+        app->m_pGuiThread->SetDisplaySettings(values, m_nConnectionId);
+    }
     m_pDisplay->changed = 0;
 }

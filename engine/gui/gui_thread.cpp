@@ -7,6 +7,7 @@
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
 #include "platform/win/crash_handler.h"
+#include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CGuiThread, CWinThread)
 
@@ -31,7 +32,10 @@ bool CrashReportingOn(const CGlobalOptions* options) {
 
 CGuiThread::CGuiThread() = default;
 
-CGuiThread::~CGuiThread() { delete m_pDocument.exchange(nullptr); }
+CGuiThread::~CGuiThread() {
+    delete m_pDocument.exchange(nullptr);
+    delete m_pStoppedDocument;
+}
 
 BOOL CGuiThread::InitInstance() {
     auto* frame = new CHiddenFrame(this);
@@ -58,7 +62,10 @@ int CGuiThread::ExitInstance() {
     CGlobalOptions* options = GetGlobalOptions();
     if (CGlobalDoc* doc = m_pDocument.exchange(nullptr)) {
         doc->StopThreads();
-        delete doc;
+        // The application thread may still hold the document for a client's call, which it now
+        // answers with nothing; the document goes with this thread object, which that thread
+        // deletes.
+        m_pStoppedDocument = doc;
         if (options) {
             if (options->GetLongOption(kDeleteDataOnExit) == 1 ||
                 options->GetLongOption(kDeleteDataNextExit) == 1 ||
@@ -106,4 +113,17 @@ void CGuiThread::RunPass() {
     }
     if (m_bQuitRequested.load()) ::PostQuitMessage(0);
     m_bPassRunning = false;
+}
+
+void CGuiThread::SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values,
+                                    int connectionId) {
+    CSingleLock lock(&m_displayLock, TRUE);
+    m_display.values = values;
+    m_display.connectionId = connectionId;
+    ++m_display.copies;
+}
+
+CFrameDisplayBlock CGuiThread::GetDisplaySettings() const {
+    CSingleLock lock(&m_displayLock, TRUE);
+    return m_display;
 }

@@ -6,12 +6,25 @@
 // Stop: the application sets the quit-requested flag and posts WM_USER+16 (at most one pending);
 // the next pass posts WM_QUIT. Closing the hidden frame ends the thread as well.
 
+#include <array>
 #include <atomic>
+
+#include "platform/win/critical_section.h"
 
 #include "platform/win/win_thread.h"
 
 class CHiddenFrame;
 class CGlobalDoc;
+
+// The latest display settings a client sent (request code 2002), with its connection id. Kept
+// with the GUI thread's frame; held by the thread object, which outlives the frame, so that a
+// client's copy never meets a frame being destroyed.
+struct CFrameDisplayBlock {
+    static constexpr int kValueCount = 62;
+    std::array<int, kValueCount> values{};
+    int connectionId = 0;
+    int copies = 0;  // how many times changed settings were copied in
+};
 
 class CGuiThread : public CWinThread {
     DECLARE_DYNCREATE(CGuiThread)
@@ -31,6 +44,10 @@ class CGuiThread : public CWinThread {
     // The hidden frame's object is being deleted.
     void OnFrameGone();
 
+    // Copies a client's display settings in under the block's lock (any thread).
+    void SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values, int connectionId);
+    CFrameDisplayBlock GetDisplaySettings() const;
+
     // The window the exit command goes to when the thread ends (the application's main frame).
     std::atomic<HWND> m_hAppMainWnd{nullptr};
 
@@ -40,7 +57,8 @@ class CGuiThread : public CWinThread {
     UINT_PTR m_nTimerId = 0;
     std::atomic<bool> m_bPassQueued{false};
     bool m_bPassRunning = false;
-    // Owned from the moment the application hands it over; deleted by ExitInstance.
+    // Owned from the moment the application hands it over; stopped by ExitInstance and deleted
+    // with this object.
     std::atomic<CGlobalDoc*> m_pDocument{nullptr};
     // Sign-ins waiting for their redirect: TD Ameritrade, E*Trade, Tradier, Schwab.
     bool m_bTdaCodePending = false;
@@ -54,6 +72,10 @@ class CGuiThread : public CWinThread {
     std::atomic<int> m_nPasses{0};
 
   private:
+    CGlobalDoc* m_pStoppedDocument = nullptr;
+    mutable CCriticalSection m_displayLock;
+    CFrameDisplayBlock m_display;
+
     void OnPassRequest(WPARAM, LPARAM);
     void OnTimerTick(WPARAM, LPARAM);
 

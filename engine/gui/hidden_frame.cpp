@@ -6,7 +6,6 @@
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
-#include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
@@ -92,19 +91,6 @@ LRESULT CHiddenFrame::OnDialogClosed(WPARAM, LPARAM) {
 LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM) {
     // The Status window opens on the source's page once it exists.
     return 0;
-}
-
-void CHiddenFrame::SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values,
-                                      int connectionId) {
-    CSingleLock lock(&m_displayLock, TRUE);
-    m_display.values = values;
-    m_display.connectionId = connectionId;
-    ++m_display.copies;
-}
-
-CFrameDisplayBlock CHiddenFrame::GetDisplaySettings() const {
-    CSingleLock lock(&m_displayLock, TRUE);
-    return m_display;
 }
 
 void CHiddenFrame::PostNcDestroy() { delete this; }

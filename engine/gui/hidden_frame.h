@@ -1,27 +1,16 @@
 #pragma once
 // CHiddenFrame: the GUI thread's invisible frame. Its window is the engine's notification
 // window: every worker posts its WM_USER messages to it. It ticks once a second, holds the tray
-// icon and the display block that clients send with request code 2002, and its closing ends the
-// GUI thread.
+// icon, and its closing ends the GUI thread.
 // The floating windows and dialogs it owns come with the windows of the engine; until then it
 // is a headless message target.
 
-#include <array>
 #include <atomic>
 
 #include "engine/gui/tray_icon.h"
-#include "platform/win/critical_section.h"
 #include "platform/win/frame_wnd.h"
 
 class CGuiThread;
-
-// The latest display settings a client sent, with its connection id.
-struct CFrameDisplayBlock {
-    static constexpr int kValueCount = 62;
-    std::array<int, kValueCount> values{};
-    int connectionId = 0;
-    int copies = 0;  // how many times changed settings were copied in
-};
 
 class CHiddenFrame : public CFrameWnd {
     DECLARE_DYNAMIC(CHiddenFrame)
@@ -34,10 +23,6 @@ class CHiddenFrame : public CFrameWnd {
 
     // Makes the frame's window on the calling thread (the GUI thread); FALSE on failure.
     BOOL LoadFrame();
-
-    // Copies a client's display settings in under the frame's lock (any thread).
-    void SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values, int connectionId);
-    CFrameDisplayBlock GetDisplaySettings() const;
 
     CTrayIcon2& GetTrayIcon() { return m_trayIcon; }
     // Ticks of the window timer handled so far.
@@ -61,8 +46,6 @@ class CHiddenFrame : public CFrameWnd {
     CTrayIcon2 m_trayIcon;
     bool m_bTimerBusy = false;
     std::atomic<int> m_nTimerTicks{0};
-    mutable CCriticalSection m_displayLock;
-    CFrameDisplayBlock m_display;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -93,12 +93,8 @@ bool CGlobalDoc::StartThreads() {
 void CGlobalDoc::RouteRequest(CRequestArray& request) {
     // Counted in before the stopping flag is read, so that a stop that has seen no request in
     // progress knows that none can still reach a worker.
-    struct InFlight {
-        std::atomic<int>& count;
-        explicit InFlight(std::atomic<int>& c) : count(c) { count.fetch_add(1); }
-        ~InFlight() { count.fetch_sub(1); }
-    } inFlight(m_nInFlight);
-    if (m_bStopping.load()) return;
+    CallGuard guard(*this);
+    if (!guard.Admitted()) return;
     const int kind = GetRequestKind(request.GetFieldId(1));
     switch (kind) {
         case 1:
@@ -125,7 +121,9 @@ void CGlobalDoc::RouteRequest(CRequestArray& request) {
 }
 
 bool CGlobalDoc::IsDataReady() const {
-    return m_pDayQuote && m_pDayQuote->started.load() && m_pHistoric && m_pHistoric->initialised.load();
+    CallGuard guard(*this);
+    return guard.Admitted() && m_pDayQuote && m_pDayQuote->started.load() && m_pHistoric &&
+           m_pHistoric->initialised.load();
 }
 
 void CGlobalDoc::WaitForStartupFlags() {
@@ -218,36 +216,42 @@ void CGlobalDoc::StopThreads() {
 }
 
 CQuote2* CGlobalDoc::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
-    if (m_bStopping.load() || !m_pDayQuote) return nullptr;
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return nullptr;
     return m_pDayQuote->SubscribeQuote(sourceName, symbol, window);
 }
 
 void CGlobalDoc::UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
-    if (m_bStopping.load() || !m_pDayQuote) return;
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return;
     m_pDayQuote->UnsubscribeQuote(sourceName, symbol, window);
 }
 
 void CGlobalDoc::NotifyStreamsSettingsChanged() {
-    if (m_bStopping.load() || !m_pDayQuote) return;
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return;
     m_pDayQuote->NotifyStreamsSettingsChanged();
 }
 
 void CGlobalDoc::RestartStream(int sourceId) {
     const bool streaming = sourceId == 7 || sourceId == 8 || sourceId == 9 || sourceId == 11 ||
                            (sourceId >= 19 && sourceId <= 22);
-    if (!streaming || m_bStopping.load() || !m_pDayQuote) return;
+    CallGuard guard(*this);
+    if (!streaming || !guard.Admitted() || !m_pDayQuote) return;
     m_pDayQuote->RestartStream(sourceId);
 }
 
 bool CGlobalDoc::IsNorgateTableOpen(int historicSourceId) const {
-    if (!m_pNorgate) return false;
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pNorgate) return false;
     if (historicSourceId == 1019) historicSourceId = 1015;
     if (historicSourceId == 1020) historicSourceId = 1016;
     return m_pNorgate->IsNorgateTableOpen(historicSourceId);
 }
 
 void CGlobalDoc::QueueHistoricSymbol(int historicSourceId, const CString& symbol) {
-    if (m_bStopping.load() || !m_pHistoric) return;
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pHistoric) return;
     if (historicSourceId != 1002 && historicSourceId != 1028 && historicSourceId != 1031 &&
         historicSourceId != 1037)
         return;

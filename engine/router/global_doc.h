@@ -71,12 +71,24 @@ class CGlobalDoc : public CObject {
     std::atomic<bool> m_bStopping{false};
 
   private:
+    // Counts a call that reaches the workers; admitted only while the document is not stopping.
+    // The stop waits for the calls in progress before it deletes a worker.
+    class CallGuard {
+      public:
+        explicit CallGuard(const CGlobalDoc& doc) : m_doc(doc) { m_doc.m_nInFlight.fetch_add(1); }
+        ~CallGuard() { m_doc.m_nInFlight.fetch_sub(1); }
+        bool Admitted() const { return !m_doc.m_bStopping.load(); }
+
+      private:
+        const CGlobalDoc& m_doc;
+    };
+
     IEngineWorker* StartWorker(EngineWorkerKind kind);
     void WaitForStartupFlags();
     bool DrainRequests();
     void ReapWorkers();
 
     StopLimits m_limits;
-    std::atomic<int> m_nInFlight{0};  // requests being routed
+    mutable std::atomic<int> m_nInFlight{0};  // calls that reach the workers
     int m_nAbandoned = 0;
 };

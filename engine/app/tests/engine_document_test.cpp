@@ -228,13 +228,13 @@ TEST_F(EngineDocumentTest, DisplayRequestCopiesOnlyChangedSettingsToTheFrame) {
     for (int row = 1; row <= 15; ++row) request.AddRow(0, 0);
     request.SetAnswerInt(1, 42);  // cell (1, 1): block position 1
     Send(doc, request);
-    CFrameDisplayBlock block = frame_.GetDisplaySettings();
+    CFrameDisplayBlock block = guiThread_.GetDisplaySettings();
     EXPECT_EQ(block.copies, 1);
     EXPECT_EQ(block.values[0], 42);
     EXPECT_EQ(block.connectionId, 1);
     EXPECT_EQ(request.GetStatus(), 0) << "nothing is written into the request";
     Send(doc, request);
-    EXPECT_EQ(frame_.GetDisplaySettings().copies, 1) << "repeated values copy nothing";
+    EXPECT_EQ(guiThread_.GetDisplaySettings().copies, 1) << "repeated values copy nothing";
     EXPECT_EQ(doc->GetDisplayBlock()->changed, 0);
 }
 

@@ -86,7 +86,7 @@ TEST_F(GuiThreadTest, ClosingTheHiddenFrameStopsTheWorkersAndTellsTheApplication
     ::PostMessage(thread_->m_hFrameWnd.load(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(IsEngineShuttingDown()) << "the global document stopped the workers";
-    EXPECT_EQ(thread_->m_pDocument.load(), nullptr) << "and was deleted";
+    EXPECT_EQ(thread_->m_pDocument.load(), nullptr) << "and handed over to go with the thread object";
     EXPECT_EQ(thread_->m_pFrame.load(), nullptr);
     EXPECT_FALSE(::IsWindow(thread_->m_hFrameWnd.load()));
     Pump();
@@ -143,11 +143,10 @@ TEST_F(GuiThreadTest, SourceChangeNotificationsBumpTheSettingsCounters) {
 
 TEST_F(GuiThreadTest, DisplayBlockCopiesAreSeenWhole) {
     Start();
-    CHiddenFrame* frame = thread_->m_pFrame.load();
     std::array<int, CFrameDisplayBlock::kValueCount> values{};
     for (int i = 0; i < CFrameDisplayBlock::kValueCount; ++i) values[i] = i + 1;
-    frame->SetDisplaySettings(values, 7);
-    const CFrameDisplayBlock block = frame->GetDisplaySettings();
+    thread_->SetDisplaySettings(values, 7);
+    const CFrameDisplayBlock block = thread_->GetDisplaySettings();
     EXPECT_EQ(block.values, values);
     EXPECT_EQ(block.connectionId, 7);
     EXPECT_EQ(block.copies, 1);
