@@ -379,6 +379,7 @@ int CjovEng1App::ExitInstance() {
     }
     if (m_bNetworkLibrariesStarted) {
         curl_global_cleanup();
+        OPENSSL_cleanup();
         m_bNetworkLibrariesStarted = false;
     }
     if (m_pCrashInstallResult) {
