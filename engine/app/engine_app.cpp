@@ -23,6 +23,7 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/command_line_info.h"
@@ -194,7 +195,8 @@ BOOL CjovEng1App::InitInstance() {
     m_bStartedByCom = info.m_bRunEmbedded || info.m_bRunAutomated;
     AfxOleSetUserCtrl(!m_bStartedByCom);
 
-    // 21: the global document and its workers.
+    // 21: the global document and its workers, from the worker classes the layers register.
+    RegisterDayQuoteWorker();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;

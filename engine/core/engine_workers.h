@@ -50,13 +50,19 @@ class IRequestAnswerer {
 // document right after the thread is created.
 class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // The services below do nothing (null) until the day-quote thread offers them.
     // The window receives the symbol's quote record updates; null when the source has no set.
-    virtual CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) = 0;
-    virtual void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) = 0;
+    virtual CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+        (void)sourceName, (void)symbol, (void)window;
+        return nullptr;
+    }
+    virtual void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+        (void)sourceName, (void)symbol, (void)window;
+    }
     // Posts WM_USER+15 to the streaming thread of every quote set that has one.
-    virtual void NotifyStreamsSettingsChanged() = 0;
+    virtual void NotifyStreamsSettingsChanged() {}
     // The source's stream drops its connection and attaches its records again.
-    virtual void RestartStream(int sourceId) = 0;
+    virtual void RestartStream(int sourceId) { (void)sourceId; }
     // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
     // and its symbols, one per line.
     virtual const void* FindQuoteSetObject(int sourceId) const {
@@ -76,7 +82,9 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
   public:
     // Adds the symbol to the pending work of the source's historical connection (sources 1002,
     // 1028, 1031 and 1037), unless it is already there.
-    virtual void QueueSymbol(int historicSourceId, const CString& symbol) = 0;
+    virtual void QueueSymbol(int historicSourceId, const CString& symbol) {
+        (void)historicSourceId, (void)symbol;
+    }
     // Summed over every historical source: symbols updated so far and symbols to update; false
     // while the thread is not ready or has nothing to update.
     virtual bool GetUpdateProgress(int& updated, int& toUpdate) const {

@@ -2,8 +2,10 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/helpers/text_cipher.h"
+#include "engine/net/listener_port.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/lookback_start.h"
+#include "engine/options/network_options_bridge.h"
 
 using namespace jov::options;
 
@@ -57,7 +59,10 @@ constexpr TableSources kTables[] = {
 
 }  // namespace
 
-void SetGlobalOptions(CGlobalOptions* options) { gOptions.store(options); }
+void SetGlobalOptions(CGlobalOptions* options) {
+    gOptions.store(options);
+    if (options) ConnectNetworkLayerToOptions();
+}
 CGlobalOptions* GetGlobalOptions() { return gOptions.load(); }
 double GetDoubleOption(std::int32_t id) {
     CGlobalOptions* options = gOptions.load();
@@ -69,6 +74,8 @@ bool SetDoubleOption(std::int32_t id, double value) {
 }
 
 CGlobalOptions::CGlobalOptions() {
+    // The OAuth redirect listener starts on the first port of its sequence (8601).
+    jov::net::ResetListenerPort();
     for (const LongOptionRow& row : LongOptions()) {
         longRows_[row.id] = &row;
         longs_.try_emplace(row.id, 0);

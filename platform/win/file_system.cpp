@@ -424,6 +424,25 @@ BOOL MoveFile(LPCWSTR existingFile, LPCWSTR newFile) {
     return jov::FailErrno(err, to);
 }
 
+BOOL MoveFileEx(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(existingFile, newFile);
+    if (!existingFile || !*existingFile || !newFile || !*newFile) return jov::Fail(ERROR_INVALID_PARAMETER);
+    fs::path from = jov::NativePath(existingFile);
+    fs::path to = jov::NativePath(newFile);
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) return jov::FailErrno(errno, from);
+    if (S_ISDIR(info.st_mode)) return MoveFile(existingFile, newFile);
+    if (jov::FileShareLock::IsHeld(from)) return jov::Fail(ERROR_SHARING_VIOLATION);
+    struct stat target {};
+    if (::lstat(to.c_str(), &target) == 0) {
+        if (S_ISDIR(target.st_mode)) return jov::Fail(ERROR_ACCESS_DENIED);
+        if (jov::FileShareLock::IsHeld(to)) return jov::Fail(ERROR_SHARING_VIOLATION);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) return jov::FailErrno(errno, to);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 BOOL DeleteFile(LPCWSTR file) {
     if (!file || !*file) return jov::Fail(ERROR_INVALID_PARAMETER);
     fs::path path = jov::NativePath(file);

@@ -41,6 +41,11 @@ BOOL CopyFile(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists);
 // Moves or renames a file or folder; an existing target fails with ERROR_ALREADY_EXISTS. A file
 // moves across file systems by copy and delete.
 BOOL MoveFile(LPCWSTR existingFile, LPCWSTR newFile);
+// MoveFile with options. MOVEFILE_REPLACE_EXISTING replaces an existing target file in one step
+// (a reader sees the old file or the new one, never a mix); a target held open by a CFile gives
+// ERROR_SHARING_VIOLATION, as on Windows.
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+BOOL MoveFileEx(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags);
 // Deletes a file; a folder gives ERROR_ACCESS_DENIED, a file that is open (CFile) gives
 // ERROR_SHARING_VIOLATION, as on Windows.
 BOOL DeleteFile(LPCWSTR file);

@@ -199,8 +199,8 @@ TEST_F(EngineProcessTest, ClientsStartTheEngineSignOnAndAreNumbered) {
     EXPECT_TRUE(OutputHas("Connect From Bridge [id 1A], Link to 0 "));
     EXPECT_TRUE(OutputHas("Connect From Bridge Worker [id 2B], Link to 1 "));
 
-    // The readiness question in any case, with blanks around, is answered as "isdataready"; this
-    // engine has no quote and history threads yet, so its data is not ready.
+    // The readiness question in any case, with blanks around, is answered as "isdataready" (this
+    // engine has no historical thread yet, so its data is not ready).
     CString plain, mixed;
     double value = 0;
     EXPECT_EQ(first.GetMiscInfo(L"isdataready", plain, value), 0);
@@ -260,13 +260,14 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     EXPECT_EQ(display.GetStatus(), 0) << "nothing is written into a display request";
     EXPECT_EQ(display.GetCellInt(1, 0), 1) << "its cells are left as they were";
 
-    // Without the quote and history threads, the router answers with their statuses.
+    // A quote field goes to the day-quote thread, a history field to the historical side, which
+    // answers 7 while its thread is not there or not initialised.
     CRequestArray quote;
     quote.SetRowCount(1);
     quote.CreateHeader(kRequestField, L"IBM", 0, 0);
     quote.AddRow(100, 0);
     client.GetGroupInfo(quote);
-    EXPECT_EQ(quote.GetStatus(), kStatusInvalidDataSource);
+    EXPECT_NE(quote.GetStatus(), kStatusHistoricNotReady);
     CRequestArray history;
     history.SetRowCount(1);
     history.CreateHeader(kRequestField, L"IBM", 1000, 0);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/file.h"
 #include "platform/win/folders.h"
 #include "tests/support/test_home.h"
 
@@ -111,6 +112,26 @@ TEST(FileSystemTest, MoveAndDelete) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(DeleteFile(Wide(Home() / "dir2")));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST(FileSystemTest, MoveWithReplaceSwapsTheTargetInOneStep) {
+    fs::path fresh = Home() / "config.tmp", target = Home() / "config.jov";
+    WriteText(fresh, "new");
+    WriteText(target, "old");
+    {
+        CFile held;
+        ASSERT_TRUE(held.Open(Wide(target), CFile::modeRead));
+        EXPECT_FALSE(MoveFileEx(Wide(fresh), Wide(target), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(ReadText(target), "old");
+    }
+    EXPECT_TRUE(MoveFileEx(Wide(fresh), Wide(target), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(ReadText(target), "new");
+    // Without the flag it is MoveFile.
+    WriteText(fresh, "again");
+    EXPECT_FALSE(MoveFileEx(Wide(fresh), Wide(target), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
 TEST(FileSystemTest, FoldersAreMadeOneOrManyAtATime) {

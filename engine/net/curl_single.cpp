@@ -1,0 +1,265 @@
+#include "engine/net/curl_single.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/net/curl_multi_list.h"
+#include "engine/net/net_settings.h"
+#include "engine/net/oauth_signer.h"
+#include "platform/win/text_convert.h"
+
+namespace {
+
+// A response buffer larger than this is released, not kept for the next transfer.
+constexpr size_t kKeptResponseCapacity = 1 << 20;
+
+std::string Narrow(const CString& text) { return jov::Utf8FromWide(text.str()); }
+
+}  // namespace
+
+CjovCurlSingle::CjovCurlSingle() {
+    m_szErrorBuffer[0] = 0;
+    m_szPostBuffer[0] = 0;
+}
+
+CjovCurlSingle::~CjovCurlSingle() {
+    FreeHeaderList();
+    Close();
+}
+
+void CjovCurlSingle::ClearResponse() {
+    m_response.clear();
+    if (m_response.capacity() > kKeptResponseCapacity) m_response.shrink_to_fit();
+}
+
+void CjovCurlSingle::OnComplete() {
+    m_nState = kStateComplete;
+    if (m_pCurl && !m_bNoTransfer) {
+        long code = 0;
+        curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
+        m_nResponseCode = static_cast<int>(code);
+    }
+}
+
+void CjovCurlSingle::OnError() {}
+
+void CjovCurlSingle::SetExtraHeaders(const CString& line1, const CString& line2, const CString& line3) {
+    const CString* lines[3] = {&line1, &line2, &line3};
+    for (int i = 0; i < 3; ++i)
+        if (!lines[i]->IsEmpty()) m_strExtraHeaders[i] = *lines[i];
+}
+
+void CjovCurlSingle::FreeHeaderList() {
+    if (!m_pHeaderList) return;
+    // The handle must not keep pointing at the freed list.
+    if (m_pCurl) curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(m_pHeaderList);
+    m_pHeaderList = nullptr;
+}
+
+void CjovCurlSingle::BuildHeaderList(bool useHeaders) {
+    auto append = [this](const std::string& line) {
+        m_pHeaderList = curl_slist_append(m_pHeaderList, line.c_str());
+    };
+    auto appendExtras = [&] {
+        for (const CString& line : m_strExtraHeaders)
+            if (!line.IsEmpty()) append(Narrow(line));
+    };
+    if (!useHeaders) {
+        // Raw mode: these empty lines tell libcurl to send none of its own headers.
+        append("Content-Type:");
+        append("Host:");
+        append("Accept:");
+        append("Content-Length:");
+        return;
+    }
+    if (m_bCustomHeadersOnly) {
+        appendExtras();
+    } else if (m_bJsonOverride) {
+        append("X-HTTP-Method-Override: GET");
+        append("Content-Type: application/json");
+        appendExtras();
+    } else {
+        curl_easy_setopt(m_pCurl, CURLOPT_ACCEPT_ENCODING, "gzip,deflate");
+        append("Content-Type: application/x-www-form-urlencoded");
+        append("Accept-Language: en-us");
+        append("User-Agent: xx");
+        appendExtras();
+    }
+    // Cookies live in memory with the handle: sent back on its later transfers, never on disk.
+    curl_easy_setopt(m_pCurl, CURLOPT_COOKIEFILE, "");
+}
+
+bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool notifyPerChunk, bool useHeaders) {
+    m_strName = name;
+    m_strBaseUrl = baseUrl;
+    m_bNotifyPerChunk = notifyPerChunk;
+    CURL* handle = curl_easy_init();
+    if (!handle) return false;
+
+    // A handle left from an earlier Open is released, and the header list starts empty, so a
+    // second Open sends only the lines of its own header mode.
+    if (m_pCurl) {
+        if (m_pMultiList) m_pMultiList->Remove(this);
+        curl_easy_cleanup(m_pCurl);
+    }
+    m_pCurl = handle;
+    m_bUseHeaders = useHeaders;
+    FreeHeaderList();
+    BuildHeaderList(useHeaders);
+
+    const jov::net::NetSettings settings = jov::net::GetNetSettings();
+    curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, m_pHeaderList);
+    curl_easy_setopt(m_pCurl, CURLOPT_ERRORBUFFER, m_szErrorBuffer);
+    if (m_bKeepHeaders) {
+        curl_easy_setopt(m_pCurl, CURLOPT_HEADERFUNCTION, &CjovCurlSingle::CurlHeaderCallback);
+        curl_easy_setopt(m_pCurl, CURLOPT_HEADERDATA, &m_headerLines);
+    }
+    curl_easy_setopt(m_pCurl, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(m_pCurl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_WRITEFUNCTION, &CjovCurlSingle::CurlWriteCallback);
+    curl_easy_setopt(m_pCurl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_pCurl, CURLOPT_NOSIGNAL, 1L);
+    // TLS: the peer's chain and its host name are always verified.
+    curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caBundleFile.empty()) {
+        curl_easy_setopt(m_pCurl, CURLOPT_CAINFO, settings.caBundleFile.c_str());
+        curl_easy_setopt(m_pCurl, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(m_pCurl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    if (useHeaders && settings.lowSpeedTimeSeconds > 0) {
+        // Raw line streams may rightly be quiet for long; HTTP answers may not.
+        curl_easy_setopt(m_pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(m_pCurl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTimeSeconds);
+    }
+    m_nConnectionState = kConnectionOpen;
+    return true;
+}
+
+void CjovCurlSingle::FailBeforeTransfer(const std::string& message) {
+    std::snprintf(m_szErrorBuffer, sizeof m_szErrorBuffer, "%s", message.c_str());
+    m_nResponseCode = 0;
+    m_bNoTransfer = true;
+    if (m_pMultiList) m_pMultiList->QueueFailed(this);
+}
+
+bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPost) {
+    if (m_nState == kStateRunning || m_nState == kStateReceiving || m_nState == kStateFailed) return false;
+    if (!m_pCurl) {
+        // A request closed after a failure is opened again as it was, so that its owner's next
+        // try runs; one that was never opened is refused and left as it is.
+        if (m_nConnectionState != kConnectionClosed) return false;
+        if (!Open(m_strName, m_strBaseUrl, m_bNotifyPerChunk, m_bUseHeaders)) return false;
+    }
+
+    ClearResponse();
+    m_nState = kStateRunning;
+    m_szPostBuffer[0] = 0;
+    m_nPostLength = 0;
+    m_szErrorBuffer[0] = 0;
+    m_bNoTransfer = false;
+    m_strPath = path;
+
+    const std::string narrowBody = Narrow(body);
+    const std::string url = Narrow(m_strBaseUrl) + Narrow(path);
+    curl_easy_setopt(m_pCurl, CURLOPT_URL, url.c_str());
+    if (m_nPort != 0) curl_easy_setopt(m_pCurl, CURLOPT_PORT, static_cast<long>(m_nPort));
+
+    if (narrowBody.size() > static_cast<size_t>(kMaxBodyLength)) {
+        // Sending the first part of a body as if it were all of it would corrupt what the
+        // server stores; the request fails instead and sends nothing.
+        FailBeforeTransfer("Request body of " + std::to_string(narrowBody.size()) +
+                           " bytes is longer than the limit of " + std::to_string(kMaxBodyLength) +
+                           " bytes; nothing was sent");
+        return true;
+    }
+    std::memcpy(m_szPostBuffer, narrowBody.data(), narrowBody.size());
+    m_szPostBuffer[narrowBody.size()] = 0;
+    m_nPostLength = static_cast<int>(narrowBody.size());
+
+    if (isPost) {
+        curl_easy_setopt(m_pCurl, CURLOPT_POST, 1L);
+        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, m_szPostBuffer);
+        curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(m_nPostLength));
+    } else {
+        curl_easy_setopt(m_pCurl, CURLOPT_HTTPGET, 1L);
+    }
+
+    if (m_pMultiList) {
+        m_pMultiList->Queue(this);
+        return true;
+    }
+    curl_easy_perform(m_pCurl);
+    long code = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
+    m_nResponseCode = static_cast<int>(code);
+    return true;
+}
+
+bool CjovCurlSingle::TakeError() {
+    if (m_szErrorBuffer[0] == 0) return false;
+    m_strError = CString(static_cast<const char*>(m_szErrorBuffer));
+    m_szErrorBuffer[0] = 0;
+    m_nState = kStateFailed;
+    OnError();
+    return true;
+}
+
+void CjovCurlSingle::Close() {
+    if (m_pCurl) {
+        if (m_pMultiList) {
+            m_pMultiList->Remove(this);
+            m_pMultiList = nullptr;
+        }
+        curl_easy_cleanup(m_pCurl);
+        m_pCurl = nullptr;
+    }
+    m_nConnectionState = kConnectionClosed;
+    m_strError.Empty();
+    m_szErrorBuffer[0] = 0;
+    m_pOAuth.reset();
+}
+
+void CjovCurlSingle::DiscardResponseBytes(int count) {
+    if (count <= 0) return;
+    if (static_cast<size_t>(count) >= m_response.size()) {
+        m_response.clear();
+        return;
+    }
+    m_response.erase(m_response.begin(), m_response.begin() + count);
+}
+
+void CjovCurlSingle::SetOAuthConsumer(const CString& consumerKey, const CString& consumerSecret) {
+    m_pOAuth = std::make_unique<COAuthSigner>(consumerKey, consumerSecret);
+    FreeHeaderList();
+}
+
+void CjovCurlSingle::SetOAuthToken(const CString& token, const CString& tokenSecret) {
+    if (m_pOAuth) m_pOAuth->SetToken(token, tokenSecret);
+}
+
+void CjovCurlSingle::DecodeResponseUtf8(CString& target) const {
+    target = CString(jov::WideFromUtf8(ResponseView()));
+}
+
+void CjovCurlSingle::CopyResponseToAnsiString() {
+    m_strResponseNarrow.assign(m_response.begin(), m_response.end());
+    m_bResponseNarrowFilled = true;
+}
+
+size_t CjovCurlSingle::CurlWriteCallback(char* data, size_t size, size_t count, void* userData) {
+    auto* request = static_cast<CjovCurlSingle*>(userData);
+    const size_t n = size * count;
+    // Geometric growth: a large answer costs linear time, not a copy per chunk.
+    request->m_response.insert(request->m_response.end(), data, data + n);
+    request->m_nState = kStateReceiving;
+    if (request->m_bNotifyPerChunk) request->OnComplete();
+    return n;
+}
+
+size_t CjovCurlSingle::CurlHeaderCallback(char* data, size_t size, size_t count, void* headerLines) {
+    const size_t n = size * count;
+    static_cast<std::vector<CString>*>(headerLines)->push_back(CString(jov::WideFromUtf8({data, n})));
+    return n;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// CjovCurlSingle: one HTTP(S) request to an outside server on one libcurl easy handle; the
+// base of every REST client. A client opens it once with its base URL, then performs one path
+// after another on the same handle (cookies and the connection are kept between them) and
+// reads the response bytes, the HTTP status and, when asked, the response header lines. A
+// request either runs to its end inside Perform, or, when its owner attached it to a
+// CCurlMultiList, is queued there and completed by the list's pump.
+//
+// Opened in raw mode (no default headers, no cookies) with the notify-per-chunk flag, it also
+// carries line protocols, where OnComplete sees every chunk as it arrives.
+//
+// A request belongs to one thread at a time; it has no lock of its own.
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/cstring.h"
+
+class CCurlMultiList;
+class COAuthSigner;
+
+class CjovCurlSingle {
+  public:
+    // Request states.
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateRunning = 1;
+    static constexpr int kStateReceiving = 2;
+    static constexpr int kStateComplete = 3;
+    static constexpr int kStateFailed = 99;
+    // Connection states.
+    static constexpr int kConnectionOpen = 1;
+    static constexpr int kConnectionClosed = 4;
+    // The body buffer; a body must be shorter than this (one byte is the terminator).
+    static constexpr int kPostBufferSize = 128000;
+    static constexpr int kMaxBodyLength = kPostBufferSize - 1;
+
+    CjovCurlSingle();
+    virtual ~CjovCurlSingle();
+    CjovCurlSingle(const CjovCurlSingle&) = delete;
+    CjovCurlSingle& operator=(const CjovCurlSingle&) = delete;
+
+    // Frees the response bytes.
+    virtual void ClearResponse();
+    // The transfer has ended (with notify-per-chunk: a chunk arrived). Sets the state to
+    // complete and reads the HTTP status. Overrides call the base first.
+    virtual void OnComplete();
+    // An error text has been taken from the error buffer.
+    virtual void OnError();
+
+    // Each non-empty line replaces the stored extra header line of its position.
+    void SetExtraHeaders(const CString& line1, const CString& line2, const CString& line3);
+    // Creates and prepares the easy handle; false only when libcurl cannot make one.
+    bool Open(const CString& name, const CString& baseUrl, bool notifyPerChunk, bool useHeaders);
+    // Runs (or queues, with a multi list) one transfer of base URL + path. False when the state
+    // refuses it (running, receiving or failed) or the request was never opened; true otherwise,
+    // also when the transfer itself failed (TakeError then reports it).
+    bool Perform(const CString& path, const CString& body, bool isPost);
+    // True when the error buffer holds a message: it becomes the error text, the state 99.
+    bool TakeError();
+    // Leaves the multi list, frees the handle (with its cookies and connection) and the OAuth
+    // signer, empties the error text. The response and the request state stay.
+    void Close();
+    // Drops the first `count` response bytes (line parsers drop what they consumed).
+    void DiscardResponseBytes(int count);
+    // Gives the request an OAuth 1.0a signer for this consumer and empties the header list.
+    void SetOAuthConsumer(const CString& consumerKey, const CString& consumerSecret);
+    void SetOAuthToken(const CString& token, const CString& tokenSecret);
+    COAuthSigner* OAuthSigner() const { return m_pOAuth.get(); }
+
+    // The response bytes read as UTF-8, into `target` (emptied first).
+    void DecodeResponseUtf8(CString& target) const;
+    // The response bytes unchanged into the narrow response text, marked filled.
+    void CopyResponseToAnsiString();
+
+    // The body received so far (no terminator); null when empty.
+    const char* ResponseBytes() const { return m_response.empty() ? nullptr : m_response.data(); }
+    int ResponseLength() const { return static_cast<int>(m_response.size()); }
+    std::string_view ResponseView() const { return {m_response.data(), m_response.size()}; }
+    // The body of the last Perform as it was handed to libcurl.
+    std::string_view PostBody() const { return {m_szPostBuffer, static_cast<size_t>(m_nPostLength)}; }
+    // The easy handle, for subclasses that set options of their own (null when closed).
+    CURL* EasyHandle() const { return m_pCurl; }
+
+    // libcurl's callbacks (installed by Open).
+    static size_t CurlWriteCallback(char* data, size_t size, size_t count, void* request);
+    static size_t CurlHeaderCallback(char* data, size_t size, size_t count, void* headerLines);
+
+    // --- Fields that owners and subclasses read and set directly. ---
+    char m_szErrorBuffer[CURL_ERROR_SIZE];  // libcurl's error buffer; empty first byte: no error
+    CString m_strError;                     // the last error taken
+    std::vector<CString> m_headerLines;     // response header lines with their line ends (keep-headers)
+    int m_nState = kStateIdle;
+    int m_nConnectionState = 0;
+    CCurlMultiList* m_pMultiList = nullptr;  // set by the owner; not owned
+    bool m_bNotifyPerChunk = false;
+    unsigned int m_nPort = 0;  // when not 0, used instead of the URL's port
+    bool m_bCustomHeadersOnly = false;
+    bool m_bJsonOverride = false;
+    bool m_bKeepHeaders = false;
+    CString m_strName;
+    CString m_strBaseUrl;
+    CString m_strPath;
+    int m_nResponseCode = 0;
+    CString m_strExtraHeaders[3];
+    CString m_strResponseText;
+    std::string m_strResponseNarrow;
+    bool m_bResponseTextFilled = false;
+    bool m_bResponseNarrowFilled = false;
+
+  private:
+    friend class CCurlMultiList;
+
+    void FreeHeaderList();
+    void BuildHeaderList(bool useHeaders);
+    // Reports a transfer that could not be started as a transfer failure with this message.
+    void FailBeforeTransfer(const std::string& message);
+
+    std::vector<char> m_response;
+    curl_slist* m_pHeaderList = nullptr;
+    CURL* m_pCurl = nullptr;
+    std::unique_ptr<COAuthSigner> m_pOAuth;
+    bool m_bUseHeaders = true;
+    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
+                                 // the last Open, for a reopen after Close
+    int m_nPostLength = 0;
+    char m_szPostBuffer[kPostBufferSize];
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Settings of the network layer that every request and websocket reads: where the trusted
+// roots for TLS come from and how long a transfer may stay silent. Filled once at start-up
+// (tests point the CA bundle at their own test CA); read by every thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/win/cstring.h"
+
+namespace jov::net {
+
+struct NetSettings {
+    // PEM file of the certificate authorities that TLS peers are verified against; empty:
+    // the system's trusted roots. Verification itself is never switched off.
+    std::string caBundleFile;
+    // A connection that is not established within this time fails.
+    long connectTimeoutSeconds = 30;
+    // A transfer that receives no byte for this long fails, so that a silent server cannot
+    // hold a thread for ever.
+    long lowSpeedTimeSeconds = 120;
+    // Websocket threads: the period of their pass timer, and the wait before a reconnection
+    // for each connection closed since the last frame.
+    unsigned websocketPassMilliseconds = 1000;
+    unsigned websocketRetryWaitMilliseconds = 1000;
+};
+
+NetSettings GetNetSettings();
+void SetNetSettings(const NetSettings& settings);
+
+// The settings store as far as the network layer reads settings by option id (the data folder
+// of a cache file, the crash-reporting switch). The options layer sits above this one, so the
+// engine registers its options object here at start-up; until then (and after
+// SetNetOptionReader(nullptr)) text settings read empty and long settings 0.
+class INetOptionReader {
+  public:
+    virtual ~INetOptionReader() = default;
+    virtual CString GetStringOption(std::int32_t id) const = 0;
+    virtual std::int32_t GetLongOption(std::int32_t id) const = 0;
+};
+void SetNetOptionReader(const INetOptionReader* reader);
+CString NetStringOption(std::int32_t id);
+std::int32_t NetLongOption(std::int32_t id);
+
+// libcurl's process-wide set-up and clean-up; the engine calls them once at start-up and exit,
+// before any request exists and after the last one is gone.
+void InitNetworkLayer();
+
+// Whether the market day is on, for the websocket threads of streams that run only in market
+// hours. The market time service sits above this layer and installs its answer at start-up;
+// until then the market is taken as open (no time reference yet).
+void SetMarketDayTest(std::function<bool()> test);
+bool IsMarketDay();
+
+// The setting that makes every worker thread install the crash handler for itself.
+inline constexpr std::int32_t kOptionEnableCrashReporting = 139;
+void CleanupNetworkLayer();
+
+}  // namespace jov::net

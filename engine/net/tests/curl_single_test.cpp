@@ -1,0 +1,408 @@
+#include "engine/net/curl_single.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/net/oauth_signer.h"
+#include "engine/net/tests/net_test_env.h"
+#include "tests/support/peers/closed_port.h"
+#include "tests/support/peers/fake_http_server.h"
+
+using jov::test::FakeHttpServer;
+using jov::test::HttpAnswer;
+
+namespace {
+
+class CurlSingleTest : public jov::net::test::NetTest {};
+
+CString Url(const FakeHttpServer& server) { return CString(server.BaseUrl()); }
+
+// Perform, OnComplete and TakeError as every owner does.
+bool RunRequest(CjovCurlSingle& request, const CString& path, const CString& body = L"", bool post = false) {
+    if (!request.Perform(path, body, post)) return false;
+    request.OnComplete();
+    return !request.TakeError();
+}
+
+TEST_F(CurlSingleTest, DefaultModeSendsFormHeadersAndExtraLinesAndReadsTheAnswer) {
+    FakeHttpServer server;
+    server.Route("/quote", HttpAnswer::Text(200, "{\"price\":1.5}"));
+    CjovCurlSingle request;
+    request.SetExtraHeaders(L"Authorization: Bearer T0K", L"", L"Accept: */*");
+    ASSERT_TRUE(request.Open(L"test", Url(server), false, true));
+    EXPECT_EQ(request.m_nConnectionState, CjovCurlSingle::kConnectionOpen);
+    ASSERT_TRUE(RunRequest(request, L"/quote?symbol=MSFT"));
+
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateComplete);
+    EXPECT_EQ(request.m_nResponseCode, 200);
+    EXPECT_EQ(request.ResponseView(), "{\"price\":1.5}");
+    ASSERT_EQ(server.RequestCount(), 1u);
+    auto seen = server.Requests()[0];
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.target, "/quote?symbol=MSFT");
+    EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.Header("Accept-Language"), "en-us");
+    EXPECT_EQ(seen.Header("User-Agent"), "xx");
+    EXPECT_NE(seen.Header("Accept-Encoding").find("gzip"), std::string::npos);
+    EXPECT_EQ(seen.Header("Authorization"), "Bearer T0K");
+    EXPECT_EQ(seen.Header("Accept"), "*/*");
+}
+
+TEST_F(CurlSingleTest, HeaderModesSendTheirOwnLines) {
+    struct Case {
+        const char* name;
+        bool customOnly, jsonOverride, useHeaders;
+        std::vector<std::pair<std::string, std::string>> present;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"custom only wins over json",
+         true,
+         true,
+         true,
+         {{"X-Extra", "1"}},
+         {"Content-Type", "User-Agent", "X-HTTP-Method-Override"}},
+        {"json override",
+         false,
+         true,
+         true,
+         {{"X-HTTP-Method-Override", "GET"}, {"Content-Type", "application/json"}, {"X-Extra", "1"}},
+         {"User-Agent", "Accept-Language"}},
+        {"raw mode", false, false, false, {}, {"Host", "Accept", "Content-Type", "X-Extra", "User-Agent"}},
+    };
+    for (const Case& c : cases) {
+        FakeHttpServer server;
+        server.Route("/", HttpAnswer::Text(200, "ok"));
+        CjovCurlSingle request;
+        request.m_bCustomHeadersOnly = c.customOnly;
+        request.m_bJsonOverride = c.jsonOverride;
+        request.SetExtraHeaders(L"X-Extra: 1", L"", L"");
+        ASSERT_TRUE(request.Open(L"modes", Url(server), false, c.useHeaders)) << c.name;
+        ASSERT_TRUE(RunRequest(request, L"/")) << c.name;
+        ASSERT_EQ(server.RequestCount(), 1u) << c.name;
+        auto seen = server.Requests()[0];
+        for (const auto& [name, value] : c.present)
+            EXPECT_EQ(seen.Header(name), value) << c.name << ": " << name;
+        for (const auto& name : c.absent) EXPECT_FALSE(seen.HasHeader(name)) << c.name << ": " << name;
+    }
+}
+
+TEST_F(CurlSingleTest, SecondOpenSendsOnlyTheLinesOfItsOwnMode) {
+    FakeHttpServer server;
+    server.Route("/", HttpAnswer::Text(200, "ok"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"twice", Url(server), false, true));
+    request.m_bCustomHeadersOnly = true;
+    request.SetExtraHeaders(L"X-Only: yes", L"", L"");
+    ASSERT_TRUE(request.Open(L"twice", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/"));
+    auto seen = server.Requests().at(0);
+    EXPECT_EQ(seen.Header("X-Only"), "yes");
+    EXPECT_FALSE(seen.HasHeader("User-Agent"));
+}
+
+TEST_F(CurlSingleTest, CookiesStayWithTheHandleUntilClose) {
+    FakeHttpServer server;
+    server.Route("/login", HttpAnswer::Text(200, "hi", {{"Set-Cookie", "B=abc123; Path=/"}}));
+    server.Route("/data", HttpAnswer::Text(200, "data"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"cookies", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/login"));
+    ASSERT_TRUE(RunRequest(request, L"/data"));
+    EXPECT_EQ(server.Requests().at(1).Header("Cookie"), "B=abc123");
+
+    request.Close();
+    request.m_nState = 0;
+    ASSERT_TRUE(request.Open(L"cookies", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/data"));
+    EXPECT_FALSE(server.Requests().at(2).HasHeader("Cookie"));
+}
+
+TEST_F(CurlSingleTest, PostSendsTheBodyAndAGetAfterItIsPlain) {
+    FakeHttpServer server;
+    server.Route("/session", HttpAnswer::Text(200, "{}"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"post", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/session", L"a=1&b=\u00e9", true));
+    ASSERT_TRUE(RunRequest(request, L"/session", L"", true));
+    ASSERT_TRUE(RunRequest(request, L"/session"));
+    auto seen = server.Requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, "a=1&b=\xc3\xa9");
+    EXPECT_EQ(seen[1].method, "POST");
+    EXPECT_EQ(seen[1].Header("Content-Length"), "0");
+    EXPECT_EQ(seen[1].body, "");
+    EXPECT_EQ(seen[2].method, "GET");
+    EXPECT_FALSE(seen[2].HasHeader("Content-Length"));
+}
+
+TEST_F(CurlSingleTest, BodyAtTheLimitIsSentWholeAndALongerOneIsRefusedNotCut) {
+    FakeHttpServer server;
+    server.Route("/upload", HttpAnswer::Text(200, "stored"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"limit", Url(server), false, true));
+
+    const std::wstring atLimit(CjovCurlSingle::kMaxBodyLength, L'x');
+    ASSERT_TRUE(RunRequest(request, L"/upload", CString(atLimit), true));
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].body.size(), 127999u);
+
+    // 128,000 bytes (and a multi-byte character pushing the UTF-8 length over) are not sent cut.
+    for (const std::wstring& tooLong : {std::wstring(128000, L'y'), std::wstring(127998, L'z') + L"\u00e9"}) {
+        request.m_nState = 0;
+        ASSERT_TRUE(request.Perform(L"/upload", CString(tooLong), true));
+        request.OnComplete();
+        ASSERT_TRUE(request.TakeError());
+        EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateFailed);
+        EXPECT_NE(request.m_strError.Find(L"nothing was sent"), -1) << request.m_strError.ToUtf8();
+        EXPECT_EQ(request.m_nResponseCode, 0);
+        EXPECT_EQ(request.ResponseLength(), 0);
+    }
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(CurlSingleTest, PerformIsRefusedWhileRunningOrFailedAndLeavesTheResponse) {
+    FakeHttpServer server;
+    server.Route("/a", HttpAnswer::Text(200, "first"));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"refuse", Url(server), false, true));
+    ASSERT_TRUE(request.Perform(L"/a", L"", false));
+    // Received but not completed yet.
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateReceiving);
+    for (int state :
+         {CjovCurlSingle::kStateRunning, CjovCurlSingle::kStateReceiving, CjovCurlSingle::kStateFailed}) {
+        request.m_nState = state;
+        EXPECT_FALSE(request.Perform(L"/a", L"", false));
+        EXPECT_EQ(request.ResponseView(), "first");
+    }
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(CurlSingleTest, TakeErrorOnAnEmptyBufferChangesNothing) {
+    CjovCurlSingle request;
+    request.m_nState = CjovCurlSingle::kStateComplete;
+    request.m_strError = L"old";
+    EXPECT_FALSE(request.TakeError());
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateComplete);
+    EXPECT_EQ(request.m_strError, CString(L"old"));
+}
+
+struct ErrorCounting : CjovCurlSingle {
+    int errors = 0;
+    void OnError() override { ++errors; }
+};
+
+TEST_F(CurlSingleTest, ConnectionFailureIsReportedByTakeErrorAndTheRequestCanBeTriedAgain) {
+    jov::test::ClosedPort closed;
+    ErrorCounting request;
+    ASSERT_TRUE(
+        request.Open(L"fail", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    ASSERT_TRUE(request.Perform(L"/x", L"", false));
+    request.OnComplete();
+    ASSERT_TRUE(request.TakeError());
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateFailed);
+    EXPECT_EQ(request.errors, 1);
+    EXPECT_FALSE(request.m_strError.IsEmpty());
+    EXPECT_EQ(request.m_nResponseCode, 0);
+
+    // The owner closes and resets; the next try (to a server that now answers) runs.
+    FakeHttpServer server;
+    server.Route("/x", HttpAnswer::Text(200, "back"));
+    request.Close();
+    request.m_nState = 0;
+    EXPECT_EQ(request.m_nConnectionState, CjovCurlSingle::kConnectionClosed);
+    request.m_strBaseUrl = Url(server);
+    ASSERT_TRUE(RunRequest(request, L"/x"));
+    EXPECT_EQ(request.ResponseView(), "back");
+    EXPECT_EQ(request.m_nConnectionState, CjovCurlSingle::kConnectionOpen);
+}
+
+TEST_F(CurlSingleTest, DroppedConnectionFailsAndARepeatedTrySucceeds) {
+    FakeHttpServer server;
+    HttpAnswer drop;
+    drop.dropWithoutAnswer = true;
+    server.RouteSequence("/flaky", {drop, HttpAnswer::Text(200, "fine")});
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"flaky", Url(server), false, true));
+    EXPECT_FALSE(RunRequest(request, L"/flaky"));
+    request.Close();
+    request.m_nState = 0;
+    EXPECT_TRUE(RunRequest(request, L"/flaky"));
+    EXPECT_EQ(request.ResponseView(), "fine");
+}
+
+TEST_F(CurlSingleTest, PerformWithoutEverOpeningIsRefusedAndLeavesTheStateAlone) {
+    CjovCurlSingle request;
+    EXPECT_FALSE(request.Perform(L"/x", L"", false));
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateIdle);
+}
+
+TEST_F(CurlSingleTest, SilentServerFailsAfterTheLowSpeedTime) {
+    jov::net::test::UseTestNetSettings(1);
+    FakeHttpServer server;
+    HttpAnswer silent = HttpAnswer::Text(200, "late");
+    silent.delay = std::chrono::seconds(8);
+    server.Route("/slow", silent);
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"silent", Url(server), false, true));
+    EXPECT_FALSE(RunRequest(request, L"/slow"));
+    EXPECT_NE(request.m_strError.ToUtf8().find("too slow"), std::string::npos) << request.m_strError.ToUtf8();
+}
+
+TEST_F(CurlSingleTest, KeepHeadersCollectsEveryLineWithItsLineEnd) {
+    FakeHttpServer server;
+    server.Route("/limits", HttpAnswer::Text(200, "ok", {{"X-RateLimit-Remaining", "41"}}));
+    CjovCurlSingle request;
+    request.m_bKeepHeaders = true;
+    ASSERT_TRUE(request.Open(L"headers", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/limits"));
+    ASSERT_GE(request.m_headerLines.size(), 3u);
+    EXPECT_EQ(request.m_headerLines.front(), CString(L"HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(request.m_headerLines.back(), CString(L"\r\n"));
+    bool found = false;
+    for (const CString& line : request.m_headerLines)
+        found |= line == CString(L"X-RateLimit-Remaining: 41\r\n");
+    EXPECT_TRUE(found);
+    // Never emptied by the request itself.
+    ASSERT_TRUE(RunRequest(request, L"/limits"));
+    EXPECT_GE(request.m_headerLines.size(), 6u);
+}
+
+struct ChunkRecorder : CjovCurlSingle {
+    std::vector<int> statesOnEntry;
+    std::vector<int> lengths;
+    void OnComplete() override {
+        statesOnEntry.push_back(m_nState);
+        CjovCurlSingle::OnComplete();
+        lengths.push_back(ResponseLength());
+    }
+};
+
+TEST_F(CurlSingleTest, NotifyPerChunkCallsOnCompleteForEveryChunk) {
+    FakeHttpServer server;
+    HttpAnswer stream;
+    stream.parts = {"line1\r\n", "line2\r\n", "line3\r\n"};
+    stream.partPause = std::chrono::milliseconds(60);
+    server.Route("/stream", stream);
+    ChunkRecorder request;
+    ASSERT_TRUE(request.Open(L"chunks", Url(server), true, true));
+    ASSERT_TRUE(request.Perform(L"/stream", L"", false));
+    ASSERT_GE(request.statesOnEntry.size(), 3u);
+    for (int state : request.statesOnEntry) EXPECT_EQ(state, CjovCurlSingle::kStateReceiving);
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateComplete);
+    EXPECT_EQ(request.lengths.back(), 21);
+    EXPECT_EQ(request.m_nResponseCode, 200);
+}
+
+TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
+    FakeHttpServer server(FakeHttpServer::Scheme::Https);
+    server.Route("/secure", HttpAnswer::Text(200, "secret"));
+
+    CjovCurlSingle good;
+    ASSERT_TRUE(good.Open(L"tls", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(good, L"/secure"));
+    EXPECT_EQ(good.ResponseView(), "secret");
+
+    // A name that the certificate does not carry, resolved to the same server.
+    CjovCurlSingle wrongName;
+    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
+                               false, true));
+    std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
+    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
+    curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
+    EXPECT_FALSE(RunRequest(wrongName, L"/secure"));
+    EXPECT_EQ(wrongName.ResponseLength(), 0);
+    curl_slist_free_all(hosts);
+
+    // A CA bundle that did not sign the server's certificate.
+    jov::net::NetSettings settings = jov::net::GetNetSettings();
+    settings.caBundleFile = jov::test::TestPki().otherCaFile.string();
+    jov::net::SetNetSettings(settings);
+    CjovCurlSingle untrusted;
+    ASSERT_TRUE(untrusted.Open(L"tls", Url(server), false, true));
+    EXPECT_FALSE(RunRequest(untrusted, L"/secure"));
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(CurlSingleTest, PortOverridesTheUrlsPort) {
+    FakeHttpServer server;
+    server.Route("/p", HttpAnswer::Text(200, "port"));
+    jov::test::ClosedPort closed;
+    CjovCurlSingle request;
+    request.m_nPort = server.Port();
+    ASSERT_TRUE(
+        request.Open(L"port", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/p"));
+    EXPECT_EQ(request.ResponseView(), "port");
+}
+
+TEST_F(CurlSingleTest, LargeAnswerArrivesWholeAndDecodes) {
+    FakeHttpServer server;
+    std::string big;
+    for (int i = 0; big.size() < 4'000'000; ++i) big += "row " + std::to_string(i) + " \xe2\x82\xac\n";
+    server.Route("/big", HttpAnswer::Text(200, big));
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"big", Url(server), false, true));
+    ASSERT_TRUE(RunRequest(request, L"/big"));
+    ASSERT_EQ(request.ResponseLength(), static_cast<int>(big.size()));
+    EXPECT_EQ(request.ResponseView(), big);
+
+    CString text = L"stale";
+    request.DecodeResponseUtf8(text);
+    EXPECT_EQ(text.Left(8), CString(L"row 0 \u20ac\n"));
+    request.CopyResponseToAnsiString();
+    EXPECT_TRUE(request.m_bResponseNarrowFilled);
+    EXPECT_EQ(request.m_strResponseNarrow, big);
+
+    request.ClearResponse();
+    request.DecodeResponseUtf8(text);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(CurlSingleLocal, DiscardResponseBytes) {
+    struct Case {
+        int count;
+        std::string left;
+    };
+    for (const Case& c : {Case{0, "abcdef"}, Case{-3, "abcdef"}, Case{2, "cdef"}, Case{6, ""}, Case{9, ""}}) {
+        CjovCurlSingle request;
+        char bytes[] = "abcdef";
+        CjovCurlSingle::CurlWriteCallback(bytes, 1, 6, &request);
+        request.DiscardResponseBytes(c.count);
+        EXPECT_EQ(request.ResponseView(), c.left) << c.count;
+        EXPECT_EQ(request.ResponseLength(), static_cast<int>(c.left.size()));
+    }
+    CjovCurlSingle empty;
+    empty.DiscardResponseBytes(4);
+    EXPECT_EQ(empty.ResponseLength(), 0);
+    EXPECT_EQ(empty.ResponseBytes(), nullptr);
+}
+
+TEST(CurlSingleLocal, SetExtraHeadersKeepsLinesForEmptyArguments) {
+    CjovCurlSingle request;
+    request.SetExtraHeaders(L"A: 1", L"B: 2", L"C: 3");
+    request.SetExtraHeaders(L"", L"", L"");
+    request.SetExtraHeaders(L"", L"B: 9", L"");
+    EXPECT_EQ(request.m_strExtraHeaders[0], CString(L"A: 1"));
+    EXPECT_EQ(request.m_strExtraHeaders[1], CString(L"B: 9"));
+    EXPECT_EQ(request.m_strExtraHeaders[2], CString(L"C: 3"));
+}
+
+TEST(CurlSingleLocal, CloseOfANeverOpenedRequest) {
+    CjovCurlSingle request;
+    request.SetOAuthConsumer(L"key", L"secret");
+    request.m_strError = L"old";
+    std::snprintf(request.m_szErrorBuffer, sizeof request.m_szErrorBuffer, "pending");
+    request.m_nState = CjovCurlSingle::kStateComplete;
+    request.Close();
+    EXPECT_EQ(request.m_nConnectionState, CjovCurlSingle::kConnectionClosed);
+    EXPECT_TRUE(request.m_strError.IsEmpty());
+    EXPECT_EQ(request.m_szErrorBuffer[0], 0);
+    EXPECT_EQ(request.OAuthSigner(), nullptr);
+    EXPECT_EQ(request.m_nState, CjovCurlSingle::kStateComplete);
+}
+
+}  // namespace

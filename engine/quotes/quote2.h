@@ -1,0 +1,240 @@
+#pragma once
+// CQuote2: the live quote of one symbol from one real-time source. Its quote set owns it; the
+// source's streaming thread (or websocket session, or REST poller) writes provider values into
+// it, the day-quote handler answers worksheet rows from it, the engine's windows read it by
+// field id, and the quote configuration file stores it.
+//
+// Numbers live in value slots chosen by the source's layout (CQuoteLayout); a field id that the
+// layout does not hold is never stored and answers 0. Texts live in 24 text fields that every
+// record has. The record's memory is fixed at construction; the intraday array, the pseudo
+// history and the extra histories exist only when asked for.
+//
+// Threads: updates run on the source's updating thread, answers on the application thread
+// under the quote set's lock, windows read on the GUI thread. Value slots are read and written
+// as whole doubles (std::atomic_ref), so a reader sees the old value or the new one. Texts, the
+// pseudo history and the extra histories are guarded by the record's own small lock, taken for
+// each access, so a reader never copies a text while an update replaces it.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "common/client/request_array.h"
+#include "engine/quotes/quote_extra_history.h"
+#include "engine/quotes/quote_intraday_links.h"
+#include "engine/quotes/quote_layout.h"
+#include "platform/com/ole_variant.h"
+#include "platform/win/cstring.h"
+#include "platform/win/hwnd.h"
+#include "platform/win/win_types.h"
+
+class CArchive;
+class CFieldCatalog;
+
+// Record statuses.
+inline constexpr int kQuoteStatusNew = 0;
+inline constexpr int kQuoteStatusUpdated = 1;
+inline constexpr int kQuoteStatusNotFound = 2;
+inline constexpr int kQuoteStatusRestored = 3;
+
+// Answer codes a record writes as 16-bit integers into status and answer cells.
+inline constexpr short kAnswerFieldNotAvailable = kStatusError;    // 3
+inline constexpr short kAnswerNotFound = kStatusNotAvailable;      // 5
+inline constexpr short kAnswerNoDataYet = kStatusBusy;             // 6
+inline constexpr short kAnswerNoHistoryValue = kStatusOutOfRange;  // 206
+
+// Thread messages a record posts to its source's streaming thread, and the window message of
+// the windows that follow it.
+inline constexpr UINT kMsgIntradayBackfill = 0x0400 + 17;  // 1041
+inline constexpr UINT kMsgHistoryBackfill = 0x0400 + 18;   // 1042
+inline constexpr UINT kMsgQuoteUpdated = 0x0400 + 19;      // 1043
+
+// The marker of the engine's own intraday-history requests.
+inline constexpr LONG kIntradayHistoryMarker = 999;
+
+// Provider epoch stamps (seconds, milliseconds, microseconds or nanoseconds, told apart by
+// size) as a UTC OLE date; 0 for values not above 15000.
+double EpochToOleDate(double epoch);
+
+// One engine window that follows a record.
+struct CAttachedView {
+    HWND window = nullptr;
+};
+
+// The pseudo history of a Yahoo record: six daily bars as six columns of six doubles (dates,
+// opens, closes, highs, lows, volumes); row 0 is the most recent day.
+struct CPseudoHistory {
+    static constexpr int kRows = 6;
+    enum Column { kDate, kOpen, kClose, kHigh, kLow, kVolume, kColumns };
+    double values[kColumns][kRows] = {};
+};
+
+// Enters one daily bar; sets changed when the block changed.
+void AddPseudoHistoryBar(CPseudoHistory& block, double date, double open, double close, double high,
+                         double low, double volume, bool& changed);
+
+class CQuote2;
+// Writes the name text (field 112) when it differs.
+void SetQuoteName(CQuote2& record, const CString& name);
+
+class CQuote2 {
+  public:
+    static constexpr int kTextFieldCount = 24;
+
+    // counters: the quote set's {symbol count, uninitialised count}, or null for a stand-alone
+    // record; both are incremented here.
+    CQuote2(std::atomic<std::int32_t>* counters, int sourceId);
+    ~CQuote2();
+    CQuote2(const CQuote2&) = delete;
+    CQuote2& operator=(const CQuote2&) = delete;
+
+    // Identity.
+    void SetSymbol(const CString& text);
+    const CString& GetSymbol() const { return symbol_; }
+    int GetSourceId() const { return sourceId_; }
+    const CQuoteLayout& GetLayout() const { return *layout_; }
+    int GetStatus() const { return status_.load(std::memory_order_acquire); }
+    void SetStatus(int status) { status_.store(status, std::memory_order_release); }
+
+    // Access by field id.
+    // The slot of a field id in the layout, or null. Read and write it with GetValue/SetValue
+    // (or std::atomic_ref) when other threads may touch the record.
+    double* GetValueSlot(int fieldId);
+    const double* GetValueSlot(int fieldId) const;
+    // The slot's value, 0 without a slot.
+    double GetValue(int fieldId) const;
+    // A copy of one of the 24 text fields (empty for any other id).
+    CString GetText(int fieldId) const;
+    bool HasTextField(int fieldId) const { return TextIndex(fieldId) >= 0; }
+
+    // Update steps shared by every provider update.
+    void SetValue(int fieldId, double value, bool& changed);
+    void SetDifference(int fieldId, double a, double b, bool& changed);
+    void SetText(int fieldId, const CString& text, bool& changed);
+    void NoteFirstUpdate();
+    bool MarkNotFound();
+    // The not-found step of the updates other than Yahoo's: status 2 unless already, last
+    // update now, no same-day test; returns the requested flag.
+    bool SetNotFoundNow();
+    void StampUpdate(bool& changed);
+    void FinishUpdate(bool changed);
+    void NotifyAttachedViews();
+    // Steps 4 to 7 of every update: stamp, finish, notify on change; true when something
+    // changed in a record that has been requested.
+    bool CompleteUpdate(bool changed);
+    bool IsRequested() const { return requested_.load(std::memory_order_acquire); }
+
+    // Answers.
+    void FillRequest(CRequestArray& request);
+    // The value of a field for an engine grid or property item: a number (VT_R8, 0 without a
+    // slot) for fields whose catalogue entry has a numeric value kind, else a text (VT_BSTR;
+    // id 1000 gives the symbol, an id without a text field an empty text).
+    COleVariant GetGridValue(int fieldId) const;
+    // Sets an item that carries a field id (Item: GetFieldId(), GetValue() -> const VARIANT&,
+    // SetValue(const COleVariant&)) when its value differs in type or value.
+    template <class Item>
+    void FillGridItem(Item& item) const {
+        COleVariant value = GetGridValue(item.GetFieldId());
+        if (!(value == item.GetValue())) item.SetValue(value);
+    }
+    void SetCatalog(const CFieldCatalog* catalog) { catalog_ = catalog; }
+
+    // Intraday data and extra histories.
+    void EnableIntradayArray(bool on);
+    bool HasIntradayArray() const;
+    // The array, for code that runs while nothing can switch it off (tests, the tick-log save).
+    IQuoteIntradayArray* GetIntradayArray() const;
+    // Writes the intraday array's tick log when the record has one.
+    void WriteIntradayTickLog();
+    void AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars);
+    void StoreIntradayHistory(CIntradayHistoryRetrieval* retrieval);
+    void OpenIntradayManager();
+    IQuoteIntradayHistory* GetIntradayManager() const { return intradayManager_.load(); }
+    void RequestHistoryBackfill();
+    void RecordExtraHistory(double price, double bid, double ask);
+    void AnswerExtraHistory(CRequestArray& request, int row);
+    void DestroyExtraHistory();
+
+    // Attached windows (the quote set adds and removes them under its lock).
+    void AttachView(HWND window);
+    void DetachView(HWND window);
+    bool HasViews() const { return hasViews_.load(std::memory_order_acquire); }
+    // Posts the "going away" message (no record) to every attached window.
+    void NotifyViewsOfRemoval();
+
+    // Pseudo history (Yahoo records with YAHOOPSEUDOHIST).
+    bool HasPseudoHistory() const;
+    // A copy of the block (all zero without one).
+    CPseudoHistory GetPseudoHistory() const;
+    // Enters a bar into the block when there is one.
+    void AddPseudoHistoryBar(double date, double open, double close, double high, double low, double volume,
+                             bool& changed);
+
+    // Persistence.
+    void Serialize(CArchive& ar, int version, const CString& sourceName);
+    void StoreFields(CArchive& ar);
+    bool LoadFields(CArchive& ar);
+
+    // Fields kept by the streaming threads and the quote set.
+    std::atomic<LONG> ibRequestId{0};
+    std::atomic<BYTE> subscribed{0};
+    std::atomic<BYTE> intradayBackfillPending{0};
+    std::atomic<BYTE> historyBackfillPending{0};
+    std::atomic<BYTE> removed{0};
+    std::atomic<BYTE> attachedToStream{0};
+    std::atomic<BYTE> backfillInFlight{0};
+    std::atomic<BYTE> historyInFlight{0};
+    std::atomic<std::int32_t> notFoundTries{0};
+    std::atomic<DWORD> streamThreadId{0};
+    BYTE isForex = 0;
+    BYTE isOption = 0;
+    int assetKind = 0;
+    int schwabAssetClass = 0;
+
+    bool HasSeenFirstUpdate() const { return firstUpdateSeen_.load(std::memory_order_acquire) != 0; }
+    bool IsHistoryRequested() const { return historyRequested_.load(std::memory_order_acquire) != 0; }
+    // Whether the streaming thread still holds the record (it then frees it itself).
+    bool IsHeldByStream() const {
+        return attachedToStream.load() || backfillInFlight.load() || historyInFlight.load();
+    }
+
+  private:
+    static int TextIndex(int fieldId);
+    double LoadSlot(int slot) const;
+    void StoreSlot(int slot, double value);
+    void FillRows(CRequestArray& request, LONG marker);
+    void SetIntradayForFirstRow(CRequestArray& request, LONG marker);
+    void StorePseudoHistory(CArchive& ar) const;
+    CQuote2ExtraHistory& ExtraHistoryFor(int fieldId, long threshold);
+
+    CString symbol_;
+    const CQuoteLayout* layout_;
+    std::unique_ptr<double[]> values_;
+    int sourceId_;
+    std::atomic<int> status_{kQuoteStatusNew};
+    CString texts_[kTextFieldCount];
+    std::atomic<std::int32_t> firstUpdateSeen_{0};
+    std::atomic<std::int32_t>* counters_;
+    std::unique_ptr<CPseudoHistory> pseudoHistory_;
+    std::unique_ptr<CQuote2ExtraHistory> defaultPrice_, defaultBid_, defaultAsk_;
+    std::map<long, std::unique_ptr<CQuote2ExtraHistory>> priceByThreshold_, bidByThreshold_, askByThreshold_;
+    const CFieldCatalog* catalog_ = nullptr;
+    std::atomic<bool> requested_{false};
+    double lastAlertTime_ = 0;
+    std::unique_ptr<IQuoteIntradayArray> intradayArray_;  // under intradayLock_
+    std::list<CAttachedView> attachedViews_;
+    std::atomic<bool> hasViews_{false};
+    std::atomic<BYTE> historyRequested_{0};
+    std::atomic<std::int32_t> historyBackfillPosted_{0};
+    std::atomic<IQuoteIntradayHistory*> intradayManager_{nullptr};
+
+    // Guards the texts, the pseudo history, the extra histories, the view list and the
+    // notification time: the parts of the record that are not single words.
+    mutable std::mutex lock_;
+    // Guards the intraday array's existence and every call into it: a window may switch the
+    // array off while the updating thread adds a tick or a backfill is appended.
+    mutable std::mutex intradayLock_;
+};

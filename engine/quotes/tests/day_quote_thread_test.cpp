@@ -1,0 +1,142 @@
+#include "engine/quotes/day_quote_thread.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/quotes/quote_engine_links.h"
+#include "engine/quotes/tests/quote_stream_fake.h"
+#include "engine/quotes/tests/quote_test_support.h"
+#include "platform/win/clock.h"
+#include "platform/win/event.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::CFakeQuoteSettings;
+using jov::test::CFakeQuoteStream;
+using jov::test::CMemoryRequest;
+using jov::test::CScopedFakeStreams;
+
+namespace fs = std::filesystem;
+
+constexpr DWORD kWait = 10000;
+
+class DayQuoteThreadTest : public ::testing::Test {
+  protected:
+    DayQuoteThreadTest() { settings.longs[410] = 1; }
+    ~DayQuoteThreadTest() override { SetQuoteEngineLinks({}); }
+    fs::path Config() const { return jov::test::TestHome() / "data" / "config.jov"; }
+    CFakeQuoteSettings settings;
+};
+
+TEST_F(DayQuoteThreadTest, TheThreadLoadsAtItsStartAndSavesAtItsEnd) {
+    {
+        CDayQuoteThread writer;
+        CDayQuote* set = writer.GetOrCreateQuoteSet(13);
+        CSingleLock guard(&set->GetLock(), TRUE);
+        set->AddSymbol(L"SAVED", nullptr);
+        ASSERT_TRUE(writer.LoadOrSaveConfig(1));
+    }
+    auto* thread = static_cast<CDayQuoteThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CDayQuoteThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_NE(thread, nullptr);
+    thread->m_bAutoDelete = FALSE;
+    thread->SetNotifyWindow(nullptr);
+    thread->ResumeThread();
+
+    // A request in the caller's thread while the thread runs.
+    CMemoryRequest request(L"ADDED", 13, {100});
+    settings.strings[405] = L"tradier";
+    thread->HandleRequest(request);
+    EXPECT_EQ(request.GetStatus(), kStatusBusy);
+
+    thread->RequestStop();
+    ASSERT_EQ(WaitForSingleObject(*thread, kWait), WAIT_OBJECT_0);
+    EXPECT_TRUE(thread->AreStreamsEnded());
+    CDayQuote* set = thread->FindQuoteSet(13);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(set->Find(L"SAVED"), nullptr) << "loaded by InitInstance";
+    delete thread;
+
+    CDayQuoteThread reader;
+    ASSERT_TRUE(reader.LoadOrSaveConfig(0));
+    ASSERT_NE(reader.FindQuoteSet(13), nullptr);
+    EXPECT_NE(reader.FindQuoteSet(13)->Find(L"ADDED"), nullptr) << "saved by ExitInstance";
+}
+
+TEST_F(DayQuoteThreadTest, TheThreadWaitsForEveryStreamBeforeItQuits) {
+    CScopedFakeStreams streams{13};
+    auto* thread = static_cast<CDayQuoteThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CDayQuoteThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_NE(thread, nullptr);
+    thread->m_bAutoDelete = FALSE;
+    thread->GetOrCreateQuoteSet(13);
+    ASSERT_EQ(CFakeQuoteStream::Created().size(), 1u);
+    CFakeQuoteStream* stream = CFakeQuoteStream::Created()[0];
+    thread->ResumeThread();
+    thread->RequestStop();
+    // Passes come every 2 s while the stream runs; it has not ended yet.
+    EXPECT_EQ(WaitForSingleObject(*thread, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_FALSE(thread->AreStreamsEnded());
+    stream->ended = true;
+    ASSERT_EQ(WaitForSingleObject(*thread, kWait), WAIT_OBJECT_0);
+    EXPECT_TRUE(CFakeQuoteStream::Created().empty()) << "the ended stream object was deleted";
+    delete thread;
+}
+
+TEST_F(DayQuoteThreadTest, AutosaveStartupCheckAndStartsOnRequest) {
+    jov::Clock::SetFixed(std::chrono::system_clock::from_time_t(1'710'000'000));
+    int checks = 0;
+    CQuoteEngineLinks links;
+    links.runStartupCheck = [&checks] { ++checks; };
+    SetQuoteEngineLinks(links);
+    settings.longs[54] = 5;
+    CDayQuoteThread thread;
+    {
+        CDayQuote* set = thread.GetOrCreateQuoteSet(13);
+        CSingleLock guard(&set->GetLock(), TRUE);
+        set->AddSymbol(L"A", nullptr);
+    }
+    thread.RunPass();
+    ASSERT_TRUE(fs::exists(Config())) << "never saved before: the first pass saves";
+    EXPECT_EQ(checks, 0) << "the start-up check waits about 86 s";
+    jov::Clock::Advance(std::chrono::seconds(86));
+    thread.RunPass();
+    EXPECT_EQ(checks, 0);
+    jov::Clock::Advance(std::chrono::seconds(1));
+    thread.RunPass();
+    EXPECT_EQ(checks, 1);
+
+    fs::remove(Config());
+    jov::Clock::Advance(std::chrono::seconds(4 * 60 + 59 - 87));
+    thread.RunPass();
+    EXPECT_FALSE(fs::exists(Config()));
+    jov::Clock::Advance(std::chrono::seconds(1));
+    thread.RunPass();
+    EXPECT_TRUE(fs::exists(Config())) << "five whole minutes after the last save";
+    EXPECT_EQ(checks, 1) << "the start-up check ran once";
+
+    // IQFeed and TD Ameritrade start when other parts ask for them.
+    settings.longs[111] = 1;
+    settings.longs[114] = 1;
+    thread.RunPass();
+    EXPECT_EQ(thread.FindQuoteSet(7), nullptr) << "IQFeed is already starting";
+    settings.longs[114] = 0;
+    thread.RunPass();
+    EXPECT_NE(thread.FindQuoteSet(7), nullptr);
+    EXPECT_EQ(settings.longs[114], 1) << "the IQFeed set marks itself starting";
+    settings.longs[126] = 1;
+    thread.RunPass();
+    EXPECT_NE(thread.FindQuoteSet(9), nullptr);
+
+    // Nothing happens before the global document exists.
+    links.globalDocumentExists = [] { return false; };
+    SetQuoteEngineLinks(links);
+    fs::remove(Config());
+    jov::Clock::Advance(std::chrono::minutes(10));
+    thread.RunPass();
+    EXPECT_FALSE(fs::exists(Config()));
+}
+
+}  // namespace

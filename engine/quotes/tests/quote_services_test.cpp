@@ -1,0 +1,284 @@
+// The small services of the quote layer: symbol forms, issue-type names, the intraday download
+// export and the FinDynamics set.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/quotes/day_quote_thread.h"
+#include "engine/quotes/findynamics_quote_set.h"
+#include "engine/quotes/intraday_download.h"
+#include "engine/quotes/issue_type_names.h"
+#include "engine/quotes/quote_stream.h"
+#include "engine/quotes/symbol_forms.h"
+#include "engine/quotes/tests/quote_test_support.h"
+#include "platform/win/message_box.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::CFakeQuoteSettings;
+using jov::test::CMemoryRequest;
+
+TEST(SymbolFormsTest, ContractTextsSplitWithDefaults) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* symbol;
+        const wchar_t* canonical;
+        const wchar_t* exchange;
+        const wchar_t* primary;
+        const wchar_t* currency;
+    };
+    const Case cases[] = {
+        {L"ibm", L"IBM", L"IBM[SMART,STK,USD]", L"SMART", L"", L"USD"},
+        {L" IBM [smart&nyse,stk,usd]", L"IBM", L"IBM[SMART&NYSE,STK,USD]", L"SMART", L"NYSE", L"USD"},
+        {L"EUR[IDEALPRO,CASH,GBP]", L"EUR", L"EUR[IDEALPRO,CASH,GBP]", L"IDEALPRO", L"", L"GBP"},
+        {L"ES[GLOBEX]", L"ES", L"ES[GLOBEX,STK,USD]", L"GLOBEX", L"", L"USD"},
+        {L"ES[GLOBEX,FUT]", L"ES", L"ES[GLOBEX,FUT,USD]", L"GLOBEX", L"", L"USD"},
+        {L"X[,OPT,EUR]", L"X", L"X[SMART,OPT,EUR]", L"SMART", L"", L"EUR"},
+        {L"Y[&ARCA,STK,USD]", L"Y", L"Y[&ARCA,STK,USD]", L"", L"ARCA", L"USD"},
+    };
+    for (const Case& c : cases) {
+        ContractTextParts parts = SplitContractText(c.text);
+        EXPECT_EQ(parts.Symbol, c.symbol) << CString(c.text).ToUtf8();
+        EXPECT_EQ(parts.Text, c.canonical) << CString(c.text).ToUtf8();
+        EXPECT_EQ(parts.Exchange, c.exchange) << CString(c.text).ToUtf8();
+        EXPECT_EQ(parts.PrimaryExchange, c.primary) << CString(c.text).ToUtf8();
+        EXPECT_EQ(parts.Currency, c.currency) << CString(c.text).ToUtf8();
+    }
+    EXPECT_EQ(SplitContractText(L"ES[GLOBEX,FUT]").SecType, L"FUT");
+}
+
+TEST(SymbolFormsTest, EodhdFormAndSchwabKinds) {
+    EXPECT_EQ(AddUSExchangeSuffix(L"AAPL"), L"AAPL.US");
+    EXPECT_EQ(AddUSExchangeSuffix(L"BRK.B"), L"BRK.B");
+    EXPECT_EQ(AddUSExchangeSuffix(L""), L"");
+    EXPECT_EQ(ClassifySymbolType(L"AAPL  240119C00150000"), kSymbolKindOption);
+    EXPECT_EQ(ClassifySymbolType(L"AAPL  240119X00150000"), kSymbolKindEquity);
+    EXPECT_EQ(ClassifySymbolType(L"/ES"), kSymbolKindFuture);
+    EXPECT_EQ(ClassifySymbolType(L"/ESZ24C5000"), kSymbolKindFutureOption);
+    EXPECT_EQ(ClassifySymbolType(L"./OZCZ24"), kSymbolKindFutureOption);
+    EXPECT_EQ(ClassifySymbolType(L"EUR/USD"), kSymbolKindForex);
+    EXPECT_EQ(ClassifySymbolType(L"BAC/PRB"), kSymbolKindEquity);
+    EXPECT_EQ(ClassifySymbolType(L""), kSymbolKindEquity);
+}
+
+TEST(IssueTypeNamesTest, CodesAreComparedWhole) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"et", L"ETF"}, {L"ETF", L""}, {L"cs", L"Common Stock"},        {L"temp", L"Temporary"},
+        {L"te", L""},    {L"", L""},    {L"lp", L"Limited Partnership"},
+    };
+    for (auto [code, expected] : cases) {
+        CString name = L"stale";
+        GetIssueTypeName(code, name);
+        EXPECT_EQ(name, expected) << CString(code).ToUtf8();
+    }
+}
+
+class DownloadExportTest : public ::testing::Test {
+  protected:
+    DownloadExportTest() {
+        download.outputPrefix = CString(jov::test::TestHome().string()) + L"/";
+        download.complete = true;
+        for (int i = 0; i < 3; ++i) {
+            CIntradayDownloadRow row;
+            row.dateTime = 45366.5 + i / 1440.0;  // 15 March 2024, 12:00 and on
+            row.open = 10 + i;
+            row.high = 11.5 + i;
+            row.low = 9.25;
+            row.close = 10.5;
+            row.volume = 1000 * (i + 1);
+            row.periodVolume = 100;
+            row.price = 20.125;
+            row.size = 300;
+            row.bid = 20;
+            row.ask = 20.25;
+            row.tickId = 77 + i;
+            download.rows.push_back(row);
+        }
+    }
+
+    std::vector<std::string> Lines(const CString& path) {
+        std::ifstream in(std::filesystem::path(path.ToUtf8()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    CIntradayDownload download;
+};
+
+TEST_F(DownloadExportTest, BarsAndTicksWithTheirHeaders) {
+    download.symbol = L" ES:GLOBEX/1 ";
+    download.interval = 5;
+    EXPECT_EQ(DownloadCsvPath(download), download.outputPrefix + L"ES_GLOBEX-1.csv");
+    ASSERT_TRUE(ExportDownloadCsv(download));
+    std::vector<std::string> bars = Lines(DownloadCsvPath(download));
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0], "Date, Time, Open, High, Low, Close, Volume");
+    EXPECT_EQ(std::count(bars[1].begin(), bars[1].end(), ','), 6) << bars[1];
+    EXPECT_NE(bars[1].find(", 10, 11.5, 9.25, 10.5, 1000"), std::string::npos) << bars[1];
+
+    download.interval = 0;
+    download.forward = false;
+    ASSERT_TRUE(ExportDownloadCsv(download));
+    std::vector<std::string> ticks = Lines(DownloadCsvPath(download));
+    ASSERT_EQ(ticks.size(), 4u) << "the file is replaced";
+    EXPECT_EQ(ticks[0], "Date, Time, Price, Size, Volume, Bid, Ask, Tick ID");
+    EXPECT_EQ(std::count(ticks[1].begin(), ticks[1].end(), ','), 7) << ticks[1];
+    EXPECT_NE(ticks[1].find(", 20.125, 300, 3000, 20, 20.25, 79"), std::string::npos)
+        << "last row first: " << ticks[1];
+}
+
+TEST_F(DownloadExportTest, IncompleteDownloadsAndUnopenableFiles) {
+    download.symbol = L"MSFT";
+    download.complete = false;
+    EXPECT_FALSE(ExportDownloadCsv(download));
+    EXPECT_FALSE(std::filesystem::exists(DownloadCsvPath(download).ToUtf8()));
+
+    std::vector<jov::MessageBoxRequest> boxes;
+    auto previous = jov::SetMessageBoxHandler([&boxes](const jov::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    download.complete = true;
+    download.outputPrefix += L"missing/folder/";
+    EXPECT_FALSE(ExportDownloadCsv(download));
+    jov::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              CString(L"JOV: ") + DownloadCsvPath(download) + L"  An OS File Error Occured, Cannot Open");
+    EXPECT_NE(boxes[0].type & MB_SYSTEMMODAL, 0u);
+}
+
+TEST_F(DownloadExportTest, GridRowsFollowTheDownloadOrder) {
+    struct Item {
+        double value = 0;
+        void SetValue(double v) { value = v; }
+    };
+    struct Row {
+        std::vector<Item> items;
+        Item* GetItem(int i) { return &items.at(static_cast<size_t>(i)); }
+    };
+    struct Grid {
+        std::vector<std::unique_ptr<Row>> rows;
+        int GetColumnCount() const { return 9; }
+        Row* CreateRow(int columns) {
+            auto* row = new Row;
+            row->items.resize(static_cast<size_t>(columns));
+            return row;
+        }
+        void AddRow(Row* row) { rows.emplace_back(row); }
+    } grid;
+    download.interval = 0;
+    download.forward = false;
+    FillDownloadGrid(download, grid);
+    ASSERT_EQ(grid.rows.size(), 3u);
+    EXPECT_EQ(grid.rows[0]->items[0].value, download.rows[2].dateTime);
+    EXPECT_EQ(grid.rows[0]->items[1].value, download.rows[2].dateTime);
+    EXPECT_EQ(grid.rows[0]->items[7].value, 79);
+    EXPECT_EQ(grid.rows[0]->items[8].value, 0) << "items past the eighth stay as made";
+}
+
+// FinDynamics.
+
+struct FakeSymbol : IFinDynamicsSymbol {
+    bool AnswerRows(CRequestArray& request) override {
+        ++answers;
+        request.SetAnswerNumber(1, 1.5);
+        return pending;
+    }
+    int answers = 0;
+    bool pending = true;
+};
+
+struct FakeFinDynamicsStream : IQuoteStream, IFinDynamicsStream {
+    DWORD GetThreadId() const override { return 77; }
+    void SetUp(HWND, int, int) override {}
+    void Resume() override {}
+    void AttachQuote(CQuote2*) override {}
+    void Stop() override {}
+    bool HasEnded() const override { return true; }
+    void RequestPass() override {}
+    void RequestAccountRefresh() override {}
+    void FreeDroppedQuotes(int) override {}
+    IFinDynamicsSymbol* GetCurrentSymbol() const override { return current; }
+    void StartSymbol(IFinDynamicsSymbol* symbol) override {
+        current = symbol;
+        ++started;
+    }
+    bool IsWaiting(const CString& symbol) const override { return waiting.count(symbol.str()) != 0; }
+    void AddWaiting(const CString& symbol, IFinDynamicsSymbol* object) override {
+        waiting[symbol.str()] = object;
+    }
+
+    IFinDynamicsSymbol* current = nullptr;
+    int started = 0;
+    std::map<std::wstring, IFinDynamicsSymbol*> waiting;
+    static inline FakeFinDynamicsStream* last = nullptr;
+};
+
+class FinDynamicsSetTest : public ::testing::Test {
+  protected:
+    FinDynamicsSetTest() {
+        settings.strings[19] = L"YAHOO";
+        RegisterQuoteStreamClass(kFinDynamicsSourceId, [](CDayQuote&) -> IQuoteStream* {
+            FakeFinDynamicsStream::last = new FakeFinDynamicsStream;
+            return FakeFinDynamicsStream::last;
+        });
+        RegisterFinDynamicsSymbolClass([](const CString&) -> std::unique_ptr<IFinDynamicsSymbol> {
+            return std::make_unique<FakeSymbol>();
+        });
+    }
+    ~FinDynamicsSetTest() override {
+        RegisterQuoteStreamClass(kFinDynamicsSourceId, nullptr);
+        RegisterFinDynamicsSymbolClass(nullptr);
+    }
+    std::unique_ptr<CMemoryRequest> Ask(const CString& symbol, LONG field) {
+        auto request =
+            std::make_unique<CMemoryRequest>(symbol, kFinDynamicsSourceId, std::vector<LONG>{field}, 1006);
+        thread.HandleRequest(*request);
+        return request;
+    }
+    CFakeQuoteSettings settings;
+    CDayQuoteThread thread;
+};
+
+TEST_F(FinDynamicsSetTest, SymbolsGoToTheIdleThreadOrWaitInItsList) {
+    auto first = Ask(L"AAPL", 219);
+    EXPECT_EQ(first->Answer(1).d, 1.5) << "rows are answered from the symbol's items";
+    auto* set = static_cast<CDayQuoteFinDynamics*>(thread.FindQuoteSet(kFinDynamicsSourceId));
+    ASSERT_NE(set, nullptr);
+    FakeFinDynamicsStream& stream = *FakeFinDynamicsStream::last;
+    IFinDynamicsSymbol* aapl = set->FindSymbol(L"AAPL");
+    ASSERT_NE(aapl, nullptr);
+    EXPECT_EQ(stream.current, aapl);
+    EXPECT_TRUE(aapl->inFetch);
+    EXPECT_EQ(aapl->streamThreadId, 77u);
+
+    Ask(L"MSFT", 220);
+    Ask(L"MSFT", 220);
+    EXPECT_EQ(stream.started, 1);
+    EXPECT_EQ(stream.waiting.size(), 1u) << "a waiting symbol is entered once";
+    EXPECT_EQ(set->GetSymbolCount(), 0) << "the base map stays empty";
+    EXPECT_FALSE(set->ShouldSave());
+}
+
+TEST_F(FinDynamicsSetTest, DeleteAndRefusedSymbols) {
+    auto deleted = Ask(L"IBM", 212);
+    auto* set = static_cast<CDayQuoteFinDynamics*>(thread.FindQuoteSet(kFinDynamicsSourceId));
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->FindSymbol(L"IBM"), nullptr) << "jovDelete only makes the object";
+    EXPECT_EQ(static_cast<FakeSymbol*>(set->FindSymbol(L"IBM"))->answers, 0);
+    EXPECT_EQ(FakeFinDynamicsStream::last->started, 0);
+
+    auto refused = Ask(L"I B M", 219);
+    EXPECT_EQ(refused->GetStatus(), kStatusInvalidData);
+    EXPECT_EQ(set->GetSymbolObjectCount(), 1);
+}
+
+}  // namespace
