@@ -5,7 +5,6 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
-#include "platform/win/app.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
@@ -59,7 +58,7 @@ void CHiddenFrame::OnClose() {
 
 void CHiddenFrame::OnEngineExit() {
     // The Exit command belongs to the application: the clients' documents live on its thread.
-    if (CWinApp* app = AfxGetApp(); app && m_pThread)
+    if (m_pThread)
         if (HWND mainWindow = m_pThread->m_hAppMainWnd.load())
             ::PostMessage(mainWindow, WM_COMMAND, ID_JOV_APP_EXIT, 0);
 }

@@ -25,11 +25,14 @@ constexpr DWORD kWaitMs = 10000;
 class ExitReceiver : public CWnd {
   public:
     bool exitReceived = false;
+    bool engineExitReceived = false;
     void OnAppExitCommand() { exitReceived = true; }
+    void OnEngineExitCommand() { engineExitReceived = true; }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ExitReceiver, CWnd)
 ON_COMMAND(ID_APP_EXIT, OnAppExitCommand)
+ON_COMMAND(ID_JOV_APP_EXIT, OnEngineExitCommand)
 END_MESSAGE_MAP()
 
 class GuiThreadTest : public ::testing::Test {
@@ -139,6 +142,17 @@ TEST_F(GuiThreadTest, SourceChangeNotificationsBumpTheSettingsCounters) {
     EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), changes + 1)
         << "only 998 counts a change";
     EXPECT_EQ(counters.Get(yahooSlot), yahoo + 2);
+}
+
+TEST_F(GuiThreadTest, ExitCommandGoesToTheApplicationAndStatusCodesToTheTray) {
+    Start();
+    // The tray's Exit runs on the application's thread, where the clients' documents live.
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_COMMAND, ID_JOV_APP_EXIT, 0);
+    Pump();
+    EXPECT_TRUE(receiver_.engineExitReceived);
+    EXPECT_FALSE(receiver_.exitReceived);
+    ::SendMessage(thread_->m_hFrameWnd.load(), WM_JOV_TRAY_STATUS, 0, 5);
+    EXPECT_EQ(thread_->m_pFrame.load()->GetTrayIcon().GetState(), 5);
 }
 
 TEST_F(GuiThreadTest, DisplayBlockCopiesAreSeenWhole) {
