@@ -307,6 +307,7 @@ TEST_F(GlobalDocTest, StopAsksEveryWorkerInOrderSetsTheFlagsAndDeletesThem) {
     gJournal.Take();
     doc_->StopThreads();
     EXPECT_TRUE(IsEngineShuttingDown());
+    EXPECT_TRUE(options_->IsStopping());
     EXPECT_TRUE(doc_->IsStopping());
     const std::vector<CString> expected = {L"Historic stop", L"DayQuote stop", L"Norgate stop", L"EODHD stop",
                                            L"FMP stop",      L"Tradier stop",  L"Schwab stop"};
