@@ -21,7 +21,6 @@
 #include "platform/win/win_thread.h"
 
 // Thread messages that complete those of the quote layer.
-inline constexpr UINT kMsgStreamSettingsChanged = 0x0400 + 15;  // 1039: re-read the interval
 inline constexpr UINT kMsgStreamIntradayBacklog = 0x0400 + 17;  // 1041
 inline constexpr UINT kMsgStreamHistoryBacklog = 0x0400 + 18;   // 1042
 // To the notification window: lParam 2 a provider request succeeded, 3 it failed.
