@@ -105,6 +105,7 @@ bool Cjov2BridgeApp::StartServing(IRTDUpdateEvent* callback) {
         m_pDataThread->ResumeThread();
         m_pDataThread->WaitForStore(kStoreWaitMs);
         m_pEngine->Connect();
+        m_shared.engineStarted.store(true);
     }
     return true;
 }

@@ -47,5 +47,9 @@ struct CBridgeSharedState {
     // The handle Excel's control topic handed over; the data threads sign on once it is above 0.
     std::atomic<int> engineHandle{0};
     std::atomic<bool> stop{false};
+    // Set once the application's own engine client has tried to connect (ServerStart). The data
+    // threads connect only after it: the first connection may start the engine, and clients that
+    // raced to start it would each launch a process of their own.
+    std::atomic<bool> engineStarted{false};
     CBridgeCounters counters;
 };

@@ -110,7 +110,7 @@ bool CBridgeWorker::Tick() {
     if (m_bBusy) return false;
     BusyScope busy(m_bBusy);
     EnsureEngine();
-    if (!m_engine->IsConnected() && !Stopping()) m_engine->Connect();
+    if (!m_engine->IsConnected() && !Stopping() && m_shared.engineStarted.load()) m_engine->Connect();
     const int handle = m_shared.engineHandle.load();
     if (!m_bSignedOn && handle > 0 && m_engine->IsConnected()) {
         CString text2 = m_signOnText;

@@ -112,7 +112,7 @@ bool CRTDDataThread::OnTick() {
     if (m_bBusy) return false;
     BusyScope busy(m_bBusy);
     if (!m_pEngine) m_pEngine = MakeBridgeEngine();
-    if (!m_pEngine->IsConnected() && !m_bStop.load()) m_pEngine->Connect();
+    if (!m_pEngine->IsConnected() && !m_bStop.load() && m_shared.engineStarted.load()) m_pEngine->Connect();
     const int handle = m_shared.engineHandle.load();
     if (!m_bSignedOn && handle > 0 && m_pEngine->IsConnected()) {
         CString text2 = L"thread";

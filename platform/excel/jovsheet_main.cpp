@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
 
 namespace {
@@ -17,5 +18,7 @@ void RequestStop(int) { stopRequested.store(true); }
 int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+    // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
+    jov::excel::InstallComRtdServers();
     return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested);
 }

@@ -1,0 +1,213 @@
+#include "platform/excel/com_rtd_server.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/com/bstr.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/rtd_interfaces.h"
+#include "platform/com/safe_array.h"
+#include "platform/com/variant.h"
+#include "platform/excel/excel_host.h"
+#include "platform/excel/xlcall.h"
+
+namespace jov::excel {
+
+namespace {
+
+std::u16string U16(const wchar_t* text, std::size_t length) {
+    std::u16string result;
+    result.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t c = static_cast<char32_t>(text[i]);
+        if (c >= 0x10000) {
+            result.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            result.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            result.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return result;
+}
+
+// A value from the server as a cell shows it: texts stay texts, numbers numbers, errors errors;
+// anything else that converts to a number is that number, the rest #N/A.
+ExcelValue FromVariant(const VARIANT& value) {
+    switch (value.vt) {
+        case VT_EMPTY:
+            return ExcelValue::Nil();
+        case VT_BSTR:
+            return value.bstrVal ? ExcelValue::Text(U16(value.bstrVal, SysStringLen(value.bstrVal)))
+                                 : ExcelValue::Text(u"");
+        case VT_BOOL:
+            return ExcelValue::Bool(value.boolVal != VARIANT_FALSE);
+        case VT_ERROR:
+            return ExcelValue::Error(xlerrNA);
+        default: {
+            VARIANT number;
+            VariantInit(&number);
+            VARIANT copy = value;
+            if (VariantChangeType(&number, &copy, 0, VT_R8) == S_OK) return ExcelValue::Number(number.dblVal);
+            return ExcelValue::Error(xlerrNA);
+        }
+    }
+}
+
+// Excel's callback object, handed to the server in ServerStart.
+class UpdateEvent final : public IRTDUpdateEvent {
+  public:
+    explicit UpdateEvent(RtdUpdateEvent* host) : host_(host) {}
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IRTDUpdateEvent) return E_NOINTERFACE;
+        *out = static_cast<IRTDUpdateEvent*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_FAIL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_FAIL;
+    }
+    HRESULT UpdateNotify() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (host_) host_->UpdateNotify();
+        return S_OK;
+    }
+    HRESULT get_HeartbeatInterval(LONG* value) override {
+        if (!value) return E_POINTER;
+        *value = interval_.load();
+        return S_OK;
+    }
+    HRESULT put_HeartbeatInterval(LONG value) override {
+        interval_.store(value);
+        return S_OK;
+    }
+    // The server lets go of Excel: later notices go nowhere.
+    HRESULT Disconnect() override {
+        Detach();
+        return S_OK;
+    }
+    void Detach() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        host_ = nullptr;
+    }
+
+  private:
+    ~UpdateEvent() = default;
+    std::atomic<ULONG> refs_{1};
+    std::mutex mutex_;
+    RtdUpdateEvent* host_;
+    std::atomic<LONG> interval_{15000};
+};
+
+class ComRtdServer final : public RtdServer {
+  public:
+    explicit ComRtdServer(IRtdServer* server) : server_(server) {}
+    ~ComRtdServer() override {
+        ServerTerminate();
+        if (server_) server_->Release();
+    }
+
+    long ServerStart(RtdUpdateEvent* callback) override {
+        if (callback_) return 0;
+        callback_ = new UpdateEvent(callback);
+        LONG result = 0;
+        if (server_->ServerStart(callback_, &result) != S_OK) return 0;
+        return result;
+    }
+
+    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>& topics,
+                           bool& getNewValues) override {
+        SAFEARRAY* strings = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(topics.size()));
+        LONG index = 0;
+        for (const std::wstring& text : topics) {
+            VARIANT element;
+            VariantInit(&element);
+            element.vt = VT_BSTR;
+            element.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+            SafeArrayPutElement(strings, &index, &element);
+            VariantClear(&element);
+            ++index;
+        }
+        VARIANT_BOOL getNew = getNewValues ? VARIANT_TRUE : VARIANT_FALSE;
+        VARIANT value;
+        VariantInit(&value);
+        const HRESULT hr = server_->ConnectData(topicId, &strings, &getNew, &value);
+        SafeArrayDestroy(strings);
+        getNewValues = getNew != VARIANT_FALSE;
+        ExcelValue result = hr == S_OK ? FromVariant(value) : ExcelValue::Error(xlerrNA);
+        VariantClear(&value);
+        return result;
+    }
+
+    std::vector<std::pair<long, ExcelValue>> RefreshData() override {
+        std::vector<std::pair<long, ExcelValue>> changes;
+        LONG count = 0;
+        SAFEARRAY* array = nullptr;
+        if (server_->RefreshData(&count, &array) != S_OK || !array) return changes;
+        LONG upper = -1;
+        if (SafeArrayGetDim(array) == 2) SafeArrayGetUBound(array, 2, &upper);
+        for (LONG column = 0; column < count && column <= upper; ++column) {
+            VARIANT id;
+            VariantInit(&id);
+            LONG at[2] = {0, column};
+            SafeArrayGetElement(array, at, &id);
+            VARIANT value;
+            VariantInit(&value);
+            at[0] = 1;
+            SafeArrayGetElement(array, at, &value);
+            VARIANT number;
+            VariantInit(&number);
+            if (VariantChangeType(&number, &id, 0, VT_I4) == S_OK)
+                changes.emplace_back(number.lVal, FromVariant(value));
+            VariantClear(&value);
+            VariantClear(&id);
+        }
+        SafeArrayDestroy(array);
+        return changes;
+    }
+
+    void DisconnectData(long topicId) override { server_->DisconnectData(topicId); }
+
+    void ServerTerminate() override {
+        if (!callback_) return;
+        server_->ServerTerminate();
+        callback_->Detach();
+        callback_->Release();
+        callback_ = nullptr;
+    }
+
+  private:
+    IRtdServer* server_;
+    UpdateEvent* callback_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<RtdServer> CreateComRtdServer(const std::wstring& progId) {
+    jov::com::RegisterRtdInterfaces();
+    CLSID clsid{};
+    if (CLSIDFromProgID(progId.c_str(), &clsid) != S_OK) return nullptr;
+    IRtdServer* server = nullptr;
+    if (CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IRtdServer, reinterpret_cast<void**>(&server)) !=
+            S_OK ||
+        !server)
+        return nullptr;
+    return std::make_unique<ComRtdServer>(server);
+}
+
+void InstallComRtdServers() { ExcelHost::SetDefaultRtdServerFactory(&CreateComRtdServer); }
+
+}  // namespace jov::excel
