@@ -128,6 +128,7 @@ class ExcelHost {
     // Calculates a cell again from its formula.
     ExcelValue Recalculate(const CellAddress& cell);
     Workbook& Book() { return book_; }
+    const Options& GetOptions() const { return options_; }
     CellAddress CellAt(int row, int column) const { return {book_.FirstSheet(), row, column}; }
     bool IsVolatile(const CellAddress& cell) const { return volatileCells_.count(cell) != 0; }
 

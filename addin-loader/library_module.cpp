@@ -1,0 +1,109 @@
+#include "addin-loader/library_module.h"
+
+#include <memory>
+
+#include "addin-loader/addin_common.h"
+#include "addin-loader/registry_helpers.h"
+#include "common/options/global_options_lite.h"
+#include "platform/excel/message_hook.h"
+#include "platform/win/library.h"
+#include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/mutex.h"
+
+namespace {
+
+std::unique_ptr<CGlobalOptionsLite>& Options() {
+    static std::unique_ptr<CGlobalOptionsLite> options;
+    return options;
+}
+
+BridgeCreator& Creator() {
+    static BridgeCreator creator;
+    return creator;
+}
+
+int g_hook = 0;
+
+// The objects made when the library loads.
+struct LoadTimeObjects {
+    LoadTimeObjects()
+        : excelJov(RegisterWindowMessage(L"exceljov")),
+          excelJovRtd(RegisterWindowMessage(L"exceljovrtd")),
+          mutex(FALSE, L"jovExcel") {}
+    UINT excelJov;
+    UINT excelJovRtd;
+    CMutex mutex;  // held open for the process's life; nothing else opens it
+};
+
+LoadTimeObjects& Objects() {
+    static LoadTimeObjects objects;
+    return objects;
+}
+
+}  // namespace
+
+CString LoaderLibraryPath() {
+    static const int anchor = 0;
+    return CString(jov::ModuleFileOf(&anchor).wstring().c_str());
+}
+
+UINT ExcelJovMessage() {
+    return Objects().excelJov;
+}
+
+void StartLibrary() {
+    Objects();
+    if (Options()) return;
+    Options() = std::make_unique<CGlobalOptionsLite>();
+    Options()->Initialize();
+    TheAddin().SetOptions(Options().get());
+}
+
+CGlobalOptionsLite* LibraryOptions() {
+    return Options().get();
+}
+
+void DeleteLibraryOptions() {
+    Options().reset();
+}
+
+CallRtdFunction BindCallRtd(const CString& path, void** module) {
+    HMODULE library = LoadLibrary(path);
+    if (!library) return nullptr;
+    auto callRtd = reinterpret_cast<CallRtdFunction>(GetProcAddress(library, kCallRtdExport));
+    if (!callRtd) {
+        FreeLibrary(library);
+        return nullptr;
+    }
+    if (module) *module = library;
+    return callRtd;
+}
+
+void SetBridgeCreator(BridgeCreator creator) {
+    Creator() = std::move(creator);
+}
+
+void RunBridgeTest(const CString& bridgeProgId) {
+    if (!IsProgIdRegistered(bridgeProgId)) {
+        AfxMessageBox(L"Fail 1\nPlease Close and Restart Excel", MB_OK);
+        return;
+    }
+    const bool created = Creator() && Creator()(bridgeProgId);
+    AfxMessageBox(created ? L"Test successful\nPlease Close and Restart Excel" : L"Fail 2\nPlease Close and Restart Excel",
+                  MB_OK);
+}
+
+void InstallExcelMessageHook(CAddinCommon* addin) {
+    if (g_hook) return;
+    const UINT message = ExcelJovMessage();
+    g_hook = jov::excel::InstallGetMessageHook([addin, message](const MSG& msg) {
+        if (msg.message == message) addin->OnExcelMessage();
+    });
+}
+
+void RemoveExcelMessageHook(CAddinCommon* addin) {
+    (void)addin;
+    if (g_hook) jov::excel::RemoveGetMessageHook(g_hook);
+    g_hook = 0;
+}
