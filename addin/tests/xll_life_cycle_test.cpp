@@ -169,7 +169,11 @@ TEST_F(XllLifeCycleTest, LoadsWithoutTheLoader) {
 
 TEST_F(XllLifeCycleTest, TheCallOfAFormulaWithoutEntryPointFailsCleanly) {
     Load("16.0");
-    EXPECT_EQ(host_->Evaluate(host_->CellAt(0, 0), "=jovPrice(\"MSFT\",\"YAHOO\")").DisplayText(), "#NAME?");
+    // Every registered formula has its entry point; a procedure the library does not export can
+    // only be named by hand.
+    host_->RegisterProcedure("X12jovNotExported", "UCC#", "jovNotExported");
+    EXPECT_EQ(host_->Evaluate(host_->CellAt(0, 0), "=jovNotExported(\"MSFT\",\"YAHOO\")").DisplayText(),
+              "#NAME?");
 }
 
 TEST_F(XllLifeCycleTest, DiagnosticsRegisteredByHandAnswer) {

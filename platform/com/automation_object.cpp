@@ -11,7 +11,7 @@
 
 namespace jov::com {
 // Set by the object exporter: called when an object that other processes may hold is destroyed.
-void (*g_onAutomationObjectDestroyed)(IUnknown* identity) = nullptr;
+std::atomic<void (*)(IUnknown*)> g_onAutomationObjectDestroyed{nullptr};
 }  // namespace jov::com
 
 // ---- CDispatchMap ----
@@ -81,7 +81,7 @@ CAutomationObject::CAutomationObject(IUnknown* outer) : outer_(outer) {
 }
 
 CAutomationObject::~CAutomationObject() {
-    if (jov::com::g_onAutomationObjectDestroyed) jov::com::g_onAutomationObjectDestroyed(&xUnknown_);
+    if (auto disconnect = jov::com::g_onAutomationObjectDestroyed.load()) disconnect(&xUnknown_);
 }
 
 ULONG CAutomationObject::InternalAddRef() { return static_cast<ULONG>(++refs_); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/com/dispatch_map.h"
+#include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/interfaces.h"
 
 class CConnectionPoint;

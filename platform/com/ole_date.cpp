@@ -282,3 +282,19 @@ HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out) {
 }
 
 }  // namespace jov::com
+
+INT SystemTimeToVariantTime(const SYSTEMTIME* lpSystemTime, DATE* pvtime) {
+    if (!lpSystemTime || !pvtime) return FALSE;
+    const SYSTEMTIME& st = *lpSystemTime;
+    return jov::com::OleDateFromParts(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, *pvtime);
+}
+
+INT VariantTimeToSystemTime(DATE vtime, SYSTEMTIME* lpSystemTime) {
+    jov::com::OleDateParts p;
+    if (!lpSystemTime || !jov::com::OleDateToParts(vtime, p)) return FALSE;
+    *lpSystemTime = SYSTEMTIME{static_cast<WORD>(p.year), static_cast<WORD>(p.month),
+                               static_cast<WORD>(p.dayOfWeek - 1), static_cast<WORD>(p.day),
+                               static_cast<WORD>(p.hour), static_cast<WORD>(p.minute),
+                               static_cast<WORD>(p.second), 0};
+    return TRUE;
+}

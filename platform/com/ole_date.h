@@ -44,3 +44,8 @@ std::wstring FormatOleDate(DATE date, DWORD flags = 0);
 HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out);
 
 }  // namespace jov::com
+
+// The Automation conversions between a SYSTEMTIME and an OLE date (to the second; FALSE for a
+// date outside 100-9999 or an impossible field).
+INT SystemTimeToVariantTime(const SYSTEMTIME* lpSystemTime, DATE* pvtime);
+INT VariantTimeToSystemTime(DATE vtime, SYSTEMTIME* lpSystemTime);

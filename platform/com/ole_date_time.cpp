@@ -6,6 +6,7 @@
 
 #include "platform/com/ole_date.h"
 #include "platform/com/variant.h"
+#include "platform/win/clock.h"
 
 using jov::com::OleDateParts;
 
@@ -84,7 +85,20 @@ COleDateTime::COleDateTime(std::time_t t) {
     SetDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-COleDateTime COleDateTime::GetCurrentTime() { return COleDateTime(std::time(nullptr)); }
+COleDateTime::COleDateTime(const SYSTEMTIME& st) {
+    SetDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+}
+
+COleDateTime COleDateTime::GetCurrentTime() { return COleDateTime(jov::Clock::OleNow()); }
+
+bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const {
+    OleDateParts p;
+    if (!Parts(p)) return false;
+    st = SYSTEMTIME{static_cast<WORD>(p.year), static_cast<WORD>(p.month), static_cast<WORD>(p.dayOfWeek - 1),
+                    static_cast<WORD>(p.day),  static_cast<WORD>(p.hour),  static_cast<WORD>(p.minute),
+                    static_cast<WORD>(p.second), 0};
+    return true;
+}
 
 void COleDateTime::CheckRange() {
     if (!std::isfinite(m_dt) || !jov::com::IsValidOleDate(m_dt)) m_status = invalid;

@@ -61,11 +61,12 @@ public:
     COleDateTime(const VARIANT& var);
     // Local time of a time_t.
     COleDateTime(std::time_t t);
+    COleDateTime(const SYSTEMTIME& st);
     COleDateTime(int year, int month, int day, int hour, int minute, int second) {
         SetDateTime(year, month, day, hour, minute, second);
     }
 
-    // The current local time.
+    // The current local time (the platform clock's, which tests can set).
     static COleDateTime GetCurrentTime();
 
     DateTimeStatus GetStatus() const { return m_status; }
@@ -86,6 +87,7 @@ public:
     int GetDayOfWeek() const;  // 1 = Sunday
     int GetDayOfYear() const;  // 1 = January 1st
     bool GetAsTm(std::tm& out) const;
+    bool GetAsSystemTime(SYSTEMTIME& st) const;
 
     // strftime-style pattern; "%#d" and the other '#' forms drop leading zeros. A date that is
     // not valid formats as "Invalid DateTime", a null one as an empty text.

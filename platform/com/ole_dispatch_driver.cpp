@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/com/bstr.h"
+#include "platform/com/com_runtime.h"
 #include "platform/com/variant.h"
 
 COleDispatchDriver::COleDispatchDriver(const COleDispatchDriver& other)
@@ -198,4 +199,27 @@ void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
         throw;
     }
     va_end(args);
+}
+
+BOOL COleDispatchDriver::CreateDispatch(REFCLSID clsid, COleException* pError) {
+    IDispatch* dispatch = nullptr;
+    const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    if (FAILED(hr)) {
+        if (pError) pError->m_sc = hr;
+        return FALSE;
+    }
+    AttachDispatch(dispatch, TRUE);
+    return TRUE;
+}
+
+BOOL COleDispatchDriver::CreateDispatch(LPCTSTR lpszProgID, COleException* pError) {
+    // A braced class id, else a ProgID.
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromString(lpszProgID, &clsid);
+    if (FAILED(hr) || clsid == CLSID_NULL) hr = CLSIDFromProgID(lpszProgID, &clsid);
+    if (FAILED(hr)) {
+        if (pError) pError->m_sc = hr;
+        return FALSE;
+    }
+    return CreateDispatch(clsid, pError);
 }

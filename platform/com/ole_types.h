@@ -32,6 +32,7 @@ using MEMBERID = DISPID;
 using LCID = DWORD;
 using PVOID = void*;
 using INT = int;
+using LPDWORD = DWORD*;
 
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;

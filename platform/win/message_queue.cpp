@@ -1,5 +1,9 @@
 #include "platform/win/message_queue.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>
@@ -76,11 +80,66 @@ std::shared_ptr<MessageQueue> MessageQueue::OfThread(DWORD threadId) {
 }
 
 bool MessageQueue::Post(const MSG& msg) {
-    std::lock_guard lock(mutex_);
-    if (closed_) return false;
-    posted_.push_back({msg, false});
+    bool signal;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        posted_.push_back({msg, false});
+        signal = polling_;
+    }
+    // Woken after the lock is given back, the owner does not block on it at once.
     changed_.notify_all();
+    if (signal) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof(one));
+    }
     return true;
+}
+
+MessageQueue::~MessageQueue() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void MessageQueue::Notify() {
+    changed_.notify_all();
+    if (polling_) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof(one));
+    }
+}
+
+void MessageQueue::SetExternalSource(int fd, std::function<void()> onReady) {
+    std::lock_guard lock(mutex_);
+    if (fd >= 0 && wakeFd_ < 0) wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    externalFd_ = fd;
+    onExternal_ = fd >= 0 ? std::move(onReady) : nullptr;
+}
+
+void MessageQueue::WaitLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
+    if (externalFd_ < 0) {
+        if (deadline == Clock::time_point::max())
+            changed_.wait(lock);
+        else
+            changed_.wait_until(lock, deadline);
+        return;
+    }
+    polling_ = true;
+    const int fd = externalFd_;
+    lock.unlock();
+    int timeout = -1;
+    if (deadline != Clock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        timeout = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+    }
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeout);
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+        std::uint64_t value;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof(value));
+    }
+    if (ready > 0 && fds[1].revents && onExternal_) onExternal_();
+    lock.lock();
+    polling_ = false;
 }
 
 bool MessageQueue::PostOnce(const MSG& msg) {
@@ -91,7 +150,7 @@ bool MessageQueue::PostOnce(const MSG& msg) {
     });
     if (!pending) {
         posted_.push_back({msg, true});
-        changed_.notify_all();
+        Notify();
     }
     return true;
 }
@@ -100,7 +159,7 @@ void MessageQueue::PostQuit(int exitCode) {
     std::lock_guard lock(mutex_);
     quitPending_ = true;
     quitCode_ = exitCode;
-    changed_.notify_all();
+    Notify();
 }
 
 bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
@@ -163,7 +222,7 @@ void MessageQueue::Complete(SentMessage& sent, LRESULT result, bool delivered) {
     sent.result = result;
     sent.delivered = delivered;
     sent.done = true;
-    sent.sender->changed_.notify_all();
+    sent.sender->Notify();
 }
 
 bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
@@ -175,12 +234,7 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool r
             return true;
         }
         if (!wait) return false;
-        auto next = NextTimerDue(filter, first, last);
-        if (next == Clock::time_point::max()) {
-            changed_.wait(lock);
-        } else {
-            changed_.wait_until(lock, next);
-        }
+        WaitLocked(lock, NextTimerDue(filter, first, last));
     }
 }
 
@@ -189,11 +243,7 @@ void MessageQueue::WaitForInput() {
     RunSentMessages(lock);
     auto next = NextTimerDue(nullptr, 0, 0);
     if (!posted_.empty() || quitPending_ || next <= Clock::now()) return;
-    if (next == Clock::time_point::max()) {
-        changed_.wait(lock);
-    } else {
-        changed_.wait_until(lock, next);
-    }
+    WaitLocked(lock, next);
     RunSentMessages(lock);
 }
 
@@ -208,7 +258,7 @@ LRESULT MessageQueue::SendTo(MessageQueue& target, const MSG& msg, bool* deliver
             return 0;
         }
         target.sent_.push_back(sent);
-        target.changed_.notify_all();
+        target.Notify();
     }
     // While waiting for the answer, answer what others send to this thread, so that two
     // threads sending to each other do not deadlock.
@@ -235,7 +285,7 @@ bool MessageQueue::SetTimer(HWND hwnd, UINT_PTR& id, UINT elapseMs, TIMERPROC pr
     it->period = std::max<Clock::duration>(std::chrono::milliseconds(elapseMs), kMinimumTimerPeriod);
     it->due = Clock::now() + it->period;
     it->proc = proc;
-    changed_.notify_all();
+    Notify();
     return true;
 }
 
@@ -326,6 +376,14 @@ BOOL PostToThread(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam, bool o
 }
 
 }  // namespace
+
+namespace jov::win {
+
+void SetMessageWaitSource(int fd, std::function<void()> onReady) {
+    MessageQueue::Current()->SetExternalSource(fd, std::move(onReady));
+}
+
+}  // namespace jov::win
 
 BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return PostToThread(idThread, Msg, wParam, lParam, false);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit MessageQueue(DWORD threadId) : threadId_(threadId) {}
+    ~MessageQueue();
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
@@ -54,6 +56,12 @@ public:
     // its windows are forgotten.
     void Close();
 
+    // An outside source of work that the owning thread waits for together with its messages
+    // (as MsgWaitForMultipleObjects lets a thread wait for handles and messages): while the
+    // thread waits in GetMessage or WaitMessage, the descriptor becoming readable makes it call
+    // onReady (on the thread, outside the queue's lock) and wait on. -1 removes it.
+    void SetExternalSource(int fd, std::function<void()> onReady);
+
 private:
     struct Posted {
         MSG msg;
@@ -66,6 +74,11 @@ private:
         Clock::time_point due;
         TIMERPROC proc;
     };
+
+    // With mutex_ held: wakes the owner, whichever way it waits.
+    void Notify();
+    // With `lock` held: waits for a change until the deadline, serving the outside source.
+    void WaitLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline);
 
     // With mutex_ held.
     bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
@@ -82,6 +95,10 @@ private:
     std::deque<Posted> posted_;
     std::deque<std::shared_ptr<SentMessage>> sent_;
     std::vector<Timer> timers_;
+    int externalFd_ = -1;               // owner thread only
+    std::function<void()> onExternal_;  // owner thread only
+    int wakeFd_ = -1;                   // an eventfd, made with the outside source
+    bool polling_ = false;              // the owner waits in poll() rather than on changed_
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;

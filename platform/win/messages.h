@@ -11,6 +11,8 @@
 // Waiting blocks on a condition variable with the next timer as deadline; nothing polls.
 
 #include "platform/win/hwnd.h"
+#include <functional>
+
 #include "platform/win/win_types.h"
 
 struct MSG {
@@ -83,3 +85,13 @@ UINT RegisterWindowMessage(LPCTSTR lpString);
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 // A thread timer is killed by its own thread. A WM_TIMER not yet taken goes with the timer.
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+namespace jov::win {
+
+// A descriptor that the calling thread's message waits (GetMessage, WaitMessage) also watch,
+// as a Windows thread waits for handles and messages at once: when it becomes readable while
+// the thread waits, onReady runs on the thread, which then waits on. One per thread; -1 removes
+// it. A layer that serves calls on a thread's message loop (COM) reads its sockets this way.
+void SetMessageWaitSource(int fd, std::function<void()> onReady);
+
+}  // namespace jov::win

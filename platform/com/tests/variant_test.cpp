@@ -103,6 +103,8 @@ const Conversion kConversions[] = {
     {"R8 to R4 overflow", [] { return R8(1e300); }, VT_R4, DISP_E_OVERFLOW, nullptr, 0},
 };
 
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
+
 class ChangeType : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ChangeType, FollowsAutomationRules) {

@@ -1,0 +1,3 @@
+#include "addin/exports/export_shapes.h"
+
+const char kExportEmptyText[] = "";

@@ -1,0 +1,174 @@
+#include "platform/com/class_objects.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/com/com_runtime.h"
+#include "platform/com/connection.h"
+#include "platform/com/io_thread.h"
+#include "platform/com/local_socket.h"
+#include "platform/com/running_object_table.h"
+
+namespace jov::com {
+namespace {
+
+struct Registration {
+    DWORD cookie;
+    CLSID clsid;
+    IUnknown* object;  // one reference
+    DWORD context;
+    DWORD flags;
+    std::shared_ptr<Apartment> apartment;
+    net::UniqueFd listener;
+    std::filesystem::path socketPath;
+    ino_t socketInode = 0;
+    bool used = false;
+};
+
+// Accepts the user's connections on a listening socket: the peers then bootstrap.
+void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
+    for (;;) {
+        net::UniqueFd fd = net::Accept(listenFd);
+        if (!fd) return;
+        AcceptPeer(std::move(fd), home.lock());
+    }
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home) {
+    if (!fd || !net::PeerIsSameUser(fd.Get())) return false;  // another user's process: refused
+    Connection::Open(std::move(fd), Connection::Side::Server, home);
+    return true;
+}
+
+void StartAccepting(int listenFd, const std::shared_ptr<Apartment>& home) {
+    std::weak_ptr<Apartment> weak = home;
+    IoThread::Instance().AddListener(listenFd, [listenFd, weak] { AcceptAll(listenFd, weak); });
+}
+
+struct ClassObjects::Impl {
+    std::mutex mutex;
+    std::vector<Registration> registrations;
+    DWORD nextCookie = 1;
+
+    // Stops offering a registration to other processes (with mutex held).
+    static void StopListening(Registration& r) {
+        if (!r.listener) return;
+        IoThread::Instance().RemoveListener(r.listener.Get());
+        // The path may already belong to a newer server of the class.
+        if (r.socketInode && InodeOf(r.socketPath) == r.socketInode) ::unlink(r.socketPath.c_str());
+        r.listener.Reset();
+    }
+};
+
+ClassObjects& ClassObjects::Instance() {
+    static ClassObjects* instance = new ClassObjects;
+    return *instance;
+}
+
+ClassObjects::ClassObjects() : impl_(std::make_unique<Impl>()) { Connection::SetBootstrapHandler(&ClassObjects::AnswerBootstrap); }
+
+HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie) {
+    if (!object || !cookie) return E_INVALIDARG;
+    *cookie = 0;
+    if (flags > REGCLS_MULTI_SEPARATE) return E_INVALIDARG;
+    Registration r;
+    r.clsid = clsid;
+    r.context = context;
+    r.flags = flags;
+    r.apartment = Apartment::ForExport();
+    if (context & CLSCTX_LOCAL_SERVER) {
+        r.socketPath = net::ClassSocketPath(clsid);
+        if (r.socketPath.empty()) return E_ACCESSDENIED;
+        if (HRESULT hr = net::Listen(r.socketPath, r.listener); FAILED(hr)) return hr;
+        r.socketInode = InodeOf(r.socketPath);
+    }
+    object->AddRef();
+    r.object = object;
+    const int listenFd = r.listener ? r.listener.Get() : -1;
+    const std::shared_ptr<Apartment> home = r.apartment;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        r.cookie = impl_->nextCookie++;
+        *cookie = r.cookie;
+        impl_->registrations.push_back(std::move(r));
+    }
+    if (listenFd >= 0) StartAccepting(listenFd, home);
+    return S_OK;
+}
+
+HRESULT ClassObjects::Revoke(DWORD cookie) {
+    IUnknown* object = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        auto& list = impl_->registrations;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& r) { return r.cookie == cookie; });
+        if (it == list.end()) return CO_E_OBJNOTREG;
+        Impl::StopListening(*it);
+        object = it->object;
+        list.erase(it);
+    }
+    object->Release();
+    return S_OK;
+}
+
+IUnknown* ClassObjects::Find(REFCLSID clsid, DWORD context) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (Registration& r : impl_->registrations) {
+        if (r.clsid != clsid || !(r.context & context) || r.used) continue;
+        if ((r.context & CLSCTX_LOCAL_SERVER) && r.flags == REGCLS_SINGLEUSE) {
+            r.used = true;
+            Impl::StopListening(r);
+        }
+        r.object->AddRef();
+        return r.object;
+    }
+    return nullptr;
+}
+
+HRESULT ClassObjects::AnswerBootstrap(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
+                                      wire::Writer& out) {
+    if (target == protocol::BootstrapTarget::RunningObject) return RunningObjectTable::Instance().Answer(connection, in, out);
+    if (target != protocol::BootstrapTarget::ClassObject) return RPC_E_INVALID_DATAPACKET;
+    CLSID clsid{};
+    if (!in.Guid(clsid) || !in.AtEnd()) return RPC_E_INVALID_DATAPACKET;
+    auto& impl = *ClassObjects::Instance().impl_;
+    IUnknown* object = nullptr;
+    std::shared_ptr<Apartment> apartment;
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        for (Registration& r : impl.registrations) {
+            if (r.clsid != clsid || !(r.context & CLSCTX_LOCAL_SERVER)) continue;
+            // A single-use class object serves one client; the next one starts a new server.
+            if (r.used) return CO_E_SERVER_STOPPING;
+            if (r.flags == REGCLS_SINGLEUSE) {
+                r.used = true;
+                Impl::StopListening(r);
+            }
+            object = r.object;
+            object->AddRef();
+            apartment = r.apartment;
+            break;
+        }
+    }
+    if (!object) return CO_E_SERVER_STOPPING;
+    HRESULT hr = connection.WriteInterfaceFrom(out, object, IID_IClassFactory, apartment);
+    IClassFactory* factory = nullptr;
+    if (SUCCEEDED(hr) && SUCCEEDED(object->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+        connection.HoldCreationLock(factory, apartment);
+        factory->Release();
+    }
+    object->Release();
+    return hr;
+}
+
+}  // namespace jov::com

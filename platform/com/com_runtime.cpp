@@ -1,0 +1,143 @@
+#include "platform/com/com_runtime.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/com/apartment.h"
+#include "platform/com/class_objects.h"
+#include "platform/com/connection.h"
+#include "platform/com/local_socket.h"
+#include "platform/com/running_object_table.h"
+#include "platform/com/server_launcher.h"
+
+namespace net = jov::com::net;
+
+namespace {
+
+std::atomic<int> g_startTimeoutMs{30000};
+
+std::wstring ActiveObjectName(REFCLSID clsid) { return L"!" + jov::com::GuidText(clsid); }
+
+// Asks the serving process for the class object over a fresh connection.
+HRESULT Bootstrap(net::UniqueFd fd, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+    auto connection = jov::com::Connection::Open(std::move(fd), jov::com::Connection::Side::Client);
+    HRESULT hr = connection->Call(
+        jov::com::protocol::kBootstrapIpid, jov::com::protocol::Op::Bootstrap,
+        [&](jov::com::wire::Writer& w) {
+            w.U32(jov::com::protocol::kMagic);
+            w.U16(jov::com::protocol::kVersion);
+            w.U8(static_cast<std::uint8_t>(jov::com::protocol::BootstrapTarget::ClassObject));
+            w.Guid(clsid);
+            return S_OK;
+        },
+        [&](jov::com::wire::Reader& r, HRESULT remote) {
+            if (FAILED(remote)) return remote;
+            return connection->ReadInterface(r, riid, reinterpret_cast<IUnknown**>(ppv));
+        });
+    if (FAILED(hr)) connection->Close();
+    return hr;
+}
+
+}  // namespace
+
+HRESULT CoInitialize(LPVOID) { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
+    const bool sta = (dwCoInit & COINIT_APARTMENTTHREADED) != 0;
+    return jov::com::Apartment::Enter(sta ? jov::com::Apartment::Model::SingleThreaded
+                                          : jov::com::Apartment::Model::MultiThreaded);
+}
+
+void CoUninitialize() {
+    if (jov::com::Apartment::Leave()) CoFreeUnusedLibraries();
+}
+
+HRESULT OleInitialize(LPVOID) { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+void OleUninitialize() { CoUninitialize(); }
+
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister) {
+    return jov::com::ClassObjects::Instance().Register(rclsid, pUnk, dwClsContext, flags, lpdwRegister);
+}
+
+HRESULT CoRevokeClassObject(DWORD dwRegister) { return jov::com::ClassObjects::Instance().Revoke(dwRegister); }
+
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    HRESULT hr = E_FAIL;
+    // A local server that ends just as the creation reaches it is started again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        IClassFactory* factory = nullptr;
+        hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (FAILED(hr)) return hr;
+        hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+        factory->Release();
+        if (!jov::com::IsDisconnected(hr)) return hr;
+    }
+    return hr;
+}
+
+HRESULT CoDisconnectObject(IUnknown* pUnk, DWORD) {
+    if (!pUnk) return E_INVALIDARG;
+    IUnknown* identity = nullptr;
+    if (FAILED(pUnk->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) return E_INVALIDARG;
+    identity->Release();
+    jov::com::Connection::DisconnectObject(identity);
+    return S_OK;
+}
+
+HRESULT RegisterActiveObject(IUnknown* punk, REFCLSID rclsid, DWORD dwFlags, LPDWORD pdwRegister) {
+    return jov::com::RunningObjectTable::Instance().Register(ActiveObjectName(rclsid), punk,
+                                                            (dwFlags & ACTIVEOBJECT_WEAK) != 0, pdwRegister);
+}
+
+HRESULT RevokeActiveObject(DWORD dwRegister, LPVOID) { return jov::com::RunningObjectTable::Instance().Revoke(dwRegister); }
+
+HRESULT GetActiveObject(REFCLSID rclsid, LPVOID, IUnknown** ppunk) {
+    return jov::com::RunningObjectTable::Instance().GetObject(ActiveObjectName(rclsid), ppunk);
+}
+
+namespace jov::com {
+
+void SetServerStartTimeout(int milliseconds) { g_startTimeoutMs = std::max(1, milliseconds); }
+
+HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    net::UniqueFd fd;
+    const auto path = net::ClassSocketPath(rclsid);
+    if (path.empty()) return E_ACCESSDENIED;
+    if (HRESULT hr = net::Connect(path, fd); FAILED(hr)) return hr;
+    return Bootstrap(std::move(fd), rclsid, riid, ppv);
+}
+
+// The local server of the class: connect, or start it under the class's lock so that clients
+// that come at once start one server between them.
+HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_startTimeoutMs.load());
+    const auto path = net::ClassSocketPath(rclsid);
+    if (path.empty()) return E_ACCESSDENIED;
+    HRESULT hr = E_FAIL;
+    // A single-use server may be taken between connect and bootstrap: try again with a new one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        net::UniqueFd fd;
+        if (SUCCEEDED(net::Connect(path, fd))) {
+            hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
+            if (hr != CO_E_SERVER_STOPPING) return hr;
+            continue;
+        }
+        std::filesystem::path program;
+        if (HRESULT found = LocalServerPath(rclsid, program); FAILED(found)) return found;
+        net::FileLock lock(net::ClassLockPath(rclsid), deadline);
+        if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
+        if (FAILED(net::Connect(path, fd))) {
+            hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
+        }
+        hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
+        if (hr != CO_E_SERVER_STOPPING) return hr;
+    }
+    return hr;
+}
+
+}  // namespace jov::com

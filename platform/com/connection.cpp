@@ -1,0 +1,778 @@
+#include "platform/com/connection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/com/io_thread.h"
+#include "platform/com/remote_object.h"
+
+namespace jov::com {
+
+// Called by ~CAutomationObject (see automation_object.cpp).
+extern std::atomic<void (*)(IUnknown*)> g_onAutomationObjectDestroyed;
+
+namespace {
+
+using protocol::FrameKind;
+using protocol::Op;
+using protocol::ReferenceSide;
+
+constexpr HRESULT kServerUnavailable = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+constexpr HRESULT kCallFailed = HRESULT_FROM_WIN32(RPC_S_CALL_FAILED);
+
+std::atomic<int> g_callTimeoutMs{60000};
+std::atomic<Connection::BootstrapHandler> g_bootstrap{nullptr};
+std::atomic<long> g_exportCount{0};
+
+std::mutex g_connectionsMutex;
+std::vector<std::weak_ptr<Connection>>& Connections() {
+    static auto* list = new std::vector<std::weak_ptr<Connection>>;
+    return *list;
+}
+
+// Per thread: the frame being sent, and reply buffers by call depth (calls nest while a
+// thread answers calls from its peer during a wait).
+std::vector<std::uint8_t>& SendBuffer() {
+    thread_local std::vector<std::uint8_t> buffer;
+    return buffer;
+}
+struct ReplyBuffers {
+    std::vector<std::vector<std::uint8_t>> byDepth;
+    std::size_t depth = 0;
+};
+ReplyBuffers& Replies() {
+    thread_local ReplyBuffers buffers;
+    return buffers;
+}
+
+net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeoutMs.load()); }
+
+void PatchLength(std::vector<std::uint8_t>& frame) {
+    const std::uint32_t n = static_cast<std::uint32_t>(frame.size() - 4);
+    std::memcpy(frame.data(), &n, 4);
+}
+
+}  // namespace
+
+void SetCallTimeout(int milliseconds) { g_callTimeoutMs = std::max(1, milliseconds); }
+int CallTimeout() { return g_callTimeoutMs.load(); }
+
+Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}
+
+std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side, const std::shared_ptr<Apartment>& home) {
+    std::shared_ptr<Connection> c(new Connection(std::move(fd), side));
+    c->peerPid_ = net::PeerPid(c->Fd());
+    {
+        std::lock_guard<std::mutex> lock(g_connectionsMutex);
+        auto& list = Connections();
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& w) { return w.expired(); }), list.end());
+        list.push_back(c);
+        g_onAutomationObjectDestroyed = &Connection::DisconnectObject;
+    }
+    // A server's peer calls in at any time: it is read from the start.
+    if (side == Side::Server) c->Watch(home);
+    return c;
+}
+
+Connection::~Connection() {
+    IoThread::Instance().Unwatch(*this);
+    for (auto& [ipid, e] : exports_) {
+        --g_exportCount;
+        e.itf->Release();
+    }
+}
+
+void Connection::Watch(const std::shared_ptr<Apartment>& preferred) {
+    const bool byApartment = preferred && preferred->GetModel() == Apartment::Model::SingleThreaded &&
+                             preferred->IsAlive();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watched_ || !open_) return;
+        watched_ = true;
+        if (byApartment) home_ = preferred;
+    }
+    if (byApartment)
+        preferred->WatchConnection(shared_from_this());
+    else
+        IoThread::Instance().Watch(shared_from_this());
+}
+
+void Connection::Rearm() {
+    if (auto home = home_.lock())
+        home->RearmConnection(*this);
+    else
+        IoThread::Instance().Rearm(*this);
+}
+
+void Connection::Rehome() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        home_.reset();
+        if (!open_) return;
+    }
+    IoThread::Instance().Watch(shared_from_this());
+    Rearm();  // data that came meanwhile
+}
+
+// ---- calls ----
+
+HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody,
+                         FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply) {
+    if (!open_) return kServerUnavailable;
+    std::uint32_t id = nextCallId_++;
+    if (id == 0) id = nextCallId_++;
+    std::vector<std::uint8_t>& frame = SendBuffer();
+    frame.clear();
+    wire::Writer w(frame);
+    w.U32(0);
+    w.U8(static_cast<std::uint8_t>(FrameKind::Call));
+    w.U32(id);
+    w.U32(ipid);
+    w.U8(static_cast<std::uint8_t>(op));
+    if (HRESULT hr = writeBody(w); FAILED(hr)) return hr;
+    PatchLength(frame);
+
+    ReplyBuffers& replies = Replies();
+    if (replies.byDepth.size() <= replies.depth) replies.byDepth.resize(replies.depth + 1);
+    std::vector<std::uint8_t>& reply = replies.byDepth[replies.depth];
+    ++replies.depth;
+    struct DepthGuard {
+        ReplyBuffers& r;
+        ~DepthGuard() { --r.depth; }
+    } guard{replies};
+
+    PendingCall call{id, false, S_OK, &reply, Apartment::ThreadWakeFd()};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_) return kServerUnavailable;
+        pending_.push_back(&call);
+    }
+    if (!WriteFrame(frame)) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
+        }
+        Fail();
+        return kServerUnavailable;
+    }
+    if (HRESULT hr = Wait(call); FAILED(hr)) return hr;
+    wire::Reader r(reply.data(), reply.size());
+    std::int32_t remote = 0;
+    if (!r.I32(remote)) return RPC_E_INVALID_DATAPACKET;
+    return readReply(r, remote);
+}
+
+HRESULT Connection::Wait(PendingCall& call) {
+    auto apartment = Apartment::Current();
+    const bool runsCalls = apartment && apartment->GetModel() == Apartment::Model::SingleThreaded;
+    // A single-threaded apartment also reads the other connections that call into it.
+    const int connectionsFd = runsCalls ? apartment->ConnectionsFd() : -1;
+    const auto deadline = DeadlineFromNow();
+    HRESULT result = S_OK;
+    if (runsCalls) apartment->BeginWait();
+    for (;;) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (call.done) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            result = RPC_E_TIMEOUT;
+            break;
+        }
+        const int waitMs = static_cast<int>(std::min<long long>(
+            1000, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1));
+        if (!reading_) {
+            // Read for ourselves: the reply comes straight to this thread.
+            reading_ = true;
+            lock.unlock();
+            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
+            const int rc = poll(fds, connectionsFd >= 0 ? 3 : 2, waitMs);
+            bool ok = true;
+            if (rc > 0 && fds[0].revents) ok = ReadAvailable();
+            if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
+            ReleaseReaderRole();
+            if (!ok) Fail();
+            if (rc > 0 && connectionsFd >= 0 && fds[2].revents) apartment->ServiceConnections();
+        } else {
+            waiters_.push_back(call.wakeFd);
+            lock.unlock();
+            pollfd fds[2] = {{call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
+            const int rc = poll(fds, connectionsFd >= 0 ? 2 : 1, waitMs);
+            if (rc > 0 && (fds[0].revents & POLLIN)) net::Drain(call.wakeFd);
+            if (rc > 0 && connectionsFd >= 0 && fds[1].revents) {
+                {
+                    std::lock_guard<std::mutex> relock(mutex_);
+                    auto it = std::find(waiters_.begin(), waiters_.end(), call.wakeFd);
+                    if (it != waiters_.end()) waiters_.erase(it);
+                }
+                apartment->ServiceConnections();
+                continue;
+            }
+            lock.lock();
+            auto it = std::find(waiters_.begin(), waiters_.end(), call.wakeFd);
+            if (it != waiters_.end()) waiters_.erase(it);
+            lock.unlock();
+        }
+        // A single-threaded apartment answers calls into its objects while it waits.
+        if (runsCalls) apartment->RunPending();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
+    }
+    if (runsCalls) {
+        // What the peer sent before its reply (its releases above all) is done before the
+        // caller goes on, as it would have been had the reply come later.
+        apartment->RunPending();
+        apartment->EndWait();
+    }
+    if (call.done) return call.hr;
+    return result;
+}
+
+void Connection::ReleaseReaderRole() {
+    std::vector<int> wake;
+    bool rearm = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reading_ = false;
+        wake = waiters_;
+        rearm = ioPending_ && open_;
+        ioPending_ = false;
+    }
+    for (int fd : wake) net::Signal(fd);
+    if (rearm) Rearm();
+}
+
+void Connection::OnReadable() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (reading_) {
+            // A caller reads; it re-arms the I/O thread when it is done.
+            ioPending_ = true;
+            return;
+        }
+        reading_ = true;
+    }
+    const bool ok = ReadAvailable();
+    std::vector<int> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reading_ = false;
+        ioPending_ = false;
+        if (!waiters_.empty()) wake = waiters_;
+    }
+    for (int fd : wake) net::Signal(fd);
+    if (!ok) Fail();
+}
+
+bool Connection::WriteFrame(const std::vector<std::uint8_t>& frame) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    if (!open_) return false;
+    return net::WriteAll(fd_.Get(), frame.data(), frame.size(), DeadlineFromNow());
+}
+
+void Connection::Reply(std::uint32_t callId, HRESULT hr, const std::vector<std::uint8_t>* body) {
+    std::vector<std::uint8_t> frame;
+    wire::Writer w(frame);
+    w.U32(0);
+    w.U8(static_cast<std::uint8_t>(FrameKind::Reply));
+    w.U32(callId);
+    w.I32(hr);
+    if (body) w.Raw(body->data(), body->size());
+    PatchLength(frame);
+    if (!WriteFrame(frame)) Fail();
+}
+
+void Connection::SendRelease(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases) {
+    if (releases.empty() || !open_) return;
+    std::vector<std::uint8_t> frame;
+    wire::Writer w(frame);
+    w.U32(0);
+    w.U8(static_cast<std::uint8_t>(FrameKind::Release));
+    w.U32(static_cast<std::uint32_t>(releases.size()));
+    for (auto& [ipid, n] : releases) {
+        w.U32(ipid);
+        w.U32(n);
+    }
+    PatchLength(frame);
+    if (!WriteFrame(frame)) Fail();
+}
+
+// ---- reading ----
+
+bool Connection::ReadAvailable() {
+    for (;;) {
+        if (readBuffer_.size() - readLength_ < 4096) readBuffer_.resize(std::max<std::size_t>(65536, readBuffer_.size() * 2));
+        const std::size_t space = readBuffer_.size() - readLength_;
+        const ssize_t n = recv(fd_.Get(), readBuffer_.data() + readLength_, space, MSG_DONTWAIT);
+        if (n == 0) return false;  // the peer is gone
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        readLength_ += static_cast<std::size_t>(n);
+        std::size_t at = 0;
+        while (readLength_ - at >= 4) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, readBuffer_.data() + at, 4);
+            if (length == 0 || length > protocol::kMaxFrame) return false;
+            if (readLength_ - at - 4 < length) {
+                if (length + 4 > readBuffer_.size()) {
+                    std::memmove(readBuffer_.data(), readBuffer_.data() + at, readLength_ - at);
+                    readLength_ -= at;
+                    at = 0;
+                    readBuffer_.resize(length + 4 + 4096);
+                }
+                break;
+            }
+            if (!HandleFrame(readBuffer_.data() + at + 4, length)) return false;
+            at += 4 + length;
+        }
+        if (at > 0) {
+            std::memmove(readBuffer_.data(), readBuffer_.data() + at, readLength_ - at);
+            readLength_ -= at;
+        }
+        if (static_cast<std::size_t>(n) < space) return true;  // drained
+    }
+}
+
+bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
+    wire::Reader r(payload, size);
+    std::uint8_t kind = 0;
+    std::uint32_t callId = 0;
+    if (!r.U8(kind)) return false;
+    switch (static_cast<FrameKind>(kind)) {
+        case FrameKind::Reply: {
+            if (!r.U32(callId)) return false;
+            int wake = -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                for (PendingCall* call : pending_) {
+                    if (call->id != callId || call->done) continue;
+                    call->reply->assign(payload + 5, payload + size);
+                    call->done = true;
+                    call->hr = S_OK;
+                    wake = call->wakeFd;
+                    break;
+                }
+            }
+            // A reply nobody waits for any more (its caller timed out) is dropped.
+            if (wake >= 0 && wake != Apartment::ThreadWakeFd()) net::Signal(wake);
+            return true;
+        }
+        case FrameKind::Call: {
+            std::uint32_t ipid = 0;
+            std::uint8_t op = 0;
+            if (!r.U32(callId) || !r.U32(ipid) || !r.U8(op)) return false;
+            if (ipid == protocol::kBootstrapIpid) {
+                if (side_ != Side::Server || op != static_cast<std::uint8_t>(Op::Bootstrap)) {
+                    Reply(callId, E_ACCESSDENIED, nullptr);
+                    return true;
+                }
+                RunBootstrap(callId, r);
+                return true;
+            }
+            std::shared_ptr<Apartment> owner;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = exports_.find(ipid);
+                if (it != exports_.end() && !it->second.releasing) owner = it->second.owner.lock();
+            }
+            if (!owner) {
+                Reply(callId, RPC_E_DISCONNECTED, nullptr);
+                return true;
+            }
+            IncomingWork work;
+            work.kind = IncomingWork::Kind::Call;
+            work.connection = shared_from_this();
+            work.frame.assign(payload, payload + size);
+            owner->Deliver(std::move(work));
+            return true;
+        }
+        case FrameKind::Release:
+            HandleRelease(payload + 1, size - 1);
+            return true;
+    }
+    return false;
+}
+
+void Connection::HandleRelease(const std::uint8_t* data, std::size_t size) {
+    wire::Reader r(data, size);
+    std::uint32_t count = 0;
+    if (!r.U32(count) || count > r.Remaining() / 8) return;
+    std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>> released;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t ipid = 0, n = 0;
+            r.U32(ipid);
+            r.U32(n);
+            auto it = exports_.find(ipid);
+            if (it == exports_.end() || it->second.releasing) continue;
+            Export& e = it->second;
+            e.remoteRefs -= std::min<std::uint64_t>(n, e.remoteRefs);
+            if (e.remoteRefs > 0) continue;
+            e.releasing = true;
+            released.emplace_back(e.owner.lock(), ipid);
+        }
+    }
+    DeliverReleases(released);
+}
+
+void Connection::DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released) {
+    // Objects are released in their own apartment; an apartment that already ended has
+    // released them itself.
+    for (auto& [apartment, ipid] : released) {
+        IncomingWork work;
+        work.kind = IncomingWork::Kind::ReleaseExports;
+        work.connection = shared_from_this();
+        work.ipids.push_back(ipid);
+        if (apartment)
+            apartment->Deliver(std::move(work));
+        else
+            RunIncomingWork(work, true);
+    }
+}
+
+IUnknown* Connection::TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it) {
+    IUnknown* itf = it->second.itf;
+    IUnknown* identity = it->second.identity;
+    exports_.erase(it);
+    --g_exportCount;
+    const bool identityLeft =
+        std::any_of(exports_.begin(), exports_.end(), [&](auto& x) { return x.second.identity == identity; });
+    if (!identityLeft) oids_.erase(identity);
+    return itf;
+}
+
+void Connection::ReleaseExports(const std::vector<std::uint32_t>& ipids) {
+    std::vector<IUnknown*> released;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::uint32_t ipid : ipids) {
+            auto it = exports_.find(ipid);
+            if (it != exports_.end() && it->second.releasing) released.push_back(TakeExport(it));
+        }
+    }
+    for (IUnknown* itf : released) itf->Release();
+    MaybeCloseIdle();
+}
+
+// ---- failure and closing ----
+
+void Connection::Fail() {
+    std::vector<int> wake;
+    std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>> released;
+    std::unordered_map<IUnknown*, ServerLock> locks;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_) return;
+        open_ = false;
+        for (PendingCall* call : pending_) {
+            if (call->done) continue;
+            call->done = true;
+            call->hr = kCallFailed;
+            wake.push_back(call->wakeFd);
+        }
+        wake.insert(wake.end(), waiters_.begin(), waiters_.end());
+        // The peer held these: they are released where they live, as if it had released them.
+        for (auto& [ipid, e] : exports_) {
+            if (e.releasing) continue;  // on their way already
+            e.releasing = true;
+            e.remoteRefs = 0;
+            released.emplace_back(e.owner.lock(), ipid);
+        }
+        locks.swap(serverLocks_);
+        if (creationLock_) {
+            creationLock_->Release();
+            creationLock_ = nullptr;
+        }
+    }
+    ::shutdown(fd_.Get(), SHUT_RDWR);
+    for (int fd : wake) net::Signal(fd);
+    if (auto home = home_.lock()) home->UnwatchConnection(*this);
+    IoThread::Instance().Unwatch(*this);
+    DeliverReleases(released);
+    // Locks the peer took on class objects go with it.
+    for (auto& [classObject, held] : locks) {
+        IncomingWork work;
+        work.kind = IncomingWork::Kind::UnlockServer;
+        for (long i = 0; i < held.count; ++i) {
+            classObject->AddRef();
+            work.pointers.push_back(classObject);
+        }
+        classObject->Release();
+        if (auto apartment = held.owner.lock())
+            apartment->Deliver(std::move(work));
+        else
+            RunIncomingWork(work, true);
+    }
+}
+
+void Connection::Close() { Fail(); }
+
+void Connection::MaybeCloseIdle() {
+    bool idle;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle = open_ && used_ && exports_.empty() && proxies_.empty();
+    }
+    if (idle) Close();
+}
+
+void Connection::ProxyGone(RemoteObject* proxy, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = proxies_.find(proxy->Oid());
+        if (it != proxies_.end() && it->second == proxy) proxies_.erase(it);
+    }
+    SendRelease(releases);
+    MaybeCloseIdle();
+}
+
+void Connection::CountServerLock(IUnknown* classObject, bool lock, const std::shared_ptr<Apartment>& owner) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = serverLocks_.find(classObject);
+    if (lock) {
+        if (it == serverLocks_.end()) {
+            classObject->AddRef();
+            serverLocks_[classObject] = ServerLock{1, owner};
+        } else {
+            ++it->second.count;
+        }
+    } else if (it != serverLocks_.end() && --it->second.count == 0) {
+        it->first->Release();
+        serverLocks_.erase(it);
+    }
+}
+
+void Connection::HoldCreationLock(IClassFactory* classObject, const std::shared_ptr<Apartment>& owner) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (creationLock_ || !open_) return;  // one per connection
+        classObject->AddRef();
+        creationLock_ = classObject;
+    }
+    if (FAILED(classObject->LockServer(TRUE))) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (creationLock_ == classObject) creationLock_ = nullptr;
+        classObject->Release();
+        return;
+    }
+    CountServerLock(classObject, true, owner);
+}
+
+void Connection::ReleaseCreationLock() {
+    IClassFactory* classObject = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        classObject = std::exchange(creationLock_, nullptr);
+    }
+    if (!classObject) return;
+    CountServerLock(classObject, false);
+    classObject->LockServer(FALSE);
+    classObject->Release();
+}
+
+void Connection::DisconnectObject(IUnknown* identity) {
+    if (g_exportCount.load() == 0) return;
+    std::vector<std::shared_ptr<Connection>> live;
+    {
+        std::lock_guard<std::mutex> lock(g_connectionsMutex);
+        for (auto& w : Connections())
+            if (auto c = w.lock()) live.push_back(std::move(c));
+    }
+    for (auto& c : live) {
+        {
+            std::lock_guard<std::mutex> lock(c->mutex_);
+            for (auto it = c->exports_.begin(); it != c->exports_.end();) {
+                if (it->second.identity == identity) {
+                    auto next = std::next(it);
+                    c->TakeExport(it);  // the object is gone: no Release
+                    it = next;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        c->MaybeCloseIdle();
+    }
+}
+
+void Connection::DisconnectApartment(const Apartment* apartment) {
+    if (g_exportCount.load() == 0) return;
+    std::vector<std::shared_ptr<Connection>> live;
+    {
+        std::lock_guard<std::mutex> lock(g_connectionsMutex);
+        for (auto& w : Connections())
+            if (auto c = w.lock()) live.push_back(std::move(c));
+    }
+    for (auto& c : live) {
+        std::vector<IUnknown*> released;
+        {
+            std::lock_guard<std::mutex> lock(c->mutex_);
+            for (auto it = c->exports_.begin(); it != c->exports_.end();) {
+                auto owner = it->second.owner.lock();
+                if (owner.get() == apartment) {
+                    auto next = std::next(it);
+                    released.push_back(c->TakeExport(it));
+                    it = next;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (IUnknown* itf : released) itf->Release();
+        c->MaybeCloseIdle();
+    }
+}
+
+void Connection::SetBootstrapHandler(BootstrapHandler handler) { g_bootstrap = handler; }
+
+// ---- references ----
+
+HRESULT Connection::WriteInterface(wire::Writer& out, IUnknown* object, REFIID iid) {
+    return WriteInterfaceFrom(out, object, iid, Apartment::ForExport());
+}
+
+HRESULT Connection::WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFIID iid,
+                                       const std::shared_ptr<Apartment>& owner) {
+    if (!object) return E_POINTER;
+    if (RemoteObject* proxy = RemoteObject::From(object); proxy && &proxy->GetConnection() == this) {
+        // One of the peer's own objects goes back to it as its own.
+        out.U8(static_cast<std::uint8_t>(ReferenceSide::ReceiverOwn));
+        out.U32(proxy->Oid());
+        out.U32(proxy->Ipid(&iid));
+        out.Guid(iid);
+        return S_OK;
+    }
+    IUnknown* itf = nullptr;
+    if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&itf))) || !itf) return E_NOINTERFACE;
+    IUnknown* identity = nullptr;
+    if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity) {
+        itf->Release();
+        return E_NOINTERFACE;
+    }
+    identity->Release();  // kept for comparison only; itf holds the object
+    std::uint32_t ipid = 0, oid = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_) {
+            itf->Release();
+            return kServerUnavailable;
+        }
+        auto found = std::find_if(exports_.begin(), exports_.end(),
+                                  [&](auto& x) { return x.second.identity == identity && x.second.iid == iid; });
+        if (found != exports_.end()) {
+            ++found->second.remoteRefs;
+            found->second.releasing = false;  // handed out again before its release ran
+            ipid = found->first;
+            oid = found->second.oid;
+            itf->Release();
+        } else {
+            auto o = oids_.find(identity);
+            oid = o != oids_.end() ? o->second : (oids_[identity] = nextOid_++);
+            ipid = nextIpid_++;
+            exports_[ipid] = Export{itf, iid, oid, identity, 1, owner};
+            ++g_exportCount;
+        }
+        used_ = true;
+    }
+    // The peer may now call in at any time.
+    Watch(owner);
+    out.U8(static_cast<std::uint8_t>(ReferenceSide::SenderExport));
+    out.U32(oid);
+    out.U32(ipid);
+    out.Guid(iid);
+    return S_OK;
+}
+
+HRESULT Connection::ReadInterface(wire::Reader& in, REFIID iid, IUnknown** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    std::uint8_t side = 0;
+    std::uint32_t oid = 0, ipid = 0;
+    GUID sent{};
+    if (!in.U8(side) || !in.U32(oid) || !in.U32(ipid) || !in.Guid(sent)) return RPC_E_INVALID_DATAPACKET;
+    if (side == static_cast<std::uint8_t>(ReferenceSide::ReceiverOwn)) {
+        IUnknown* local = FindExport(ipid);
+        if (!local) return RPC_E_DISCONNECTED;
+        HRESULT hr = local->QueryInterface(iid, reinterpret_cast<void**>(object));
+        local->Release();
+        return hr;
+    }
+    if (side != static_cast<std::uint8_t>(ReferenceSide::SenderExport) || ipid == 0) return RPC_E_INVALID_DATAPACKET;
+    RemoteObject* proxy = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_) return kCallFailed;
+        auto it = proxies_.find(oid);
+        if (it != proxies_.end() && it->second->TryAddRef()) {
+            proxy = it->second;
+        } else {
+            proxy = new RemoteObject(shared_from_this(), oid);
+            proxies_[oid] = proxy;
+        }
+        used_ = true;
+    }
+    IUnknown* face = proxy->AddReference(sent, ipid);
+    proxy->Release();
+    if (sent == iid) {
+        *object = face;
+        return S_OK;
+    }
+    HRESULT hr = face->QueryInterface(iid, reinterpret_cast<void**>(object));
+    face->Release();
+    return hr;
+}
+
+IUnknown* Connection::FindExport(std::uint32_t ipid, IID* iid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = exports_.find(ipid);
+    if (it == exports_.end() || it->second.releasing) return nullptr;
+    it->second.itf->AddRef();
+    if (iid) *iid = it->second.iid;
+    return it->second.itf;
+}
+
+void Connection::RunBootstrap(std::uint32_t callId, wire::Reader& in) {
+    std::uint32_t magic = 0;
+    std::uint16_t version = 0;
+    std::uint8_t target = 0;
+    std::vector<std::uint8_t> body;
+    wire::Writer out(body);
+    HRESULT hr = S_OK;
+    if (!in.U32(magic) || !in.U16(version) || !in.U8(target) || magic != protocol::kMagic)
+        hr = RPC_E_INVALID_DATAPACKET;
+    else if (version != protocol::kVersion)
+        hr = RPC_E_CHANGED_MODE;
+    else if (auto handler = g_bootstrap.load())
+        hr = handler(*this, static_cast<protocol::BootstrapTarget>(target), in, out);
+    else
+        hr = CLASS_E_CLASSNOTAVAILABLE;
+    Reply(callId, hr, SUCCEEDED(hr) ? &body : nullptr);
+}
+
+void RunIncomingWork(IncomingWork& work, bool apartmentGone) {
+    switch (work.kind) {
+        case IncomingWork::Kind::Call:
+            work.connection->RunCall(work.frame, apartmentGone);
+            break;
+        case IncomingWork::Kind::ReleaseExports:
+            work.connection->ReleaseExports(work.ipids);
+            break;
+        case IncomingWork::Kind::UnlockServer:
+            for (IUnknown* p : work.pointers) {
+                static_cast<IClassFactory*>(p)->LockServer(FALSE);
+                p->Release();
+            }
+            break;
+    }
+}
+
+}  // namespace jov::com

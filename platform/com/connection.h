@@ -1,0 +1,182 @@
+#pragma once
+// One connection between two processes: calls in both directions over one Unix-domain
+// socket, the interfaces each side exported to the other, and the proxies each side holds.
+//
+// Reading: whichever thread holds the reader role reads the socket. A thread waiting for its
+// own reply takes the role itself (one write and one read per call, no thread switch on the
+// caller's side). When the socket may carry calls from the peer (a server's connections, a
+// client's once it handed out an object), its home reads it while nobody waits on it: the
+// single-threaded apartment the calls are for (its thread watches the socket in its message
+// waits), else the I/O thread. Replies go to their waiting callers; calls and releases go to
+// the apartment of the object they are for.
+//
+// Life: a connection ends when the peer goes (every pending call then fails at once with
+// RPC_S_CALL_FAILED, later ones with RPC_S_SERVER_UNAVAILABLE, and every interface the peer
+// held is released in its apartment) or when this side holds neither proxies nor exports on it.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/com/apartment.h"
+#include "platform/com/function_ref.h"
+#include "platform/com/local_socket.h"
+#include "platform/com/protocol.h"
+#include "platform/com/wire_format.h"
+
+namespace jov::com {
+
+class RemoteObject;
+
+// The time a caller waits for an answer (the message filter's pending delay); 60 s unless set.
+void SetCallTimeout(int milliseconds);
+int CallTimeout();
+
+class Connection : public wire::ObjectMarshaler, public std::enable_shared_from_this<Connection> {
+public:
+    enum class Side { Client, Server };
+
+    // A server-side connection is read by `home` (the apartment of the object it serves) when
+    // that is a single-threaded apartment, else by the I/O thread.
+    static std::shared_ptr<Connection> Open(net::UniqueFd fd, Side side,
+                                            const std::shared_ptr<Apartment>& home = nullptr);
+    ~Connection() override;
+
+    Side GetSide() const { return side_; }
+    bool IsOpen() const { return open_.load(); }
+    pid_t PeerPid() const { return peerPid_; }
+    int Fd() const { return fd_.Get(); }
+
+    // Calls the peer and waits: writeBody writes the call's body, readReply reads the reply
+    // given the callee's HRESULT (its result is the call's). When the connection fails first:
+    // HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) if it was already gone,
+    // HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) if it went during the call, RPC_E_TIMEOUT after
+    // the call time-out.
+    HRESULT Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESULT(wire::Writer&)> writeBody,
+                 FunctionRef<HRESULT(wire::Reader&, HRESULT)> readReply);
+    // Gives back remote references (one-way).
+    void SendRelease(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases);
+
+    // Objects as references on the wire (see protocol.h).
+    HRESULT WriteInterface(wire::Writer& out, IUnknown* object, REFIID iid) override;
+    HRESULT ReadInterface(wire::Reader& in, REFIID iid, IUnknown** object) override;
+    // Exports on behalf of the given apartment (the bootstrap hands out class objects so).
+    HRESULT WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFIID iid,
+                               const std::shared_ptr<Apartment>& owner);
+
+    // The socket is readable (seen by the I/O thread or the home apartment).
+    void OnReadable();
+    // Its home apartment ended: the I/O thread reads it from now on.
+    void Rehome();
+    // Ends the connection as if the peer had gone.
+    void Close();
+
+    // A proxy of this connection went away: its references are given back.
+    void ProxyGone(RemoteObject* proxy, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases);
+    // Runs a call that reached its apartment (on the apartment's thread).
+    void RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone);
+    // Writes a reply frame.
+    void Reply(std::uint32_t callId, HRESULT hr, const std::vector<std::uint8_t>* body);
+    // In the exports' apartment: releases those the peer gave up (unless handed out again
+    // meanwhile, or released already because their apartment ended).
+    void ReleaseExports(const std::vector<std::uint32_t>& ipids);
+
+    // The answer to a bootstrap call: the class object or running object the peer asks for.
+    using BootstrapHandler = HRESULT (*)(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
+                                         wire::Writer& out);
+    static void SetBootstrapHandler(BootstrapHandler handler);
+    // An object that is destroyed while other processes may hold it: their references are
+    // dropped (without Release) and their calls answer RPC_E_DISCONNECTED.
+    static void DisconnectObject(IUnknown* identity);
+    // An apartment that ends (CoUninitialize) disconnects what it handed out: its exports are
+    // released on its own thread, and later calls for them answer RPC_E_DISCONNECTED.
+    static void DisconnectApartment(const Apartment* apartment);
+    // Remote locks of a class object, undone when the connection goes.
+    void CountServerLock(IUnknown* classObject, bool lock,
+                         const std::shared_ptr<Apartment>& owner = Apartment::ForExport());
+    // The lock a bootstrap takes on the class object for the creation that follows, so that
+    // the server does not end between the two; the first CreateInstance (or the end of the
+    // connection) gives it back.
+    void HoldCreationLock(IClassFactory* classObject, const std::shared_ptr<Apartment>& owner);
+    void ReleaseCreationLock();
+
+    // The exported interface of an ipid, AddRef'd; null when the peer has no such ipid.
+    IUnknown* FindExport(std::uint32_t ipid, IID* iid = nullptr);
+
+private:
+    struct Export {
+        IUnknown* itf;  // one reference held
+        IID iid;
+        std::uint32_t oid;
+        IUnknown* identity;  // for comparison only
+        std::uint64_t remoteRefs;
+        std::weak_ptr<Apartment> owner;
+        bool releasing = false;  // given up by the peer; its apartment releases it
+    };
+    struct PendingCall {
+        std::uint32_t id;
+        bool done = false;
+        HRESULT hr = S_OK;
+        std::vector<std::uint8_t>* reply;
+        int wakeFd;
+    };
+
+    Connection(net::UniqueFd fd, Side side);
+    HRESULT Wait(PendingCall& call);
+    bool WriteFrame(const std::vector<std::uint8_t>& frame);
+    // With the reader role: reads what is there; false when the peer is gone or broke the protocol.
+    bool ReadAvailable();
+    bool HandleFrame(const std::uint8_t* payload, std::size_t size);
+    void HandleRelease(const std::uint8_t* payload, std::size_t size);
+    void Fail();
+    // With mutex_ held: removes an export and gives its interface for release.
+    IUnknown* TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it);
+    // Hands the exports to their apartments for release.
+    void DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released);
+    // After the reader role is given back: wake the other waiters, re-arm the I/O thread.
+    void ReleaseReaderRole();
+    // Has the connection read whenever the peer may call: by the preferred apartment when it is
+    // a single-threaded one, else by the I/O thread.
+    void Watch(const std::shared_ptr<Apartment>& preferred);
+    void Rearm();
+    void MaybeCloseIdle();
+    void RunBootstrap(std::uint32_t callId, wire::Reader& in);
+
+    const Side side_;
+    net::UniqueFd fd_;
+    pid_t peerPid_ = 0;
+    std::atomic<bool> open_{true};
+    std::atomic<std::uint32_t> nextCallId_{1};
+
+    std::mutex writeMutex_;
+
+    std::mutex mutex_;  // everything below
+    std::vector<PendingCall*> pending_;
+    std::vector<int> waiters_;  // wake fds of callers waiting while someone else reads
+    bool reading_ = false;
+    bool ioPending_ = false;
+    bool watched_ = false;
+    std::weak_ptr<Apartment> home_;  // the apartment that reads it; none: the I/O thread
+    bool used_ = false;
+    std::vector<std::uint8_t> readBuffer_;
+    std::size_t readLength_ = 0;
+    std::unordered_map<std::uint32_t, Export> exports_;
+    std::unordered_map<IUnknown*, std::uint32_t> oids_;  // identity -> object id
+    std::uint32_t nextIpid_ = 1;
+    std::uint32_t nextOid_ = 1;
+    std::unordered_map<std::uint32_t, RemoteObject*> proxies_;  // oid -> proxy
+    struct ServerLock {
+        long count;
+        std::weak_ptr<Apartment> owner;
+    };
+    std::unordered_map<IUnknown*, ServerLock> serverLocks_;
+    IClassFactory* creationLock_ = nullptr;
+};
+
+}  // namespace jov::com

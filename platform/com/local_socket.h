@@ -1,0 +1,88 @@
+#pragma once
+// Unix-domain sockets of the local servers: where they live, who may connect, and the few
+// blocking-with-deadline helpers the connections need. Only the user's own processes can
+// reach a socket: the folder is 0700 and every accepted or made connection checks the peer's
+// user id (SO_PEERCRED).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include "platform/com/guid.h"
+#include "platform/com/hresults.h"
+
+namespace jov::com::net {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// A file descriptor closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) Reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { Reset(); }
+
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Reset(int fd = -1);
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The folder of the sockets and locks: RuntimeFolder()/com, made 0700 when missing and
+// refused (empty path) when it is not a folder of ours that only we can enter.
+std::filesystem::path ComFolder();
+std::filesystem::path ClassSocketPath(REFCLSID clsid);
+std::filesystem::path ClassLockPath(REFCLSID clsid);
+std::filesystem::path ProcessSocketPath(pid_t pid);
+std::filesystem::path RunningObjectFolder();
+
+// A listening socket at the path (non-blocking). A socket file that nobody listens on is
+// replaced; CO_E_OBJISREG when a live listener holds the path.
+HRESULT Listen(const std::filesystem::path& path, UniqueFd& out);
+// Connects (non-blocking afterwards). REGDB_E_CLASSNOTREG-like failures are told apart by the
+// caller from the result: HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when nothing listens.
+HRESULT Connect(const std::filesystem::path& path, UniqueFd& out);
+// Accepts one waiting connection (non-blocking); invalid when none is waiting.
+UniqueFd Accept(int listenFd);
+
+// The peer's user id is ours (or the hook's answer while a test replaces it).
+bool PeerIsSameUser(int fd);
+// Tests replace how the peer's user id is read (null restores SO_PEERCRED).
+void SetPeerUidReaderForTesting(bool (*reader)(int fd, uid_t* uid));
+// The peer's process id (0 when unknown).
+pid_t PeerPid(int fd);
+
+// Writes everything, waiting for room until the deadline. False when the peer is gone or the
+// time is up.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline);
+
+// An eventfd for waking a waiting thread.
+UniqueFd MakeEventFd();
+void Signal(int eventFd);
+void Drain(int eventFd);
+
+// A lock file held with flock while it is open.
+class FileLock {
+public:
+    // Waits for the lock until the deadline; Held() tells whether it was taken.
+    FileLock(const std::filesystem::path& path, Deadline deadline);
+    bool Held() const { return static_cast<bool>(fd_); }
+
+private:
+    UniqueFd fd_;
+};
+
+}  // namespace jov::com::net

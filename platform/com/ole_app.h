@@ -1,0 +1,49 @@
+#pragma once
+// The application side of OLE: initialisation, the automation lock count that decides when a
+// server started for embedding ends, and the message filter's settings.
+//
+// Lock rule (as the class library's): every live automation object (and every LockServer)
+// holds one lock. When the count drops to 0 and the user does not control the application
+// (it was started for embedding or automation), the application ends: its main window is
+// closed, or its thread is told to quit. Started by the user, it stays.
+
+#include "platform/com/interfaces.h"
+
+// Initialises OLE on the calling thread (a single-threaded apartment); FALSE on failure.
+BOOL AfxOleInit();
+// Revokes the class factories, then (unless bJustRevoke) leaves the apartment.
+void AfxOleTerm(BOOL bJustRevoke = FALSE);
+
+void AfxOleLockApp();
+void AfxOleUnlockApp();
+// TRUE when no object holds the application.
+BOOL AfxOleCanExitApp();
+// TRUE: the user controls the application, which then stays when the last object goes.
+void AfxOleSetUserCtrl(BOOL bUserCtrl);
+BOOL AfxOleGetUserCtrl();
+// What happens when the count reaches 0 (see above); called by AfxOleUnlockApp.
+void AfxOleOnReleaseAllObjects();
+
+// The settings of the thread's message filter. The pending delay bounds how long a caller
+// waits for the answer of another process (60 s unless set); there are no busy dialogs here.
+class COleMessageFilter {
+public:
+    BOOL Register() { return TRUE; }
+    void Revoke() {}
+    void SetMessagePendingDelay(DWORD nTimeout);
+    DWORD GetMessagePendingDelay() const;
+    void EnableBusyDialog(BOOL bEnable = TRUE) { m_bEnableBusy = bEnable; }
+    void EnableNotRespondingDialog(BOOL bEnable = TRUE) { m_bEnableNotResponding = bEnable; }
+    void SetRetryReply(DWORD nRetryReply = 0) { m_nRetryReply = nRetryReply; }
+
+    BOOL m_bEnableBusy = TRUE;
+    BOOL m_bEnableNotResponding = TRUE;
+    DWORD m_nRetryReply = 10000;
+};
+
+COleMessageFilter* AfxOleGetMessageFilter();
+
+namespace jov::com {
+// Tests reset the process-wide OLE state (lock count, user control).
+void ResetOleAppState();
+}  // namespace jov::com

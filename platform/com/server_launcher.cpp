@@ -1,0 +1,95 @@
+#include "platform/com/server_launcher.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace jov::com {
+namespace {
+
+// Forks twice so that the server is nobody's child here; returns the server's pid, or -1.
+// Only async-signal-safe calls happen between fork and exec.
+pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, int& execFailed) {
+    int pids[2];
+    int errors[2];
+    if (pipe2(pids, O_CLOEXEC) != 0) return -1;
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        close(pids[0]);
+        close(pids[1]);
+        return -1;
+    }
+    const pid_t middle = fork();
+    if (middle == 0) {
+        setsid();
+        const pid_t server = fork();
+        if (server == 0) {
+            execve(program.c_str(), argv.data(), environ);
+            const int e = errno;
+            [[maybe_unused]] ssize_t n = write(errors[1], &e, sizeof(e));
+            _exit(127);
+        }
+        [[maybe_unused]] ssize_t n = write(pids[1], &server, sizeof(server));
+        _exit(server > 0 ? 0 : 1);
+    }
+    close(pids[1]);
+    close(errors[1]);
+    pid_t server = -1;
+    if (middle > 0) {
+        if (read(pids[0], &server, sizeof(server)) != sizeof(server)) server = -1;
+        int status = 0;
+        while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        // The exec's outcome: the pipe closes on success, or carries errno.
+        int e = 0;
+        execFailed = read(errors[0], &e, sizeof(e)) == sizeof(e) ? e : 0;
+    }
+    close(pids[0]);
+    close(errors[0]);
+    return server;
+}
+
+// Ended: reaped already, or a zombie waiting for its new parent to reap it.
+bool HasEnded(pid_t pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+}  // namespace
+
+HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
+                          net::UniqueFd& connected) {
+    const std::string path = program.string();
+    std::string embedding = "-Embedding";
+    std::vector<char*> argv{const_cast<char*>(path.c_str()), embedding.data(), nullptr};
+    int execFailed = 0;
+    const pid_t server = SpawnDetached(path, argv, execFailed);
+    if (server <= 0 || execFailed) return CO_E_SERVER_EXEC_FAILURE;
+    const auto socket = net::ClassSocketPath(clsid);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
+        // Gone before it served the class.
+        if (HasEnded(server)) {
+            if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
+            return CO_E_SERVER_EXEC_FAILURE;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return RPC_E_TIMEOUT;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(25));
+    }
+}
+
+}  // namespace jov::com

@@ -1,0 +1,18 @@
+#pragma once
+// Starts a local server's program for a creation and waits until it serves the class.
+
+#include <filesystem>
+
+#include "platform/com/guid.h"
+#include "platform/com/local_socket.h"
+
+namespace jov::com {
+
+// Starts the program with "-Embedding" as its own process (not a child of the caller: it
+// outlives it) and waits until the class's socket accepts a connection, the program ends, or
+// the deadline passes. CO_E_SERVER_EXEC_FAILURE when it could not be started or ended without
+// serving the class, RPC_E_TIMEOUT at the deadline.
+HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
+                          net::UniqueFd& connected);
+
+}  // namespace jov::com
