@@ -137,6 +137,11 @@ void CAddinCommon::Shutdown() {
     }
     DeleteLibraryOptions();
     m_pOptions = nullptr;
+    // Excel's objects are let go now: Excel outlives nothing of the add-in after its shutdown.
+    if (m_pRibbon && m_pRibbon->ribbon) m_pRibbon->ribbon->Release();
+    m_pRibbon.reset();
+    if (m_pApplication) m_pApplication->Release();
+    m_pApplication = nullptr;
 }
 
 // --- Engine client ---------------------------------------------------------------------------
