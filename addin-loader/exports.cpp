@@ -7,6 +7,7 @@
 #include "addin-loader/connect.h"
 #include "addin-loader/library_module.h"
 #include "addin-loader/registry_helpers.h"
+#include "addin-loader/rtd_server2.h"
 #include "platform/com/hresults.h"
 
 #define JOV2INIT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -81,6 +82,13 @@ class CConnectFactory final : public IClassFactory {
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (clsid == CRTDServer2::kClsid) {
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+        auto* factory = new CRTDServerFactory2();
+        const HRESULT hr = factory->QueryInterface(iid, out);
+        factory->Release();
+        return hr;
+    }
     if (clsid != CConnect::kClsid) return CLASS_E_CLASSNOTAVAILABLE;
     auto* factory = new CConnectFactory();
     const HRESULT hr = factory->QueryInterface(iid, out);
@@ -89,7 +97,9 @@ HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
 }
 
 HRESULT DllCanUnloadNow() {
-    return LibraryObjectCount().load() == 0 && LibraryLockCount().load() == 0 ? S_OK : S_FALSE;
+    const bool idle = LibraryObjectCount().load() == 0 && LibraryLockCount().load() == 0 &&
+                      Rtd2ObjectCount().load() == 0 && Rtd2LockCount().load() == 0;
+    return idle ? S_OK : S_FALSE;
 }
 
 HRESULT DllRegisterServer() {
