@@ -118,3 +118,19 @@ TEST(ExcelIntegrationTest, RegisterXllRefusedIsShown) {
 }
 
 }  // namespace
+
+extern "C" HRESULT DllInstall(BOOL install, LPCWSTR commandLine);
+
+namespace {
+
+TEST(ExcelIntegrationTest, DllInstallRegistersPerUserOnlyForUser) {
+    EXPECT_EQ(DllInstall(TRUE, L"users"), S_OK);
+    EXPECT_FALSE(IsPerUserRegistration());
+    EXPECT_EQ(DllInstall(TRUE, L"USER"), S_OK);
+    EXPECT_TRUE(IsPerUserRegistration());
+    EXPECT_TRUE(IsProgIdRegistered(L"jov2init.Connect"));
+    EXPECT_EQ(DllInstall(FALSE, nullptr), S_OK);
+    EXPECT_FALSE(IsProgIdRegistered(L"jov2init.Connect"));
+}
+
+}  // namespace
