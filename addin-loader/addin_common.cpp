@@ -37,30 +37,56 @@ CString CleanSymbol(const CString& symbol) {
 // Daily history fields asked for without a date are asked as their quote twins.
 LONG QuoteTwinOf(LONG id) {
     switch (id) {
-        case 10000: return 100;
-        case 10001: return 102;
-        case 10002: return 103;
-        case 10003: return 104;
-        case 10004: return 105;
-        case 10005: return 106;
-        case 10006: return 101;
-        case 10007: return 115;
-        case 10049: return 209;
-        default: return 0;
+        case 10000:
+            return 100;
+        case 10001:
+            return 102;
+        case 10002:
+            return 103;
+        case 10003:
+            return 104;
+        case 10004:
+            return 105;
+        case 10005:
+            return 106;
+        case 10006:
+            return 101;
+        case 10007:
+            return 115;
+        case 10049:
+            return 209;
+        default:
+            return 0;
     }
 }
 
 CString ClientNameOf(int major) {
     CString name;
     switch (major) {
-        case 8: name = L"Microsoft Excel 97"; break;
-        case 9: name = L"Microsoft Excel 2000"; break;
-        case 10: name = L"Microsoft Excel 2002"; break;
-        case 11: name = L"Microsoft Excel 2003"; break;
-        case 12: name = L"Microsoft Excel 2007"; break;
-        case 14: name = L"Microsoft Excel 2010"; break;
-        case 15: name = L"Microsoft Excel 2013"; break;
-        default: name = L"Microsoft Excel"; break;
+        case 8:
+            name = L"Microsoft Excel 97";
+            break;
+        case 9:
+            name = L"Microsoft Excel 2000";
+            break;
+        case 10:
+            name = L"Microsoft Excel 2002";
+            break;
+        case 11:
+            name = L"Microsoft Excel 2003";
+            break;
+        case 12:
+            name = L"Microsoft Excel 2007";
+            break;
+        case 14:
+            name = L"Microsoft Excel 2010";
+            break;
+        case 15:
+            name = L"Microsoft Excel 2013";
+            break;
+        default:
+            name = L"Microsoft Excel";
+            break;
     }
     return name + L" (64)";
 }
@@ -73,7 +99,8 @@ CString FolderOf(const CString& path) {
 
 }  // namespace
 
-CAddinCommon::CAddinCommon(const CString& addinFileName, const CString& bridgeProgId, const CString& inprocProgId)
+CAddinCommon::CAddinCommon(const CString& addinFileName, const CString& bridgeProgId,
+                           const CString& inprocProgId)
     : m_strAddinFileName(addinFileName), m_strBridgeProgId(bridgeProgId), m_strInprocProgId(inprocProgId) {
     m_strInprocProgId.MakeLower();
 }
@@ -91,7 +118,8 @@ void CAddinCommon::AttachExcel(jov::excel::ExcelApplication* application) {
     if (!application) return;
     application->AddRef();
     CString version;
-    if (application->GetVersion(&version) == S_OK) m_nMajorVersion = static_cast<int>(std::wcstol(version, nullptr, 10));
+    if (application->GetVersion(&version) == S_OK)
+        m_nMajorVersion = static_cast<int>(std::wcstol(version, nullptr, 10));
     m_strClientName = ClientNameOf(m_nMajorVersion);
     // Windows' own version test (5.1 or later) always holds here.
     m_bUseRTD = m_nMajorVersion >= 10 && !(m_pOptions && m_pOptions->GetLong(kOptNoNewExcelFeatures) != 0);
@@ -103,7 +131,8 @@ void CAddinCommon::StartInExcel() {
     FixResiliency();
     if (!m_pApplication) return;
     // The add-in library's file name as this platform spells it ("jov2.dll" is libjov2.so).
-    const CString path = m_strLoaderFolder + CString(jov::SharedLibraryFileName(m_strAddinFileName).wstring().c_str());
+    const CString path =
+        m_strLoaderFolder + CString(jov::SharedLibraryFileName(m_strAddinFileName).wstring().c_str());
     bool registered = false;
     if (m_pApplication->RegisterXLL(path, &registered) != S_OK || !registered)
         AfxMessageBox(L"Error:: Could not register " + path, MB_OK);
@@ -226,8 +255,8 @@ void CAddinCommon::HandleDataRequest(FormulaRequest* request) {
             if (answer == -1 && m_pEngine) {
                 CString text2;
                 double value = 0;
-                m_pEngine->PassMessage(2030, L"Bridge failed to initialize, start alternate processing", text2,
-                                       value);
+                m_pEngine->PassMessage(2030, L"Bridge failed to initialize, start alternate processing",
+                                       text2, value);
             }
             if (m_pRibbon) m_pRibbon->disconnectVisible = false;
             if (answer == -1) AfxMessageBox(L"JOV Bridge Failed to Initialise", MB_OK);
@@ -258,7 +287,8 @@ void CAddinCommon::HandleDataRequest(FormulaRequest* request) {
         } else if (kind == 6) {
             request->volatileFlag = option(kOptHistoricVolatile);
             array.CreateHeader(kRequestFinDynamics, CleanSymbol(symbol), sourceId, 0);
-            array.AddFinDynamicsRow(id, source, request->extraText1, request->extraText2, request->extraText3);
+            array.AddFinDynamicsRow(id, source, request->extraText1, request->extraText2,
+                                    request->extraText3);
             built = true;
         } else if (kind == 7 || kind == 0) {
             request->volatileFlag = option(kOptHistoricVolatile);
@@ -317,7 +347,8 @@ void CAddinCommon::HandleDataRequest(FormulaRequest* request) {
             VARIANT number;
             VariantInit(&number);
             request->answerIsText = 0;
-            request->answerNumber = VariantChangeType(&number, &answer, 0, VT_R8) == S_OK ? number.dblVal : 0.0;
+            request->answerNumber =
+                VariantChangeType(&number, &answer, 0, VT_R8) == S_OK ? number.dblVal : 0.0;
             VariantClear(&number);
             break;
         }
@@ -343,7 +374,8 @@ void CAddinCommon::ApplyChartChange(ChartSettingsRequest* request) {
     }
     result += L":" + chartName;
     jov::excel::ExcelAxisAccess* access = nullptr;
-    if (m_pApplication->GetChartAxis(sheet, request->chart, request->axisType, request->axisGroup, &access) != S_OK ||
+    if (m_pApplication->GetChartAxis(sheet, request->chart, request->axisType, request->axisGroup, &access) !=
+            S_OK ||
         !access)
         return;  // the record stays as it came
     std::unique_ptr<jov::excel::ExcelAxisAccess> axisAccess(access);
@@ -402,7 +434,9 @@ void CAddinCommon::OnExcelMessage() {
         m_bRecalcPending = false;
         return;
     }
-    if (m_pOptions->GetLong(kOptRecalcOnNewDayQuote) == 0 && m_pOptions->GetLong(kOptRefreshOnNewHistoric) == 0) return;
+    if (m_pOptions->GetLong(kOptRecalcOnNewDayQuote) == 0 &&
+        m_pOptions->GetLong(kOptRefreshOnNewHistoric) == 0)
+        return;
     if (m_counters.TakeRecalculationChange()) {
         RecalculateAll();
     } else if (m_counters.TakeQuoteSourceChange()) {

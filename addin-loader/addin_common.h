@@ -149,7 +149,8 @@ class CAddinCommonJOV2 : public CAddinCommon {
     bool IsPausePressed() const { return m_bPausePressed; }
 
     // The update-frequency dialog's run; tests put a scripted dialog in its place.
-    using FrequencyDialogRunner = std::function<bool(CGlobalOptionsLite& options, int& frequency, bool& changed)>;
+    using FrequencyDialogRunner =
+        std::function<bool(CGlobalOptionsLite& options, int& frequency, bool& changed)>;
     static void SetFrequencyDialogRunner(FrequencyDialogRunner runner);
     // Opens the help file beside the loader; tests watch what would be opened.
     using HelpOpener = std::function<void(const CString& path)>;

@@ -32,7 +32,8 @@ HRESULT CExcelEventHandler::GetTypeInfoCount(UINT* count) {
     return E_NOTIMPL;
 }
 
-HRESULT CExcelEventHandler::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT CExcelEventHandler::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) {
     m_pAddin->OnAppEvent(member);
     return S_OK;
 }
@@ -72,8 +73,8 @@ HRESULT CConnect::GetTypeInfoCount(UINT* count) {
 HRESULT CConnect::OnConnection(IUnknown* application, int, IUnknown*, SAFEARRAY**) {
     StartLibrary();
     jov::excel::ExcelApplication* excel = nullptr;
-    if (!application ||
-        application->QueryInterface(jov::excel::IID_ExcelApplication, reinterpret_cast<void**>(&excel)) != S_OK)
+    if (!application || application->QueryInterface(jov::excel::IID_ExcelApplication,
+                                                    reinterpret_cast<void**>(&excel)) != S_OK)
         return E_INVALIDARG;
     m_pAddin->AttachExcel(excel);
     excel->Release();

@@ -38,9 +38,12 @@ class CConnect final : public jov::excel::IDTExtensibility2 {
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
     // _IDTExtensibility2
-    HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance, SAFEARRAY** custom) override;
+    HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance,
+                         SAFEARRAY** custom) override;
     HRESULT OnDisconnection(int, SAFEARRAY**) override { return S_OK; }
     HRESULT OnAddInsUpdate(SAFEARRAY**) override { return S_OK; }
     HRESULT OnStartupComplete(SAFEARRAY** custom) override;
@@ -50,13 +53,17 @@ class CConnect final : public jov::excel::IDTExtensibility2 {
     class Ribbon : public jov::excel::IRibbonExtensibility {
       public:
         explicit Ribbon(CConnect* owner) : m_pOwner(owner) {}
-        HRESULT QueryInterface(REFIID riid, void** out) override { return m_pOwner->QueryInterface(riid, out); }
+        HRESULT QueryInterface(REFIID riid, void** out) override {
+            return m_pOwner->QueryInterface(riid, out);
+        }
         ULONG AddRef() override { return m_pOwner->AddRef(); }
         ULONG Release() override { return m_pOwner->Release(); }
         HRESULT GetTypeInfoCount(UINT* count) override { return m_pOwner->GetTypeInfoCount(count); }
         HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
         HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-        HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+        HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+            return E_NOTIMPL;
+        }
         HRESULT GetCustomUI(const CString& ribbonId, BSTR* xml) override;
         HRESULT OnRibbonLoad(jov::excel::IRibbonUI* ribbon) override;
         HRESULT GetVisible(const CString& controlId, VARIANT_BOOL* visible) override;

@@ -7,10 +7,6 @@ EngineClientFactory& Factory() {
 }
 }  // namespace
 
-void SetEngineClientFactory(EngineClientFactory factory) {
-    Factory() = std::move(factory);
-}
+void SetEngineClientFactory(EngineClientFactory factory) { Factory() = std::move(factory); }
 
-std::unique_ptr<CAddinEngineClient> MakeEngineClient() {
-    return Factory() ? Factory()() : nullptr;
-}
+std::unique_ptr<CAddinEngineClient> MakeEngineClient() { return Factory() ? Factory()() : nullptr; }

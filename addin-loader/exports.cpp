@@ -18,13 +18,9 @@ int jov2initIsRTD(char* bridgeProgId, char* inprocProgId) {
     return TheAddin().GetRTDProgIDs(bridgeProgId, inprocProgId);
 }
 
-void jov2initDataRequest(FormulaRequest* request) {
-    TheAddin().HandleDataRequest(request);
-}
+void jov2initDataRequest(FormulaRequest* request) { TheAddin().HandleDataRequest(request); }
 
-void jov2initExcelConfigChanges(ChartSettingsRequest* request) {
-    TheAddin().ApplyChartChange(request);
-}
+void jov2initExcelConfigChanges(ChartSettingsRequest* request) { TheAddin().ApplyChartChange(request); }
 
 }  // extern "C"
 
@@ -102,13 +98,9 @@ HRESULT DllCanUnloadNow() {
     return idle ? S_OK : S_FALSE;
 }
 
-HRESULT DllRegisterServer() {
-    return RegisterLoader(LoaderLibraryPath());
-}
+HRESULT DllRegisterServer() { return RegisterLoader(LoaderLibraryPath()); }
 
-HRESULT DllUnregisterServer() {
-    return UnregisterLoader();
-}
+HRESULT DllUnregisterServer() { return UnregisterLoader(); }
 
 HRESULT DllInstall(BOOL install, LPCWSTR commandLine) {
     if (commandLine) {

@@ -48,9 +48,7 @@ CString LoaderLibraryPath() {
     return CString(jov::ModuleFileOf(&anchor).wstring().c_str());
 }
 
-UINT ExcelJovMessage() {
-    return Objects().excelJov;
-}
+UINT ExcelJovMessage() { return Objects().excelJov; }
 
 void StartLibrary() {
     Objects();
@@ -60,13 +58,9 @@ void StartLibrary() {
     TheAddin().SetOptions(Options().get());
 }
 
-CGlobalOptionsLite* LibraryOptions() {
-    return Options().get();
-}
+CGlobalOptionsLite* LibraryOptions() { return Options().get(); }
 
-void DeleteLibraryOptions() {
-    Options().reset();
-}
+void DeleteLibraryOptions() { Options().reset(); }
 
 CallRtdFunction BindCallRtd(const CString& path, void** module) {
     HMODULE library = LoadLibrary(path);
@@ -80,9 +74,7 @@ CallRtdFunction BindCallRtd(const CString& path, void** module) {
     return callRtd;
 }
 
-void SetBridgeCreator(BridgeCreator creator) {
-    Creator() = std::move(creator);
-}
+void SetBridgeCreator(BridgeCreator creator) { Creator() = std::move(creator); }
 
 void RunBridgeTest(const CString& bridgeProgId) {
     if (!IsProgIdRegistered(bridgeProgId)) {
@@ -90,7 +82,8 @@ void RunBridgeTest(const CString& bridgeProgId) {
         return;
     }
     const bool created = Creator() && Creator()(bridgeProgId);
-    AfxMessageBox(created ? L"Test successful\nPlease Close and Restart Excel" : L"Fail 2\nPlease Close and Restart Excel",
+    AfxMessageBox(created ? L"Test successful\nPlease Close and Restart Excel"
+                          : L"Fail 2\nPlease Close and Restart Excel",
                   MB_OK);
 }
 

@@ -12,14 +12,12 @@ namespace {
 bool g_perUser = false;
 
 // The root that class registrations go to.
-HKEY ClassesRoot() {
-    return HKEY_CLASSES_ROOT;
-}
+HKEY ClassesRoot() { return HKEY_CLASSES_ROOT; }
 
 LONG WriteText(HKEY root, const CString& key, const wchar_t* name, const CString& value) {
     HKEY handle = nullptr;
-    LONG result = RegCreateKeyEx(root, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &handle,
-                                 nullptr);
+    LONG result = RegCreateKeyEx(root, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &handle, nullptr);
     if (result != ERROR_SUCCESS) return result;
     result = RegSetValueEx(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()),
                            static_cast<DWORD>((value.GetLength() + 1) * sizeof(wchar_t)));
@@ -29,8 +27,8 @@ LONG WriteText(HKEY root, const CString& key, const wchar_t* name, const CString
 
 LONG WriteDword(HKEY root, const CString& key, const wchar_t* name, DWORD value) {
     HKEY handle = nullptr;
-    LONG result = RegCreateKeyEx(root, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &handle,
-                                 nullptr);
+    LONG result = RegCreateKeyEx(root, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &handle, nullptr);
     if (result != ERROR_SUCCESS) return result;
     result = RegSetValueEx(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(handle);
@@ -38,23 +36,29 @@ LONG WriteDword(HKEY root, const CString& key, const wchar_t* name, DWORD value)
 }
 
 // Deleting a key that is not there is no failure.
-void DeleteTree(HKEY root, const CString& key) {
-    RegDeleteTree(root, key);
-}
+void DeleteTree(HKEY root, const CString& key) { RegDeleteTree(root, key); }
 
 }  // namespace
 
 CString OfficeBranch(int major) {
     CString branch = L"Software\\Microsoft\\Office\\";
     switch (major) {
-        case 9: return branch + L"9.0";
-        case 10: return branch + L"10.0";
-        case 11: return branch + L"11.0";
-        case 12: return branch + L"12.0";
-        case 14: return branch + L"14.0";
-        case 15: return branch + L"15.0";
-        case 16: return branch + L"16.0";
-        default: return branch;
+        case 9:
+            return branch + L"9.0";
+        case 10:
+            return branch + L"10.0";
+        case 11:
+            return branch + L"11.0";
+        case 12:
+            return branch + L"12.0";
+        case 14:
+            return branch + L"14.0";
+        case 15:
+            return branch + L"15.0";
+        case 16:
+            return branch + L"16.0";
+        default:
+            return branch;
     }
 }
 
@@ -70,7 +74,8 @@ void FixOfficeResiliency(int major) {
             DWORD type = 0;
             std::vector<BYTE> data(4096);
             DWORD size = static_cast<DWORD>(data.size());
-            const LONG result = RegEnumValue(disabled, index, name, &nameSize, nullptr, &type, data.data(), &size);
+            const LONG result =
+                RegEnumValue(disabled, index, name, &nameSize, nullptr, &type, data.data(), &size);
             if (result == ERROR_NO_MORE_ITEMS) break;
             if (result != ERROR_SUCCESS || type != REG_BINARY || size <= 12) continue;
             // From byte 12 on the value holds the item's name as UTF-16.
@@ -94,18 +99,15 @@ void FixOfficeResiliency(int major) {
 
 bool IsProgIdRegistered(const CString& progId) {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, progId + L"\\CLSID", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, progId + L"\\CLSID", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
     return true;
 }
 
-void SetPerUserRegistration(bool perUser) {
-    g_perUser = perUser;
-}
+void SetPerUserRegistration(bool perUser) { g_perUser = perUser; }
 
-bool IsPerUserRegistration() {
-    return g_perUser;
-}
+bool IsPerUserRegistration() { return g_perUser; }
 
 HRESULT RegisterLoader(const CString& libraryPath) {
     const HKEY classes = ClassesRoot();

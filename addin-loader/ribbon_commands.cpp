@@ -61,7 +61,8 @@ class CButtonHandler final : public IDispatch {
         ids[0] = 1;
         return S_OK;
     }
-    HRESULT Invoke(DISPID member, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    HRESULT Invoke(DISPID member, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                   UINT*) override {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         if (member != 1) return DISP_E_MEMBERNOTFOUND;
         if (!params || params->cArgs != 2) return DISP_E_BADPARAMCOUNT;
@@ -95,9 +96,7 @@ void CAddinCommonJOV2::SetFrequencyDialogRunner(FrequencyDialogRunner runner) {
     DialogRunner() = std::move(runner);
 }
 
-void CAddinCommonJOV2::SetHelpOpener(HelpOpener opener) {
-    Opener() = std::move(opener);
-}
+void CAddinCommonJOV2::SetHelpOpener(HelpOpener opener) { Opener() = std::move(opener); }
 
 // --- Ribbon and menu state -------------------------------------------------------------------
 
@@ -234,7 +233,8 @@ int CAddinCommonJOV2::OnMenuCommand(int command) {
             if (!m_pOptions || !DialogRunner()) return 0;
             int frequency = 0;
             bool changed = false;
-            if (DialogRunner()(*m_pOptions, frequency, changed) && changed) SendRTDCommand(1030, frequency, false);
+            if (DialogRunner()(*m_pOptions, frequency, changed) && changed)
+                SendRTDCommand(1030, frequency, false);
             return 0;
         }
         default:

@@ -18,9 +18,7 @@ CInProcRTDHolder* InProcHolder() {
     return nullptr;  // the library creates none: the bridge serves every formula
 }
 
-CRTDServer2* CRTDServer2::Create(IUnknown* outer) {
-    return new CRTDServer2(outer);
-}
+CRTDServer2* CRTDServer2::Create(IUnknown* outer) { return new CRTDServer2(outer); }
 
 CRTDServer2::CRTDServer2(IUnknown* outer) {
     m_inner.self = this;
@@ -28,9 +26,7 @@ CRTDServer2::CRTDServer2(IUnknown* outer) {
     Rtd2ObjectCount().fetch_add(1);
 }
 
-CRTDServer2::~CRTDServer2() {
-    Rtd2ObjectCount().fetch_sub(1);
-}
+CRTDServer2::~CRTDServer2() { Rtd2ObjectCount().fetch_sub(1); }
 
 HRESULT CRTDServer2::NonDelegating::QueryInterface(REFIID riid, void** out) {
     if (!out) return E_POINTER;
@@ -80,7 +76,8 @@ HRESULT CRTDServer2::ServerStart(IRTDUpdateEvent* callback, LONG* result) {
     return S_OK;
 }
 
-HRESULT CRTDServer2::ConnectData(LONG topicId, SAFEARRAY** strings, VARIANT_BOOL* getNewValues, VARIANT* value) {
+HRESULT CRTDServer2::ConnectData(LONG topicId, SAFEARRAY** strings, VARIANT_BOOL* getNewValues,
+                                 VARIANT* value) {
     if (!value) return E_POINTER;
     CInProcRTDHolder* holder = InProcHolder();
     if (holder && holder->store) {
@@ -107,7 +104,8 @@ HRESULT CRTDServer2::RefreshData(LONG* topicCount, SAFEARRAY** array) {
 }
 
 HRESULT CRTDServer2::DisconnectData(LONG topicId) {
-    if (CInProcRTDHolder* holder = InProcHolder(); holder && holder->store) holder->store->DisconnectTopic(topicId);
+    if (CInProcRTDHolder* holder = InProcHolder(); holder && holder->store)
+        holder->store->DisconnectTopic(topicId);
     return S_OK;
 }
 

@@ -42,7 +42,8 @@ class CRTDServer2 final : public IRtdServer {
     HRESULT Invoke(DISPID, REFIID riid, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
     // IRtdServer
     HRESULT ServerStart(IRTDUpdateEvent* callback, LONG* result) override;
-    HRESULT ConnectData(LONG topicId, SAFEARRAY** strings, VARIANT_BOOL* getNewValues, VARIANT* value) override;
+    HRESULT ConnectData(LONG topicId, SAFEARRAY** strings, VARIANT_BOOL* getNewValues,
+                        VARIANT* value) override;
     HRESULT RefreshData(LONG* topicCount, SAFEARRAY** array) override;
     HRESULT DisconnectData(LONG topicId) override;
     HRESULT Heartbeat(LONG* result) override;

@@ -38,7 +38,8 @@ void CDlgUpdateFreq2::OnInitDialog() {
 }
 
 void CDlgUpdateFreq2::Spin(int delta) {
-    const int current = m_edit.GetText().IsEmpty() ? 0 : static_cast<int>(std::wcstol(m_edit.GetText(), nullptr, 10));
+    const int current =
+        m_edit.GetText().IsEmpty() ? 0 : static_cast<int>(std::wcstol(m_edit.GetText(), nullptr, 10));
     CString text;
     text.Format(L"%d", std::clamp(current + delta, 0, kMaxFrequency));
     m_edit.SetText(text);

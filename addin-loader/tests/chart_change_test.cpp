@@ -4,8 +4,8 @@
 
 namespace {
 
-using jov::loadertest::LoaderFixture;
 using jov::excel::Workbook;
+using jov::loadertest::LoaderFixture;
 
 // The host's workbook with a chart on Sheet1.
 class ChartChangeTest : public ::testing::Test {

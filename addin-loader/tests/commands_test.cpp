@@ -90,10 +90,11 @@ class CommandServer : public jov::excel::RtdServer {
 class RibbonTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        f.host.SetRtdServerFactory([this](const std::wstring& progId) -> std::unique_ptr<jov::excel::RtdServer> {
-            if (progId != L"jov2Bridge.Bridge") return nullptr;
-            return std::make_unique<CommandServer>(&commands);
-        });
+        f.host.SetRtdServerFactory(
+            [this](const std::wstring& progId) -> std::unique_ptr<jov::excel::RtdServer> {
+                if (progId != L"jov2Bridge.Bridge") return nullptr;
+                return std::make_unique<CommandServer>(&commands);
+            });
         f.addin.SetCallRtd([](FormulaRequest*) { return true; });
     }
     void FirstRtdFormula() {
@@ -138,15 +139,16 @@ TEST_F(RibbonTest, PauseBeforeTheBridgeSendsNothingAndShowsPressed) {
 }
 
 TEST_F(RibbonTest, FrequencyCommandSendsTheNewValueAfterOk) {
-    CAddinCommonJOV2::SetFrequencyDialogRunner([](CGlobalOptionsLite& options, int& frequency, bool& changed) {
-        CDlgUpdateFreq2 dialog(options);
-        dialog.OnInitDialog();
-        dialog.Field().SetText(L"30");
-        const bool ok = dialog.OnOK();
-        frequency = dialog.GetFrequency();
-        changed = dialog.IsChanged();
-        return ok;
-    });
+    CAddinCommonJOV2::SetFrequencyDialogRunner(
+        [](CGlobalOptionsLite& options, int& frequency, bool& changed) {
+            CDlgUpdateFreq2 dialog(options);
+            dialog.OnInitDialog();
+            dialog.Field().SetText(L"30");
+            const bool ok = dialog.OnOK();
+            frequency = dialog.GetFrequency();
+            changed = dialog.IsChanged();
+            return ok;
+        });
     f.addin.OnButton(L"btnFrequency");  // before any formula, too
     EXPECT_EQ(commands, std::vector<int>{1030});
     f.addin.OnButton(L"btnFrequency");  // unchanged: nothing

@@ -42,13 +42,14 @@ TEST(ExcelIntegrationTest, ResiliencyListsForgetTheRtdServersAndKeepTheAddins) {
     EXPECT_NE(RegQueryValueEx(disabled, L"C3", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
     RegCloseKey(disabled);
     HKEY keep = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, branch + L"\\Excel\\Resiliency\\DoNotDisableAddinList", 0, KEY_READ,
-                           &keep),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, branch + L"\\Excel\\Resiliency\\DoNotDisableAddinList", 0,
+                           KEY_READ, &keep),
               ERROR_SUCCESS);
     DWORD value = 0;
     DWORD size = sizeof value;
-    EXPECT_EQ(RegQueryValueEx(keep, L"jov2init.Connect", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegQueryValueEx(keep, L"jov2init.Connect", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(value, 1u);
     RegCloseKey(keep);
 }

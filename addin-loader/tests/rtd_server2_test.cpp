@@ -13,7 +13,8 @@ namespace {
 
 IClassFactory* Factory() {
     IClassFactory* factory = nullptr;
-    EXPECT_EQ(DllGetClassObject(CRTDServer2::kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(DllGetClassObject(CRTDServer2::kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+              S_OK);
     return factory;
 }
 

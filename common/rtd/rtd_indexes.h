@@ -117,7 +117,8 @@ int SourceKindOfCode(int sourceCode);
 // One index per (worker, source).
 class CRTDSourceIndex : public CSortedArrayEx<CRTDDataBySymbol, CompareRTDDataBySymbolClass> {
   public:
-    CRTDSourceIndex(const CString& name, int sourceCode, std::atomic<int>* refreshState, CRTDChangeSet* changeSet);
+    CRTDSourceIndex(const CString& name, int sourceCode, std::atomic<int>* refreshState,
+                    CRTDChangeSet* changeSet);
     ~CRTDSourceIndex();
     CRTDSourceIndex(const CRTDSourceIndex&) = delete;
     CRTDSourceIndex& operator=(const CRTDSourceIndex&) = delete;

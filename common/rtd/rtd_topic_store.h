@@ -76,8 +76,8 @@ class CRTDTopicStore {
     void SetRefreshState(int state);
     void Clear();
 
-    CRTDSourceIndex* SelectIndex(const CString& symbol, const CString& source, int& sourceCode, int requestKind,
-                                 int fieldId, int p0, bool intradayFlag);
+    CRTDSourceIndex* SelectIndex(const CString& symbol, const CString& source, int& sourceCode,
+                                 int requestKind, int fieldId, int p0, bool intradayFlag);
     void PutStatusValues(int* nextColumn, SAFEARRAY* array);
     // Alternative sources of date-0 values of history fields, by the three settings.
     bool HasAltDateZeroSource(int historicCode) const;

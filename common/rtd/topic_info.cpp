@@ -79,7 +79,8 @@ void CTopicInfo::SetNumber(double value, int answerStatus) {
 
 void CTopicInfo::SetText(const CString& value, int answerStatus) {
     TopicLock lock(m_lock);
-    const bool same = m_nValueKind == kValueKindText && m_strValue == value && m_nAnswerStatus == answerStatus;
+    const bool same =
+        m_nValueKind == kValueKindText && m_strValue == value && m_nAnswerStatus == answerStatus;
     m_nChangeResult = same ? (m_nChangeResult >= 2 ? 3 : 2) : 1;
     if (!same) m_bChanged = 1;
     m_nValueKind = kValueKindText;
@@ -112,7 +113,8 @@ CString CTopicInfoAAII::Cut(const CString& text) {
     return text.GetLength() > kTextLimit ? text.Left(kTextLimit) : text;
 }
 
-CTopicInfoAAII::CTopicInfoAAII(int topicId, int fieldId, const int (&params)[kParamCount], const CString& text)
+CTopicInfoAAII::CTopicInfoAAII(int topicId, int fieldId, const int (&params)[kParamCount],
+                               const CString& text)
     : CTopicInfo(topicId, fieldId, params), m_strText(Cut(text)) {}
 
 namespace {
@@ -151,6 +153,7 @@ void CTopicInfoFinDynamics::GetValue(VARIANT* out, bool keep) {
     WriteValue(out, keep, m_bScaled ? m_dValue / m_nDivisor : m_dValue);
 }
 
-CTopicInfoAccountPosition::CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount],
-                                                     const CString& account, const CString& symbol)
+CTopicInfoAccountPosition::CTopicInfoAccountPosition(int topicId, int fieldId,
+                                                     const int (&params)[kParamCount], const CString& account,
+                                                     const CString& symbol)
     : CTopicInfo(topicId, fieldId, params), m_strAccount(account), m_strSymbol(symbol) {}

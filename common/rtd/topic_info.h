@@ -93,7 +93,8 @@ class CTopicInfo {
 class CTopicInfoHIntra : public CTopicInfo {
   public:
     static constexpr int kIntradayCount = 5;
-    CTopicInfoHIntra(int topicId, int fieldId, const int (&params)[kParamCount], const int (&intraday)[kIntradayCount]);
+    CTopicInfoHIntra(int topicId, int fieldId, const int (&params)[kParamCount],
+                     const int (&intraday)[kIntradayCount]);
     bool IsHistoricIntraday() const override { return true; }
     int GetIntraday(int index) const { return m_nIntraday[index]; }
 
@@ -139,8 +140,8 @@ class CTopicInfoFinDynamics : public CTopicInfoAAII {
 // An account-position topic: the account and the position's symbol.
 class CTopicInfoAccountPosition : public CTopicInfo {
   public:
-    CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount], const CString& account,
-                              const CString& symbol);
+    CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount],
+                              const CString& account, const CString& symbol);
     const CString& GetAccount() const { return m_strAccount; }
     const CString& GetSymbol() const { return m_strSymbol; }
 

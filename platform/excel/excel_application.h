@@ -20,7 +20,8 @@ namespace jov::excel {
 inline constexpr IID IID_ExcelApplication = jov::com::GuidLiteral(L"000208D5-0000-0000-C000-000000000046");
 inline constexpr IID IID_IDTExtensibility2 = jov::com::GuidLiteral(L"B65AD801-ABAF-11D0-BB8B-00A0C90F2744");
 inline constexpr IID IID_AppEvents = jov::com::GuidLiteral(L"00024413-0000-0000-C000-000000000046");
-inline constexpr IID IID_IRibbonExtensibility = jov::com::GuidLiteral(L"000C0396-0000-0000-C000-000000000046");
+inline constexpr IID IID_IRibbonExtensibility =
+    jov::com::GuidLiteral(L"000C0396-0000-0000-C000-000000000046");
 
 // Excel's application events, by the dispids of AppEvents.
 inline constexpr DISPID kDispSheetActivate = 0x619;
@@ -78,14 +79,16 @@ struct ExcelApplication : IUnknown {
     // click sink each, advised on the button's click event: Invoke(1) with the button and the
     // cancel flag). The host holds a reference on each sink until the popup goes.
     virtual HRESULT AddMenuPopup(const CString& caption, int before, const std::vector<CString>& buttons,
-                                 const std::vector<bool>& visible, const std::vector<IDispatch*>& clickSinks) = 0;
+                                 const std::vector<bool>& visible,
+                                 const std::vector<IDispatch*>& clickSinks) = 0;
     virtual HRESULT RemoveMenuPopup() = 0;
     virtual HRESULT SetMenuButtonCaption(int button, const CString& caption) = 0;
 };
 
 // The COM add-in's connection events, in their slot order.
 struct IDTExtensibility2 : IDispatch {
-    virtual HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance, SAFEARRAY** custom) = 0;
+    virtual HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance,
+                                 SAFEARRAY** custom) = 0;
     virtual HRESULT OnDisconnection(int mode, SAFEARRAY** custom) = 0;
     virtual HRESULT OnAddInsUpdate(SAFEARRAY** custom) = 0;
     virtual HRESULT OnStartupComplete(SAFEARRAY** custom) = 0;

@@ -16,14 +16,10 @@ namespace {
 // Calls with a failure HRESULT, as Excel's object model throws.
 constexpr HRESULT kObjectMissing = DISP_E_EXCEPTION;
 
-std::string Narrow(const CString& text) {
-    return jov::Utf8FromWide(text.str());
-}
+std::string Narrow(const CString& text) { return jov::Utf8FromWide(text.str()); }
 
 // Where a worksheet function that no cell calls keeps its RTD topic for the call.
-CellAddress CommandCell(int call) {
-    return CellAddress{0, -1, call};
-}
+CellAddress CommandCell(int call) { return CellAddress{0, -1, call}; }
 
 class AxisAccess final : public ExcelAxisAccess {
   public:
@@ -56,7 +52,8 @@ std::wstring ReadDefault(HKEY root, const std::wstring& key, const wchar_t* name
     DWORD size = sizeof buffer;
     DWORD type = 0;
     std::wstring value;
-    if (RegQueryValueEx(handle, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) == ERROR_SUCCESS &&
+    if (RegQueryValueEx(handle, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) ==
+            ERROR_SUCCESS &&
         type == REG_SZ)
         value = buffer;
     RegCloseKey(handle);
@@ -159,7 +156,8 @@ HRESULT ExcelApplicationObject::GetWorksheetName(const CString& sheet, CString* 
     return S_OK;
 }
 
-HRESULT ExcelApplicationObject::GetChartObject(const CString& sheet, const CString& chart, CString* chartName) {
+HRESULT ExcelApplicationObject::GetChartObject(const CString& sheet, const CString& chart,
+                                               CString* chartName) {
     Workbook& book = host_.Book();
     Workbook::Chart* found = book.FindChart(book.SheetId(Narrow(sheet)), Narrow(chart));
     if (!found) return kObjectMissing;
@@ -214,8 +212,9 @@ HRESULT ExcelApplicationObject::DeleteMenuBarControl(int index) {
     return S_OK;
 }
 
-HRESULT ExcelApplicationObject::AddMenuPopup(const CString& caption, int before, const std::vector<CString>& buttons,
-                                             const std::vector<bool>&, const std::vector<IDispatch*>& clickSinks) {
+HRESULT ExcelApplicationObject::AddMenuPopup(const CString& caption, int before,
+                                             const std::vector<CString>& buttons, const std::vector<bool>&,
+                                             const std::vector<IDispatch*>& clickSinks) {
     RemoveMenuPopup();
     const int at = std::clamp(before - 1, 0, static_cast<int>(menuBar_.size()));
     menuBar_.insert(menuBar_.begin() + at, caption);
@@ -240,9 +239,7 @@ HRESULT ExcelApplicationObject::SetMenuButtonCaption(int button, const CString& 
     return S_OK;
 }
 
-void ExcelApplicationObject::DeleteMenuByCaption(const CString& caption) {
-    std::erase(menuBar_, caption);
-}
+void ExcelApplicationObject::DeleteMenuByCaption(const CString& caption) { std::erase(menuBar_, caption); }
 
 HRESULT ExcelApplicationObject::ClickMenuButton(int button) {
     if (button < 1 || button > static_cast<int>(popupSinks_.size())) return kObjectMissing;
@@ -254,26 +251,25 @@ HRESULT ExcelApplicationObject::ClickMenuButton(int button) {
     args[1].vt = VT_I4;  // the button
     args[1].lVal = button;
     DISPPARAMS params{args, nullptr, 2, 0};
-    return popupSinks_[static_cast<std::size_t>(button - 1)]->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr,
-                                                                     nullptr, nullptr);
+    return popupSinks_[static_cast<std::size_t>(button - 1)]->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params,
+                                                                     nullptr, nullptr, nullptr);
 }
 
 ComAddinHost::ComAddinHost(ExcelHost& host) : host_(host), application_(host) {}
 
-ComAddinHost::~ComAddinHost() {
-    Shutdown();
-}
+ComAddinHost::~ComAddinHost() { Shutdown(); }
 
 int ComAddinHost::StartRegisteredAddins() {
     HKEY addins = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel\\Addins", 0, KEY_READ, &addins) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel\\Addins", 0, KEY_READ,
+                     &addins) != ERROR_SUCCESS)
         return 0;
     std::vector<std::wstring> names;
     for (DWORD index = 0;; ++index) {
         wchar_t name[REG_MAX_KEY_NAME + 1];
         DWORD size = REG_MAX_KEY_NAME + 1;
-        if (RegEnumKeyEx(addins, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyEx(addins, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
         names.emplace_back(name);
     }
     int started = 0;
@@ -283,7 +279,8 @@ int ComAddinHost::StartRegisteredAddins() {
         if (RegOpenKeyEx(addins, progId.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
             DWORD size = sizeof behaviour;
             DWORD type = 0;
-            RegQueryValueEx(key, L"LoadBehavior", nullptr, &type, reinterpret_cast<LPBYTE>(&behaviour), &size);
+            RegQueryValueEx(key, L"LoadBehavior", nullptr, &type, reinterpret_cast<LPBYTE>(&behaviour),
+                            &size);
             RegCloseKey(key);
         }
         if (behaviour == 3 && Start(progId)) ++started;
@@ -305,11 +302,13 @@ bool ComAddinHost::Start(const std::wstring& progId) {
     auto getClassObject = reinterpret_cast<GetClassObject>(GetProcAddress(library, "DllGetClassObject"));
     IClassFactory* factory = nullptr;
     IDTExtensibility2* connect = nullptr;
-    if (!getClassObject || getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK) {
+    if (!getClassObject ||
+        getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK) {
         FreeLibrary(library);
         return false;
     }
-    const HRESULT hr = factory->CreateInstance(nullptr, IID_IDTExtensibility2, reinterpret_cast<void**>(&connect));
+    const HRESULT hr =
+        factory->CreateInstance(nullptr, IID_IDTExtensibility2, reinterpret_cast<void**>(&connect));
     factory->Release();
     if (hr != S_OK || !connect) {
         FreeLibrary(library);

@@ -29,8 +29,8 @@ class ExcelApplicationObject final : public ExcelApplication {
 
     HRESULT GetVersion(CString* version) override;
     HRESULT RegisterXLL(const CString& path, bool* registered) override;
-    HRESULT WorksheetFunctionRtd(const CString& progId, const CString& server, const std::vector<CString>& topics,
-                                 VARIANT* result) override;
+    HRESULT WorksheetFunctionRtd(const CString& progId, const CString& server,
+                                 const std::vector<CString>& topics, VARIANT* result) override;
     HRESULT GetRtdThrottleInterval(long* interval) override;
     HRESULT PutRtdThrottleInterval(long interval) override;
     HRESULT CalculateFull() override;
@@ -46,7 +46,8 @@ class ExcelApplicationObject final : public ExcelApplication {
     HRESULT GetMenuBarCaptions(std::vector<CString>* captions) override;
     HRESULT DeleteMenuBarControl(int index) override;
     HRESULT AddMenuPopup(const CString& caption, int before, const std::vector<CString>& buttons,
-                         const std::vector<bool>& visible, const std::vector<IDispatch*>& clickSinks) override;
+                         const std::vector<bool>& visible,
+                         const std::vector<IDispatch*>& clickSinks) override;
     HRESULT RemoveMenuPopup() override;
     HRESULT SetMenuButtonCaption(int button, const CString& caption) override;
 
@@ -72,8 +73,8 @@ class ExcelApplicationObject final : public ExcelApplication {
     bool activeChart_ = false;
     std::map<DWORD, IDispatch*> sinks_;
     DWORD nextCookie_ = 1;
-    std::vector<CString> menuBar_{L"&File", L"&Edit", L"&View", L"&Insert", L"F&ormat", L"&Tools", L"&Data",
-                                  L"&Window", L"&Help"};
+    std::vector<CString> menuBar_{L"&File",  L"&Edit", L"&View",   L"&Insert", L"F&ormat",
+                                  L"&Tools", L"&Data", L"&Window", L"&Help"};
     std::vector<CString> popupButtons_;
     std::vector<IDispatch*> popupSinks_;
     int rtdCalls_ = 0;
@@ -113,7 +114,9 @@ class ComAddinHost {
     ExcelApplicationObject& Application() { return application_; }
     HostRibbonUI& Ribbon() { return ribbon_; }
     // The add-in's ribbon face (null before Excel 2010 or without one) and the XML it gave.
-    IRibbonExtensibility* RibbonCallbacks() const { return addins_.empty() ? nullptr : addins_.front().ribbon; }
+    IRibbonExtensibility* RibbonCallbacks() const {
+        return addins_.empty() ? nullptr : addins_.front().ribbon;
+    }
     const std::wstring& RibbonXml() const { return ribbonXml_; }
     std::size_t AddinCount() const { return addins_.size(); }
 

@@ -45,7 +45,8 @@ void BM_FullRefresh(benchmark::State& state) {
     Store s;
     const int topics = static_cast<int>(state.range(0));
     for (int id = 1; id <= topics; ++id) {
-        SAFEARRAY* strings = jov::rtdtest::TopicStrings({L"100", L"S" + std::to_wstring(id % 500), L"TRADIER"});
+        SAFEARRAY* strings =
+            jov::rtdtest::TopicStrings({L"100", L"S" + std::to_wstring(id % 500), L"TRADIER"});
         VARIANT value;
         VariantInit(&value);
         VARIANT_BOOL getNew = VARIANT_FALSE;

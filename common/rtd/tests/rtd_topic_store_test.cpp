@@ -27,7 +27,8 @@ class TopicStoreTest : public ::testing::Test {
     }
 
     // ConnectData; answers the value (VT_R8 number or the pending value).
-    VARIANT Connect(int topicId, std::initializer_list<std::wstring> strings, VARIANT_BOOL* getNew = nullptr) {
+    VARIANT Connect(int topicId, std::initializer_list<std::wstring> strings,
+                    VARIANT_BOOL* getNew = nullptr) {
         SAFEARRAY* array = TopicStrings(strings);
         VARIANT value;
         VariantInit(&value);
@@ -67,7 +68,8 @@ TEST_F(TopicStoreTest, NewDataTopicAnswersThePendingValue) {
 }
 
 TEST_F(TopicStoreTest, IgnoredAndUnroutableTopicsKeepThePendingValueWithoutRecord) {
-    const VARIANT values[] = {Connect(1, {L"1000001", L"IBM"}), Connect(2, {L"2000", L"IBM"}), Connect(3, {L"-1"})};
+    const VARIANT values[] = {Connect(1, {L"1000001", L"IBM"}), Connect(2, {L"2000", L"IBM"}),
+                              Connect(3, {L"-1"})};
     for (const VARIANT& value : values) EXPECT_DOUBLE_EQ(value.dblVal, -986732145.0);
     EXPECT_EQ(store->TopicCount(), 0);
     store->DisconnectTopic(2);  // never connected: nothing changes
@@ -169,7 +171,7 @@ TEST_F(TopicStoreTest, AccountPositionsFileUnderTheSymbolCaret) {
 
 TEST_F(TopicStoreTest, WorkerSlotsByCode) {
     // Historic-type slots of the Day worker.
-    const std::pair<int, int> slots[] = {{1031, 0}, {1015, 1}, {1024, 10}, {1033, 11}, {1036, 14},
+    const std::pair<int, int> slots[] = {{1031, 0},  {1015, 1},  {1024, 10}, {1033, 11}, {1036, 14},
                                          {1028, 15}, {1002, 16}, {1001, -1}, {1025, -1}};
     for (auto [code, slot] : slots) EXPECT_EQ(CRTDDataThreadDay::HistoricTypeSlot(code), slot) << code;
     // Kind by kind, the worker that takes a topic.
@@ -195,8 +197,8 @@ TEST_F(TopicStoreTest, WorkerSlotsByCode) {
 }
 
 TEST_F(TopicStoreTest, FinDynamicsTopicCarriesItsTextsAndScale) {
-    Connect(1, {L"219", L"IBM", L"FINDYNAMICS", L"0", L"0", L"0", L"0", L"0", L"0", L" revenue ", L"q1", L"c3",
-                L"mln"});
+    Connect(1, {L"219", L"IBM", L"FINDYNAMICS", L"0", L"0", L"0", L"0", L"0", L"0", L" revenue ", L"q1",
+                L"c3", L"mln"});
     auto* topic = dynamic_cast<CTopicInfoFinDynamics*>(store->FindTopic(1));
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic->GetConcept(0), L"REVENUE");
@@ -277,7 +279,8 @@ TEST_F(TopicStoreTest, DisconnectBeforeFilingDropsAfterFilingCountsARemoval) {
             delete addition.topic;
             continue;
         }
-        CRTDDataBySymbol* entry = index->FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+        CRTDDataBySymbol* entry =
+            index->FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
         ASSERT_TRUE(addition.topic->FileWith(entry->SymbolLevel()));
         entry->SymbolLevel()->Topics().OrderedInsert(addition.topic);
     }
@@ -309,7 +312,8 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
     auto work = [&](CRTDSourceIndex& index) {
         auto& pending = index.TakePending();
         for (CRTDTempAdditionInfo& addition : pending) {
-            CRTDDataBySymbol* entry = index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+            CRTDDataBySymbol* entry =
+                index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
             if (addition.topic->FileWith(entry->SymbolLevel())) {
                 entry->SymbolLevel()->Topics().OrderedInsert(addition.topic);
                 addition.topic->SetNumber(1.0, CTopicInfo::kAnswerLive);
@@ -389,7 +393,8 @@ TEST_F(TopicStoreTest, DestructorWaitsForWorkerThreadsThatEnd) {
         std::atomic<bool> ended{false};
     };
     auto local = std::make_unique<CRTDTopicStore>(&context, &options);
-    local->SetWorkers(std::make_unique<CRTDDataThreadDay>(&options), std::make_unique<CRTDDataThreadHistoric>(&options),
+    local->SetWorkers(std::make_unique<CRTDDataThreadDay>(&options),
+                      std::make_unique<CRTDDataThreadHistoric>(&options),
                       std::make_unique<ThreadedOther>(&options),
                       std::make_unique<CRTDDataThreadHistoricIntraDay>(&options));
     local.reset();  // returns once the thread has ended, and joins it
