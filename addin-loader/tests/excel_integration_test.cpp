@@ -7,6 +7,7 @@
 #include "addin-loader/tests/loader_test_support.h"
 #include "platform/excel/message_hook.h"
 #include "platform/win/registry.h"
+#include "platform/win/thread_id.h"
 
 namespace {
 
@@ -75,9 +76,13 @@ TEST(ExcelIntegrationTest, ExcelJovMessageRecalculatesByTheEnginesCounters) {
     };
     f.addin.ConnectEngine();
     f.addin.StartInExcel();  // installs the hook on Excel's message loop
-    MSG message{};
-    message.message = ExcelJovMessage();
-    auto post = [&] { jov::excel::RunGetMessageHooks(message); };
+    // The message arrives in Excel's queue and is seen on its message loop (whose first round
+    // gives the thread its queue, as on Windows).
+    f.host.ProcessMessages();
+    auto post = [&] {
+        PostThreadMessage(GetCurrentThreadId(), ExcelJovMessage(), 0, 0);
+        EXPECT_EQ(f.host.ProcessMessages(), 1);
+    };
 
     post();  // nothing changed
     EXPECT_EQ(f.engine->requestCodes.back(), kRequestSettingsCounters);
