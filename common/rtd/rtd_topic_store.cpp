@@ -574,6 +574,10 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
 }
 
 void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
+    // Excel reads both out-parameters after every RefreshData: they are always set, to no
+    // topics and no array unless something is delivered.
+    if (topicCount) *topicCount = 0;
+    if (array) *array = nullptr;
     const unsigned long long start = GetTickCount64();
     const unsigned long long previous = m_nLastRefreshTick.exchange(start);
     m_dBetweenRefreshMs.store(previous ? static_cast<double>(start - previous) : 0.0);

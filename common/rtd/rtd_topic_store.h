@@ -70,7 +70,8 @@ class CRTDTopicStore {
     void SetRequestArray(CRequestArray* request);
 
     void ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL* getNewValues, VARIANT* value);
-    // RefreshData. *array must come in null; it stays null when nothing is delivered.
+    // RefreshData: the count of delivered columns and the array, or 0 and null when nothing is
+    // delivered (also while paused).
     void CollectChanges(int* topicCount, SAFEARRAY** array);
     void DisconnectTopic(int topicId);
     void SetRefreshState(int state);

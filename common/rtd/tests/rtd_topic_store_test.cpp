@@ -220,7 +220,7 @@ TEST_F(TopicStoreTest, PausedStoreWithoutFullRefreshDeliversNothing) {
     int count = -5;
     SAFEARRAY* array = nullptr;
     store->CollectChanges(&count, &array);
-    EXPECT_EQ(count, -5);
+    EXPECT_EQ(count, 0);  // always set, though nothing is delivered
     EXPECT_EQ(array, nullptr);
 }
 
