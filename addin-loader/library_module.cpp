@@ -5,6 +5,7 @@
 #include "addin-loader/addin_common.h"
 #include "addin-loader/registry_helpers.h"
 #include "common/options/global_options_lite.h"
+#include "platform/com/com_runtime.h"
 #include "platform/excel/message_hook.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
@@ -16,11 +17,6 @@ namespace {
 std::unique_ptr<CGlobalOptionsLite>& Options() {
     static std::unique_ptr<CGlobalOptionsLite> options;
     return options;
-}
-
-BridgeCreator& Creator() {
-    static BridgeCreator creator;
-    return creator;
 }
 
 int g_hook = 0;
@@ -74,14 +70,17 @@ CallRtdFunction BindCallRtd(const CString& path, void** module) {
     return callRtd;
 }
 
-void SetBridgeCreator(BridgeCreator creator) { Creator() = std::move(creator); }
-
 void RunBridgeTest(const CString& bridgeProgId) {
-    if (!IsProgIdRegistered(bridgeProgId)) {
+    CLSID clsid{};
+    if (CLSIDFromProgID(bridgeProgId, &clsid) != S_OK) {
         AfxMessageBox(L"Fail 1\nPlease Close and Restart Excel", MB_OK);
         return;
     }
-    const bool created = Creator() && Creator()(bridgeProgId);
+    IDispatch* bridge = nullptr;
+    const bool created = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                          reinterpret_cast<void**>(&bridge)) == S_OK &&
+                         bridge;
+    if (bridge) bridge->Release();
     AfxMessageBox(created ? L"Test successful\nPlease Close and Restart Excel"
                           : L"Fail 2\nPlease Close and Restart Excel",
                   MB_OK);

@@ -25,11 +25,9 @@ void DeleteLibraryOptions();
 // Loads the add-in library at the path and binds its CallRTD; null when either fails.
 CallRtdFunction BindCallRtd(const CString& path, void** module);
 
-// The diagnostic formula's bridge test: finds and creates the bridge and tells the user.
+// The diagnostic formula's bridge test: finds the bridge's class, creates it as a local server
+// and tells the user how that went.
 void RunBridgeTest(const CString& bridgeProgId);
-// How the test creates the bridge (a local server); by default it cannot.
-using BridgeCreator = std::function<bool(const CString& progId)>;
-void SetBridgeCreator(BridgeCreator creator);
 
 void InstallExcelMessageHook(CAddinCommon* addin);
 void RemoveExcelMessageHook(CAddinCommon* addin);

@@ -191,3 +191,30 @@ TEST(DataRequestTest, BridgeThatFailsToStartIsNotedAndShown) {
 }
 
 }  // namespace
+
+#include "platform/com/com_runtime.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+TEST(BridgeTestTest, DiagnosticsFindAndStartTheBridge) {
+    LoaderFixture f;
+    FormulaRequest diagnostics("", "", FormulaRequest::kDiagnosticsId, {});
+    diagnostics.Normalise();
+    f.addin.HandleDataRequest(&diagnostics);  // no bridge registered
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0], L"Fail 1\nPlease Close and Restart Excel");
+    EXPECT_TRUE(CString(diagnostics.answerText).IsEmpty());
+
+    // Registered, but its program cannot be started.
+    const wchar_t* clsid = L"{6F1C2A9E-4B7D-4E25-9A60-2C1B8D3E7F50}";
+    RegSetValue(HKEY_CLASSES_ROOT, L"jov2Bridge.Bridge\\CLSID", REG_SZ, clsid, 0);
+    RegSetValue(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + clsid + L"\\LocalServer32").c_str(), REG_SZ,
+                L"/nonexistent/jov2Bridge", 0);
+    jov::com::SetServerStartTimeout(500);
+    f.addin.HandleDataRequest(&diagnostics);
+    ASSERT_EQ(f.boxes.size(), 2u);
+    EXPECT_EQ(f.boxes[1], L"Fail 2\nPlease Close and Restart Excel");
+}
+
+}  // namespace

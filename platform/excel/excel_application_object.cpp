@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "platform/com/bstr.h"
+#include "platform/com/com_runtime.h"
 #include "platform/com/hresults.h"
 #include "platform/com/variant.h"
 #include "platform/excel/excel_host.h"
-#include "platform/win/library.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"
 
@@ -44,21 +44,6 @@ class AxisAccess final : public ExcelAxisAccess {
     Workbook::Chart* chart_;
     Workbook::ChartAxis* axis_;
 };
-
-std::wstring ReadDefault(HKEY root, const std::wstring& key, const wchar_t* name = nullptr) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyEx(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return {};
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    std::wstring value;
-    if (RegQueryValueEx(handle, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) ==
-            ERROR_SUCCESS &&
-        type == REG_SZ)
-        value = buffer;
-    RegCloseKey(handle);
-    return value;
-}
 
 }  // namespace
 
@@ -290,31 +275,14 @@ int ComAddinHost::StartRegisteredAddins() {
 }
 
 bool ComAddinHost::Start(const std::wstring& progId) {
-    const std::wstring clsidText = ReadDefault(HKEY_CLASSES_ROOT, progId + L"\\CLSID");
-    if (clsidText.empty()) return false;
-    const std::wstring path = ReadDefault(HKEY_CLASSES_ROOT, L"CLSID\\" + clsidText + L"\\InprocServer32");
-    if (path.empty()) return false;
     CLSID clsid{};
-    if (!jov::com::ParseGuid(clsidText, clsid)) return false;
-    HMODULE library = LoadLibrary(path.c_str());
-    if (!library) return false;
-    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
-    auto getClassObject = reinterpret_cast<GetClassObject>(GetProcAddress(library, "DllGetClassObject"));
-    IClassFactory* factory = nullptr;
+    if (CLSIDFromProgID(progId.c_str(), &clsid) != S_OK) return false;
     IDTExtensibility2* connect = nullptr;
-    if (!getClassObject ||
-        getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK) {
-        FreeLibrary(library);
+    if (CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDTExtensibility2,
+                         reinterpret_cast<void**>(&connect)) != S_OK ||
+        !connect)
         return false;
-    }
-    const HRESULT hr =
-        factory->CreateInstance(nullptr, IID_IDTExtensibility2, reinterpret_cast<void**>(&connect));
-    factory->Release();
-    if (hr != S_OK || !connect) {
-        FreeLibrary(library);
-        return false;
-    }
-    Addin addin{progId, library, connect, nullptr};
+    Addin addin{progId, connect, nullptr};
     connect->OnConnection(&application_, 0, nullptr, nullptr);
     // Excel 2010 and later load the ribbon between the connection and the start-up's end.
     if (std::stod(host_.GetOptions().excelVersion) >= 14 &&

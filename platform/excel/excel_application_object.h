@@ -123,7 +123,6 @@ class ComAddinHost {
   private:
     struct Addin {
         std::wstring progId;
-        void* library = nullptr;
         IDTExtensibility2* connect = nullptr;
         IRibbonExtensibility* ribbon = nullptr;
     };
@@ -134,6 +133,7 @@ class ComAddinHost {
     HostRibbonUI ribbon_;
     std::vector<Addin> addins_;
     std::wstring ribbonXml_;
+    bool oleInitialized_ = false;
 };
 
 }  // namespace jov::excel
