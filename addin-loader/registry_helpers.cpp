@@ -97,14 +97,6 @@ void FixOfficeResiliency(int major) {
     WriteDword(HKEY_CURRENT_USER, keep, L"jov2init.Connect", 1);
 }
 
-bool IsProgIdRegistered(const CString& progId) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, progId + L"\\CLSID", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 void SetPerUserRegistration(bool perUser) { g_perUser = perUser; }
 
 bool IsPerUserRegistration() { return g_perUser; }

@@ -22,8 +22,6 @@ CString OfficeBranch(int majorVersion);
 // Deletes the DisabledItems values that name the RTD servers and lists the bridge and the add-in
 // in DoNotDisableAddinList.
 void FixOfficeResiliency(int majorVersion);
-// Whether a programmatic identifier is registered in the classes root.
-bool IsProgIdRegistered(const CString& progId);
 
 // DllRegisterServer / DllUnregisterServer of the loader, for the library at `libraryPath`.
 HRESULT RegisterLoader(const CString& libraryPath);

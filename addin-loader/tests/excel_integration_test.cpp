@@ -6,6 +6,7 @@
 #include "addin-loader/registry_helpers.h"
 #include "addin-loader/tests/loader_test_support.h"
 #include "platform/excel/message_hook.h"
+#include "platform/com/com_runtime.h"
 #include "platform/win/registry.h"
 #include "platform/win/thread_id.h"
 
@@ -128,6 +129,11 @@ TEST(ExcelIntegrationTest, RegisterXllRefusedIsShown) {
 extern "C" HRESULT DllInstall(BOOL install, LPCWSTR commandLine);
 
 namespace {
+
+bool IsProgIdRegistered(const wchar_t* progId) {
+    CLSID clsid{};
+    return CLSIDFromProgID(progId, &clsid) == S_OK;
+}
 
 TEST(ExcelIntegrationTest, DllInstallRegistersPerUserOnlyForUser) {
     EXPECT_EQ(DllInstall(TRUE, L"users"), S_OK);
