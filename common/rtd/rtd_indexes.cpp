@@ -143,6 +143,16 @@ void CRTDChangeSet::HandOver() {
     m_nDeliveryCount.store(static_cast<int>(m_lists[1].topics.size()), std::memory_order_release);
 }
 
+void CRTDChangeSet::Forget(CTopicInfo* topic) {
+    Locked lock(m_lock);
+    for (ChangeList& list : m_lists) {
+        if (!topic->QueuedMark(list.number)) continue;
+        std::erase(list.topics, topic);
+        topic->QueuedMark(list.number) = 0;
+    }
+    m_nDeliveryCount.store(static_cast<int>(m_lists[1].topics.size()), std::memory_order_release);
+}
+
 int CRTDChangeSet::DeliveryCount() { return m_nDeliveryCount.load(std::memory_order_acquire); }
 
 void CRTDChangeSet::Deliver(int* nextColumn, SAFEARRAY* array) {

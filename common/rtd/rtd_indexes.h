@@ -174,6 +174,8 @@ class CRTDChangeSet {
     void Queue(CTopicInfo* topic);
     void HandOver();
     int DeliveryCount();
+    // Takes a topic out of both lists (under the lock), before its worker deletes it.
+    void Forget(CTopicInfo* topic);
 
     std::atomic<int>& RefreshState() { return m_nRefreshState; }
     std::atomic<int>& FullPassCount() { return m_nFullPassCount; }

@@ -283,7 +283,7 @@ void CRTDTopicStore::ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL*
     // disconnected so that its worker lets go of it.
     CTopicInfo* displaced = nullptr;
     m_topics.OrderedInsert(record, &displaced);
-    if (displaced && displaced != record && displaced->MarkDisconnected()) CountPendingRemoval(displaced);
+    if (displaced && displaced != record) CountPendingRemoval(displaced->MarkDisconnected());
 }
 
 void CRTDTopicStore::ConnectStatusTopic(int topicId, const CRTDTopicRequest& request) {
@@ -448,8 +448,7 @@ CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CStrin
     }
 }
 
-void CRTDTopicStore::CountPendingRemoval(CTopicInfo* topic) {
-    CRTDDataByPeriod* period = topic->GetOwner();
+void CRTDTopicStore::CountPendingRemoval(CRTDDataByPeriod* period) {
     if (!period) return;
     period->Counters().pendingRemovals.fetch_add(1);
     CRTDDataBySymbol* entry = period->GetParent();
@@ -467,7 +466,7 @@ void CRTDTopicStore::DisconnectTopic(int topicId) {
     int at = m_topics.Find(&m_scratch);
     if (at >= 0) {
         CTopicInfo* record = m_topics[at];
-        if (record->MarkDisconnected()) CountPendingRemoval(record);
+        CountPendingRemoval(record->MarkDisconnected());
         m_topics.RemoveAt(at);
         return;
     }

@@ -111,8 +111,8 @@ class CRTDTopicStore {
     void RunCommand(const CRTDTopicRequest& request, VARIANT* value);
     void ConnectStatusTopic(int topicId, const CRTDTopicRequest& request);
     CTopicInfo* CreateRecord(int topicId, const CRTDTopicRequest& request, int sourceCode);
-    // Counts the pending removal of a filed record up its index chain.
-    static void CountPendingRemoval(CTopicInfo* topic);
+    // Counts the pending removal of a filed record up its index chain, from its period record.
+    static void CountPendingRemoval(CRTDDataByPeriod* period);
     int SmallestRefreshState() const;
     SAFEARRAY* CreateAnswerArray(int columns);
     void FreeWorkerIndexes();

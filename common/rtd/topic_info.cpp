@@ -55,16 +55,21 @@ bool CTopicInfo::FileWith(CRTDDataByPeriod* owner) {
     return true;
 }
 
-bool CTopicInfo::MarkDisconnected() {
-    // Decided under the topic lock so that a worker filing the record at the same moment either
-    // sees the dropped mark or has set the owner before we look.
-    TopicLock lock(m_lock);
-    if (!m_pOwner.load(std::memory_order_acquire)) {
-        m_bDropped.store(1, std::memory_order_release);
-        return false;
+CRTDDataByPeriod* CTopicInfo::MarkDisconnected() {
+    CRTDDataByPeriod* owner = nullptr;
+    {
+        // Decided under the topic lock, so that a worker filing the record at the same moment
+        // either sees the dropped mark or has set the owner before we look.
+        TopicLock lock(m_lock);
+        owner = m_pOwner.load(std::memory_order_acquire);
+        if (!owner) {
+            m_bDropped.store(1, std::memory_order_release);
+            return nullptr;
+        }
     }
+    // Last of all and outside the lock: from this store on the worker may delete the record.
     m_nState.store(kStateDisconnected, std::memory_order_release);
-    return true;
+    return owner;
 }
 
 void CTopicInfo::SetNumber(double value, int answerStatus) {

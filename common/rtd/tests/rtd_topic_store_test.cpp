@@ -308,6 +308,7 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
     constexpr int kPerThread = 300;
     std::atomic<int> filed{0};
     std::atomic<int> dropped{0};
+    std::atomic<int> removed{0};
 
     auto work = [&](CRTDSourceIndex& index) {
         auto& pending = index.TakePending();
@@ -325,6 +326,18 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
             }
         }
         pending.clear();
+        // Disconnected topics leave the change set and are deleted, as the workers do.
+        for (CRTDDataBySymbol* entry : index) {
+            CTopicArray& topics = entry->SymbolLevel()->Topics();
+            for (int at = topics.GetSize() - 1; at >= 0; --at) {
+                CTopicInfo* topic = topics[at];
+                if (topic->GetState() != CTopicInfo::kStateDisconnected) continue;
+                index.Counters().changeSet->Forget(topic);
+                topics.RemoveAt(at);
+                delete topic;
+                removed.fetch_add(1);
+            }
+        }
         index.Counters().changeSet->HandOver();
     };
     // Create the one index first, so that the worker pass below sees a fixed slot.
@@ -374,6 +387,7 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
     EXPECT_EQ(filed.load() + dropped.load(), connected);
     // Every disconnected topic was either dropped before filing or counted for removal.
     EXPECT_EQ(dropped.load() + index->Counters().pendingRemovals.load(), disconnected);
+    EXPECT_EQ(removed.load(), index->Counters().pendingRemovals.load());
     EXPECT_EQ(index->PendingCount(), 0);
 }
 

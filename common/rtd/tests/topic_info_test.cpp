@@ -90,7 +90,7 @@ TEST(TopicInfoTest, TextsAreCutTo79Characters) {
 
 TEST(TopicInfoTest, DroppedRecordIsNotFiled) {
     CTopicInfo topic(1, 100, kParams);
-    EXPECT_FALSE(topic.MarkDisconnected());  // no owner yet: dropped
+    EXPECT_EQ(topic.MarkDisconnected(), nullptr);  // no owner yet: dropped
     EXPECT_TRUE(topic.IsDropped());
     EXPECT_FALSE(topic.FileWith(reinterpret_cast<CRTDDataByPeriod*>(&topic)));
     EXPECT_EQ(topic.GetOwner(), nullptr);
