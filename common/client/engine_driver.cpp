@@ -24,9 +24,7 @@ void* CSinkForJOVEng1::GetInterfaceHook(REFIID iid) {
     return CAutomationObject::GetInterfaceHook(iid);
 }
 
-void CSinkForJOVEng1::GotEventOne(short code, BSTR text) {
-    OnFireEventOne(code, text ? CString(text, static_cast<int>(SysStringLen(text))) : CString());
-}
+void CSinkForJOVEng1::GotEventOne(short code, const CString& text) { OnFireEventOne(code, text); }
 
 void CSinkForJOVEng1::OnFireEventOne(short code, const CString& text) {
     if (!m_pDriver) return;
@@ -49,12 +47,13 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
         IUnknown* active = nullptr;
         if (GetActiveObject(CLSID_jovEng1Document, nullptr, &active) == S_OK && active) {
             IDispatch* dispatch = nullptr;
-            if (active->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)) == S_OK && dispatch)
+            if (active->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)) == S_OK &&
+                dispatch)
                 AttachDispatch(dispatch);
             active->Release();
             if (m_lpDispatch) return true;
         }
-        COleException error;
+        COleException error(S_OK);
         if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
         failure = error.m_sc;
         return false;
@@ -65,7 +64,7 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
         if (!attached) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
     }
     if (!attached) {
-        COleException error;
+        COleException error(S_OK);
         attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
         if (!attached) {
             failure = error.m_sc;
@@ -80,7 +79,8 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
     m_pOwner = owner;
 
     IConnectionPointContainer* container = nullptr;
-    if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) == S_OK &&
+    if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) ==
+            S_OK &&
         container) {
         IConnectionPoint* point = nullptr;
         if (container->FindConnectionPoint(IID_IJOVEventNotifySink, &point) == S_OK && point) {
@@ -94,7 +94,8 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
 
 void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
     CString text;
-    const CString description = e->m_strDescription.IsEmpty() ? CString(L"unknown error") : e->m_strDescription;
+    const CString description =
+        e->m_strDescription.IsEmpty() ? CString(L"unknown error") : e->m_strDescription;
     if (e->m_strSource.IsEmpty())
         text = description;
     else
@@ -102,8 +103,8 @@ void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
     AfxMessageBox(text, MB_OK, e->m_strHelpFile.IsEmpty() ? 0 : e->m_dwHelpContext);
 }
 
-short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
-                                      double& value) {
+short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text,
+                                      CString& text2, double& value) {
     if (!m_lpDispatch) return 0;
     BSTR first = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
     BSTR second = SysAllocStringLen(text2.GetString(), static_cast<UINT>(text2.GetLength()));
@@ -112,8 +113,8 @@ short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, c
     try {
         if (withCode) {
             static const BYTE params[] = VTS_I4 VTS_PBSTR VTS_PBSTR VTS_PR8;
-            InvokeHelper(dispid, DISPATCH_METHOD, VT_I2, &result, params, static_cast<LONG>(code), &first, &second,
-                         &number);
+            InvokeHelper(dispid, DISPATCH_METHOD, VT_I2, &result, params, static_cast<LONG>(code), &first,
+                         &second, &number);
         } else {
             static const BYTE params[] = VTS_PBSTR VTS_PBSTR VTS_PR8;
             InvokeHelper(dispid, DISPATCH_METHOD, VT_I2, &result, params, &first, &second, &number);
@@ -167,7 +168,8 @@ void CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
             resultArg.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
             resultArg.pparray = &result;
             static const BYTE params[] = VTS_PVARIANT VTS_PVARIANT;
-            InvokeHelper(DISPID_GetGroupInfo2, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &requestArg, &resultArg);
+            InvokeHelper(DISPID_GetGroupInfo2, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &requestArg,
+                         &resultArg);
             request.SetResultArray(result, true);
         } else {
             static const BYTE params[] = VTS_PVARIANT;
@@ -184,8 +186,8 @@ void CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
 void CJOVEngineDriver::Disconnect() {
     if (m_bAdvised && m_lpDispatch) {
         IConnectionPointContainer* container = nullptr;
-        if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) ==
-                S_OK &&
+        if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer,
+                                         reinterpret_cast<void**>(&container)) == S_OK &&
             container) {
             IConnectionPoint* point = nullptr;
             if (container->FindConnectionPoint(IID_IJOVEventNotifySink, &point) == S_OK && point) {

@@ -31,7 +31,7 @@ class CSinkForJOVEng1 : public CAutomationObject {
     const CDispatchMap* GetDispatchMap() const override;
     // FireEventOne: "joveng exit" (exact case) marks the engine gone; the owner hears every event.
     void OnFireEventOne(short code, const CString& text);
-    void GotEventOne(short code, BSTR text);
+    void GotEventOne(short code, const CString& text);
 
   protected:
     void* GetInterfaceHook(REFIID iid) override;
@@ -66,7 +66,8 @@ class CJOVEngineDriver : public COleDispatchDriver {
   private:
     friend class CSinkForJOVEng1;
     void ReportDispatchException(class COleDispatchException* e);
-    short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2, double& value);
+    short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
+                        double& value);
 
     bool m_bAdvised = false;
     DWORD m_dwCookie = 0;

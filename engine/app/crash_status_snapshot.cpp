@@ -5,7 +5,7 @@
 #include "engine/router/global_doc.h"
 
 const std::array<int, CCrashStatusSnapshot::kLogCount> CCrashStatusSnapshot::kLogIds = {
-    9999, 1,    1001, 7,    1003, 9,    1005, 14,   1028, 6,    1006, 8,  1004,
+    9999, 1,    1001, 7,    1003, 9,    1005, 14,   1028, 6,    1006, 8,    1004,
     1015, 1019, 1016, 1020, 1017, 1021, 1018, 1024, 1022, 1023, 1035, 1036, 5,
     1025, 16,   1031, 18,   1037, 17,   1032, 15,   1029, 1007, 1008};
 
@@ -15,10 +15,10 @@ namespace {
 constexpr int kQuoteSetSources[CCrashStatusSnapshot::kQuoteSetCount] = {7, 9, 14, 16, 18, 1, 8, 13, 17, 5};
 constexpr int kSymbolListSources[CCrashStatusSnapshot::kQuoteSetCount] = {7, 14, 9, 17, 16, 18, 13, 1, 8, 5};
 // Historic ids of the historicals pointers, and the order of their request lists.
-constexpr int kHistoricalsSources[CCrashStatusSnapshot::kHistoricalsCount] = {1003, 1005, 1002, 1001, 1004, 1031,
-                                                                               1037, 1015, 1016, 1032, 1025};
-constexpr int kRequestListSources[CCrashStatusSnapshot::kHistoricalsCount] = {1003, 1005, 1032, 1002, 1001, 1025,
-                                                                               1004, 1031, 1037, 1015, 1016};
+constexpr int kHistoricalsSources[CCrashStatusSnapshot::kHistoricalsCount] = {
+    1003, 1005, 1002, 1001, 1004, 1031, 1037, 1015, 1016, 1032, 1025};
+constexpr int kRequestListSources[CCrashStatusSnapshot::kHistoricalsCount] = {
+    1003, 1005, 1032, 1002, 1001, 1025, 1004, 1031, 1037, 1015, 1016};
 constexpr int kJov2RealtimeLog = 17;
 
 }  // namespace
@@ -34,7 +34,8 @@ void FillCrashStatusSnapshot(CCrashStatusSnapshot& snapshot, CGlobalDoc* doc, co
     }
     snapshot.guiThread = guiThread;
     if (doc) {
-        const IEngineWorker* workers[] = {doc->m_pNorgate, doc->m_pEODHD, doc->m_pFMP, doc->m_pTradier, doc->m_pSchwab};
+        const IEngineWorker* workers[] = {doc->m_pNorgate, doc->m_pEODHD, doc->m_pFMP, doc->m_pTradier,
+                                          doc->m_pSchwab};
         for (int i = 0; i < CCrashStatusSnapshot::kWorkerCount; ++i) snapshot.workers[i] = workers[i];
     }
     for (int i = 0; i < CCrashStatusSnapshot::kHistoricalsCount; ++i) {

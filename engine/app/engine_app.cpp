@@ -1,43 +1,61 @@
 #include "engine/app/engine_app.h"
 
+#include <curl/curl.h>
+#include <openssl/crypto.h>
+
 #include <chrono>
 #include <thread>
 
 #include "common/client/engine_ids.h"
 #include "engine/app/crash_status_snapshot.h"
-#include "engine/app/engine_class_factory.h"
 #include "engine/app/engine_document.h"
 #include "engine/app/engine_globals.h"
+#include "engine/app/engine_views.h"
+#include "engine/app/excel_automation.h"
+#include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/main_frame.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
+#include "engine/gui/grid_color_scheme.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
-#include "platform/com/com_runtime.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/command_line_info.h"
+#include "platform/com/ole_app.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/doc_template.h"
 #include "platform/win/file_system.h"
+#include "platform/win/library.h"
+#include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
+#include "platform/win/text_convert.h"
 
 IMPLEMENT_DYNAMIC(CjovEng1App, CWinApp)
 
 BEGIN_MESSAGE_MAP(CjovEng1App, CWinApp)
-    ON_COMMAND(ID_JOV_APP_EXIT, OnAppExit)
-    ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateAppExit)
-    ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_JOV_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_JOV_APP_EXIT, OnUpdateAppExit)
+ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+ON_THREAD_MESSAGE(WM_JOV_STOP_REQUEST, OnStopRequest)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kMainLog = 9999;
 constexpr UINT kEngineTemplateResource = 129;
+constexpr UINT kHtmlTemplateResource = 131;
 constexpr int kCrashReporting = 139;
 constexpr int kCrashReportingType = 140;
+constexpr int kGridLineIntensity = 151;
 constexpr int kDeleteDataOnExit = 176;
 constexpr int kDeleteDataNextExit = 233;
 constexpr int kDeleteDataOnExitAlways = 177;
@@ -45,7 +63,13 @@ constexpr int kDeleteDataFilesOnOpen = 150;
 // A build setting: the installation page that the first run opens.
 constexpr const wchar_t* kInstallationPage = L"https://www.vantrell.com/jov/installed.htm";
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool DeleteOptionOn(const CGlobalOptions* options) {
+    return options->GetLongOption(kDeleteDataOnExit) == 1 ||
+           options->GetLongOption(kDeleteDataNextExit) == 1 ||
+           options->GetLongOption(kDeleteDataOnExitAlways) == 1;
+}
 
 }  // namespace
 
@@ -63,25 +87,32 @@ CjovEng1App::CjovEng1App() : CWinApp(L"jovEng1") {}
 
 CjovEng1App::~CjovEng1App() = default;
 
-bool CjovEng1App::RunInstallSwitch() {
+bool CjovEng1App::RunEarlyInstallSwitch() {
     switch (FindEarlyInstallSwitch(m_arguments)) {
-        case InstallSwitch::UninstallDelete: RunUninstallCleanup(); return true;
-        case InstallSwitch::RegJov2Init: RunRegJov2Init(); return true;
-        case InstallSwitch::None: return false;
+        case InstallSwitch::UninstallDelete:
+            RunUninstallCleanup();
+            return true;
+        case InstallSwitch::RegJov2Init:
+            RunRegJov2Init();
+            return true;
+        case InstallSwitch::None:
+            return false;
     }
     return false;
 }
 
 BOOL CjovEng1App::InitInstance() {
-    // 1-2: installation switches run even while another engine runs; then a second engine ends.
-    if (RunInstallSwitch()) return FALSE;
-    if (CEngineGlobals* globals = GetEngineGlobals(); globals && globals->AnotherEngineRuns()) return FALSE;
-    m_bStartedByCom = HasSwitchWord(m_arguments, L"EMBEDDING") || HasSwitchWord(m_arguments, L"AUTOMATION");
+    // 1-2: the installation switches run even while another engine runs; then a second engine
+    // ends at once.
+    if (RunEarlyInstallSwitch()) return FALSE;
+    if (CEngineGlobals* globals = GetEngineGlobals(); !globals || globals->AnotherEngineRuns()) return FALSE;
 
-    // 3: settings.
+    // 3: settings and the shared catalogues.
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return FALSE;
     options->Initialize();
+    m_strProgramFolder =
+        CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 
     // 4: crash reporting.
     if (options->GetLongOption(kCrashReporting) == 1) {
@@ -91,16 +122,30 @@ BOOL CjovEng1App::InitInstance() {
             nullptr));
     }
 
-    // 5: OLE.
-    if (FAILED(OleInitialize(nullptr))) {
-        AfxMessageBox(L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
+    // 5: OLE, whose callers wait up to 60 s for another process's answer.
+    if (!AfxOleInit()) {
+        AfxMessageBox(
+            L"OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
         return FALSE;
     }
     m_bOleStarted = true;
+    if (COleMessageFilter* filter = AfxOleGetMessageFilter()) {
+        filter->SetMessagePendingDelay(60000);
+        filter->EnableNotRespondingDialog(FALSE);
+        filter->EnableBusyDialog(FALSE);
+    }
 
-    // 8: the automation document template and its class factory.
-    m_pEngineTemplate = new CMultiDocTemplate(kEngineTemplateResource, RUNTIME_CLASS(CjovEng1Doc), nullptr, nullptr);
+    // 8: the document templates and the automation class: one process serves every client, and
+    // each client connection gets a document of its own.
+    m_pEngineTemplate = new CMultiDocTemplate(kEngineTemplateResource, RUNTIME_CLASS(CjovEng1Doc), nullptr,
+                                              RUNTIME_CLASS(CjovEng1View));
     AddDocTemplate(m_pEngineTemplate);
+    m_pHtmlTemplate = new CMultiDocTemplate(kHtmlTemplateResource, RUNTIME_CLASS(CJOVInternalDoc), nullptr,
+                                            RUNTIME_CLASS(CJOVHTMLView));
+    AddDocTemplate(m_pHtmlTemplate);
+    m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
+    COleObjectFactory::RegisterAll();
+    SetExcelConnector(ConnectExcelByAutomation);
 
     // 9: REGSERVER (after the single-instance test, so a running engine keeps its own).
     if (HasSwitchWord(m_arguments, L"REGSERVER")) {
@@ -110,45 +155,54 @@ BOOL CjovEng1App::InitInstance() {
         return FALSE;
     }
 
-    // 12: account data and crash reporting lines.
+    // 10: cryptography and HTTP, once for the process.
+    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS, nullptr);
+    curl_global_init(CURL_GLOBAL_ALL);
+    m_bNetworkLibrariesStarted = true;
+
+    // 11: the grid colours.
+    m_pGridColors = new CGridColorScheme;
+    m_pGridColors->SetLineIntensity(options->GetLongOption(kGridLineIntensity));
+    options->SetGridAppearance(m_pGridColors);
+
+    // 12-15: account data switches, the market time, the source lists, the provider folders.
     LogAccountDataSwitches();
-    // 13: source lists.
+    options->GetMarketTime().CheckMarketTime();
     options->BuildSourceLists();
+    CreateProviderFolders();
+
+    // 16: the resource library; the engine runs without it.
+    m_hResourceLibrary = LoadLibrary(L"libjovXtras.so");
 
     // 17: the main frame, never shown.
     auto* mainFrame = new CMainFrame;
-    if (!mainFrame->Create(L"jovEng1")) {
+    if (!mainFrame->LoadFrame()) {
         delete mainFrame;
         return FALSE;
     }
     m_pMainWnd = mainFrame;
 
-    // 18: the GUI thread, waited for until its hidden frame exists (bounded).
-    m_pGuiThread = static_cast<CGuiThread*>(AfxBeginThread(RUNTIME_CLASS(CGuiThread), THREAD_PRIORITY_ABOVE_NORMAL));
-    if (!m_pGuiThread) return FALSE;
-    int waited = 0;
-    while (!m_pGuiThread->m_pFrame.load()) {
-        DWORD exitCode = 0;
-        if (waited >= kGuiStartLimitMs ||
-            (GetExitCodeThread(m_pGuiThread->m_hThread, &exitCode) && exitCode != STILL_ACTIVE)) {
-            AddStatusLine(kMainLog, L"The GUI thread did not start.");
-            return FALSE;
-        }
-        Sleep(kGuiStartPollMs);
-        waited += kGuiStartPollMs;
-    }
-    options->SetEngineWindow(m_pGuiThread->m_hFrameWnd);
+    // 18: the GUI thread and its hidden frame, the notification window.
+    if (!StartGuiThread()) return FALSE;
 
-    // 21: the global document and its workers.
+    // 19: the command line: started by COM, the engine serves its clients and ends with them.
+    std::vector<std::string> narrow{"jovEng1"};
+    for (const CString& argument : m_arguments) narrow.push_back(jov::Utf8FromWide(argument.GetString()));
+    std::vector<const char*> argv;
+    for (const std::string& word : narrow) argv.push_back(word.c_str());
+    CCommandLineInfo info;
+    AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
+    m_bStartedByCom = info.m_bRunEmbedded || info.m_bRunAutomated;
+    AfxOleSetUserCtrl(!m_bStartedByCom);
+
+    // 21: the global document and its workers, from the worker classes the layers register.
+    RegisterDayQuoteWorker();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;
     options->SetGlobalDoc(doc);
 
-    // The class factory goes live only now, so that no client reaches a half-started engine.
-    if (!RegisterClassFactory()) return FALSE;
-
-    // 23-24: first run after installation, browser emulation.
+    // 22-24: help beside the program, first run after installation, browser emulation.
     OpenFirstRunPage();
     SetBrowserEmulation();
 
@@ -157,13 +211,30 @@ BOOL CjovEng1App::InitInstance() {
     return TRUE;
 }
 
-bool CjovEng1App::RegisterClassFactory() {
-    m_pClassFactory = CreateEngineClassFactory(m_pEngineTemplate);
-    return SUCCEEDED(CoRegisterClassObject(CLSID_jovEng1Document, m_pClassFactory, CLSCTX_LOCAL_SERVER,
-                                           REGCLS_MULTIPLEUSE, &m_dwFactoryCookie));
+bool CjovEng1App::StartGuiThread() {
+    m_pGuiThread = static_cast<CGuiThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CGuiThread), THREAD_PRIORITY_ABOVE_NORMAL, 0, CREATE_SUSPENDED));
+    if (!m_pGuiThread) return false;
+    m_pGuiThread->m_hAppMainWnd.store(m_pMainWnd->m_hWnd);
+    m_pGuiThread->ResumeThread();
+    // The frame never published (it could not be made): give up after the limit.
+    for (int waited = 0; !m_pGuiThread->m_pFrame.load(); waited += kGuiStartPollMs) {
+        DWORD exitCode = 0;
+        if (waited >= kGuiStartLimitMs ||
+            (GetExitCodeThread(m_pGuiThread->m_hThread, &exitCode) && exitCode != STILL_ACTIVE)) {
+            AddStatusLine(kMainLog, L"The GUI thread did not start.");
+            return false;
+        }
+        SleepMs(kGuiStartPollMs);
+    }
+    GetGlobalOptions()->SetEngineWindow(m_pGuiThread->m_hFrameWnd.load());
+    return true;
 }
 
-void CjovEng1App::WriteServerRegistration() { RegisterEngineServer(); }
+void CjovEng1App::WriteServerRegistration() {
+    m_server.UpdateRegistry(kEngineProgId, TRUE);
+    COleObjectFactory::UpdateRegistryAll(TRUE);
+}
 
 void CjovEng1App::LogAccountDataSwitches() {
     CGlobalOptions* options = GetGlobalOptions();
@@ -186,16 +257,29 @@ void CjovEng1App::LogAccountDataSwitches() {
         if (options->GetLongOption(kCrashReporting) == 1) options->SetLongOption(kCrashReporting, 0);
     } else {
         AddStatusLine(kMainLog, options->GetLongOption(kCrashReporting) == 1 ? L"Crash Reporting Enabled."
-                                                                              : L"Crash Reporting Disabled.");
+                                                                             : L"Crash Reporting Disabled.");
     }
+}
+
+void CjovEng1App::CreateProviderFolders() {
+    CGlobalOptions* options = GetGlobalOptions();
+    const struct {
+        const wchar_t* name;
+        int folderOption;
+    } providers[] = {{L"EODHD", 289}, {L"FMP", 314}, {L"POLYGON", 400}, {L"TRADIER", 415}, {L"SCHWAB", 426}};
+    for (const auto& provider : providers)
+        if (options->GetHistoricSourceList().HasSource(provider.name))
+            jov::options::EnsureFolderExists(options->GetStringOption(provider.folderOption));
 }
 
 void CjovEng1App::OpenFirstRunPage() {
     CRegKey key;
     if (key.Open(HKEY_CURRENT_USER, kEngineSettingsKey, KEY_READ | KEY_WRITE) != ERROR_SUCCESS) return;
-    DWORD installed = 0;
+    int installed = 0;
     ULONG size = sizeof(installed);
-    if (key.QueryBinaryValue(L"JOVINSTALLED", &installed, &size) != ERROR_SUCCESS || size != 4) installed = 0;
+    if (key.QueryBinaryValue(L"JOVINSTALLED", &installed, &size) != ERROR_SUCCESS ||
+        size != sizeof(installed))
+        installed = 0;
     if (installed != 1) return;
     key.DeleteValue(L"JOVINSTALLED");
     CString page;
@@ -216,6 +300,7 @@ void CjovEng1App::SetBrowserEmulation() {
 
 BOOL CjovEng1App::OnIdle(LONG lCount) {
     const BOOL more = CWinApp::OnIdle(lCount);
+    // The main frame is hidden, so the framework does not update its command states itself.
     if (lCount <= 0 && m_pMainWnd && m_pMainWnd->m_hWnd) {
         m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
         m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
@@ -224,9 +309,9 @@ BOOL CjovEng1App::OnIdle(LONG lCount) {
 }
 
 bool CjovEng1App::AllClientsSignedOff() {
-    if (!m_pEngineTemplate) return true;
-    for (CDocument* document : m_pEngineTemplate->GetDocuments())
-        if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff()) return false;
+    for (CDocTemplate* docTemplate : GetDocTemplates())
+        for (CDocument* document : docTemplate->GetDocuments())
+            if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff()) return false;
     return true;
 }
 
@@ -248,13 +333,19 @@ void CjovEng1App::OnAppExit() {
     RequestShutdown();
 }
 
+void CjovEng1App::OnStopRequest(WPARAM, LPARAM) {
+    // The system asks the engine to stop: the Exit command's shutdown, whoever is connected.
+    if (m_pGuiThread && !IsEngineShuttingDown())
+        OnAppExit();
+    else if (!m_pGuiThread)
+        PostQuitMessage(0);
+}
+
 BOOL CjovEng1App::RequestShutdown() {
     CGlobalOptions* options = GetGlobalOptions();
-    if (options && (options->GetLongOption(kDeleteDataOnExit) == 1 || options->GetLongOption(kDeleteDataNextExit) == 1 ||
-                    options->GetLongOption(kDeleteDataOnExitAlways) == 1))
-        options->SetLongOption(kDeleteDataFilesOnOpen, 1);
-    if (!m_pGuiThread || !m_pGuiThread->m_hFrameWnd) return FALSE;
-    return ::PostMessage(m_pGuiThread->m_hFrameWnd, WM_CLOSE, 0, 0);
+    if (options && DeleteOptionOn(options)) options->SetLongOption(kDeleteDataFilesOnOpen, 1);
+    if (!m_pGuiThread) return FALSE;
+    return ::PostMessage(m_pGuiThread->m_hFrameWnd.load(), WM_CLOSE, 0, 0);
 }
 
 bool CjovEng1App::StopGuiThread() {
@@ -262,6 +353,8 @@ bool CjovEng1App::StopGuiThread() {
     for (int attempt = 1;; ++attempt) {
         DWORD exitCode = 0;
         if (GetExitCodeThread(m_pGuiThread->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
+            // The global document goes with the thread object.
+            if (CGlobalOptions* options = GetGlobalOptions()) options->SetGlobalDoc(nullptr);
             delete m_pGuiThread;
             m_pGuiThread = nullptr;
             return true;
@@ -271,34 +364,39 @@ bool CjovEng1App::StopGuiThread() {
             AddStatusLine(kMainLog, L"The GUI thread did not end; exiting without it.");
             return true;
         }
-        Sleep(kStopGuiPauseMs);
+        SleepMs(kStopGuiPauseMs);
     }
-}
-
-void CjovEng1App::OnAllObjectsReleased() {
-    // An engine started by COM serves its clients only; without any left it closes.
-    if (m_bStartedByCom && !IsEngineShuttingDown()) RequestShutdown();
 }
 
 int CjovEng1App::ExitInstance() {
     StopGuiThread();
-    if (m_dwFactoryCookie) {
-        CoRevokeClassObject(m_dwFactoryCookie);
-        m_dwFactoryCookie = 0;
-    }
-    if (m_pClassFactory) {
-        m_pClassFactory->Release();
-        m_pClassFactory = nullptr;
-    }
     if (CCrashStatusSnapshot* snapshot = m_pCrashSnapshot) {
         m_pCrashSnapshot = nullptr;
         delete snapshot;
+    }
+    if (m_pGridColors) {
+        if (CGlobalOptions* options = GetGlobalOptions()) options->SetGridAppearance(nullptr);
+        delete m_pGridColors;
+        m_pGridColors = nullptr;
+    }
+    if (m_bNetworkLibrariesStarted) {
+        curl_global_cleanup();
+        OPENSSL_cleanup();
+        m_bNetworkLibrariesStarted = false;
     }
     if (m_pCrashInstallResult) {
         if (*m_pCrashInstallResult == 0) jov::win::UninstallCrashHandler();
         delete m_pCrashInstallResult;
         m_pCrashInstallResult = nullptr;
     }
-    if (m_bOleStarted) OleUninitialize();
+    SetExcelConnector(nullptr);
+    if (m_bOleStarted) {
+        AfxOleTerm();
+        m_bOleStarted = false;
+    }
+    if (m_hResourceLibrary) {
+        FreeLibrary(m_hResourceLibrary);
+        m_hResourceLibrary = nullptr;
+    }
     return CWinApp::ExitInstance();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // CjovEng1App: the engine program's application object. It decides whether the process may run
 // (installation switches, single instance), brings the shared services up in order, creates the
-// hidden main frame, the GUI thread and the global document with its workers, registers the
+// hidden main frame, the GUI thread and the global document with its workers, serves the
 // automation class, and takes the process down in three stages: the Exit command tells every
 // client and closes the hidden frame; the GUI thread stops the workers; the application ends.
 
-#include <memory>
 #include <vector>
 
+#include "platform/com/ole_object_factory.h"
 #include "platform/win/app.h"
 #include "platform/win/cstring.h"
 
@@ -15,7 +15,7 @@ class CGuiThread;
 class CCrashStatusSnapshot;
 class CMultiDocTemplate;
 class CCmdUI;
-struct IClassFactory;
+class CGridColorScheme;
 
 class CjovEng1App : public CWinApp {
     DECLARE_DYNAMIC(CjovEng1App)
@@ -23,6 +23,7 @@ class CjovEng1App : public CWinApp {
     static constexpr int kStopGuiAttempts = 100;
     static constexpr int kStopGuiPauseMs = 150;
     static constexpr int kGuiStartPollMs = 100;
+    // How long start-up waits for the GUI thread's hidden frame before it gives up.
     static constexpr int kGuiStartLimitMs = 10000;
 
     CjovEng1App();
@@ -40,37 +41,42 @@ class CjovEng1App : public CWinApp {
     bool AllClientsSignedOff();
     BOOL RequestShutdown();
     bool StopGuiThread();
-    // The last automation object went: an engine started by COM closes, as a server without
-    // clients does.
-    void OnAllObjectsReleased();
+    void OnAppAbout() {}  // the About box comes with the engine's windows
 
     bool StartedByCom() const { return m_bStartedByCom; }
     CMultiDocTemplate* GetEngineTemplate() const { return m_pEngineTemplate; }
+    CMultiDocTemplate* GetHtmlTemplate() const { return m_pHtmlTemplate; }
 
     CGuiThread* m_pGuiThread = nullptr;
     CCrashStatusSnapshot* m_pCrashSnapshot = nullptr;
     CString m_strProgramFolder;
     int* m_pCrashInstallResult = nullptr;
-    // Set by the test hook to tell a held Control key.
+    // Whether the Control key is held: the Exit item then forces the exit. Headless there is no
+    // keyboard; the windows of the engine report the key.
     bool m_bControlKeyDown = false;
 
   private:
-    bool RunInstallSwitch();
+    void OnStopRequest(WPARAM, LPARAM);
+    bool RunEarlyInstallSwitch();
     void WriteServerRegistration();
-    bool RegisterClassFactory();
     void LogAccountDataSwitches();
+    void CreateProviderFolders();
+    bool StartGuiThread();
     void OpenFirstRunPage();
     void SetBrowserEmulation();
 
     std::vector<CString> m_arguments;
+    COleTemplateServer m_server;
     bool m_bStartedByCom = false;
-    CMultiDocTemplate* m_pEngineTemplate = nullptr;
-    IClassFactory* m_pClassFactory = nullptr;
-    DWORD m_dwFactoryCookie = 0;
     bool m_bOleStarted = false;
+    bool m_bNetworkLibrariesStarted = false;
+    CMultiDocTemplate* m_pEngineTemplate = nullptr;
+    CMultiDocTemplate* m_pHtmlTemplate = nullptr;
+    CGridColorScheme* m_pGridColors = nullptr;
+    HMODULE m_hResourceLibrary = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
 
-// The crash callback: fills the crash snapshot when there is one.
+// The crash callback: fills the crash snapshot when there is one; 1 goes on with the default.
 int OnCrashCallback(int signalNumber);

@@ -3,13 +3,17 @@
 #include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
 #include "common/options/settings_counters.h"
+#include "engine/app/display_request.h"
 #include "engine/app/engine_app.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
+#include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/bstr.h"
+#include "platform/com/ole_app.h"
+#include "platform/com/variant.h"
 #include "platform/win/thread_id.h"
 
 IMPLEMENT_DYNCREATE(CjovEng1Doc, CDocument)
@@ -19,7 +23,6 @@ std::atomic<int> CjovEng1Doc::s_nConnectionCounter{0};
 namespace {
 
 constexpr int kMainLog = 9999;
-std::atomic<int> gOleLockCount{0};
 
 CString FromBstr(BSTR text) { return text ? CString(text, static_cast<int>(SysStringLen(text))) : CString(); }
 
@@ -39,58 +42,15 @@ SAFEARRAY* ArrayOf(VARIANT* argument) {
     return nullptr;
 }
 
-// The display block's 62 positions as (cell, row), in block order.
-struct CellRef {
-    int cell;
-    int row;
-};
-const std::array<CellRef, DisplaySettingsBlock::kValueCount>& DisplayCells() {
-    static const auto cells = [] {
-        std::array<CellRef, DisplaySettingsBlock::kValueCount> c{};
-        int i = 0;
-        auto add = [&](int cell, int row) { c[static_cast<size_t>(i++)] = {cell, row}; };
-        for (int cell = 1; cell <= 6; ++cell) add(cell, 1);
-        for (int cell = 6; cell <= 8; ++cell) add(cell, 3);
-        for (int cell = 1; cell <= 4; ++cell) add(cell, 2);
-        for (int cell = 1; cell <= 5; ++cell) add(cell, 3);
-        add(1, 4);
-        add(1, 5);
-        add(3, 5);
-        add(2, 5);
-        add(4, 5);
-        add(3, 4);
-        add(2, 4);
-        add(4, 4);
-        for (int row : {6, 7, 8, 9})
-            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
-        for (int row : {11, 12})
-            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
-        for (int cell = 1; cell <= 4; ++cell) add(cell, 15);
-        for (int row : {13, 14})
-            for (int cell = 1; cell <= 4; ++cell) add(cell, row);
-        return c;
-    }();
-    return cells;
-}
-
 }  // namespace
-
-void AfxOleLockApp() { gOleLockCount.fetch_add(1); }
-
-void AfxOleUnlockApp() {
-    if (gOleLockCount.fetch_sub(1) == 1) {
-        if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp())) app->OnAllObjectsReleased();
-    }
-}
-
-int AfxOleGetLockCount() { return gOleLockCount.load(); }
 
 CjovEng1Doc::CjovEng1Doc() : m_xEventConnPt(this, IID_IJOVEventNotifySink) {
     AddConnectionPoint(&m_xEventConnPt);
     AfxOleLockApp();
 }
 
-CjovEng1Doc::~CjovEng1Doc() = default;
+// The application's automation lock goes with the document.
+CjovEng1Doc::~CjovEng1Doc() { AfxOleUnlockApp(); }
 
 BOOL CjovEng1Doc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
@@ -108,8 +68,7 @@ void CjovEng1Doc::OnFinalRelease() {
         AddStatusLine(kMainLog, line);
     }
     m_pDisplay.reset();
-    AfxOleUnlockApp();
-    CAutomationObject::OnFinalRelease();
+    CAutomationDocument::OnFinalRelease();
 }
 
 void* CjovEng1Doc::GetInterfaceHook(REFIID iid) {
@@ -190,8 +149,8 @@ short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* va
             m_strClientName = message;
             m_nLinkId = passed;
             answer = m_nConnectionId;
-            line.Format(L"Connect From %s [id %d%s], Link to %d ", m_strClientName.GetString(), m_nConnectionId,
-                        second == L"exe" ? L"A" : L"B", m_nLinkId);
+            line.Format(L"Connect From %s [id %d%s], Link to %d ", m_strClientName.GetString(),
+                        m_nConnectionId, second == L"exe" ? L"A" : L"B", m_nLinkId);
             break;
         case 2010:
             m_strClientName = message;
@@ -232,21 +191,10 @@ void CjovEng1Doc::HandleDisplayRequest(CRequestArray& request) {
         m_pDisplay = std::make_unique<DisplaySettingsBlock>();
         InitDisplaySettingsBlock(*m_pDisplay);
     }
-    const auto& cells = DisplayCells();
-    for (int i = 0; i < DisplaySettingsBlock::kValueCount; ++i) {
-        const VARTYPE type = request.GetCellType(cells[static_cast<size_t>(i)].cell, cells[static_cast<size_t>(i)].row);
-        const int value = type == VT_I4 ? request.GetCellInt(cells[static_cast<size_t>(i)].row,
-                                                              cells[static_cast<size_t>(i)].cell)
-                                        : 0;
-        if (m_pDisplay->values[static_cast<size_t>(i)] != value) {
-            m_pDisplay->values[static_cast<size_t>(i)] = value;
-            m_pDisplay->changed = 1;
-        }
-    }
-    if (!m_pDisplay->changed) return;
+    if (!ReadDisplaySettings(request, *m_pDisplay)) return;
     if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp()); app && app->m_pGuiThread) {
-        int values[DisplaySettingsBlock::kValueCount];
-        for (int i = 0; i < DisplaySettingsBlock::kValueCount; ++i) values[i] = m_pDisplay->values[static_cast<size_t>(i)];
+        std::array<int, CFrameDisplayBlock::kValueCount> values{};
+        for (size_t i = 0; i < values.size(); ++i) values[i] = m_pDisplay->values[i];
         app->m_pGuiThread->SetDisplaySettings(values, m_nConnectionId);
     }
     m_pDisplay->changed = 0;

@@ -10,11 +10,11 @@
 
 #include "engine/core/display_settings_block.h"
 #include "platform/com/automation_object.h"
-#include "platform/win/document.h"
+#include "platform/com/ole_object_factory.h"
 
 class CRequestArray;
 
-class CjovEng1Doc : public CDocument, public CAutomationObject {
+class CjovEng1Doc : public CAutomationDocument {
     DECLARE_DYNCREATE(CjovEng1Doc)
   public:
     CjovEng1Doc();
@@ -31,8 +31,8 @@ class CjovEng1Doc : public CDocument, public CAutomationObject {
     void GetGroupInfo2(VARIANT* request, VARIANT* result);
     short PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* value);
 
-    // Calls the event method on every connected sink; a failing sink is skipped. Answers how
-    // many sinks took it.
+    // Calls FireEventOne on every connected sink; a failing sink is skipped. Answers how many
+    // sinks took it.
     int FireEventOne(short code, const CString& text);
     void HandleDisplayRequest(CRequestArray& request);
 
@@ -59,9 +59,3 @@ class CjovEng1Doc : public CDocument, public CAutomationObject {
     CString m_strClientName;
     std::unique_ptr<DisplaySettingsBlock> m_pDisplay;
 };
-
-// Application-wide automation lock: the count of live documents. When it falls to 0 while the
-// engine was started by COM, the engine closes as a server without clients does.
-void AfxOleLockApp();
-void AfxOleUnlockApp();
-int AfxOleGetLockCount();

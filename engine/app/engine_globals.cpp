@@ -21,8 +21,3 @@ CEngineGlobals::~CEngineGlobals() {
 }
 
 CEngineGlobals* GetEngineGlobals() { return gEngineGlobals; }
-
-const CString& GetTabText() {
-    static const CString tab(L"\t");
-    return tab;
-}

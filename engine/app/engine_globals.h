@@ -1,7 +1,8 @@
 #pragma once
 // The engine's process-wide objects that exist before the application starts: the registered
-// Norgate message, the single-instance mutex with what its creation reported, and the tab text.
-// main() builds them first, in this order, and they live until the process ends.
+// Norgate message and the single-instance mutex with what its creation reported (the shared
+// texts and the database-open lock are in engine/core/process_globals.h). main() builds them
+// first, in this order, and they live until the process ends.
 
 #include <memory>
 
@@ -11,7 +12,8 @@
 // The name of the single-instance mutex: one constant for the product wherever it is built.
 inline constexpr const wchar_t* kEngineInstanceMutexName = L"{6F0C7E52-3B1D-4C8E-9A27-5D41B3E8F0A6}";
 // The window message of the Norgate data software.
-inline constexpr const wchar_t* kNorgateMessageName = L"NDU_CommsMessage_04BEFFF5-4D1C-475d-9950-8A72CABD38F9";
+inline constexpr const wchar_t* kNorgateMessageName =
+    L"NDU_CommsMessage_04BEFFF5-4D1C-475d-9950-8A72CABD38F9";
 
 class CEngineGlobals {
   public:
@@ -33,5 +35,3 @@ class CEngineGlobals {
 
 // The one set, null before main() has built it.
 CEngineGlobals* GetEngineGlobals();
-// A text of exactly one tab character, the field separator of the own data service's rows.
-const CString& GetTabText();

@@ -57,7 +57,8 @@ int CountSwitchWord(const std::vector<CString>& arguments, const wchar_t* word) 
 void DeleteFilesInFolder(CString folder, CString mask) {
     folder.Trim();
     if (folder.IsEmpty()) return;
-    while (!folder.IsEmpty() && IsSeparator(folder[folder.GetLength() - 1])) folder.Truncate(folder.GetLength() - 1);
+    while (!folder.IsEmpty() && IsSeparator(folder[folder.GetLength() - 1]))
+        folder.Truncate(folder.GetLength() - 1);
     // A setting of only separators would name the file-system root: nothing to delete there.
     if (folder.IsEmpty()) return;
     jov::options::DeleteMatchingFiles(folder + L"\\", mask);
@@ -98,6 +99,7 @@ void RunWebInstall() {
     }
     if (CreateKey(kProductKey)) {
         CRegistryKey product;
-        if (product.Open(kProductKey, 0)) product.WriteString(L"JOVVERSION64", CString(L"JOV2 ") + kEngineVersionNumber);
+        if (product.Open(kProductKey, 0))
+            product.WriteString(L"JOVVERSION64", CString(L"JOV2 ") + kEngineVersionNumber);
     }
 }

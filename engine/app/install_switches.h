@@ -31,7 +31,8 @@ void RunWebInstall();
 // The registry paths (under the current user) and fixed texts the switches write.
 inline constexpr const wchar_t* kEngineSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 inline constexpr const wchar_t* kProductKey = L"Software\\Vantrell JOV";
-inline constexpr const wchar_t* kExcelAddinKey = L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect";
+inline constexpr const wchar_t* kExcelAddinKey =
+    L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect";
 inline constexpr const wchar_t* kEngineVersionNumber = L"26.1.1";
 inline constexpr const wchar_t* kEngineVersionTag = L"JOV2_26.1.1(64)";
 // A build setting: the publisher's name in the add-in entry.

@@ -13,6 +13,7 @@
 #include "platform/win/win_types.h"
 
 class CRequestArray;
+class CQuote2;
 
 enum class EngineWorkerKind {
     Historic,  // CHistoricThread
@@ -49,10 +50,29 @@ class IRequestAnswerer {
 // document right after the thread is created.
 class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // The services below do nothing (null) until the day-quote thread offers them.
+    // The window receives the symbol's quote record updates; null when the source has no set.
+    virtual CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+        (void)sourceName, (void)symbol, (void)window;
+        return nullptr;
+    }
+    virtual void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+        (void)sourceName, (void)symbol, (void)window;
+    }
+    // Posts WM_USER+15 to the streaming thread of every quote set that has one.
+    virtual void NotifyStreamsSettingsChanged() {}
+    // The source's stream drops its connection and attaches its records again.
+    virtual void RestartStream(int sourceId) { (void)sourceId; }
     // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
     // and its symbols, one per line.
-    virtual const void* FindQuoteSetObject(int sourceId) const { (void)sourceId; return nullptr; }
-    virtual CString GetQuoteSetSymbolListText(int sourceId) const { (void)sourceId; return CString(); }
+    virtual const void* FindQuoteSetObject(int sourceId) const {
+        (void)sourceId;
+        return nullptr;
+    }
+    virtual CString GetQuoteSetSymbolListText(int sourceId) const {
+        (void)sourceId;
+        return CString();
+    }
     std::atomic<bool> started{false};
 };
 
@@ -60,13 +80,48 @@ class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
 // once its start-up is complete.
 class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
   public:
+    // Adds the symbol to the pending work of the source's historical connection (sources 1002,
+    // 1028, 1031 and 1037), unless it is already there.
+    virtual void QueueSymbol(int historicSourceId, const CString& symbol) {
+        (void)historicSourceId, (void)symbol;
+    }
+    // Summed over every historical source: symbols updated so far and symbols to update; false
+    // while the thread is not ready or has nothing to update.
+    virtual bool GetUpdateProgress(int& updated, int& toUpdate) const {
+        (void)updated, (void)toUpdate;
+        return false;
+    }
     // A source's settings changed: its historicals object reloads and its worker makes a pass.
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
     // and its request list, one entry per line.
-    virtual const void* GetHistoricalsObject(int historicSourceId) const { (void)historicSourceId; return nullptr; }
-    virtual CString GetRequestListText(int historicSourceId) const { (void)historicSourceId; return CString(); }
+    virtual const void* GetHistoricalsObject(int historicSourceId) const {
+        (void)historicSourceId;
+        return nullptr;
+    }
+    virtual CString GetRequestListText(int historicSourceId) const {
+        (void)historicSourceId;
+        return CString();
+    }
     std::atomic<bool> initialised{false};
+};
+
+// The Norgate updater: whether the Norgate table of a historic source is open.
+class INorgateWorker : public IEngineWorker {
+  public:
+    virtual bool IsNorgateTableOpen(int historicSourceId) const = 0;
+    // The Norgate software announced new data: the master table forgets what it loaded, so that
+    // the next pass checks every database's update time again.
+    virtual void RequestForcedReload() {}
+};
+
+// The redirect listener of the broker sign-ins, which the GUI starts.
+class IPortListener {
+  public:
+    virtual ~IPortListener() = default;
+    virtual CWinThread* GetWinThread() = 0;
+    // Clears the pending sign-in of a broker (-2: all); when none is left the listener stops.
+    virtual bool ReleaseListener(int sourceId) = 0;
 };
 
 // Registers the CWinThread class that serves a worker kind (a class made by its run-time class

@@ -1,7 +1,10 @@
 #include "engine/core/status_item.h"
 
+#include <cstdio>
+
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
+#include "platform/win/text_convert.h"
 
 namespace {
 
@@ -22,7 +25,13 @@ void CStatusItem::AddLine(const CString& text, bool dropRepeat) {
     if (!lock.Lock()) return;
     if (dropRepeat && text == lastLine_) return;
     lastLine_ = text;
-    CString line = TimeStamp() + text + L"\r\n";
+    const CString stamped = TimeStamp() + text;
+    CString line = stamped + L"\r\n";
+    if (echoToStdout.load()) {
+        std::fputs(jov::Utf8FromWide(stamped.GetString()).c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
     pendingCharacters_ += line.GetLength();
     pendingLines_.push_back(std::move(line));
     TrimPending();

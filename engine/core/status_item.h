@@ -51,6 +51,8 @@ class CStatusItem {
     int visibleHeight = 0;                 // pixels of the area that shows the control; 0 unset
     int charWidth = 0;                     // extent of "0" in the control, measured on first need
     int charHeight = 0;
+    // Every accepted line is also written to standard output (the engine run in the foreground).
+    std::atomic<bool> echoToStdout{false};
 
   private:
     CString PendingText() const;

@@ -4,12 +4,16 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr UINT WM_JOV_TRAY_NOTIFY = WM_USER + 3;       // tray icon and hot keys
-inline constexpr UINT WM_JOV_TRAY_STATUS = WM_USER + 4;       // status code in lParam
-inline constexpr UINT WM_JOV_PASS = WM_USER + 16;             // one pass, or the stop request
-inline constexpr UINT WM_JOV_SOURCE_CHANGED = WM_USER + 21;   // source id, 0 / 998 / 999
-inline constexpr UINT WM_JOV_DIALOG_CLOSED = WM_USER + 22;    // dialog resource id, sign-in kind
-inline constexpr UINT WM_JOV_OPEN_STATUS = WM_USER + 26;      // source id in lParam
+inline constexpr UINT WM_JOV_TRAY_NOTIFY = WM_USER + 3;      // tray icon and hot keys
+inline constexpr UINT WM_JOV_TRAY_STATUS = WM_USER + 4;      // status code in lParam
+inline constexpr UINT WM_JOV_PASS = WM_USER + 16;            // one pass, or the stop request
+inline constexpr UINT WM_JOV_SOURCE_CHANGED = WM_USER + 21;  // source id, 0 / 998 / 999
+inline constexpr UINT WM_JOV_DIALOG_CLOSED = WM_USER + 22;   // dialog resource id, sign-in kind
+inline constexpr UINT WM_JOV_OPEN_STATUS = WM_USER + 26;     // source id in lParam
 
 // Commands of the engine.
 inline constexpr UINT ID_JOV_APP_EXIT = 32864;  // the engine's Exit (tray menu, hot key M)
+
+// Posted to the application thread when the system asks the engine to stop (SIGTERM, SIGINT):
+// the same shutdown as the Exit command.
+inline constexpr UINT WM_JOV_STOP_REQUEST = WM_USER + 60;

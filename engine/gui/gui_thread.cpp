@@ -3,7 +3,6 @@
 #include "engine/core/thread_name.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
-#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
@@ -13,8 +12,8 @@
 IMPLEMENT_DYNCREATE(CGuiThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CGuiThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
-    ON_THREAD_MESSAGE(WM_JOV_PASS, OnPassRequest)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(WM_JOV_PASS, OnPassRequest)
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,94 +23,107 @@ constexpr int kDeleteDataOnExit = 176;
 constexpr int kDeleteDataNextExit = 233;
 constexpr int kDeleteDataOnExitAlways = 177;
 constexpr int kDeleteDataFilesOnOpen = 150;
-constexpr int kDataFolder = 22;
-constexpr int kPreviousDataFolder = 23;
+
+bool CrashReportingOn(const CGlobalOptions* options) {
+    return options && options->GetLongOption(kCrashReporting) == 1;
+}
 
 }  // namespace
 
 CGuiThread::CGuiThread() = default;
 
-CGuiThread::~CGuiThread() { delete m_pDocument.exchange(nullptr); }
+CGuiThread::~CGuiThread() {
+    delete m_pDocument.exchange(nullptr);
+    delete m_pStoppedDocument;
+}
 
 BOOL CGuiThread::InitInstance() {
-    auto* frame = new CHiddenFrame;
+    auto* frame = new CHiddenFrame(this);
     if (!frame->LoadFrame()) {
         delete frame;
         return FALSE;
     }
-    m_hFrameWnd = frame->m_hWnd;
+    m_hFrameWnd.store(frame->m_hWnd);
     // The application deletes this object once the thread has ended.
     m_bAutoDelete = FALSE;
     SetThreadName(GetCurrentThreadId(), "GUI Thread");
-    CGlobalOptions* options = GetGlobalOptions();
-    if (options && options->GetLongOption(kCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    if (CrashReportingOn(GetGlobalOptions())) jov::win::InstallCrashHandlerOnCurrentThread();
     m_pMainWnd = frame;
     if (m_nTimerId) ::KillTimer(nullptr, m_nTimerId);
     m_nTimerId = ::SetTimer(nullptr, 0, kTimerMs, nullptr);
+    // Published last: the application goes on as soon as it sees the frame.
     m_pFrame.store(frame);
     return TRUE;
 }
+
+void CGuiThread::OnFrameGone() { m_pFrame.store(nullptr); }
 
 int CGuiThread::ExitInstance() {
     CGlobalOptions* options = GetGlobalOptions();
     if (CGlobalDoc* doc = m_pDocument.exchange(nullptr)) {
         doc->StopThreads();
-        delete doc;
+        // The application thread may still hold the document for a client's call, which it now
+        // answers with nothing; the document goes with this thread object, which that thread
+        // deletes.
+        m_pStoppedDocument = doc;
         if (options) {
-            if (options->GetLongOption(kDeleteDataOnExit) == 1 || options->GetLongOption(kDeleteDataNextExit) == 1 ||
+            if (options->GetLongOption(kDeleteDataOnExit) == 1 ||
+                options->GetLongOption(kDeleteDataNextExit) == 1 ||
                 options->GetLongOption(kDeleteDataOnExitAlways) == 1) {
                 options->SetLongOption(kDeleteDataFilesOnOpen, 1);
-                jov::options::DeleteDatabaseFiles(options->GetStringOption(kDataFolder),
-                                                  options->GetStringOption(kPreviousDataFolder));
+                options->DeleteDatabaseFiles();
             }
-            jov::options::TidyDataFolders(
-                false, [options](int id) { return options->GetLongOption(id); },
-                [options](int id) { return options->GetStringOption(id); },
-                [options](int id, int value) { return options->SetLongOption(id, value); });
+            options->TidyDataFolders(false);
         }
     }
     if (m_nTimerId) {
         ::KillTimer(nullptr, m_nTimerId);
         m_nTimerId = 0;
     }
-    m_pMainWnd = nullptr;
-    if (CWinApp* app = AfxGetApp(); app && app->m_hThread && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
-        ::PostMessage(app->m_pMainWnd->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
-    if (options && options->GetLongOption(kCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // The application's main window lives on the application thread: it gets the exit command
+    // as a posted message.
+    if (HWND mainWindow = m_hAppMainWnd.load()) ::PostMessage(mainWindow, WM_COMMAND, ID_APP_EXIT, 0);
+    if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 
 void CGuiThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }
 
-void CGuiThread::OnPassRequest(WPARAM, LPARAM) { RunPass(); }
+void CGuiThread::OnPassRequest(WPARAM, LPARAM) {
+    m_bPassQueued.store(false);
+    RunPass();
+}
 
 void CGuiThread::RequestStop() {
     m_bQuitRequested.store(true);
-    PostThreadMessageOnce(WM_JOV_PASS, 0, 0);
+    if (!m_bPassQueued.exchange(true)) PostThreadMessage(WM_JOV_PASS, 0, 0);
 }
 
 void CGuiThread::RunPass() {
     if (m_bPassRunning) return;
     m_bPassRunning = true;
+    m_nPasses.fetch_add(1);
     if (!m_bQuitRequested.load()) {
-        // Keep the windows hidden.
-        if (CHiddenFrame* frame = m_pFrame.load(); frame && ::IsWindow(m_hFrameWnd) && frame->IsWindowVisible())
+        // Keep the windows hidden (the application's main frame hides itself on its thread).
+        if (CHiddenFrame* frame = m_pFrame.load(); frame && frame->m_hWnd && frame->IsWindowVisible())
             frame->ShowWindow(SW_HIDE);
-        // The broker sign-ins finish here once their dialogs and clients exist.
+        // The broker sign-ins that wait for their redirect, and the TD Ameritrade reminder, are
+        // finished here by the broker connections when they exist.
         m_bTdaReminderPending = false;
     }
     if (m_bQuitRequested.load()) ::PostQuitMessage(0);
     m_bPassRunning = false;
 }
 
-void CGuiThread::SetDisplaySettings(const int (&values)[CFrameDisplayBlock::kValueCount], int connectionId) {
+void CGuiThread::SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values,
+                                    int connectionId) {
     CSingleLock lock(&m_displayLock, TRUE);
-    for (int i = 0; i < CFrameDisplayBlock::kValueCount; ++i) m_display.values[i] = values[i];
+    m_display.values = values;
     m_display.connectionId = connectionId;
-    ++m_display.updates;
+    ++m_display.copies;
 }
 
-CFrameDisplayBlock CGuiThread::GetDisplaySettings() {
+CFrameDisplayBlock CGuiThread::GetDisplaySettings() const {
     CSingleLock lock(&m_displayLock, TRUE);
     return m_display;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // CGuiThread: the engine's user-interface thread. It builds the hidden frame, whose window is
 // the notification window of every worker, runs the message loop of the engine's windows, owns
-// the global document and stops the workers through it when it ends, and holds the display
-// block that clients fill with request code 2002.
+// the global document and stops the workers through it when it ends.
 //
 // Stop: the application sets the quit-requested flag and posts WM_USER+16 (at most one pending);
 // the next pass posts WM_QUIT. Closing the hidden frame ends the thread as well.
@@ -11,17 +10,20 @@
 #include <atomic>
 
 #include "platform/win/critical_section.h"
+
 #include "platform/win/win_thread.h"
 
 class CHiddenFrame;
 class CGlobalDoc;
 
-// The display block: the latest display settings a client sent and its connection id.
+// The latest display settings a client sent (request code 2002), with its connection id. Kept
+// with the GUI thread's frame; held by the thread object, which outlives the frame, so that a
+// client's copy never meets a frame being destroyed.
 struct CFrameDisplayBlock {
     static constexpr int kValueCount = 62;
     std::array<int, kValueCount> values{};
     int connectionId = 0;
-    int updates = 0;  // how many times a client's changed settings were copied in
+    int copies = 0;  // how many times changed settings were copied in
 };
 
 class CGuiThread : public CWinThread {
@@ -39,17 +41,24 @@ class CGuiThread : public CWinThread {
 
     // Asks the thread to end: quit requested, and one WM_USER+16 unless one is pending.
     void RequestStop();
+    // The hidden frame's object is being deleted.
+    void OnFrameGone();
 
     // Copies a client's display settings in under the block's lock (any thread).
-    void SetDisplaySettings(const int (&values)[CFrameDisplayBlock::kValueCount], int connectionId);
-    CFrameDisplayBlock GetDisplaySettings();
+    void SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values, int connectionId);
+    CFrameDisplayBlock GetDisplaySettings() const;
+
+    // The window the exit command goes to when the thread ends (the application's main frame).
+    std::atomic<HWND> m_hAppMainWnd{nullptr};
 
     // Set once the hidden frame exists; the application polls it.
     std::atomic<CHiddenFrame*> m_pFrame{nullptr};
     std::atomic<bool> m_bQuitRequested{false};
     UINT_PTR m_nTimerId = 0;
+    std::atomic<bool> m_bPassQueued{false};
     bool m_bPassRunning = false;
-    // Owned from the moment the application hands it over; deleted by ExitInstance.
+    // Owned from the moment the application hands it over; stopped by ExitInstance and deleted
+    // with this object.
     std::atomic<CGlobalDoc*> m_pDocument{nullptr};
     // Sign-ins waiting for their redirect: TD Ameritrade, E*Trade, Tradier, Schwab.
     bool m_bTdaCodePending = false;
@@ -57,14 +66,18 @@ class CGuiThread : public CWinThread {
     bool m_bTradierCodePending = false;
     bool m_bSchwabCodePending = false;
     bool m_bTdaReminderPending = true;
-    HWND m_hFrameWnd = nullptr;
+    // The hidden frame's window, kept after the frame object is gone.
+    std::atomic<HWND> m_hFrameWnd{nullptr};
+    // Passes run so far.
+    std::atomic<int> m_nPasses{0};
 
   private:
+    CGlobalDoc* m_pStoppedDocument = nullptr;
+    mutable CCriticalSection m_displayLock;
+    CFrameDisplayBlock m_display;
+
     void OnPassRequest(WPARAM, LPARAM);
     void OnTimerTick(WPARAM, LPARAM);
-
-    CCriticalSection m_displayLock;
-    CFrameDisplayBlock m_display;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,20 +2,21 @@
 
 #include "common/options/settings_counters.h"
 #include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
-#include "platform/win/app.h"
 
-IMPLEMENT_DYNCREATE(CHiddenFrame, CFrameWnd)
+IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CHiddenFrame, CFrameWnd)
-    ON_MESSAGE(WM_CREATE, OnCreateMessage)
-    ON_WM_TIMER()
-    ON_WM_CLOSE()
-    ON_COMMAND(ID_JOV_APP_EXIT, OnEngineExit)
-    ON_MESSAGE(WM_JOV_TRAY_STATUS, OnTrayStatus)
-    ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
-    ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
+ON_MESSAGE(WM_CREATE, OnCreateMessage)
+ON_WM_TIMER()
+ON_WM_CLOSE()
+ON_COMMAND(ID_JOV_APP_EXIT, OnEngineExit)
+ON_MESSAGE(WM_JOV_TRAY_STATUS, OnTrayStatus)
+ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
+ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
+ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,13 +26,16 @@ constexpr LPARAM kSourceReload = 999;
 
 }  // namespace
 
-CHiddenFrame::CHiddenFrame() = default;
+CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {}
 
-CHiddenFrame::~CHiddenFrame() = default;
+CHiddenFrame::~CHiddenFrame() {
+    if (m_pThread) m_pThread->OnFrameGone();
+}
 
-BOOL CHiddenFrame::LoadFrame() { return Create(L"jovEng1", nullptr, 0); }
+BOOL CHiddenFrame::LoadFrame() { return Create(L"jovEng1"); }
 
 int CHiddenFrame::OnCreate() {
+    m_trayIcon.Initialise(m_hWnd);
     SetTimer(kTimerId, kTimerMs);
     return 0;
 }
@@ -40,7 +44,8 @@ void CHiddenFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kTimerId || m_bTimerBusy) return;
     m_bTimerBusy = true;
     m_nTimerTicks.fetch_add(1);
-    // The live windows refresh themselves here once they exist; nothing runs while the global
+    // The Status window moves its shown log's pending text into its control here, and the
+    // brokers' sign-in prompts open, once those windows exist; nothing runs while the global
     // document is missing or stopping.
     m_bTimerBusy = false;
 }
@@ -52,13 +57,14 @@ void CHiddenFrame::OnClose() {
 }
 
 void CHiddenFrame::OnEngineExit() {
-    // The Exit command belongs to the application, whose documents live on its own thread.
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
-        ::PostMessage(app->m_pMainWnd->m_hWnd, WM_COMMAND, ID_JOV_APP_EXIT, 0);
+    // The Exit command belongs to the application: the clients' documents live on its thread.
+    if (m_pThread)
+        if (HWND mainWindow = m_pThread->m_hAppMainWnd.load())
+            ::PostMessage(mainWindow, WM_COMMAND, ID_JOV_APP_EXIT, 0);
 }
 
-LRESULT CHiddenFrame::OnTrayStatus(WPARAM, LPARAM) {
-    // The tray icon takes the status once it exists.
+LRESULT CHiddenFrame::OnTrayStatus(WPARAM wParam, LPARAM lParam) {
+    m_trayIcon.SetStatus(wParam, lParam);
     return 0;
 }
 
@@ -76,6 +82,14 @@ LRESULT CHiddenFrame::OnSourceChanged(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT CHiddenFrame::OnDialogClosed(WPARAM, LPARAM) { return 0; }
+LRESULT CHiddenFrame::OnDialogClosed(WPARAM, LPARAM) {
+    // The modeless dialogs clear their pointers here once they exist.
+    return 0;
+}
+
+LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM) {
+    // The Status window opens on the source's page once it exists.
+    return 0;
+}
 
 void CHiddenFrame::PostNcDestroy() { delete this; }

@@ -158,6 +158,13 @@ CDayQuote* CDayQuoteThread::GetOrCreateQuoteSet(int sourceId) {
     return set;
 }
 
+void CDayQuoteThread::NotifyStreamsSettingsChanged() {
+    CSingleLock guard(&lock_, TRUE);
+    for (const auto& [sourceId, set] : sets_)
+        if (set && set->GetStreamThreadId())
+            ::PostThreadMessage(set->GetStreamThreadId(), kMsgStreamSettingsChanged, 0, 0);
+}
+
 CDayQuote* CDayQuoteThread::GetOrCreateQuoteSetByName(const CString& sourceName) {
     IQuoteSettings* settings = GetQuoteSettings();
     if (!settings) return nullptr;

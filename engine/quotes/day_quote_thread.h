@@ -55,6 +55,8 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     CDayQuote* GetOrCreateQuoteSetByName(const CString& sourceName);
     // Asks the streaming thread of a source (-1: of every source) for a pass now.
     void WakeStreamThreads(int sourceId);
+    // Tells the streaming thread of every set that has one that its settings changed (1039).
+    void NotifyStreamsSettingsChanged() override;
     void RequestStop() override;
     bool AreStreamsEnded() const { return streamsEnded_.load(); }
 

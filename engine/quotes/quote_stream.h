@@ -10,9 +10,10 @@ class CDayQuote;
 class CQuote2;
 
 // Thread messages of a streaming thread.
-inline constexpr UINT kMsgStreamQuoteAttached = 0x0400 + 13;  // 1037
-inline constexpr UINT kMsgStreamPublish = 0x0400 + 14;        // 1038
-inline constexpr UINT kMsgStreamPass = 0x0400 + 16;           // 1040
+inline constexpr UINT kMsgStreamQuoteAttached = 0x0400 + 13;    // 1037
+inline constexpr UINT kMsgStreamPublish = 0x0400 + 14;          // 1038
+inline constexpr UINT kMsgStreamSettingsChanged = 0x0400 + 15;  // 1039: reload the update interval
+inline constexpr UINT kMsgStreamPass = 0x0400 + 16;             // 1040
 // To the notification window: wParam the source id whose quotes changed.
 inline constexpr UINT kMsgQuotesChanged = 0x0400 + 21;  // 1045
 

@@ -7,7 +7,6 @@
 #include "common/client/request_array.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 
 IMPLEMENT_DYNCREATE(CGlobalDoc, CObject)
@@ -22,20 +21,25 @@ constexpr int kDrainPollMs = 10;
 // Options read here (the option table gives their names).
 constexpr int kDeleteDataFilesOnOpen = 150;
 constexpr int kNorgateDisabled = 264;
-constexpr int kDataFolder = 22;
-constexpr int kPreviousDataFolder = 23;
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 const wchar_t* WorkerName(EngineWorkerKind kind) {
     switch (kind) {
-        case EngineWorkerKind::Historic: return L"Historic";
-        case EngineWorkerKind::DayQuote: return L"DayQuote";
-        case EngineWorkerKind::Norgate: return L"Norgate";
-        case EngineWorkerKind::EODHD: return L"EODHD";
-        case EngineWorkerKind::FMP: return L"FMP";
-        case EngineWorkerKind::Tradier: return L"Tradier";
-        case EngineWorkerKind::Schwab: return L"Schwab";
+        case EngineWorkerKind::Historic:
+            return L"Historic";
+        case EngineWorkerKind::DayQuote:
+            return L"DayQuote";
+        case EngineWorkerKind::Norgate:
+            return L"Norgate";
+        case EngineWorkerKind::EODHD:
+            return L"EODHD";
+        case EngineWorkerKind::FMP:
+            return L"FMP";
+        case EngineWorkerKind::Tradier:
+            return L"Tradier";
+        case EngineWorkerKind::Schwab:
+            return L"Schwab";
     }
     return L"";
 }
@@ -70,18 +74,15 @@ IEngineWorker* CGlobalDoc::StartWorker(EngineWorkerKind kind) {
 bool CGlobalDoc::StartThreads() {
     CGlobalOptions* options = GetGlobalOptions();
     if (OptionIsOne(kDeleteDataFilesOnOpen)) {
-        jov::options::DeleteDatabaseFiles(options->GetStringOption(kDataFolder),
-                                          options->GetStringOption(kPreviousDataFolder));
+        options->DeleteDatabaseFiles();
         options->SetLongOption(kDeleteDataFilesOnOpen, 0);
     }
-    jov::options::TidyDataFolders(
-        true, [options](int id) { return options->GetLongOption(id); },
-        [options](int id) { return options->GetStringOption(id); },
-        [options](int id, int value) { return options->SetLongOption(id, value); });
+    options->TidyDataFolders(true);
 
     m_pHistoric = dynamic_cast<IHistoricWorker*>(StartWorker(EngineWorkerKind::Historic));
     m_pDayQuote = dynamic_cast<IDayQuoteWorker*>(StartWorker(EngineWorkerKind::DayQuote));
-    if (options->GetLongOption(kNorgateDisabled) == 0) m_pNorgate = StartWorker(EngineWorkerKind::Norgate);
+    if (options->GetLongOption(kNorgateDisabled) == 0)
+        m_pNorgate = dynamic_cast<INorgateWorker*>(StartWorker(EngineWorkerKind::Norgate));
     if (OptionIsOne(250) || OptionIsOne(251)) m_pEODHD = StartWorker(EngineWorkerKind::EODHD);
     if (OptionIsOne(310) || OptionIsOne(311)) m_pFMP = StartWorker(EngineWorkerKind::FMP);
     if (OptionIsOne(411) || OptionIsOne(412)) m_pTradier = StartWorker(EngineWorkerKind::Tradier);
@@ -92,12 +93,8 @@ bool CGlobalDoc::StartThreads() {
 void CGlobalDoc::RouteRequest(CRequestArray& request) {
     // Counted in before the stopping flag is read, so that a stop that has seen no request in
     // progress knows that none can still reach a worker.
-    struct InFlight {
-        std::atomic<int>& count;
-        explicit InFlight(std::atomic<int>& c) : count(c) { count.fetch_add(1); }
-        ~InFlight() { count.fetch_sub(1); }
-    } inFlight(m_nInFlight);
-    if (m_bStopping.load()) return;
+    CallGuard guard(*this);
+    if (!guard.Admitted()) return;
     const int kind = GetRequestKind(request.GetFieldId(1));
     switch (kind) {
         case 1:
@@ -124,7 +121,9 @@ void CGlobalDoc::RouteRequest(CRequestArray& request) {
 }
 
 bool CGlobalDoc::IsDataReady() const {
-    return m_pDayQuote && m_pDayQuote->started.load() && m_pHistoric && m_pHistoric->initialised.load();
+    CallGuard guard(*this);
+    return guard.Admitted() && m_pDayQuote && m_pDayQuote->started.load() && m_pHistoric &&
+           m_pHistoric->initialised.load();
 }
 
 void CGlobalDoc::WaitForStartupFlags() {
@@ -133,7 +132,7 @@ void CGlobalDoc::WaitForStartupFlags() {
         const bool dayQuoteReady = !m_pDayQuote || m_pDayQuote->started.load();
         const bool historicReady = !m_pHistoric || m_pHistoric->initialised.load();
         if (dayQuoteReady && historicReady) return;
-        Sleep(kStartupPollMs);
+        SleepMs(kStartupPollMs);
     }
     AddStatusLine(kMainLog, L"Stop: the worker threads did not finish starting; stopping anyway.");
 }
@@ -141,14 +140,18 @@ void CGlobalDoc::WaitForStartupFlags() {
 bool CGlobalDoc::DrainRequests() {
     for (int waited = 0; waited <= m_limits.requestDrainMs; waited += kDrainPollMs) {
         if (m_nInFlight.load() == 0) return true;
-        Sleep(kDrainPollMs);
+        SleepMs(kDrainPollMs);
     }
-    AddStatusLine(kMainLog, L"Stop: a request was still being answered; the worker threads are left in place.");
+    AddStatusLine(kMainLog,
+                  L"Stop: a request was still being answered; the worker threads are left in place.");
     return false;
 }
 
 void CGlobalDoc::StopThreads() {
+    // The three flags: the process-wide shutdown flag, the options' stopping flag that the
+    // workers poll, and this document's own.
     EngineShutdownFlag.store(true, std::memory_order_release);
+    if (CGlobalOptions* options = GetGlobalOptions()) options->SetStopping(true);
     m_bStopping.store(true);
 
     struct Slot {
@@ -163,7 +166,7 @@ void CGlobalDoc::StopThreads() {
     };
     for (const Slot& slot : slots)
         if (slot.worker) slot.worker->RequestStop();
-    if (m_pPortListener) m_pPortListener->PostThreadMessage(WM_QUIT, static_cast<WPARAM>(-2), 0);
+    if (m_pPortListener) m_pPortListener->ReleaseListener(-2);
 
     WaitForStartupFlags();
     const bool drained = DrainRequests();
@@ -185,7 +188,8 @@ void CGlobalDoc::StopThreads() {
         }
         if (m_pPortListener) {
             DWORD exitCode = 0;
-            if (drained && GetExitCodeThread(m_pPortListener->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
+            if (drained && GetExitCodeThread(m_pPortListener->GetWinThread()->m_hThread, &exitCode) &&
+                exitCode != STILL_ACTIVE) {
                 delete m_pPortListener;
                 m_pPortListener = nullptr;
             } else {
@@ -193,7 +197,7 @@ void CGlobalDoc::StopThreads() {
             }
         }
         if (!anyLeft || !drained || waited >= m_limits.reapMs) break;
-        Sleep(kReapPollMs);
+        SleepMs(kReapPollMs);
         waited += kReapPollMs;
     }
     for (const Slot& slot : slots) {
@@ -209,6 +213,50 @@ void CGlobalDoc::StopThreads() {
     }
     m_pHistoric = nullptr;
     m_pDayQuote = nullptr;
-    m_pNorgate = m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
+    m_pNorgate = nullptr;
+    m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
     m_pPortListener = nullptr;
+}
+
+CQuote2* CGlobalDoc::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return nullptr;
+    return m_pDayQuote->SubscribeQuote(sourceName, symbol, window);
+}
+
+void CGlobalDoc::UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return;
+    m_pDayQuote->UnsubscribeQuote(sourceName, symbol, window);
+}
+
+void CGlobalDoc::NotifyStreamsSettingsChanged() {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return;
+    m_pDayQuote->NotifyStreamsSettingsChanged();
+}
+
+void CGlobalDoc::RestartStream(int sourceId) {
+    const bool streaming = sourceId == 7 || sourceId == 8 || sourceId == 9 || sourceId == 11 ||
+                           (sourceId >= 19 && sourceId <= 22);
+    CallGuard guard(*this);
+    if (!streaming || !guard.Admitted() || !m_pDayQuote) return;
+    m_pDayQuote->RestartStream(sourceId);
+}
+
+bool CGlobalDoc::IsNorgateTableOpen(int historicSourceId) const {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pNorgate) return false;
+    if (historicSourceId == 1019) historicSourceId = 1015;
+    if (historicSourceId == 1020) historicSourceId = 1016;
+    return m_pNorgate->IsNorgateTableOpen(historicSourceId);
+}
+
+void CGlobalDoc::QueueHistoricSymbol(int historicSourceId, const CString& symbol) {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pHistoric) return;
+    if (historicSourceId != 1002 && historicSourceId != 1028 && historicSourceId != 1031 &&
+        historicSourceId != 1037)
+        return;
+    m_pHistoric->QueueSymbol(historicSourceId, symbol);
 }

@@ -42,16 +42,27 @@ class CGlobalDoc : public CObject {
     bool IsDataReady() const;
     bool IsStopping() const { return m_bStopping.load(); }
 
+    // Services around the quote sets and the historical connections.
+    CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
+    void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
+    void NotifyStreamsSettingsChanged();
+    // Only the streaming sources 7, 8, 9, 11 and 19 to 22; other sources are ignored.
+    void RestartStream(int sourceId);
+    // Sources 1019 and 1020 use the tables of 1015 and 1016.
+    bool IsNorgateTableOpen(int historicSourceId) const;
+    // Nothing once stopping; only the sources 1002, 1028, 1031 and 1037.
+    void QueueHistoricSymbol(int historicSourceId, const CString& symbol);
+
     void SetStopLimits(const StopLimits& limits) { m_limits = limits; }
     // Workers whose threads had not ended when StopThreads gave up on them.
     int GetAbandonedWorkerCount() const { return m_nAbandoned; }
 
     // The workers, null when not started (readers test for null and use them without a lock
     // while the document is not stopping).
-    CWinThread* m_pPortListener = nullptr;  // set by the GUI when a broker sign-in starts it
+    IPortListener* m_pPortListener = nullptr;  // set by the GUI when a broker sign-in starts it
     IHistoricWorker* m_pHistoric = nullptr;
     IDayQuoteWorker* m_pDayQuote = nullptr;
-    IEngineWorker* m_pNorgate = nullptr;
+    INorgateWorker* m_pNorgate = nullptr;
     IEngineWorker* m_pEODHD = nullptr;
     IEngineWorker* m_pFMP = nullptr;
     IEngineWorker* m_pTradier = nullptr;
@@ -60,12 +71,24 @@ class CGlobalDoc : public CObject {
     std::atomic<bool> m_bStopping{false};
 
   private:
+    // Counts a call that reaches the workers; admitted only while the document is not stopping.
+    // The stop waits for the calls in progress before it deletes a worker.
+    class CallGuard {
+      public:
+        explicit CallGuard(const CGlobalDoc& doc) : m_doc(doc) { m_doc.m_nInFlight.fetch_add(1); }
+        ~CallGuard() { m_doc.m_nInFlight.fetch_sub(1); }
+        bool Admitted() const { return !m_doc.m_bStopping.load(); }
+
+      private:
+        const CGlobalDoc& m_doc;
+    };
+
     IEngineWorker* StartWorker(EngineWorkerKind kind);
     void WaitForStartupFlags();
     bool DrainRequests();
     void ReapWorkers();
 
     StopLimits m_limits;
-    std::atomic<int> m_nInFlight{0};  // requests being routed
+    mutable std::atomic<int> m_nInFlight{0};  // calls that reach the workers
     int m_nAbandoned = 0;
 };

@@ -105,6 +105,15 @@ TEST_F(StatusLog, ALineIsTheLocalTimeABlankAndTheText) {
     EXPECT_EQ(TextOf(log), L"14:05:09 Loading...\r\n00:05:09 two\nlines\r\n") << "one entry, one time stamp";
 }
 
+TEST_F(StatusLog, EchoedLogsWriteAcceptedLinesToStandardOutput) {
+    CStatusItem log;
+    log.echoToStdout = true;
+    testing::internal::CaptureStdout();
+    log.AddLine(L"Initialize new connection (1)", true);
+    log.AddLine(L"Initialize new connection (1)", true);  // a dropped repeat is not echoed
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "14:05:09 Initialize new connection (1)\n");
+}
+
 TEST_F(StatusLog, DropsARepeatOfTheLastAcceptedText) {
     struct Case {
         std::vector<const wchar_t*> texts;

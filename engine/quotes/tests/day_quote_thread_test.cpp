@@ -85,6 +85,29 @@ TEST_F(DayQuoteThreadTest, TheThreadWaitsForEveryStreamBeforeItQuits) {
     delete thread;
 }
 
+// A stream whose thread is the test's own: what is posted to it arrives in this thread's queue.
+class CStreamOfThisThread : public CFakeQuoteStream {
+  public:
+    using CFakeQuoteStream::CFakeQuoteStream;
+    DWORD GetThreadId() const override { return thread; }
+    DWORD thread = ::GetCurrentThreadId();
+};
+
+TEST_F(DayQuoteThreadTest, SettingsChangesReachEveryStreamingThread) {
+    RegisterQuoteStreamClass(
+        13, [](CDayQuote& set) -> IQuoteStream* { return new CStreamOfThisThread(set.GetSourceId()); });
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // gives this thread its message queue
+    CDayQuoteThread thread;
+    ASSERT_NE(thread.GetOrCreateQuoteSet(13), nullptr);
+    thread.NotifyStreamsSettingsChanged();
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, kMsgStreamSettingsChanged, kMsgStreamSettingsChanged, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, kMsgStreamSettingsChanged, kMsgStreamSettingsChanged, PM_REMOVE))
+        << "one message per streaming thread";
+    RegisterQuoteStreamClass(13, nullptr);
+    for (CFakeQuoteStream* stream : CFakeQuoteStream::Created()) stream->ended = true;
+}
+
 TEST_F(DayQuoteThreadTest, AutosaveStartupCheckAndStartsOnRequest) {
     jov::Clock::SetFixed(std::chrono::system_clock::from_time_t(1'710'000'000));
     int checks = 0;

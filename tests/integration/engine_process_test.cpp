@@ -1,0 +1,401 @@
+// The engine program with real processes: clients that start it through COM, sign on, send
+// requests and hear its exit; a second engine; the installation switches; the engine run in the
+// foreground and stopped by a signal.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/client/engine_driver.h"
+#include "common/client/engine_ids.h"
+#include "common/client/request_array.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/registry_key.h"
+#include "tests/support/cstring_print.h"
+#include "tests/support/test_home.h"
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Polls until the condition holds or the time is up (another process's output and life give no
+// event to wait on here).
+bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(20000)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+}
+
+bool ProcessGone(pid_t pid) {
+    // A child of this process is reaped; another process (the engine COM started) is gone when
+    // signalling it fails.
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    return kill(pid, 0) != 0;
+}
+
+// Starts the engine with the arguments, its standard output and error going to the file.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> words{kEngine.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, kEngine.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Runs the engine to its end; its exit code, or -1 when it did not end within the time.
+int RunToEnd(const std::vector<std::string>& arguments, const std::filesystem::path& output,
+             milliseconds timeout = milliseconds(20000)) {
+    const pid_t pid = Spawn(arguments, output);
+    if (pid <= 0) return -1;
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An engine client's owner: records the engine's events.
+class RecordingOwner : public CSinkCallBack {
+  public:
+    void OnEngineEvent(short code, const CString& text) override { events.emplace_back(code, text); }
+    std::vector<std::pair<short, CString>> events;
+};
+
+class EngineProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        // No public time server is asked: the list is blank.
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+        // Message boxes of the clients are recorded, never shown.
+        previous_ = jov::SetMessageBoxHandler([this](const jov::MessageBoxRequest& box) {
+            boxes_.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        jov::SetMessageBoxHandler(previous_);
+        // Whatever engine a test left running ends with it.
+        if (enginePid_ > 0 && !ProcessGone(enginePid_)) {
+            kill(enginePid_, SIGKILL);
+            WaitFor([&] { return ProcessGone(enginePid_); }, milliseconds(5000));
+        }
+        CoUninitialize();
+    }
+
+    // Registers the engine as COM starts it: through a script that keeps the engine's process id
+    // and its standard output (the main status log) in this test's home.
+    void RegisterEngineForCom() {
+        const std::filesystem::path script = home_ / "engine.sh";
+        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
+                              << kEngine.string() << "\" \"$@\" >> \"" << (home_ / "engine.out").string()
+                              << "\" 2>&1\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        jov::com::ClassRegistration registration;
+        registration.clsid = CLSID_jovEng1Document;
+        registration.friendlyName = L"jovEng1 Document";
+        registration.progId = kEngineProgId;
+        registration.server = script;
+        ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
+    }
+    pid_t EnginePid() {
+        WaitFor([&] { return !ReadFile(home_ / "engine.pid").empty(); }, milliseconds(5000));
+        return static_cast<pid_t>(std::stol("0" + ReadFile(home_ / "engine.pid")));
+    }
+    std::string EngineOutput() { return ReadFile(home_ / "engine.out"); }
+    bool OutputHas(const std::string& line) {
+        return WaitFor([&] { return EngineOutput().find(line) != std::string::npos; }, milliseconds(10000));
+    }
+    // Runs this thread's message loop (the engine's events arrive through it) until the condition
+    // holds or the time is up.
+    bool PumpUntil(const std::function<bool()>& condition, milliseconds timeout = milliseconds(20000)) {
+        const UINT_PTR tick = ::SetTimer(nullptr, 0, 10, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        MSG msg;
+        while (!condition() && std::chrono::steady_clock::now() < deadline && GetMessage(&msg, nullptr, 0, 0))
+            DispatchMessage(&msg);
+        ::KillTimer(nullptr, tick);
+        return condition();
+    }
+    static double SignOn(CJOVEngineDriver& driver, const wchar_t* name, const wchar_t* text2, double link) {
+        CString reply = text2;
+        double value = link;
+        driver.PassMessage(2000, name, reply, value);
+        driver.SetConnectionNumber(static_cast<int>(value));
+        return value;
+    }
+    static void SignOff(CJOVEngineDriver& driver, const wchar_t* name, double id) {
+        CString reply;
+        double value = id;
+        driver.PassMessage(2040, name, reply, value);
+    }
+
+    std::filesystem::path home_;
+    pid_t enginePid_ = -1;
+    jov::MessageBoxHandler previous_;
+    std::vector<CString> boxes_;
+};
+
+TEST_F(EngineProcessTest, ClientsStartTheEngineSignOnAndAreNumbered) {
+    RegisterEngineForCom();
+    RecordingOwner ownerA, ownerB;
+    CJOVEngineDriver first, second;
+    ASSERT_TRUE(first.Connect(&ownerA)) << "the first client starts the engine";
+    enginePid_ = EnginePid();
+    EXPECT_TRUE(first.IsAdvised());
+    ASSERT_TRUE(second.Connect(&ownerB)) << "the second attaches to the same engine";
+    EXPECT_EQ(EnginePid(), enginePid_);
+    EXPECT_EQ(SignOn(first, L"Bridge", L"exe", 0), 1.0);
+    EXPECT_EQ(SignOn(second, L"Bridge Worker", L"thread A", 1), 2.0);
+    EXPECT_TRUE(OutputHas("Initialize new connection (1)"));
+    EXPECT_TRUE(OutputHas("Initialize new connection (2)"));
+    EXPECT_TRUE(OutputHas("Connect From Bridge [id 1A], Link to 0 "));
+    EXPECT_TRUE(OutputHas("Connect From Bridge Worker [id 2B], Link to 1 "));
+
+    // The readiness question in any case, with blanks around, is answered as "isdataready" (this
+    // engine has no historical thread yet, so its data is not ready).
+    CString plain, mixed;
+    double value = 0;
+    EXPECT_EQ(first.GetMiscInfo(L"isdataready", plain, value), 0);
+    EXPECT_EQ(first.GetMiscInfo(L"  IsDataReady ", mixed, value), 0);
+    EXPECT_EQ(mixed, plain);
+    CString threadText;
+    double threadId = 0;
+    first.GetMiscInfo(L"ThreadId", threadText, threadId);
+    EXPECT_EQ(threadText, CString(L"OK"));
+    EXPECT_GT(threadId, 0.0);
+    CString handleText;
+    double handle = 0;
+    first.GetMiscInfo(L"handle", handleText, handle);
+    EXPECT_EQ(handleText, CString(L"OK"));
+    EXPECT_NE(handle, 0.0) << "the notification window";
+
+    // Signing off with another connection's id signs nothing off.
+    SignOff(second, L"Bridge Worker", 1);
+    SignOff(first, L"Bridge", 1);
+    EXPECT_TRUE(OutputHas("Exit From Bridge [id 1]"));
+    EXPECT_EQ(EngineOutput().find("Exit From Bridge Worker"), std::string::npos);
+    SignOff(second, L"Bridge Worker", 2);
+    EXPECT_TRUE(OutputHas("Exit From Bridge Worker [id 2]"));
+
+    // Started by COM, the engine ends once its last client has gone.
+    first.Disconnect();
+    second.Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); })) << EngineOutput();
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
+    RegisterEngineForCom();
+    CJOVEngineDriver client;
+    ASSERT_TRUE(client.Connect(nullptr));
+    enginePid_ = EnginePid();
+
+    CRequestArray counters;
+    counters.SetRowCount(71);
+    ASSERT_TRUE(counters.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0));
+    for (int row = 1; row <= 71; ++row) counters.AddRow(0, 0);
+    client.GetGroupInfo(counters);
+    EXPECT_EQ(counters.GetStatus(), 0);
+    // Rows 1 to 3 are the change counts and default ids (integers), the source counters follow
+    // as numbers; a fresh engine's source counters start at 2.
+    for (int row = 4; row <= 71; ++row) {
+        EXPECT_EQ(counters.GetCellType(1, row), VT_R8) << row;
+        EXPECT_GE(counters.GetRowNumber(row), 1.0) << row;
+    }
+
+    CRequestArray display;
+    display.SetRowCount(15);
+    ASSERT_TRUE(display.CreateHeader(kRequestDisplaySettings, L"", 0, 0));
+    for (int row = 1; row <= 15; ++row) display.AddRow(row, 0);
+    client.GetGroupInfo(display);
+    client.GetGroupInfo(display);  // the same settings again
+    EXPECT_EQ(display.GetStatus(), 0) << "nothing is written into a display request";
+    EXPECT_EQ(display.GetCellInt(1, 0), 1) << "its cells are left as they were";
+
+    // A quote field goes to the day-quote thread, a history field to the historical side, which
+    // answers 7 while its thread is not there or not initialised.
+    CRequestArray quote;
+    quote.SetRowCount(1);
+    quote.CreateHeader(kRequestField, L"IBM", 0, 0);
+    quote.AddRow(100, 0);
+    client.GetGroupInfo(quote);
+    EXPECT_NE(quote.GetStatus(), kStatusHistoricNotReady);
+    CRequestArray history;
+    history.SetRowCount(1);
+    history.CreateHeader(kRequestField, L"IBM", 1000, 0);
+    history.AddRow(10000, 0);
+    client.GetGroupInfo(history);
+    EXPECT_EQ(history.GetStatus(), kStatusHistoricNotReady);
+    client.Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+}
+
+TEST_F(EngineProcessTest, StopSignalTellsClientsThatHaveNotSignedOffAndEndsTheEngine) {
+    RegisterEngineForCom();
+    RecordingOwner stays, leaves;
+    CJOVEngineDriver staying, leaving;
+    ASSERT_TRUE(staying.Connect(&stays));
+    enginePid_ = EnginePid();
+    ASSERT_TRUE(leaving.Connect(&leaves));
+    SignOn(staying, L"Companion", L"", 0);
+    SignOn(leaving, L"Script", L"", 0);
+    SignOff(leaving, L"Script", leaving.GetConnectionNumber());
+    ASSERT_TRUE(OutputHas("Exit From Script"));
+
+    ASSERT_EQ(kill(enginePid_, SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !stays.events.empty(); })) << EngineOutput();
+    EXPECT_EQ(stays.events.front().first, kEngineExitEventCode);
+    EXPECT_EQ(stays.events.front().second, CString(L"joveng exit"));
+    EXPECT_TRUE(staying.IsEngineGone());
+    EXPECT_TRUE(leaves.events.empty()) << "a client that signed off gets no exit event";
+    EXPECT_FALSE(leaving.IsEngineGone());
+
+    // After the event a request returns at once, unanswered.
+    CRequestArray quote;
+    quote.SetRowCount(1);
+    quote.CreateHeader(kRequestField, L"IBM", 0, 0);
+    quote.AddRow(100, 0);
+    staying.GetGroupInfo(quote);
+    EXPECT_EQ(quote.GetStatus(), 0);
+    staying.Disconnect();
+
+    // A client that calls while the engine shuts down gets an answer or a clean failure.
+    const auto start = std::chrono::steady_clock::now();
+    CString text;
+    double value = 0;
+    leaving.GetMiscInfo(L"threadid", text, value);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(70));
+    leaving.Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); })) << EngineOutput();
+}
+
+TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm) {
+    const std::filesystem::path output = home_ / "foreground.out";
+    enginePid_ = Spawn({}, output);
+    ASSERT_GT(enginePid_, 0);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(output).find("Crash Reporting") != std::string::npos; }));
+    // A plain start registers the engine as the class's local server.
+    ASSERT_TRUE(WaitFor([&] {
+        std::filesystem::path program;
+        return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)) && program == kEngine;
+    }));
+
+    // A second engine ends at once and leaves the first alone.
+    EXPECT_EQ(RunToEnd({}, home_ / "second.out", milliseconds(10000)), 0);
+    // REGSERVER is looked at after the single-instance test: it does nothing now.
+    EXPECT_EQ(RunToEnd({"/RegServer", "WEBINSTALL"}, home_ / "second.out", milliseconds(10000)), 0);
+    {
+        CRegKey product;
+        CString version;
+        if (product.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV", KEY_READ) == ERROR_SUCCESS)
+            product.QueryStringValue(L"JOVVERSION64", version);
+        EXPECT_TRUE(version.IsEmpty());
+    }
+    // The installation switches run even while an engine runs.
+    EXPECT_EQ(RunToEnd({"/regjov2init"}, home_ / "second.out", milliseconds(10000)), 0);
+    CRegKey settings;
+    ASSERT_EQ(settings.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_READ), ERROR_SUCCESS);
+    int installed = 0, popup = 0;
+    ULONG size = sizeof installed;
+    EXPECT_EQ(settings.QueryBinaryValue(L"JOVINSTALLED", &installed, &size), ERROR_SUCCESS);
+    EXPECT_EQ(installed, 1);
+    size = sizeof popup;
+    EXPECT_EQ(settings.QueryBinaryValue(L"POPUPSTATUS", &popup, &size), ERROR_SUCCESS);
+    EXPECT_EQ(popup, 99);
+    CRegKey addin;
+    ASSERT_EQ(addin.Open(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect",
+                         KEY_READ),
+              ERROR_SUCCESS);
+    DWORD load = 0;
+    EXPECT_EQ(addin.QueryDWORDValue(L"LoadBehavior", load), ERROR_SUCCESS);
+    EXPECT_EQ(load, 3u);
+    CString friendly;
+    addin.QueryStringValue(L"FriendlyName", friendly);
+    EXPECT_EQ(friendly, CString(L"jov Loader"));
+
+    const std::filesystem::path data = home_ / "olddata";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "config.jov") << "x";
+    CRegKey writable;
+    ASSERT_EQ(writable.Open(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+    writable.SetStringValue(L"FILEPATH3", data.wstring().c_str());
+    EXPECT_EQ(RunToEnd({"-UninstallDelete"}, home_ / "second.out", milliseconds(10000)), 0);
+    EXPECT_FALSE(std::filesystem::exists(data / "config.jov"));
+    EXPECT_FALSE(ProcessGone(enginePid_)) << "the running engine is untouched";
+
+    ASSERT_EQ(kill(enginePid_, SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(enginePid_, &status, WNOHANG) == enginePid_; }));
+    EXPECT_TRUE(WIFEXITED(status)) << ReadFile(output);
+    const std::string log = ReadFile(output);
+    EXPECT_NE(log.find("Crash Reporting"), std::string::npos);
+}
+
+TEST_F(EngineProcessTest, RegServerWritesTheRegistrationAndWebInstallValues) {
+    EXPECT_EQ(RunToEnd({"/RegServer", "/WebInstall"}, home_ / "reg.out"), 0);
+    std::filesystem::path program;
+    ASSERT_EQ(jov::com::LocalServerPath(CLSID_jovEng1Document, program), S_OK);
+    EXPECT_EQ(program, kEngine);
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(kEngineProgId, &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_jovEng1Document);
+    CRegKey product;
+    ASSERT_EQ(product.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV", KEY_READ), ERROR_SUCCESS);
+    CString version;
+    product.QueryStringValue(L"JOVVERSION64", version);
+    EXPECT_EQ(version, CString(L"JOV2 26.1.1"));
+    // Excel is not installed here: the detection takes its not-detected path.
+    const std::string log = ReadFile(home_ / "reg.out");
+    EXPECT_NE(log.find("Excel Not Detected"), std::string::npos) << log;
+    EXPECT_NE(log.find("JOV Version: 26.1.1 64 bit"), std::string::npos);
+}
+
+}  // namespace
