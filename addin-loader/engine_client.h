@@ -31,6 +31,7 @@ class CAddinEngineClient {
 };
 
 using EngineClientFactory = std::function<std::unique_ptr<CAddinEngineClient>()>;
-// The factory the add-in object uses; by default none (no engine can be reached).
+// The factory the add-in object uses; by default (none set) the engine driver, connecting to the
+// engine through COM. Tests set a fake engine.
 void SetEngineClientFactory(EngineClientFactory factory);
 std::unique_ptr<CAddinEngineClient> MakeEngineClient();

@@ -5,8 +5,8 @@
 #include "addin-loader/library_module.h"
 #include "addin-loader/registry_helpers.h"
 #include "addin-loader/tests/loader_test_support.h"
-#include "platform/excel/message_hook.h"
 #include "platform/com/com_runtime.h"
+#include "platform/excel/message_hook.h"
 #include "platform/win/registry.h"
 #include "platform/win/thread_id.h"
 

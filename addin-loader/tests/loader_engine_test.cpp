@@ -1,0 +1,101 @@
+// The loader with the engine program running: formula requests reach the engine through the
+// engine client over COM, and a restarted engine is found again.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "addin-loader/tests/loader_test_support.h"
+#include "common/client/engine_ids.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/registry_key.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::loadertest::LoaderFixture;
+
+const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LoaderWithEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"),
+                  ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");  // no public time server is asked
+        // COM starts the engine through a script that keeps its process id.
+        const std::filesystem::path script = home_ / "engine.sh";
+        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
+                              << kEngine.string() << "\" \"$@\" >> \"" << (home_ / "engine.out").string()
+                              << "\" 2>&1\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        jov::com::ClassRegistration registration;
+        registration.clsid = CLSID_jovEng1Document;
+        registration.friendlyName = L"jovEng1 Document";
+        registration.progId = kEngineProgId;
+        registration.server = script;
+        ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
+    }
+    void TearDown() override {
+        KillEngine();
+        CoUninitialize();
+    }
+    void KillEngine() {
+        const std::string pid = ReadFile(home_ / "engine.pid");
+        if (pid.empty()) return;
+        const pid_t engine = static_cast<pid_t>(std::stol(pid));
+        kill(engine, SIGKILL);
+        for (int i = 0; i < 250 && kill(engine, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::filesystem::remove(home_ / "engine.pid");
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(LoaderWithEngineTest, DirectRequestsAreAnsweredByTheEngineAndARestartIsFound) {
+    LoaderFixture f;
+    SetEngineClientFactory(nullptr);  // the real engine client
+    const double date = 45000;
+    // A history date while the engine's historical side is not ready: status 7, "#Fetch" for a
+    // date field.
+    FormulaRequest first("IBM", "#YAHOO", 10005, {&date});
+    first.Normalise();
+    f.addin.HandleDataRequest(&first);
+    ASSERT_NE(f.addin.GetEngineClient(), nullptr);
+    EXPECT_TRUE(f.addin.GetEngineClient()->IsConnected());
+    EXPECT_TRUE(first.answerIsText);
+    EXPECT_EQ(CString(first.answerText), L"#Fetch");
+
+    // The engine dies: the cell says so, and the next request finds a new engine.
+    KillEngine();
+    FormulaRequest during("IBM", "#YAHOO", 10005, {&date});
+    during.Normalise();
+    f.addin.HandleDataRequest(&during);
+    EXPECT_EQ(CString(during.answerText), CAddinCommon::kEngineUnavailableText);
+    FormulaRequest after("IBM", "#YAHOO", 10005, {&date});
+    after.Normalise();
+    f.addin.HandleDataRequest(&after);
+    EXPECT_EQ(CString(after.answerText), L"#Fetch");
+    f.addin.Shutdown();
+}
+
+}  // namespace
