@@ -16,6 +16,9 @@
 #include "common/client/engine_ids.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
+#include "platform/excel/excel_application_object.h"
+#include "platform/excel/excel_host.h"
+#include "platform/win/library.h"
 #include "platform/win/registry_key.h"
 #include "tests/support/test_home.h"
 
@@ -32,14 +35,12 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-class LoaderWithEngineTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        home_ = jov::test::TestHome();
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+// The engine program registered for COM, started by the first client; killed at the end.
+class EngineForCom {
+  public:
+    EngineForCom() : home_(jov::test::TestHome()) {
         CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"),
-                  ERROR_SUCCESS);
+        settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings");
         settings.SetStringValue(L"TIMESERVERS", L" ");  // no public time server is asked
         // COM starts the engine through a script that keeps its process id.
         const std::filesystem::path script = home_ / "engine.sh";
@@ -52,13 +53,10 @@ class LoaderWithEngineTest : public ::testing::Test {
         registration.friendlyName = L"jovEng1 Document";
         registration.progId = kEngineProgId;
         registration.server = script;
-        ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
+        registered = jov::com::RegisterClassServer(registration) == S_OK;
     }
-    void TearDown() override {
-        KillEngine();
-        CoUninitialize();
-    }
-    void KillEngine() {
+    ~EngineForCom() { Kill(); }
+    void Kill() {
         const std::string pid = ReadFile(home_ / "engine.pid");
         if (pid.empty()) return;
         const pid_t engine = static_cast<pid_t>(std::stol(pid));
@@ -67,8 +65,26 @@ class LoaderWithEngineTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::filesystem::remove(home_ / "engine.pid");
     }
+    bool registered = false;
 
+  private:
     std::filesystem::path home_;
+};
+
+class LoaderWithEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        engine = std::make_unique<EngineForCom>();
+        ASSERT_TRUE(engine->registered);
+    }
+    void TearDown() override {
+        engine.reset();
+        CoUninitialize();
+    }
+    void KillEngine() { engine->Kill(); }
+
+    std::unique_ptr<EngineForCom> engine;
 };
 
 TEST_F(LoaderWithEngineTest, DirectRequestsAreAnsweredByTheEngineAndARestartIsFound) {
@@ -96,6 +112,25 @@ TEST_F(LoaderWithEngineTest, DirectRequestsAreAnsweredByTheEngineAndARestartIsFo
     f.addin.HandleDataRequest(&after);
     EXPECT_EQ(CString(after.answerText), L"#Fetch");
     f.addin.Shutdown();
+}
+
+// Excel, the loader from its registration, the add-in library and the engine: a formula goes
+// the whole way.
+TEST_F(LoaderWithEngineTest, FormulaInTheHostIsAnsweredByTheEngine) {
+    HMODULE loader = LoadLibrary(CString(LOADER_PATH));
+    ASSERT_NE(loader, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(loader, "DllRegisterServer"));
+    ASSERT_EQ(registerServer(), S_OK);
+    {
+        jov::excel::ExcelHost host;
+        jov::excel::ComAddinHost addins(host);
+        ASSERT_EQ(addins.StartRegisteredAddins(), 1);
+        EXPECT_EQ(addins.Application().ThrottleInterval(), 400);
+        EXPECT_EQ(host.Evaluate(host.CellAt(0, 0), "=jovhDate(\"IBM\", 45000, \"#YAHOO\")"),
+                  jov::excel::ExcelValue::TextUtf8("#Fetch"));
+        addins.Shutdown();
+    }
+    FreeLibrary(loader);
 }
 
 }  // namespace
