@@ -114,6 +114,21 @@ TEST_F(LoaderWithEngineTest, DirectRequestsAreAnsweredByTheEngineAndARestartIsFo
     f.addin.Shutdown();
 }
 
+TEST_F(LoaderWithEngineTest, FirstRtdRequestSignsOnWithTheEngine) {
+    LoaderFixture f;
+    SetEngineClientFactory(nullptr);
+    f.addin.SetCallRtd([](FormulaRequest*) { return true; });
+    FormulaRequest quote("IBM", "TRADIER", 100, {});
+    quote.Normalise();
+    f.addin.HandleDataRequest(&quote);
+    ASSERT_NE(f.addin.GetEngineClient(), nullptr);
+    EXPECT_GT(f.addin.GetEngineClient()->GetConnectionNumber(), 0);  // the engine's number for us
+    EXPECT_TRUE(quote.useBridge);
+    EXPECT_TRUE(f.boxes.empty());
+    f.addin.Shutdown();  // signs off (2040) and lets go of the engine
+    EXPECT_EQ(f.addin.GetEngineClient(), nullptr);
+}
+
 // Excel, the loader from its registration, the add-in library and the engine: a formula goes
 // the whole way.
 TEST_F(LoaderWithEngineTest, FormulaInTheHostIsAnsweredByTheEngine) {
