@@ -24,7 +24,9 @@
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/day_quote_thread.h"
+#include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
+#include "engine/streaming/streaming_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/command_line_info.h"
 #include "platform/com/ole_app.h"
@@ -197,6 +199,10 @@ BOOL CjovEng1App::InitInstance() {
 
     // 21: the global document and its workers, from the worker classes the layers register.
     RegisterDayQuoteWorker();
+    // The quote sets read their settings from the options and start the streaming thread of
+    // their source from the classes registered here.
+    InstallQuoteSettings(*options);
+    RegisterPollingStreamClasses();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;

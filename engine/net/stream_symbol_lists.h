@@ -27,15 +27,26 @@ class CStreamSymbolLists {
 
     CStreamSymbolLists() { m_quoteMap.reserve(2001); }
 
-    // Kinds 0 to 6: that group, and the cursor becomes -1. Kind 7: the group at the cursor (0 to
-    // 6), the cursor moving on and becoming -1 with the last group. Null for anything else.
+    // Kinds 0 to 6: that group, and the cursor becomes -1. Kind 7 walks the groups in their
+    // storage order (kinds 0, 4, 2, 5, 6, 1, 3): cursor 0 to 5 gives the group at that position
+    // and moves on, 6 gives the last and sets -1; any other cursor gives none and moves on by
+    // one (-1 becomes 0). Any other kind gives none and sets the cursor to -1.
     CStreamSymbolGroup* SelectGroup(int kind, int& cursor);
+    // Files a symbol to be unsubscribed from the group of that kind (0 to 6). The caller holds
+    // m_mutex.
+    void QueueSymbol(const CString& symbol, int kind);
 
+    // Symbols whose instrument data is still to be fetched (Schwab and TD Ameritrade threads).
     std::list<CString> m_freeList;
     CStreamSymbolGroup m_groups[kGroupCount];
     std::unordered_map<CString, CQuote2*> m_quoteMap;
+    // The attached records in attach order; kept only when m_bKeepOrdered is set.
     std::list<CQuote2*> m_attachedQuotes;
     CMutex m_mutex;
     // A worksheet asked the source for account data: keeps a stream connected without symbols.
     std::atomic<bool> m_bAccountEvents{false};
+    // The owner's source id (-1 until its streaming thread is set up) and whether the sources
+    // that poll in attach order keep m_attachedQuotes.
+    int m_nOwnerSourceId = -1;
+    bool m_bKeepOrdered = false;
 };

@@ -20,6 +20,13 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     CMarketTimeService::DefaultTimeServers(), 2);
     AddLongOption({L"JOV_GO_TIMESERVERPORT", ids::kTimeServerPort}, L"TIMESERVERPORT", 123, 2);
     AddLongOption({L"JOV_GO_TIMESERVERTIMEOUT", ids::kTimeServerTimeout}, L"TIMESERVERTIMEOUT", 5000, 3);
+    // Where the providers' REST interfaces are.
+    AddStringOption({L"JOV_GO_EODHDAPIHOST", ids::kEodhdApiHost}, L"EODHDAPIHOST", L"https://eodhd.com/", 2);
+    AddStringOption({L"JOV_GO_FMPAPIHOST", ids::kFmpApiHost}, L"FMPAPIHOST", L"https://financialmodelingprep.com/", 2);
+    AddStringOption({L"JOV_GO_YAHOOCOOKIEHOST", ids::kYahooCookieHost}, L"YAHOOCOOKIEHOST", L"https://fc.yahoo.com",
+                    2);
+    AddStringOption({L"JOV_GO_YAHOOQUERYHOST", ids::kYahooQueryHost}, L"YAHOOQUERYHOST",
+                    L"https://query2.finance.yahoo.com", 2);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] =
             static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);

@@ -15,3 +15,14 @@ inline constexpr std::int32_t kTimeServerPort = 902;
 inline constexpr std::int32_t kTimeServerTimeout = 903;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// Where the providers are reached: base addresses of their REST interfaces. Settings of this
+// system's own, so that a provider that moves (or a test's fake server) needs no new build.
+inline constexpr std::int32_t kEodhdApiHost = 904;
+inline constexpr std::int32_t kFmpApiHost = 905;
+inline constexpr std::int32_t kYahooCookieHost = 906;
+inline constexpr std::int32_t kYahooQueryHost = 907;
+
+}  // namespace jov::options::ids

@@ -33,6 +33,13 @@
 
 class CArchive;
 class CFieldCatalog;
+// Provider records the provider updates read; each is defined, with its update, in the
+// provider's folder (engine/providers/...).
+class CEODHDRealTimeRow;
+class CRawQuoteFMP;
+class CRawQuoteFMPRealTime;
+class CRawQuoteYahoo;
+class CRawQuoteYahooPrice;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -126,6 +133,14 @@ class CQuote2 {
     // changed in a record that has been requested.
     bool CompleteUpdate(bool changed);
     bool IsRequested() const { return requested_.load(std::memory_order_acquire); }
+
+    // Provider updates: each writes the values of one provider record that differ and returns
+    // true when the record changed and has been requested.
+    bool UpdateFromEODHD(const CEODHDRealTimeRow& row);
+    bool UpdateFromFMPQuote(const CRawQuoteFMP& quote);
+    bool UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote);
+    bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
+    bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
 
     // Answers.
     void FillRequest(CRequestArray& request);

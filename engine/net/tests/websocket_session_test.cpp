@@ -115,12 +115,20 @@ TEST(StreamSymbolLists, SelectGroup) {
     int cursor = 5;
     EXPECT_EQ(lists.SelectGroup(3, cursor), &lists.m_groups[3]);
     EXPECT_EQ(cursor, -1);
+    // The walk of all groups comes in storage order: kinds 0, 4, 2, 5, 6, 1, 3.
+    const int kinds[] = {0, 4, 2, 5, 6, 1, 3};
     cursor = 0;
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(lists.SelectGroup(7, cursor), &lists.m_groups[i]);
+        EXPECT_EQ(lists.SelectGroup(7, cursor), &lists.m_groups[kinds[i]]);
         EXPECT_EQ(cursor, i < 6 ? i + 1 : -1);
     }
+    // Past the end: no group, and the cursor moves on to 0.
+    EXPECT_EQ(lists.SelectGroup(7, cursor), nullptr);
+    EXPECT_EQ(cursor, 0);
     EXPECT_EQ(lists.SelectGroup(8, cursor), nullptr);
+    EXPECT_EQ(cursor, -1);
+    lists.QueueSymbol(L"AAPL", 4);
+    EXPECT_EQ(lists.m_groups[4].pendingRemove, std::list<CString>{L"AAPL"});
 }
 
 TEST_F(WebSocketSessionTest, ReapingASessionWithoutThreadsIsDoneAtOnce) {

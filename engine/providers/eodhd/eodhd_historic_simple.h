@@ -1,0 +1,51 @@
+#pragma once
+// CEODHDHistoricSimple: the engine's door to EODHD's REST interface. A job makes one object on
+// its stack, opens it, sends GET requests through the base's Perform and hands each answer to
+// one of the answer steps here: the rate-limit check, the completion step, the cache file and
+// the answer rules of the dated list downloads. Transfers run in the calling thread.
+
+#include "engine/net/curl_single.h"
+#include "engine/net/data_request_kind.h"
+#include "engine/providers/eodhd/eodhd_rate_limit.h"
+#include "platform/win/hwnd.h"
+
+class CEODHDHistoricSimple : public CjovCurlSingle {
+  public:
+    // Request kinds of BuildRequestPath.
+    static constexpr int kKindRealTime = 3;
+    static constexpr int kKindFundamentals = 4;
+    static constexpr int kKindOptions = 5;
+
+    // Reads the API token and opens the request on the EODHD API host (both settings).
+    void Open();
+    // The path of a request kind for the current symbol: real-time (with the extra symbols),
+    // fundamentals (bond fundamentals for ".BOND" and ".EUBOND" symbols) or options; empty for
+    // other kinds. The symbol is percent-encoded here; the extra symbols are taken as the
+    // caller encoded them (comma-separated).
+    CString BuildRequestPath(int kind) const;
+    // Reads the answer's rate-limit header lines and pauses when the minute is nearly used.
+    void CheckRateLimit() { rateLimit.Check(m_headerLines); }
+    // The completion step after a Perform: the request is complete; a transfer error goes to the
+    // status log of logId and the request is closed (it opens again on its next Perform). False
+    // after a transfer error.
+    bool FinishTransfer(int logId);
+    // Writes the answer text to the cache file of the data kind and key: the EODHD data folder,
+    // the symbol's exchange folder, the kind's folder, the file; first line "JOV    yyyy-mm-dd".
+    void WriteCacheFile(const CDataRequestKind& kind, const CString& key);
+    // The answer rule of the earnings calendar, insider, bulk end-of-day and bulk dividends
+    // downloads: a short "Forbidden" answer sets refusedFlag and logs the no-access line, a short
+    // empty list is cached, a long answer that is no error page is cached and counted as a
+    // successful request. Always true.
+    bool OnDatedListAnswer(const CDataRequestKind& kind, const CString& key, std::atomic<bool>& refusedFlag);
+    // The answer of one exchange's symbol list (cached under the kind with an empty key); a short
+    // "Forbidden" logs "<code>: No Symbol Access" and, for BOND, sets the bonds-refused flag.
+    bool OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode);
+
+    CString symbol;
+    CString extraSymbols;
+    CString apiToken;
+    CString lastPath;
+    CEODHDRateLimit rateLimit;
+    bool recentChunk = false;
+    HWND notifyWindow = nullptr;  // receives WM_USER+4 after successful downloads
+};

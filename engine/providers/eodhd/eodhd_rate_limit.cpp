@@ -1,0 +1,55 @@
+#include "engine/providers/eodhd/eodhd_rate_limit.h"
+
+#include <chrono>
+
+#include "common/helpers/number_text.h"
+#include "engine/core/shutdown_wait.h"
+#include "engine/core/status_logs.h"
+
+namespace {
+
+constexpr int kHistoricalLog = 1031;  // EODHD historical
+constexpr std::chrono::milliseconds kPause{15000};
+
+// The value after ": " of a header line that holds the name; false when it does not.
+bool HeaderValue(const CString& line, const wchar_t* name, int& value) {
+    // Header names are case-insensitive (HTTP/2 sends them in lower case).
+    CString lower = line;
+    lower.MakeLower();
+    CString lowerName = name;
+    lowerName.MakeLower();
+    const int at = lower.Find(lowerName);
+    if (at < 0) return false;
+    CString text = line.Mid(at + static_cast<int>(wcslen(name)));
+    text.Remove(L'\r');
+    text.Remove(L'\n');
+    value = static_cast<int>(ReadLeadingDouble(text.GetString()));
+    return true;
+}
+
+}  // namespace
+
+void CEODHDRateLimit::Check(std::vector<CString>& headerLines) {
+    int answerLimit = 0, answerRemaining = 0;
+    bool hasLimit = false, hasRemaining = false;
+    for (const CString& line : headerLines) {
+        int value = 0;
+        if (HeaderValue(line, L"X-RateLimit-Limit: ", value)) {
+            answerLimit = value;
+            hasLimit = true;
+        } else if (HeaderValue(line, L"X-RateLimit-Remaining: ", value)) {
+            answerRemaining = value;
+            hasRemaining = true;
+        }
+    }
+    headerLines.clear();
+    if (!hasLimit || !hasRemaining) return;
+    limit = answerLimit;
+    remaining = answerRemaining;
+    if (remaining >= 50 || limit <= 0) return;
+    CString line;
+    line.Format(L"Minute API Limit %d of %d remaining", remaining, limit);
+    AddStatusLine(kHistoricalLog, line);
+    if (!WaitUnlessShuttingDown(kPause)) return;
+    if (remaining < 30) WaitUnlessShuttingDown(kPause);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// CFMPHistoricSimple: the engine's door to FMP's REST interface. Every request is a GET whose
+// path carries the API key; every request sent is counted against the FMP API-call limit; every
+// answer is classified before use. A limit reply makes the client wait 40 s and send again, at
+// most 10 times; a bulk-endpoint reply 12 s, at most 10 times per object; every wait ends at
+// once when the engine shuts down. Transfers run in the calling thread.
+
+#include <map>
+
+#include "engine/net/curl_single.h"
+#include "engine/net/data_request_kind.h"
+#include "engine/net/read_write_file_helper.h"
+#include "platform/win/hwnd.h"
+
+class CQuote2;
+
+class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
+  public:
+    // Request kinds of quote snapshots.
+    static constexpr int kKindQuote = 2;
+    static constexpr int kKindRealTimePrice = 45;
+    // A failed transfer is tried again this many times before the operation gives up.
+    static constexpr int kTransferRetries = 2;
+
+    CFMPHistoricSimple() : CReadWriteFileHelper(1037, 314) {}
+
+    // Reads the API key and opens the request on the FMP API host (both settings).
+    void Open();
+    // The path of a request kind from the symbol, the further symbols and the key; empty for a
+    // kind that has none. The symbol and the key are percent-encoded here; the further symbols
+    // are taken as the caller encoded them (comma-separated).
+    CString FormatRequestPath(int kind) const;
+    // Classifies the narrow answer text (see fmp_answer_class.h) and keeps the class.
+    int ClassifyAnswer();
+
+    // Quotes of kind 2 or 45 for the first symbol and the further ones, applied to the records of
+    // the map (by symbol). Kind 2 takes the answered symbols out of the map and marks the records
+    // left in it not found. False when no answer could be read: transfers failed, the limit
+    // reply persisted, or the engine shut down.
+    bool FetchQuotes(int kind, const CString& first, const CString& more,
+                     std::map<CString, CQuote2*>& quotes);
+    bool OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes);
+
+    // Downloads for the FMP updater: a path format with one %s for the key into the cache file of
+    // the kind and key; a symbol list of kind 10 to 19; the subscription-level probe; the bulk
+    // end-of-day prices of one date.
+    bool DownloadToCache(int kindNumber, const CDataRequestKind& kind, const CString& pathFormat,
+                         const CString& key);
+    bool FetchSymbolList(int kindNumber, const CDataRequestKind& kind);
+    bool ProbeSubscriptionLevel();
+    bool FetchBulkEndOfDay(const CDataRequestKind& kind, const CString& date);
+
+    CString symbol;
+    CString moreSymbols;
+    CString apiKey;
+    CString lastPath;
+    bool recentChunk = false;
+    bool limitFlag = false;
+    int limitRetries = 0;
+    int bulkRetries = 0;
+    int lastClass = 0;
+    HWND notifyWindow = nullptr;  // WM_USER+4 after successful downloads, WM_USER+26 on legacy replies
+
+  private:
+    // Sends the path once it is accepted, counting the call; runs the completion step and
+    // classifies the answer. False when the transfer failed (the error went to logId).
+    bool SendOnce(const CString& path, int logId);
+    // Sends with the transfer retries; false when every try failed or the engine shuts down.
+    bool Send(const CString& path, int logId);
+    // The limit rule after a limit reply: true when the request is to be sent again.
+    bool WaitAfterLimit();
+    // The bulk-endpoint rule: true when the request is to be sent again.
+    bool WaitAfterBulkReply();
+    void ReportSuccess(int logId);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// One item of an FMP quote answer: CRawQuoteFMP from "api/v3/quote/..." (request kind 2),
+// CRawQuoteFMPRealTime from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
+// carries whether its key was present; a value whose key was absent reads 0 (texts empty).
+
+#include "platform/win/cstring.h"
+
+class CJsonItem;
+
+struct CFMPNumber {
+    double value = 0;
+    bool present = false;
+};
+struct CFMPText {
+    CString value;
+    bool present = false;
+};
+
+class CRawQuoteFMP {
+  public:
+    // The item walks one quote object; the first occurrence of a key wins.
+    explicit CRawQuoteFMP(CJsonItem& item);
+
+    CFMPText symbol, name, exchange;
+    CFMPNumber price, changesPercentage, change, dayLow, dayHigh, yearHigh, yearLow, marketCap, priceAvg50,
+        priceAvg200, volume, avgVolume, open, previousClose, eps, pe, sharesOutstanding;
+    CFMPNumber earningsAnnouncement;  // a local date ("2024-01-25T21:30:00.000+0000" read as date and time)
+    CFMPNumber timestamp;             // Unix seconds as a local date-time (0 below 1)
+};
+
+class CRawQuoteFMPRealTime {
+  public:
+    explicit CRawQuoteFMPRealTime(CJsonItem& item);
+
+    CFMPText symbol;
+    CFMPNumber bidSize, askSize, bidPrice, askPrice, volume, lastSalePrice, lastSaleSize, lastSaleTime,
+        fmpLast, lastUpdated;
+};

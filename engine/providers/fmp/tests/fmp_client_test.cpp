@@ -1,0 +1,136 @@
+// The FMP client against a fake FMP server: request paths, downloads into the cache, the
+// subscription answers and the bulk-endpoint rule.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/shutdown_wait.h"
+#include "engine/options/global_options.h"
+#include "engine/options/network_options_bridge.h"
+#include "engine/providers/fmp/fmp_historic_simple.h"
+#include "platform/win/clock.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using namespace std::chrono_literals;
+
+class FmpClientTest : public ::testing::Test {
+  protected:
+    FmpClientTest() {
+        options.Initialize();
+        SetGlobalOptions(&options);
+        ConnectNetworkLayerToOptions();
+        const std::string url = server.BaseUrl() + "/";
+        options.SetStringOption(905, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options.SetStringOption(261, L"fmp-key");
+        folder = jov::test::TestHome() / "fmp";
+        options.SetStringOption(314, CString(folder.wstring().c_str()));
+        jov::Clock::SetFixed(jov::Clock::UtcNow());
+        SetShutdownWaitObserver([this](std::chrono::milliseconds wait) {
+            waits.push_back(wait);
+            jov::Clock::Advance(wait);
+        });
+    }
+    ~FmpClientTest() override {
+        SetShutdownWaitObserver({});
+        SetGlobalOptions(nullptr);
+    }
+
+    jov::test::FakeHttpServer server;
+    CGlobalOptions options;
+    std::filesystem::path folder;
+    std::vector<std::chrono::milliseconds> waits;
+};
+
+TEST_F(FmpClientTest, RequestPaths) {
+    CFMPHistoricSimple client;
+    client.Open();
+    client.symbol = L"BRK/B";
+    struct Case {
+        int kind;
+        const wchar_t* path;
+    } const cases[] = {
+        {0, L"api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key"},
+        {2, L"api/v3/quote/BRK%2FB?apikey=fmp-key"},
+        {11, L"/stable/profile-bulk?part=0&apikey=fmp-key"},
+        {19, L"api/v3/symbol/available-commodities?&apikey=fmp-key"},
+        {41, L"api/v3/financial-growth/BRK%2FB?limit=100&apikey=fmp-key"},
+        {48, L"stable/historical-market-capitalization?symbol=BRK%2FB&apikey=fmp-key&limit=5000"},
+        {44, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CString(c.path), client.FormatRequestPath(c.kind)) << c.kind;
+    client.moreSymbols = L"MSFT,AT%26T";
+    EXPECT_EQ(CString(L"api/v3/stock/full/real-time-price/BRK%2FB,MSFT,AT%26T?apikey=fmp-key"),
+              client.FormatRequestPath(45));
+}
+
+TEST_F(FmpClientTest, DownloadsAreCachedUnderTheKindAndSymbol) {
+    server.Route("/api/v3/historical-price-full/stock_dividend/BRK%2FB",
+                 HttpAnswer::Text(200, R"({"symbol":"BRK/B","historical":[]})"));
+    CFMPHistoricSimple client;
+    client.Open();
+    const CDataRequestKind dividends(1037, L"FMP_Dividends_%s.json", L"Dividends");
+    EXPECT_TRUE(client.DownloadToCache(
+        0, dividends, L"api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=%s", L"BRK/B"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Dividends" / "FMP_Dividends_BRK~B.json"));
+    ASSERT_EQ(1u, server.RequestCount());
+    EXPECT_EQ("/api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key",
+              server.Requests()[0].target);
+}
+
+TEST_F(FmpClientTest, BulkEndpointReplyWaitsTwelveSecondsAndWritesNothingInDownloads) {
+    const std::string bulkReply =
+        std::string(R"({"Error Message": "Limit Reach. This is a bulk endpoint that provides data once")") +
+        "\"}";
+    server.Route("/api/v4/batch-request-end-of-day-prices",
+                 HttpAnswer::Text(200, bulkReply + std::string(100, ' ')));
+    CFMPHistoricSimple client;
+    client.Open();
+    const CDataRequestKind bulk(1037, L"FMP_HistoricBulk%s.json", L"HistoricBulk");
+    EXPECT_FALSE(client.FetchBulkEndOfDay(bulk, L"2024-01-31"));
+    EXPECT_EQ(11u, server.RequestCount());
+    ASSERT_EQ(11u, waits.size());
+    EXPECT_EQ(12000ms, waits[0]);
+    EXPECT_FALSE(std::filesystem::exists(folder / "HistoricBulk"));
+    // The per-object counter is spent: DownloadToCache takes the reply as an answer without data.
+    CFMPHistoricSimple other;
+    other.Open();
+    EXPECT_TRUE(other.DownloadToCache(20, bulk, L"api/v4/batch-request-end-of-day-prices?apikey=%s", L"x"));
+    EXPECT_EQ(12u, server.RequestCount());
+}
+
+TEST_F(FmpClientTest, SubscriptionAnswers) {
+    const std::string notInPlan =
+        R"({"Error Message": "This endpoint is not available under your current subscription"})";
+    server.Route("/api/v3/stock/list", HttpAnswer::Text(403, notInPlan));
+    server.Route("/api/v3/balance-sheet-statement/AAPL", HttpAnswer::Text(403, notInPlan));
+    CFMPHistoricSimple client;
+    client.Open();
+    EXPECT_TRUE(client.FetchSymbolList(10, CDataRequestKind(1037, L"FMP_Symbols.json", L"Symbols")));
+    EXPECT_EQ(1, options.GetLongOption(401));
+    CFMPHistoricSimple probe;
+    probe.Open();
+    probe.symbol = L"AAPL";
+    EXPECT_TRUE(probe.ProbeSubscriptionLevel());
+    EXPECT_EQ(0, options.GetLongOption(401));
+}
+
+TEST_F(FmpClientTest, SymbolListIsCachedAndClearsTheLimitFlag) {
+    server.RouteSequence(
+        "/api/v3/stock/list",
+        {HttpAnswer::Text(429, R"({"Error Message": "Limit Reach . Please upgrade your plan"})"),
+         HttpAnswer::Text(200, R"([{"symbol":"AAPL"}])")});
+    CFMPHistoricSimple client;
+    client.Open();
+    EXPECT_TRUE(client.FetchSymbolList(10, CDataRequestKind(1037, L"FMP_Symbols.json", L"Symbols")));
+    EXPECT_EQ(std::vector<std::chrono::milliseconds>{40000ms}, waits);
+    EXPECT_FALSE(client.limitFlag);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Symbols" / "FMP_Symbols.json"));
+}
+
+}  // namespace

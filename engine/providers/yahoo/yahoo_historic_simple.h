@@ -1,0 +1,35 @@
+#pragma once
+// CYahooHistoricSimple: the client of Yahoo's query interface. Here it does the crumb step of
+// the cookie and crumb exchange: after the cookie request it takes Yahoo's A3 cookie from the
+// answer's header lines and asks the query host for the crumb that goes with it.
+
+#include <vector>
+
+#include "engine/net/curl_single.h"
+
+class CYahooHistoricSimple : public CjovCurlSingle {
+  public:
+    // The host name of a base URL ("https://query2.finance.yahoo.com" -> "query2.finance.yahoo.com").
+    static CString HostOf(const CString& url);
+    // Kinds of chart requests and their interval words.
+    static const wchar_t* IntervalWord(int kind);
+    // The chart path of a symbol between two days (OLE day numbers, local midnight): the symbol
+    // percent-encoded ("^GSPC" as "%5EGSPC"), period2 the start of the day after the last day.
+    static CString FormatChartPath(int kind, const CString& symbol, double firstDay, double lastDay);
+    // The A3 cookie ("A3=...") of the last qualifying Set-Cookie line; empty when none. Empties
+    // the list.
+    static CString ExtractCookie(std::vector<CString>& headerLines);
+
+    // After the cookie request on this object: takes the cookie and fetches the crumb with it.
+    bool ExtractCookieAndFetchCrumb();
+    // Sends the crumb request on an opened object and keeps the crumb.
+    bool RequestCrumb();
+    // The completion step: the request is complete; after a transfer error it is closed (it
+    // opens again on its next Perform). False after an error.
+    bool FinishTransfer();
+
+    CString crumb;
+    CString cookie;
+    bool skipZeroVolume = false;
+    CString pathSymbol;
+};

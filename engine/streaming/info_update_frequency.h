@@ -1,0 +1,22 @@
+#pragma once
+// CInfoUpdateFrequency: how often a real-time source is polled, and whether a polling cycle is
+// due. A cycle is due when it was forced (a quote was attached), woken (a wake request), never
+// ran, or ran longer ago than the source's interval. Times come from the engine's clock.
+
+#include <atomic>
+
+class CInfoUpdateFrequency {
+  public:
+    virtual ~CInfoUpdateFrequency() = default;
+
+    // Reads the source's interval setting (minutes); sources without one poll every minute
+    // (ids below 1000) or every hour.
+    void Init(int sourceId);
+    bool IsDue() const;
+
+    int minutes = 0;
+    double days = 0;
+    std::atomic<bool> forced{false};
+    std::atomic<bool> woken{false};
+    double lastRun = 0;  // OLE date of the last completed cycle; 0 = never
+};

@@ -1,0 +1,238 @@
+#include "engine/streaming/streaming_thread.h"
+
+#include <algorithm>
+
+#include "engine/core/thread_name.h"
+#include "engine/options/global_options.h"
+#include "engine/quotes/quote2.h"
+#include "engine/streaming/detached_quotes.h"
+#include "platform/win/clock.h"
+#include "platform/win/crash_handler.h"
+#include "platform/win/message_map.h"
+#include "platform/win/messages.h"
+#include "platform/win/single_lock.h"
+#include "platform/win/window.h"
+
+IMPLEMENT_DYNAMIC(CStreamingThread, CWinThread)
+
+BEGIN_MESSAGE_MAP(CStreamingThread, CWinThread)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerMessage)
+ON_THREAD_MESSAGE(kMsgStreamQuoteAttached, OnQuoteAttachedMessage)
+ON_THREAD_MESSAGE(kMsgStreamPublish, OnPublishMessage)
+ON_THREAD_MESSAGE(kMsgStreamSettingsChanged, OnSettingsChangedMessage)
+ON_THREAD_MESSAGE(kMsgStreamPass, OnPassRequestMessage)
+ON_THREAD_MESSAGE(kMsgStreamIntradayBacklog, OnIntradayBacklogMessage)
+ON_THREAD_MESSAGE(kMsgStreamHistoryBacklog, OnHistoryBacklogMessage)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr std::int32_t kOptionCrashReporting = 139;
+constexpr int kNotFound = 2;
+
+std::int32_t LongOption(std::int32_t id) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options ? options->GetLongOption(id) : 0;
+}
+
+}  // namespace
+
+CStreamingThread::CStreamingThread() {
+    // The thread object outlives its thread: the day-quote thread deletes it once it has ended.
+    m_bAutoDelete = FALSE;
+}
+
+CStreamingThread::~CStreamingThread() = default;
+
+const char* CStreamingThread::ThreadNameOf(int source, bool tda) {
+    if (tda) return source == 12 ? "Stream Thread TDA SNAP Day" : "Stream Thread TDA Day";
+    switch (source) {
+        case 1:
+            return "Stream Thread Yahoo";
+        case 2:
+            return "Stream Thread Coinmarketcap";
+        case 3:
+            return "Stream Thread ETrade";
+        case 5:
+            return "Stream Thread Tiingo";
+        case 7:
+            return "Stream Thread IQFeed";
+        case 8:
+            return "Stream Thread IB";
+        case 9:
+            return "Stream Thread TDA Day";
+        case 11:
+            return "Stream Thread Schwab2";
+        case 12:
+            return "Stream Thread TDA SNAP Day";
+        case 13:
+            return "Stream Thread Tradier";
+        case 14:
+            return "Stream Thread Schwab";
+        case 16:
+            return "Stream Thread EODHD";
+        case 17:
+            return "Stream Thread JOV2";
+        case 18:
+            return "Stream Thread FMP";
+        case 19:
+            return "Stream Thread FMP2";
+        case 20:
+            return "Stream Thread TIINGO2";
+        case 21:
+            return "Stream Thread EODHD2";
+        case 22:
+            return "Stream Thread Tradier2";
+        default:
+            return "Stream Thread X";
+    }
+}
+
+BOOL CStreamingThread::InitInstance() {
+    if (LongOption(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    updateInterval.Init(sourceId);
+    RestartTimer();
+    SetThreadName(m_nThreadID, ThreadNameOf(sourceId, tdaNaming));
+    return TRUE;
+}
+
+int CStreamingThread::ExitInstance() {
+    if (timerId) {
+        ::KillTimer(nullptr, timerId);
+        timerId = 0;
+    }
+    if (LongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    return CWinThread::ExitInstance();
+}
+
+void CStreamingThread::SetUp(HWND window, int tag, int source) {
+    sourceId = source;
+    symbolLists.m_nOwnerSourceId = source;
+    notifyWindow = window;
+    creatorTag = tag;
+    if (source == 3 || source == 13 || source == 16 || source == 18 || source == 19)
+        symbolLists.m_bKeepOrdered = true;
+}
+
+void CStreamingThread::AttachQuote(CQuote2* quote) {
+    quote->attachedToStream = 1;
+    {
+        CSingleLock hold(&symbolLists.m_mutex, TRUE);
+        const CString& symbol = quote->GetSymbol();
+        auto found = symbolLists.m_quoteMap.find(symbol);
+        // An older record of the symbol stays reachable under "-delete" until it is freed.
+        if (found != symbolLists.m_quoteMap.end() && found->second != quote)
+            symbolLists.m_quoteMap[symbol + L"-delete"] = found->second;
+        symbolLists.m_quoteMap[symbol] = quote;
+        if (symbolLists.m_bKeepOrdered) symbolLists.m_attachedQuotes.push_back(quote);
+    }
+    updateInterval.forced = true;
+    if (quote->GetStatus() != kNotFound) {
+        if (quote->intradayBackfillPending.load()) intradayBacklogWanted = true;
+        if (quote->historyBackfillPending.load()) historyBacklogWanted = true;
+    }
+    ::PostThreadMessage(m_nThreadID, kMsgStreamQuoteAttached, reinterpret_cast<WPARAM>(quote), 0);
+}
+
+bool CStreamingThread::DetachQuote(CQuote2* quote) {
+    quote->attachedToStream = 0;
+    return true;
+}
+
+void CStreamingThread::Stop() {
+    stopRequested = true;
+    IsStopping();
+    if (stopDone.load())
+        ::PostThreadMessage(m_nThreadID, WM_QUIT, 0, 0);
+    else
+        QueuePass();
+}
+
+bool CStreamingThread::IsStopping() { return false; }
+
+void CStreamingThread::RestartTimer() {
+    if (timerId) ::KillTimer(nullptr, timerId);
+    const int minutes = std::max(1, updateInterval.minutes);
+    timerId = ::SetTimer(nullptr, 0, static_cast<UINT>(minutes) * 60000u, nullptr);
+}
+
+void CStreamingThread::OnQuoteAttached(CQuote2*) { QueuePass(); }
+
+void CStreamingThread::Publish() {
+    CSingleLock hold(&threadLock, TRUE);
+    RemoveDetachedQuotes(symbolLists, *this, publishPending);
+    Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+}
+
+void CStreamingThread::RunPass() {
+    ++passCount;
+    if (publishPending) Publish();
+    if (tickEnabled) {
+        const double now = jov::Clock::OleNow();
+        // One pass adds at most one tick, however long the thread was idle.
+        if (now > lastTick + tickSeconds / 86400.0) {
+            ++tickCount;
+            lastTick = now;
+        }
+    }
+}
+
+void CStreamingThread::ResetInterval() {
+    updateInterval.Init(sourceId);
+    RestartTimer();
+}
+
+void CStreamingThread::OnPassRequest() { RunPass(); }
+
+void CStreamingThread::RequestBacklogPassA() {
+    intradayBacklogWanted = true;
+    QueuePass();
+}
+
+void CStreamingThread::RequestBacklogPassB() {
+    historyBacklogWanted = true;
+    QueuePass();
+}
+
+bool CStreamingThread::HasEnded() const {
+    if (!m_hThread) return true;
+    DWORD code = 0;
+    return GetExitCodeThread(m_hThread, &code) && code != STILL_ACTIVE;
+}
+
+void CStreamingThread::RequestPass() {
+    updateInterval.woken = true;
+    QueuePass();
+}
+
+void CStreamingThread::RequestAccountRefresh() {
+    symbolLists.m_bAccountEvents = true;
+    ::PostThreadMessage(m_nThreadID, kMsgStreamQuoteAttached, 0, 0);
+}
+
+void CStreamingThread::FreeDroppedQuotes(int count) {
+    ::PostThreadMessage(m_nThreadID, kMsgStreamPublish, static_cast<WPARAM>(count), 0);
+}
+
+void CStreamingThread::QueuePass() { ::PostThreadMessageOnce(m_nThreadID, kMsgStreamPass, 0, 0); }
+
+void CStreamingThread::Notify(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (notifyWindow) ::PostMessage(notifyWindow, message, wParam, lParam);
+}
+
+void CStreamingThread::EnableTicks(const char* threadName) {
+    tickEnabled = true;
+    tickSeconds = 5;
+    lastTick = jov::Clock::OleNow();
+    SetThreadName(m_nThreadID, threadName);
+}
+
+void CStreamingThread::OnTimerMessage(WPARAM, LPARAM) { OnTimerPass(); }
+void CStreamingThread::OnQuoteAttachedMessage(WPARAM quote, LPARAM) {
+    OnQuoteAttached(reinterpret_cast<CQuote2*>(quote));
+}
+void CStreamingThread::OnPublishMessage(WPARAM, LPARAM) { Publish(); }
+void CStreamingThread::OnSettingsChangedMessage(WPARAM, LPARAM) { ResetInterval(); }
+void CStreamingThread::OnPassRequestMessage(WPARAM, LPARAM) { OnPassRequest(); }
+void CStreamingThread::OnIntradayBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassA(); }
+void CStreamingThread::OnHistoryBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassB(); }

@@ -1,0 +1,122 @@
+#pragma once
+// CStreamingThread: the thread that keeps one real-time source's quote records current. The
+// source's quote set creates it suspended, attaches each record to it (AttachQuote, then
+// message 1037), asks it to free the records the set dropped (1038) and the day-quote thread
+// stops it at shutdown. The thread files the records in its symbol lists and runs passes on
+// its timer and on request; in its passes a subclass polls a provider, drives a session or
+// reads a stream, writes changed values into the records and tells the notification window
+// (WM_USER+21 with the source id).
+//
+// Subclasses override RunPass (and call the base pass from it), and where they need to,
+// InitInstance, AttachQuote, DetachQuote, IsStopping, RestartTimer, Abort and the backlog hooks.
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/net/stream_symbol_lists.h"
+#include "engine/quotes/quote_stream.h"
+#include "engine/streaming/info_update_frequency.h"
+#include "platform/win/hwnd.h"
+#include "platform/win/mutex.h"
+#include "platform/win/win_thread.h"
+
+// Thread messages that complete those of the quote layer.
+inline constexpr UINT kMsgStreamIntradayBacklog = 0x0400 + 17;  // 1041
+inline constexpr UINT kMsgStreamHistoryBacklog = 0x0400 + 18;   // 1042
+// To the notification window: lParam 2 a provider request succeeded, 3 it failed.
+inline constexpr UINT kMsgProviderRequestOutcome = 0x0400 + 4;
+inline constexpr LPARAM kRequestSucceeded = 2;
+inline constexpr LPARAM kRequestFailed = 3;
+
+class CStreamingThread : public CWinThread, public IQuoteStream {
+    DECLARE_DYNAMIC(CStreamingThread)
+  public:
+    CStreamingThread();
+    ~CStreamingThread() override;
+
+    // CWinThread.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The operations every streaming thread offers, in their order.
+    void SetUp(HWND notifyWindow, int tag, int sourceId) override;
+    void AttachQuote(CQuote2* quote) override;
+    // Called while dropped records are freed: lets go of the record (a subclass may also
+    // unsubscribe it). False, or the record still attached afterwards: it cannot be freed yet.
+    virtual bool DetachQuote(CQuote2* quote);
+    void Stop() override;
+    virtual bool IsStopping();
+    virtual void RestartTimer();
+    virtual void Abort() {}
+    virtual void OnQuoteAttached(CQuote2* quote);
+    // Frees the dropped records that the thread has let go of, then tells the window.
+    virtual void Publish();
+    // The base part of every pass: counts it, publishes while records wait to be freed, ticks.
+    virtual void RunPass();
+    virtual void ResetInterval();
+    // The pass of a timer message; the base runs RunPass.
+    virtual void OnTimerPass() { RunPass(); }
+    virtual void OnPassRequest();
+    virtual void RequestBacklogPassA();
+    virtual void ProcessIntradayBacklog() {}
+    virtual void RequestBacklogPassB();
+
+    // IQuoteStream, for the quote set and the day-quote thread.
+    DWORD GetThreadId() const override { return m_nThreadID; }
+    void Resume() override { ResumeThread(); }
+    bool HasEnded() const override;
+    void RequestPass() override;
+    void RequestAccountRefresh() override;
+    void FreeDroppedQuotes(int count) override;
+
+    // Queues one pass (message 1040) unless one is already waiting in the queue.
+    void QueuePass();
+    // The debugger name of the source's thread ("Stream Thread EODHD"...).
+    static const char* ThreadNameOf(int sourceId, bool tdaNaming);
+
+    // Fields shared with the subclasses.
+    std::int32_t creatorTag = 0;
+    std::atomic<bool> requestFailed{false};
+    CInfoUpdateFrequency updateInterval;
+    std::atomic<bool> intradayBacklogWanted{false};
+    std::atomic<bool> historyBacklogWanted{false};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> stopDone{false};
+    HWND notifyWindow = nullptr;
+    UINT_PTR timerId = 0;
+    std::int32_t sourceId = 0;
+    bool passRunning = false;
+    std::int32_t passCount = 0;
+    bool publishPending = false;
+    std::int32_t backlogReported = 0;
+    CMutex threadLock;
+    bool tdaNaming = false;
+    CStreamSymbolLists symbolLists;
+    bool inPass = false;
+    bool tickEnabled = false;
+    std::int32_t tickSeconds = 0;
+    double lastTick = 0;
+    std::int32_t tickCount = 0;
+    std::int32_t handledTick = 0;
+
+  protected:
+    // Posts to the notification window when there is one.
+    void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Switches the tick counter on (5 s) and renames the thread, for subclasses with ticks.
+    void EnableTicks(const char* threadName);
+
+  private:
+    void OnTimerMessage(WPARAM, LPARAM);
+    void OnQuoteAttachedMessage(WPARAM quote, LPARAM);
+    void OnPublishMessage(WPARAM, LPARAM);
+    void OnSettingsChangedMessage(WPARAM, LPARAM);
+    void OnPassRequestMessage(WPARAM, LPARAM);
+    void OnIntradayBacklogMessage(WPARAM, LPARAM);
+    void OnHistoryBacklogMessage(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Registers the streaming classes of the polling sources (Yahoo 1, BarChart 15, EODHD 16,
+// FMP 18) with the quote layer, so that their quote sets start them.
+void RegisterPollingStreamClasses();

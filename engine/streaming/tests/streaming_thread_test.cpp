@@ -1,0 +1,207 @@
+// The streaming thread base: filing attached records, freeing dropped ones, the stop protocol,
+// pass requests and ticks, with a member that only counts its passes.
+
+#include "engine/streaming/streaming_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/quotes/quote2.h"
+#include "engine/streaming/detached_quotes.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_map.h"
+#include "platform/win/messages.h"
+#include "platform/win/tick_count.h"
+#include "platform/win/window.h"
+
+namespace {
+
+class CCountingThread : public CStreamingThread {
+    DECLARE_DYNCREATE(CCountingThread)
+  public:
+    bool IsStopping() override { return stopDone.load(); }
+    void RunPass() override {
+        if (stopRequested.load()) stopDone = true;
+        CStreamingThread::RunPass();
+        passes.fetch_add(1);
+    }
+    bool DetachQuote(CQuote2* quote) override {
+        if (holdDetached.load()) return false;
+        return CStreamingThread::DetachQuote(quote);
+    }
+    std::atomic<int> passes{0};
+    std::atomic<bool> holdDetached{false};
+};
+IMPLEMENT_DYNCREATE(CCountingThread, CStreamingThread)
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+class StreamingThreadTest : public ::testing::Test {
+  protected:
+    StreamingThreadTest() {
+        window.Create(L"notification window");
+        thread = static_cast<CCountingThread*>(
+            AfxBeginThread(RUNTIME_CLASS(CCountingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        thread->SetUp(window, kQuoteSetStreamTag, 16);
+    }
+    ~StreamingThreadTest() override {
+        thread->ResumeThread();  // a thread never resumed still has to run to its end
+        WaitUntil([&] {
+            thread->Stop();
+            return thread->HasEnded();
+        });
+        delete thread;
+    }
+    CQuote2* NewRecord(const wchar_t* symbol) {
+        auto* record = new CQuote2(nullptr, 16);
+        record->SetSymbol(symbol);
+        return record;
+    }
+    int CountNotifications(UINT message) {
+        int count = 0;
+        MSG msg;
+        while (PeekMessage(&msg, window, 0, 0, PM_REMOVE)) count += msg.message == message;
+        return count;
+    }
+    CWnd window;
+    CCountingThread* thread = nullptr;
+};
+
+TEST_F(StreamingThreadTest, SetUpKeepsTheOrderedListForPollingSources) {
+    EXPECT_EQ(16, thread->sourceId);
+    EXPECT_EQ(16, thread->symbolLists.m_nOwnerSourceId);
+    EXPECT_TRUE(thread->symbolLists.m_bKeepOrdered);
+    EXPECT_EQ(kQuoteSetStreamTag, thread->creatorTag);
+    EXPECT_STREQ("Stream Thread EODHD", CStreamingThread::ThreadNameOf(16, false));
+    EXPECT_STREQ("Stream Thread X", CStreamingThread::ThreadNameOf(15, false));
+    EXPECT_STREQ("Stream Thread TDA SNAP Day", CStreamingThread::ThreadNameOf(12, true));
+}
+
+TEST_F(StreamingThreadTest, ReattachedSymbolKeepsTheOlderRecordUnderDelete) {
+    CQuote2* first = NewRecord(L"AAPL.US");
+    CQuote2* second = NewRecord(L"AAPL.US");
+    CQuote2* third = NewRecord(L"AAPL.US");
+    thread->AttachQuote(first);
+    thread->AttachQuote(second);
+    EXPECT_EQ(second, thread->symbolLists.m_quoteMap.at(L"AAPL.US"));
+    EXPECT_EQ(first, thread->symbolLists.m_quoteMap.at(L"AAPL.US-delete"));
+    thread->AttachQuote(third);
+    EXPECT_EQ(second, thread->symbolLists.m_quoteMap.at(L"AAPL.US-delete"));
+    EXPECT_EQ(3u, thread->symbolLists.m_attachedQuotes.size());
+    EXPECT_TRUE(first->attachedToStream.load());
+    EXPECT_TRUE(thread->updateInterval.forced.load());
+
+    // The set dropped the oldest two; a publish frees them and keeps the current record.
+    first->removed = 1;
+    second->removed = 1;
+    bool pending = true;
+    EXPECT_EQ(1,
+              RemoveDetachedQuotes(thread->symbolLists, *thread, pending));  // "first" is filed nowhere now
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(third, thread->symbolLists.m_quoteMap.at(L"AAPL.US"));
+    EXPECT_EQ(0u, thread->symbolLists.m_quoteMap.count(L"AAPL.US-delete"));
+    EXPECT_EQ(2u, thread->symbolLists.m_attachedQuotes.size());
+    thread->symbolLists.m_quoteMap.clear();
+    thread->symbolLists.m_attachedQuotes.clear();
+    delete first;
+    delete third;
+}
+
+TEST_F(StreamingThreadTest, DroppedRecordsWaitWhileHeldAndArePublished) {
+    thread->ResumeThread();
+    CQuote2* kept = NewRecord(L"MSFT.US");
+    CQuote2* dropped = NewRecord(L"IBM.US");
+    thread->AttachQuote(kept);
+    thread->AttachQuote(dropped);
+    ASSERT_TRUE(WaitUntil([&] { return thread->passes.load() >= 1; }));
+    CWnd view;
+    view.Create(L"day view");
+    dropped->AttachView(view);
+    dropped->removed = 1;
+    dropped->backfillInFlight = 1;  // a backfill still writes into it
+    thread->FreeDroppedQuotes(1);
+    ASSERT_TRUE(WaitUntil([&] { return CountNotifications(kMsgQuotesChanged) > 0; }));
+    EXPECT_EQ(1u, thread->symbolLists.m_quoteMap.count(L"IBM.US"));
+    dropped->backfillInFlight = 0;
+    thread->holdDetached = true;  // the subclass cannot let go yet
+    thread->QueuePass();
+    ASSERT_TRUE(WaitUntil([&] { return CountNotifications(kMsgQuotesChanged) > 0; }))
+        << "every pass publishes again";
+    EXPECT_EQ(1u, thread->symbolLists.m_quoteMap.count(L"IBM.US"));
+    thread->holdDetached = false;
+    thread->QueuePass();
+    ASSERT_TRUE(WaitUntil([&] { return thread->symbolLists.m_quoteMap.count(L"IBM.US") == 0; }));
+    MSG msg;
+    ASSERT_TRUE(WaitUntil([&] { return PeekMessage(&msg, view, 0, 0, PM_REMOVE) != FALSE; }));
+    EXPECT_EQ(kMsgQuoteUpdated, msg.message);
+    EXPECT_EQ(1u, thread->symbolLists.m_attachedQuotes.size());
+    WaitUntil([&] {
+        thread->Stop();
+        return thread->HasEnded();
+    });
+    delete kept;
+}
+
+TEST_F(StreamingThreadTest, StopEndsTheThreadOnceItsPassSaysItIsDone) {
+    thread->ResumeThread();
+    thread->Stop();  // first call: only a pass is queued
+    ASSERT_TRUE(WaitUntil([&] { return thread->stopDone.load(); }));
+    EXPECT_FALSE(thread->HasEnded());
+    thread->Stop();  // done: WM_QUIT
+    ASSERT_TRUE(WaitUntil([&] { return thread->HasEnded(); }));
+}
+
+TEST_F(StreamingThreadTest, PassRequestsWaitingInTheQueueAreOne) {
+    // Suspended: requests pile up in the queue.
+    for (int i = 0; i < 5; ++i) {
+        thread->RequestPass();
+        thread->RequestBacklogPassA();
+    }
+    EXPECT_TRUE(thread->updateInterval.woken.load());
+    EXPECT_TRUE(thread->intradayBacklogWanted.load());
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitUntil([&] { return thread->passes.load() >= 1; }));
+    Sleep(50);
+    EXPECT_EQ(1, thread->passes.load());
+}
+
+TEST_F(StreamingThreadTest, AnIdleHourAddsOneTick) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    thread->tickEnabled = true;
+    thread->tickSeconds = 5;
+    thread->lastTick = jov::Clock::OleNow();
+    thread->CStreamingThread::RunPass();
+    EXPECT_EQ(0, thread->tickCount);
+    jov::Clock::Advance(std::chrono::hours(1));
+    thread->CStreamingThread::RunPass();
+    EXPECT_EQ(1, thread->tickCount);
+    EXPECT_EQ(2, thread->passCount);
+}
+
+TEST(InfoUpdateFrequency, DueWhenForcedWokenNeverRunOrPastTheInterval) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    CInfoUpdateFrequency interval;
+    interval.Init(7);  // no setting: one minute
+    EXPECT_EQ(1, interval.minutes);
+    EXPECT_TRUE(interval.IsDue());
+    interval.lastRun = jov::Clock::OleNow();
+    EXPECT_FALSE(interval.IsDue());
+    interval.forced = true;
+    EXPECT_TRUE(interval.IsDue());
+    interval.forced = false;
+    jov::Clock::Advance(std::chrono::seconds(61));
+    EXPECT_TRUE(interval.IsDue());
+    CInfoUpdateFrequency hourly;
+    hourly.Init(2005);
+    EXPECT_EQ(60, hourly.minutes);
+}
+
+}  // namespace
