@@ -14,12 +14,14 @@
 
 #include "addin-loader/tests/loader_test_support.h"
 #include "common/client/engine_ids.h"
+#include "engine/options/global_options.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/win/library.h"
 #include "platform/win/registry_key.h"
+#include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -146,6 +148,51 @@ TEST_F(LoaderWithEngineTest, FormulaInTheHostIsAnsweredByTheEngine) {
         addins.Shutdown();
     }
     FreeLibrary(loader);
+}
+
+// A quote formula in a cell: "Busy..." until the engine's first poll of the provider (a fake
+// EODHD server), then the provider's price when the cell is calculated again.
+TEST(LoaderLiveQuoteTest, QuoteFormulaShowsTheProvidersPrice) {
+    jov::test::FakeHttpServer provider;
+    provider.Route(
+        "/api/real-time/AAPL.US",
+        jov::test::HttpAnswer::Text(200,
+                                    "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,"
+                                    "change,change_p\nAAPL.US,1700000000,0,189.5,191.25,188.75,190.25,"
+                                    "51234567,189,1.1,0.582\n"));
+    {
+        CGlobalOptions options;
+        options.Initialize();
+        const std::string url = provider.BaseUrl() + "/";
+        options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options.SetStringOption(260, L"eodhd-demo-key");
+    }
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        EngineForCom engine;
+        ASSERT_TRUE(engine.registered);
+        HMODULE loader = LoadLibrary(CString(LOADER_PATH));
+        ASSERT_NE(loader, nullptr);
+        ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(loader, "DllRegisterServer"))(), S_OK);
+        {
+            jov::excel::ExcelHost host;
+            jov::excel::ComAddinHost addins(host);
+            ASSERT_EQ(addins.StartRegisteredAddins(), 1);
+            const auto cell = host.CellAt(0, 0);
+            EXPECT_EQ(host.Evaluate(cell, "=jovPrice(\"AAPL\", \"#EODHD\")"),
+                      jov::excel::ExcelValue::TextUtf8("Busy..."));
+            jov::excel::ExcelValue value;
+            for (int i = 0; i < 400; ++i) {  // at most 20 s
+                value = host.Recalculate(cell);
+                if (value.Is(jov::excel::ValueKind::kNumber)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            EXPECT_EQ(value, jov::excel::ExcelValue::Number(190.25));
+            addins.Shutdown();
+        }
+        FreeLibrary(loader);
+    }
+    CoUninitialize();
 }
 
 }  // namespace
