@@ -47,6 +47,11 @@ class AxisAccess final : public ExcelAxisAccess {
 
 }  // namespace
 
+ExcelApplicationObject::~ExcelApplicationObject() {
+    RemoveMenuPopup();
+    for (auto& [cookie, sink] : sinks_) sink->Release();
+}
+
 HRESULT ExcelApplicationObject::QueryInterface(REFIID riid, void** out) {
     if (!out) return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_ExcelApplication) {

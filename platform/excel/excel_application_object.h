@@ -22,6 +22,10 @@ class ExcelHost;
 class ExcelApplicationObject final : public ExcelApplication {
   public:
     explicit ExcelApplicationObject(ExcelHost& host) : host_(host) {}
+    // Excel lets go of what add-ins left with it: menu click sinks and event sinks.
+    ~ExcelApplicationObject();
+    ExcelApplicationObject(const ExcelApplicationObject&) = delete;
+    ExcelApplicationObject& operator=(const ExcelApplicationObject&) = delete;
 
     HRESULT QueryInterface(REFIID riid, void** out) override;
     ULONG AddRef() override { return ++refs_; }
