@@ -103,6 +103,18 @@ bool CGlobalOptionsLite::SetLong(std::int32_t id, std::int32_t value) {
     return false;
 }
 
+bool CGlobalOptionsLite::SetLongValue(std::int32_t id, std::int32_t value) {
+    if (auto* fixed = FindFixedLong(id)) {
+        fixed->store(value);
+        return true;
+    }
+    if (CGlobalOptionSettingLong* setting = FindLongSetting(id)) {
+        setting->SetValue(value);
+        return true;
+    }
+    return false;
+}
+
 std::string CGlobalOptionsLite::GetSettingsPassPhrase() const {
     return jov::Utf8FromWide(passPhrase_.Get().str());
 }

@@ -66,6 +66,16 @@ class CGlobalOptionsBase {
     // Null until Initialize built it.
     CFieldCatalog* GetFieldCatalog() const { return catalog_.get(); }
     const CString& GetRegistryRoot() const { return registryRoot_; }
+    // The real-time code of one of the date-0 source settings (329 EODHD, 330 Norgate, 378
+    // Yahoo) as the last load found it; -1 for another id.
+    std::int32_t GetAltDateZeroCode(std::int32_t settingId) const {
+        switch (settingId) {
+            case jov::options::ids::kAlt0DateEodhd: return alt0DateEodhdId_.load();
+            case jov::options::ids::kAlt0DateNorgate: return alt0DateNorgateId_.load();
+            case jov::options::ids::kAlt0DateYahoo: return alt0DateYahooId_.load();
+            default: return -1;
+        }
+    }
 
     // The settings key (registry root + "Settings"), read and written at once: a missing key or
     // value reads as the default; a write answers whether the value reached the registry.
@@ -113,6 +123,9 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     // registry; false when it was already held, the id is unknown, or the write failed (the
     // held value then stays as it was).
     virtual bool SetLong(std::int32_t id, std::int32_t value);
+    // Holds a long setting's new value without writing it to the registry (the RTD server keeps
+    // the update frequency this way). False for an unknown id.
+    bool SetLongValue(std::int32_t id, std::int32_t value);
     // Reads every setting of the store from the registry.
     virtual void Load();
     // Resets the spreadsheet-behaviour switches 1 to 6.

@@ -213,3 +213,21 @@ bool IsSymbolSupported(const CString& symbol, int sourceId) {
             return false;
     }
 }
+
+int GetSourceIdForRequestKind(const CString& name, int requestKind, int number) {
+    switch (requestKind) {
+        case 0:
+        case 7:
+            return GetSourceIdByName(name, kHistoricNumbering);
+        case 1:
+        case 2:
+        case 8:
+            return GetSourceIdByName(name, kRealtimeNumbering);
+        case 3:
+            return number >= 0 && number <= 4 ? 2000 + number : 2000;
+        case 6:
+            return 2005;
+        default:
+            return -1;
+    }
+}

@@ -32,3 +32,9 @@ int GetInvalidSymbolCharacters(const CString& symbol, int sourceId);
 // Whether the symbol follows the North American trading day under the source's symbol
 // conventions (Yahoo 1 and EODHD 16; false for every other source).
 bool IsSymbolSupported(const CString& symbol, int sourceId);
+
+// The source id of a name for a request kind (the kind numbering of GetRequestKind): kinds 0 and
+// 7 the historic ids ("" gives 1000); kinds 1, 2 and 8 the real-time ids ("" gives 0, "<UNUSED>"
+// 4); kind 3 the AAII database, 2000 + number for 0 to 4, else 2000; kind 6 2005; any other
+// kind, or an unknown name, -1.
+int GetSourceIdForRequestKind(const CString& name, int requestKind, int number);
