@@ -28,10 +28,11 @@ ChartSettingsRequest::ChartSettingsRequest(const CString& sheetName, const CStri
     axis.Trim(kBlanks);
     CString order = text.Mid(colon + 1);
     order.Trim(kBlanks);
+    // Excel numbers the category (X) axis 1 and the value (Y) axis 2.
     if (!axis.IsEmpty() && axis[0] == L'X') {
-        axisType = kValueAxis;
-    } else if (!axis.IsEmpty() && axis[0] == L'Y') {
         axisType = kCategoryAxis;
+    } else if (!axis.IsEmpty() && axis[0] == L'Y') {
+        axisType = kValueAxis;
     } else {
         error = kItemInvalid;
         message = L"Item is invalid (axis)";

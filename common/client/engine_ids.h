@@ -3,6 +3,7 @@
 // the engine and every client program.
 
 #include "platform/com/guid.h"
+#include "platform/com/ole_types.h"
 
 // The engine document, ProgID "jovEng1.Document".
 inline constexpr CLSID CLSID_jovEng1Document = jov::com::GuidLiteral(L"8D3B6A5E-2F41-4C7A-9E1D-6B0F52C4A7E3");

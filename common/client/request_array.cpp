@@ -345,3 +345,44 @@ CString GetStatusText(SHORT status, LONG fieldId) {
         default: return L"#ERROR";
     }
 }
+
+void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
+    static constexpr LONG kFetchFields[] = {10005, 70000, 70020, 70100, 70150, 70160, 70201, 70427,
+                                            70517, 70617, 71201, 71427, 71517, 71617, 72000};
+    const SHORT status = GetRowStatus(*this, row);
+    const LONG fieldId = GetFieldId(row);
+    auto isFetchField = [&](bool with106) {
+        if (with106 && fieldId == 106) return true;
+        for (LONG id : kFetchFields)
+            if (id == fieldId) return true;
+        return false;
+    };
+    const wchar_t* text = nullptr;
+    switch (status) {
+        case 1: text = L"#INVALID_DATASOURCE"; break;
+        case 2: text = L"#INVALID_DATA"; break;
+        case 3: text = L"#ERROR"; break;
+        case 5: text = L"#N/A"; break;
+        case 6: text = L"Busy..."; break;
+        case 7:
+        case 205:
+            if (isFetchField(status == 7))
+                text = L"#Fetch";
+            else
+                SetAnswerNumber(row, 0.0);
+            break;
+        case 8: text = L"#INVALID_CHARACTERS_FOUND"; break;
+        case 9: text = L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE"; break;
+        case 10: text = L"#JOV2"; break;
+        case 11: text = L"#Init"; break;
+        case 12: text = L"#SOURCE!"; break;
+        case 13: text = L"#SOURCE_NOT_SUBSCRIBED"; break;
+        case 206: text = L"#RANGE"; break;
+        case 207: text = L"#JOVCALC"; break;
+        default: break;
+    }
+    if (text) SetAnswerText(row, text);
+    if (!answer) return;
+    VariantInit(answer);
+    if (const VARIANT* cell = PeekCell(1, row)) VariantCopy(answer, cell);
+}

@@ -81,6 +81,11 @@ class CRequestArray {
     LONG AddFinDynamicsRow(LONG fieldId, const CString& text2, const CString& text3, const CString& text4,
                            const CString& text5);
 
+    // Turns the row's status (the header's, or a VT_I2 in the row's answer cell when the header
+    // says 0) into its answer text in the answer cell, and copies the answer cell into *answer.
+    // Statuses without a text leave the cell as it is; 7 and 205 on fields that show no
+    // "#Fetch" set it to the number 0.
+    void ReadAnswer(LONG row, VARIANT* answer);
     // Cell (0, row) when VT_I4; -1 when the request code is 1000 and row > 1, when row > n, or
     // when the cell is not VT_I4.
     LONG GetFieldId(LONG row) const;

@@ -42,9 +42,7 @@ void FreePeriodArray(CPeriodArray& periods) {
     periods.RemoveAll();
 }
 
-void FreePeriodIndex(CRTDDataBySymbol* entry) {
-    delete entry;
-}
+void FreePeriodIndex(CRTDDataBySymbol* entry) { delete entry; }
 
 int SourceKindOfCode(int code) {
     if (code >= 0 && code <= 22) return 0;
@@ -63,9 +61,7 @@ CRTDSourceIndex::CRTDSourceIndex(const CString& name, int sourceCode, std::atomi
     m_counters.sourceKind = SourceKindOfCode(sourceCode);
 }
 
-CRTDSourceIndex::~CRTDSourceIndex() {
-    Free();
-}
+CRTDSourceIndex::~CRTDSourceIndex() { Free(); }
 
 void CRTDSourceIndex::Free() {
     FreePeriodIndex(m_pScratch);
@@ -103,7 +99,8 @@ int CRTDSourceIndex::PendingCount() {
 }
 
 CRTDDataBySymbol* CRTDSourceIndex::FindOrAddSymbol(std::uintptr_t key) {
-    if (m_nLastHit >= 0 && m_nLastHit < GetSize() && GetAt(m_nLastHit)->GetKey() == key) return GetAt(m_nLastHit);
+    if (m_nLastHit >= 0 && m_nLastHit < GetSize() && GetAt(m_nLastHit)->GetKey() == key)
+        return GetAt(m_nLastHit);
     if (!m_pScratch) m_pScratch = new CRTDDataBySymbol(nullptr, 0);
     m_pScratch->SetKey(key);
     int position = Find(m_pScratch);
@@ -146,9 +143,17 @@ void CRTDChangeSet::HandOver() {
     m_nDeliveryCount.store(static_cast<int>(m_lists[1].topics.size()), std::memory_order_release);
 }
 
-int CRTDChangeSet::DeliveryCount() {
-    return m_nDeliveryCount.load(std::memory_order_acquire);
+void CRTDChangeSet::Forget(CTopicInfo* topic) {
+    Locked lock(m_lock);
+    for (ChangeList& list : m_lists) {
+        if (!topic->QueuedMark(list.number)) continue;
+        std::erase(list.topics, topic);
+        topic->QueuedMark(list.number) = 0;
+    }
+    m_nDeliveryCount.store(static_cast<int>(m_lists[1].topics.size()), std::memory_order_release);
 }
+
+int CRTDChangeSet::DeliveryCount() { return m_nDeliveryCount.load(std::memory_order_acquire); }
 
 void CRTDChangeSet::Deliver(int* nextColumn, SAFEARRAY* array) {
     if (m_nDeliveryCount.load(std::memory_order_acquire) == 0) return;

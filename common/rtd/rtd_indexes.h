@@ -117,7 +117,8 @@ int SourceKindOfCode(int sourceCode);
 // One index per (worker, source).
 class CRTDSourceIndex : public CSortedArrayEx<CRTDDataBySymbol, CompareRTDDataBySymbolClass> {
   public:
-    CRTDSourceIndex(const CString& name, int sourceCode, std::atomic<int>* refreshState, CRTDChangeSet* changeSet);
+    CRTDSourceIndex(const CString& name, int sourceCode, std::atomic<int>* refreshState,
+                    CRTDChangeSet* changeSet);
     ~CRTDSourceIndex();
     CRTDSourceIndex(const CRTDSourceIndex&) = delete;
     CRTDSourceIndex& operator=(const CRTDSourceIndex&) = delete;
@@ -173,6 +174,8 @@ class CRTDChangeSet {
     void Queue(CTopicInfo* topic);
     void HandOver();
     int DeliveryCount();
+    // Takes a topic out of both lists (under the lock), before its worker deletes it.
+    void Forget(CTopicInfo* topic);
 
     std::atomic<int>& RefreshState() { return m_nRefreshState; }
     std::atomic<int>& FullPassCount() { return m_nFullPassCount; }

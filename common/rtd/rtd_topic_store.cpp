@@ -39,9 +39,7 @@ CString CutText(const CString& text) {
 }
 
 // A decimal number at the start of the text, as the C runtime reads it; 0 when there is none.
-int ReadNumber(const CString& text) {
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+int ReadNumber(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
 // One element of the topic strings as text: a BSTR array element, or a VARIANT converted.
 CString ReadElement(SAFEARRAY* strings, VARTYPE type, LONG index) {
@@ -58,7 +56,8 @@ CString ReadElement(SAFEARRAY* strings, VARTYPE type, LONG index) {
     CString result;
     VARIANT text;
     VariantInit(&text);
-    if (VariantChangeType(&text, &element, 0, VT_BSTR) == S_OK && text.bstrVal) result = CString(text.bstrVal);
+    if (VariantChangeType(&text, &element, 0, VT_BSTR) == S_OK && text.bstrVal)
+        result = CString(text.bstrVal);
     VariantClear(&text);
     VariantClear(&element);
     return result;
@@ -69,30 +68,40 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
 }
 
 bool InHistorySet(int id) {
-    if (IsOneOf(id, {10024, 10025, 10073, 10074, 10130, 10153, 10154, 20024, 20025, 20073, 20074, 20116, 30024, 30025,
-                     30073, 30074, 30116, 70213, 70214}))
+    if (IsOneOf(id, {10024, 10025, 10073, 10074, 10130, 10153, 10154, 20024, 20025, 20073, 20074, 20116,
+                     30024, 30025, 30073, 30074, 30116, 70213, 70214}))
         return true;
     if ((id >= 10116 && id <= 10123) || (id >= 10126 && id <= 10128) || (id >= 10132 && id <= 10140) ||
         (id >= 10145 && id <= 10151))
         return true;
     if (id >= 70700 && id <= 70904) return id != 70829 && !(id >= 70836 && id <= 70838);
-    return (id >= 100002 && id <= 100060) || (id >= 100500 && id <= 100557) || (id >= 200002 && id <= 200060) ||
-           (id >= 200500 && id <= 200557);
+    return (id >= 100002 && id <= 100060) || (id >= 100500 && id <= 100557) ||
+           (id >= 200002 && id <= 200060) || (id >= 200500 && id <= 200557);
 }
 
 // Daily history fields asked for without a date are served by their quote twins.
 int QuoteTwinOf(int fieldId) {
     switch (fieldId) {
-        case 10000: return 100;
-        case 10001: return 102;
-        case 10002: return 103;
-        case 10003: return 104;
-        case 10004: return 105;
-        case 10005: return 106;
-        case 10006: return 101;
-        case 10007: return 115;
-        case 10049: return 209;
-        default: return 0;
+        case 10000:
+            return 100;
+        case 10001:
+            return 102;
+        case 10002:
+            return 103;
+        case 10003:
+            return 104;
+        case 10004:
+            return 105;
+        case 10005:
+            return 106;
+        case 10006:
+            return 101;
+        case 10007:
+            return 115;
+        case 10049:
+            return 209;
+        default:
+            return 0;
     }
 }
 
@@ -226,7 +235,8 @@ CTopicInfo* CRTDTopicStore::FindTopic(int topicId) {
     return at < 0 ? nullptr : m_topics[at];
 }
 
-void CRTDTopicStore::ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL* getNewValues, VARIANT* value) {
+void CRTDTopicStore::ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL* getNewValues,
+                                  VARIANT* value) {
     const CRTDTopicRequest request = CRTDTopicRequest::Parse(strings);
     Locked lock(m_storeLock);
     if (request.fieldId == kCommandField) {
@@ -259,8 +269,8 @@ void CRTDTopicStore::ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL*
     } else {
         sourceCode = GetSourceIdForRequestKind(filed.source, filed.requestKind, filed.params[1]);
     }
-    CRTDSourceIndex* index = SelectIndex(filed.symbol, filed.source, sourceCode, filed.requestKind, filed.fieldId,
-                                         filed.params[0], filed.intradayFlag);
+    CRTDSourceIndex* index = SelectIndex(filed.symbol, filed.source, sourceCode, filed.requestKind,
+                                         filed.fieldId, filed.params[0], filed.intradayFlag);
     if (!index) return;  // no route: the topic keeps the pending value
 
     CTopicInfo* record = CreateRecord(topicId, filed, sourceCode);
@@ -273,7 +283,7 @@ void CRTDTopicStore::ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL*
     // disconnected so that its worker lets go of it.
     CTopicInfo* displaced = nullptr;
     m_topics.OrderedInsert(record, &displaced);
-    if (displaced && displaced != record && displaced->MarkDisconnected()) CountPendingRemoval(displaced);
+    if (displaced && displaced != record) CountPendingRemoval(displaced->MarkDisconnected());
 }
 
 void CRTDTopicStore::ConnectStatusTopic(int topicId, const CRTDTopicRequest& request) {
@@ -311,7 +321,8 @@ CTopicInfo* CRTDTopicStore::CreateRecord(int topicId, const CRTDTopicRequest& re
         return new CTopicInfo(topicId, id, params);
     }
     if (kind == 0 && IsOneOf(id, {10023, 20023, 30023, 60012, 60109})) {
-        const int params[CTopicInfo::kParamCount] = {sourceCode == 1000 ? -1 : sourceCode, p[1], p[2], p[3], p[4], p[5]};
+        const int params[CTopicInfo::kParamCount] = {
+            sourceCode == 1000 ? -1 : sourceCode, p[1], p[2], p[3], p[4], p[5]};
         return new CTopicInfo(topicId, id, params);
     }
     if ((kind == 0 && IsOneOf(id, {10075, 20075, 30075})) || (kind == 1 && (id == 221 || id == 222))) {
@@ -370,7 +381,8 @@ bool CRTDTopicStore::HasAltDateZeroSource(int code) const {
         const int yahoo = realtimeOf(kAlt0DateYahoo);
         return yahoo != 1 && yahoo != 4;
     }
-    if ((code >= 1015 && code <= 1024) || (code >= 1033 && code <= 1036)) return realtimeOf(kAlt0DateNorgate) != 4;
+    if ((code >= 1015 && code <= 1024) || (code >= 1033 && code <= 1036))
+        return realtimeOf(kAlt0DateNorgate) != 4;
     if (code == 1031) {
         const int eodhd = realtimeOf(kAlt0DateEodhd);
         return eodhd != 16 && eodhd != 4;
@@ -378,8 +390,8 @@ bool CRTDTopicStore::HasAltDateZeroSource(int code) const {
     return false;
 }
 
-CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CString& source, int& code, int kind,
-                                             int fieldId, int p0, bool intradayFlag) {
+CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CString& source, int& code,
+                                             int kind, int fieldId, int p0, bool intradayFlag) {
     (void)symbol;
     if (!m_pDay || !m_pHistoric || !m_pOther || !m_pIntraday) return nullptr;
     const CString defaultHistoric =
@@ -396,10 +408,12 @@ CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CStrin
     switch (kind) {
         case 1:
         case 2:
-            if (fieldId == 221 || fieldId == 222) return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
+            if (fieldId == 221 || fieldId == 222)
+                return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
             return m_pDay->IndexForSource(source, code, kind, fieldId, p0);
         case 8:
-            if (fieldId >= 400008 && fieldId <= 400011) return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
+            if (fieldId >= 400008 && fieldId <= 400011)
+                return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
             return m_pDay->IndexForSource(source, code, kind, fieldId, p0);
         case 6:
         case 3:
@@ -416,9 +430,12 @@ CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CStrin
             return dayIndexFor(d);
         }
         case 0: {
-            if (IsGenericHistoryField(fieldId)) return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
-            if (InHistorySet(fieldId) || p0 != 0) return m_pHistoric->IndexForSource(source, code, kind, fieldId, p0);
-            if (!IsLiveCapableField(m_pOptions, fieldId)) return m_pOther->IndexForTopic(source, -1, -1, fieldId, p0);
+            if (IsGenericHistoryField(fieldId))
+                return m_pOther->IndexForTopic(source, code, kind, fieldId, p0);
+            if (InHistorySet(fieldId) || p0 != 0)
+                return m_pHistoric->IndexForSource(source, code, kind, fieldId, p0);
+            if (!IsLiveCapableField(m_pOptions, fieldId))
+                return m_pOther->IndexForTopic(source, -1, -1, fieldId, p0);
             int d = GetSourceIdByName(source, kRealtimeNumbering);
             const int c = GetSourceIdByName(source, kHistoricNumbering);
             if (HasAltDateZeroSource(c)) return m_pDay->IndexForHistoricType(source, c, kind, fieldId, p0);
@@ -431,8 +448,7 @@ CRTDSourceIndex* CRTDTopicStore::SelectIndex(const CString& symbol, const CStrin
     }
 }
 
-void CRTDTopicStore::CountPendingRemoval(CTopicInfo* topic) {
-    CRTDDataByPeriod* period = topic->GetOwner();
+void CRTDTopicStore::CountPendingRemoval(CRTDDataByPeriod* period) {
     if (!period) return;
     period->Counters().pendingRemovals.fetch_add(1);
     CRTDDataBySymbol* entry = period->GetParent();
@@ -450,7 +466,7 @@ void CRTDTopicStore::DisconnectTopic(int topicId) {
     int at = m_topics.Find(&m_scratch);
     if (at >= 0) {
         CTopicInfo* record = m_topics[at];
-        if (record->MarkDisconnected()) CountPendingRemoval(record);
+        CountPendingRemoval(record->MarkDisconnected());
         m_topics.RemoveAt(at);
         return;
     }
@@ -488,22 +504,44 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
     for (CTopicInfo* status : m_statusTopics) {
         double number = 0;
         switch (status->GetParam(0)) {
-            case -2: m_bAlwaysDeliver.store(false); break;
-            case -1: m_bAlwaysDeliver.store(true); break;
-            case 0: number = m_topics.GetSize(); break;
-            case 1: number = m_dLastRefreshCount.load(); break;
-            case 2: number = m_dBetweenRefreshMs.load(); break;
-            case 3: break;
-            case 4: number = m_dIdleMs.load(); break;
-            case 5: number = m_dCheckIntervalMs.load(); break;
-            case 6: number = m_dLastRefreshMs.load(); break;
-            case 7: number = m_dSinceChangeMs.load(); break;
-            case 8: break;
+            case -2:
+                m_bAlwaysDeliver.store(false);
+                break;
+            case -1:
+                m_bAlwaysDeliver.store(true);
+                break;
+            case 0:
+                number = m_topics.GetSize();
+                break;
+            case 1:
+                number = m_dLastRefreshCount.load();
+                break;
+            case 2:
+                number = m_dBetweenRefreshMs.load();
+                break;
+            case 3:
+                break;
+            case 4:
+                number = m_dIdleMs.load();
+                break;
+            case 5:
+                number = m_dCheckIntervalMs.load();
+                break;
+            case 6:
+                number = m_dLastRefreshMs.load();
+                break;
+            case 7:
+                number = m_dSinceChangeMs.load();
+                break;
+            case 8:
+                break;
             case 9:
                 for (CRTDChangeSet* changes : m_changeSets)
                     if (changes) number += changes->WorkerCount().load();
                 break;
-            case 10: number = static_cast<double>(GetTickCount()); break;
+            case 10:
+                number = static_cast<double>(GetTickCount());
+                break;
             case 98:
                 number = 98;
                 m_bTraceDone.store(false);
@@ -517,7 +555,9 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
                     }
                 }
                 break;
-            default: number = std::rand() / 32767.0 * 999 + 1; break;
+            default:
+                number = std::rand() / 32767.0 * 999 + 1;
+                break;
         }
         VARIANT id;
         VariantInit(&id);
@@ -533,6 +573,10 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
 }
 
 void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
+    // Excel reads both out-parameters after every RefreshData: they are always set, to no
+    // topics and no array unless something is delivered.
+    if (topicCount) *topicCount = 0;
+    if (array) *array = nullptr;
     const unsigned long long start = GetTickCount64();
     const unsigned long long previous = m_nLastRefreshTick.exchange(start);
     m_dBetweenRefreshMs.store(previous ? static_cast<double>(start - previous) : 0.0);

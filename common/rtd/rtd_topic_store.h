@@ -70,14 +70,15 @@ class CRTDTopicStore {
     void SetRequestArray(CRequestArray* request);
 
     void ConnectTopic(int topicId, SAFEARRAY* strings, VARIANT_BOOL* getNewValues, VARIANT* value);
-    // RefreshData. *array must come in null; it stays null when nothing is delivered.
+    // RefreshData: the count of delivered columns and the array, or 0 and null when nothing is
+    // delivered (also while paused).
     void CollectChanges(int* topicCount, SAFEARRAY** array);
     void DisconnectTopic(int topicId);
     void SetRefreshState(int state);
     void Clear();
 
-    CRTDSourceIndex* SelectIndex(const CString& symbol, const CString& source, int& sourceCode, int requestKind,
-                                 int fieldId, int p0, bool intradayFlag);
+    CRTDSourceIndex* SelectIndex(const CString& symbol, const CString& source, int& sourceCode,
+                                 int requestKind, int fieldId, int p0, bool intradayFlag);
     void PutStatusValues(int* nextColumn, SAFEARRAY* array);
     // Alternative sources of date-0 values of history fields, by the three settings.
     bool HasAltDateZeroSource(int historicCode) const;
@@ -110,8 +111,8 @@ class CRTDTopicStore {
     void RunCommand(const CRTDTopicRequest& request, VARIANT* value);
     void ConnectStatusTopic(int topicId, const CRTDTopicRequest& request);
     CTopicInfo* CreateRecord(int topicId, const CRTDTopicRequest& request, int sourceCode);
-    // Counts the pending removal of a filed record up its index chain.
-    static void CountPendingRemoval(CTopicInfo* topic);
+    // Counts the pending removal of a filed record up its index chain, from its period record.
+    static void CountPendingRemoval(CRTDDataByPeriod* period);
     int SmallestRefreshState() const;
     SAFEARRAY* CreateAnswerArray(int columns);
     void FreeWorkerIndexes();

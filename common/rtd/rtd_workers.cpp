@@ -9,9 +9,7 @@ CRTDSourceIndex* CRTDDataThreadBase::Ensure(Slot& slot, const CString& name, int
     return slot.get();
 }
 
-bool CRTDDataThreadBase::IsLiveCapable(int fieldId) const {
-    return IsLiveCapableField(m_pOptions, fieldId);
-}
+bool CRTDDataThreadBase::IsLiveCapable(int fieldId) const { return IsLiveCapableField(m_pOptions, fieldId); }
 
 bool IsLiveCapableField(const CGlobalOptionsLite* options, int fieldId) {
     const CFieldCatalog* catalog = options ? options->GetFieldCatalog() : nullptr;
@@ -36,8 +34,10 @@ int CRTDDataThreadDay::HistoricTypeSlot(int code) {
     return -1;
 }
 
-CRTDSourceIndex* CRTDDataThreadDay::IndexForSource(const CString& name, int code, int kind, int fieldId, int p0) {
-    const bool takes = kind == 1 || kind == 2 || kind == 7 || kind == 8 || (kind == 0 && p0 == 0 && IsLiveCapable(fieldId));
+CRTDSourceIndex* CRTDDataThreadDay::IndexForSource(const CString& name, int code, int kind, int fieldId,
+                                                   int p0) {
+    const bool takes =
+        kind == 1 || kind == 2 || kind == 7 || kind == 8 || (kind == 0 && p0 == 0 && IsLiveCapable(fieldId));
     if (!takes || code < 0 || code >= kRealtimeSlots) return nullptr;
     return Ensure(m_slots[static_cast<std::size_t>(code)], name, code);
 }
@@ -70,8 +70,8 @@ void CRTDDataThreadHistoric::FreeIndexes() {
     for (Slot& slot : m_slots) Free(slot);
 }
 
-CRTDSourceIndex* CRTDDataThreadHistoricIntraDay::IndexForSource(const CString& name, int code, int kind, int fieldId,
-                                                                int p0) {
+CRTDSourceIndex* CRTDDataThreadHistoricIntraDay::IndexForSource(const CString& name, int code, int kind,
+                                                                int fieldId, int p0) {
     (void)fieldId;
     (void)p0;
     if (kind != 7) return nullptr;
@@ -86,15 +86,22 @@ void CRTDDataThreadHistoricIntraDay::FreeIndexes() {
 
 bool IsGenericHistoryField(int fieldId) {
     switch (fieldId) {
-        case 10023: case 10075: case 20023: case 20075:
-        case 30023: case 30075: case 60012: case 60109:
+        case 10023:
+        case 10075:
+        case 20023:
+        case 20075:
+        case 30023:
+        case 30075:
+        case 60012:
+        case 60109:
             return true;
         default:
             return false;
     }
 }
 
-CRTDSourceIndex* CRTDDataThreadOther::IndexForTopic(const CString& name, int code, int kind, int fieldId, int p0) {
+CRTDSourceIndex* CRTDDataThreadOther::IndexForTopic(const CString& name, int code, int kind, int fieldId,
+                                                    int p0) {
     Slot& notValid = m_slots[kNotValid];
     Slot& generic = m_slots[kGeneric];
     if (code == -1 || kind == -1) return Ensure(notValid, L"NOTVALID", kPseudoCode);
@@ -109,7 +116,8 @@ CRTDSourceIndex* CRTDDataThreadOther::IndexForTopic(const CString& name, int cod
         case 3: {
             const int slot = code - 2000;
             if (slot < 0 || slot >= kCodeSlots) return nullptr;
-            return Ensure(m_slots[static_cast<std::size_t>(slot)], kind == 6 ? L"FINDYNAMICS" : L"AAII", code);
+            return Ensure(m_slots[static_cast<std::size_t>(slot)], kind == 6 ? L"FINDYNAMICS" : L"AAII",
+                          code);
         }
         case 0: {
             if (IsGenericHistoryField(fieldId)) return Ensure(generic, L"", kPseudoCode);
@@ -117,7 +125,8 @@ CRTDSourceIndex* CRTDDataThreadOther::IndexForTopic(const CString& name, int cod
                 CString source = name;
                 if (source.IsEmpty() && m_pOptions)
                     source = m_pOptions->GetString(jov::options::ids::kLiteDefaultHistoricSource);
-                if (GetSourceIdByName(source, kRealtimeNumbering) == -1) return Ensure(notValid, L"NOTVALID", -1);
+                if (GetSourceIdByName(source, kRealtimeNumbering) == -1)
+                    return Ensure(notValid, L"NOTVALID", -1);
                 return nullptr;
             }
             return Ensure(notValid, L"NOTVALID", code);

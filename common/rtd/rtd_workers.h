@@ -79,8 +79,10 @@ class CRTDDataThreadDay : public CRTDDataThreadBase {
     static constexpr int kHistoricTypeSlots = 18;
     explicit CRTDDataThreadDay(const CGlobalOptionsLite* options) : CRTDDataThreadBase(kWorkerDay, options) {}
 
-    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId, int p0);
-    CRTDSourceIndex* IndexForHistoricType(const CString& name, int sourceCode, int requestKind, int fieldId, int p0);
+    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId,
+                                    int p0);
+    CRTDSourceIndex* IndexForHistoricType(const CString& name, int sourceCode, int requestKind, int fieldId,
+                                          int p0);
     // The historic-type slot of a historic source code; -1 when it has none.
     static int HistoricTypeSlot(int sourceCode);
     void FreeIndexes() override;
@@ -98,7 +100,8 @@ class CRTDDataThreadHistoric : public CRTDDataThreadBase {
     static constexpr int kSlots = 39;
     explicit CRTDDataThreadHistoric(const CGlobalOptionsLite* options)
         : CRTDDataThreadBase(kWorkerHistoric, options) {}
-    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId, int p0);
+    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId,
+                                    int p0);
     void FreeIndexes() override;
     CRTDSourceIndex* SlotIndex(int slot) { return m_slots[static_cast<std::size_t>(slot)].get(); }
 
@@ -114,7 +117,8 @@ class CRTDDataThreadHistoricIntraDay : public CRTDDataThreadBase {
     static constexpr int kSlots = 39;
     explicit CRTDDataThreadHistoricIntraDay(const CGlobalOptionsLite* options)
         : CRTDDataThreadBase(kWorkerHistoricIntraDay, options) {}
-    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId, int p0);
+    CRTDSourceIndex* IndexForSource(const CString& name, int sourceCode, int requestKind, int fieldId,
+                                    int p0);
     void FreeIndexes() override;
 
   protected:
@@ -128,7 +132,8 @@ class CRTDDataThreadOther : public CRTDDataThreadBase {
   public:
     static constexpr int kCodeSlots = 7;
     static constexpr int kPseudoCode = 3000;
-    explicit CRTDDataThreadOther(const CGlobalOptionsLite* options) : CRTDDataThreadBase(kWorkerOther, options) {}
+    explicit CRTDDataThreadOther(const CGlobalOptionsLite* options)
+        : CRTDDataThreadBase(kWorkerOther, options) {}
     CRTDSourceIndex* IndexForTopic(const CString& name, int sourceCode, int requestKind, int fieldId, int p0);
     void FreeIndexes() override;
 

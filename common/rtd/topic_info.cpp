@@ -55,16 +55,21 @@ bool CTopicInfo::FileWith(CRTDDataByPeriod* owner) {
     return true;
 }
 
-bool CTopicInfo::MarkDisconnected() {
-    // Decided under the topic lock so that a worker filing the record at the same moment either
-    // sees the dropped mark or has set the owner before we look.
-    TopicLock lock(m_lock);
-    if (!m_pOwner.load(std::memory_order_acquire)) {
-        m_bDropped.store(1, std::memory_order_release);
-        return false;
+CRTDDataByPeriod* CTopicInfo::MarkDisconnected() {
+    CRTDDataByPeriod* owner = nullptr;
+    {
+        // Decided under the topic lock, so that a worker filing the record at the same moment
+        // either sees the dropped mark or has set the owner before we look.
+        TopicLock lock(m_lock);
+        owner = m_pOwner.load(std::memory_order_acquire);
+        if (!owner) {
+            m_bDropped.store(1, std::memory_order_release);
+            return nullptr;
+        }
     }
+    // Last of all and outside the lock: from this store on the worker may delete the record.
     m_nState.store(kStateDisconnected, std::memory_order_release);
-    return true;
+    return owner;
 }
 
 void CTopicInfo::SetNumber(double value, int answerStatus) {
@@ -79,7 +84,8 @@ void CTopicInfo::SetNumber(double value, int answerStatus) {
 
 void CTopicInfo::SetText(const CString& value, int answerStatus) {
     TopicLock lock(m_lock);
-    const bool same = m_nValueKind == kValueKindText && m_strValue == value && m_nAnswerStatus == answerStatus;
+    const bool same =
+        m_nValueKind == kValueKindText && m_strValue == value && m_nAnswerStatus == answerStatus;
     m_nChangeResult = same ? (m_nChangeResult >= 2 ? 3 : 2) : 1;
     if (!same) m_bChanged = 1;
     m_nValueKind = kValueKindText;
@@ -112,7 +118,8 @@ CString CTopicInfoAAII::Cut(const CString& text) {
     return text.GetLength() > kTextLimit ? text.Left(kTextLimit) : text;
 }
 
-CTopicInfoAAII::CTopicInfoAAII(int topicId, int fieldId, const int (&params)[kParamCount], const CString& text)
+CTopicInfoAAII::CTopicInfoAAII(int topicId, int fieldId, const int (&params)[kParamCount],
+                               const CString& text)
     : CTopicInfo(topicId, fieldId, params), m_strText(Cut(text)) {}
 
 namespace {
@@ -151,6 +158,7 @@ void CTopicInfoFinDynamics::GetValue(VARIANT* out, bool keep) {
     WriteValue(out, keep, m_bScaled ? m_dValue / m_nDivisor : m_dValue);
 }
 
-CTopicInfoAccountPosition::CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount],
-                                                     const CString& account, const CString& symbol)
+CTopicInfoAccountPosition::CTopicInfoAccountPosition(int topicId, int fieldId,
+                                                     const int (&params)[kParamCount], const CString& account,
+                                                     const CString& symbol)
     : CTopicInfo(topicId, fieldId, params), m_strAccount(account), m_strSymbol(symbol) {}

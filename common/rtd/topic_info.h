@@ -42,9 +42,10 @@ class CTopicInfo {
     // The worker's side: files the record under its period record unless the store has already
     // dropped it; false when dropped (the worker then deletes it).
     bool FileWith(CRTDDataByPeriod* owner);
-    // The store's side: true when the record was filed (the caller counts the pending removal
-    // and the worker deletes it later); false when it had no owner yet and is now dropped.
-    bool MarkDisconnected();
+    // The store's side: the period record that holds the record when it was filed (the caller
+    // counts the pending removal there, and the worker deletes the record later, so the record
+    // itself must not be touched afterwards); null when it had no owner yet and is now dropped.
+    CRTDDataByPeriod* MarkDisconnected();
 
     // Value writes of the worker (under the topic lock).
     void SetNumber(double value, int answerStatus);
@@ -93,7 +94,8 @@ class CTopicInfo {
 class CTopicInfoHIntra : public CTopicInfo {
   public:
     static constexpr int kIntradayCount = 5;
-    CTopicInfoHIntra(int topicId, int fieldId, const int (&params)[kParamCount], const int (&intraday)[kIntradayCount]);
+    CTopicInfoHIntra(int topicId, int fieldId, const int (&params)[kParamCount],
+                     const int (&intraday)[kIntradayCount]);
     bool IsHistoricIntraday() const override { return true; }
     int GetIntraday(int index) const { return m_nIntraday[index]; }
 
@@ -139,8 +141,8 @@ class CTopicInfoFinDynamics : public CTopicInfoAAII {
 // An account-position topic: the account and the position's symbol.
 class CTopicInfoAccountPosition : public CTopicInfo {
   public:
-    CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount], const CString& account,
-                              const CString& symbol);
+    CTopicInfoAccountPosition(int topicId, int fieldId, const int (&params)[kParamCount],
+                              const CString& account, const CString& symbol);
     const CString& GetAccount() const { return m_strAccount; }
     const CString& GetSymbol() const { return m_strSymbol; }
 

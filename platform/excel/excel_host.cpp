@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "platform/excel/entry_point_call.h"
+#include "platform/excel/message_hook.h"
 #include "platform/excel/value_coercion.h"
 #include "platform/excel/xlcall_host.h"
 #include "platform/excel/xloper_values.h"
+#include "platform/win/messages.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::excel {
@@ -147,6 +149,16 @@ void ExcelHost::Unload() {
         dlclose(loader_);
         loader_ = nullptr;
     }
+}
+
+int ExcelHost::ProcessMessages() {
+    int taken = 0;
+    MSG message{};
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        RunGetMessageHooks(message);
+        ++taken;
+    }
+    return taken;
 }
 
 void* ExcelHost::AddinExport(const char* name) const { return exports_ ? exports_(name) : nullptr; }

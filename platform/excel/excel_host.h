@@ -128,6 +128,11 @@ class ExcelHost {
     // Calculates a cell again from its formula.
     ExcelValue Recalculate(const CellAddress& cell);
     Workbook& Book() { return book_; }
+    // Excel's message loop, one round: every message waiting in the host thread's queue is shown
+    // to the hooks on the loop (add-ins watch for their registered messages there). The number
+    // of messages taken.
+    int ProcessMessages();
+    const Options& GetOptions() const { return options_; }
     CellAddress CellAt(int row, int column) const { return {book_.FirstSheet(), row, column}; }
     bool IsVolatile(const CellAddress& cell) const { return volatileCells_.count(cell) != 0; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/win/folders.h"
 
@@ -69,11 +70,16 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             formulas.push_back(arg);
         }
     }
-    if (addin.empty()) addin = ProgramFolder() / "libjov2.so";
+    const bool addinGiven = !addin.empty();
+    if (!addinGiven) addin = ProgramFolder() / "libjov2.so";
 
     ExcelHost host(options);
+    // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
+    // registers the add-in library itself.
+    ComAddinHost comAddins(host);
+    if (!addinGiven) comAddins.StartRegisteredAddins();
     std::string error;
-    if (!host.Load(addin, error)) {
+    if (!host.IsLoaded() && !host.Load(addin, error)) {
         err << "jovsheet: " << error << "\n";
         return 1;
     }
@@ -110,6 +116,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                 << std::flush;
         PrintAlerts(host, err);
     }
+    comAddins.Shutdown();
     host.Unload();
     PrintAlerts(host, err);
     return 0;

@@ -24,7 +24,7 @@ std::string Workbook::Fold(const std::string& text) {
 IDSHEET Workbook::AddSheet(const std::string& name) {
     if (IDSHEET existing = SheetId(name)) return existing;
     IDSHEET id = kFirstSheetId + sheets_.size();
-    sheets_.push_back({id, name, {}});
+    sheets_.push_back({id, name, {}, {}});
     return id;
 }
 
@@ -96,6 +96,30 @@ std::string Workbook::CellText(int row, int column) {
 
 std::string Workbook::AddressText(const CellAddress& cell) const {
     return SheetName(cell.sheet) + "!" + CellText(cell.row, cell.column);
+}
+
+Workbook::Chart* Workbook::AddChart(IDSHEET sheet, const std::string& name) {
+    for (Sheet& s : sheets_) {
+        if (s.id != sheet) continue;
+        Chart chart;
+        chart.name = name;
+        chart.axes[{1, 1}] = ChartAxis{};
+        chart.axes[{2, 1}] = ChartAxis{};
+        s.charts.push_back(chart);
+        return &s.charts.back();
+    }
+    return nullptr;
+}
+
+Workbook::Chart* Workbook::FindChart(IDSHEET sheet, const std::string& name) {
+    for (Sheet& s : sheets_) {
+        if (s.id != sheet) continue;
+        if (name.empty()) return s.charts.empty() ? nullptr : &s.charts.front();
+        for (Chart& chart : s.charts)
+            if (Fold(chart.name) == Fold(name)) return &chart;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace jov::excel

@@ -44,6 +44,24 @@ class Workbook {
     bool DeleteName(const std::string& name);
     bool HasName(const std::string& name) const;
 
+    // Chart objects on a sheet ("Chart 1", ...), each with its axes by (type, group).
+    struct ChartAxis {
+        double maximumScale = 10.0;
+        double minimumScale = 0.0;
+        bool maximumScaleIsAuto = true;
+        bool minimumScaleIsAuto = true;
+    };
+    struct Chart {
+        std::string name;
+        bool isProtected = false;  // its scales can be read but not set
+        std::map<std::pair<int, int>, ChartAxis> axes;
+    };
+    // Adds a chart object with a category (1) and a value (2) axis in the primary group; null
+    // for an unknown sheet.
+    Chart* AddChart(IDSHEET sheet, const std::string& name);
+    // The chart of that name (case-insensitive), or the sheet's first when the name is empty.
+    Chart* FindChart(IDSHEET sheet, const std::string& name);
+
     // "A1", "$B$2" style text of a cell, and "Sheet1!A1" with the sheet.
     static std::string CellText(int row, int column);
     std::string AddressText(const CellAddress& cell) const;
@@ -53,6 +71,7 @@ class Workbook {
         IDSHEET id;
         std::string name;
         std::map<std::pair<int, int>, ExcelValue> cells;
+        std::vector<Chart> charts;
     };
     const Sheet* Find(IDSHEET id) const;
     static std::string Fold(const std::string& text);

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
@@ -34,37 +34,14 @@ extern char** environ;
 
 namespace {
 
+using jov::test::ProcessGone;
+using jov::test::ReadTextFile;
+using jov::test::WaitFor;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
 constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Polls until the condition holds or the time is up (another process's output and life give no
-// event to wait on here).
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(20000)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return true;
-}
-
-bool ProcessGone(pid_t pid) {
-    // A child of this process is reaped; another process (the engine COM started) is gone when
-    // signalling it fails.
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    return kill(pid, 0) != 0;
-}
 
 // Starts the engine with the arguments, its standard output and error going to the file.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
@@ -123,33 +100,15 @@ class EngineProcessTest : public ::testing::Test {
     void TearDown() override {
         jov::SetMessageBoxHandler(previous_);
         // Whatever engine a test left running ends with it.
-        if (enginePid_ > 0 && !ProcessGone(enginePid_)) {
-            kill(enginePid_, SIGKILL);
-            WaitFor([&] { return ProcessGone(enginePid_); }, milliseconds(5000));
-        }
+        jov::test::EndEngine(enginePid_);
         CoUninitialize();
     }
 
-    // Registers the engine as COM starts it: through a script that keeps the engine's process id
-    // and its standard output (the main status log) in this test's home.
-    void RegisterEngineForCom() {
-        const std::filesystem::path script = home_ / "engine.sh";
-        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
-                              << kEngine.string() << "\" \"$@\" >> \"" << (home_ / "engine.out").string()
-                              << "\" 2>&1\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        jov::com::ClassRegistration registration;
-        registration.clsid = CLSID_jovEng1Document;
-        registration.friendlyName = L"jovEng1 Document";
-        registration.progId = kEngineProgId;
-        registration.server = script;
-        ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
-    }
-    pid_t EnginePid() {
-        WaitFor([&] { return !ReadFile(home_ / "engine.pid").empty(); }, milliseconds(5000));
-        return static_cast<pid_t>(std::stol("0" + ReadFile(home_ / "engine.pid")));
-    }
-    std::string EngineOutput() { return ReadFile(home_ / "engine.out"); }
+    // Registers the engine as COM starts it, its process id and standard output (the main status
+    // log) kept in this test's home.
+    void RegisterEngineForCom() { ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK); }
+    pid_t EnginePid() { return jov::test::RegisteredEnginePid(home_); }
+    std::string EngineOutput() { return ReadTextFile(home_ / "engine.out"); }
     bool OutputHas(const std::string& line) {
         return WaitFor([&] { return EngineOutput().find(line) != std::string::npos; }, milliseconds(10000));
     }
@@ -321,7 +280,7 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
     const std::filesystem::path output = home_ / "foreground.out";
     enginePid_ = Spawn({}, output);
     ASSERT_GT(enginePid_, 0);
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(output).find("Crash Reporting") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
     // A plain start registers the engine as the class's local server.
     ASSERT_TRUE(WaitFor([&] {
         std::filesystem::path program;
@@ -374,8 +333,8 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
     ASSERT_EQ(kill(enginePid_, SIGTERM), 0);
     int status = 0;
     ASSERT_TRUE(WaitFor([&] { return waitpid(enginePid_, &status, WNOHANG) == enginePid_; }));
-    EXPECT_TRUE(WIFEXITED(status)) << ReadFile(output);
-    const std::string log = ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status)) << ReadTextFile(output);
+    const std::string log = ReadTextFile(output);
     EXPECT_NE(log.find("Crash Reporting"), std::string::npos);
 }
 
@@ -393,7 +352,7 @@ TEST_F(EngineProcessTest, RegServerWritesTheRegistrationAndWebInstallValues) {
     product.QueryStringValue(L"JOVVERSION64", version);
     EXPECT_EQ(version, CString(L"JOV2 26.1.1"));
     // Excel is not installed here: the detection takes its not-detected path.
-    const std::string log = ReadFile(home_ / "reg.out");
+    const std::string log = ReadTextFile(home_ / "reg.out");
     EXPECT_NE(log.find("Excel Not Detected"), std::string::npos) << log;
     EXPECT_NE(log.find("JOV Version: 26.1.1 64 bit"), std::string::npos);
 }

@@ -2,60 +2,31 @@
 // values of a provider: here a fake EODHD server on 127.0.0.1, to which the engine's EODHD
 // streaming thread is pointed by the provider-host setting.
 
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "common/client/engine_driver.h"
-#include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
 #include "engine/options/global_options.h"
-#include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
 namespace {
 
 using jov::test::HttpAnswer;
-using std::chrono::milliseconds;
+using jov::test::ProcessGone;
+using jov::test::WaitFor;
 
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
 constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr LONG kEodhd = 16;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(20000)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return true;
-}
-
-bool ProcessGone(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    return kill(pid, 0) != 0;
-}
 
 // EODHD's real-time CSV answer: the column heading, then one line per symbol.
 std::string CsvAnswer(const std::string& code, const std::string& price) {
@@ -82,29 +53,12 @@ class LiveQuoteTest : public ::testing::Test {
         }
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         // The engine as COM starts it, its process id kept in this test's home.
-        const std::filesystem::path script = home_ / "engine.sh";
-        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
-                              << kEngine.string() << "\" \"$@\" >> \"" << (home_ / "engine.out").string()
-                              << "\" 2>&1\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        jov::com::ClassRegistration registration;
-        registration.clsid = CLSID_jovEng1Document;
-        registration.friendlyName = L"jovEng1 Document";
-        registration.progId = kEngineProgId;
-        registration.server = script;
-        ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
+        ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
     }
     void TearDown() override {
         jov::SetMessageBoxHandler(previous_);
-        if (enginePid_ > 0 && !ProcessGone(enginePid_)) {
-            kill(enginePid_, SIGKILL);
-            WaitFor([&] { return ProcessGone(enginePid_); }, milliseconds(5000));
-        }
+        jov::test::EndEngine(enginePid_);
         CoUninitialize();
-    }
-    pid_t EnginePid() {
-        WaitFor([&] { return !ReadFile(home_ / "engine.pid").empty(); }, milliseconds(5000));
-        return static_cast<pid_t>(std::stol("0" + ReadFile(home_ / "engine.pid")));
     }
     // One price request for the symbol on the EODHD real-time source.
     static void AskPrice(CJOVEngineDriver& client, CRequestArray& quote, const wchar_t* symbol) {
@@ -124,7 +78,7 @@ TEST_F(LiveQuoteTest, QuoteRequestIsBusyThenAnsweredWithTheProvidersPrice) {
     server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "190.25")));
     CJOVEngineDriver client;
     ASSERT_TRUE(client.Connect(nullptr));
-    enginePid_ = EnginePid();
+    enginePid_ = jov::test::RegisteredEnginePid(home_);
 
     CRequestArray first;
     AskPrice(client, first, L"AAPL");

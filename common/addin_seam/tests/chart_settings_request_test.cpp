@@ -15,9 +15,10 @@ TEST(ChartSettingsRequestTest, ParsesAxisGroupAndCommand) {
         int axisGroup;
         const wchar_t* command;
     } cases[] = {
-        {L"x:max", 0, L"", 2, 1, L"Max"},
-        {L" Y2 : MIN ", 0, L"", 1, 2, L"Min"},
-        {L"X2:min", 0, L"", 2, 2, L"Min"},
+        // Excel's axis types: category (X) 1, value (Y) 2.
+        {L"x:max", 0, L"", 1, 1, L"Max"},
+        {L" Y2 : MIN ", 0, L"", 2, 2, L"Min"},
+        {L"X2:min", 0, L"", 1, 2, L"Min"},
         {L"Z:MAX", 1, L"Item is invalid (axis)", 2, 1, L"Max"},
         {L"Z:TOP", 1, L"Item is invalid (command)", 2, 1, L""},
         {L"X", 1, L"Item is invalid (missing)", 2, 1, L""},

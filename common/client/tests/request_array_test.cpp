@@ -84,3 +84,53 @@ TEST(RequestArray, AnswersAndStatusesAsClientsReadThem) {
     request.SetAnswerInt(9, 4);
     EXPECT_DOUBLE_EQ(request.GetRowNumber(1), 4.0);
 }
+
+// ReadAnswer: the status of a row as the text a cell shows.
+TEST(RequestArrayReadAnswerTest, StatusTexts) {
+    struct Case {
+        SHORT headerStatus;
+        SHORT rowStatus;  // a VT_I2 in the answer cell; 0: none
+        LONG field;
+        const wchar_t* text;  // null: a number
+        double number;
+    } cases[] = {
+        {1, 0, 100, L"#INVALID_DATASOURCE", 0}, {2, 0, 100, L"#INVALID_DATA", 0},
+        {3, 0, 100, L"#ERROR", 0},              {5, 0, 100, L"#N/A", 0},
+        {6, 0, 100, L"Busy...", 0},             {7, 0, 106, L"#Fetch", 0},
+        {7, 0, 100, nullptr, 0},                {7, 0, 10005, L"#Fetch", 0},
+        {8, 0, 100, L"#INVALID_CHARACTERS_FOUND", 0},
+        {9, 0, 100, L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE", 0},
+        {10, 0, 100, L"#JOV2", 0},              {11, 0, 100, L"#Init", 0},
+        {12, 0, 100, L"#SOURCE!", 0},           {0, 13, 100, L"#SOURCE_NOT_SUBSCRIBED", 0},
+        {205, 0, 106, nullptr, 0},              {205, 0, 72000, L"#Fetch", 0},
+        {206, 0, 100, L"#RANGE", 0},            {207, 0, 100, L"#JOVCALC", 0},
+    };
+    for (const Case& c : cases) {
+        CRequestArray request;
+        BuildFieldRequest(request, L"IBM", 13, c.field, 45000, 0);
+        request.SetAnswerNumber(1, 12.5);
+        if (c.rowStatus) request.SetAnswerShort(1, c.rowStatus);
+        request.SetStatus(c.headerStatus);
+        VARIANT answer;
+        request.ReadAnswer(1, &answer);
+        if (c.text) {
+            ASSERT_EQ(answer.vt, VT_BSTR) << "status " << c.headerStatus << "/" << c.rowStatus;
+            EXPECT_STREQ(answer.bstrVal, c.text);
+        } else {
+            ASSERT_EQ(answer.vt, VT_R8) << "status " << c.headerStatus;
+            EXPECT_DOUBLE_EQ(answer.dblVal, c.number);
+        }
+        VariantClear(&answer);
+    }
+    // Status 0 leaves the engine's answer; another status without a text too.
+    for (SHORT status : {SHORT(0), SHORT(4)}) {
+        CRequestArray request;
+        BuildFieldRequest(request, L"IBM", 13, 100, 0, 0);
+        request.SetAnswerNumber(1, 12.5);
+        request.SetStatus(status);
+        VARIANT answer;
+        request.ReadAnswer(1, &answer);
+        EXPECT_EQ(answer.vt, VT_R8);
+        EXPECT_DOUBLE_EQ(answer.dblVal, 12.5);
+    }
+}

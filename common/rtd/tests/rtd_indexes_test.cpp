@@ -22,8 +22,8 @@ SAFEARRAY* AnswerArray(int columns) {
 }
 
 TEST(SourceIndexTest, SourceKindsOfCodes) {
-    const std::pair<int, int> cases[] = {{0, 0},    {22, 0},    {1000, 1}, {1013, 1}, {1014, 0}, {1015, 1},
-                                         {1037, 1}, {2000, 3},  {2005, 3}, {3000, 2}, {-1, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},    {22, 0},   {1000, 1}, {1013, 1}, {1014, 0}, {1015, 1},
+                                         {1037, 1}, {2000, 3}, {2005, 3}, {3000, 2}, {-1, 0}};
     for (auto [code, kind] : cases) EXPECT_EQ(SourceKindOfCode(code), kind) << code;
 }
 

@@ -27,7 +27,8 @@ class TopicStoreTest : public ::testing::Test {
     }
 
     // ConnectData; answers the value (VT_R8 number or the pending value).
-    VARIANT Connect(int topicId, std::initializer_list<std::wstring> strings, VARIANT_BOOL* getNew = nullptr) {
+    VARIANT Connect(int topicId, std::initializer_list<std::wstring> strings,
+                    VARIANT_BOOL* getNew = nullptr) {
         SAFEARRAY* array = TopicStrings(strings);
         VARIANT value;
         VariantInit(&value);
@@ -67,7 +68,8 @@ TEST_F(TopicStoreTest, NewDataTopicAnswersThePendingValue) {
 }
 
 TEST_F(TopicStoreTest, IgnoredAndUnroutableTopicsKeepThePendingValueWithoutRecord) {
-    const VARIANT values[] = {Connect(1, {L"1000001", L"IBM"}), Connect(2, {L"2000", L"IBM"}), Connect(3, {L"-1"})};
+    const VARIANT values[] = {Connect(1, {L"1000001", L"IBM"}), Connect(2, {L"2000", L"IBM"}),
+                              Connect(3, {L"-1"})};
     for (const VARIANT& value : values) EXPECT_DOUBLE_EQ(value.dblVal, -986732145.0);
     EXPECT_EQ(store->TopicCount(), 0);
     store->DisconnectTopic(2);  // never connected: nothing changes
@@ -169,7 +171,7 @@ TEST_F(TopicStoreTest, AccountPositionsFileUnderTheSymbolCaret) {
 
 TEST_F(TopicStoreTest, WorkerSlotsByCode) {
     // Historic-type slots of the Day worker.
-    const std::pair<int, int> slots[] = {{1031, 0}, {1015, 1}, {1024, 10}, {1033, 11}, {1036, 14},
+    const std::pair<int, int> slots[] = {{1031, 0},  {1015, 1},  {1024, 10}, {1033, 11}, {1036, 14},
                                          {1028, 15}, {1002, 16}, {1001, -1}, {1025, -1}};
     for (auto [code, slot] : slots) EXPECT_EQ(CRTDDataThreadDay::HistoricTypeSlot(code), slot) << code;
     // Kind by kind, the worker that takes a topic.
@@ -195,8 +197,8 @@ TEST_F(TopicStoreTest, WorkerSlotsByCode) {
 }
 
 TEST_F(TopicStoreTest, FinDynamicsTopicCarriesItsTextsAndScale) {
-    Connect(1, {L"219", L"IBM", L"FINDYNAMICS", L"0", L"0", L"0", L"0", L"0", L"0", L" revenue ", L"q1", L"c3",
-                L"mln"});
+    Connect(1, {L"219", L"IBM", L"FINDYNAMICS", L"0", L"0", L"0", L"0", L"0", L"0", L" revenue ", L"q1",
+                L"c3", L"mln"});
     auto* topic = dynamic_cast<CTopicInfoFinDynamics*>(store->FindTopic(1));
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic->GetConcept(0), L"REVENUE");
@@ -218,7 +220,7 @@ TEST_F(TopicStoreTest, PausedStoreWithoutFullRefreshDeliversNothing) {
     int count = -5;
     SAFEARRAY* array = nullptr;
     store->CollectChanges(&count, &array);
-    EXPECT_EQ(count, -5);
+    EXPECT_EQ(count, 0);  // always set, though nothing is delivered
     EXPECT_EQ(array, nullptr);
 }
 
@@ -277,7 +279,8 @@ TEST_F(TopicStoreTest, DisconnectBeforeFilingDropsAfterFilingCountsARemoval) {
             delete addition.topic;
             continue;
         }
-        CRTDDataBySymbol* entry = index->FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+        CRTDDataBySymbol* entry =
+            index->FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
         ASSERT_TRUE(addition.topic->FileWith(entry->SymbolLevel()));
         entry->SymbolLevel()->Topics().OrderedInsert(addition.topic);
     }
@@ -305,11 +308,13 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
     constexpr int kPerThread = 300;
     std::atomic<int> filed{0};
     std::atomic<int> dropped{0};
+    std::atomic<int> removed{0};
 
     auto work = [&](CRTDSourceIndex& index) {
         auto& pending = index.TakePending();
         for (CRTDTempAdditionInfo& addition : pending) {
-            CRTDDataBySymbol* entry = index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
+            CRTDDataBySymbol* entry =
+                index.FindOrAddSymbol(reinterpret_cast<std::uintptr_t>(addition.symbolUse));
             if (addition.topic->FileWith(entry->SymbolLevel())) {
                 entry->SymbolLevel()->Topics().OrderedInsert(addition.topic);
                 addition.topic->SetNumber(1.0, CTopicInfo::kAnswerLive);
@@ -321,6 +326,18 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
             }
         }
         pending.clear();
+        // Disconnected topics leave the change set and are deleted, as the workers do.
+        for (CRTDDataBySymbol* entry : index) {
+            CTopicArray& topics = entry->SymbolLevel()->Topics();
+            for (int at = topics.GetSize() - 1; at >= 0; --at) {
+                CTopicInfo* topic = topics[at];
+                if (topic->GetState() != CTopicInfo::kStateDisconnected) continue;
+                index.Counters().changeSet->Forget(topic);
+                topics.RemoveAt(at);
+                delete topic;
+                removed.fetch_add(1);
+            }
+        }
         index.Counters().changeSet->HandOver();
     };
     // Create the one index first, so that the worker pass below sees a fixed slot.
@@ -370,6 +387,7 @@ TEST_F(TopicStoreTest, ConcurrentConnectsDisconnectsAndWorkersLoseNothing) {
     EXPECT_EQ(filed.load() + dropped.load(), connected);
     // Every disconnected topic was either dropped before filing or counted for removal.
     EXPECT_EQ(dropped.load() + index->Counters().pendingRemovals.load(), disconnected);
+    EXPECT_EQ(removed.load(), index->Counters().pendingRemovals.load());
     EXPECT_EQ(index->PendingCount(), 0);
 }
 
@@ -389,7 +407,8 @@ TEST_F(TopicStoreTest, DestructorWaitsForWorkerThreadsThatEnd) {
         std::atomic<bool> ended{false};
     };
     auto local = std::make_unique<CRTDTopicStore>(&context, &options);
-    local->SetWorkers(std::make_unique<CRTDDataThreadDay>(&options), std::make_unique<CRTDDataThreadHistoric>(&options),
+    local->SetWorkers(std::make_unique<CRTDDataThreadDay>(&options),
+                      std::make_unique<CRTDDataThreadHistoric>(&options),
                       std::make_unique<ThreadedOther>(&options),
                       std::make_unique<CRTDDataThreadHistoricIntraDay>(&options));
     local.reset();  // returns once the thread has ended, and joins it

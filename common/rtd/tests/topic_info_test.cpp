@@ -42,7 +42,8 @@ TEST(TopicInfoTest, OnlyLiveTopicsCountAsDelivered) {
         int status;
         bool delivered;
         bool changed;
-    } cases[] = {{CTopicInfo::kAnswerLive, true, false}, {2, false, true}, {CTopicInfo::kAnswerNoValue, false, true}};
+    } cases[] = {
+        {CTopicInfo::kAnswerLive, true, false}, {2, false, true}, {CTopicInfo::kAnswerNoValue, false, true}};
     for (const Case& c : cases) {
         CTopicInfo topic(1, 100, kParams);
         topic.SetNumber(1.0, c.status);
@@ -58,9 +59,17 @@ TEST(TopicInfoTest, FinDynamicsScaleCodes) {
         const wchar_t* code;
         bool scaled;
         int divisor;
-    } cases[] = {{L"", false, 1},       {L"M", true, 1000000}, {L"B", true, 1000000000}, {L"T", true, 1000},
-                 {L"H", true, 100},     {L"MLN", true, 1000000}, {L"BLN", true, 1000000000}, {L"10", true, 10},
-                 {L"1000000", true, 1000000}, {L"20", true, 1}, {L"X", true, 1}};
+    } cases[] = {{L"", false, 1},
+                 {L"M", true, 1000000},
+                 {L"B", true, 1000000000},
+                 {L"T", true, 1000},
+                 {L"H", true, 100},
+                 {L"MLN", true, 1000000},
+                 {L"BLN", true, 1000000000},
+                 {L"10", true, 10},
+                 {L"1000000", true, 1000000},
+                 {L"20", true, 1},
+                 {L"X", true, 1}};
     for (const Case& c : cases) {
         CTopicInfoFinDynamics topic(1, 219, L"FINDYNAMICS", L"A", L"B", L"C", c.code);
         EXPECT_EQ(topic.IsScaled(), c.scaled) << c.code;
@@ -81,7 +90,7 @@ TEST(TopicInfoTest, TextsAreCutTo79Characters) {
 
 TEST(TopicInfoTest, DroppedRecordIsNotFiled) {
     CTopicInfo topic(1, 100, kParams);
-    EXPECT_FALSE(topic.MarkDisconnected());  // no owner yet: dropped
+    EXPECT_EQ(topic.MarkDisconnected(), nullptr);  // no owner yet: dropped
     EXPECT_TRUE(topic.IsDropped());
     EXPECT_FALSE(topic.FileWith(reinterpret_cast<CRTDDataByPeriod*>(&topic)));
     EXPECT_EQ(topic.GetOwner(), nullptr);

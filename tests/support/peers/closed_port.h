@@ -20,8 +20,8 @@ class ClosedPort {
     std::uint16_t port_ = 0;
 };
 
-// A port on 127.0.0.1 that nothing listens on at the moment of the call (the system's choice of
-// a free port), for code under test that must bind a port of its own.
+// A port on 127.0.0.1 that nothing holds at the moment of the call, outside the system's ephemeral
+// range, for code under test that must bind a port of its own.
 std::uint16_t UnusedLocalPort();
 
 }  // namespace jov::test

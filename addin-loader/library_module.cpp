@@ -1,0 +1,104 @@
+#include "addin-loader/library_module.h"
+
+#include <memory>
+
+#include "addin-loader/addin_common.h"
+#include "addin-loader/registry_helpers.h"
+#include "common/options/global_options_lite.h"
+#include "platform/com/com_runtime.h"
+#include "platform/excel/message_hook.h"
+#include "platform/win/library.h"
+#include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/mutex.h"
+
+namespace {
+
+std::unique_ptr<CGlobalOptionsLite>& Options() {
+    static std::unique_ptr<CGlobalOptionsLite> options;
+    return options;
+}
+
+int g_hook = 0;
+bool g_comInitialized = false;
+
+// The objects made when the library loads.
+struct LoadTimeObjects {
+    LoadTimeObjects()
+        : excelJov(RegisterWindowMessage(L"exceljov")),
+          excelJovRtd(RegisterWindowMessage(L"exceljovrtd")),
+          mutex(FALSE, L"jovExcel") {}
+    UINT excelJov;
+    UINT excelJovRtd;
+    CMutex mutex;  // held open for the process's life; nothing else opens it
+};
+
+LoadTimeObjects& Objects() {
+    static LoadTimeObjects objects;
+    return objects;
+}
+
+}  // namespace
+
+CString LoaderLibraryPath() {
+    static const int anchor = 0;
+    return CString(jov::ModuleFileOf(&anchor).wstring().c_str());
+}
+
+UINT ExcelJovMessage() { return Objects().excelJov; }
+
+void StartLibrary() {
+    Objects();
+    if (Options()) return;
+    // The library's calls through COM run in Excel's single-threaded apartment.
+    g_comInitialized = SUCCEEDED(CoInitialize(nullptr));
+    Options() = std::make_unique<CGlobalOptionsLite>();
+    Options()->Initialize();
+    TheAddin().SetOptions(Options().get());
+}
+
+CGlobalOptionsLite* LibraryOptions() { return Options().get(); }
+
+void DeleteLibraryOptions() { Options().reset(); }
+
+CallRtdFunction BindCallRtd(const CString& path, void** module) {
+    HMODULE library = LoadLibrary(path);
+    if (!library) return nullptr;
+    auto callRtd = reinterpret_cast<CallRtdFunction>(GetProcAddress(library, kCallRtdExport));
+    if (!callRtd) {
+        FreeLibrary(library);
+        return nullptr;
+    }
+    if (module) *module = library;
+    return callRtd;
+}
+
+void RunBridgeTest(const CString& bridgeProgId) {
+    CLSID clsid{};
+    if (CLSIDFromProgID(bridgeProgId, &clsid) != S_OK) {
+        AfxMessageBox(L"Fail 1\nPlease Close and Restart Excel", MB_OK);
+        return;
+    }
+    IDispatch* bridge = nullptr;
+    const bool created = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                          reinterpret_cast<void**>(&bridge)) == S_OK &&
+                         bridge;
+    if (bridge) bridge->Release();
+    AfxMessageBox(created ? L"Test successful\nPlease Close and Restart Excel"
+                          : L"Fail 2\nPlease Close and Restart Excel",
+                  MB_OK);
+}
+
+void InstallExcelMessageHook(CAddinCommon* addin) {
+    if (g_hook) return;
+    const UINT message = ExcelJovMessage();
+    g_hook = jov::excel::InstallGetMessageHook([addin, message](const MSG& msg) {
+        if (msg.message == message) addin->OnExcelMessage();
+    });
+}
+
+void RemoveExcelMessageHook(CAddinCommon* addin) {
+    (void)addin;
+    if (g_hook) jov::excel::RemoveGetMessageHook(g_hook);
+    g_hook = 0;
+}

@@ -1,0 +1,117 @@
+// The loader library as Excel meets it: registered by its own DllRegisterServer, started by the
+// host from that registration, registering the add-in library, and serving its formulas.
+
+#include <gtest/gtest.h>
+
+#include "addin-loader/tests/loader_test_support.h"
+#include "common/addin_seam/loader_interface.h"
+#include "platform/excel/excel_application_object.h"
+#include "platform/excel/excel_host.h"
+#include "platform/win/library.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+using jov::excel::ExcelValue;
+
+DWORD ReadDword(HKEY root, const wchar_t* key, const wchar_t* name) {
+    HKEY handle = nullptr;
+    DWORD value = 0;
+    if (RegOpenKeyEx(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return 0;
+    DWORD size = sizeof value;
+    RegQueryValueEx(handle, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size);
+    RegCloseKey(handle);
+    return value;
+}
+
+CString ReadText(HKEY root, const wchar_t* key, const wchar_t* name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyEx(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return L"<none>";
+    wchar_t buffer[512] = {};
+    DWORD size = sizeof buffer;
+    RegQueryValueEx(handle, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer), &size);
+    RegCloseKey(handle);
+    return buffer;
+}
+
+bool KeyExists(HKEY root, const wchar_t* key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyEx(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+class LoaderInExcelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        loader = LoadLibrary(CString(LOADER_PATH));
+        ASSERT_NE(loader, nullptr);
+        registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(loader, "DllRegisterServer"));
+        isRtd = reinterpret_cast<IsRtdFunction>(GetProcAddress(loader, kIsRtdExport));
+        ASSERT_NE(registerServer, nullptr);
+        ASSERT_NE(isRtd, nullptr);
+    }
+    void TearDown() override { FreeLibrary(loader); }
+
+    HMODULE loader = nullptr;
+    HRESULT (*registerServer)() = nullptr;
+    IsRtdFunction isRtd = nullptr;
+};
+
+TEST_F(LoaderInExcelTest, SelfRegistrationWritesTheAddinAndRemovesTheInProcessServer) {
+    HKEY stale = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, L"jov2init.RTD2\\CLSID", &stale), ERROR_SUCCESS);
+    RegCloseKey(stale);
+    ASSERT_EQ(registerServer(), S_OK);
+    const wchar_t* addin = L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect";
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, addin, L"LoadBehavior"), 3u);
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, addin, L"FriendlyName"), L"jov Loader");
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, addin, L"Description"), L"jov Add-in");
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"jov2init.Connect\\CLSID"));
+    EXPECT_EQ(ReadText(HKEY_CLASSES_ROOT, L"jov2init.Connect\\CurVer", nullptr), L"jov2init.Connect.1");
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"jov2init.RTD2"));
+}
+
+TEST_F(LoaderInExcelTest, ExcelStartsTheAddinFromItsRegistration) {
+    ASSERT_EQ(registerServer(), S_OK);
+    jov::excel::ExcelHost host;
+    jov::excel::ComAddinHost addins(host);
+    ASSERT_EQ(addins.StartRegisteredAddins(), 1);
+    // The add-in registered the add-in library beside it and set the throttle interval.
+    EXPECT_TRUE(host.IsLoaded());
+    EXPECT_EQ(host.AddinPath().filename(), "libjov2.so");
+    EXPECT_EQ(addins.Application().ThrottleInterval(), 400);
+    // jov2 asked the loader for the RTD servers.
+    char bridge[kRtdProgIdBufferSize] = {};
+    char inproc[kRtdProgIdBufferSize] = {};
+    EXPECT_EQ(isRtd(bridge, inproc), 1);
+    EXPECT_STREQ(bridge, "jov2Bridge.Bridge");
+    EXPECT_STREQ(inproc, "jov2init.rtd2");
+    // Excel 16 loads the ribbon; its tab stays hidden until the first RTD formula.
+    EXPECT_NE(addins.RibbonXml().find(L"tabJOV2"), std::wstring::npos);
+    ASSERT_NE(addins.RibbonCallbacks(), nullptr);
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    addins.RibbonCallbacks()->GetVisible(L"tabJOV2", &visible);
+    EXPECT_EQ(visible, VARIANT_FALSE);
+
+    // No engine in this process: a direct formula says so.
+    EXPECT_EQ(host.Evaluate(host.CellAt(0, 0), "=jovPrice(\"IBM\", \"#TRADIER\")"),
+              ExcelValue::TextUtf8("#ENGINE_NOT_RUNNING"));
+
+    // A chart change through the formula, in the host's workbook.
+    jov::excel::Workbook& book = host.Book();
+    ASSERT_NE(book.AddChart(book.SheetId("Sheet1"), "Chart 1"), nullptr);
+    EXPECT_EQ(host.Evaluate(host.CellAt(1, 0), "=jov2ChartChangeSettings(\"Sheet1\", \"\", \"Y:MAX\", 12.5)"),
+              ExcelValue::TextUtf8("Sheet1:Chart 1:max:12.50"));
+    EXPECT_DOUBLE_EQ((book.FindChart(book.SheetId("Sheet1"), "")->axes[{2, 1}].maximumScale), 12.5);
+    addins.Shutdown();
+}
+
+TEST_F(LoaderInExcelTest, ExcelWithoutRegistrationStartsNothing) {
+    jov::excel::ExcelHost host;
+    jov::excel::ComAddinHost addins(host);
+    EXPECT_EQ(addins.StartRegisteredAddins(), 0);
+    EXPECT_FALSE(host.IsLoaded());
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "tests/integration/engine_harness.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "common/client/engine_ids.h"
+#include "platform/com/class_registration.h"
+
+namespace jov::test {
+
+using std::chrono::milliseconds;
+
+std::string ReadTextFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool WaitFor(const std::function<bool()>& condition, milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+}
+
+bool ProcessGone(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    return kill(pid, 0) != 0;
+}
+
+HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home) {
+    const std::filesystem::path script = home / "engine.sh";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string() << "\"\nexec \""
+                          << engine.string() << "\" \"$@\" >> \"" << (home / "engine.out").string()
+                          << "\" 2>&1\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    jov::com::ClassRegistration registration;
+    registration.clsid = CLSID_jovEng1Document;
+    registration.friendlyName = L"jovEng1 Document";
+    registration.progId = kEngineProgId;
+    registration.server = script;
+    return jov::com::RegisterClassServer(registration);
+}
+
+pid_t RegisteredEnginePid(const std::filesystem::path& home) {
+    const std::filesystem::path file = home / "engine.pid";
+    WaitFor([&] { return !ReadTextFile(file).empty(); }, milliseconds(5000));
+    return static_cast<pid_t>(std::stol("0" + ReadTextFile(file)));
+}
+
+void EndEngine(pid_t pid) {
+    if (pid <= 0 || ProcessGone(pid)) return;
+    kill(pid, SIGKILL);
+    WaitFor([&] { return ProcessGone(pid); }, milliseconds(5000));
+}
+
+}  // namespace jov::test

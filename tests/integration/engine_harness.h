@@ -1,0 +1,41 @@
+#pragma once
+// What the tests across processes share: waiting on another process's files and life, and
+// registering the engine program so that a client's COM start runs it with its process id and
+// output kept in the test's home.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/win/win_types.h"
+
+namespace jov::test {
+
+// The whole text of a file; empty when it cannot be read.
+std::string ReadTextFile(const std::filesystem::path& file);
+
+// Polls until the condition holds or the time is up (another process's output and life give no
+// event to wait on here).
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
+
+// A child of this process is reaped; another process (the engine COM started) is gone when
+// signalling it fails.
+bool ProcessGone(pid_t pid);
+
+// Registers the engine as COM starts it: through a script in the home that writes the engine's
+// process id to engine.pid and its standard output and error (the main status log) to
+// engine.out there.
+HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home);
+
+// The process id of the engine started through the registration above, once it has written it;
+// 0 when it did not within five seconds.
+pid_t RegisteredEnginePid(const std::filesystem::path& home);
+
+// Ends an engine a test left running (SIGKILL) and waits for it to be gone.
+void EndEngine(pid_t pid);
+
+}  // namespace jov::test
