@@ -18,8 +18,13 @@
 // (the engine ids need the COM types first)
 #include "common/client/engine_ids.h"
 #include "engine/options/global_options.h"
+#include "platform/com/apartment.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/excel/com_rtd_server.h"
+#include "platform/excel/excel_application_object.h"
+#include "platform/excel/excel_host.h"
+#include "platform/win/library.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
 #include "rtd-bridge/tests/bridge_test_support.h"
@@ -113,6 +118,43 @@ TEST_F(BridgeRoadTest, RtdTopicShowsTheProvidersPriceAndFollowsItsChange) {
     // The engine polls EODHD once a minute at most (its shortest interval setting).
     ASSERT_TRUE(WaitForNumber(2, 191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
     EXPECT_EQ(server->ServerTerminate(), S_OK);
+}
+
+// The whole road: a formula typed into the host (Excel's stand-in), the add-in library and the
+// add-in loader started from their registration, the loader's RTD request to the bridge, the
+// bridge asking the engine, the engine polling the provider. The cell shows the provider's price
+// and then its new price.
+TEST_F(BridgeRoadTest, FormulaInTheHostShowsTheLiveQuoteThroughTheBridge) {
+    server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "190.25")));
+    HMODULE loader = LoadLibrary(CString(JOV_LOADER_LIBRARY));
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(loader, "DllRegisterServer"))(), S_OK);
+    jov::excel::InstallComRtdServers();
+    {
+        jov::excel::ExcelHost host;
+        jov::excel::ComAddinHost addins(host);
+        ASSERT_EQ(addins.StartRegisteredAddins(), 1);
+        const auto cell = host.CellAt(0, 0);
+        host.Evaluate(cell, "=jovPrice(\"AAPL\", \"EODHD\")");
+        // The test's thread is the host's single-threaded apartment: it runs the bridge's
+        // UpdateNotify while it waits here, then takes the new values.
+        auto apartment = jov::com::Apartment::Current();
+        auto waitForCell = [&](double expected, std::chrono::seconds limit) {
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < until) {
+                apartment->WaitAndRunPending(100);
+                for (const auto& [address, value] : host.RefreshRtd())
+                    if (address == cell && value == jov::excel::ExcelValue::Number(expected)) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitForCell(190.25, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
+        server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "191.5")));
+        ASSERT_TRUE(waitForCell(191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
+        addins.Shutdown();
+    }
+    jov::excel::ExcelHost::SetDefaultRtdServerFactory(nullptr);
+    FreeLibrary(loader);
 }
 
 }  // namespace
