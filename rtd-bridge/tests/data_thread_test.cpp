@@ -1,0 +1,66 @@
+// The master data thread's ticks in-process, without threads of its own: the pacing by the update
+// frequency and the reset that makes RefreshData deliver every topic.
+
+#include <gtest/gtest.h>
+
+#include "common/options/global_options_lite.h"
+#include "rtd-bridge/rtd_data_thread.h"
+
+namespace {
+
+// An engine that cannot be reached: the checks go on without the counter request.
+class CNoEngine final : public CBridgeEngine {
+  public:
+    bool Connect() override { return false; }
+    bool IsConnected() const override { return false; }
+    short PassMessage(long, const CString&, CString&, double&) override { return 0; }
+    void GetGroupInfo(CRequestArray&) override {}
+    void Disconnect() override {}
+    bool IsEngineGone() const override { return false; }
+};
+
+class DataThreadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options.Initialize();
+        shared.options = &options;
+        thread = std::make_unique<CRTDDataThread>(shared, GetCurrentThreadId());
+        thread->SetEngine(std::make_unique<CNoEngine>());
+        thread->CreateStore(false);
+    }
+    int ChecksAfter(int ticks) {
+        const int before = thread->CheckCount();
+        for (int i = 0; i < ticks; ++i) thread->OnTick();
+        return thread->CheckCount() - before;
+    }
+    CGlobalOptionsLite options;
+    CBridgeSharedState shared;
+    std::unique_ptr<CRTDDataThread> thread;
+};
+
+TEST_F(DataThreadTest, UpdateFrequencyPacesTheChecks) {
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 0);
+    EXPECT_EQ(ChecksAfter(8), 8) << "frequency 0: every tick";
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 1);
+    ChecksAfter(4);  // the pacing count starts over after a check
+    EXPECT_EQ(ChecksAfter(8), 2) << "frequency 1: every fourth tick (2 s)";
+}
+
+TEST_F(DataThreadTest, ResetRequestMakesTheNextRefreshDeliverEverything) {
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 0);
+    CRTDTopicStore* store = thread->Store();
+    EXPECT_FALSE(thread->HasWork()) << "nothing waits";
+    store->SetRefreshState(1);
+    EXPECT_TRUE(thread->HasWork()) << "a restart is announced at once";
+    EXPECT_EQ(store->RefreshState().load(), 2);
+    // Each worker's next pass moves its own state on (no worker threads run here).
+    for (int i = 0; i < 4; ++i) store->ChangeSet(i)->RefreshState().store(2);
+    EXPECT_TRUE(thread->HasWork());
+    int count = 0;
+    SAFEARRAY* array = nullptr;
+    store->CollectChanges(&count, &array);
+    EXPECT_EQ(array, nullptr) << "no topic: nothing to deliver";
+    EXPECT_EQ(store->RefreshState().load(), 0);
+}
+
+}  // namespace
