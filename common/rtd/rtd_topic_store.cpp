@@ -172,27 +172,30 @@ CRTDTopicStore::CRTDTopicStore(CRTDClientContext* context, CGlobalOptionsLite* o
     : m_pContext(context), m_pOptions(options) {}
 
 CRTDTopicStore::~CRTDTopicStore() {
-    Clear();
+    // The workers stop before the indexes they read are freed.
     CRTDDataThreadBase* workers[4] = {m_pDay.get(), m_pHistoric.get(), m_pIntraday.get(), m_pOther.get()};
     for (CRTDDataThreadBase* worker : workers)
         if (worker) worker->RequestStop();
-    auto end = [](auto& worker) {
+    auto waitFor = [](auto& worker) {
         if (!worker) return;
         unsigned waited = 0;
         while (!worker->HasEnded() && waited < kWorkerStopWaitMs) {
             Sleep(kWorkerStopPollMs);
             waited += kWorkerStopPollMs;
         }
-        // A worker whose thread did not end in time is left alive rather than deleted under it.
-        if (worker->HasEnded())
-            worker.reset();
-        else
-            (void)worker.release();
+        // A worker whose thread did not end in time is left alive, indexes and all, rather than
+        // freed under it.
+        if (!worker->HasEnded()) (void)worker.release();
     };
-    end(m_pDay);
-    end(m_pHistoric);
-    end(m_pIntraday);
-    end(m_pOther);
+    waitFor(m_pDay);
+    waitFor(m_pHistoric);
+    waitFor(m_pIntraday);
+    waitFor(m_pOther);
+    Clear();
+    m_pDay.reset();
+    m_pHistoric.reset();
+    m_pIntraday.reset();
+    m_pOther.reset();
     delete m_pRequest;
     m_topics.FreeStorage();
     m_statusTopics.FreeStorage();

@@ -5,8 +5,8 @@
 #include "common/options/source_ids.h"
 
 CRTDSourceIndex* CRTDDataThreadBase::Ensure(Slot& slot, const CString& name, int sourceCode) {
-    if (!slot) slot = std::make_unique<CRTDSourceIndex>(name, sourceCode, m_pRefreshState, &m_changeSet);
-    return slot.get();
+    if (CRTDSourceIndex* index = slot.get()) return index;
+    return slot.Install(std::make_unique<CRTDSourceIndex>(name, sourceCode, m_pRefreshState, &m_changeSet));
 }
 
 bool CRTDDataThreadBase::IsLiveCapable(int fieldId) const { return IsLiveCapableField(m_pOptions, fieldId); }

@@ -50,7 +50,30 @@ class CRTDDataThreadBase {
     }
 
   protected:
-    using Slot = std::unique_ptr<CRTDSourceIndex>;
+    // A slot's index is made on first use by the thread that connects topics and read by the
+    // worker's own thread, so the pointer is published atomically and made at most once.
+    class Slot {
+      public:
+        Slot() = default;
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
+        ~Slot() { reset(); }
+        CRTDSourceIndex* get() const { return m_index.load(std::memory_order_acquire); }
+        explicit operator bool() const { return get() != nullptr; }
+        CRTDSourceIndex& operator*() const { return *get(); }
+        CRTDSourceIndex* operator->() const { return get(); }
+        // Installs the index unless another thread installed one first; the slot's index.
+        CRTDSourceIndex* Install(std::unique_ptr<CRTDSourceIndex> made) {
+            CRTDSourceIndex* expected = nullptr;
+            if (m_index.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+                return made.release();
+            return expected;
+        }
+        void reset() { delete m_index.exchange(nullptr, std::memory_order_acq_rel); }
+
+      private:
+        std::atomic<CRTDSourceIndex*> m_index{nullptr};
+    };
     struct SlotRange {
         Slot* first;
         Slot* last;
