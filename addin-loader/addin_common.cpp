@@ -34,32 +34,6 @@ CString CleanSymbol(const CString& symbol) {
     return text;
 }
 
-// Daily history fields asked for without a date are asked as their quote twins.
-LONG QuoteTwinOf(LONG id) {
-    switch (id) {
-        case 10000:
-            return 100;
-        case 10001:
-            return 102;
-        case 10002:
-            return 103;
-        case 10003:
-            return 104;
-        case 10004:
-            return 105;
-        case 10005:
-            return 106;
-        case 10006:
-            return 101;
-        case 10007:
-            return 115;
-        case 10049:
-            return 209;
-        default:
-            return 0;
-    }
-}
-
 CString ClientNameOf(int major) {
     CString name;
     switch (major) {

@@ -14,3 +14,28 @@ int GetRequestKind(LONG fieldId) {
     if (fieldId < 400000) return 0;
     return 8;
 }
+
+int QuoteTwinOf(LONG fieldId) {
+    switch (fieldId) {
+        case 10000:
+            return 100;
+        case 10001:
+            return 102;
+        case 10002:
+            return 103;
+        case 10003:
+            return 104;
+        case 10004:
+            return 105;
+        case 10005:
+            return 106;
+        case 10006:
+            return 101;
+        case 10007:
+            return 115;
+        case 10049:
+            return 209;
+        default:
+            return 0;
+    }
+}

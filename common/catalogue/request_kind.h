@@ -9,3 +9,8 @@
 // the rest 1; 1000-4999: 1029 and 1030 give 1, the rest 4; 5000-9999 give 2; 10000-79999 give 0;
 // 80000-99999 give 7; 100000-399999 give 0; 400000 and above give 8.
 int GetRequestKind(LONG fieldId);
+
+// The quote field that answers a daily history field asked for without a date (its "quote twin"):
+// 10000 -> 100, 10001 -> 102, 10002 -> 103, 10003 -> 104, 10004 -> 105, 10005 -> 106,
+// 10006 -> 101, 10007 -> 115, 10049 -> 209; 0 for every other id.
+int QuoteTwinOf(LONG fieldId);

@@ -79,32 +79,6 @@ bool InHistorySet(int id) {
            (id >= 200002 && id <= 200060) || (id >= 200500 && id <= 200557);
 }
 
-// Daily history fields asked for without a date are served by their quote twins.
-int QuoteTwinOf(int fieldId) {
-    switch (fieldId) {
-        case 10000:
-            return 100;
-        case 10001:
-            return 102;
-        case 10002:
-            return 103;
-        case 10003:
-            return 104;
-        case 10004:
-            return 105;
-        case 10005:
-            return 106;
-        case 10006:
-            return 101;
-        case 10007:
-            return 115;
-        case 10049:
-            return 209;
-        default:
-            return 0;
-    }
-}
-
 void PutColumn(SAFEARRAY* array, int column, VARIANT& id, VARIANT& value) {
     LONG indices[2] = {0, column};
     SafeArrayPutElement(array, indices, &id);
