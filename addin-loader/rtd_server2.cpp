@@ -20,35 +20,9 @@ CInProcRTDHolder* InProcHolder() {
 
 CRTDServer2* CRTDServer2::Create(IUnknown* outer) { return new CRTDServer2(outer); }
 
-CRTDServer2::CRTDServer2(IUnknown* outer) {
-    m_inner.self = this;
-    m_pOuter = outer ? outer : &m_inner;
-    Rtd2ObjectCount().fetch_add(1);
-}
+CRTDServer2::CRTDServer2(IUnknown* outer) : CAggregatableRtdServer(outer) { Rtd2ObjectCount().fetch_add(1); }
 
 CRTDServer2::~CRTDServer2() { Rtd2ObjectCount().fetch_sub(1); }
-
-HRESULT CRTDServer2::NonDelegating::QueryInterface(REFIID riid, void** out) {
-    if (!out) return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
-    if (riid == IID_IDispatch || riid == IID_IRtdServer) {
-        *out = static_cast<IRtdServer*>(self);
-        self->AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CRTDServer2::NonDelegating::Release() {
-    const ULONG left = --self->m_nRefs;
-    if (!left) delete self;
-    return left;
-}
 
 HRESULT CRTDServer2::GetTypeInfoCount(UINT* count) {
     if (count) *count = 0;
@@ -147,7 +121,7 @@ HRESULT CRTDServerFactory2::CreateInstance(IUnknown* outer, REFIID riid, void** 
     if (outer && riid != IID_IUnknown) return E_INVALIDARG;
     CRTDServer2* server = CRTDServer2::Create(outer);
     if (!server) return E_OUTOFMEMORY;
-    IUnknown* inner = server->Inner();
+    IUnknown* inner = server->NonDelegatingUnknown();
     inner->AddRef();
     const HRESULT hr = inner->QueryInterface(riid, out);
     inner->Release();  // frees the server when the interface was refused

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/rtd/rtd_topic_store.h"
-#include "platform/com/rtd_interfaces.h"
+#include "platform/com/aggregatable_rtd_server.h"
 
 // What the add-in object would hold for an in-process server: its topic store and Excel's
 // callback.
@@ -21,20 +21,13 @@ struct CInProcRTDHolder {
     IRTDUpdateEvent* callback = nullptr;  // one reference held
 };
 
-class CRTDServer2 final : public IRtdServer {
+class CRTDServer2 final : public CAggregatableRtdServer {
   public:
     static constexpr IID kClsid = jov::com::GuidLiteral(L"6F1C2A9E-4B7D-4E25-9A60-2C1B8D3E7F42");
 
     // The object with its outer unknown (null: not aggregated); counted in the module.
     static CRTDServer2* Create(IUnknown* outer);
 
-    // The non-delegating unknown.
-    IUnknown* Inner() { return &m_inner; }
-
-    // IUnknown of the IRtdServer face: to the controlling unknown.
-    HRESULT QueryInterface(REFIID riid, void** out) override { return m_pOuter->QueryInterface(riid, out); }
-    ULONG AddRef() override { return m_pOuter->AddRef(); }
-    ULONG Release() override { return m_pOuter->Release(); }
     // IDispatch: no type information is registered, so names and invocations fail.
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -50,18 +43,8 @@ class CRTDServer2 final : public IRtdServer {
     HRESULT ServerTerminate() override;
 
   private:
-    struct NonDelegating final : IUnknown {
-        CRTDServer2* self;
-        HRESULT QueryInterface(REFIID riid, void** out) override;
-        ULONG AddRef() override { return ++self->m_nRefs; }
-        ULONG Release() override;
-    };
     explicit CRTDServer2(IUnknown* outer);
-    ~CRTDServer2();
-
-    std::atomic<ULONG> m_nRefs{0};
-    NonDelegating m_inner;
-    IUnknown* m_pOuter;
+    ~CRTDServer2() override;
 };
 
 class CRTDServerFactory2 final : public IClassFactory {

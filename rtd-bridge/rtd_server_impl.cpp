@@ -15,35 +15,12 @@ std::atomic<long>& CRTDServerFactory::LockCount() {
     return count;
 }
 
-CRTDServerImpl::CRTDServerImpl(Cjov2BridgeApp* app, IUnknown* outer) : m_pApp(app) {
-    m_inner.self = this;
-    m_pOuter = outer ? outer : &m_inner;
+CRTDServerImpl::CRTDServerImpl(Cjov2BridgeApp* app, IUnknown* outer)
+    : CAggregatableRtdServer(outer), m_pApp(app) {
     ObjectCount().fetch_add(1);
 }
 
 CRTDServerImpl::~CRTDServerImpl() { ObjectCount().fetch_sub(1); }
-
-HRESULT CRTDServerImpl::NonDelegating::QueryInterface(REFIID riid, void** out) {
-    if (!out) return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
-    if (riid == IID_IDispatch || riid == IID_IRtdServer) {
-        *out = static_cast<IRtdServer*>(self);
-        self->AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CRTDServerImpl::NonDelegating::Release() {
-    const ULONG left = --self->m_nRefs;
-    if (left == 0) delete self;
-    return left;
-}
 
 HRESULT CRTDServerImpl::GetTypeInfoCount(UINT* count) {
     if (count) *count = 0;

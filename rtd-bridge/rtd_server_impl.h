@@ -6,21 +6,15 @@
 
 #include <atomic>
 
-#include "platform/com/rtd_interfaces.h"
+#include "platform/com/aggregatable_rtd_server.h"
 
 class Cjov2BridgeApp;
 
-class CRTDServerImpl final : public IRtdServer {
+class CRTDServerImpl final : public CAggregatableRtdServer {
   public:
     // A new object with a count of 0, counted in the module; outer null when not aggregated.
     CRTDServerImpl(Cjov2BridgeApp* app, IUnknown* outer);
 
-    IUnknown* NonDelegatingUnknown() { return &m_inner; }
-
-    // IUnknown of the IRtdServer face: through the controlling unknown.
-    HRESULT QueryInterface(REFIID riid, void** out) override { return m_pOuter->QueryInterface(riid, out); }
-    ULONG AddRef() override { return m_pOuter->AddRef(); }
-    ULONG Release() override { return m_pOuter->Release(); }
     // IDispatch: the bridge registers no type library here, so names and invocations by name
     // find nothing.
     HRESULT GetTypeInfoCount(UINT* count) override;
@@ -40,18 +34,9 @@ class CRTDServerImpl final : public IRtdServer {
     static std::atomic<long>& ObjectCount();
 
   private:
-    struct NonDelegating final : IUnknown {
-        CRTDServerImpl* self = nullptr;
-        HRESULT QueryInterface(REFIID riid, void** out) override;
-        ULONG AddRef() override { return ++self->m_nRefs; }
-        ULONG Release() override;
-    };
-    ~CRTDServerImpl();
+    ~CRTDServerImpl() override;
 
     Cjov2BridgeApp* m_pApp;
-    ULONG m_nRefs = 0;  // every call comes on the application thread
-    NonDelegating m_inner;
-    IUnknown* m_pOuter;
 };
 
 class CRTDServerFactory final : public IClassFactory {
