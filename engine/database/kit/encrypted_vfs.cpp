@@ -1,0 +1,159 @@
+#include "engine/database/kit/encrypted_vfs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/database/kit/encrypted_vfs_cipher.h"
+#include "engine/database/kit/encrypted_vfs_format.h"
+#include "engine/database/kit/encrypted_vfs_registration.h"
+
+namespace jov::database {
+
+namespace {
+
+using namespace encrypted_vfs;
+
+constexpr const char* kMemoryPath = ":memory:";
+
+// Reads up to `amount` bytes from the start of the file; fewer when the file is shorter.
+bool ReadFileStart(const std::string& path, std::size_t amount, std::vector<std::uint8_t>& bytes) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    if (!file) return false;
+    bytes.assign(amount, 0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(amount));
+    if (file.bad()) return false;
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return true;
+}
+
+enum class KeyCheck { Matches, Mismatch, Unreadable };
+
+// Opens page 1 of an encrypted file with the key, reading the file only.
+KeyCheck CheckKey(const std::string& path, const std::string& key) {
+    std::vector<std::uint8_t> page;
+    if (!ReadFileStart(path, kPageOnePlainPrefix, page) || page.size() < kPageOnePlainPrefix) {
+        return KeyCheck::Unreadable;
+    }
+    const std::optional<std::uint32_t> pageSize = DecodePageSize(page.data() + 16);
+    if (!pageSize || !ReadFileStart(path, *pageSize, page) || page.size() < *pageSize) {
+        return KeyCheck::Unreadable;
+    }
+    Salt salt{};
+    std::copy(page.begin(), page.begin() + kSaltSize, salt.begin());
+    PageCipher cipher(DeriveKey(key, salt));
+    return cipher.Open(page.data(), *pageSize, kPageOnePlainPrefix, FileKind::Database, 0)
+               ? KeyCheck::Matches
+               : KeyCheck::Mismatch;
+}
+
+// Reading the schema's version reads page 1, and with it recovers a WAL or rolls back a hot
+// journal left by a process that ended mid-transaction.
+bool FirstReadSucceeds(sqlite3* db) {
+    return sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool OpenPlain(const std::string& path, int flags, sqlite3** db) {
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK ||
+        !FirstReadSucceeds(handle)) {
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    *db = handle;
+    return true;
+}
+
+// Gives a database without pages its page 1, with the reserve that holds each page's nonce and
+// tag, while the file is still in rollback mode: in WAL mode SQLite would put page 1 in the WAL
+// alone, and the file would hold no salt to read that WAL with after a crash.
+bool WriteFirstPage(sqlite3* db) {
+    int reserve = kReservedBytes;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve) == SQLITE_OK &&
+           sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens through the encrypting VFS; `fresh` for a file without pages yet.
+OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool fresh, sqlite3** db) {
+    const char* vfs = EncryptedVfsName();
+    if (!vfs) return OpenOutcome::Failed;
+    sqlite3* handle = nullptr;
+    int rc = SQLITE_OK;
+    {
+        const KeyForNextOpen keyScope(key);
+        const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
+        rc = sqlite3_open_v2(path.c_str(), &handle, flags, vfs);
+    }
+    const bool ready =
+        rc == SQLITE_OK && (!fresh || WriteFirstPage(handle)) &&
+        // Temporary tables, sorts and statement journals stay in memory: on disk they would hold
+        // page content in the clear.
+        sqlite3_exec(handle, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        FirstReadSucceeds(handle);
+    if (!ready) {
+        sqlite3_close_v2(handle);
+        return OpenOutcome::Failed;
+    }
+    *db = handle;
+    return fresh ? OpenOutcome::Created : OpenOutcome::Opened;
+}
+
+}  // namespace
+
+DatabaseFileState ProbeDatabaseFile(const std::string& utf8Path) {
+    std::error_code error;
+    const std::filesystem::path path(utf8Path);
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return DatabaseFileState::Missing;
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        return DatabaseFileState::Unreadable;
+    }
+    std::vector<std::uint8_t> start;
+    if (!ReadFileStart(utf8Path, kPageOnePlainPrefix, start)) return DatabaseFileState::Unreadable;
+    if (start.empty()) return DatabaseFileState::Empty;
+    if (start.size() >= kSqliteMagic.size() &&
+        std::equal(kSqliteMagic.begin(), kSqliteMagic.end(), start.begin())) {
+        return DatabaseFileState::Plain;
+    }
+    if (start.size() == kPageOnePlainPrefix && HasEncryptedHeader(start.data())) {
+        return DatabaseFileState::Encrypted;
+    }
+    return DatabaseFileState::Unreadable;
+}
+
+OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create,
+                             sqlite3** db) {
+    if (!db) return OpenOutcome::Failed;
+    *db = nullptr;
+    if (utf8Path.empty()) return OpenOutcome::Failed;
+    if (utf8Path == kMemoryPath) {
+        return OpenPlain(kMemoryPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db)
+                   ? OpenOutcome::Created
+                   : OpenOutcome::Failed;
+    }
+    switch (ProbeDatabaseFile(utf8Path)) {
+        case DatabaseFileState::Missing:
+            return create ? OpenEncrypted(utf8Path, key, true, db) : OpenOutcome::Failed;
+        case DatabaseFileState::Empty:
+            return OpenEncrypted(utf8Path, key, true, db);
+        case DatabaseFileState::Plain:
+            return OpenPlain(utf8Path, SQLITE_OPEN_READWRITE, db) ? OpenOutcome::Opened
+                                                                   : OpenOutcome::Failed;
+        case DatabaseFileState::Encrypted:
+            switch (CheckKey(utf8Path, key)) {
+                case KeyCheck::Matches:
+                    return OpenEncrypted(utf8Path, key, false, db);
+                case KeyCheck::Mismatch:
+                    return OpenOutcome::WrongKey;
+                case KeyCheck::Unreadable:
+                    return OpenOutcome::Failed;
+            }
+            return OpenOutcome::Failed;
+        case DatabaseFileState::Unreadable:
+            return OpenOutcome::Failed;
+    }
+    return OpenOutcome::Failed;
+}
+
+}  // namespace jov::database
