@@ -96,9 +96,11 @@ int SealedPagesFile::Read(void* out, int amount, std::int64_t offset) {
         position = segment.start + segment.size;
         // Pages wholly past the end of the file read as zeros, as SQLite expects.
         if (!segment.sealed || segment.start >= available) continue;
-        const int opened = OpenSegment(bytes, amount, offset, segment, available, *pageSize);
+        const bool torn = segment.start + segment.size > available;
+        const int opened = torn ? BadPageError(segment)
+                                : OpenSegment(bytes, amount, offset, segment, *pageSize);
         if (opened == SQLITE_OK) continue;
-        if (!tolerant) return opened;
+        if (!tolerant && !(torn && TornEndReadsAsZeros())) return opened;
         const std::int64_t from = std::max(segment.start, offset);
         const std::int64_t to = std::min(segment.start + segment.size, offset + amount);
         std::memset(bytes + (from - offset), 0, static_cast<std::size_t>(to - from));
@@ -107,10 +109,7 @@ int SealedPagesFile::Read(void* out, int amount, std::int64_t offset) {
 }
 
 int SealedPagesFile::OpenSegment(std::uint8_t* out, int amount, std::int64_t offset,
-                                 const Segment& segment, std::int64_t available,
-                                 std::uint32_t pageSize) {
-    // A page cut short by the end of the file was torn while being written.
-    if (segment.start + segment.size > available) return BadPageError(segment);
+                                 const Segment& segment, std::uint32_t pageSize) {
     PageCipher* cipher = cipher_->Ready(false);
     if (!cipher) return BadPageError(segment);
     const bool whole = segment.start >= offset && segment.start + segment.size <= offset + amount;
@@ -141,8 +140,8 @@ int SealedPagesFile::Write(const void* data, int amount, std::int64_t offset) {
     NoteWrite(bytes, amount, offset);
     const std::optional<std::uint32_t> pageSize = PageSizeFor(amount, offset);
     if (!pageSize) {
-        // Only a header can come before the page size is known; never a page.
-        return kind_ == FileKind::Database ? SQLITE_IOERR_WRITE : WriteRaw(data, amount, offset);
+        // Only headers may be stored when no page size is known; never what may be a page.
+        return StoresAsIsWithoutPageSize(offset) ? WriteRaw(data, amount, offset) : SQLITE_IOERR_WRITE;
     }
     scratch_.assign(bytes, bytes + amount);
     for (std::int64_t position = offset; position < offset + amount;) {
@@ -238,6 +237,8 @@ Segment WalFile::Locate(std::int64_t position, std::int64_t, int, std::uint32_t 
 void WalFile::NoteWrite(const std::uint8_t* data, int amount, std::int64_t offset) {
     if (offset == 0 && amount >= kWalHeaderSize) pageSize_ = WalPageSize(data);
 }
+
+bool WalFile::StoresAsIsWithoutPageSize(std::int64_t offset) const { return offset < kWalHeaderSize; }
 
 bool WalFile::ToleratesBadPages(std::int64_t offset, int amount, std::uint32_t pageSize) const {
     // Recovery reads frame header and page together and checks the frame's checksum itself.

@@ -87,9 +87,14 @@ class SealedPagesFile : public VfsFile {
                            std::uint32_t pageSize) const = 0;
     // Called before anything else with every write (a header write may tell the page size).
     virtual void NoteWrite(const std::uint8_t*, int, std::int64_t) {}
+    // Whether a write at `offset` for which PageSizeFor knows no page size holds no page.
+    virtual bool StoresAsIsWithoutPageSize(std::int64_t) const { return false; }
     // Whether a page that fails to open reads as zeros instead of failing the read: true where
     // SQLite's own checksums judge the page (a WAL being recovered may end in a torn frame).
     virtual bool ToleratesBadPages(std::int64_t, int, std::uint32_t) const { return false; }
+    // Whether a page cut short by the end of the file (torn while being written) reads as zeros
+    // with SQLite's short-read code, as the default VFS gives it, instead of failing the read.
+    virtual bool TornEndReadsAsZeros() const { return false; }
     virtual int BadPageError(const Segment&) const { return SQLITE_CORRUPT; }
     virtual std::size_t PlainPrefix(const Segment&) const { return 0; }
     // Page 1 of the database swaps SQLite's magic text and the salt around sealing.
@@ -98,7 +103,7 @@ class SealedPagesFile : public VfsFile {
 
   private:
     int OpenSegment(std::uint8_t* out, int amount, std::int64_t offset, const Segment& segment,
-                    std::int64_t available, std::uint32_t pageSize);
+                    std::uint32_t pageSize);
     int SealSegment(std::uint8_t* page, const Segment& segment, std::uint32_t pageSize);
 
     std::shared_ptr<ConnectionCipher> cipher_;
@@ -136,6 +141,7 @@ class WalFile : public SealedPagesFile {
     Segment Locate(std::int64_t position, std::int64_t offset, int amount,
                    std::uint32_t pageSize) const override;
     void NoteWrite(const std::uint8_t* data, int amount, std::int64_t offset) override;
+    bool StoresAsIsWithoutPageSize(std::int64_t offset) const override;
     bool ToleratesBadPages(std::int64_t offset, int amount, std::uint32_t pageSize) const override;
 
   private:
@@ -155,6 +161,9 @@ class JournalFile : public SealedPagesFile {
     std::optional<std::uint32_t> PageSizeFor(int amount, std::int64_t offset) override;
     Segment Locate(std::int64_t position, std::int64_t offset, int amount,
                    std::uint32_t pageSize) const override;
+    bool StoresAsIsWithoutPageSize(std::int64_t) const override { return true; }
+    // SQLite ends a journal's playback at a record it cannot read whole.
+    bool TornEndReadsAsZeros() const override { return true; }
 };
 
 }  // namespace jov::database::encrypted_vfs

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/database/kit/encrypted_vfs.h"
@@ -18,10 +19,15 @@ using jov::database::OpenOutcome;
 constexpr int kRows = 100000;
 const std::string kKey = "Wobblyfernquiltpans";
 
+// Both files in a folder of their own, removed when the program ends.
 struct BenchFiles {
     fs::path folder;
     std::string plain;
     std::string encrypted;
+    ~BenchFiles() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
 };
 
 void Fill(sqlite3* db) {
@@ -37,7 +43,7 @@ void Fill(sqlite3* db) {
 const BenchFiles& Files() {
     static const BenchFiles files = [] {
         BenchFiles made;
-        made.folder = fs::temp_directory_path() / ("jov_vfs_bench_" + std::to_string(::getpid()));
+        made.folder = fs::temp_directory_path() / ("jov_vfs_bench_" + std::to_string(std::random_device{}()));
         fs::create_directories(made.folder);
         made.plain = (made.folder / "plain.db").string();
         made.encrypted = (made.folder / "encrypted.jov2db1").string();

@@ -241,6 +241,25 @@ TEST(EncryptedVfsTest, VacuumKeepsRowsAndPageSizeChangeFailsCleanly) {
     sqlite3_close(db);
 }
 
+// Pages a transaction already wrote to the file come back from the journal on ROLLBACK and
+// ROLLBACK TO (a cache of 10 pages forces them out early).
+TEST(EncryptedVfsTest, RollbackRestoresPagesFromTheJournal) {
+    const std::string path = PathIn("h2_rollback.jov2db1");
+    sqlite3* db = OpenWithKey(path, kKey, OpenOutcome::Created);
+    ASSERT_NE(db, nullptr);
+    AddQuotes(db, 1, 300);
+    ASSERT_EQ(Exec(db, "PRAGMA cache_size = 10"), SQLITE_OK);
+
+    ASSERT_EQ(Exec(db, "BEGIN; UPDATE quotes SET symbol = 'GONE'; SAVEPOINT inner;"
+                       "DELETE FROM quotes WHERE id > 100; ROLLBACK TO inner;"),
+              SQLITE_OK);
+    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'GONE'"), "300");
+    ASSERT_EQ(Exec(db, "ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id"), "300");
+    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+    sqlite3_close(db);
+}
+
 // A writer killed inside a transaction whose pages already went to disk (the cache is too small
 // to hold them): the next open must bring back the committed rows and nothing else.
 class KilledWriterTest : public ::testing::TestWithParam<const char*> {};
@@ -270,9 +289,15 @@ TEST_P(KilledWriterTest, NextOpenRecoversCommittedRowsOnly) {
         return 5;
     });
     ASSERT_EQ(childResult, -1) << "the child did not reach the kill";
-    const std::string leftOver = FileBytes(path + (mode == "wal" ? "-wal" : "-journal"));
+    const std::string leftOverPath = path + (mode == "wal" ? "-wal" : "-journal");
+    const std::string leftOver = FileBytes(leftOverPath);
     ASSERT_GT(leftOver.size(), 4096u);
     EXPECT_FALSE(Holds(leftOver, "IBM"));
+    // The WAL's last frame (never committed) torn as a power cut can leave it: the end of its
+    // page never written.
+    if (mode == "wal") {
+        WriteFileBytes(leftOverPath, leftOver.substr(0, leftOver.size() - 1000) + std::string(1000, '\0'));
+    }
 
     db = OpenWithKey(path, kKey, OpenOutcome::Opened);
     ASSERT_NE(db, nullptr);
