@@ -75,6 +75,19 @@ std::array<std::uint8_t, 9> PagePlace(FileKind kind, std::uint64_t offset) {
     return place;
 }
 
+// Where a sealed page keeps what.
+struct SealedPageParts {
+    std::uint8_t* body;
+    int bodySize;
+    std::uint8_t* nonce;
+    std::uint8_t* tag;
+};
+
+SealedPageParts PartsOf(std::uint8_t* page, std::size_t pageSize, std::size_t prefix) {
+    std::uint8_t* nonce = page + pageSize - kReservedBytes;
+    return {page + prefix, static_cast<int>(pageSize - kReservedBytes - prefix), nonce, nonce + kNonceSize};
+}
+
 }  // namespace
 
 DerivedKey DeriveKey(const std::string& keyText, const Salt& salt) {
@@ -103,49 +116,40 @@ PageCipher::~PageCipher() {
 
 bool PageCipher::StartMessage(evp_cipher_ctx_st* context, const std::uint8_t* nonce,
                               const std::uint8_t* page, std::size_t prefix, FileKind kind,
-                              std::uint64_t offset, bool encrypting) {
+                              std::uint64_t offset) {
     const auto place = PagePlace(kind, offset);
     int length = 0;
-    if (encrypting) {
-        return EVP_EncryptInit_ex(context, nullptr, nullptr, nullptr, nonce) == 1 &&
-               EVP_EncryptUpdate(context, nullptr, &length, place.data(), place.size()) == 1 &&
-               (prefix == 0 || EVP_EncryptUpdate(context, nullptr, &length, page, prefix) == 1);
-    }
-    return EVP_DecryptInit_ex(context, nullptr, nullptr, nullptr, nonce) == 1 &&
-           EVP_DecryptUpdate(context, nullptr, &length, place.data(), place.size()) == 1 &&
-           (prefix == 0 || EVP_DecryptUpdate(context, nullptr, &length, page, prefix) == 1);
+    // -1 keeps the context's direction and key; only the nonce is new.
+    return EVP_CipherInit_ex(context, nullptr, nullptr, nullptr, nonce, -1) == 1 &&
+           EVP_CipherUpdate(context, nullptr, &length, place.data(), place.size()) == 1 &&
+           (prefix == 0 || EVP_CipherUpdate(context, nullptr, &length, page, static_cast<int>(prefix)) == 1);
 }
 
 bool PageCipher::Seal(std::uint8_t* page, std::size_t pageSize, std::size_t prefix, FileKind kind,
                       std::uint64_t offset) {
-    std::uint8_t* nonce = page + pageSize - kReservedBytes;
-    std::uint8_t* tag = nonce + kNonceSize;
-    std::uint8_t* body = page + prefix;
-    const int bodySize = static_cast<int>(pageSize - kReservedBytes - prefix);
+    const SealedPageParts parts = PartsOf(page, pageSize, prefix);
     int length = 0;
     int finalLength = 0;
-    return RAND_bytes(nonce, kNonceSize) == 1 &&
-           StartMessage(encrypt_, nonce, page, prefix, kind, offset, true) &&
-           EVP_EncryptUpdate(encrypt_, body, &length, body, bodySize) == 1 &&
-           EVP_EncryptFinal_ex(encrypt_, body + length, &finalLength) == 1 &&
-           EVP_CIPHER_CTX_ctrl(encrypt_, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
+    return RAND_bytes(parts.nonce, kNonceSize) == 1 &&
+           StartMessage(encrypt_, parts.nonce, page, prefix, kind, offset) &&
+           EVP_EncryptUpdate(encrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
+           EVP_EncryptFinal_ex(encrypt_, parts.body + length, &finalLength) == 1 &&
+           EVP_CIPHER_CTX_ctrl(encrypt_, EVP_CTRL_GCM_GET_TAG, kTagSize, parts.tag) == 1;
 }
 
 bool PageCipher::Open(std::uint8_t* page, std::size_t pageSize, std::size_t prefix, FileKind kind,
                       std::uint64_t offset) {
-    std::uint8_t* nonce = page + pageSize - kReservedBytes;
-    std::uint8_t* tag = nonce + kNonceSize;
-    std::uint8_t* body = page + prefix;
-    const int bodySize = static_cast<int>(pageSize - kReservedBytes - prefix);
+    const SealedPageParts parts = PartsOf(page, pageSize, prefix);
     int length = 0;
     int finalLength = 0;
-    const bool opened = StartMessage(decrypt_, nonce, page, prefix, kind, offset, false) &&
-                        EVP_DecryptUpdate(decrypt_, body, &length, body, bodySize) == 1 &&
-                        EVP_CIPHER_CTX_ctrl(decrypt_, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
-                        EVP_DecryptFinal_ex(decrypt_, body + length, &finalLength) == 1;
+    const bool opened =
+        StartMessage(decrypt_, parts.nonce, page, prefix, kind, offset) &&
+        EVP_DecryptUpdate(decrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
+        EVP_CIPHER_CTX_ctrl(decrypt_, EVP_CTRL_GCM_SET_TAG, kTagSize, parts.tag) == 1 &&
+        EVP_DecryptFinal_ex(decrypt_, parts.body + length, &finalLength) == 1;
     // Never hand back unauthenticated plaintext.
-    if (!opened) std::memset(body, 0, bodySize);
-    std::memset(nonce, 0, kReservedBytes);
+    if (!opened) std::memset(parts.body, 0, static_cast<std::size_t>(parts.bodySize));
+    std::memset(parts.nonce, 0, kReservedBytes);
     return opened;
 }
 

@@ -42,8 +42,9 @@ class PageCipher {
               std::uint64_t offset);
 
   private:
+    // A new nonce, then the authenticated data: the page's place and its plain prefix.
     bool StartMessage(evp_cipher_ctx_st* context, const std::uint8_t* nonce, const std::uint8_t* page,
-                      std::size_t prefix, FileKind kind, std::uint64_t offset, bool encrypting);
+                      std::size_t prefix, FileKind kind, std::uint64_t offset);
 
     evp_cipher_ctx_st* encrypt_ = nullptr;
     evp_cipher_ctx_st* decrypt_ = nullptr;

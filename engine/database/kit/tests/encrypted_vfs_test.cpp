@@ -92,6 +92,15 @@ void AddQuotes(sqlite3* db, int first, int count) {
     ASSERT_EQ(Exec(db, "COMMIT"), SQLITE_OK);
 }
 
+// The quotes table holds `count` rows, each as AddQuotes wrote it, in a sound file.
+void ExpectIntactQuotes(sqlite3* db, const std::string& count) {
+    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes"), count);
+    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id AND "
+                            "note = printf('%.200c', 'x')"),
+              count);
+    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+}
+
 sqlite3* OpenWithKey(const std::string& path, const std::string& key, OpenOutcome expected) {
     sqlite3* db = nullptr;
     EXPECT_EQ(OpenDatabaseFile(path, key, true, &db), expected);
@@ -130,9 +139,7 @@ TEST(EncryptedVfsTest, NewFileHidesItsContentInFileAndWalAndReopensWithItsKey) {
 
     db = OpenWithKey(path, kKey, OpenOutcome::Opened);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes"), "300");
-    EXPECT_EQ(QueryText(db, "SELECT symbol FROM quotes WHERE id = 123"), "IBM123");
-    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+    ExpectIntactQuotes(db, "300");
     sqlite3_close(db);
 }
 
@@ -235,9 +242,7 @@ TEST(EncryptedVfsTest, VacuumKeepsRowsAndPageSizeChangeFailsCleanly) {
     db = OpenWithKey(path, kKey, OpenOutcome::Opened);
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(QueryText(db, "PRAGMA page_size"), "4096");
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes"), "200");
-    EXPECT_EQ(QueryText(db, "SELECT symbol FROM quotes WHERE id = 399"), "IBM399");
-    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+    ExpectIntactQuotes(db, "200");
     sqlite3_close(db);
 }
 
@@ -255,8 +260,7 @@ TEST(EncryptedVfsTest, RollbackRestoresPagesFromTheJournal) {
               SQLITE_OK);
     EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'GONE'"), "300");
     ASSERT_EQ(Exec(db, "ROLLBACK"), SQLITE_OK);
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id"), "300");
-    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+    ExpectIntactQuotes(db, "300");
     sqlite3_close(db);
 }
 
@@ -301,9 +305,7 @@ TEST_P(KilledWriterTest, NextOpenRecoversCommittedRowsOnly) {
 
     db = OpenWithKey(path, kKey, OpenOutcome::Opened);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes"), "200");
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id"), "200");
-    EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
+    ExpectIntactQuotes(db, "200");
     sqlite3_close(db);
 }
 
