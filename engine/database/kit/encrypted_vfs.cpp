@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <vector>
 
@@ -48,21 +49,33 @@ KeyCheck CheckKey(const std::string& path, const std::string& key) {
                : KeyCheck::Mismatch;
 }
 
-// Reading the schema's version reads page 1, and with it recovers a WAL or rolls back a hot
-// journal left by a process that ended mid-transaction.
-bool FirstReadSucceeds(sqlite3* db) {
-    return sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+// Another connection may hold the file locked while it writes or recovers it: the open waits
+// that long for it (the caller sets its own timeout afterwards).
+constexpr int kOpenBusyTimeoutMs = 10000;
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool OpenPlain(const std::string& path, int flags, sqlite3** db) {
+// Opens the file through `vfs` (the default VFS when null), runs `prepare`, then reads the
+// schema's version: that reads page 1, and with it recovers a WAL or rolls back a hot journal
+// left by a process that ended mid-transaction. *db is set only when all of it succeeds.
+bool OpenAndRead(const std::string& path, int flags, const char* vfs,
+                 const std::function<bool(sqlite3*)>& prepare, sqlite3** db) {
     sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK ||
-        !FirstReadSucceeds(handle)) {
+    const bool ready = sqlite3_open_v2(path.c_str(), &handle, flags, vfs) == SQLITE_OK &&
+                       sqlite3_busy_timeout(handle, kOpenBusyTimeoutMs) == SQLITE_OK &&
+                       prepare(handle) && Exec(handle, "PRAGMA schema_version");
+    if (!ready) {
         sqlite3_close_v2(handle);
         return false;
     }
     *db = handle;
     return true;
+}
+
+bool OpenPlain(const std::string& path, int flags, sqlite3** db) {
+    return OpenAndRead(path, flags, nullptr, [](sqlite3*) { return true; }, db);
 }
 
 // Gives a database without pages its page 1, with the reserve that holds each page's nonce and
@@ -71,31 +84,21 @@ bool OpenPlain(const std::string& path, int flags, sqlite3** db) {
 bool WriteFirstPage(sqlite3* db) {
     int reserve = kReservedBytes;
     return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve) == SQLITE_OK &&
-           sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
+           Exec(db, "PRAGMA user_version = 0");
 }
 
 // Opens through the encrypting VFS; `fresh` for a file without pages yet.
 OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool fresh, sqlite3** db) {
     const char* vfs = EncryptedVfsName();
     if (!vfs) return OpenOutcome::Failed;
-    sqlite3* handle = nullptr;
-    int rc = SQLITE_OK;
-    {
-        const KeyForNextOpen keyScope(key);
-        const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
-        rc = sqlite3_open_v2(path.c_str(), &handle, flags, vfs);
-    }
-    const bool ready =
-        rc == SQLITE_OK && (!fresh || WriteFirstPage(handle)) &&
-        // Temporary tables, sorts and statement journals stay in memory: on disk they would hold
-        // page content in the clear.
-        sqlite3_exec(handle, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        FirstReadSucceeds(handle);
-    if (!ready) {
-        sqlite3_close_v2(handle);
-        return OpenOutcome::Failed;
-    }
-    *db = handle;
+    const KeyForNextOpen keyScope(key);
+    const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
+    const auto prepare = [fresh](sqlite3* handle) {
+        // Temporary tables, sorts and statement journals stay in memory: on disk they would
+        // hold page content in the clear.
+        return (!fresh || WriteFirstPage(handle)) && Exec(handle, "PRAGMA temp_store = MEMORY");
+    };
+    if (!OpenAndRead(path, flags, vfs, prepare, db)) return OpenOutcome::Failed;
     return fresh ? OpenOutcome::Created : OpenOutcome::Opened;
 }
 

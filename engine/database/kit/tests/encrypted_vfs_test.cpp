@@ -369,6 +369,39 @@ TEST(EncryptedVfsTest, TwoWritersAndAReaderOnTheirOwnConnections) {
     EXPECT_EQ(failures, 0);
 }
 
+// Connections that find the file missing at the same moment all end up on one database, with
+// one salt: whichever writes page 1 first decides it.
+TEST(EncryptedVfsTest, ConnectionsCreatingOneFileAtOnceShareIt) {
+    const std::string path = PathIn("h2_race.jov2db1");
+    constexpr int kConnections = 4;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kConnections; ++i) {
+        threads.emplace_back([&, i] {
+            sqlite3* db = nullptr;
+            const OpenOutcome outcome = OpenDatabaseFile(path, kKey, true, &db);
+            if (outcome != OpenOutcome::Created && outcome != OpenOutcome::Opened) {
+                ++failures;
+                return;
+            }
+            sqlite3_busy_timeout(db, 20000);
+            const std::string id = std::to_string(i + 1);
+            if (Exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS quotes (id INTEGER "
+                         "PRIMARY KEY, symbol TEXT, note TEXT); INSERT INTO quotes VALUES (" + id +
+                             ", 'IBM" + id + "', printf('%.200c', 'x'))") != SQLITE_OK) {
+                ++failures;
+            }
+            sqlite3_close(db);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    sqlite3* db = OpenWithKey(path, kKey, OpenOutcome::Opened);
+    ASSERT_NE(db, nullptr);
+    ExpectIntactQuotes(db, std::to_string(kConnections));
+    sqlite3_close(db);
+}
+
 // Changing one byte of a stored page must fail the read, never give other rows.
 TEST(EncryptedVfsTest, TamperedPageIsAnErrorNotData) {
     struct Case {
