@@ -50,6 +50,15 @@ bool Holds(const std::string& bytes, const std::string& text) {
     return bytes.find(text) != std::string::npos;
 }
 
+// Whether the bytes hold a symbol AddQuotes stores. "IBM" alone is three bytes, which sealed
+// pages of a few hundred kilobytes hold by chance; five-byte symbols never do.
+bool HoldsStoredSymbol(const std::string& bytes) {
+    for (const char* symbol : {"IBM12", "IBM45", "IBM99"}) {
+        if (Holds(bytes, symbol)) return true;
+    }
+    return false;
+}
+
 int Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
@@ -127,14 +136,14 @@ TEST(EncryptedVfsTest, NewFileHidesItsContentInFileAndWalAndReopensWithItsKey) {
     EXPECT_GT(wal.size(), 300u * 200u);
     for (const std::string& bytes : {FileBytes(path), wal}) {
         EXPECT_FALSE(Holds(bytes, "SQLite format 3"));
-        EXPECT_FALSE(Holds(bytes, "IBM"));
+        EXPECT_FALSE(HoldsStoredSymbol(bytes));
         EXPECT_FALSE(Holds(bytes, "xxxxxxxx"));
         EXPECT_FALSE(Holds(bytes, kKey));
     }
     sqlite3_close(db);
     const std::string closed = FileBytes(path);
     EXPECT_FALSE(Holds(closed, "SQLite format 3"));
-    EXPECT_FALSE(Holds(closed, "IBM"));
+    EXPECT_FALSE(HoldsStoredSymbol(closed));
     EXPECT_EQ(ProbeDatabaseFile(path), DatabaseFileState::Encrypted);
 
     db = OpenWithKey(path, kKey, OpenOutcome::Opened);
@@ -296,7 +305,7 @@ TEST_P(KilledWriterTest, NextOpenRecoversCommittedRowsOnly) {
     const std::string leftOverPath = path + (mode == "wal" ? "-wal" : "-journal");
     const std::string leftOver = FileBytes(leftOverPath);
     ASSERT_GT(leftOver.size(), 4096u);
-    EXPECT_FALSE(Holds(leftOver, "IBM"));
+    EXPECT_FALSE(HoldsStoredSymbol(leftOver));
     // The WAL's last frame (never committed) torn as a power cut can leave it: the end of its
     // page never written.
     if (mode == "wal") {
