@@ -119,8 +119,9 @@ const sqlite3_io_methods kFileMethods = {
     &Lock,      &Unlock, &CheckReservedLock, &FileControl, &SectorSize, &DeviceCharacteristics,
     &ShmMap,    &ShmLock, &ShmBarrier, &ShmUnmap,   nullptr,   nullptr};
 
-// Which of our file classes serves a file SQLite opens; null cipher for files stored as they
-// are (temporary files: the connection keeps those in memory).
+// Serves the file SQLite opens with the class for its role: the database file (keyed with the
+// pending key), its WAL and journal (sharing the database file's cipher), anything else stored
+// as it is (temporary files, which an encrypted connection keeps in memory anyway).
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* wrapped = reinterpret_cast<WrappedFile*>(file);
     wrapped->base.pMethods = nullptr;
