@@ -100,6 +100,14 @@ protected:
                   S_OK);
         return object;
     }
+    // The test object's event connection point.
+    static CComPtr<IConnectionPoint> EventsOf(IDispatch* object) {
+        CComPtr<IConnectionPointContainer> container;
+        EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+        CComPtr<IConnectionPoint> point;
+        if (container) EXPECT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+        return point;
+    }
     static LONG CallLong(IDispatch* object, DISPID dispid) {
         COleDispatchDriver driver(object, FALSE);
         LONG value = -1;
@@ -228,10 +236,8 @@ TEST_F(LocalServerTest, TenClientsAtOnceGetTheirOwnObjectsAndNeverInterleave) {
 TEST_F(LocalServerTest, EventsReachEveryAdvisedSinkAndAFailingOneIsSkipped) {
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     auto* first = new CSink;
     auto* broken = new CSink(true);
     auto* last = new CSink;
@@ -277,10 +283,8 @@ TEST_F(LocalServerTest, EventsReachEveryAdvisedSinkAndAFailingOneIsSkipped) {
 TEST_F(LocalServerTest, ThreadWaitsAtOnceOnItsQueueItsApartmentsSocketAndAnotherDescriptor) {
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     auto* sink = new CSink;
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink->GetInterface(), &cookie), S_OK);
