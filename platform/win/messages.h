@@ -8,7 +8,8 @@
 //   - the quit request of PostQuitMessage, returned as WM_QUIT once no posted message is left;
 //   - timers: a due timer yields one WM_TIMER when nothing else is waiting; a timer that
 //     falls behind still has at most one WM_TIMER pending (Windows coalesces them the same way).
-// Waiting blocks on a condition variable with the next timer as deadline; nothing polls.
+// Waiting blocks on a condition variable with the next timer as deadline (on an epoll set of
+// the outside descriptors when the thread watches any, see AddMessageWaitSource); nothing polls.
 
 #include "platform/win/export.h"
 #include "platform/win/hwnd.h"

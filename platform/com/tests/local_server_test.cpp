@@ -105,7 +105,9 @@ protected:
         CComPtr<IConnectionPointContainer> container;
         EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
         CComPtr<IConnectionPoint> point;
-        if (container) EXPECT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+        if (container) {
+            EXPECT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+        }
         return point;
     }
     static LONG CallLong(IDispatch* object, DISPID dispid) {
