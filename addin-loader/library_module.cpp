@@ -20,7 +20,6 @@ std::unique_ptr<CGlobalOptionsLite>& Options() {
 }
 
 int g_hook = 0;
-bool g_comInitialized = false;
 
 // The objects made when the library loads.
 struct LoadTimeObjects {
@@ -50,8 +49,8 @@ UINT ExcelJovMessage() { return Objects().excelJov; }
 void StartLibrary() {
     Objects();
     if (Options()) return;
-    // The library's calls through COM run in Excel's single-threaded apartment.
-    g_comInitialized = SUCCEEDED(CoInitialize(nullptr));
+    // The library's calls through COM run in the host's single-threaded apartment, which the
+    // host entered on this thread before loading the library.
     Options() = std::make_unique<CGlobalOptionsLite>();
     Options()->Initialize();
     TheAddin().SetOptions(Options().get());

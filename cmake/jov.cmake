@@ -1,10 +1,22 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# jov_library(NAME SOURCES... [DEPS targets...])
+# jov_library(NAME [SHARED] SOURCES... [DEPS targets...])
 # A static library for one folder; its headers are included by path from the repository root.
+# SHARED makes it libjov_NAME.so beside the programs instead, for a layer whose state a process
+# must hold once however many of our libraries it loads: its symbols are hidden unless a header
+# marks them with the library's export macro.
 function(jov_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+      OUTPUT_NAME jov_${name}
+      C_VISIBILITY_PRESET hidden
+      CXX_VISIBILITY_PRESET hidden)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

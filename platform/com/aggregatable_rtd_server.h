@@ -6,9 +6,10 @@
 
 #include <atomic>
 
+#include "platform/com/export.h"
 #include "platform/com/rtd_interfaces.h"
 
-class CAggregatableRtdServer : public IRtdServer {
+class JOV_COM_API CAggregatableRtdServer : public IRtdServer {
   public:
     IUnknown* NonDelegatingUnknown() { return &m_inner; }
 

@@ -76,7 +76,7 @@ HRESULT Apartment::Enter(Model model) {
         state.window = ApartmentWindow::Create(state.apartment);
         // The thread's message waits also watch the apartment's connections.
         std::weak_ptr<Apartment> weak = state.apartment;
-        jov::win::SetMessageWaitSource(state.apartment->ConnectionsFd(), [weak] {
+        jov::win::AddMessageWaitSource(state.apartment->ConnectionsFd(), [weak] {
             if (auto apartment = weak.lock()) apartment->ServiceConnections();
         });
     } else {
@@ -95,7 +95,7 @@ bool Apartment::Leave() {
         state.window->DestroyWindow();
         state.window.reset();
     }
-    if (apartment->GetModel() == Model::SingleThreaded) jov::win::SetMessageWaitSource(-1, nullptr);
+    if (apartment->GetModel() == Model::SingleThreaded) jov::win::RemoveMessageWaitSource(apartment->ConnectionsFd());
     if (apartment->GetModel() == Model::SingleThreaded) {
         // Work that still arrives is answered as for a gone object.
         apartment->RunPending();

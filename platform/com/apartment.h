@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/local_socket.h"
 
@@ -24,7 +25,7 @@ namespace jov::com {
 class Connection;
 
 // Work that reached an apartment from a connection.
-struct IncomingWork {
+struct JOV_COM_API IncomingWork {
     enum class Kind { Call, ReleaseExports, UnlockServer };
     Kind kind = Kind::Call;
     std::shared_ptr<Connection> connection;
@@ -33,7 +34,7 @@ struct IncomingWork {
     std::vector<IUnknown*> pointers;     // UnlockServer: one reference each
 };
 
-class Apartment {
+class JOV_COM_API Apartment {
 public:
     enum class Model { SingleThreaded, MultiThreaded };
 
@@ -110,6 +111,6 @@ private:
 };
 
 // Runs one piece of work for a connection on the current thread (defined with the connection).
-void RunIncomingWork(IncomingWork& work, bool apartmentGone);
+JOV_COM_API void RunIncomingWork(IncomingWork& work, bool apartmentGone);
 
 }  // namespace jov::com

@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "platform/com/export.h"
 #include "platform/win/window.h"
 
 namespace jov::com {
 
 class Apartment;
 
-class ApartmentWindow : public CWnd {
+class JOV_COM_API ApartmentWindow : public CWnd {
 public:
     // Creates the window on the calling thread (the apartment's) and makes the apartment post
     // to it.

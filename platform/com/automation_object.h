@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "platform/com/dispatch_map.h"
+#include "platform/com/export.h"
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/interfaces.h"
 
 class CConnectionPoint;
 
-class CAutomationObject {
+class JOV_COM_API CAutomationObject {
 public:
     // outer: the controlling unknown when the object is created as part of an aggregate.
     explicit CAutomationObject(IUnknown* outer = nullptr);
@@ -100,7 +101,7 @@ private:
 };
 
 // One outgoing interface of an object: the sinks advised on it and the means to call them.
-class CConnectionPoint {
+class JOV_COM_API CConnectionPoint {
 public:
     CConnectionPoint(CAutomationObject* owner, REFIID iid);
     virtual ~CConnectionPoint();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/com/apartment.h"
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/protocol.h"
@@ -17,9 +18,9 @@ class Connection;
 // A connection accepted on one of this process's listening sockets: served when its peer is a
 // process of the same user, closed otherwise. Answers whether it was served.
 // The connection is read by `home` when given (see Connection::Open).
-bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home = nullptr);
+JOV_COM_API bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home = nullptr);
 
-class ClassObjects {
+class JOV_COM_API ClassObjects {
 public:
     static ClassObjects& Instance();
 

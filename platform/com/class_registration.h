@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/export.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresults.h"
 
 namespace jov::com {
 
-struct ClassRegistration {
+struct JOV_COM_API ClassRegistration {
     CLSID clsid{};
     std::wstring friendlyName;
     std::wstring progId;                    // may be empty
@@ -30,14 +31,14 @@ struct ClassRegistration {
 
 // Writes the keys (replacing an older registration of the class). SELFREG_E_CLASS when a
 // key cannot be written.
-HRESULT RegisterClassServer(const ClassRegistration& registration);
+JOV_COM_API HRESULT RegisterClassServer(const ClassRegistration& registration);
 // Removes the class's key and those of its ProgIDs that name this class; S_OK also when
 // nothing was registered.
-HRESULT UnregisterClassServer(REFCLSID clsid);
+JOV_COM_API HRESULT UnregisterClassServer(REFCLSID clsid);
 
 // The running program's full path.
-std::filesystem::path ThisProgramPath();
+JOV_COM_API std::filesystem::path ThisProgramPath();
 // The file (library or program) that holds the given address: what a library registers.
-std::filesystem::path ModulePathOf(const void* address);
+JOV_COM_API std::filesystem::path ModulePathOf(const void* address);
 
 }  // namespace jov::com

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 // CoInitializeEx models.
@@ -33,51 +34,51 @@ inline constexpr DWORD ACTIVEOBJECT_WEAK = 0x1;
 // COINIT_APARTMENTTHREADED, OleInitialize) or the multithreaded one. S_FALSE when it already
 // was in that apartment, RPC_E_CHANGED_MODE when in the other. Each success needs a matching
 // CoUninitialize.
-HRESULT CoInitialize(LPVOID pvReserved);
-HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
-void CoUninitialize();
-HRESULT OleInitialize(LPVOID pvReserved);
-void OleUninitialize();
+JOV_COM_API HRESULT CoInitialize(LPVOID pvReserved);
+JOV_COM_API HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
+JOV_COM_API void CoUninitialize();
+JOV_COM_API HRESULT OleInitialize(LPVOID pvReserved);
+JOV_COM_API void OleUninitialize();
 
 // Makes a class object available. With CLSCTX_LOCAL_SERVER it listens for other processes of
 // the user on the class's socket; its calls run in the calling thread's apartment.
 // CO_E_OBJISREG when another process already serves the class.
-HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister);
-HRESULT CoRevokeClassObject(DWORD dwRegister);
+JOV_COM_API HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister);
+JOV_COM_API HRESULT CoRevokeClassObject(DWORD dwRegister);
 
 // The class object: one registered by this process, else (CLSCTX_INPROC_SERVER) from the
 // registered library's DllGetClassObject, else (CLSCTX_LOCAL_SERVER) from the process that
 // serves the class, starting its registered executable with "-Embedding" when none does.
 // REGDB_E_CLASSNOTREG when the class is registered for none of the contexts asked,
 // CO_E_SERVER_EXEC_FAILURE when its server could not be started.
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
+JOV_COM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
+JOV_COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
 
 // ProgIDs (case-insensitive, registered under HKEY_CLASSES_ROOT) and class ids. A ProgID with a
 // CurVer key names its current version's ProgID.
-HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid);
-HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID);
+JOV_COM_API HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid);
+JOV_COM_API HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID);
 
 // Unloads in-process server libraries whose DllCanUnloadNow answers S_OK.
-void CoFreeUnusedLibraries();
+JOV_COM_API void CoFreeUnusedLibraries();
 // Disconnects every other process from the object: their calls fail with RPC_E_DISCONNECTED.
-HRESULT CoDisconnectObject(IUnknown* pUnk, DWORD dwReserved);
+JOV_COM_API HRESULT CoDisconnectObject(IUnknown* pUnk, DWORD dwReserved);
 
 // The running-object table of the user's session, by class id.
-HRESULT RegisterActiveObject(IUnknown* punk, REFCLSID rclsid, DWORD dwFlags, LPDWORD pdwRegister);
-HRESULT RevokeActiveObject(DWORD dwRegister, LPVOID pvReserved);
-HRESULT GetActiveObject(REFCLSID rclsid, LPVOID pvReserved, IUnknown** ppunk);
+JOV_COM_API HRESULT RegisterActiveObject(IUnknown* punk, REFCLSID rclsid, DWORD dwFlags, LPDWORD pdwRegister);
+JOV_COM_API HRESULT RevokeActiveObject(DWORD dwRegister, LPVOID pvReserved);
+JOV_COM_API HRESULT GetActiveObject(REFCLSID rclsid, LPVOID pvReserved, IUnknown** ppunk);
 
 namespace jov::com {
 
 // How long a creation waits for a local server that it started (30 s unless set).
-void SetServerStartTimeout(int milliseconds);
+JOV_COM_API void SetServerStartTimeout(int milliseconds);
 // The class object served by another process through its socket (no start, no registry).
-HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
+JOV_COM_API HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 // The program that a creation starts for a class: the registered LocalServer32 command.
-HRESULT LocalServerPath(REFCLSID rclsid, std::filesystem::path& program);
+JOV_COM_API HRESULT LocalServerPath(REFCLSID rclsid, std::filesystem::path& program);
 // How many in-process server libraries COM holds loaded (CoFreeUnusedLibraries lets go of
 // those whose DllCanUnloadNow answers S_OK; the loader may still keep their code mapped).
-std::size_t InprocLibraryCount();
+JOV_COM_API std::size_t InprocLibraryCount();
 
 }  // namespace jov::com

@@ -9,9 +9,10 @@
 
 #include <vector>
 
+#include "platform/com/export.h"
 #include "platform/win/cstring.h"
 
-class CCommandLineInfo {
+class JOV_COM_API CCommandLineInfo {
 public:
     enum {
         FileNew,
@@ -36,4 +37,4 @@ public:
 };
 
 // Feeds argv[1..argc-1] to the info's ParseParam.
-void AfxParseCommandLine(CCommandLineInfo& info, int argc, const char* const* argv);
+JOV_COM_API void AfxParseCommandLine(CCommandLineInfo& info, int argc, const char* const* argv);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/com/apartment.h"
+#include "platform/com/export.h"
 #include "platform/com/function_ref.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/protocol.h"
@@ -35,10 +36,10 @@ namespace jov::com {
 class RemoteObject;
 
 // The time a caller waits for an answer (the message filter's pending delay); 60 s unless set.
-void SetCallTimeout(int milliseconds);
-int CallTimeout();
+JOV_COM_API void SetCallTimeout(int milliseconds);
+JOV_COM_API int CallTimeout();
 
-class Connection : public wire::ObjectMarshaler, public std::enable_shared_from_this<Connection> {
+class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_shared_from_this<Connection> {
 public:
     enum class Side { Client, Server };
 

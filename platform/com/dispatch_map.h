@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/com/bstr.h"
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/com/ole_variant.h"
@@ -35,7 +36,7 @@
 
 class CAutomationObject;
 
-class CDispatchMap {
+class JOV_COM_API CDispatchMap {
 public:
     // Runs the member on the object; the arguments are in DISPPARAMS order (last first).
     using Invoker = std::function<HRESULT(CAutomationObject* object, DISPPARAMS* params, VARIANT* result,
@@ -63,7 +64,7 @@ private:
 namespace jov::com::dispatch {
 
 // A failed argument conversion: the status and the argument's position.
-struct ArgError {
+struct JOV_COM_API ArgError {
     HRESULT hr = S_OK;
 };
 
@@ -174,7 +175,7 @@ inline void SetResult(VARIANT* r, COleVariant v) { *r = v.Detach(); }
 inline void SetResult(VARIANT* r, const COleDateTime& v) { r->vt = VT_DATE, r->date = v.m_dt; }
 
 // Runs fn with the converted arguments; exceptions thrown by the member become EXCEPINFO.
-HRESULT RunGuarded(const std::function<void()>& call, EXCEPINFO* excepInfo);
+JOV_COM_API HRESULT RunGuarded(const std::function<void()>& call, EXCEPINFO* excepInfo);
 
 template <typename T, typename R, typename... A, std::size_t... I>
 HRESULT Call(T* object, R (T::*fn)(A...), DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr,

@@ -5,19 +5,20 @@
 // interface. A dual interface is made remotable by registering both halves once per process.
 // Interfaces that are not registered are taken as dispatch interfaces.
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 namespace jov::com {
 
 // A proxy face made for a registered interface; deleted with its proxy.
-class DualInterfaceProxy {
+class JOV_COM_API DualInterfaceProxy {
 public:
     virtual ~DualInterfaceProxy() = default;
     // The interface pointer handed out (its IUnknown methods go to the proxy's identity).
     virtual IUnknown* Interface() = 0;
 };
 
-struct DualInterfaceMarshaler {
+struct JOV_COM_API DualInterfaceMarshaler {
     IID iid;
     // outer receives QueryInterface/AddRef/Release; remote calls the object's members by dispid.
     DualInterfaceProxy* (*makeProxy)(IUnknown* outer, IDispatch* remote);
@@ -26,7 +27,7 @@ struct DualInterfaceMarshaler {
                           EXCEPINFO* excepInfo, UINT* argErr);
 };
 
-void RegisterDualInterface(const DualInterfaceMarshaler& marshaler);
-const DualInterfaceMarshaler* FindDualInterface(REFIID iid);
+JOV_COM_API void RegisterDualInterface(const DualInterfaceMarshaler& marshaler);
+JOV_COM_API const DualInterfaceMarshaler* FindDualInterface(REFIID iid);
 
 }  // namespace jov::com

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/com/export.h"
 #include "platform/win/win_types.h"
 
-struct GUID {
+struct JOV_COM_API GUID {
     std::uint32_t Data1;
     std::uint16_t Data2;
     std::uint16_t Data3;
@@ -78,7 +79,7 @@ consteval GUID GuidLiteral(const wchar_t* text) {
 }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, as Windows writes it.
-std::wstring GuidText(REFGUID guid);
+JOV_COM_API std::wstring GuidText(REFGUID guid);
 
 }  // namespace jov::com
 
@@ -99,16 +100,16 @@ inline constexpr CLSID CLSID_NULL{};
 // The text form: StringFromGUID2 writes it into a buffer (39 characters with the terminator) and
 // answers the characters written, 0 when the buffer is too small; StringFromCLSID and
 // StringFromIID allocate it with CoTaskMemAlloc.
-int StringFromGUID2(REFGUID guid, wchar_t* buffer, int cchMax);
-HRESULT StringFromCLSID(REFCLSID clsid, wchar_t** text);
-HRESULT StringFromIID(REFIID iid, wchar_t** text);
+JOV_COM_API int StringFromGUID2(REFGUID guid, wchar_t* buffer, int cchMax);
+JOV_COM_API HRESULT StringFromCLSID(REFCLSID clsid, wchar_t** text);
+JOV_COM_API HRESULT StringFromIID(REFIID iid, wchar_t** text);
 // Braced text only; CO_E_CLASSSTRING (E_INVALIDARG for IIDs) otherwise.
-HRESULT CLSIDFromString(const wchar_t* text, CLSID* clsid);
-HRESULT IIDFromString(const wchar_t* text, IID* iid);
+JOV_COM_API HRESULT CLSIDFromString(const wchar_t* text, CLSID* clsid);
+JOV_COM_API HRESULT IIDFromString(const wchar_t* text, IID* iid);
 // A new random (version 4) GUID.
-HRESULT CoCreateGuid(GUID* guid);
+JOV_COM_API HRESULT CoCreateGuid(GUID* guid);
 
 // Task memory, as the COM allocator hands it out: text answers of the Co calls.
-void* CoTaskMemAlloc(std::size_t size);
-void* CoTaskMemRealloc(void* block, std::size_t size);
-void CoTaskMemFree(void* block);
+JOV_COM_API void* CoTaskMemAlloc(std::size_t size);
+JOV_COM_API void* CoTaskMemRealloc(void* block, std::size_t size);
+JOV_COM_API void CoTaskMemFree(void* block);

@@ -2,6 +2,7 @@
 // The COM interfaces that the system implements and calls, with their standard identifiers and
 // Windows slot order.
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 
 struct ITypeInfo;  // type information is not provided: GetTypeInfo answers E_NOTIMPL or no info
@@ -14,14 +15,14 @@ inline constexpr IID IID_IEnumConnectionPoints = jov::com::GuidLiteral(L"B196B28
 inline constexpr IID IID_IConnectionPoint = jov::com::GuidLiteral(L"B196B286-BAB4-101A-B69C-00AA00341D07");
 inline constexpr IID IID_IEnumConnections = jov::com::GuidLiteral(L"B196B287-BAB4-101A-B69C-00AA00341D07");
 
-struct IUnknown {
+struct JOV_COM_API IUnknown {
     virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0;
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 };
 using LPUNKNOWN = IUnknown*;
 
-struct IDispatch : IUnknown {
+struct JOV_COM_API IDispatch : IUnknown {
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
     virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
     virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
@@ -30,7 +31,7 @@ struct IDispatch : IUnknown {
 };
 using LPDISPATCH = IDispatch*;
 
-struct IClassFactory : IUnknown {
+struct JOV_COM_API IClassFactory : IUnknown {
     virtual HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) = 0;
     virtual HRESULT LockServer(BOOL fLock) = 0;
 };
@@ -39,26 +40,26 @@ using LPCLASSFACTORY = IClassFactory*;
 struct IConnectionPoint;
 struct IConnectionPointContainer;
 
-struct CONNECTDATA {
+struct JOV_COM_API CONNECTDATA {
     IUnknown* pUnk;
     DWORD dwCookie;
 };
 
-struct IEnumConnections : IUnknown {
+struct JOV_COM_API IEnumConnections : IUnknown {
     virtual HRESULT Next(ULONG cConnections, CONNECTDATA* rgcd, ULONG* pcFetched) = 0;
     virtual HRESULT Skip(ULONG cConnections) = 0;
     virtual HRESULT Reset() = 0;
     virtual HRESULT Clone(IEnumConnections** ppEnum) = 0;
 };
 
-struct IEnumConnectionPoints : IUnknown {
+struct JOV_COM_API IEnumConnectionPoints : IUnknown {
     virtual HRESULT Next(ULONG cConnections, IConnectionPoint** ppCP, ULONG* pcFetched) = 0;
     virtual HRESULT Skip(ULONG cConnections) = 0;
     virtual HRESULT Reset() = 0;
     virtual HRESULT Clone(IEnumConnectionPoints** ppEnum) = 0;
 };
 
-struct IConnectionPoint : IUnknown {
+struct JOV_COM_API IConnectionPoint : IUnknown {
     virtual HRESULT GetConnectionInterface(IID* pIID) = 0;
     virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** ppCPC) = 0;
     virtual HRESULT Advise(IUnknown* pUnkSink, DWORD* pdwCookie) = 0;
@@ -66,7 +67,7 @@ struct IConnectionPoint : IUnknown {
     virtual HRESULT EnumConnections(IEnumConnections** ppEnum) = 0;
 };
 
-struct IConnectionPointContainer : IUnknown {
+struct JOV_COM_API IConnectionPointContainer : IUnknown {
     virtual HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) = 0;
     virtual HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) = 0;
 };

@@ -10,13 +10,14 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/com/export.h"
 #include "platform/com/local_socket.h"
 
 namespace jov::com {
 
 class Connection;
 
-class IoThread {
+class JOV_COM_API IoThread {
 public:
     static IoThread& Instance();
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/com/export.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresults.h"
 
@@ -19,7 +20,7 @@ namespace jov::com::net {
 using Deadline = std::chrono::steady_clock::time_point;
 
 // A file descriptor closed when it goes.
-class UniqueFd {
+class JOV_COM_API UniqueFd {
 public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
@@ -43,39 +44,39 @@ private:
 
 // The folder of the sockets and locks: RuntimeFolder()/com, made 0700 when missing and
 // refused (empty path) when it is not a folder of ours that only we can enter.
-std::filesystem::path ComFolder();
-std::filesystem::path ClassSocketPath(REFCLSID clsid);
-std::filesystem::path ClassLockPath(REFCLSID clsid);
-std::filesystem::path ProcessSocketPath(pid_t pid);
-std::filesystem::path RunningObjectFolder();
+JOV_COM_API std::filesystem::path ComFolder();
+JOV_COM_API std::filesystem::path ClassSocketPath(REFCLSID clsid);
+JOV_COM_API std::filesystem::path ClassLockPath(REFCLSID clsid);
+JOV_COM_API std::filesystem::path ProcessSocketPath(pid_t pid);
+JOV_COM_API std::filesystem::path RunningObjectFolder();
 
 // A listening socket at the path (non-blocking). A socket file that nobody listens on is
 // replaced; CO_E_OBJISREG when a live listener holds the path.
-HRESULT Listen(const std::filesystem::path& path, UniqueFd& out);
+JOV_COM_API HRESULT Listen(const std::filesystem::path& path, UniqueFd& out);
 // Connects (non-blocking afterwards). REGDB_E_CLASSNOTREG-like failures are told apart by the
 // caller from the result: HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when nothing listens.
-HRESULT Connect(const std::filesystem::path& path, UniqueFd& out);
+JOV_COM_API HRESULT Connect(const std::filesystem::path& path, UniqueFd& out);
 // Accepts one waiting connection (non-blocking); invalid when none is waiting.
-UniqueFd Accept(int listenFd);
+JOV_COM_API UniqueFd Accept(int listenFd);
 
 // The peer's user id is ours (or the hook's answer while a test replaces it).
-bool PeerIsSameUser(int fd);
+JOV_COM_API bool PeerIsSameUser(int fd);
 // Tests replace how the peer's user id is read (null restores SO_PEERCRED).
-void SetPeerUidReaderForTesting(bool (*reader)(int fd, uid_t* uid));
+JOV_COM_API void SetPeerUidReaderForTesting(bool (*reader)(int fd, uid_t* uid));
 // The peer's process id (0 when unknown).
-pid_t PeerPid(int fd);
+JOV_COM_API pid_t PeerPid(int fd);
 
 // Writes everything, waiting for room until the deadline. False when the peer is gone or the
 // time is up.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline);
+JOV_COM_API bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline);
 
 // An eventfd for waking a waiting thread.
-UniqueFd MakeEventFd();
-void Signal(int eventFd);
-void Drain(int eventFd);
+JOV_COM_API UniqueFd MakeEventFd();
+JOV_COM_API void Signal(int eventFd);
+JOV_COM_API void Drain(int eventFd);
 
 // A lock file held with flock while it is open.
-class FileLock {
+class JOV_COM_API FileLock {
 public:
     // Waits for the lock until the deadline; Held() tells whether it was taken.
     FileLock(const std::filesystem::path& path, Deadline deadline);

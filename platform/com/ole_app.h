@@ -7,26 +7,27 @@
 // (it was started for embedding or automation), the application ends: its main window is
 // closed, or its thread is told to quit. Started by the user, it stays.
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 // Initialises OLE on the calling thread (a single-threaded apartment); FALSE on failure.
-BOOL AfxOleInit();
+JOV_COM_API BOOL AfxOleInit();
 // Revokes the class factories, then (unless bJustRevoke) leaves the apartment.
-void AfxOleTerm(BOOL bJustRevoke = FALSE);
+JOV_COM_API void AfxOleTerm(BOOL bJustRevoke = FALSE);
 
-void AfxOleLockApp();
-void AfxOleUnlockApp();
+JOV_COM_API void AfxOleLockApp();
+JOV_COM_API void AfxOleUnlockApp();
 // TRUE when no object holds the application.
-BOOL AfxOleCanExitApp();
+JOV_COM_API BOOL AfxOleCanExitApp();
 // TRUE: the user controls the application, which then stays when the last object goes.
-void AfxOleSetUserCtrl(BOOL bUserCtrl);
-BOOL AfxOleGetUserCtrl();
+JOV_COM_API void AfxOleSetUserCtrl(BOOL bUserCtrl);
+JOV_COM_API BOOL AfxOleGetUserCtrl();
 // What happens when the count reaches 0 (see above); called by AfxOleUnlockApp.
-void AfxOleOnReleaseAllObjects();
+JOV_COM_API void AfxOleOnReleaseAllObjects();
 
 // The settings of the thread's message filter. The pending delay bounds how long a caller
 // waits for the answer of another process (60 s unless set); there are no busy dialogs here.
-class COleMessageFilter {
+class JOV_COM_API COleMessageFilter {
 public:
     BOOL Register() { return TRUE; }
     void Revoke() {}
@@ -41,9 +42,9 @@ public:
     DWORD m_nRetryReply = 10000;
 };
 
-COleMessageFilter* AfxOleGetMessageFilter();
+JOV_COM_API COleMessageFilter* AfxOleGetMessageFilter();
 
 namespace jov::com {
 // Tests reset the process-wide OLE state (lock count, user control).
-void ResetOleAppState();
+JOV_COM_API void ResetOleAppState();
 }  // namespace jov::com

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 
 namespace jov::com {
@@ -13,7 +14,7 @@ namespace jov::com {
 inline constexpr double kMinOleDate = -657434.0;          // 0100-01-01
 inline constexpr double kMaxOleDate = 2958465.9999999884;  // 9999-12-31 23:59:59.999
 
-struct OleDateParts {
+struct JOV_COM_API OleDateParts {
     int year = 0;
     int month = 0;   // 1-12
     int day = 0;     // 1-31
@@ -24,28 +25,28 @@ struct OleDateParts {
     int dayOfYear = 0;  // 1 = January 1st
 };
 
-bool IsValidOleDate(double date);
+JOV_COM_API bool IsValidOleDate(double date);
 // Days between 1899-12-30 and the given calendar date (negative before it); no range check.
-long long DaysFromCivil(long long year, unsigned month, unsigned day);
+JOV_COM_API long long DaysFromCivil(long long year, unsigned month, unsigned day);
 // The serial of a calendar date and time; false when a field is out of range or the year lies
 // outside 100-9999.
-bool OleDateFromParts(int year, int month, int day, int hour, int minute, int second, DATE& out);
+JOV_COM_API bool OleDateFromParts(int year, int month, int day, int hour, int minute, int second, DATE& out);
 // The calendar date and time of a serial, rounded to the nearest second; false out of range.
-bool OleDateToParts(DATE date, OleDateParts& out);
-double OleDateToLinear(DATE date);
-DATE OleDateFromLinear(double linear);
+JOV_COM_API bool OleDateToParts(DATE date, OleDateParts& out);
+JOV_COM_API double OleDateToLinear(DATE date);
+JOV_COM_API DATE OleDateFromLinear(double linear);
 
 // The text Automation gives a date: "M/D/YYYY", "h:mm:ss AM" or both (a date whose day part is
 // 0 shows its time only). VAR_DATEVALUEONLY / VAR_TIMEVALUEONLY choose one part.
-std::wstring FormatOleDate(DATE date, DWORD flags = 0);
+JOV_COM_API std::wstring FormatOleDate(DATE date, DWORD flags = 0);
 // Reads the usual written forms: "2024-03-05", "3/5/2024", "5 Mar 2024", "March 5, 2024", each
 // optionally followed by a time "14:30", "2:30:15 PM" or "T14:30:15.250", or a time alone.
 // Two-digit years 00-29 are 20xx, 30-99 19xx. DISP_E_TYPEMISMATCH when the text is not a date.
-HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out);
+JOV_COM_API HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out);
 
 }  // namespace jov::com
 
 // The Automation conversions between a SYSTEMTIME and an OLE date (to the second; FALSE for a
 // date outside 100-9999 or an impossible field).
-INT SystemTimeToVariantTime(const SYSTEMTIME* lpSystemTime, DATE* pvtime);
-INT VariantTimeToSystemTime(DATE vtime, SYSTEMTIME* lpSystemTime);
+JOV_COM_API INT SystemTimeToVariantTime(const SYSTEMTIME* lpSystemTime, DATE* pvtime);
+JOV_COM_API INT VariantTimeToSystemTime(DATE vtime, SYSTEMTIME* lpSystemTime);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/cstring.h"
 
@@ -11,7 +12,7 @@ namespace jov::com {
 struct OleDateParts;
 }
 
-class COleDateTimeSpan {
+class JOV_COM_API COleDateTimeSpan {
 public:
     enum DateTimeSpanStatus { valid = 0, invalid = 1, null = 2 };
 
@@ -52,7 +53,7 @@ private:
     long long TotalSeconds() const;
 };
 
-class COleDateTime {
+class JOV_COM_API COleDateTime {
 public:
     enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };
 

@@ -17,6 +17,7 @@
 
 #include <cstdarg>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/ole_exception.h"
 
@@ -48,7 +49,7 @@
 #define VTS_PUNKNOWN "\x4D"
 #define VTS_PUI1 "\x51"
 
-class COleDispatchDriver {
+class JOV_COM_API COleDispatchDriver {
 public:
     COleDispatchDriver() = default;
     // Takes over one reference of the dispatch when bAutoRelease (the driver releases it).

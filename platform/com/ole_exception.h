@@ -2,10 +2,11 @@
 // The exceptions of the OLE classes, thrown as pointers as the class library does:
 //   try { ... } catch (COleDispatchException* e) { ...; e->Delete(); }
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/cstring.h"
 
-class CException {
+class JOV_COM_API CException {
 public:
     virtual ~CException() = default;
     // Frees a thrown exception; the catcher calls it once.
@@ -18,7 +19,7 @@ protected:
 };
 
 // A failed OLE call: its status code.
-class COleException : public CException {
+class JOV_COM_API COleException : public CException {
 public:
     explicit COleException(SCODE sc) : m_sc(sc) {}
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
@@ -30,7 +31,7 @@ public:
 };
 
 // An exception raised by the callee of a dispatch call (DISP_E_EXCEPTION with its EXCEPINFO).
-class COleDispatchException : public CException {
+class JOV_COM_API COleDispatchException : public CException {
 public:
     COleDispatchException(LPCTSTR description, UINT helpId, WORD code)
         : m_wCode(code), m_strDescription(description ? description : L""), m_dwHelpContext(helpId) {}
@@ -44,19 +45,19 @@ public:
     SCODE m_scError = 0;
 };
 
-[[noreturn]] void AfxThrowOleException(SCODE sc);
-[[noreturn]] void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
+[[noreturn]] JOV_COM_API void AfxThrowOleException(SCODE sc);
+[[noreturn]] JOV_COM_API void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
 // Throws a COleException for a failed status; does nothing for a success.
-void AfxCheckError(SCODE sc);
+JOV_COM_API void AfxCheckError(SCODE sc);
 
 namespace jov::com {
 
 // The system's text for a status code ("Type mismatch.", "The RPC server is unavailable." ...);
 // "Unknown error 0x80004005"-style text for codes without one.
-CString HresultText(HRESULT hr);
+JOV_COM_API CString HresultText(HRESULT hr);
 
 // Fills an EXCEPINFO from a dispatch exception (the BSTRs belong to the caller) and back.
-void FillExcepInfo(const COleDispatchException& e, EXCEPINFO* info);
-COleDispatchException* DispatchExceptionFromExcepInfo(EXCEPINFO& info);
+JOV_COM_API void FillExcepInfo(const COleDispatchException& e, EXCEPINFO* info);
+JOV_COM_API COleDispatchException* DispatchExceptionFromExcepInfo(EXCEPINFO& info);
 
 }  // namespace jov::com

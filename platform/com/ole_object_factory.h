@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/com/automation_object.h"
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/win/document.h"
 #include "platform/win/object.h"
 
 class CDocTemplate;
 
-class COleObjectFactory {
+class JOV_COM_API COleObjectFactory {
 public:
     COleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass, BOOL bMultiInstance, LPCTSTR lpszProgID);
     // For classes that are not run-time classes.
@@ -67,7 +68,7 @@ private:
 };
 
 // A document that is an automation object: the client's last Release closes it.
-class CAutomationDocument : public CDocument, public CAutomationObject {
+class JOV_COM_API CAutomationDocument : public CDocument, public CAutomationObject {
 public:
     CAutomationDocument() = default;
 
@@ -75,7 +76,7 @@ protected:
     void OnFinalRelease() override;
 };
 
-class COleTemplateServer : public COleObjectFactory {
+class JOV_COM_API COleTemplateServer : public COleObjectFactory {
 public:
     COleTemplateServer();
     // Serves the template's documents under the class id; bMultiInstance as for

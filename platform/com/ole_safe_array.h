@@ -2,9 +2,10 @@
 // COleSafeArray: a VARIANT that owns a SAFEARRAY, with the class library's operations. Indices
 // are LONG (32-bit, as on Windows). Failures throw COleException (see ole_exception.h).
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 
-class COleSafeArray : public tagVARIANT {
+class JOV_COM_API COleSafeArray : public tagVARIANT {
 public:
     COleSafeArray();
     // Copies of an array of the given element kind, or of an array variant.

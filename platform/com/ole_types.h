@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/com/export.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresults.h"
 #include "platform/win/win_types.h"
@@ -66,7 +67,7 @@ enum VARENUM : VARTYPE {
     VT_TYPEMASK = 0x0FFF,
 };
 
-struct SAFEARRAYBOUND {
+struct JOV_COM_API SAFEARRAYBOUND {
     ULONG cElements;
     LONG lLbound;
 };
@@ -74,7 +75,7 @@ struct SAFEARRAYBOUND {
 // As on Windows, rgsabound lists the dimensions from the last to the first (rgsabound[0] is the
 // rightmost dimension), and the first index varies fastest in the data. The descriptor is
 // allocated with room for cDims bounds.
-struct SAFEARRAY {
+struct JOV_COM_API SAFEARRAY {
     USHORT cDims;
     USHORT fFeatures;
     ULONG cbElements;
@@ -94,7 +95,7 @@ inline constexpr USHORT FADF_DISPATCH = 0x0400;
 inline constexpr USHORT FADF_VARIANT = 0x0800;
 inline constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 
-struct tagVARIANT {
+struct JOV_COM_API tagVARIANT {
     VARTYPE vt;
     WORD wReserved1;
     WORD wReserved2;
@@ -170,14 +171,14 @@ inline constexpr DISPID DISPID_UNKNOWN = -1;
 inline constexpr DISPID DISPID_PROPERTYPUT = -3;
 
 // Arguments of a dispatch call: rgvarg holds them in reverse order (the last argument first).
-struct DISPPARAMS {
+struct JOV_COM_API DISPPARAMS {
     VARIANTARG* rgvarg;
     DISPID* rgdispidNamedArgs;
     UINT cArgs;
     UINT cNamedArgs;
 };
 
-struct EXCEPINFO {
+struct JOV_COM_API EXCEPINFO {
     WORD wCode;
     WORD wReserved;
     BSTR bstrSource;

@@ -2,13 +2,14 @@
 // COleVariant: a VARIANT that owns its value, with the class library's constructors. Failures
 // of the Automation calls throw COleException (see ole_exception.h).
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/cstring.h"
 
 class COleDateTime;
 class COleSafeArray;
 
-class COleVariant : public tagVARIANT {
+class JOV_COM_API COleVariant : public tagVARIANT {
 public:
     COleVariant();
     COleVariant(const VARIANT& src);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 namespace jov::com {
@@ -19,7 +20,7 @@ class Connection;
 // Asked of any interface: a proxy answers with its RemoteObject (without a reference).
 inline constexpr IID IID_IRemoteObjectInternal = GuidLiteral(L"5A0D7E51-8C3B-4F0E-B1E2-6D4C9A7B3F10");
 
-class RemoteObject {
+class JOV_COM_API RemoteObject {
 public:
     RemoteObject(std::shared_ptr<Connection> connection, std::uint32_t oid);
     ~RemoteObject();

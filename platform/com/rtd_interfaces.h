@@ -4,19 +4,20 @@
 // calls or serves them across processes registers their marshalers once
 // (RegisterRtdInterfaces), after which their methods travel as dispatch calls by dispid.
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 inline constexpr IID IID_IRtdServer = jov::com::GuidLiteral(L"EC0E6191-DB51-11D3-8F3E-00C04F3651B8");
 inline constexpr IID IID_IRTDUpdateEvent = jov::com::GuidLiteral(L"A43788C1-D91B-11D3-8F39-00C04F3651B8");
 
-struct IRTDUpdateEvent : IDispatch {
+struct JOV_COM_API IRTDUpdateEvent : IDispatch {
     virtual HRESULT UpdateNotify() = 0;
     virtual HRESULT get_HeartbeatInterval(LONG* plRetVal) = 0;
     virtual HRESULT put_HeartbeatInterval(LONG plRetVal) = 0;
     virtual HRESULT Disconnect() = 0;
 };
 
-struct IRtdServer : IDispatch {
+struct JOV_COM_API IRtdServer : IDispatch {
     virtual HRESULT ServerStart(IRTDUpdateEvent* CallbackObject, LONG* pfRes) = 0;
     virtual HRESULT ConnectData(LONG TopicID, SAFEARRAY** Strings, VARIANT_BOOL* GetNewValues, VARIANT* pvarOut) = 0;
     virtual HRESULT RefreshData(LONG* TopicCount, SAFEARRAY** parrayOut) = 0;
@@ -40,5 +41,5 @@ inline constexpr DISPID kDisconnect = 12;
 
 namespace jov::com {
 // Makes both interfaces callable across processes (idempotent).
-void RegisterRtdInterfaces();
+JOV_COM_API void RegisterRtdInterfaces();
 }  // namespace jov::com

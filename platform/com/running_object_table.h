@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/protocol.h"
 #include "platform/com/wire_format.h"
@@ -15,7 +16,7 @@ namespace jov::com {
 
 class Connection;
 
-class RunningObjectTable {
+class JOV_COM_API RunningObjectTable {
 public:
     static RunningObjectTable& Instance();
 

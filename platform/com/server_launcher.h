@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/com/export.h"
 #include "platform/com/guid.h"
 #include "platform/com/local_socket.h"
 
@@ -12,7 +13,7 @@ namespace jov::com {
 // outlives it) and waits until the class's socket accepts a connection, the program ends, or
 // the deadline passes. CO_E_SERVER_EXEC_FAILURE when it could not be started or ended without
 // serving the class, RPC_E_TIMEOUT at the deadline.
-HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
+JOV_COM_API HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
                           net::UniqueFd& connected);
 
 }  // namespace jov::com

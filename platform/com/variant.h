@@ -1,31 +1,32 @@
 #pragma once
 // The VARIANT calls of OLE Automation: initialise, clear, copy and convert with the Windows rules.
 
+#include "platform/com/export.h"
 #include "platform/com/ole_types.h"
 
-void VariantInit(VARIANTARG* pvarg);
+JOV_COM_API void VariantInit(VARIANTARG* pvarg);
 // Frees what the variant owns (text, interface, array) and leaves it VT_EMPTY; a by-reference
 // variant owns nothing. DISP_E_BADVARTYPE for an unknown type, DISP_E_ARRAYISLOCKED for a
 // locked array (the variant is left as it was).
-HRESULT VariantClear(VARIANTARG* pvarg);
+JOV_COM_API HRESULT VariantClear(VARIANTARG* pvarg);
 // Clears the destination, then copies deeply: texts and arrays are duplicated, interfaces
 // AddRef'd; a by-reference variant copies the reference.
-HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
+JOV_COM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // As VariantCopy, but a by-reference source is copied as the value it refers to.
-HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
+JOV_COM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
 // Converts to vt into the destination (which may be the source). Windows rules: numbers round
 // half to even into integers, overflow gives DISP_E_OVERFLOW, texts parse as numbers, booleans
 // or dates (DISP_E_TYPEMISMATCH when they do not), VARIANT_TRUE is -1, an object converts
 // through its default member unless VARIANT_NOVALUEPROP is given.
-HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
-HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt);
+JOV_COM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
+JOV_COM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt);
 
 namespace jov::com {
 
 // True when vt is a type a VARIANT may carry (base type plus VT_ARRAY and VT_BYREF flags).
-bool IsValidVariantType(VARTYPE vt);
+JOV_COM_API bool IsValidVariantType(VARTYPE vt);
 // The value a by-reference variant refers to, as a by-value variant that owns nothing (do not
 // clear it). A VT_VARIANT reference gives the referred variant itself.
-HRESULT DereferenceVariant(const VARIANTARG* src, VARIANT& out);
+JOV_COM_API HRESULT DereferenceVariant(const VARIANTARG* src, VARIANT& out);
 
 }  // namespace jov::com

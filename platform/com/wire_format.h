@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/export.h"
 #include "platform/com/interfaces.h"
 
 namespace jov::com::wire {
@@ -24,7 +25,7 @@ class Reader;
 
 // Objects cross a connection as references that the connection's two sides understand; the
 // codec asks this interface to write and read them.
-class ObjectMarshaler {
+class JOV_COM_API ObjectMarshaler {
 public:
     virtual ~ObjectMarshaler() = default;
     // Writes a reference to a non-null interface pointer of the given kind.
@@ -36,7 +37,7 @@ public:
 inline constexpr std::size_t kMaxArrayDims = 16;
 inline constexpr int kMaxNesting = 8;
 
-class Writer {
+class JOV_COM_API Writer {
 public:
     explicit Writer(std::vector<std::uint8_t>& buffer) : buf_(buffer) {}
 
@@ -71,7 +72,7 @@ private:
     std::vector<std::uint8_t>& buf_;
 };
 
-class Reader {
+class JOV_COM_API Reader {
 public:
     Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
     explicit Reader(std::string_view bytes)
@@ -126,7 +127,7 @@ private:
 
 // The storage a callee gets for one argument sent by reference; it owns the values and
 // frees them when cleared.
-struct ArgumentSlot {
+struct JOV_COM_API ArgumentSlot {
     VARIANT value;  // the argument itself, or what a VT_VARIANT reference refers to
     VARIANT inner;  // what value refers to when value is itself a reference
     VARTYPE wireType = VT_EMPTY;

@@ -9,15 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/excel/export.h"
 #include "platform/excel/rtd_server.h"
 
 namespace jov::excel {
 
 // The server registered under the identifier, started through COM; null when there is none or it
 // cannot be created.
-std::unique_ptr<RtdServer> CreateComRtdServer(const std::wstring& progId);
+JOV_EXCEL_API std::unique_ptr<RtdServer> CreateComRtdServer(const std::wstring& progId);
 
 // Makes COM's RTD servers the default of every host the program creates from now on.
-void InstallComRtdServers();
+JOV_EXCEL_API void InstallComRtdServers();
 
 }  // namespace jov::excel

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/export.h"
+
 namespace jov::excel {
 
 // One argument in the form the type text asks for.
-struct EntryArgument {
+struct JOV_EXCEL_API EntryArgument {
     char code = 'B';             // 'C' text, 'B' double, 'R' XLOPER*, 'U' XLOPER12*
     const char* text = nullptr;  // 'C'
     double number = 0.0;         // 'B'
@@ -17,7 +19,7 @@ struct EntryArgument {
 };
 
 // The type text's return code and argument codes, without the modifiers "#", "!", "$".
-struct TypeText {
+struct JOV_EXCEL_API TypeText {
     char returnCode = 0;
     std::string argumentCodes;
     bool macroEquivalent = false;  // "#"
@@ -26,9 +28,9 @@ struct TypeText {
 };
 
 // False for a text the host cannot call: empty, or a code other than R, U, C and B.
-bool ReadTypeText(const std::string& text, bool excel12, TypeText& out);
+JOV_EXCEL_API bool ReadTypeText(const std::string& text, bool excel12, TypeText& out);
 
 // Calls the function and returns the pointer it returns.
-void* CallEntryPoint(void* function, const std::vector<EntryArgument>& arguments);
+JOV_EXCEL_API void* CallEntryPoint(void* function, const std::vector<EntryArgument>& arguments);
 
 }  // namespace jov::excel

@@ -13,6 +13,7 @@
 #include "platform/com/guid.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/ole_types.h"
+#include "platform/excel/export.h"
 #include "platform/win/cstring.h"
 
 namespace jov::excel {
@@ -30,7 +31,7 @@ inline constexpr DISPID kDispWorkbookOpen = 0x61F;
 inline constexpr DISPID kDispWorkbookActivate = 0x620;
 
 // One chart axis (Chart.Axes(type, group)).
-struct ExcelAxis {
+struct JOV_EXCEL_API ExcelAxis {
     double maximumScale = 10.0;
     double minimumScale = 0.0;
     bool maximumScaleIsAuto = true;
@@ -38,7 +39,7 @@ struct ExcelAxis {
 };
 
 // The axis of a chart that the add-in asks for; Excel's axis types: category 1, value 2.
-class ExcelAxisAccess {
+class JOV_EXCEL_API ExcelAxisAccess {
   public:
     virtual ~ExcelAxisAccess() = default;
     virtual HRESULT GetAxis(ExcelAxis* axis) = 0;
@@ -46,7 +47,7 @@ class ExcelAxisAccess {
 };
 
 // The Application object.
-struct ExcelApplication : IUnknown {
+struct JOV_EXCEL_API ExcelApplication : IUnknown {
     virtual HRESULT GetVersion(CString* version) = 0;
     virtual HRESULT RegisterXLL(const CString& path, bool* registered) = 0;
     // WorksheetFunction.RTD(progId, server, topic1, ...).
@@ -86,7 +87,7 @@ struct ExcelApplication : IUnknown {
 };
 
 // The COM add-in's connection events, in their slot order.
-struct IDTExtensibility2 : IDispatch {
+struct JOV_EXCEL_API IDTExtensibility2 : IDispatch {
     virtual HRESULT OnConnection(IUnknown* application, int mode, IUnknown* addInInstance,
                                  SAFEARRAY** custom) = 0;
     virtual HRESULT OnDisconnection(int mode, SAFEARRAY** custom) = 0;
@@ -96,12 +97,12 @@ struct IDTExtensibility2 : IDispatch {
 };
 
 // The ribbon as the add-in keeps it: Invalidate asks Excel to query the callbacks again.
-struct IRibbonUI : IUnknown {
+struct JOV_EXCEL_API IRibbonUI : IUnknown {
     virtual HRESULT Invalidate() = 0;
 };
 
 // The add-in's ribbon side: its XML and the callbacks, by control id.
-struct IRibbonExtensibility : IDispatch {
+struct JOV_EXCEL_API IRibbonExtensibility : IDispatch {
     virtual HRESULT GetCustomUI(const CString& ribbonId, BSTR* xml) = 0;
     virtual HRESULT OnRibbonLoad(IRibbonUI* ribbon) = 0;
     virtual HRESULT GetVisible(const CString& controlId, VARIANT_BOOL* visible) = 0;

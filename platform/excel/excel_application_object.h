@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "platform/excel/excel_application.h"
+#include "platform/excel/export.h"
 
 namespace jov::excel {
 
 class ExcelHost;
 
-class ExcelApplicationObject final : public ExcelApplication {
+class JOV_EXCEL_API ExcelApplicationObject final : public ExcelApplication {
   public:
     explicit ExcelApplicationObject(ExcelHost& host) : host_(host) {}
     // Excel lets go of what add-ins left with it: menu click sinks and event sinks.
@@ -85,7 +86,7 @@ class ExcelApplicationObject final : public ExcelApplication {
 };
 
 // The ribbon as the host keeps it for one add-in: counts Invalidate calls.
-class HostRibbonUI final : public IRibbonUI {
+class JOV_EXCEL_API HostRibbonUI final : public IRibbonUI {
   public:
     HRESULT QueryInterface(REFIID, void** out) override {
         if (out) *out = nullptr;
@@ -103,7 +104,7 @@ class HostRibbonUI final : public IRibbonUI {
     ULONG refs_ = 1;
 };
 
-class ComAddinHost {
+class JOV_EXCEL_API ComAddinHost {
   public:
     explicit ComAddinHost(ExcelHost& host);
     ~ComAddinHost();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/excel/excel_value.h"
+#include "platform/excel/export.h"
 #include "platform/excel/formula_text.h"
 #include "platform/excel/host_memory.h"
 #include "platform/excel/rtd_client.h"
@@ -32,7 +33,7 @@
 namespace jov::excel {
 
 // One call of xlfRegister, as the add-in made it.
-struct Registration {
+struct JOV_EXCEL_API Registration {
     std::string module;
     std::string procedure;
     std::string typeText;
@@ -50,26 +51,26 @@ struct Registration {
 };
 
 // One callback of the add-in (xlFree calls included, their arguments not read).
-struct CallbackCall {
+struct JOV_EXCEL_API CallbackCall {
     int function = 0;
     std::vector<ExcelValue> arguments;
     bool excel12 = false;  // through Excel12 rather than Excel4
 };
 
 // An answer in place of the host's: the return code and, on success, the value.
-struct CallbackAnswer {
+struct JOV_EXCEL_API CallbackAnswer {
     int returnCode = xlretSuccess;
     ExcelValue value;
 };
 
 using CallbackScript = std::function<std::optional<CallbackAnswer>(const CallbackCall&)>;
 
-struct Alert {
+struct JOV_EXCEL_API Alert {
     std::string text;
     int type = 2;
 };
 
-class ExcelHost {
+class JOV_EXCEL_API ExcelHost {
   public:
     struct Options {
         std::string excelVersion = "16.0";  // what xlfGetWorkspace(2) answers

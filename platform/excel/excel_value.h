@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/export.h"
 #include "platform/excel/xlcall.h"
 
 namespace jov::excel {
@@ -15,7 +16,7 @@ namespace jov::excel {
 enum class ValueKind { kNil, kMissing, kNumber, kText, kBool, kError, kInt, kArray, kReference };
 
 // A rectangle of cells, rows and columns counted from 0.
-struct CellArea {
+struct JOV_EXCEL_API CellArea {
     int firstRow = 0;
     int lastRow = 0;
     int firstColumn = 0;
@@ -23,7 +24,7 @@ struct CellArea {
     friend bool operator==(const CellArea&, const CellArea&) = default;
 };
 
-struct ExcelValue {
+struct JOV_EXCEL_API ExcelValue {
     ValueKind kind = ValueKind::kNil;
     double number = 0.0;
     std::u16string text;
@@ -58,14 +59,14 @@ struct ExcelValue {
 };
 
 // The kind and the shown text, for messages.
-std::ostream& operator<<(std::ostream& out, const ExcelValue& value);
+JOV_EXCEL_API std::ostream& operator<<(std::ostream& out, const ExcelValue& value);
 
 // "#VALUE!", "#N/A", ...; "#ERR" for a code Excel does not know.
-std::string ErrorText(int code);
+JOV_EXCEL_API std::string ErrorText(int code);
 // The error code of an error text, or -1.
-int ErrorCodeFromText(const std::string& text);
+JOV_EXCEL_API int ErrorCodeFromText(const std::string& text);
 // A number as Excel's general format writes it: at most 15 significant digits, no trailing
 // zeros, exponent form for very large and very small magnitudes ("1E+20").
-std::string GeneralNumberText(double value);
+JOV_EXCEL_API std::string GeneralNumberText(double value);
 
 }  // namespace jov::excel

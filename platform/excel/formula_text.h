@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/excel/excel_value.h"
+#include "platform/excel/export.h"
 
 namespace jov::excel {
 
-struct FormulaArgument {
+struct JOV_EXCEL_API FormulaArgument {
     enum class Kind { kValue, kReference, kMissing };
     Kind kind = Kind::kMissing;
     ExcelValue value;   // kValue
@@ -19,15 +20,15 @@ struct FormulaArgument {
     CellArea area;      // kReference
 };
 
-struct ParsedFormula {
+struct JOV_EXCEL_API ParsedFormula {
     std::string name;
     std::vector<FormulaArgument> arguments;
 };
 
 // False with a message for text that is not one call.
-bool ParseFormula(const std::string& text, ParsedFormula& formula, std::string& error);
+JOV_EXCEL_API bool ParseFormula(const std::string& text, ParsedFormula& formula, std::string& error);
 
 // Reads "A1" / "$B$12" into row and column counted from 0; false for anything else.
-bool ParseCellText(const std::string& text, int& row, int& column);
+JOV_EXCEL_API bool ParseCellText(const std::string& text, int& row, int& column);
 
 }  // namespace jov::excel

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <unordered_set>
 
+#include "platform/excel/export.h"
+
 namespace jov::excel {
 
-class HostMemory {
+class JOV_EXCEL_API HostMemory {
   public:
     HostMemory() = default;
     HostMemory(const HostMemory&) = delete;

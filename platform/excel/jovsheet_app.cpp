@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/apartment.h"
+#include "platform/com/com_runtime.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/win/folders.h"
@@ -23,6 +25,21 @@ constexpr const char* kUsage =
     "  --loader PATH          the loader library (default: libjov2init.so beside the add-in, if any)\n"
     "  --excel-version V      the Excel version to play (default 16.0; 11.0 or older: the older API)\n"
     "  --watch                stay and print cells again as RTD brings new values (Ctrl+C ends)\n";
+
+// Excel's thread is a single-threaded apartment, and the COM add-in and the RTD servers' calls
+// back run in it: the host's thread enters one for as long as the host runs.
+class HostApartment {
+public:
+    HostApartment() : entered_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~HostApartment() {
+        if (entered_) CoUninitialize();
+    }
+    HostApartment(const HostApartment&) = delete;
+    HostApartment& operator=(const HostApartment&) = delete;
+
+private:
+    bool entered_;
+};
 
 void PrintAlerts(ExcelHost& host, std::ostream& err) {
     for (const Alert& alert : host.Alerts()) err << "alert: " << alert.text << "\n";
@@ -73,6 +90,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     const bool addinGiven = !addin.empty();
     if (!addinGiven) addin = ProgramFolder() / "libjov2.so";
 
+    HostApartment apartment;
     ExcelHost host(options);
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
@@ -96,6 +114,9 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
                 << parsed.name << "\n";
         out << host.Evaluate(cell, formula).DisplayText() << "\n" << std::flush;
+        // What was posted to the host meanwhile goes through its message hooks, as Excel's
+        // message loop runs between calculations.
+        host.ProcessMessages();
         PrintAlerts(host, err);
     };
     if (formulas.empty()) {
@@ -110,7 +131,13 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     }
 
     while (watch && !stop.load()) {
-        if (!host.WaitForRtdUpdate(std::chrono::milliseconds(200))) continue;
+        // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
+        // waits there (elsewhere it comes on another thread and only the update is waited for).
+        auto current = jov::com::Apartment::Current();
+        const bool ownApartment = current && current->IsOwnerThread();
+        if (ownApartment) current->WaitAndRunPending(200);
+        host.ProcessMessages();
+        if (!host.WaitForRtdUpdate(std::chrono::milliseconds(ownApartment ? 0 : 200))) continue;
         for (const auto& [cell, value] : host.RefreshRtd())
             out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n"
                 << std::flush;

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <iosfwd>
 
+#include "platform/excel/export.h"
+
 namespace jov::excel {
 
 // Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
 // usage). The loop of --watch ends when `stop` becomes true.
-int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
+JOV_EXCEL_API int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
                 const std::atomic<bool>& stop);
 
 }  // namespace jov::excel

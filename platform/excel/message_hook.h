@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/excel/export.h"
 #include "platform/win/messages.h"
 
 namespace jov::excel {
@@ -12,9 +13,9 @@ namespace jov::excel {
 using GetMessageHook = std::function<void(const MSG& message)>;
 
 // Returns the hook's handle (never 0).
-int InstallGetMessageHook(GetMessageHook hook);
-void RemoveGetMessageHook(int handle);
+JOV_EXCEL_API int InstallGetMessageHook(GetMessageHook hook);
+JOV_EXCEL_API void RemoveGetMessageHook(int handle);
 // Runs every hook on one message (the host's message loop calls it).
-void RunGetMessageHooks(const MSG& message);
+JOV_EXCEL_API void RunGetMessageHooks(const MSG& message);
 
 }  // namespace jov::excel

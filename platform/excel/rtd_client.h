@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/export.h"
 #include "platform/excel/rtd_server.h"
 #include "platform/excel/workbook.h"
 
 namespace jov::excel {
 
-class RtdClient {
+class JOV_EXCEL_API RtdClient {
   public:
     RtdClient() = default;
     ~RtdClient();

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/excel/excel_value.h"
+#include "platform/excel/export.h"
 
 namespace jov::excel {
 
 // The host's side of IRTDUpdateEvent. UpdateNotify may be called from any thread.
-class RtdUpdateEvent {
+class JOV_EXCEL_API RtdUpdateEvent {
   public:
     virtual void UpdateNotify() = 0;
 
@@ -24,7 +25,7 @@ class RtdUpdateEvent {
     ~RtdUpdateEvent() = default;
 };
 
-class RtdServer {
+class JOV_EXCEL_API RtdServer {
   public:
     virtual ~RtdServer() = default;
     // A positive answer means the server is ready; the callback stays valid until ServerTerminate.

@@ -7,20 +7,21 @@
 #include <string>
 
 #include "platform/excel/excel_value.h"
+#include "platform/excel/export.h"
 
 namespace jov::excel {
 
 // DATEVALUE: the serial of the day a text names ("19 January 2024", "2024-01-19", "1/19/2024",
 // "Jan 19, 2024"); a time in the text is ignored. Nothing for a text that names no day.
-std::optional<double> DateValue(const std::u16string& text);
+JOV_EXCEL_API std::optional<double> DateValue(const std::u16string& text);
 
 // VALUE: a number text (blanks around it, a sign, decimals, an exponent, a trailing "%"), else a
 // date text; nothing otherwise.
-std::optional<double> NumberFromText(const std::u16string& text);
+JOV_EXCEL_API std::optional<double> NumberFromText(const std::u16string& text);
 
 // The value converted to one of the types of `typeMask` (xltypeNum, xltypeStr, xltypeBool,
 // xltypeInt, xltypeErr, xltypeNil, xltypeMulti bits); nothing when it cannot be. The value must
 // not be a reference (resolve it first). An array converts through its top-left element.
-std::optional<ExcelValue> CoerceValue(const ExcelValue& value, int typeMask, bool excel12);
+JOV_EXCEL_API std::optional<ExcelValue> CoerceValue(const ExcelValue& value, int typeMask, bool excel12);
 
 }  // namespace jov::excel

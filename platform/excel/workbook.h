@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "platform/excel/excel_value.h"
+#include "platform/excel/export.h"
 
 namespace jov::excel {
 
 // One cell: its sheet's id, row and column counted from 0.
-struct CellAddress {
+struct JOV_EXCEL_API CellAddress {
     IDSHEET sheet = 0;
     int row = 0;
     int column = 0;
     friend auto operator<=>(const CellAddress&, const CellAddress&) = default;
 };
 
-class Workbook {
+class JOV_EXCEL_API Workbook {
   public:
     explicit Workbook(std::string name = "Book1.xlsx", std::string firstSheet = "Sheet1");
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/win_thread.h"
 
 class CDocTemplate;
@@ -17,7 +18,7 @@ inline constexpr UINT ID_FILE_NEW = 0xE100;
 inline constexpr UINT ID_APP_ABOUT = 0xE140;
 inline constexpr UINT ID_APP_EXIT = 0xE141;
 
-class CWinApp : public CWinThread {
+class JOV_WIN_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
@@ -48,6 +49,6 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-CWinApp* AfxGetApp();
+JOV_WIN_API CWinApp* AfxGetApp();
 // The calling thread's main window, else the application's.
-CWnd* AfxGetMainWnd();
+JOV_WIN_API CWnd* AfxGetMainWnd();

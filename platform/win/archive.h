@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/file.h"
 #include "platform/win/win_types.h"
 
-class CArchiveException {
+class JOV_WIN_API CArchiveException {
   public:
     enum Cause {
         none,
@@ -40,7 +41,7 @@ class CArchiveException {
     CString m_strFileName;
 };
 
-class CArchive {
+class JOV_WIN_API CArchive {
   public:
     enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2 };
 

@@ -5,11 +5,12 @@
 
 #include <chrono>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 namespace jov {
 
-class Clock {
+class JOV_WIN_API Clock {
   public:
     using time_point = std::chrono::system_clock::time_point;
     using duration = std::chrono::system_clock::duration;
@@ -31,15 +32,15 @@ class Clock {
 };
 
 // Conversions that the clock's "now" forms are made of, for any instant.
-Clock::local_time_point ToLocalTime(Clock::time_point utc);
-SYSTEMTIME ToSystemTime(Clock::time_point utc);                 // UTC parts
-SYSTEMTIME ToLocalSystemTime(Clock::time_point utc);            // local parts
-SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local);  // the parts of a local wall time
+JOV_WIN_API Clock::local_time_point ToLocalTime(Clock::time_point utc);
+JOV_WIN_API SYSTEMTIME ToSystemTime(Clock::time_point utc);                 // UTC parts
+JOV_WIN_API SYSTEMTIME ToLocalSystemTime(Clock::time_point utc);            // local parts
+JOV_WIN_API SYSTEMTIME SystemTimeFromLocal(Clock::local_time_point local);  // the parts of a local wall time
 // Days since 1899-12-30 with the time of day as the fraction (dates from that day on).
-double OleDateFromSystemTime(const SYSTEMTIME& time);
+JOV_WIN_API double OleDateFromSystemTime(const SYSTEMTIME& time);
 
 }  // namespace jov
 
 // The clock's now in local time and in UTC, as Windows fills them.
-void GetLocalTime(SYSTEMTIME* time);
-void GetSystemTime(SYSTEMTIME* time);
+JOV_WIN_API void GetLocalTime(SYSTEMTIME* time);
+JOV_WIN_API void GetSystemTime(SYSTEMTIME* time);

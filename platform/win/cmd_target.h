@@ -5,15 +5,16 @@
 // this object's map. Classes that pass commands on (frame -> view -> document -> template,
 // frame -> application) override OnCmdMsg.
 
+#include "platform/win/export.h"
 #include "platform/win/message_map.h"
 #include "platform/win/object.h"
 
 // Filled by OnCmdMsg when asked only whether a handler exists.
-struct AFX_CMDHANDLERINFO {
+struct JOV_WIN_API AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
 };
 
-class CCmdTarget : public CObject {
+class JOV_WIN_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;

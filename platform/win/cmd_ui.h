@@ -4,11 +4,12 @@
 // UI layer, or a test, to read.
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 class CCmdTarget;
 
-class CCmdUI {
+class JOV_WIN_API CCmdUI {
 public:
     CCmdUI() = default;
     explicit CCmdUI(UINT nID) : m_nID(nID) {}

@@ -11,11 +11,12 @@
 // hold. A callback that never returns is cut off after a time limit, kCrashCallbackSeconds unless set (SIGALRM's default
 // action ends the process), and a second crash while the callback runs ends the process at once.
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 namespace jov::win {
 
-struct CrashCallbackInfo {
+struct JOV_WIN_API CrashCallbackInfo {
     int signalNumber = 0;
     DWORD threadId = 0;  // the crashing thread
 };
@@ -25,18 +26,18 @@ using CrashCallback = int (*)(const CrashCallbackInfo& info, void* userData);
 
 inline constexpr unsigned kCrashCallbackSeconds = 10;
 // Changes the time limit of the callback (whole seconds, at least 1).
-void SetCrashCallbackTimeLimit(unsigned seconds);
+JOV_WIN_API void SetCrashCallbackTimeLimit(unsigned seconds);
 
 // Installs the handler for the process and gives the calling thread its alternate stack. 0 on
 // success; non-zero when a handler is already installed or a signal action could not be set.
-int InstallCrashHandler(CrashCallback callback, void* userData);
+JOV_WIN_API int InstallCrashHandler(CrashCallback callback, void* userData);
 // Restores the signal actions that were in force before; 0 on success, 1 when none was installed.
-int UninstallCrashHandler();
-bool IsCrashHandlerInstalled();
+JOV_WIN_API int UninstallCrashHandler();
+JOV_WIN_API bool IsCrashHandlerInstalled();
 
 // Per thread: an alternate signal stack, so that a crash by stack overflow on this thread still
 // reaches the callback. 0 on success.
-int InstallCrashHandlerOnCurrentThread();
-int UninstallCrashHandlerFromCurrentThread();
+JOV_WIN_API int InstallCrashHandlerOnCurrentThread();
+JOV_WIN_API int UninstallCrashHandlerFromCurrentThread();
 
 }  // namespace jov::win

@@ -5,9 +5,10 @@
 
 #include <mutex>
 
+#include "platform/win/export.h"
 #include "platform/win/sync_object.h"
 
-class CCriticalSection : public CSyncObject {
+class JOV_WIN_API CCriticalSection : public CSyncObject {
     DECLARE_DYNAMIC(CCriticalSection)
 public:
     CCriticalSection() = default;

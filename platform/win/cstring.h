@@ -10,9 +10,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
-class CString {
+class JOV_WIN_API CString {
 public:
     CString() = default;
     CString(const wchar_t* s) : s_(s ? s : L"") {}
@@ -154,7 +155,7 @@ private:
 
 // The translation of MFC's wide-build format into glibc's: %s/%S/%hs -> %ls, %c/%C/%hc -> %lc,
 // %I64d -> %lld. Exposed for tests.
-std::wstring TranslateMfcFormat(const wchar_t* format);
+JOV_WIN_API std::wstring TranslateMfcFormat(const wchar_t* format);
 
 template <>
 struct std::hash<CString> {

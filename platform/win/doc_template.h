@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/win/cmd_target.h"
+#include "platform/win/export.h"
 
 class CDocument;
 class CFrameWnd;
 
-class CDocTemplate : public CCmdTarget {
+class JOV_WIN_API CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     // Closes the documents still open.
@@ -56,7 +57,7 @@ protected:
     UINT m_nUntitledCount = 0;
 };
 
-class CMultiDocTemplate : public CDocTemplate {
+class JOV_WIN_API CMultiDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CMultiDocTemplate)
 public:
     CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
@@ -65,7 +66,7 @@ public:
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
 };
 
-class CSingleDocTemplate : public CDocTemplate {
+class JOV_WIN_API CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 public:
     CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,

@@ -7,11 +7,12 @@
 
 #include "platform/win/cmd_target.h"
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 
 class CDocTemplate;
 class CView;
 
-class CDocument : public CCmdTarget {
+class JOV_WIN_API CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 public:
     CDocument() = default;

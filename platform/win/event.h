@@ -4,9 +4,10 @@
 // releases the threads waiting at that moment (one for an auto-reset event) and leaves the
 // event reset. Events are process-local: there are no named events.
 
+#include "platform/win/export.h"
 #include "platform/win/sync_object.h"
 
-class CEvent : public CSyncObject {
+class JOV_WIN_API CEvent : public CSyncObject {
     DECLARE_DYNAMIC(CEvent)
 public:
     explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE);
@@ -18,8 +19,8 @@ public:
     BOOL Unlock() override { return TRUE; }
 };
 
-HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
+JOV_WIN_API HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                    LPCTSTR lpName = nullptr);
-BOOL SetEvent(HANDLE hEvent);
-BOOL ResetEvent(HANDLE hEvent);
-BOOL PulseEvent(HANDLE hEvent);
+JOV_WIN_API BOOL SetEvent(HANDLE hEvent);
+JOV_WIN_API BOOL ResetEvent(HANDLE hEvent);
+JOV_WIN_API BOOL PulseEvent(HANDLE hEvent);

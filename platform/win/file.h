@@ -6,10 +6,11 @@
 // As in MFC, the share mode shareCompat (the default) denies every other opener.
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 // Why an open or a file operation failed, in MFC's terms.
-class CFileException {
+class JOV_WIN_API CFileException {
   public:
     enum Cause {
         none,
@@ -40,7 +41,7 @@ class CFileException {
     CString m_strFileName;
 };
 
-class CFile {
+class JOV_WIN_API CFile {
   public:
     enum OpenFlags : UINT {
         modeRead = 0x0000,

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 
+#include "platform/win/export.h"
+
 namespace jov {
 
-class FileShareLock {
+class JOV_WIN_API FileShareLock {
   public:
     enum : unsigned { kRead = 1, kWrite = 2 };
 

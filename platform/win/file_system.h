@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 inline constexpr DWORD MAX_PATH = 260;
@@ -20,7 +21,7 @@ inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
-struct WIN32_FIND_DATA {
+struct JOV_WIN_API WIN32_FIND_DATA {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
     FILETIME ftLastAccessTime;
@@ -37,48 +38,48 @@ using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
 
 // Copies a file with its last-write time. With failIfExists an existing target is kept and the
 // copy fails with ERROR_FILE_EXISTS; otherwise the target is replaced.
-BOOL CopyFile(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists);
+JOV_WIN_API BOOL CopyFile(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists);
 // Moves or renames a file or folder; an existing target fails with ERROR_ALREADY_EXISTS. A file
 // moves across file systems by copy and delete.
-BOOL MoveFile(LPCWSTR existingFile, LPCWSTR newFile);
+JOV_WIN_API BOOL MoveFile(LPCWSTR existingFile, LPCWSTR newFile);
 // MoveFile with options. MOVEFILE_REPLACE_EXISTING replaces an existing target file in one step
 // (a reader sees the old file or the new one, never a mix); a target held open by a CFile gives
 // ERROR_SHARING_VIOLATION, as on Windows.
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
-BOOL MoveFileEx(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags);
+JOV_WIN_API BOOL MoveFileEx(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags);
 // Deletes a file; a folder gives ERROR_ACCESS_DENIED, a file that is open (CFile) gives
 // ERROR_SHARING_VIOLATION, as on Windows.
-BOOL DeleteFile(LPCWSTR file);
+JOV_WIN_API BOOL DeleteFile(LPCWSTR file);
 // Makes one folder; its parent must exist (ERROR_PATH_NOT_FOUND), an existing entry gives
 // ERROR_ALREADY_EXISTS. The security attributes are not used.
-BOOL CreateDirectory(LPCWSTR folder, const void* securityAttributes);
+JOV_WIN_API BOOL CreateDirectory(LPCWSTR folder, const void* securityAttributes);
 // FILE_ATTRIBUTE_* of an entry, INVALID_FILE_ATTRIBUTES when there is none.
-DWORD GetFileAttributes(LPCWSTR path);
+JOV_WIN_API DWORD GetFileAttributes(LPCWSTR path);
 
 // Wildcard search ("C:\x\*.csv"; '*' and '?' in the last element only). "." and ".." are not
 // returned; the entries come in name order. No match: INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when the folder is missing). The end of the
 // entries: FindNextFile gives FALSE with ERROR_NO_MORE_FILES.
-HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* found);
-BOOL FindNextFile(HANDLE search, WIN32_FIND_DATA* found);
-BOOL FindClose(HANDLE search);
+JOV_WIN_API HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* found);
+JOV_WIN_API BOOL FindNextFile(HANDLE search, WIN32_FIND_DATA* found);
+JOV_WIN_API BOOL FindClose(HANDLE search);
 
 namespace jov {
 
 // The native path of a Windows-style path.
-std::filesystem::path NativePath(LPCWSTR path);
+JOV_WIN_API std::filesystem::path NativePath(LPCWSTR path);
 
-bool PathExists(LPCWSTR path);
-bool FileExists(LPCWSTR path);    // an entry that is not a folder
-bool FolderExists(LPCWSTR path);  // a folder (or a link to one)
-std::optional<ULONGLONG> FileSize(LPCWSTR path);
-std::optional<std::chrono::system_clock::time_point> LastWriteTime(LPCWSTR path);
+JOV_WIN_API bool PathExists(LPCWSTR path);
+JOV_WIN_API bool FileExists(LPCWSTR path);    // an entry that is not a folder
+JOV_WIN_API bool FolderExists(LPCWSTR path);  // a folder (or a link to one)
+JOV_WIN_API std::optional<ULONGLONG> FileSize(LPCWSTR path);
+JOV_WIN_API std::optional<std::chrono::system_clock::time_point> LastWriteTime(LPCWSTR path);
 
 // A file time (100 ns since 1601) and back.
-FILETIME FileTimeFromTimePoint(std::chrono::system_clock::time_point time);
-std::chrono::system_clock::time_point TimePointFromFileTime(const FILETIME& time);
+JOV_WIN_API FILETIME FileTimeFromTimePoint(std::chrono::system_clock::time_point time);
+JOV_WIN_API std::chrono::system_clock::time_point TimePointFromFileTime(const FILETIME& time);
 
-struct FoundFile {
+struct JOV_WIN_API FoundFile {
     CString name;                // the entry's name
     std::filesystem::path path;  // its native path
     bool isFolder = false;
@@ -86,23 +87,23 @@ struct FoundFile {
     std::chrono::system_clock::time_point lastWrite;
 };
 // Every entry matching the pattern (see FindFirstFile), in name order; empty when none.
-std::vector<FoundFile> FindFiles(LPCWSTR pattern);
+JOV_WIN_API std::vector<FoundFile> FindFiles(LPCWSTR pattern);
 // Windows wildcards: '*' any run of characters, '?' one character; "*.*" matches every name.
-bool MatchesWildcard(const std::wstring& pattern, const std::wstring& name);
+JOV_WIN_API bool MatchesWildcard(const std::wstring& pattern, const std::wstring& name);
 
 // Makes the folder and every missing folder above it: ERROR_SUCCESS when it exists afterwards,
 // else the error (ERROR_ALREADY_EXISTS when a file has the name).
-DWORD CreateFolderChain(LPCWSTR folder);
+JOV_WIN_API DWORD CreateFolderChain(LPCWSTR folder);
 // Removes a folder with everything in it. Refused with ERROR_ACCESS_DENIED for "/", the user's
 // home folder, $JOV_HOME, the user's config, data and runtime folders and every folder above
 // any of them; ERROR_PATH_NOT_FOUND when it does not exist, ERROR_DIRECTORY for a file. A link
 // is removed, never followed.
-DWORD RemoveFolderTree(LPCWSTR folder);
+JOV_WIN_API DWORD RemoveFolderTree(LPCWSTR folder);
 // Whether RemoveFolderTree refuses the folder.
-bool IsProtectedFolder(LPCWSTR folder);
+JOV_WIN_API bool IsProtectedFolder(LPCWSTR folder);
 
 // Opens a web address or a file in the user's browser (xdg-open). Returns whether the opener
 // could be started; it is not waited for.
-bool OpenInBrowser(LPCWSTR urlOrFile);
+JOV_WIN_API bool OpenInBrowser(LPCWSTR urlOrFile);
 
 }  // namespace jov

@@ -9,13 +9,15 @@
 
 #include <filesystem>
 
+#include "platform/win/export.h"
+
 namespace jov {
 
-std::filesystem::path ConfigFolder();
-std::filesystem::path DataFolder();
-std::filesystem::path RuntimeFolder();
+JOV_WIN_API std::filesystem::path ConfigFolder();
+JOV_WIN_API std::filesystem::path DataFolder();
+JOV_WIN_API std::filesystem::path RuntimeFolder();
 
 // The folder of the running program (where the deliverables lie side by side).
-std::filesystem::path ProgramFolder();
+JOV_WIN_API std::filesystem::path ProgramFolder();
 
 }  // namespace jov

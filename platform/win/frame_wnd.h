@@ -4,12 +4,13 @@
 // map, then to the application. Frames are made with new and delete themselves when their
 // window is destroyed.
 
+#include "platform/win/export.h"
 #include "platform/win/window.h"
 
 class CView;
 class CDocument;
 
-class CFrameWnd : public CWnd {
+class JOV_WIN_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
     CFrameWnd() = default;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 namespace jov::win {
@@ -17,12 +18,12 @@ namespace jov::win {
 struct WaitBlock;
 
 // What a waiting thread brings to each object it waits on.
-struct WaitContext {
+struct JOV_WIN_API WaitContext {
     DWORD threadId = 0;
     std::uint64_t pulseSeen = 0;  // the object's pulse count when the wait began (events)
 };
 
-class KernelObject {
+class JOV_WIN_API KernelObject {
 public:
     virtual ~KernelObject() = default;
     KernelObject(const KernelObject&) = delete;
@@ -58,20 +59,20 @@ private:
 // signalled and takes them, or until the timeout passes. Returns WAIT_OBJECT_0 + index,
 // WAIT_ABANDONED_0 + index, WAIT_TIMEOUT or WAIT_FAILED (with the last error set). The
 // caller keeps the objects alive for the wait.
-DWORD WaitForObjects(KernelObject* const* objects, size_t count, bool waitAll, DWORD timeoutMs);
+JOV_WIN_API DWORD WaitForObjects(KernelObject* const* objects, size_t count, bool waitAll, DWORD timeoutMs);
 inline DWORD WaitForObject(KernelObject& object, DWORD timeoutMs) {
     KernelObject* one = &object;
     return WaitForObjects(&one, 1, false, timeoutMs);
 }
 
 // The process-wide handle table. Handles are never reused within a process.
-HANDLE InsertHandle(std::shared_ptr<KernelObject> object);
-std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
+JOV_WIN_API HANDLE InsertHandle(std::shared_ptr<KernelObject> object);
+JOV_WIN_API std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
 template <class T>
 std::shared_ptr<T> FindHandleAs(HANDLE handle) {
     return std::dynamic_pointer_cast<T>(FindHandle(handle));
 }
 // Removes the handle; returns its object (null when the handle was not open).
-std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle);
+JOV_WIN_API std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle);
 
 }  // namespace jov::win

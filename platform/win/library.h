@@ -7,28 +7,29 @@
 
 #include <filesystem>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 using FARPROC = void (*)();
 
-HMODULE LoadLibrary(LPCWSTR name);
+JOV_WIN_API HMODULE LoadLibrary(LPCWSTR name);
 inline HMODULE LoadLibraryW(LPCWSTR name) { return LoadLibrary(name); }
 // The address of an exported function or variable; cast it to its real type.
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
-BOOL FreeLibrary(HMODULE module);
+JOV_WIN_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+JOV_WIN_API BOOL FreeLibrary(HMODULE module);
 // The module of a library the process has already loaded (any form of its name), or null; it
 // never loads one. As on Windows the handle adds no reference: it stays valid while the library
 // stays loaded.
-HMODULE GetModuleHandle(LPCWSTR name);
+JOV_WIN_API HMODULE GetModuleHandle(LPCWSTR name);
 inline HMODULE GetModuleHandleW(LPCWSTR name) { return GetModuleHandle(name); }
 
 namespace jov {
 
 // The shared library file name for a Windows library name ("X.dll" -> "libX.so").
-std::filesystem::path SharedLibraryFileName(LPCWSTR name);
+JOV_WIN_API std::filesystem::path SharedLibraryFileName(LPCWSTR name);
 
 // The file of the program or library that holds the code or data at an address (empty when
 // none does): how a library finds its own folder.
-std::filesystem::path ModuleFileOf(const void* address);
+JOV_WIN_API std::filesystem::path ModuleFileOf(const void* address);
 
 }  // namespace jov

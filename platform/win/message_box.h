@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/hwnd.h"
 #include "platform/win/win_types.h"
 
@@ -54,12 +55,12 @@ inline constexpr int IDTRYAGAIN = 10;
 inline constexpr int IDCONTINUE = 11;
 
 // MFC's box: the caption is the application's name (jov::SetMessageBoxAppName).
-int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
-int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+JOV_WIN_API int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
+JOV_WIN_API int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 namespace jov {
 
-struct MessageBoxRequest {
+struct JOV_WIN_API MessageBoxRequest {
     HWND owner = nullptr;
     CString text;
     CString caption;
@@ -72,14 +73,14 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 // Installs `handler` for every later box and returns the one it replaces; an empty handler
 // restores the headless default.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+JOV_WIN_API MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The headless answer: the default button of the box's button set (MB_DEFBUTTONn, the first
 // button when n is past the set).
-int DefaultMessageBoxAnswer(UINT type);
+JOV_WIN_API int DefaultMessageBoxAnswer(UINT type);
 
 // The caption of AfxMessageBox; the program's file name until set (the application sets it).
-void SetMessageBoxAppName(const CString& name);
-CString MessageBoxAppName();
+JOV_WIN_API void SetMessageBoxAppName(const CString& name);
+JOV_WIN_API CString MessageBoxAppName();
 
 }  // namespace jov

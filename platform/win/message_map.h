@@ -33,6 +33,7 @@
 // not with &. Handlers may be private: the table is built inside a member function of the
 // class.
 
+#include "platform/win/export.h"
 #include "platform/win/messages.h"
 #include "platform/win/win_types.h"
 
@@ -45,7 +46,7 @@ inline constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 namespace jov::win {
 
-struct MessageArgs {
+struct JOV_WIN_API MessageArgs {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -57,7 +58,7 @@ using MessageHandler = LRESULT (*)(CCmdTarget* target, const MessageArgs& args);
 
 enum class EntryKind : unsigned char { End, Message, Command, UpdateCommandUI };
 
-struct MessageMapEntry {
+struct JOV_WIN_API MessageMapEntry {
     EntryKind kind;
     UINT message;                   // Message entries
     const UINT* registeredMessage;  // Message entries of a registered message: where its id is kept
@@ -66,14 +67,14 @@ struct MessageMapEntry {
     MessageHandler handler;
 };
 
-struct MessageMap {
+struct JOV_WIN_API MessageMap {
     const MessageMap* (*base)();
     const MessageMapEntry* entries;  // ends with an EntryKind::End entry
 };
 
 // The first entry for the message (or command id) along the chain from `map` to its bases.
-const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message);
-const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, UINT id);
+JOV_WIN_API const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message);
+JOV_WIN_API const MessageMapEntry* FindCommandEntry(const MessageMap* map, EntryKind kind, UINT id);
 
 }  // namespace jov::win
 

@@ -1,6 +1,6 @@
 #include "platform/win/message_queue.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -85,7 +85,7 @@ bool MessageQueue::Post(const MSG& msg) {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         posted_.push_back({msg, false});
-        signal = polling_;
+        signal = polling_ || drivers_ > 0;
     }
     // Woken after the lock is given back, the owner does not block on it at once.
     changed_.notify_all();
@@ -97,49 +97,143 @@ bool MessageQueue::Post(const MSG& msg) {
 }
 
 MessageQueue::~MessageQueue() {
+    if (readyFd_ >= 0) ::close(readyFd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 void MessageQueue::Notify() {
     changed_.notify_all();
-    if (polling_) {
+    SignalWake();
+}
+
+void MessageQueue::SignalWake() {
+    if (polling_ || drivers_ > 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof(one));
     }
 }
 
-void MessageQueue::SetExternalSource(int fd, std::function<void()> onReady) {
+bool MessageQueue::EnsureReadyFd() {
+    if (readyFd_ >= 0) return true;
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    readyFd_ = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = wakeFd_;
+    if (wakeFd_ < 0 || readyFd_ < 0 || epoll_ctl(readyFd_, EPOLL_CTL_ADD, wakeFd_, &event) != 0) {
+        if (readyFd_ >= 0) ::close(readyFd_);
+        if (wakeFd_ >= 0) ::close(wakeFd_);
+        readyFd_ = wakeFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool MessageQueue::AddExternalSource(int fd, std::function<void()> onReady) {
+    if (fd < 0 || !onReady) return false;
     std::lock_guard lock(mutex_);
-    if (fd >= 0 && wakeFd_ < 0) wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    externalFd_ = fd;
-    onExternal_ = fd >= 0 ? std::move(onReady) : nullptr;
+    if (!EnsureReadyFd() || fd == wakeFd_ || fd == readyFd_) return false;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    auto it = sources_.find(fd);
+    if (it != sources_.end()) {
+        // The same descriptor again: a new onReady. Re-registered in case the descriptor was
+        // closed and its number reused since, which drops it from the epoll set.
+        if (epoll_ctl(readyFd_, EPOLL_CTL_MOD, fd, &event) != 0 &&
+            epoll_ctl(readyFd_, EPOLL_CTL_ADD, fd, &event) != 0) {
+            return false;
+        }
+        it->second = std::make_shared<std::function<void()>>(std::move(onReady));
+        return true;
+    }
+    if (epoll_ctl(readyFd_, EPOLL_CTL_ADD, fd, &event) != 0) return false;
+    sources_.emplace(fd, std::make_shared<std::function<void()>>(std::move(onReady)));
+    return true;
+}
+
+bool MessageQueue::RemoveExternalSource(int fd) {
+    std::lock_guard lock(mutex_);
+    if (sources_.erase(fd) == 0) return false;
+    epoll_ctl(readyFd_, EPOLL_CTL_DEL, fd, nullptr);  // fails harmlessly when already closed
+    return true;
+}
+
+int MessageQueue::AttachDriver() {
+    std::lock_guard lock(mutex_);
+    if (!EnsureReadyFd()) return -1;
+    ++drivers_;
+    // Whatever arrived before the driver came is found by its first look.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof(one));
+    return readyFd_;
+}
+
+void MessageQueue::DetachDriver() {
+    std::lock_guard lock(mutex_);
+    if (drivers_ > 0) --drivers_;
+}
+
+int MessageQueue::MillisecondsToWork() {
+    std::lock_guard lock(mutex_);
+    if (!sent_.empty() || !posted_.empty() || quitPending_) return 0;
+    const auto next = NextTimerDue(nullptr, 0, 0);
+    if (next == Clock::time_point::max()) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+void MessageQueue::ServeReady() {
+    std::unique_lock lock(mutex_);
+    if (readyFd_ >= 0) PollSources(lock, 0);
+    RunSentMessages(lock);
 }
 
 void MessageQueue::WaitLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
-    if (externalFd_ < 0) {
+    if (sources_.empty()) {
         if (deadline == Clock::time_point::max())
             changed_.wait(lock);
         else
             changed_.wait_until(lock, deadline);
         return;
     }
-    polling_ = true;
-    const int fd = externalFd_;
-    lock.unlock();
     int timeout = -1;
     if (deadline != Clock::time_point::max()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         timeout = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
     }
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeout);
-    if (ready > 0 && (fds[0].revents & POLLIN)) {
-        std::uint64_t value;
-        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof(value));
+    PollSources(lock, timeout);
+}
+
+void MessageQueue::PollSources(std::unique_lock<std::mutex>& lock, int timeoutMs) {
+    constexpr int kBatch = 16;
+    polling_ = true;
+    const int readyFd = readyFd_;
+    const int wakeFd = wakeFd_;
+    lock.unlock();
+    epoll_event events[kBatch];
+    const int count = epoll_wait(readyFd, events, kBatch, timeoutMs);
+    int ready[kBatch];
+    int readyCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (events[i].data.fd == wakeFd) {
+            std::uint64_t value;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd, &value, sizeof(value));
+        } else {
+            ready[readyCount++] = events[i].data.fd;
+        }
     }
-    if (ready > 0 && fds[1].revents && onExternal_) onExternal_();
     lock.lock();
     polling_ = false;
+    for (int i = 0; i < readyCount; ++i) {
+        // Looked up afresh: an earlier onReady may have removed or replaced this source.
+        auto it = sources_.find(ready[i]);
+        if (it == sources_.end()) continue;
+        auto onReady = it->second;
+        lock.unlock();
+        (*onReady)();
+        lock.lock();
+    }
 }
 
 bool MessageQueue::PostOnce(const MSG& msg) {
@@ -379,9 +473,11 @@ BOOL PostToThread(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam, bool o
 
 namespace jov::win {
 
-void SetMessageWaitSource(int fd, std::function<void()> onReady) {
-    MessageQueue::Current()->SetExternalSource(fd, std::move(onReady));
+bool AddMessageWaitSource(int fd, std::function<void()> onReady) {
+    return MessageQueue::Current()->AddExternalSource(fd, std::move(onReady));
 }
+
+bool RemoveMessageWaitSource(int fd) { return MessageQueue::Current()->RemoveExternalSource(fd); }
 
 }  // namespace jov::win
 

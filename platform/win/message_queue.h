@@ -6,17 +6,19 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/win/export.h"
 #include "platform/win/messages.h"
 
 namespace jov::win {
 
 struct SentMessage;
 
-class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
+class JOV_WIN_API MessageQueue : public std::enable_shared_from_this<MessageQueue> {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -56,11 +58,22 @@ public:
     // its windows are forgotten.
     void Close();
 
-    // An outside source of work that the owning thread waits for together with its messages
-    // (as MsgWaitForMultipleObjects lets a thread wait for handles and messages): while the
-    // thread waits in GetMessage or WaitMessage, the descriptor becoming readable makes it call
-    // onReady (on the thread, outside the queue's lock) and wait on. -1 removes it.
-    void SetExternalSource(int fd, std::function<void()> onReady);
+    // Outside sources of work that the owning thread waits for together with its messages
+    // (see AddMessageWaitSource in messages.h). Owner thread only.
+    bool AddExternalSource(int fd, std::function<void()> onReady);
+    bool RemoveExternalSource(int fd);
+
+    // For a foreign loop that serves this queue on the owning thread (ThreadQueueDriver).
+    // While attached, every change also signals ReadyFd(); the descriptor is readable when
+    // work arrived or an outside source is ready.
+    int AttachDriver();
+    void DetachDriver();
+    // 0 when there is work to take now, -1 when nothing is due until ReadyFd() wakes, else the
+    // milliseconds until the next timer is due.
+    int MillisecondsToWork();
+    // Without waiting: runs the outside sources that are ready and the messages sent to this
+    // thread.
+    void ServeReady();
 
 private:
     struct Posted {
@@ -77,8 +90,14 @@ private:
 
     // With mutex_ held: wakes the owner, whichever way it waits.
     void Notify();
-    // With `lock` held: waits for a change until the deadline, serving the outside source.
+    // With `lock` held: waits for a change until the deadline, serving the outside sources.
     void WaitLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline);
+    // With `lock` held: waits up to timeoutMs (0: not at all) on the wake descriptor and the
+    // outside sources and runs the onReady of those that are ready.
+    void PollSources(std::unique_lock<std::mutex>& lock, int timeoutMs);
+    // With mutex_ held: the descriptor that gathers the wake event and the outside sources.
+    bool EnsureReadyFd();
+    void SignalWake();
 
     // With mutex_ held.
     bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
@@ -95,10 +114,12 @@ private:
     std::deque<Posted> posted_;
     std::deque<std::shared_ptr<SentMessage>> sent_;
     std::vector<Timer> timers_;
-    int externalFd_ = -1;               // owner thread only
-    std::function<void()> onExternal_;  // owner thread only
-    int wakeFd_ = -1;                   // an eventfd, made with the outside source
-    bool polling_ = false;              // the owner waits in poll() rather than on changed_
+    // Outside sources by descriptor; a callback is shared so that it survives its own removal.
+    std::map<int, std::shared_ptr<std::function<void()>>> sources_;
+    int readyFd_ = -1;       // an epoll set of wakeFd_ and the sources, made on first need
+    int wakeFd_ = -1;        // an eventfd, signalled while the owner cannot see changed_
+    bool polling_ = false;   // the owner waits on readyFd_ rather than on changed_
+    int drivers_ = 0;        // foreign loops attached; they wait on readyFd_
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;

@@ -8,14 +8,16 @@
 //   - the quit request of PostQuitMessage, returned as WM_QUIT once no posted message is left;
 //   - timers: a due timer yields one WM_TIMER when nothing else is waiting; a timer that
 //     falls behind still has at most one WM_TIMER pending (Windows coalesces them the same way).
-// Waiting blocks on a condition variable with the next timer as deadline; nothing polls.
+// Waiting blocks on a condition variable with the next timer as deadline (on an epoll set of
+// the outside descriptors when the thread watches any, see AddMessageWaitSource); nothing polls.
 
+#include "platform/win/export.h"
 #include "platform/win/hwnd.h"
 #include <functional>
 
 #include "platform/win/win_types.h"
 
-struct MSG {
+struct JOV_WIN_API MSG {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -49,32 +51,32 @@ inline constexpr UINT PM_REMOVE = 0x0001;
 // (HWND)-1 only thread messages (hwnd null), else only that window's. A range of 0, 0 takes
 // every message; WM_QUIT is taken whatever the range.
 // GetMessage blocks until a message comes; it returns FALSE for WM_QUIT, else TRUE.
-BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+JOV_WIN_API BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+JOV_WIN_API BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Blocks until the queue has something new for the thread (running sent messages meanwhile).
-BOOL WaitMessage();
+JOV_WIN_API BOOL WaitMessage();
 // Calls the window of the message (on the thread that owns it) or the timer's TIMERPROC;
 // thread messages (hwnd null) have no window and return 0.
-LRESULT DispatchMessage(const MSG* lpMsg);
+JOV_WIN_API LRESULT DispatchMessage(const MSG* lpMsg);
 // There are no keyboard messages to translate; kept for message loops written as on Windows.
 inline BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 // FALSE with ERROR_INVALID_THREAD_ID when the thread has no queue (not started by this
 // layer and never used one, or ended).
-BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+JOV_WIN_API BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Posts only when the same message (same id, a thread message) is not already waiting in the
 // thread's queue from an earlier PostThreadMessageOnce; TRUE either way. Once the thread has
 // taken the message off its queue, the next call posts again. This is the "request a pass
 // unless one is pending" of worker threads, without a flag that can get out of step.
-BOOL PostThreadMessageOnce(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+JOV_WIN_API BOOL PostThreadMessageOnce(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Ends the calling thread's message loop: GetMessage returns FALSE with WM_QUIT and
 // wParam = nExitCode once the posted messages before it are taken.
-void PostQuitMessage(int nExitCode);
+JOV_WIN_API void PostQuitMessage(int nExitCode);
 
 // Process-wide message ids from 0xC000 for a name, for windows and threads alike; the same
 // name (compared without regard to case) gives the same id. 0 with ERROR_INVALID_PARAMETER
 // for an empty name.
-UINT RegisterWindowMessage(LPCTSTR lpString);
+JOV_WIN_API UINT RegisterWindowMessage(LPCTSTR lpString);
 
 // Timers. With hWnd null the timer belongs to the calling thread: nIDEvent is ignored unless
 // it names a timer of this thread (which is then reset), and the new id is returned; WM_TIMER
@@ -82,16 +84,21 @@ UINT RegisterWindowMessage(LPCTSTR lpString);
 // thread, wParam = nIDEvent, and the return is nIDEvent (1 for id 0). Periods under 10 ms
 // count as 10 ms. With lpTimerFunc, DispatchMessage calls it instead of the window.
 // 0 with ERROR_INVALID_WINDOW_HANDLE for a window that does not exist.
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+JOV_WIN_API UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 // A thread timer is killed by its own thread. A WM_TIMER not yet taken goes with the timer.
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+JOV_WIN_API BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 namespace jov::win {
 
-// A descriptor that the calling thread's message waits (GetMessage, WaitMessage) also watch,
-// as a Windows thread waits for handles and messages at once: when it becomes readable while
-// the thread waits, onReady runs on the thread, which then waits on. One per thread; -1 removes
-// it. A layer that serves calls on a thread's message loop (COM) reads its sockets this way.
-void SetMessageWaitSource(int fd, std::function<void()> onReady);
+// Descriptors that the calling thread's message waits (GetMessage, WaitMessage, and a foreign
+// loop serving the queue through ThreadQueueDriver) also watch, as a Windows thread waits for
+// handles and messages at once: when one becomes readable while the thread waits, its onReady
+// runs on the thread (outside every lock), which then waits on. A thread watches any number of
+// them; adding a descriptor it already watches replaces that one's onReady, and false means the
+// descriptor cannot be watched. A layer that serves calls on a thread's message loop (COM) reads
+// its sockets this way. Called on the watching thread, before the descriptor is closed; once
+// RemoveMessageWaitSource returns, the onReady is not called again.
+JOV_WIN_API bool AddMessageWaitSource(int fd, std::function<void()> onReady);
+JOV_WIN_API bool RemoveMessageWaitSource(int fd);
 
 }  // namespace jov::win

@@ -9,9 +9,10 @@
 // ERROR_SUCCESS. A process or thread that ends while owning it abandons it: the next waiter
 // gets it with WAIT_ABANDONED. A named mutex waits only alone (not in WaitForMultipleObjects).
 
+#include "platform/win/export.h"
 #include "platform/win/sync_object.h"
 
-class CMutex : public CSyncObject {
+class JOV_WIN_API CMutex : public CSyncObject {
     DECLARE_DYNAMIC(CMutex)
 public:
     // When a named mutex cannot be made, m_hObject stays null and Lock fails; GetLastError
@@ -23,5 +24,5 @@ public:
     BOOL Unlock() override;
 };
 
-HANDLE CreateMutex(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCTSTR lpName);
-BOOL ReleaseMutex(HANDLE hMutex);
+JOV_WIN_API HANDLE CreateMutex(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCTSTR lpName);
+JOV_WIN_API BOOL ReleaseMutex(HANDLE hMutex);

@@ -7,11 +7,12 @@
 //   IMPLEMENT_DYNCREATE(CMyThread, CWinThread)          // in the .cpp
 //   AfxBeginThread(RUNTIME_CLASS(CMyThread), ...);
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 class CObject;
 
-struct CRuntimeClass {
+struct JOV_WIN_API CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     CObject* (*m_pfnCreateObject)();          // null for classes that cannot be made by class
@@ -22,7 +23,7 @@ struct CRuntimeClass {
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
 };
 
-class CObject {
+class JOV_WIN_API CObject {
 public:
     virtual ~CObject() = default;
     virtual CRuntimeClass* GetRuntimeClass() const;

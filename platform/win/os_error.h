@@ -4,18 +4,19 @@
 
 #include <filesystem>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 namespace jov {
 
 // The Win32 code closest to errno `err`; an unknown value gives ERROR_GEN_FAILURE.
-DWORD Win32ErrorFromErrno(int err);
+JOV_WIN_API DWORD Win32ErrorFromErrno(int err);
 
 // As Win32ErrorFromErrno for a failure on `path`: a missing entry is ERROR_FILE_NOT_FOUND when
 // its folder exists and ERROR_PATH_NOT_FOUND when the folder is missing too, as Windows tells.
-DWORD Win32ErrorFromErrno(int err, const std::filesystem::path& path);
+JOV_WIN_API DWORD Win32ErrorFromErrno(int err, const std::filesystem::path& path);
 
 // errno translated, then stored as the calling thread's last error; returns the code.
-DWORD SetLastErrorFromErrno(int err);
+JOV_WIN_API DWORD SetLastErrorFromErrno(int err);
 
 }  // namespace jov

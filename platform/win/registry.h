@@ -21,6 +21,7 @@
 // whose key was deleted gives ERROR_KEY_DELETED. A handle opened without the access right an
 // operation needs gives ERROR_ACCESS_DENIED.
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 struct HKEY__;
@@ -71,43 +72,43 @@ inline constexpr DWORD REG_MAX_VALUE_NAME = 16383;
 
 // Creates the key and every missing key above it, or opens it. `subKey` may be empty (a new
 // handle to hKey). The class, options and security attributes are accepted and not kept.
-LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+JOV_WIN_API LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
                     REGSAM samDesired, const void* securityAttributes, PHKEY result, LPDWORD disposition);
-LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD options, REGSAM samDesired, PHKEY result);
-LONG RegCloseKey(HKEY hKey);
+JOV_WIN_API LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD options, REGSAM samDesired, PHKEY result);
+JOV_WIN_API LONG RegCloseKey(HKEY hKey);
 
 // `valueName` null or empty: the key's default value. With `data` null the size alone is given.
-LONG RegQueryValueEx(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+JOV_WIN_API LONG RegQueryValueEx(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                      LPDWORD dataSize);
-LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+JOV_WIN_API LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                    DWORD dataSize);
-LONG RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+JOV_WIN_API LONG RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD dataSize);
-LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+JOV_WIN_API LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD dataSize);
-LONG RegDeleteValue(HKEY hKey, LPCWSTR valueName);
+JOV_WIN_API LONG RegDeleteValue(HKEY hKey, LPCWSTR valueName);
 
 // Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some, as Windows); an empty
 // `subKey` deletes hKey's own key. A root cannot be deleted.
-LONG RegDeleteKey(HKEY hKey, LPCWSTR subKey);
+JOV_WIN_API LONG RegDeleteKey(HKEY hKey, LPCWSTR subKey);
 // Deletes the subkey with everything below it; a null `subKey` empties hKey's own key (its
 // subkeys and values) and keeps it.
-LONG RegDeleteTree(HKEY hKey, LPCWSTR subKey);
+JOV_WIN_API LONG RegDeleteTree(HKEY hKey, LPCWSTR subKey);
 
 // The index-th subkey's name; `nameSize` holds the buffer's characters (terminator included) and
 // receives the name's length. A buffer too small gives ERROR_MORE_DATA with the size needed
 // (terminator included). `lastWriteTime` receives the subkey's last change.
-LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
+JOV_WIN_API LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
                   LPDWORD classSize, PFILETIME lastWriteTime);
 // The index-th value: name as for RegEnumKeyEx, data as for RegQueryValueEx.
-LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
+JOV_WIN_API LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
                   LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Every change is committed when its call returns; flushing has nothing left to do.
-LONG RegFlushKey(HKEY hKey);
+JOV_WIN_API LONG RegFlushKey(HKEY hKey);
 
 // The old forms: full access, and RegSetValue writes the REG_SZ default value of a subkey
 // (created when missing).
-LONG RegCreateKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
-LONG RegOpenKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
-LONG RegSetValue(HKEY hKey, LPCWSTR subKey, DWORD type, LPCWSTR data, DWORD dataSize);
+JOV_WIN_API LONG RegCreateKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
+JOV_WIN_API LONG RegOpenKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
+JOV_WIN_API LONG RegSetValue(HKEY hKey, LPCWSTR subKey, DWORD type, LPCWSTR data, DWORD dataSize);

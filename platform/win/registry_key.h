@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/registry.h"
 
-class CRegKey {
+class JOV_WIN_API CRegKey {
   public:
     CRegKey() = default;
     explicit CRegKey(HKEY key) : m_hKey(key) {}

@@ -16,11 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win/export.h"
 #include "platform/win/win_types.h"
 
 namespace jov {
 
-class RegistryStore {
+class JOV_WIN_API RegistryStore {
   public:
     using KeyId = std::int64_t;
     static constexpr KeyId kCurrentUser = 1;

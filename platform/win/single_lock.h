@@ -2,9 +2,10 @@
 // CSingleLock: holds one synchronisation object (critical section, mutex or event) and
 // releases it when it goes out of scope, if it still holds it.
 
+#include "platform/win/export.h"
 #include "platform/win/sync_object.h"
 
-class CSingleLock {
+class JOV_WIN_API CSingleLock {
 public:
     explicit CSingleLock(CSyncObject* pObject, BOOL bInitialLock = FALSE);
     ~CSingleLock();

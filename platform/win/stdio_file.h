@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "platform/win/export.h"
 #include "platform/win/file.h"
 
-class CStdioFile : public CFile {
+class JOV_WIN_API CStdioFile : public CFile {
   public:
     CStdioFile() = default;
     ~CStdioFile() override;

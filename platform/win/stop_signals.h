@@ -5,12 +5,14 @@
 
 #include <functional>
 
+#include "platform/win/export.h"
+
 namespace jov::win {
 
 // Blocks the stop signals in the calling thread (call it before any other thread starts, so
 // that every thread inherits the mask) and starts a waiting thread that calls onStop with the
 // signal number for every stop signal that arrives. Once per process; false when the waiting
 // thread could not be started or it already runs.
-bool WatchStopSignals(std::function<void(int signalNumber)> onStop);
+JOV_WIN_API bool WatchStopSignals(std::function<void(int signalNumber)> onStop);
 
 }  // namespace jov::win

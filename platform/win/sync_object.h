@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/win/export.h"
 #include "platform/win/object.h"
 #include "platform/win/win_types.h"
 
@@ -11,7 +12,7 @@ namespace jov::win {
 class KernelObject;
 }
 
-class CSyncObject : public CObject {
+class JOV_WIN_API CSyncObject : public CObject {
     DECLARE_DYNAMIC(CSyncObject)
 public:
     ~CSyncObject() override;

@@ -5,15 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/export.h"
+
 namespace jov {
 
 // Invalid UTF-8 sequences become U+FFFD; no input makes these fail.
-std::wstring WideFromUtf8(std::string_view utf8);
+JOV_WIN_API std::wstring WideFromUtf8(std::string_view utf8);
 // Wide characters outside Unicode (or lone surrogates) become U+FFFD.
-std::string Utf8FromWide(std::wstring_view wide);
+JOV_WIN_API std::string Utf8FromWide(std::wstring_view wide);
 
 // UTF-16 (Excel's and COM's 16-bit text on the wire) <-> wide.
-std::u16string Utf16FromWide(std::wstring_view wide);
-std::wstring WideFromUtf16(std::u16string_view utf16);
+JOV_WIN_API std::u16string Utf16FromWide(std::wstring_view wide);
+JOV_WIN_API std::wstring WideFromUtf16(std::u16string_view utf16);
 
 }  // namespace jov

@@ -3,11 +3,12 @@
 // Views are made with new (normally by a document template, as a child of a frame) and
 // delete themselves when their window is destroyed, leaving their document.
 
+#include "platform/win/export.h"
 #include "platform/win/window.h"
 
 class CDocument;
 
-class CView : public CWnd {
+class JOV_WIN_API CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
     ~CView() override;

@@ -16,6 +16,7 @@
 // that insists on the process's main thread can have it.
 
 #include "platform/win/cmd_target.h"
+#include "platform/win/export.h"
 #include "platform/win/handle.h"
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
@@ -36,7 +37,7 @@ inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
 inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7fffffff;
 
-class CWinThread : public CCmdTarget {
+class JOV_WIN_API CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread();
@@ -98,25 +99,25 @@ private:
 // Starts a worker thread running pfnThreadProc(pParam), or a thread of a CWinThread class
 // made from its run-time class (DECLARE_DYNCREATE). With CREATE_SUSPENDED it waits for
 // ResumeThread. Null on failure.
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+JOV_WIN_API CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
                            int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
                            DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
-CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
+JOV_WIN_API CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0,
                            LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 
 // The CWinThread running on the calling thread (null on a thread of none).
-CWinThread* AfxGetThread();
+JOV_WIN_API CWinThread* AfxGetThread();
 
 // A pseudo handle meaning "the calling thread", accepted by the calls below.
-HANDLE GetCurrentThread();
+JOV_WIN_API HANDLE GetCurrentThread();
 // The previous suspend count (0: it was running); (DWORD)-1 for a bad handle.
-DWORD ResumeThread(HANDLE hThread);
+JOV_WIN_API DWORD ResumeThread(HANDLE hThread);
 // Priorities below normal lower the thread's scheduling priority (its nice value); higher
 // ones are recorded but cannot be granted without privileges.
-BOOL SetThreadPriority(HANDLE hThread, int nPriority);
-int GetThreadPriority(HANDLE hThread);
+JOV_WIN_API BOOL SetThreadPriority(HANDLE hThread, int nPriority);
+JOV_WIN_API int GetThreadPriority(HANDLE hThread);
 // STILL_ACTIVE while the thread runs, then its exit code.
-BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+JOV_WIN_API BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
 // Names the thread for debuggers and ps (pthread_setname_np: the first 15 bytes of UTF-8).
-HRESULT SetThreadDescription(HANDLE hThread, LPCWSTR lpThreadDescription);
+JOV_WIN_API HRESULT SetThreadDescription(HANDLE hThread, LPCWSTR lpThreadDescription);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/win/export.h"
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -141,11 +143,11 @@ inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // The calling thread's last error, as Windows keeps it.
-DWORD GetLastError();
-void SetLastError(DWORD error);
+JOV_WIN_API DWORD GetLastError();
+JOV_WIN_API void SetLastError(DWORD error);
 
 // A calendar time split into its parts, as GetLocalTime and GetSystemTime fill it.
-struct SYSTEMTIME {
+struct JOV_WIN_API SYSTEMTIME {
     WORD wYear;
     WORD wMonth;      // 1..12
     WORD wDayOfWeek;  // 0 = Sunday
@@ -158,7 +160,7 @@ struct SYSTEMTIME {
 using LPSYSTEMTIME = SYSTEMTIME*;
 
 // 100-nanosecond intervals since 1601-01-01 UTC, split into two 32-bit halves.
-struct FILETIME {
+struct JOV_WIN_API FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };

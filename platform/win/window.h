@@ -13,6 +13,7 @@
 
 #include "platform/win/cmd_target.h"
 #include "platform/win/cstring.h"
+#include "platform/win/export.h"
 #include "platform/win/messages.h"
 
 class CFrameWnd;
@@ -22,7 +23,7 @@ inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 
-class CWnd : public CCmdTarget {
+class JOV_WIN_API CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
@@ -93,13 +94,13 @@ private:
     BOOL m_bVisible = FALSE;
 };
 
-BOOL IsWindow(HWND hWnd);
+JOV_WIN_API BOOL IsWindow(HWND hWnd);
 // FALSE with ERROR_INVALID_WINDOW_HANDLE for a handle that is not a window, and with
 // ERROR_ACCESS_DENIED on a thread that does not own the window.
-BOOL DestroyWindow(HWND hWnd);
+JOV_WIN_API BOOL DestroyWindow(HWND hWnd);
 // A null hWnd posts a thread message to the calling thread.
-BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+JOV_WIN_API BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+JOV_WIN_API LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // The id of the window's thread (0 for a handle that is not a window); the process id goes
 // to lpdwProcessId when given.
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+JOV_WIN_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);

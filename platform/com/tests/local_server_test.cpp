@@ -1,7 +1,9 @@
 // Local servers in separate processes: the test server and client of tests/fixtures, started
 // the way COM starts them.
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,7 @@
 #include "platform/com/tests/fixtures/test_request.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_key.h"
+#include "platform/win/thread_id.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -96,6 +99,16 @@ protected:
         EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)),
                   S_OK);
         return object;
+    }
+    // The test object's event connection point.
+    static CComPtr<IConnectionPoint> EventsOf(IDispatch* object) {
+        CComPtr<IConnectionPointContainer> container;
+        EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+        CComPtr<IConnectionPoint> point;
+        if (container) {
+            EXPECT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+        }
+        return point;
     }
     static LONG CallLong(IDispatch* object, DISPID dispid) {
         COleDispatchDriver driver(object, FALSE);
@@ -225,10 +238,8 @@ TEST_F(LocalServerTest, TenClientsAtOnceGetTheirOwnObjectsAndNeverInterleave) {
 TEST_F(LocalServerTest, EventsReachEveryAdvisedSinkAndAFailingOneIsSkipped) {
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     auto* first = new CSink;
     auto* broken = new CSink(true);
     auto* last = new CSink;
@@ -269,6 +280,63 @@ TEST_F(LocalServerTest, EventsReachEveryAdvisedSinkAndAFailingOneIsSkipped) {
     delete first;
     delete broken;
     delete last;
+}
+
+TEST_F(LocalServerTest, ThreadWaitsAtOnceOnItsQueueItsApartmentsSocketAndAnotherDescriptor) {
+    CComPtr<IDispatch> object = Create();
+    ASSERT_TRUE(object);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
+    auto* sink = new CSink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->GetInterface(), &cookie), S_OK);
+
+    // A pipe beside the apartment's connections, watched by the same waits.
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+    int pipeReads = 0;
+    ASSERT_TRUE(jov::win::AddMessageWaitSource(pipe[0], [&] {
+        char byte;
+        while (::read(pipe[0], &byte, 1) == 1) ++pipeReads;
+    }));
+
+    // The server fires from a timer after the call returned: the event comes in on the
+    // apartment's socket while this thread waits in GetMessage; meanwhile another thread
+    // writes to the pipe and posts to this thread.
+    COleDispatchDriver driver(object.p(), FALSE);
+    static BYTE later[] = VTS_I4;
+    driver.InvokeHelper(kFireLater, DISPATCH_METHOD, VT_EMPTY, nullptr, later, LONG(40));
+    const DWORD me = GetCurrentThreadId();
+    constexpr UINT WM_WORK = WM_APP + 21;
+    std::thread other([&] {
+        std::this_thread::sleep_for(milliseconds(20));
+        EXPECT_EQ(::write(pipe[1], "x", 1), 1);
+        PostThreadMessage(me, WM_WORK, 0, 0);
+    });
+    int posted = 0;
+    const UINT_PTR tick = ::SetTimer(nullptr, 0, 50, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG msg;
+    while ((sink->calls < 1 || pipeReads < 1 || posted < 1) && std::chrono::steady_clock::now() < deadline &&
+           GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_WORK) ++posted;
+        DispatchMessage(&msg);
+    }
+    ::KillTimer(nullptr, tick);
+    other.join();
+    EXPECT_EQ(sink->calls, 1);
+    EXPECT_EQ(sink->lastText, CString(L"later"));
+    EXPECT_EQ(sink->thread, std::this_thread::get_id());
+    EXPECT_EQ(pipeReads, 1);
+    EXPECT_EQ(posted, 1);
+
+    // Without the pipe the apartment is still served.
+    EXPECT_TRUE(jov::win::RemoveMessageWaitSource(pipe[0]));
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_GT(CallLong(object, kProcessId), 0);
+    delete sink;
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 TEST_F(LocalServerTest, KilledClientReleasesItsObjects) {
