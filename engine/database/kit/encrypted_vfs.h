@@ -1,0 +1,15 @@
+#pragma once
+#include <sqlite3.h>
+#include <string>
+namespace jov::database {
+// What a database file on disk is, read without opening it as a database.
+enum class DatabaseFileState { Missing, Empty, Plain, Encrypted, Unreadable };
+DatabaseFileState ProbeDatabaseFile(const std::string& utf8Path);
+// Result of OpenDatabaseFile beyond SQLite's code.
+enum class OpenOutcome { Opened, Created, WrongKey, Failed };
+// Opens a database file through the encrypting VFS. A file created here is encrypted with key;
+// an existing encrypted file opens only with the key it was written with (WrongKey otherwise, and
+// the file is left unchanged byte for byte); an existing plain SQLite file opens and stays plain;
+// ":memory:" is plain. On any outcome but Opened/Created *db is null.
+OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create, sqlite3** db);
+}  // namespace jov::database
