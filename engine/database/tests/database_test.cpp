@@ -1,0 +1,151 @@
+#include "engine/database/database.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/database/kit/encrypted_vfs.h"
+#include "engine/database/kit/kit_cursor.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/table_hist_calcs.h"
+#include "engine/database/tests/test_tables.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using jov::database::DatabaseFileState;
+using jov::database::ProbeDatabaseFile;
+using jov::database::test::AddBar;
+using jov::database::test::TestBarsTable;
+
+CString PathIn(const char* name) { return CString((jov::test::TestHome() / name).string()); }
+std::string FileOf(const CString& path) { return (path + kDatabaseExtension).ToUtf8(); }
+
+std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::int64_t CountRows(CVDBDatabase& database, const char* sql) {
+    auto result = database.RunSql(CString(sql));
+    return result && result->RowCount() == 1 ? result->Value(0, 0).AsInt64() : -1;
+}
+
+TEST(DatabaseOpenTest, MissingPathIsCreatedWithItsTableSetAndReopens) {
+    const CString path = PathIn("h2_test");
+    {
+        CVDBDatabase owner;
+        ASSERT_EQ(OpenLocalDatabase(&owner, path, 1), &owner);
+        ASSERT_TRUE(owner.IsOpen());
+        EXPECT_FALSE(owner.WasRolledBack());
+        EXPECT_TRUE(fs::exists(FileOf(path)));
+        EXPECT_EQ(owner.Kit()->UserVersion(), kTableSetVersion);
+        // The historic kind gains HistCalcs at every open.
+        CVDBTableHistCalcs calcs(&owner);
+        ASSERT_NE(calcs.GetKitTable(), nullptr);
+        owner.Kit()->Execute("INSERT INTO HistCalcs (fld_Long_A, fld_Blob) VALUES (7, x'0102')");
+    }
+    CVDBDatabase again;
+    OpenLocalDatabase(&again, path, 1);
+    ASSERT_TRUE(again.IsOpen());
+    EXPECT_FALSE(again.WasRolledBack());  // a clean close leaves no journal
+    EXPECT_EQ(CountRows(again, "SELECT count(*) FROM HistCalcs"), 1);
+}
+
+TEST(DatabaseOpenTest, PlainFileOpensStaysPlainAndOlderHistoricFilesGainHistCalcs) {
+    const CString path = PathIn("h2_plain");
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(FileOf(path).c_str(), &plain), SQLITE_OK);
+    sqlite3_exec(plain, "CREATE TABLE Other (x INTEGER); INSERT INTO Other VALUES (1)", nullptr, nullptr, nullptr);
+    sqlite3_close(plain);
+    ASSERT_EQ(ProbeDatabaseFile(FileOf(path)), DatabaseFileState::Plain);
+
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path, 1);
+    ASSERT_TRUE(owner.IsOpen());
+    EXPECT_NE(owner.GetTable(L"HistCalcs"), nullptr);
+    EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Other"), 1);
+    owner.Close();
+    EXPECT_EQ(ProbeDatabaseFile(FileOf(path)), DatabaseFileState::Plain);
+}
+
+TEST(DatabaseOpenTest, EmptyPathIsInMemoryAndWritesNothing) {
+    const auto before = std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator());
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    ASSERT_TRUE(owner.IsOpen());
+    TestBarsTable::CreateIn(owner);
+    TestBarsTable bars(&owner);
+    ASSERT_TRUE(AddBar(bars, L"IBM", 1000001, 45000, 1.0));
+    EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars"), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator()), before);
+}
+
+TEST(DatabaseOpenTest, UnusableFilesLeaveTheOwnerClosedAndUntouched) {
+    // A folder that does not exist, and a file that is not a database this key can read.
+    CVDBDatabase nowhere;
+    OpenLocalDatabase(&nowhere, PathIn("missing/folder/h2_x"), 1);
+    EXPECT_FALSE(nowhere.IsOpen());
+    EXPECT_EQ(nowhere.RunSql(L"SELECT 1"), nullptr);
+
+    const CString path = PathIn("h2_noise");
+    const std::string noise(8192, '\x5a');
+    std::ofstream(FileOf(path), std::ios::binary) << noise;
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path, 1);
+    EXPECT_FALSE(owner.IsOpen());
+    EXPECT_EQ(owner.GetTable(L"HistCalcs"), nullptr);
+    EXPECT_EQ(Bytes(FileOf(path)), noise);
+    // The open lock was released on that path: another thread can open.
+    bool opened = false;
+    std::thread([&] {
+        CVDBDatabase other;
+        opened = OpenLocalDatabase(&other, CString(), 3)->IsOpen();
+    }).join();
+    EXPECT_TRUE(opened);
+}
+
+TEST(DatabaseOpenTest, RunSqlAnswersNullForARejectedStatement) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    EXPECT_EQ(owner.RunSql(L"SELECT * FROM NoSuchTable"), nullptr);
+    EXPECT_EQ(owner.RunSql(L"SELEC nonsense"), nullptr);
+    ASSERT_NE(owner.RunSql(L"SELECT * FROM HistCalcs"), nullptr);
+}
+
+TEST(DatabaseOpenTest, KilledInsideATransactionRollsBackAndReindexesAtTheNextOpen) {
+    const CString path = PathIn("h2_crash");
+    const int exit = jov::test::RunInChildProcess([&] {
+        CVDBDatabase owner;
+        OpenLocalDatabase(&owner, path, 1);
+        if (!owner.IsOpen()) return 1;
+        TestBarsTable::CreateIn(owner);
+        TestBarsTable bars(&owner);
+        if (!AddBar(bars, L"KEPT", 1000001, 45000, 1.0)) return 2;
+        owner.Kit()->SetJournaled(false);
+        for (int day = 45001; day < 45101; ++day)
+            if (!AddBar(bars, L"LOST", 1000002, day, 2.0)) return 3;
+        kill(getpid(), SIGKILL);
+        return 4;
+    });
+    ASSERT_EQ(exit, -1);  // killed, not exited
+
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path, 1);
+    ASSERT_TRUE(owner.IsOpen());
+    EXPECT_TRUE(owner.WasRolledBack());
+    EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars WHERE fld_String_Symbol='KEPT'"), 1);
+    EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars WHERE fld_String_Symbol='LOST'"), 0);
+    auto check = owner.RunSql(L"PRAGMA integrity_check");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Value(0, 0).AsText(), "ok");
+}
+
+}  // namespace
