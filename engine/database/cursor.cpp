@@ -161,6 +161,7 @@ void CVDBCursor::Open(const CGridColumnFilterList* filters, const CGridColDBSort
 
 void CVDBCursor::BuildSql(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts, bool mapColumns) {
     result_.reset();
+    resultColumns_.clear();
     currentRow_ = 0;
     if (baseSelect_.IsEmpty() || !table_ || !table_->GetOwner()) return;
     GuardedCall("cursor", [&] {
@@ -208,10 +209,13 @@ bool CVDBCursor::SetCurrentRow(std::int32_t row) {
 }
 
 const KitValue* CVDBCursor::CurrentValue(std::int32_t column) {
-    if (!result_ || currentRow_ < 1 || !table_) return nullptr;
-    const CString name = ColumnName(column);
-    if (name.IsEmpty()) return nullptr;
-    const int index = result_->ColumnIndex(name.ToUtf8());
+    if (!result_ || currentRow_ < 1 || !table_ || column < 0) return nullptr;
+    if (static_cast<size_t>(column) >= resultColumns_.size()) resultColumns_.resize(static_cast<size_t>(column) + 1, -2);
+    int& index = resultColumns_[static_cast<size_t>(column)];
+    if (index == -2) {
+        const CString name = ColumnName(column);
+        index = name.IsEmpty() ? -1 : result_->ColumnIndex(name.ToUtf8());
+    }
     if (index < 0) return nullptr;
     return &result_->Value(currentRow_ - 1, index);
 }

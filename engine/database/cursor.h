@@ -80,6 +80,8 @@ class CVDBCursor {
     std::int32_t keyColumn_;
     std::int32_t rowCount_ = 0;
     std::shared_ptr<const jov::database::kit::KitCursor> result_;
+    // Schema column -> result column of the last result, looked up once per column (-2 = not yet).
+    std::vector<int> resultColumns_;
     std::int32_t currentRow_ = 0;
     wchar_t textBuffer_[kTextBufferLength] = {};
     CString statement_;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/database/framework_error.h"
 #include "engine/database/kit/encrypted_vfs.h"
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
@@ -146,6 +147,41 @@ TEST(DatabaseOpenTest, KilledInsideATransactionRollsBackAndReindexesAtTheNextOpe
     auto check = owner.RunSql(L"PRAGMA integrity_check");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->Value(0, 0).AsText(), "ok");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableSchemaTest, BindingAddsDeclaredColumnsThatAnOlderTableLacks) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    owner.Kit()->Execute("CREATE TABLE Bars (fldAB INTEGER, fld_String_Symbol TEXT); "
+                         "INSERT INTO Bars VALUES (30064771072 + 45000, 'OLD')");
+    TestBarsTable bars(&owner);
+    const auto columns = owner.Kit()->ColumnNames("Bars");
+    EXPECT_EQ(columns.size(), 7u);
+    auto row = owner.RunSql(L"SELECT fld_Long_A, fld_Long_B, dClose FROM Bars");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Value(0, 0).AsInt64(), 7);
+    EXPECT_EQ(row->Value(0, 1).AsInt64(), 45000);
+    EXPECT_EQ(row->Value(0, 2).AsDouble(), 0.0);
+    EXPECT_EQ(bars.GetSchema().BuildSelectText(true),
+              CString(L"select *,Bars.fld_Long_A,Bars.fld_Long_B, %s from Bars"));
+}
+
+TEST(TableSchemaTest, DeclarationsMapColumnsAndRejectUndeclaredIndexes) {
+    CVDBTableSchema schema;
+    schema.SetTable(L"Wide", 110);
+    for (int i = 0; i < 110; ++i) schema.AddField(i, CString(L"c") + CString(std::to_string(i)), CVDBFieldNew::kDouble, 0, false, false);
+    for (int i = 111; i <= 114; ++i) schema.AddJoinedColumn(i, L"joined");
+    EXPECT_EQ(schema.Column(0).kitFieldIndex, 1);
+    EXPECT_EQ(schema.Column(109).kitFieldIndex, 110);
+    EXPECT_EQ(schema.Column(114).kitFieldIndex, -1);
+    EXPECT_EQ(schema.FindColumn(110), nullptr);
+    EXPECT_THROW(schema.Column(110), jov::database::CVDBInvalidArgument);
+    EXPECT_THROW(schema.AddField(200, L"late", CVDBFieldNew::kLong, 0, false, false), jov::database::CVDBInvalidArgument);
+    EXPECT_EQ(schema.Columns().size(), 115u);  // the column stays appended
 }
 
 }  // namespace
