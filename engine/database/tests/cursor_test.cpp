@@ -14,14 +14,8 @@ namespace {
 using jov::database::test::AddBar;
 using jov::database::test::TestBarsTable;
 
-class CursorTest : public ::testing::Test {
+class CursorTest : public jov::database::test::BarsDatabaseTest {
   protected:
-    void SetUp() override {
-        OpenLocalDatabase(&owner_, CString(), 1);
-        ASSERT_TRUE(owner_.IsOpen());
-        TestBarsTable::CreateIn(owner_);
-        bars_ = std::make_unique<TestBarsTable>(&owner_);
-    }
 
     static CGridColumnFilterInfo TextFilter(const wchar_t* text, std::int32_t mode) {
         CGridColumnFilterInfo filter;
@@ -44,9 +38,6 @@ class CursorTest : public ::testing::Test {
             symbols += CString(cursor.GetText(TestBarsTable::kSymbol)).ToUtf8() + ";";
         return symbols;
     }
-
-    CVDBDatabase owner_;
-    std::unique_ptr<TestBarsTable> bars_;
 };
 
 TEST_F(CursorTest, StatementsJoinTheKeyAndFiltersWithAnd) {

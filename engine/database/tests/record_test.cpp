@@ -18,19 +18,9 @@ using jov::database::test::TestBarsTable;
 
 constexpr std::int64_t kSymbolId = 1000001;
 
-class RecordTest : public ::testing::Test {
+class RecordTest : public jov::database::test::BarsDatabaseTest {
   protected:
-    void SetUp() override {
-        OpenLocalDatabase(&owner_, CString(), 1);
-        ASSERT_TRUE(owner_.IsOpen());
-        TestBarsTable::CreateIn(owner_);
-        bars_ = std::make_unique<TestBarsTable>(&owner_);
-        ASSERT_NE(bars_->GetKitTable(), nullptr);
-    }
     int TotalChanges() const { return sqlite3_total_changes(owner_.Kit()->Handle()); }
-
-    CVDBDatabase owner_;
-    std::unique_ptr<TestBarsTable> bars_;
 };
 
 TEST_F(RecordTest, NewRecordWritesEveryValueAndAnUnchangedStoreWritesNone) {

@@ -2,6 +2,8 @@
 // A small bar table and its record for the framework's tests: the composite key fldAB with its
 // two computed halves, a symbol text, a flag and two prices.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "engine/database/database.h"
@@ -74,5 +76,20 @@ inline bool AddBar(TestBarsTable& table, const CString& symbol, std::int64_t sym
     table.GetKitTable()->UpdateRecord();
     return true;
 }
+
+// A fresh in-memory database holding the bar table, and its wrapper.
+class BarsDatabaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        OpenLocalDatabase(&owner_, CString(), 1);
+        ASSERT_TRUE(owner_.IsOpen());
+        TestBarsTable::CreateIn(owner_);
+        bars_ = std::make_unique<TestBarsTable>(&owner_);
+        ASSERT_NE(bars_->GetKitTable(), nullptr);
+    }
+
+    CVDBDatabase owner_;
+    std::unique_ptr<TestBarsTable> bars_;
+};
 
 }  // namespace jov::database::test
