@@ -1,16 +1,17 @@
 #include "engine/database/table_set.h"
 
+#include <vector>
+
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/table_base.h"
 
 std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
-    // The members of each kind join these lists as their table classes are written; HistCalcs
-    // is not among them because every open of a historic database adds it.
-    switch (kind) {
-        default:
-            return {};
-    }
+    // One list per kind (index = kind, 1 to 7); a table class joins the list of its database
+    // kind. HistCalcs is in none of them: every open of a historic database adds it.
+    static const std::vector<TableSetMember> kSets[8];
+    if (kind < 1 || kind > 7) return {};
+    return kSets[kind];
 }
 
 void CreateTableSet(std::int32_t kind, jov::database::kit::KitDatabase& database) {
