@@ -4,6 +4,7 @@
 
 #include "engine/database/database.h"
 #include "engine/database/framework_error.h"
+#include "engine/database/kit/kit_error.h"
 #include "engine/database/kit/regexp_function.h"
 #include "engine/database/lock_holder.h"
 #include "engine/database/rec_base.h"
@@ -249,7 +250,10 @@ bool CVDBTableBase::FindKeyAndNumber(const CString& text, std::int32_t n, RecId&
         recId = set.front();
         currentRecId_ = recId;
         return Table().SetCurrentRecId(recId);
-    } catch (const std::exception&) {
+    } catch (const jov::database::kit::KitError&) {
+        return false;  // the kit's failures answer "not found" quietly
+    } catch (const std::exception& error) {
+        jov::database::LogFrameworkFailure("find key and number", error);
         return false;
     }
 }

@@ -66,8 +66,9 @@ void KitDatabase::SetJournaled(bool on) {
         Execute("BEGIN IMMEDIATE");
         inTransaction_ = true;
     } else if (on && inTransaction_) {
-        inTransaction_ = false;
+        // A commit that fails (a busy reader elsewhere) leaves the transaction open for a retry.
         Execute("COMMIT");
+        inTransaction_ = false;
     }
 }
 

@@ -185,3 +185,34 @@ TEST(TableSchemaTest, DeclarationsMapColumnsAndRejectUndeclaredIndexes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableSchemaTest, CreatedTablesFollowTheDeclaredFlags) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    CVDBTableSchema schema;
+    schema.SetTable(L"Flags", 4);
+    schema.AddField(0, L"both", CVDBFieldNew::kLong, 0, true, true);
+    schema.AddField(1, L"uniqueOnly", CVDBFieldNew::kLong, 0, false, true);
+    schema.AddField(2, L"indexedOnly", CVDBFieldNew::kText, 10, true, false);
+    schema.AddField(3, L"flag", CVDBFieldNew::kBool, 0, false, false, L"both > 0");
+    schema.CreateTable(*owner.Kit());
+    auto indexes = owner.RunSql(L"SELECT name, \"unique\" FROM pragma_index_list('Flags') ORDER BY name");
+    ASSERT_NE(indexes, nullptr);
+    ASSERT_EQ(indexes->RowCount(), 2);  // unique without indexed makes none
+    EXPECT_EQ(indexes->Value(0, 0).AsText(), "Flags_both");
+    EXPECT_EQ(indexes->Value(0, 1).AsInt64(), 1);
+    EXPECT_EQ(indexes->Value(1, 0).AsText(), "Flags_indexedOnly");
+    EXPECT_EQ(indexes->Value(1, 1).AsInt64(), 0);
+    // A boolean column is stored even when declared with a method.
+    auto hidden = owner.RunSql(L"SELECT hidden FROM pragma_table_xinfo('Flags') WHERE name='flag'");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->Value(0, 0).AsInt64(), 0);
+    // Creating it again leaves the existing table alone.
+    owner.Kit()->Execute("INSERT INTO Flags (both) VALUES (1)");
+    schema.CreateTable(*owner.Kit());
+    EXPECT_EQ(owner.RunSql(L"SELECT count(*) FROM Flags")->Value(0, 0).AsInt64(), 1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/client/request_array.h"
 #include "engine/database/field_answer.h"
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/selection.h"
@@ -238,6 +239,43 @@ TEST_F(RecordTest, TruncateEmptiesTheTableUnderItsLock) {
     EXPECT_EQ(bars_->GetKitTable()->RecordCount(), 0);
     EXPECT_EQ(owner_.LockCount().load(), locks + 1);
     EXPECT_EQ(owner_.UnlockCount().load(), unlocks + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AnsweringRecord : public jov::database::test::TestBarRecord {
+  public:
+    using TestBarRecord::TestBarRecord;
+    bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override {
+        if (fieldId == 1) return cell.SetNumber(close.GetDouble(), CFieldAnswer::kAnswered), true;
+        if (fieldId == CVDBRecBase::kLongDescriptionField) return cell.SetText(Values().KeyText().GetText()), true;
+        cell.SetNumber(0, CFieldAnswer::kNotServed);
+        return false;
+    }
+};
+
+TEST_F(RecordTest, LongTextsAreReadBackCutAndAnswersReachTheRequestRow) {
+    AnsweringRecord record(bars_.get());
+    record.Values().SetKeyText(CString(L'x', 16000));
+    record.close.SetIfDifferent(42.5);
+    ASSERT_TRUE(record.Store());
+    ASSERT_TRUE(record.SelectAll());
+    ASSERT_TRUE(record.GoToSelectionItem(0));
+    EXPECT_EQ(record.Values().KeyText().GetText().GetLength(), CVDBTableSchema::kMaxTextRead);
+    EXPECT_EQ(record.GetLongDescription().GetLength(), CVDBTableSchema::kMaxTextRead);
+    record.UnlockTable();
+
+    CRequestArray request;
+    request.SetRowCount(2);
+    ASSERT_TRUE(request.CreateHeader(1, L"X", 0, 0));
+    const LONG answered = request.AddRow(1, 0);
+    const LONG refused = request.AddRow(99, 0);
+    EXPECT_TRUE(record.AnswerRow(1, answered, request));
+    EXPECT_FALSE(record.AnswerRow(99, refused, request));
+    EXPECT_EQ(request.GetRowNumber(answered), 42.5);
+    EXPECT_EQ(request.GetCellType(1, refused), VT_I2);
 }
 
 }  // namespace
