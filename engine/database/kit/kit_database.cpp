@@ -41,6 +41,12 @@ KitStatement KitDatabase::Prepare(const std::string& sql) {
 
 void KitDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
     std::lock_guard lock(mutex_);
+    // Grid statements carry their numbers as text; past the cap a new text is not kept.
+    auto idle = idle_.find(sql);
+    if (idle == idle_.end() && idle_.size() >= kMaxCachedStatementTexts) {
+        sqlite3_finalize(statement);
+        return;
+    }
     idle_[sql].push_back(statement);
 }
 

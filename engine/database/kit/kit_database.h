@@ -18,6 +18,8 @@ namespace jov::database::kit {
 
 // How long a writer waits for another connection to the same file before failing.
 inline constexpr int kBusyTimeoutMs = 5000;
+// How many different statement texts one connection keeps prepared.
+inline constexpr size_t kMaxCachedStatementTexts = 256;
 
 class KitDatabase {
   public:

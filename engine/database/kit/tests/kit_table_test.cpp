@@ -90,3 +90,27 @@ TEST(MethodExpressionTest, TranslatesKitFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitDatabaseTest, StatementsAreReusedAndTheCacheIsBounded) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+    jov::database::kit::KitDatabase database(handle);
+    sqlite3_stmt* first = nullptr;
+    {
+        auto statement = database.Prepare("SELECT 1");
+        first = sqlite3_next_stmt(handle, nullptr);
+    }
+    {
+        auto again = database.Prepare("SELECT 1");
+        EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), first);  // the same prepared statement
+    }
+    for (size_t i = 0; i < jov::database::kit::kMaxCachedStatementTexts + 50; ++i)
+        database.Select("SELECT " + std::to_string(i + 2));
+    int prepared = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) ++prepared;
+    EXPECT_EQ(prepared, static_cast<int>(jov::database::kit::kMaxCachedStatementTexts));
+}
+
+}  // namespace
