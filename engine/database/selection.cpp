@@ -1,6 +1,7 @@
 #include "engine/database/selection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/database/table_schema.h"
 
@@ -29,6 +30,7 @@ CVDBSelection* CVDBSelection::CVDBSelectionFromSet(RecIdSet set, const CVDBTable
 }
 
 void CVDBSelection::Rebind(CVDBFieldRef first, CVDBFieldRef second, CVDBFieldRef third) {
+    ForgetValues();
     first_ = std::move(first);
     second_ = std::move(second);
     third_ = std::move(third);
@@ -50,7 +52,27 @@ bool CVDBSelection::SetPosition(std::int32_t position) {
     return true;
 }
 
+void CVDBSelection::ForgetValues() {
+    days_ = ColumnValues{};
+    positionValues_ = ColumnValues{};
+}
+
+const std::vector<double>& CVDBSelection::ValuesOf(const CVDBFieldRef& field, ColumnValues& cache) const {
+    if (cache.loaded) return cache.values;
+    cache.values.clear();
+    if (set_ && field) {
+        cache.values.reserve(set_->size());
+        for (RecId id : *set_) {
+            const KitValue value = field.table->ValueOf(id, field.column);
+            cache.values.push_back(value.IsNull() ? std::nan("") : value.AsDouble());
+        }
+    }
+    cache.loaded = true;
+    return cache.values;
+}
+
 bool CVDBSelection::TakeFound(RecIdSet found) {
+    ForgetValues();
     set_ = std::move(found);
     return SetPosition(1);
 }
@@ -109,29 +131,32 @@ bool CVDBSelection::ContainsText(const CString& text) {
     return true;
 }
 
-std::int32_t CVDBSelection::CountInRange(const CVDBFieldRef& field, const KitRange& range) const {
+std::int32_t CVDBSelection::CountInRange(const CVDBFieldRef& field, ColumnValues& cache, double low,
+                                         double high) const {
     if (!set_ || !field) return 0;
-    return static_cast<std::int32_t>(field.table->FindRange(field.column, range, &*set_).size());
+    std::int32_t count = 0;
+    for (double value : ValuesOf(field, cache))
+        if (value >= low && value <= high) ++count;  // NaN is in no range
+    return count;
 }
 
 bool CVDBSelection::GoToDay(std::int32_t day) {
-    const std::int32_t k = CountInRange(second_, Between(KitValue(kFirstDay), KitValue(day)));
-    return SetPosition(k);
+    return SetPosition(CountInRange(second_, days_, kFirstDay, day));
 }
 
 bool CVDBSelection::GetDateIndex(std::int32_t day, std::int32_t& index) const {
     index = 0;
     if (!set_) return false;
-    index = -CountInRange(second_, Between(KitValue(day), KitValue(kLastDay)));
+    index = -CountInRange(second_, days_, day, kLastDay);
     return true;
 }
 
 bool CVDBSelection::GetValidDateOrNext(std::int32_t day, std::int32_t& found) const {
     found = 0;
     if (!set_ || !second_) return false;
-    const std::int32_t g = CountInRange(second_, Between(KitValue(day), KitValue(kLastDay)));
+    const std::int32_t g = CountInRange(second_, days_, day, kLastDay);
     if (g == 0) return false;
-    found = static_cast<std::int32_t>(second_.table->ValueOf(ItemAt(Count() - g + 1), second_.column).AsInt64());
+    found = static_cast<std::int32_t>(ValuesOf(second_, days_)[static_cast<size_t>(Count() - g)]);
     return true;
 }
 
@@ -141,13 +166,13 @@ CVDBFieldRef CVDBSelection::ValueColumnField() const {
 }
 
 bool CVDBSelection::GoToValue(double x) {
-    return SetPosition(CountInRange(ValueColumnField(), Between(KitValue(0.0), KitValue(x))));
+    return SetPosition(CountInRange(ValueColumnField(), positionValues_, 0.0, x));
 }
 
 bool CVDBSelection::GetValueIndex(double x, std::int32_t& index) const {
     index = 0;
     if (!set_) return false;
-    index = -CountInRange(ValueColumnField(), Between(KitValue(x), KitValue(kLastValue)));
+    index = -CountInRange(ValueColumnField(), positionValues_, x, kLastValue);
     return true;
 }
 
@@ -155,8 +180,8 @@ bool CVDBSelection::GetValidValueOrNext(double x, double& found) const {
     found = 0.0;
     const CVDBFieldRef field = ValueColumnField();
     if (!set_ || !field) return false;
-    const std::int32_t g = CountInRange(field, Between(KitValue(x), KitValue(kLastValue)));
+    const std::int32_t g = CountInRange(field, positionValues_, x, kLastValue);
     if (g == 0) return false;
-    found = field.table->ValueOf(ItemAt(Count() - g + 1), field.column).AsDouble();
+    found = ValuesOf(field, positionValues_)[static_cast<size_t>(Count() - g)];
     return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/database/kit/kit_table.h"
 #include "platform/win/cstring.h"
@@ -64,8 +65,17 @@ class CVDBSelection {
     const CVDBTableSchema* Schema() const { return schema_; }
 
   private:
+    // The values of one column for every item of the set, read once per set and field: the date
+    // answers count rows in a range many times over the same selection.
+    struct ColumnValues {
+        bool loaded = false;
+        std::vector<double> values;  // NaN where the row holds nothing
+    };
+
     bool TakeFound(RecIdSet found);
-    std::int32_t CountInRange(const CVDBFieldRef& field, const jov::database::kit::KitRange& range) const;
+    void ForgetValues();
+    const std::vector<double>& ValuesOf(const CVDBFieldRef& field, ColumnValues& cache) const;
+    std::int32_t CountInRange(const CVDBFieldRef& field, ColumnValues& cache, double low, double high) const;
     CVDBFieldRef ValueColumnField() const;
 
     CVDBFieldRef first_;
@@ -75,4 +85,6 @@ class CVDBSelection {
     std::optional<RecIdSet> set_;
     RecId recId_ = 0;
     const CVDBTableSchema* schema_;
+    mutable ColumnValues days_;
+    mutable ColumnValues positionValues_;
 };

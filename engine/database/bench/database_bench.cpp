@@ -4,6 +4,7 @@
 
 #include "engine/database/cursor.h"
 #include "engine/database/kit/kit_database.h"
+#include "engine/database/selection.h"
 #include "engine/database/tests/test_tables.h"
 
 namespace {
@@ -47,5 +48,23 @@ void BM_CursorScan(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CursorScan)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DateIndexAnswers(benchmark::State& state) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    TestBarsTable::CreateIn(owner);
+    TestBarsTable bars(&owner);
+    FillBars(owner, bars, 100000);  // two symbols of 50,000 days
+    jov::database::test::TestBarRecord record(&bars);
+    record.SelectByKey(L"SYM");
+    std::int32_t day = 1;
+    for (auto _ : state) {
+        std::int32_t index = 0;
+        record.GetSelection()->GetDateIndex(day, index);
+        benchmark::DoNotOptimize(index);
+        day = day % 50000 + 997;
+    }
+}
+BENCHMARK(BM_DateIndexAnswers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
