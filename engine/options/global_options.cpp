@@ -2,9 +2,11 @@
 
 #include "common/catalogue/field_catalog.h"
 #include "common/helpers/text_cipher.h"
+#include "engine/database/database.h"
 #include "engine/net/listener_port.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/lookback_start.h"
+#include "engine/options/option_ids.h"
 #include "engine/options/network_options_bridge.h"
 
 using namespace jov::options;
@@ -144,6 +146,7 @@ void CGlobalOptions::Initialize() {
     Load();
     SetEngineLong(42, 0);
     SetEngineLong(43, 0);
+    StartDatabaseKit(GetString(ids::kDatabaseKey));
     EnsureFolderExists(GetString(22));
 }
 

@@ -62,10 +62,12 @@ void CGlobalOptions::Load() {
             aaiiRows.push_back(&row);  // read after the data folders have their defaults
             continue;
         }
-        CString value = ReadSettingString(row.valueName, row.defaultValue);
+        CString value = ReadSettingString(row.valueName, row.kind == TextKind::Enciphered ? L"" : row.defaultValue);
         switch (row.kind) {
             case TextKind::Enciphered:
-                if (!value.IsEmpty()) value = DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
+                // Only a stored text is enciphered; a default is held plain.
+                value = value.IsEmpty() ? CString(row.defaultValue)
+                                        : DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
                 break;
             case TextKind::Folder:
                 value = WithFinalSeparator(value);

@@ -26,3 +26,11 @@ inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// The key that new local database files are encrypted with (enciphered in the registry, never
+// logged). Its default opens every file written with the default.
+inline constexpr std::int32_t kDatabaseKey = 908;
+
+}  // namespace jov::options::ids

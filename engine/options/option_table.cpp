@@ -3,6 +3,9 @@
 
 #include "engine/options/option_table.h"
 
+#include "engine/database/database_key.h"
+#include "engine/options/option_ids.h"
+
 namespace jov::options {
 
 const LongOptionRow kLongOptions[] = {
@@ -361,6 +364,7 @@ const StringOptionRow kStringOptions[] = {
     {182, L"FINDYNAMICS2", TextKind::HeldEnciphered, L""},
     {78, L"JOVPD1", TextKind::Enciphered, L""},
     {79, L"JOVPD2", TextKind::Enciphered, L""},
+    {ids::kDatabaseKey, L"DATABASEKEY", TextKind::Enciphered, jov::database::kDefaultDatabaseKey},
     {284, L"TDACK", TextKind::HeldEnciphered, L""},
     {112, L"TDA1", TextKind::HeldEnciphered, L""},
     {113, L"TDA2", TextKind::HeldEnciphered, L""},

@@ -67,6 +67,10 @@ TEST(DataFolders, DeleteDatabaseFilesByMask) {
     Touch(data / "sub" / "q.jov2db1.journal");
     Touch(previous / "q.jov2db4");
     Touch(previous / "q.jov2db1.blb");
+    for (const char* n : {"q.jov2db1-wal", "q.jov2db1-shm", "q.jov2db1-journal"}) {
+        Touch(data / n);
+        Touch(previous / n);
+    }
     DeleteDatabaseFiles(WithFinalSeparator(Text(data)), WithFinalSeparator(Text(previous)));
     EXPECT_FALSE(fs::exists(data / "q.jov2db1.journal"));
     EXPECT_FALSE(fs::exists(data / "q.jov2db1.blb"));
@@ -74,7 +78,11 @@ TEST(DataFolders, DeleteDatabaseFilesByMask) {
     EXPECT_TRUE(fs::exists(data / "keep.txt"));
     EXPECT_TRUE(fs::exists(data / "sub" / "q.jov2db1.journal"));
     EXPECT_FALSE(fs::exists(previous / "q.jov2db4"));
-    EXPECT_TRUE(fs::exists(previous / "q.jov2db1.blb"));  // masks 8 to 10 only in the data folder
+    EXPECT_TRUE(fs::exists(previous / "q.jov2db1.blb"));  // the last three masks only in the data folder
+    for (const char* n : {"q.jov2db1-wal", "q.jov2db1-shm", "q.jov2db1-journal"}) {
+        EXPECT_FALSE(fs::exists(data / n)) << n;
+        EXPECT_FALSE(fs::exists(previous / n)) << n;
+    }
 }
 
 TEST(DataFolders, RemoveProviderFolderRefusesRootsAndHome) {

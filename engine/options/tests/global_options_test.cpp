@@ -539,3 +539,18 @@ TEST(GlobalOptionsFiles, DeletionAtStartClearsTheSourceSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlobalOptionsSetters, DatabaseKeyIsStoredEncipheredAndReadBack) {
+    {
+        auto options = StartedOptions();
+        EXPECT_EQ(options->GetStringOption(ids::kDatabaseKey), CString(L"Wobblyfernquiltpans"));
+        EXPECT_TRUE(options->SetStringOption(ids::kDatabaseKey, L"another key"));
+        EXPECT_EQ(StoredText(L"DATABASEKEY").Find(L"another"), -1);
+    }
+    auto reloaded = StartedOptions();
+    EXPECT_EQ(reloaded->GetStringOption(ids::kDatabaseKey), CString(L"another key"));
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "engine/database/kit/kit_table.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/database/kit/kit_error.h"
+
+namespace jov::database::kit {
+
+RecIdSet Restrict(const RecIdSet& found, const RecIdSet& within) {
+    const std::unordered_set<RecId> allowed(within.begin(), within.end());
+    RecIdSet kept;
+    kept.reserve(std::min(found.size(), within.size()));
+    for (RecId id : found)
+        if (allowed.count(id)) kept.push_back(id);
+    return kept;
+}
+
+bool KitTable::SetCurrentRecId(RecId id) {
+    currentLoaded_ = false;
+    KitStatement statement = database_.Prepare("SELECT 1 FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+    statement.Bind(1, KitValue(id));
+    current_ = statement.Step() ? id : 0;
+    return current_ != 0;
+}
+
+void KitTable::LoadCurrent() {
+    if (currentLoaded_) return;
+    currentNames_.clear();
+    currentValues_.clear();
+    currentLoaded_ = true;
+    if (current_ == 0) return;
+    KitStatement statement = database_.Prepare("SELECT * FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+    statement.Bind(1, KitValue(current_));
+    if (!statement.Step()) return;
+    for (int c = 0; c < statement.ColumnCount(); ++c) {
+        currentNames_.push_back(statement.ColumnName(c));
+        currentValues_.push_back(statement.Column(c));
+    }
+}
+
+KitValue KitTable::CurrentValue(const std::string& column) {
+    LoadCurrent();
+    for (size_t i = 0; i < currentNames_.size(); ++i)
+        if (currentNames_[i] == column) return currentValues_[i];
+    return KitValue();
+}
+
+KitValue KitTable::ValueOf(RecId id, const std::string& column) {
+    KitStatement statement =
+        database_.Prepare("SELECT " + QuoteIdentifier(column) + " FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+    statement.Bind(1, KitValue(id));
+    return statement.Step() ? statement.Column(0) : KitValue();
+}
+
+void KitTable::PutValue(const std::string& column, KitValue value) {
+    for (auto& [name, held] : buffer_) {
+        if (name == column) {
+            held = std::move(value);
+            return;
+        }
+    }
+    buffer_.emplace_back(column, std::move(value));
+}
+
+RecId KitTable::AddRecord() {
+    std::string sql = "INSERT INTO " + QuoteIdentifier(name_);
+    if (buffer_.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::string columns, places;
+        for (size_t i = 0; i < buffer_.size(); ++i) {
+            columns += (i ? "," : "") + QuoteIdentifier(buffer_[i].first);
+            places += (i ? ",?" : "?") + std::to_string(i + 1);
+        }
+        sql += " (" + columns + ") VALUES (" + places + ")";
+    }
+    std::lock_guard lock(database_.Mutex());
+    KitStatement statement = database_.Prepare(sql);
+    for (size_t i = 0; i < buffer_.size(); ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
+    buffer_.clear();
+    statement.Run();
+    current_ = sqlite3_last_insert_rowid(database_.Handle());
+    currentLoaded_ = false;
+    return current_;
+}
+
+void KitTable::UpdateRecord() {
+    if (buffer_.empty() || current_ == 0) {
+        buffer_.clear();
+        return;
+    }
+    std::string sql = "UPDATE " + QuoteIdentifier(name_) + " SET ";
+    for (size_t i = 0; i < buffer_.size(); ++i)
+        sql += (i ? "," : "") + QuoteIdentifier(buffer_[i].first) + "=?" + std::to_string(i + 1);
+    sql += " WHERE rowid=?" + std::to_string(buffer_.size() + 1);
+    KitStatement statement = database_.Prepare(sql);
+    for (size_t i = 0; i < buffer_.size(); ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
+    statement.Bind(static_cast<int>(buffer_.size() + 1), KitValue(current_));
+    buffer_.clear();
+    currentLoaded_ = false;
+    statement.Run();
+}
+
+void KitTable::DeleteRecords(const RecIdSet& ids) {
+    std::lock_guard lock(database_.Mutex());
+    const bool ownTransaction = !database_.InTransaction();
+    if (ownTransaction) database_.SetJournaled(false);
+    try {
+        KitStatement statement = database_.Prepare("DELETE FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+        for (RecId id : ids) {
+            statement.Bind(1, KitValue(id));
+            statement.Run();
+            statement.Reset();
+        }
+    } catch (...) {
+        if (ownTransaction) database_.SetJournaled(true);
+        throw;
+    }
+    if (ownTransaction) database_.SetJournaled(true);
+    currentLoaded_ = false;
+}
+
+void KitTable::Truncate() {
+    database_.Execute("DELETE FROM " + QuoteIdentifier(name_));
+    current_ = 0;
+    currentLoaded_ = false;
+}
+
+std::int64_t KitTable::RecordCount() {
+    KitStatement statement = database_.Prepare("SELECT count(*) FROM " + QuoteIdentifier(name_));
+    return statement.Step() ? statement.ColumnInt64(0) : 0;
+}
+
+RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within) {
+    RecIdSet found;
+    {
+        KitStatement statement = database_.Prepare(sql);
+        for (size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i + 1), parameters[i]);
+        while (statement.Step()) found.push_back(statement.ColumnInt64(0));
+    }
+    return within ? Restrict(found, *within) : found;
+}
+
+RecIdSet KitTable::SelectAll() { return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " ORDER BY rowid", {}, nullptr); }
+
+RecIdSet KitTable::FindValue(const std::string& column, const KitValue& value, const RecIdSet* within) {
+    return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(column) +
+                       "=?1 ORDER BY rowid",
+                   {value}, within);
+}
+
+RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
+    const std::string quoted = QuoteIdentifier(column);
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + quoted + " IS NOT NULL";
+    std::vector<KitValue> parameters;
+    if (range.low) {
+        parameters.push_back(range.low->value);
+        sql += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
+    }
+    if (range.high) {
+        parameters.push_back(range.high->value);
+        sql += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
+    }
+    sql += " ORDER BY " + quoted + ",rowid";
+    return Collect(sql, parameters, within);
+}
+
+RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within) {
+    return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(column) +
+                       " REGEXP ?1 ORDER BY rowid",
+                   {KitValue(pattern)}, within);
+}
+
+RecIdSet KitTable::Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order) {
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " ORDER BY ";
+    for (const KitSortItem& item : order) sql += QuoteIdentifier(item.column) + (item.ascending ? " ASC," : " DESC,");
+    sql += "rowid";
+    return Collect(sql, {}, &ids);
+}
+
+}  // namespace jov::database::kit

@@ -1,0 +1,90 @@
+#pragma once
+// One table of a local database as the record layer sees it: rowids as RecIDs, a current record
+// with a record buffer that an add or an update writes, searches that answer ordered RecID
+// sets, and sorts of such sets. Table and column names reach statements only as quoted
+// identifiers and come from the table schemas; values are always bound parameters.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/kit/kit_value.h"
+
+namespace jov::database::kit {
+
+using RecId = std::int64_t;
+// RecIDs in the order a search or a sort gave them.
+using RecIdSet = std::vector<RecId>;
+
+struct KitBound {
+    KitValue value;
+    bool included = true;
+};
+
+// Both bounds optional: a missing bound leaves that side open.
+struct KitRange {
+    std::optional<KitBound> low;
+    std::optional<KitBound> high;
+};
+
+struct KitSortItem {
+    std::string column;
+    bool ascending = true;
+};
+
+// The items of found that are also in within, in the order of found.
+RecIdSet Restrict(const RecIdSet& found, const RecIdSet& within);
+
+class KitTable {
+  public:
+    KitTable(KitDatabase& database, std::string name) : database_(database), name_(std::move(name)) {}
+
+    const std::string& Name() const { return name_; }
+    KitDatabase& Database() { return database_; }
+
+    // The current record: 0 until one is made current.
+    RecId CurrentRecId() const { return current_; }
+    // Makes the row current; false (and nothing current) when it does not exist.
+    bool SetCurrentRecId(RecId id);
+    // The current record's value of the column (null without a current record).
+    KitValue CurrentValue(const std::string& column);
+    KitValue ValueOf(RecId id, const std::string& column);
+
+    // The record buffer: emptied, then filled value by value; an add inserts it as a new row
+    // (columns left out take their defaults), an update writes it into the current row.
+    void SetBlank() { buffer_.clear(); }
+    void PutValue(const std::string& column, KitValue value);
+    RecId AddRecord();
+    void UpdateRecord();
+
+    void DeleteRecords(const RecIdSet& ids);
+    void Truncate();
+    std::int64_t RecordCount();
+
+    RecIdSet SelectAll();
+    // Rows whose column equals the value, in RecID order.
+    RecIdSet FindValue(const std::string& column, const KitValue& value, const RecIdSet* within = nullptr);
+    // Rows whose column lies in the range, in ascending order of the column.
+    RecIdSet FindRange(const std::string& column, const KitRange& range, const RecIdSet* within = nullptr);
+    // Rows whose column text the PCRE2 pattern matches, in RecID order.
+    RecIdSet FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within = nullptr);
+    // The set's RecIDs ordered by the items (ties in RecID order).
+    RecIdSet Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order);
+
+  private:
+    RecIdSet Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within);
+    void LoadCurrent();
+
+    KitDatabase& database_;
+    std::string name_;
+    RecId current_ = 0;
+    std::vector<std::pair<std::string, KitValue>> buffer_;
+    bool currentLoaded_ = false;
+    std::vector<std::string> currentNames_;
+    std::vector<KitValue> currentValues_;
+};
+
+}  // namespace jov::database::kit

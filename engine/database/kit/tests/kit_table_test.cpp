@@ -1,0 +1,116 @@
+#include "engine/database/kit/kit_table.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/database/kit/kit_error.h"
+#include "engine/database/kit/method_expression.h"
+#include "engine/database/kit/regexp_function.h"
+
+namespace {
+
+using namespace jov::database::kit;
+
+class KitTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+        database_ = std::make_unique<KitDatabase>(handle);
+        database_->Execute(
+            "CREATE TABLE t (fldAB INTEGER, name TEXT DEFAULT '', fld_Long_B INTEGER GENERATED ALWAYS AS (" +
+            TranslateMethodExpression("BIT_AND(fldAB, x'FFFFFFFF')") + ") VIRTUAL)");
+        table_ = std::make_unique<KitTable>(*database_, "t");
+    }
+
+    RecId Add(std::int64_t key, const std::string& name) {
+        table_->SetBlank();
+        table_->PutValue("fldAB", KitValue(key));
+        table_->PutValue("name", KitValue(name));
+        return table_->AddRecord();
+    }
+
+    std::unique_ptr<KitDatabase> database_;
+    std::unique_ptr<KitTable> table_;
+};
+
+TEST_F(KitTableTest, RangesAnswerInValueOrderAndRestrictKeepsTheOrderFound) {
+    const std::int64_t high = std::int64_t{7} << 32;
+    const RecId late = Add(high + 45200, "C");
+    const RecId early = Add(high + 45000, "A");
+    Add(high, "prefix itself");
+    Add((std::int64_t{8} << 32) + 1, "next symbol");
+    const RecIdSet days = table_->FindRange("fldAB", KitRange{KitBound{KitValue(high + 1)}, KitBound{KitValue(high + 99999)}});
+    EXPECT_EQ(days, (RecIdSet{early, late}));
+    // The generated column reads the low 32 bits as a number, not a blob comparison.
+    EXPECT_EQ(table_->FindValue("fld_Long_B", KitValue(45200)), RecIdSet{late});
+    EXPECT_EQ(Restrict(RecIdSet{late, early, 99}, RecIdSet{early, late}), (RecIdSet{late, early}));
+    EXPECT_EQ(table_->Sort(RecIdSet{early, late}, {KitSortItem{"fldAB", false}}), (RecIdSet{late, early}));
+}
+
+TEST_F(KitTableTest, UpdateWritesTheBufferIntoTheCurrentRowOnly) {
+    const RecId first = Add(1, "one");
+    const RecId second = Add(2, "two");
+    ASSERT_TRUE(table_->SetCurrentRecId(first));
+    table_->PutValue("name", KitValue("uno"));
+    table_->UpdateRecord();
+    EXPECT_EQ(table_->CurrentValue("name").AsText(), "uno");
+    EXPECT_EQ(table_->ValueOf(second, "name").AsText(), "two");
+    EXPECT_FALSE(table_->SetCurrentRecId(12345));
+    EXPECT_EQ(table_->CurrentRecId(), 0);
+}
+
+TEST_F(KitTableTest, RegexpMatchesLimitsAndQuotesLiterals) {
+    Add(1, "AXB");
+    Add(2, "AB(");
+    Add(3, "xyz");
+    EXPECT_EQ(table_->FindRegEx("name", "(?i)^A.B").size(), 1u);
+    EXPECT_FALSE(IsValidPattern("(?i)^AB("));
+    EXPECT_EQ(table_->FindRegEx("name", "(?i)^" + LiteralPattern("AB(")), RecIdSet{2});
+    // A catastrophic pattern hits the match limit and counts as no match instead of hanging.
+    Add(4, std::string(40, 'a') + "!");
+    EXPECT_TRUE(table_->FindRegEx("name", "^(a+)+$").empty());
+    EXPECT_THROW(table_->FindRegEx("name", "(unclosed"), KitError);
+}
+
+TEST_F(KitTableTest, JournalSwitchIsATransaction) {
+    database_->SetJournaled(false);
+    EXPECT_TRUE(database_->InTransaction());
+    Add(1, "kept");
+    database_->SetJournaled(true);
+    EXPECT_FALSE(database_->InTransaction());
+    EXPECT_EQ(table_->RecordCount(), 1);
+    table_->DeleteRecords(table_->SelectAll());
+    EXPECT_EQ(table_->RecordCount(), 0);
+}
+
+TEST(MethodExpressionTest, TranslatesKitFunctions) {
+    EXPECT_EQ(TranslateMethodExpression("BIT_AND(fldAB, x'FFFFFFFF')"), "(fldAB & 4294967295)");
+    EXPECT_EQ(TranslateMethodExpression("fldAB >> 32"), "fldAB >> 32");
+    EXPECT_EQ(TranslateMethodExpression("IF(dHigh > 0,IF(dLow > 0,1,0),0)"), "iif(dHigh > 0,iif(dLow > 0,1,0),0)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitDatabaseTest, StatementsAreReusedAndTheCacheIsBounded) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+    jov::database::kit::KitDatabase database(handle);
+    sqlite3_stmt* first = nullptr;
+    {
+        auto statement = database.Prepare("SELECT 1");
+        first = sqlite3_next_stmt(handle, nullptr);
+    }
+    {
+        auto again = database.Prepare("SELECT 1");
+        EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), first);  // the same prepared statement
+    }
+    for (size_t i = 0; i < jov::database::kit::kMaxCachedStatementTexts + 50; ++i)
+        database.Select("SELECT " + std::to_string(i + 2));
+    int prepared = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) ++prepared;
+    EXPECT_EQ(prepared, static_cast<int>(jov::database::kit::kMaxCachedStatementTexts));
+}
+
+}  // namespace

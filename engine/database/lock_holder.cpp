@@ -1,0 +1,25 @@
+#include "engine/database/lock_holder.h"
+
+#include "engine/database/database.h"
+
+CVDBLockHolder::CVDBLockHolder(CVDBDatabase& owner, Kind kind)
+    : owner_(owner), lock_(&owner.TableLock()), kind_(kind) {
+    ++owner_.LockCount();
+}
+
+CVDBLockHolder::~CVDBLockHolder() {
+    ++owner_.UnlockCount();
+    Unlock();
+}
+
+void CVDBLockHolder::Lock() {
+    if (held_) return;
+    lock_.Lock(INFINITE);
+    held_ = true;
+}
+
+void CVDBLockHolder::Unlock() {
+    if (!held_) return;
+    lock_.Unlock();
+    held_ = false;
+}

@@ -1,0 +1,259 @@
+#include "engine/database/table_base.h"
+
+#include <cmath>
+
+#include "engine/database/database.h"
+#include "engine/database/framework_error.h"
+#include "engine/database/kit/kit_error.h"
+#include "engine/database/kit/regexp_function.h"
+#include "engine/database/lock_holder.h"
+#include "engine/database/rec_base.h"
+
+using jov::database::CVDBInvalidArgument;
+using jov::database::kit::KitBound;
+using jov::database::kit::KitRange;
+using jov::database::kit::KitSortItem;
+using jov::database::kit::KitTable;
+using jov::database::kit::KitValue;
+
+namespace {
+
+constexpr std::int64_t kHighPart = std::int64_t{1} << 32;
+constexpr std::int64_t kLastDay = 99999;
+
+KitRange Closed(KitValue low, KitValue high) { return KitRange{KitBound{std::move(low)}, KitBound{std::move(high)}}; }
+
+}  // namespace
+
+CVDBTableBase::CVDBTableBase(CVDBDatabase* owner, const CString& tableName)
+    : kitTable_(owner ? owner->GetTable(tableName) : nullptr), owner_(owner), tableName_(tableName) {}
+
+CVDBTableBase::~CVDBTableBase() = default;
+
+void CVDBTableBase::BindSchema() {
+    if (!kitTable_) return;
+    jov::database::GuardedCall("bind table", [&] { schema_.BindToTable(*kitTable_); });
+}
+
+KitTable& CVDBTableBase::Table() const {
+    if (!kitTable_) throw CVDBInvalidArgument("table " + tableName_.ToUtf8() + " is missing");
+    return *kitTable_;
+}
+
+std::string CVDBTableBase::ColumnName(std::int32_t column) const { return schema_.Column(column).NameUtf8(); }
+
+void CVDBTableBase::Lock() {
+    if (!owner_) return;
+    if (!lockHolder_) lockHolder_ = std::make_unique<CVDBLockHolder>(*owner_, CVDBLockHolder::kTable);
+    lockHolder_->Lock();
+}
+
+void CVDBTableBase::Unlock() { lockHolder_.reset(); }
+
+bool CVDBTableBase::GoToRecord(CVDBRecBase* record) {
+    if (!record) return true;
+    currentRecId_ = record->GetRecId();
+    try {
+        return Table().SetCurrentRecId(currentRecId_);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<CVDBTableBase::RecId> CVDBTableBase::AddRecord(CVDBRecBase* record) {
+    if (!record) return std::nullopt;
+    try {
+        currentRecId_ = Table().AddRecord();
+        return currentRecId_;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool CVDBTableBase::Truncate() {
+    if (!owner_) return false;
+    CVDBLockHolder holder(*owner_, CVDBLockHolder::kTable);
+    holder.Lock();
+    if (!kitTable_) return true;
+    return jov::database::GuardedCall("truncate", false, [&] {
+        auto& database = kitTable_->Database();
+        database.SetJournaled(false);
+        try {
+            kitTable_->Truncate();
+        } catch (...) {
+            database.SetJournaled(true);
+            throw;
+        }
+        database.SetJournaled(true);
+        return true;
+    });
+}
+
+void CVDBTableBase::DeleteSelection(CVDBRecBase* record) {
+    if (!record) return;
+    record->LockTable();
+    CVDBSelection* selection = record->GetSelection();
+    if (!selection || !selection->HasSet()) return;
+    jov::database::GuardedCall("delete selection", [&] { Table().DeleteRecords(*selection->Set()); });
+}
+
+CVDBFieldRef CVDBTableBase::GetField(std::int32_t columnIndex) const {
+    return CVDBFieldRef{kitTable_, ColumnName(columnIndex)};
+}
+
+CString CVDBTableBase::GetFieldName(std::int32_t columnIndex, bool withTable) const {
+    const CVDBFieldNew* column = schema_.FindColumn(columnIndex);
+    if (!column || column->columnIndex != columnIndex) return CString();
+    return withTable ? schema_.TableName() + L"." + column->name : column->name;
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindLong(std::int32_t column, std::int32_t n, const RecIdSet* within) {
+    return Table().FindValue(ColumnName(column), KitValue(n), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindDouble(std::int32_t column, double x, const RecIdSet* within) {
+    return Table().FindValue(ColumnName(column), KitValue(x), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindText(std::int32_t column, const CString& text, const RecIdSet* within) {
+    return Table().FindValue(ColumnName(column), KitValue(text.ToUtf8()), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindBoolTrue(const RecIdSet* within) {
+    return Table().FindValue(ColumnName(4), KitValue(1), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleBelow(std::int32_t column, double x, const RecIdSet* within) {
+    return Table().FindRange(ColumnName(column), KitRange{std::nullopt, KitBound{KitValue(x), false}}, within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleAbove(std::int32_t column, double x, const RecIdSet* within) {
+    return Table().FindRange(ColumnName(column), KitRange{KitBound{KitValue(x), false}, std::nullopt}, within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindLongRange(std::int32_t column, std::int32_t low, std::int32_t high,
+                                                     const RecIdSet* within) {
+    return Table().FindRange(ColumnName(column), Closed(KitValue(low), KitValue(high)), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindKeyPrefixRange(std::int64_t k, const RecIdSet* within) {
+    return Table().FindRange(ColumnName(0), Closed(KitValue(k * kHighPart + 1), KitValue(k * kHighPart + kLastDay)),
+                             within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::FindKey64(std::int64_t high, std::int64_t low, const RecIdSet* within) {
+    const std::int64_t key = high * kHighPart + low;
+    return Table().FindRange(ColumnName(0), Closed(KitValue(key), KitValue(key)), within);
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::SortSet(std::int32_t column, std::int32_t direction, const RecIdSet& set) {
+    return Table().Sort(set, {KitSortItem{ColumnName(column), direction == 1}});
+}
+
+CVDBTableBase::OptionalSet CVDBTableBase::SortByList(std::int32_t column, bool ascending,
+                                                     const CGridColDBSortList* sortList, const OptionalSet& set) {
+    if (!set) return std::nullopt;
+    if (sortList && !sortList->empty()) {
+        std::vector<KitSortItem> order;
+        for (const CGridColDBSortInfo* item : *sortList) {
+            // The kit sorts by field number: the column declared at that position.
+            const CVDBFieldNew* field = schema_.ColumnByKitIndex(schema_.Column(item->cursorField).kitFieldIndex);
+            if (!field) throw CVDBInvalidArgument("sort column without a stored field");
+            order.push_back(KitSortItem{field->NameUtf8(), item->ascending == 1});
+        }
+        return Table().Sort(*set, order);
+    }
+    if (column < 0) throw CVDBInvalidArgument("negative sort column");
+    return Table().Sort(*set, {KitSortItem{ColumnName(column), ascending}});
+}
+
+CVDBTableBase::OptionalSet CVDBTableBase::SortByKeyAndColumn5(const CGridColDBSortList* sortList,
+                                                              const OptionalSet& set) {
+    if (sortList && !sortList->empty()) return SortByList(0, true, sortList, set);
+    if (!set) return std::nullopt;
+    return Table().Sort(*set, {KitSortItem{ColumnName(0), false}, KitSortItem{ColumnName(5), false}});
+}
+
+CVDBSelection* CVDBTableBase::SelectAllSorted(std::int32_t column) {
+    CVDBSelection* sorted = CVDBSelection::CVDBSelectionFromSet(SortSet(column, 1, Table().SelectAll()), &schema_);
+    sorted->Rebind(GetField(column), {}, {});
+    return sorted;
+}
+
+CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterInfo& filter, const RecIdSet& set) {
+    static const wchar_t* const kPatterns[] = {L"(?i)^%s", L"(?i)%s", L"(?i)^%s$"};
+    CString text = filter.text;
+    text.MakeUpper();
+    CString escaped = text;
+    if (escaped.Left(1) == L"$") escaped = L"\\" + escaped;
+    CString pattern;
+    pattern.Format(kPatterns[filter.textMode], escaped.GetString());
+    std::string utf8 = pattern.ToUtf8();
+    if (!jov::database::kit::IsValidPattern(utf8)) {
+        // Not a pattern (say "AB("): match what was typed, literally, in the same mode.
+        CString literal;
+        literal.Format(kPatterns[filter.textMode], CString(jov::database::kit::LiteralPattern(text.ToUtf8())).GetString());
+        utf8 = literal.ToUtf8();
+    }
+    return Table().FindRegEx(ColumnName(filter.columnIndex), utf8, &set);
+}
+
+CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterList* filters, OptionalSet set) {
+    if (!set) return std::nullopt;
+    if (!filters) return set;
+    for (const CGridColumnFilterInfo* filter : *filters) {
+        if (!filter) continue;
+        if (filter->kind == CGridColumnFilterInfo::kTextFilter) {
+            if (filter->textMode < 0 || filter->textMode > 2) continue;
+            set = ApplyTextFilter(*filter, *set);
+        } else if (filter->kind == CGridColumnFilterInfo::kNumberFilter ||
+                   filter->kind == CGridColumnFilterInfo::kWholeNumberFilter) {
+            const double number =
+                filter->kind == CGridColumnFilterInfo::kWholeNumberFilter ? std::trunc(filter->number) : filter->number;
+            switch (filter->numberMode) {
+                case CGridColumnFilterInfo::kEqual:
+                    set = FindDouble(filter->columnIndex, number, &*set);
+                    break;
+                case CGridColumnFilterInfo::kGreater:
+                    set = FindDoubleAbove(filter->columnIndex, number, &*set);
+                    break;
+                case CGridColumnFilterInfo::kLess:
+                    set = FindDoubleBelow(filter->columnIndex, number, &*set);
+                    break;
+                default:
+                    continue;
+            }
+        }
+        if (set->empty()) break;
+    }
+    return set;
+}
+
+CVDBSelection* CVDBTableBase::SelectByKeyText(const CString& text) {
+    return jov::database::GuardedCall("select by key", static_cast<CVDBSelection*>(nullptr), [&]() -> CVDBSelection* {
+        RecIdSet set = FindText(keyColumn_, text);
+        if (set.empty()) return nullptr;
+        set = FindLongRange(orderColumn_, 0, 99999, &set);
+        RecIdSet sorted = SortSet(orderColumn_, 1, set);
+        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(std::move(sorted), &schema_);
+        selection->Rebind(GetField(keyColumn_), GetField(orderColumn_), {});
+        selection->SetPosition(1);
+        return selection;
+    });
+}
+
+bool CVDBTableBase::FindKeyAndNumber(const CString& text, std::int32_t n, RecId& recId) {
+    try {
+        RecIdSet set = FindText(keyColumn_, text);
+        set = FindLong(orderColumn_, n, &set);
+        if (set.empty()) return false;
+        recId = set.front();
+        currentRecId_ = recId;
+        return Table().SetCurrentRecId(recId);
+    } catch (const jov::database::kit::KitError&) {
+        return false;  // the kit's failures answer "not found" quietly
+    } catch (const std::exception& error) {
+        jov::database::LogFrameworkFailure("find key and number", error);
+        return false;
+    }
+}

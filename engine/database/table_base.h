@@ -1,0 +1,110 @@
+#pragma once
+// The wrapper of one kit table of an open database: its schema, the RecID it last made
+// current, and the searches, sorts and grid filters that records, selections and concrete
+// tables build on. A concrete table only declares its schema. Every table, record and cursor
+// of one database serialises on the owner's table lock.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/database/grid_inputs.h"
+#include "engine/database/kit/kit_table.h"
+#include "engine/database/selection.h"
+#include "engine/database/table_schema.h"
+#include "platform/win/cstring.h"
+
+class CVDBDatabase;
+class CVDBLockHolder;
+class CVDBRecBase;
+
+class CVDBHelper {
+  public:
+    virtual ~CVDBHelper() = default;
+
+  protected:
+    // The table's own holder of the database's table lock, or null.
+    std::unique_ptr<CVDBLockHolder> lockHolder_;
+};
+
+class CVDBTableBase : public CVDBHelper {
+  public:
+    using RecId = jov::database::kit::RecId;
+    using RecIdSet = jov::database::kit::RecIdSet;
+    using OptionalSet = std::optional<RecIdSet>;
+
+    // Binds to the owner's table of that name (none when the owner is null: the wrapper then
+    // only declares the table). The creator runs CreateSchema afterwards.
+    CVDBTableBase(CVDBDatabase* owner, const CString& tableName);
+    ~CVDBTableBase() override;
+
+    // Deletes every row of the record's selection; leaves the record's lock held.
+    virtual void DeleteSelection(CVDBRecBase* record);
+    // Declares the columns (SetTable, AddField ...) and binds them when the table exists.
+    virtual void CreateSchema() = 0;
+
+    void Lock();
+    void Unlock();
+
+    // Makes the record's row current; false when it does not exist.
+    bool GoToRecord(CVDBRecBase* record);
+    // Adds the kit's record buffer as a new row. Returns the new RecID, or nothing when the add
+    // failed (the current RecID then stays as it was).
+    std::optional<RecId> AddRecord(CVDBRecBase* record);
+    // Empties the table in one transaction under the table lock.
+    bool Truncate();
+
+    CVDBFieldRef GetField(std::int32_t columnIndex) const;
+    CString GetFieldName(std::int32_t columnIndex, bool withTable) const;
+
+    // Searches: a new set, restricted to `within` when given (throw on a kit failure or an
+    // undeclared column).
+    RecIdSet FindLong(std::int32_t column, std::int32_t n, const RecIdSet* within = nullptr);
+    RecIdSet FindDouble(std::int32_t column, double x, const RecIdSet* within = nullptr);
+    RecIdSet FindText(std::int32_t column, const CString& text, const RecIdSet* within = nullptr);
+    RecIdSet FindBoolTrue(const RecIdSet* within = nullptr);
+    RecIdSet FindDoubleBelow(std::int32_t column, double x, const RecIdSet* within = nullptr);
+    RecIdSet FindDoubleAbove(std::int32_t column, double x, const RecIdSet* within = nullptr);
+    RecIdSet FindLongRange(std::int32_t column, std::int32_t low, std::int32_t high, const RecIdSet* within = nullptr);
+    RecIdSet FindKeyPrefixRange(std::int64_t k, const RecIdSet* within = nullptr);
+    RecIdSet FindKey64(std::int64_t high, std::int64_t low, const RecIdSet* within = nullptr);
+
+    RecIdSet SortSet(std::int32_t column, std::int32_t direction, const RecIdSet& set);
+    OptionalSet SortByList(std::int32_t column, bool ascending, const CGridColDBSortList* sortList,
+                           const OptionalSet& set);
+    OptionalSet SortByKeyAndColumn5(const CGridColDBSortList* sortList, const OptionalSet& set);
+    CVDBSelection* SelectAllSorted(std::int32_t column);
+
+    OptionalSet ApplyFilters(const CGridColumnFilterList* filters, OptionalSet set);
+
+    CVDBSelection* SelectByKeyText(const CString& text);
+    bool FindKeyAndNumber(const CString& text, std::int32_t n, RecId& recId);
+
+    jov::database::kit::KitTable* GetKitTable() const { return kitTable_.get(); }
+    CVDBTableSchema& GetSchema() { return schema_; }
+    const CVDBTableSchema& GetSchema() const { return schema_; }
+    CVDBDatabase* GetOwner() const { return owner_; }
+    const CString& GetTableName() const { return tableName_; }
+    RecId GetCurrentRecId() const { return currentRecId_; }
+    std::int32_t GetKeyColumn() const { return keyColumn_; }
+    std::int32_t GetOrderColumn() const { return orderColumn_; }
+
+  protected:
+    // Binds the declared schema when the kit table exists.
+    void BindSchema();
+    void SetKeyColumn(std::int32_t column) { keyColumn_ = column; }
+    void SetOrderColumn(std::int32_t column) { orderColumn_ = column; }
+
+  private:
+    RecIdSet ApplyTextFilter(const CGridColumnFilterInfo& filter, const RecIdSet& set);
+    std::string ColumnName(std::int32_t column) const;
+    jov::database::kit::KitTable& Table() const;
+
+    std::shared_ptr<jov::database::kit::KitTable> kitTable_;
+    RecId currentRecId_ = -1;
+    CVDBDatabase* owner_;
+    CString tableName_;
+    std::int32_t keyColumn_ = -1;
+    std::int32_t orderColumn_ = -1;
+    CVDBTableSchema schema_;
+};

@@ -1,0 +1,72 @@
+// What the files on disk hold once the encrypting file layer is in place: no SQLite header and
+// no stored text in the database file or its WAL, and a file that opens only with its key.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/database/database.h"
+#include "engine/database/database_key.h"
+#include "engine/database/kit/encrypted_vfs.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/tests/test_tables.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::database::DatabaseFileState;
+using jov::database::ProbeDatabaseFile;
+using jov::database::test::AddBar;
+using jov::database::test::TestBarsTable;
+
+std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EncryptedOpenTest : public ::testing::Test {
+  protected:
+    void TearDown() override { StartDatabaseKit(jov::database::kDefaultDatabaseKey); }
+    const CString path_ = CString((jov::test::TestHome() / "h2_secret").string());
+    const std::string file_ = (path_ + kDatabaseExtension).ToUtf8();
+};
+
+TEST_F(EncryptedOpenTest, NewFileAndItsWalHoldNoHeaderAndNoStoredText) {
+    StartDatabaseKit(jov::database::kDefaultDatabaseKey);
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path_, 1);
+    ASSERT_TRUE(owner.IsOpen());
+    TestBarsTable::CreateIn(owner);
+    TestBarsTable bars(&owner);
+    ASSERT_TRUE(AddBar(bars, L"IBM", 1000001, 45000, 1.0));
+    // While open the rows sit in the WAL; both files are checked.
+    for (const std::string& file : {file_, file_ + "-wal"}) {
+        const std::string bytes = Bytes(file);
+        EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos) << file;
+        EXPECT_EQ(bytes.find("IBM"), std::string::npos) << file;
+    }
+    owner.Close();
+    EXPECT_EQ(ProbeDatabaseFile(file_), DatabaseFileState::Encrypted);
+    CVDBDatabase again;
+    OpenLocalDatabase(&again, path_, 1);
+    EXPECT_TRUE(again.IsOpen());
+}
+
+TEST_F(EncryptedOpenTest, AnotherKeyLeavesTheOwnerClosedAndTheFileUnchanged) {
+    StartDatabaseKit(jov::database::kDefaultDatabaseKey);
+    {
+        CVDBDatabase owner;
+        OpenLocalDatabase(&owner, path_, 1);
+        ASSERT_TRUE(owner.IsOpen());
+    }
+    const std::string before = Bytes(file_);
+    StartDatabaseKit(L"not the key it was written with");
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path_, 1);
+    EXPECT_FALSE(owner.IsOpen());
+    EXPECT_EQ(Bytes(file_), before);
+}
+
+}  // namespace
