@@ -88,14 +88,19 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     int row = 0;
     auto evaluate = [&](const std::string& formula) {
         CellAddress cell = host.CellAt(row++, 0);
-        ParsedFormula parsed;
-        std::string why;
-        if (!ParseFormula(formula, parsed, why))
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
-        else if (!host.FindFunction(parsed.name))
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
-                << parsed.name << "\n";
-        out << host.Evaluate(cell, formula).DisplayText() << "\n" << std::flush;
+        ExcelValue value = host.Evaluate(cell, formula);
+        // Only a #NAME? answer needs the reason: a formula the host could not read, or a
+        // function no add-in registered.
+        if (value.Is(ValueKind::kError) && value.code == xlerrName) {
+            ParsedFormula parsed;
+            std::string why;
+            if (!ParseFormula(formula, parsed, why))
+                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
+            else if (!host.FindFunction(parsed.name))
+                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
+                    << parsed.name << "\n";
+        }
+        out << value.DisplayText() << "\n" << std::flush;
         PrintAlerts(host, err);
     };
     if (formulas.empty()) {

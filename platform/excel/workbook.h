@@ -64,6 +64,8 @@ class Workbook {
 
     // "A1", "$B$2" style text of a cell, and "Sheet1!A1" with the sheet.
     static std::string CellText(int row, int column);
+    // A name as Excel compares names (sheets, defined names, functions): upper-cased.
+    static std::string Fold(const std::string& text);
     std::string AddressText(const CellAddress& cell) const;
 
   private:
@@ -74,7 +76,6 @@ class Workbook {
         std::vector<Chart> charts;
     };
     const Sheet* Find(IDSHEET id) const;
-    static std::string Fold(const std::string& text);
 
     std::string name_;
     std::vector<Sheet> sheets_;
