@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,8 @@ class BridgeRoadTest : public ::testing::Test, protected jov::bridgetest::ExcelS
             options.SetStringOption(260, L"eodhd-demo-key");
             options.SetLongOption(254, 1);
         }
+        // The engine the test starts polls every second instead of every minute.
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         const std::filesystem::path script = home_ / "engine.sh";
         std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
@@ -97,6 +100,7 @@ class BridgeRoadTest : public ::testing::Test, protected jov::bridgetest::ExcelS
         const pid_t enginePid = static_cast<pid_t>(std::stol("0" + pid));
         if (enginePid > 0 && !ProcessGone(enginePid)) kill(enginePid, SIGKILL);
         CoUninitialize();
+        unsetenv("JOV_TEST_POLL_SECONDS");
     }
 
     jov::test::FakeHttpServer server_;
@@ -115,8 +119,7 @@ TEST_F(BridgeRoadTest, RtdTopicShowsTheProvidersPriceAndFollowsItsChange) {
 
     ASSERT_TRUE(WaitForNumber(2, 190.25)) << ReadFile(home_ / "engine.out");
     server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "191.5")));
-    // The engine polls EODHD once a minute at most (its shortest interval setting).
-    ASSERT_TRUE(WaitForNumber(2, 191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
+    ASSERT_TRUE(WaitForNumber(2, 191.5, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
     EXPECT_EQ(server->ServerTerminate(), S_OK);
 }
 
@@ -150,7 +153,7 @@ TEST_F(BridgeRoadTest, FormulaInTheHostShowsTheLiveQuoteThroughTheBridge) {
         };
         ASSERT_TRUE(waitForCell(190.25, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
         server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "191.5")));
-        ASSERT_TRUE(waitForCell(191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
+        ASSERT_TRUE(waitForCell(191.5, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
         addins.Shutdown();
     }
     jov::excel::ExcelHost::SetDefaultRtdServerFactory(nullptr);
