@@ -152,8 +152,14 @@ pid_t FindBridge(const std::string& home) {
 class Road {
   public:
     static Road& Get() {
-        static Road road;
-        return road;
+        if (!instance) instance = new Road;
+        return *instance;
+    }
+    // Ends the host, the add-ins and the processes they started; before the static objects of
+    // the libraries go.
+    static void End() {
+        delete instance;
+        instance = nullptr;
     }
 
     jov::excel::ExcelHost& Host() { return *host_; }
@@ -201,18 +207,42 @@ class Road {
         host_.reset();
         jov::excel::ExcelHost::SetDefaultRtdServerFactory(nullptr);
         jov::test::EndEngine(Engine());
+        CoUninitialize();
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
     }
 
+    // Cells 0..count-1 of column F hold a live quote each; true once all show the current price.
+    bool EnsureTopics(int count) {
+        for (int i = static_cast<int>(topicCells_.size()); i < count; ++i) {
+            topicCells_.push_back(host_->CellAt(i, 5));
+            host_->Evaluate(topicCells_.back(), "=jovPrice(\"" + SymbolOf(i) + "\", \"EODHD\")");
+        }
+        return WaitForPrice(TopicCells(count), price_, std::chrono::seconds(120)).has_value();
+    }
+    std::vector<CellAddress> TopicCells(int count) const {
+        return {topicCells_.begin(), topicCells_.begin() + count};
+    }
+    // Moves every price of the provider; the new price.
+    double MovePrices() {
+        price_ += 1;
+        provider_.SetPrice(price_);
+        return price_;
+    }
+
   private:
+    static inline Road* instance = nullptr;
+
     Road() {
         sched_getaffinity(0, sizeof(allCpus_), &allCpus_);
         char home[] = "/tmp/jov-road-bench-XXXXXX";
         if (!mkdtemp(home)) return;
         home_ = home;
         setenv("JOV_HOME", home, 1);
-        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        // The engine polls every second, so that a moved price is seen at once; with
+        // ROAD_BENCH_USER_INTERVAL set it polls at the user's shortest interval, one minute
+        // (for the idle measure alone).
+        if (!std::getenv("ROAD_BENCH_USER_INTERVAL")) setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         jov::com::RegisterRtdInterfaces();
         if (FAILED(CoInitialize(nullptr))) return;
         CRegKey settings;
@@ -247,6 +277,8 @@ class Road {
     std::unique_ptr<jov::excel::ExcelHost> host_;
     std::unique_ptr<jov::excel::ComAddinHost> addins_;
     bool ready_ = false;
+    std::vector<CellAddress> topicCells_;
+    double price_ = 100;
 };
 
 double rawRoundTripsPerSecond = 0;
@@ -331,20 +363,12 @@ void BM_RtdTopicUpdates(benchmark::State& state) {
     Road& road = Road::Get();
     if (!road.Ready()) return state.SkipWithError("the road could not be set up");
     const int count = static_cast<int>(state.range(0));
-    static std::vector<CellAddress> cells;  // the topics stay for the larger counts and the idle run
-    static double price = 100;
-    for (int i = static_cast<int>(cells.size()); i < count; ++i) {
-        cells.push_back(road.Host().CellAt(i, 5));
-        road.Host().Evaluate(cells.back(), "=jovPrice(\"" + SymbolOf(i) + "\", \"EODHD\")");
-    }
-    const std::vector<CellAddress> used(cells.begin(), cells.begin() + count);
-    if (!road.WaitForPrice(used, price, std::chrono::seconds(120)))
-        return state.SkipWithError("the topics did not show the first price");
+    if (!road.EnsureTopics(count)) return state.SkipWithError("the topics did not show the first price");
+    const std::vector<CellAddress> used = road.TopicCells(count);
     double updateSeconds = 0, afterLastAnswer = 0;
     for (auto _ : state) {
-        price += 1;
         const auto moved = Clock::now();
-        road.Provider().SetPrice(price);
+        const double price = road.MovePrices();
         const auto shown = road.WaitForPrice(used, price, std::chrono::seconds(60));
         if (!shown) return state.SkipWithError("the topics did not follow the new price");
         updateSeconds += std::chrono::duration<double>(*shown - moved).count();
@@ -360,12 +384,13 @@ BENCHMARK(BM_RtdTopicUpdates)->Arg(1000)->Arg(kMaxTopics)->Unit(benchmark::kMill
 // The bridge and the engine with the topics above and nothing changing: their CPU over 30 s.
 void BM_IdleCpu(benchmark::State& state) {
     Road& road = Road::Get();
+    if (!road.Ready() || !road.EnsureTopics(kMaxTopics)) return state.SkipWithError("no topics");
     const pid_t engine = road.Engine(), bridge = road.Bridge();
-    if (!road.Ready() || engine <= 0 || bridge <= 0) return state.SkipWithError("no engine or bridge");
-    double fraction = 0;
+    if (engine <= 0 || bridge <= 0) return state.SkipWithError("no engine or bridge");
+    double fraction = 0, engineFraction = 0;
     auto apartment = jov::com::Apartment::Current();
     for (auto _ : state) {
-        const double before = CpuSeconds(engine) + CpuSeconds(bridge);
+        const double engineBefore = CpuSeconds(engine), bridgeBefore = CpuSeconds(bridge);
         const auto start = Clock::now();
         // The host goes on taking the bridge's notices, as Excel does.
         while (Clock::now() - start < std::chrono::seconds(30)) {
@@ -373,11 +398,22 @@ void BM_IdleCpu(benchmark::State& state) {
             road.Host().RefreshRtd();
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        fraction = (CpuSeconds(engine) + CpuSeconds(bridge) - before) / wall;
+        engineFraction = (CpuSeconds(engine) - engineBefore) / wall;
+        fraction = engineFraction + (CpuSeconds(bridge) - bridgeBefore) / wall;
     }
     state.counters["cpu_of_one"] = fraction;
+    state.counters["engine_cpu_of_one"] = engineFraction;
     state.counters["topics"] = static_cast<double>(road.Host().Rtd().TopicCount());
 }
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Road::End();
+    benchmark::Shutdown();
+    return 0;
+}
