@@ -11,6 +11,8 @@
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
+#include "platform/win/messages.h"
+#include "rtd-bridge/bridge_ids.h"
 
 namespace {
 
@@ -139,14 +141,15 @@ void CBridgeWorker::KindPass() {
     const int kind = m_slots.GetKind();
     CRTDSourceIndex* notValid =
         kind == kWorkerOther ? static_cast<CRTDDataThreadOther&>(m_slots).NotValidIndex() : nullptr;
+    const bool sequenceKnown = kind == kWorkerDay && DayPassMayBeShort();
     m_slots.ForEachIndex([&](CRTDSourceIndex& index) {
         if (Stopping()) return;
         const int code = index.GetSourceCode();
         std::uint32_t counter = 0;
         if (kind == kWorkerDay) {
-            // Live quotes change without any settings counter moving: a live holder is asked on
-            // every pass, never skipped for an unchanged counter.
-            counter = 0;
+            // Live quotes change without any settings counter moving: the engine's quote change
+            // sequence tells whether any did. Without it a live holder is asked on every pass.
+            counter = sequenceKnown ? DayCounter(code) : 0;
         } else if (kind == kWorkerOther) {
             if (&index == notValid)
                 counter = 1;
@@ -159,11 +162,36 @@ void CBridgeWorker::KindPass() {
     });
 }
 
+bool CBridgeWorker::DayPassMayBeShort() {
+    // Now and then every topic is asked again whatever the sequence says: an answer may also
+    // move with the time of day.
+    if (++m_nDayPasses % kFullDayPassEvery == 0) return false;
+    if (!m_engine->IsConnected() || !m_shared.counters.Fetch(*m_engine)) return false;
+    ++m_nRequests;
+    std::uint32_t sequence = 0;
+    return m_shared.counters.QuoteChanges(sequence);
+}
+
+std::uint32_t CBridgeWorker::DayCounter(int sourceCode) const {
+    // The answers of a live holder move with any quote, the source's settings and the settings
+    // as a whole; one number of the three stands for them (never 0, which means "ask all").
+    std::uint32_t sequence = 0;
+    m_shared.counters.QuoteChanges(sequence);
+    std::uint32_t counter = sequence;
+    counter = counter * 2654435761u + m_shared.counters.ForSource(sourceCode);
+    counter = counter * 2654435761u + m_shared.counters.Get(3);
+    return counter == 0 ? 1 : counter;
+}
+
 void CBridgeWorker::DeliveryStep() {
     CRTDChangeSet& changes = m_slots.ChangeSet();
     int expected = 1;
     changes.RefreshState().compare_exchange_strong(expected, 2);
     changes.HandOver();
+    // Excel hears of the new values now rather than at the data thread's next tick.
+    if (changes.DeliveryCount() > 0)
+        if (const DWORD dataThread = m_shared.dataThreadId.load())
+            ::PostThreadMessage(dataThread, kBridgeWakeMessage, 0, 0);
 }
 
 bool CBridgeWorker::CleanUpNeeded() {
@@ -331,6 +359,14 @@ bool CBridgeWorker::RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol
                                 LONG code) {
     CPeriodArray& periods = symbol.Periods(list);
     if (periods.IsEmpty() || Stopping()) return false;
+    if (onlyAwaiting) {
+        // A pass for the topics still waiting builds no request for a list without one.
+        bool any = false;
+        for (CRTDDataByPeriod* period : periods)
+            for (CTopicInfo* topic : period->Topics())
+                if (!any && NeedsAsking(*topic, true)) any = true;
+        if (!any) return true;
+    }
     const LONG argument = m_slots.GetKind() == kWorkerHistoricIntraDay ? 3 : 0;
     int remaining = CountTopics(symbol, list);
     auto begin = [&](CRequestArray& request) {
@@ -356,13 +392,16 @@ bool CBridgeWorker::RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol
     return true;
 }
 
+bool CBridgeWorker::NeedsAsking(CTopicInfo& topic, bool onlyAwaiting) {
+    if (topic.GetState() == CTopicInfo::kStateDisconnected) return false;
+    CTopicAnswerState* entry = m_handles.Find(&topic);
+    if (!entry) return false;
+    return !(onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered);
+}
+
 bool CBridgeWorker::AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting) {
     for (CTopicInfo* topic : period.Topics()) {
-        if (topic->GetState() == CTopicInfo::kStateDisconnected) continue;
-        CTopicAnswerState* entry = m_handles.Find(topic);
-        if (!entry) continue;
-        if (onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered)
-            continue;
+        if (!NeedsAsking(*topic, onlyAwaiting)) continue;
         if (request.GetNextRow() > request.GetRowCount()) return false;
         AddTopicRow(request, *topic, period);
     }

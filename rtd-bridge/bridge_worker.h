@@ -24,6 +24,9 @@ class CBridgeWorker {
     // Requests are split once they hold more than this many item rows.
     static constexpr int kMaxRowsPerRequest = 5000;
     static constexpr int kListA = 0, kListD = 1, kListW = 2, kListM = 3;
+    // Every this many passes the day worker asks all its topics again, changed or not (20
+    // passes of 500 ms: 10 s).
+    static constexpr int kFullDayPassEvery = 20;
 
     CBridgeWorker(CRTDDataThreadBase& slots, CBridgeSharedState& shared);
     ~CBridgeWorker();
@@ -63,6 +66,12 @@ class CBridgeWorker {
     };
 
     void KindPass();
+    // Reads the engine's counters and quote change sequence for a day pass; false when this
+    // pass asks every topic (the sequence unknown, or a pass that asks all anyway).
+    bool DayPassMayBeShort();
+    // The counter of a live holder's pass: unchanged while no quote and no setting that its
+    // answers depend on has changed.
+    std::uint32_t DayCounter(int sourceCode) const;
     void DeliveryStep();
     bool CleanUpNeeded();
     void SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
@@ -76,6 +85,9 @@ class CBridgeWorker {
     void FundamentalsSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol);
     void PositionsPass(CRTDSourceIndex& index);
 
+    // Whether a pass asks for the topic: a connected one, and in a pass for the waiting topics
+    // only one without a final answer.
+    bool NeedsAsking(CTopicInfo& topic, bool onlyAwaiting);
     // Adds the rows of one period entry; false when the request has no room left.
     bool AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting);
     void AddTopicRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period);
@@ -97,6 +109,7 @@ class CBridgeWorker {
     const wchar_t* m_signOnText;
     bool m_bSignedOn = false;
     bool m_bBusy = false;
+    int m_nDayPasses = 0;
     int m_nRequests = 0;
     CTopicHandles m_handles;
     std::map<const CRTDSourceIndex*, std::uint32_t> m_lastCounter;

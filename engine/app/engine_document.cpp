@@ -10,6 +10,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ole_app.h"
@@ -117,6 +118,7 @@ void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
         case kRequestSettingsCounters:
             if (CGlobalOptions* options = GetGlobalOptions())
                 AnswerSettingsCounters(options->GetSettingsCounters(), request);
+            request.SetAnswerNumber(kQuoteChangeSequenceRow, static_cast<double>(QuoteChangeSequence()));
             break;
         case kRequestDisplaySettings:
             HandleDisplayRequest(request);
