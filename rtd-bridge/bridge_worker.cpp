@@ -132,6 +132,11 @@ bool CBridgeWorker::Tick() {
     }
     KindPass();
     DeliveryStep();
+    // While quotes change under a day pass, the next pass starts at once rather than a tick later.
+    for (int extra = 0; extra < kExtraDayPasses && !Stopping() && DayQuotesMovedDuringPass(); ++extra) {
+        KindPass();
+        DeliveryStep();
+    }
     if (CleanUpNeeded()) m_slots.ForEachIndex([&](CRTDSourceIndex& index) { RemoveDeadTopics(index); });
     return false;
 }
@@ -166,10 +171,21 @@ bool CBridgeWorker::DayPassMayBeShort() {
     // Now and then every topic is asked again whatever the sequence says: an answer may also
     // move with the time of day.
     if (++m_nDayPasses % kFullDayPassEvery == 0) return false;
+    return FetchQuoteSequence();
+}
+
+bool CBridgeWorker::FetchQuoteSequence() {
+    m_bPassSequenceKnown = false;
     if (!m_engine->IsConnected() || !m_shared.counters.Fetch(*m_engine)) return false;
     ++m_nRequests;
-    std::uint32_t sequence = 0;
-    return m_shared.counters.QuoteChanges(sequence);
+    m_bPassSequenceKnown = m_shared.counters.QuoteChanges(m_nPassSequence);
+    return m_bPassSequenceKnown;
+}
+
+bool CBridgeWorker::DayQuotesMovedDuringPass() {
+    if (m_slots.GetKind() != kWorkerDay || !m_bPassSequenceKnown) return false;
+    const std::uint32_t before = m_nPassSequence;
+    return FetchQuoteSequence() && m_nPassSequence != before;
 }
 
 std::uint32_t CBridgeWorker::DayCounter(int sourceCode) const {

@@ -24,9 +24,11 @@ class CBridgeWorker {
     // Requests are split once they hold more than this many item rows.
     static constexpr int kMaxRowsPerRequest = 5000;
     static constexpr int kListA = 0, kListD = 1, kListW = 2, kListM = 3;
-    // Every this many passes the day worker asks all its topics again, changed or not (20
-    // passes of 500 ms: 10 s).
-    static constexpr int kFullDayPassEvery = 20;
+    // Every this many passes the day worker asks all its topics again, changed or not (60
+    // passes of 500 ms: 30 s).
+    static constexpr int kFullDayPassEvery = 60;
+    // At most this many day passes follow one another in a tick while quotes keep changing.
+    static constexpr int kExtraDayPasses = 4;
 
     CBridgeWorker(CRTDDataThreadBase& slots, CBridgeSharedState& shared);
     ~CBridgeWorker();
@@ -69,6 +71,10 @@ class CBridgeWorker {
     // Reads the engine's counters and quote change sequence for a day pass; false when this
     // pass asks every topic (the sequence unknown, or a pass that asks all anyway).
     bool DayPassMayBeShort();
+    // Reads the engine's quote change sequence as the pass starts; false when it is unknown.
+    bool FetchQuoteSequence();
+    // Whether the sequence moved since the last pass began (the counters are read again).
+    bool DayQuotesMovedDuringPass();
     // The counter of a live holder's pass: unchanged while no quote and no setting that its
     // answers depend on has changed.
     std::uint32_t DayCounter(int sourceCode) const;
@@ -110,6 +116,8 @@ class CBridgeWorker {
     bool m_bSignedOn = false;
     bool m_bBusy = false;
     int m_nDayPasses = 0;
+    std::uint32_t m_nPassSequence = 0;
+    bool m_bPassSequenceKnown = false;
     int m_nRequests = 0;
     CTopicHandles m_handles;
     std::map<const CRTDSourceIndex*, std::uint32_t> m_lastCounter;

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -66,7 +67,7 @@ std::string SymbolOf(int index) {
 }
 
 // The fake EODHD: every symbol of a request (the path's and the s= list's) at the current
-// price; remembers when it last answered.
+// price; remembers when each symbol was first answered at that price.
 class MovingProvider {
   public:
     MovingProvider() {
@@ -77,10 +78,13 @@ class MovingProvider {
     void SetPrice(double price) {
         std::lock_guard<std::mutex> lock(mutex_);
         price_ = price;
+        firstAtPrice_.clear();
+        lastFirst_ = {};
     }
+    // When the last symbol was first answered at the current price.
     Clock::time_point LastAnswer() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return lastAnswer_;
+        return lastFirst_;
     }
 
   private:
@@ -97,16 +101,19 @@ class MovingProvider {
         std::lock_guard<std::mutex> lock(mutex_);
         std::ostringstream body;
         body << "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-        for (const std::string& code : codes)
+        const Clock::time_point now = Clock::now();
+        for (const std::string& code : codes) {
             body << code << ",1700000000,0,99,101,98," << price_ << ",1000,99,1,1\n";
-        lastAnswer_ = Clock::now();
+            if (firstAtPrice_.emplace(code, now).second) lastFirst_ = now;
+        }
         return HttpAnswer::Text(200, body.str());
     }
 
     jov::test::FakeHttpServer server_;
     mutable std::mutex mutex_;
     double price_ = 100;
-    Clock::time_point lastAnswer_{};
+    std::unordered_map<std::string, Clock::time_point> firstAtPrice_;
+    Clock::time_point lastFirst_{};
 };
 
 // Which CPUs every thread of a process may run on.
