@@ -5,6 +5,7 @@
 #include "common/options/settings_counters.h"
 #include "engine/app/display_request.h"
 #include "engine/app/engine_app.h"
+#include "engine/app/many_symbols_request.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
@@ -122,6 +123,11 @@ void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
             break;
         case kRequestDisplaySettings:
             HandleDisplayRequest(request);
+            break;
+        case kRequestManySymbols:
+            if (CGlobalOptions* options = GetGlobalOptions())
+                if (CGlobalDoc* doc = options->GetGlobalDoc())
+                    AnswerManySymbols(request, [doc](CRequestArray& one) { doc->RouteRequest(one); });
             break;
         default:
             if (CGlobalOptions* options = GetGlobalOptions())
