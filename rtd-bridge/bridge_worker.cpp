@@ -231,9 +231,15 @@ void CBridgeWorker::HolderPass(CRTDSourceIndex& index, std::uint32_t counter) {
         last = counter;
     }
     if (m_slots.ChangeSet().RefreshState().load() == 1) onlyAwaiting = false;
+    const bool manySymbols = AsksManySymbols(index);
+    if (manySymbols) ManySymbolsPass(index, onlyAwaiting);
     for (int i = 0; i < index.GetSize(); ++i) {
         if (Stopping()) return;
-        SymbolPass(index, *index.GetAt(i), onlyAwaiting);
+        if (manySymbols) {
+            for (int list : {kListD, kListW, kListM}) RequestList(index, *index.GetAt(i), list, onlyAwaiting, 1001);
+        } else {
+            SymbolPass(index, *index.GetAt(i), onlyAwaiting);
+        }
     }
     const int category = index.GetSourceKind();
     if (category == 0 || category == 2) PositionsPass(index);
@@ -348,6 +354,57 @@ void CBridgeWorker::SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol,
         default:
             LiveSymbolPass(index, symbol, onlyAwaiting, 1001);
             break;
+    }
+}
+
+bool CBridgeWorker::AsksManySymbols(CRTDSourceIndex& index) const {
+    if (m_slots.GetKind() != kWorkerDay || !m_bPassSequenceKnown) return false;
+    const int category = index.GetSourceKind();
+    return category != 1 && category != 2 && category != 3;
+}
+
+bool CBridgeWorker::FitsManySymbols(CRTDDataBySymbol& symbol) {
+    // Rows whose cells run past the ordinary ones keep a request of their symbol's own.
+    for (CRTDDataByPeriod* period : symbol.Periods(kListA))
+        for (CTopicInfo* topic : period->Topics())
+            if (IsIndexField(topic->GetFieldId()) || topic->IsHistoricIntraday()) return false;
+    return true;
+}
+
+void CBridgeWorker::ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting) {
+    struct Row {
+        CTopicInfo* topic;
+        CRTDDataByPeriod* period;
+        std::size_t symbol;
+    };
+    std::vector<CString> symbols;
+    std::vector<Row> rows;
+    for (int i = 0; i < index.GetSize(); ++i) {
+        if (Stopping()) return;
+        CRTDDataBySymbol& symbol = *index.GetAt(i);
+        if (symbol.Periods(kListA).IsEmpty()) continue;
+        if (!FitsManySymbols(symbol)) {
+            RequestList(index, symbol, kListA, onlyAwaiting, 1001);
+            continue;
+        }
+        symbols.push_back(SymbolText(symbol));
+        for (CRTDDataByPeriod* period : symbol.Periods(kListA))
+            for (CTopicInfo* topic : period->Topics())
+                if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, symbols.size() - 1});
+    }
+    for (std::size_t next = 0; next < rows.size() && !Stopping();) {
+        const std::size_t count = std::min<std::size_t>(rows.size() - next, kMaxRowsPerRequest);
+        CRequestArray request;
+        request.SetRowCount(static_cast<LONG>(count));
+        if (!request.CreateHeader(kRequestManySymbols, L"", index.GetSourceCode(), 0)) return;
+        request.SetCellInt(6, 0, 1);
+        for (std::size_t i = next; i < next + count; ++i) {
+            const LONG row = request.GetNextRow();
+            AddTopicRow(request, *rows[i].topic, *rows[i].period);
+            request.SetCellText(kManySymbolsSymbolCell, row, symbols[rows[i].symbol]);
+        }
+        next += count;
+        SendAndRoute(request, true);
     }
 }
 

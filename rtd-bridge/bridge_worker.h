@@ -81,6 +81,13 @@ class CBridgeWorker {
     void DeliveryStep();
     bool CleanUpNeeded();
     void SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
+    // Whether the live topics of the index (list A) go to the engine many symbols per request:
+    // the day worker's live holders, with an engine that knows such requests (it tells its
+    // quote change sequence).
+    bool AsksManySymbols(CRTDSourceIndex& index) const;
+    static bool FitsManySymbols(CRTDDataBySymbol& symbol);
+    // List A of every symbol of the index in requests of many symbols each.
+    void ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting);
     void LiveSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting, LONG code);
     void HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
     // Requests one period list of a symbol (codes 1001 and 1003); false when it was left for the

@@ -136,8 +136,9 @@ TEST_F(BridgeProcessTest, LiveQuoteReachesExcelAndFollowsThePrice) {
     EXPECT_EQ(CountLines("PassJOVMessage 2040 [Bridge  (64) ("), CountLines("PassJOVMessage 2040"));
 }
 
-// With an engine that tells its quote change sequence, a live topic with its answer is not asked
-// again while the sequence stands still; when the sequence moves, the new price comes at once.
+// With an engine that tells its quote change sequence, live topics travel many symbols per
+// request, and a topic with its answer is not asked again while the sequence stands still; when
+// the sequence moves, the new price comes at once.
 TEST_F(BridgeProcessTest, LiveTopicIsAskedAgainOnlyWhenTheQuotesChanged) {
     WriteQuoteSequence(41);
     WriteQuote("IBM", 187.25);
@@ -145,17 +146,19 @@ TEST_F(BridgeProcessTest, LiveTopicIsAskedAgainOnlyWhenTheQuotesChanged) {
     Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
     Connect(2, {L"100", L"ibm", L"FMP"});
     ASSERT_TRUE(WaitForNumber(2, 187.25));
+    // The engine tells its sequence: the live topics travel in requests of many symbols.
+    EXPECT_GE(CountLines("GetGroupInfo 1007  18 1"), 1);
     // Four ticks of the worker with nothing changed: no more requests for IBM.
     PumpUntil([] { return false; }, std::chrono::seconds(1));
-    const int asked = CountLines("GetGroupInfo 1001 IBM");
+    const int asked = CountLines("Asked IBM 100");
     PumpUntil([] { return false; }, std::chrono::seconds(2));
-    EXPECT_EQ(CountLines("GetGroupInfo 1001 IBM"), asked);
+    EXPECT_EQ(CountLines("Asked IBM 100"), asked);
 
     // The price moves without the sequence: the topic keeps its value (the engine said nothing
     // changed); then the sequence moves and the price arrives.
     WriteQuote("IBM", 190.5);
     PumpUntil([] { return false; }, std::chrono::seconds(1));
-    EXPECT_EQ(CountLines("GetGroupInfo 1001 IBM"), asked);
+    EXPECT_EQ(CountLines("Asked IBM 100"), asked);
     WriteQuoteSequence(42);
     const auto moved = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForNumber(2, 190.5));
