@@ -18,7 +18,6 @@
 #include "platform/com/ole_types.h"
 // (the engine ids need the COM types first)
 #include "common/client/engine_ids.h"
-#include "engine/options/global_options.h"
 #include "platform/com/apartment.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/tests/fixtures/child_process.h"
@@ -27,8 +26,8 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
 #include "rtd-bridge/tests/bridge_test_support.h"
+#include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
@@ -37,7 +36,6 @@ namespace {
 using jov::test::HttpAnswer;
 using std::chrono::milliseconds;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -64,18 +62,8 @@ class BridgeRoadTest : public ::testing::Test, protected jov::bridgetest::ExcelS
         home_ = jov::test::TestHome();
         jov::com::RegisterRtdInterfaces();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        {
-            // The engine's EODHD host is the fake server, polled at the shortest interval.
-            CGlobalOptions options;
-            options.Initialize();
-            const std::string url = server_.BaseUrl() + "/";
-            options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
-            options.SetStringOption(260, L"eodhd-demo-key");
-            options.SetLongOption(254, 1);
-        }
+        // The engine's EODHD host is the fake server, polled at the shortest interval.
+        ASSERT_TRUE(jov::test::UseFakeEodhd(server_.BaseUrl(), L"eodhd-demo-key", 1));
         // The engine the test starts polls every second instead of every minute.
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });

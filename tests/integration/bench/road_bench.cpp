@@ -33,7 +33,6 @@
 #include "platform/com/ole_types.h"
 // (the engine ids need the COM types first)
 #include "common/client/engine_ids.h"
-#include "engine/options/global_options.h"
 #include "platform/com/apartment.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/rtd_interfaces.h"
@@ -44,7 +43,6 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -56,7 +54,6 @@ using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 using Clock = std::chrono::steady_clock;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr int kMaxTopics = 10000;
 
 // Four letters per index: AAAA, AAAB, ... (10,000 symbols need four).
@@ -252,17 +249,7 @@ class Road {
         if (!std::getenv("ROAD_BENCH_USER_INTERVAL")) setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         jov::com::RegisterRtdInterfaces();
         if (FAILED(CoInitialize(nullptr))) return;
-        CRegKey settings;
-        if (settings.Create(HKEY_CURRENT_USER, kSettingsKey) != ERROR_SUCCESS) return;
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        {
-            CGlobalOptions options;
-            options.Initialize();
-            const std::string url = provider_.BaseUrl() + "/";
-            options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
-            options.SetStringOption(260, L"eodhd-bench-key");
-            options.SetLongOption(254, 1);
-        }
+        if (!jov::test::UseFakeEodhd(provider_.BaseUrl(), L"eodhd-bench-key", 1)) return;
         jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         if (jov::test::RegisterEngineForCom(JOV_ENGINE_PROGRAM, home_) != S_OK) return;
         jov::com::test::ChildProcess registering(JOV_BRIDGE_PROGRAM, {"/RegServer"});
