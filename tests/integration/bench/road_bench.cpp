@@ -120,6 +120,14 @@ void SetCpus(pid_t pid, const cpu_set_t& cpus) {
         sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof(cpus), &cpus);
 }
 
+// The resident memory of a process, in MiB.
+double ResidentMiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 // utime + stime of a process, in seconds.
 double CpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -276,6 +284,7 @@ class Road {
 };
 
 double rawRoundTripsPerSecond = 0;
+double firstAnswerMs = 0;  // the first direct formula, which starts the engine
 
 void BM_RawSocketRoundTrip(benchmark::State& state) {
     Road::Get().Pin(true);
@@ -297,7 +306,10 @@ void BM_DirectPathFormula(benchmark::State& state) {
     if (!road.Ready()) return state.SkipWithError("the road could not be set up");
     const CellAddress cell = road.Host().CellAt(0, 1);
     const std::string formula = "=jovPrice(\"AAPL\", \"#FMP\")";
+    const auto started = Clock::now();
     const ExcelValue first = road.Host().Evaluate(cell, formula);  // starts the engine
+    if (road.Engine() > 0 && firstAnswerMs == 0)
+        firstAnswerMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (first.DisplayText() != "#SOURCE_NOT_SUBSCRIBED")
         return state.SkipWithError(("unexpected answer " + first.DisplayText()).c_str());
     road.Pin(true);
@@ -308,6 +320,7 @@ void BM_DirectPathFormula(benchmark::State& state) {
     const double rate = static_cast<double>(state.iterations()) / spent.count();
     state.counters["per_second"] = rate;
     if (rawRoundTripsPerSecond > 0) state.counters["vs_raw"] = rate / rawRoundTripsPerSecond;
+    state.counters["engine_start_to_first_answer_ms"] = firstAnswerMs;
 }
 BENCHMARK(BM_DirectPathFormula)->UseRealTime()->MinTime(2.0);
 
@@ -397,6 +410,7 @@ void BM_IdleCpu(benchmark::State& state) {
     }
     state.counters["cpu_of_one"] = fraction;
     state.counters["engine_cpu_of_one"] = engineFraction;
+    state.counters["engine_rss_mib"] = ResidentMiB(engine);
     state.counters["topics"] = static_cast<double>(road.Host().Rtd().TopicCount());
 }
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
