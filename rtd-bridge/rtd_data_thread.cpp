@@ -157,7 +157,7 @@ void CRTDDataThread::NotifyIfWork() {
 
 void CRTDDataThread::OnWake() {
     // An update frequency set by Excel paces the notices: the ticks keep that pace.
-    if (m_bBusy || m_bStop.load() || !m_bSignedOn || UpdateFrequency() > 0) return;
+    if (m_bBusy || m_bStop.load() || UpdateFrequency() > 0) return;
     BusyScope busy(m_bBusy);
     NotifyIfWork();
 }
