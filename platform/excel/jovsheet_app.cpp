@@ -74,6 +74,9 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     if (!addinGiven) addin = ProgramFolder() / "libjov2.so";
 
     ExcelHost host(options);
+    // Nobody reads the add-in's callbacks back here: recording them would grow with every
+    // formula and every live update for as long as the sheet runs.
+    host.SetRecordCalls(false);
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
