@@ -14,3 +14,7 @@ inline constexpr const wchar_t* kBridgeProgId = L"jov2Bridge.Bridge.1";
 // The thread message by which the data thread asks the application thread to call UpdateNotify:
 // a plain number, not one of the WM_USER range.
 inline constexpr unsigned kBridgeUpdateMessage = 111;
+
+// The thread message by which a worker that has new values ready wakes the data thread, so that
+// Excel hears of them without waiting for the data thread's next tick.
+inline constexpr unsigned kBridgeWakeMessage = 112;

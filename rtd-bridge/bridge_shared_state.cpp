@@ -1,8 +1,25 @@
 #include "rtd-bridge/bridge_shared_state.h"
 
+#include "common/client/request_array.h"
+#include "rtd-bridge/bridge_engine.h"
+
 std::uint32_t CBridgeCounters::ForSource(int id) const {
     if (id >= 0 && id <= 22) return Get(kFirstLiveRow + id);
     if (id >= 1000 && id <= 1038) return Get(kFirstHistoricRow + id - 1000);
     if (id >= 2000 && id <= 2005) return Get(kFirstFundamentalsRow + id - 2000);
     return 0;
+}
+
+bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
+    CRequestArray request;
+    request.SetRowCount(kRows);
+    if (!request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return false;
+    for (int row = 1; row <= kRows; ++row) request.AddRow(0, 0);
+    engine.GetGroupInfo(request);
+    if (engine.IsEngineGone() || !engine.IsConnected()) return false;
+    for (int row = 1; row <= kRows; ++row)
+        Set(row, static_cast<std::uint32_t>(static_cast<long long>(request.GetRowNumber(row))));
+    // The rows were built holding integers: an engine that tells the sequence writes a double.
+    m_sequenceKnown.store(request.GetCellType(1, kQuoteChangeSequenceRow) == VT_R8);
+    return true;
 }

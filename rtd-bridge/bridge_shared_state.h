@@ -8,15 +8,19 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/options/settings_counters.h"
 #include "common/rtd/rtd_client_context.h"
 #include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
 
+class CBridgeEngine;
 class CGlobalOptionsLite;
 
-// The engine's answers to the change-counter request (code 2000, 71 item rows).
+// The engine's answers to the change-counter request (code 2000): 71 counter rows, and the
+// engine's quote change sequence in the row after them.
 class CBridgeCounters {
   public:
-    static constexpr int kRows = 71;
+    static constexpr int kRows = kQuoteChangeSequenceRow;
     // Rows 1-3: the process-wide counters; then 23 live sources, 39 historical sources
     // (1000-1038) and the AAII and FinDynamics sources (2000-2005).
     static constexpr int kFirstLiveRow = 4;
@@ -31,9 +35,18 @@ class CBridgeCounters {
     }
     // The counter of a source id in any numbering; 0 for an id without one.
     std::uint32_t ForSource(int sourceId) const;
+    // The quote change sequence of the last answer; false when the engine did not tell it.
+    bool QuoteChanges(std::uint32_t& sequence) const {
+        sequence = Get(kQuoteChangeSequenceRow);
+        return m_sequenceKnown.load();
+    }
+
+    // Asks the engine for every row; false (and nothing changed) when it did not answer.
+    bool Fetch(CBridgeEngine& engine);
 
   private:
     std::array<std::atomic<std::uint32_t>, kRows> m_rows{};
+    std::atomic<bool> m_sequenceKnown{false};
 };
 
 struct CBridgeSharedState {
@@ -52,4 +65,6 @@ struct CBridgeSharedState {
     // raced to start it would each launch a process of their own.
     std::atomic<bool> engineStarted{false};
     CBridgeCounters counters;
+    // The data thread, which a worker wakes when it has new values ready; 0 before it runs.
+    std::atomic<DWORD> dataThreadId{0};
 };

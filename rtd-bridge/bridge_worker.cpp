@@ -11,6 +11,8 @@
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
+#include "platform/win/messages.h"
+#include "rtd-bridge/bridge_ids.h"
 
 namespace {
 
@@ -130,6 +132,11 @@ bool CBridgeWorker::Tick() {
     }
     KindPass();
     DeliveryStep();
+    // While quotes change under a day pass, the next pass starts at once rather than a tick later.
+    for (int extra = 0; extra < kExtraDayPasses && !Stopping() && DayQuotesMovedDuringPass(); ++extra) {
+        KindPass();
+        DeliveryStep();
+    }
     if (CleanUpNeeded()) m_slots.ForEachIndex([&](CRTDSourceIndex& index) { RemoveDeadTopics(index); });
     return false;
 }
@@ -139,14 +146,15 @@ void CBridgeWorker::KindPass() {
     const int kind = m_slots.GetKind();
     CRTDSourceIndex* notValid =
         kind == kWorkerOther ? static_cast<CRTDDataThreadOther&>(m_slots).NotValidIndex() : nullptr;
+    const bool sequenceKnown = kind == kWorkerDay && DayPassMayBeShort();
     m_slots.ForEachIndex([&](CRTDSourceIndex& index) {
         if (Stopping()) return;
         const int code = index.GetSourceCode();
         std::uint32_t counter = 0;
         if (kind == kWorkerDay) {
-            // Live quotes change without any settings counter moving: a live holder is asked on
-            // every pass, never skipped for an unchanged counter.
-            counter = 0;
+            // Live quotes change without any settings counter moving: the engine's quote change
+            // sequence tells whether any did. Without it a live holder is asked on every pass.
+            counter = sequenceKnown ? DayCounter(code) : 0;
         } else if (kind == kWorkerOther) {
             if (&index == notValid)
                 counter = 1;
@@ -159,11 +167,47 @@ void CBridgeWorker::KindPass() {
     });
 }
 
+bool CBridgeWorker::DayPassMayBeShort() {
+    // Now and then every topic is asked again whatever the sequence says: an answer may also
+    // move with the time of day.
+    if (++m_nDayPasses % kFullDayPassEvery == 0) return false;
+    return FetchQuoteSequence();
+}
+
+bool CBridgeWorker::FetchQuoteSequence() {
+    m_bPassSequenceKnown = false;
+    if (!m_engine->IsConnected() || !m_shared.counters.Fetch(*m_engine)) return false;
+    ++m_nRequests;
+    m_bPassSequenceKnown = m_shared.counters.QuoteChanges(m_nPassSequence);
+    return m_bPassSequenceKnown;
+}
+
+bool CBridgeWorker::DayQuotesMovedDuringPass() {
+    if (m_slots.GetKind() != kWorkerDay || !m_bPassSequenceKnown) return false;
+    const std::uint32_t before = m_nPassSequence;
+    return FetchQuoteSequence() && m_nPassSequence != before;
+}
+
+std::uint32_t CBridgeWorker::DayCounter(int sourceCode) const {
+    // The answers of a live holder move with any quote, the source's settings and the settings
+    // as a whole; one number of the three stands for them (never 0, which means "ask all").
+    std::uint32_t sequence = 0;
+    m_shared.counters.QuoteChanges(sequence);
+    std::uint32_t counter = sequence;
+    counter = counter * 2654435761u + m_shared.counters.ForSource(sourceCode);
+    counter = counter * 2654435761u + m_shared.counters.Get(3);
+    return counter == 0 ? 1 : counter;
+}
+
 void CBridgeWorker::DeliveryStep() {
     CRTDChangeSet& changes = m_slots.ChangeSet();
     int expected = 1;
     changes.RefreshState().compare_exchange_strong(expected, 2);
     changes.HandOver();
+    // Excel hears of the new values now rather than at the data thread's next tick.
+    if (changes.DeliveryCount() > 0)
+        if (const DWORD dataThread = m_shared.dataThreadId.load())
+            ::PostThreadMessage(dataThread, kBridgeWakeMessage, 0, 0);
 }
 
 bool CBridgeWorker::CleanUpNeeded() {
@@ -187,9 +231,15 @@ void CBridgeWorker::HolderPass(CRTDSourceIndex& index, std::uint32_t counter) {
         last = counter;
     }
     if (m_slots.ChangeSet().RefreshState().load() == 1) onlyAwaiting = false;
+    const bool manySymbols = AsksManySymbols(index);
+    if (manySymbols) ManySymbolsPass(index, onlyAwaiting);
     for (int i = 0; i < index.GetSize(); ++i) {
         if (Stopping()) return;
-        SymbolPass(index, *index.GetAt(i), onlyAwaiting);
+        if (manySymbols) {
+            for (int list : {kListD, kListW, kListM}) RequestList(index, *index.GetAt(i), list, onlyAwaiting, 1001);
+        } else {
+            SymbolPass(index, *index.GetAt(i), onlyAwaiting);
+        }
     }
     const int category = index.GetSourceKind();
     if (category == 0 || category == 2) PositionsPass(index);
@@ -307,6 +357,57 @@ void CBridgeWorker::SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol,
     }
 }
 
+bool CBridgeWorker::AsksManySymbols(CRTDSourceIndex& index) const {
+    if (m_slots.GetKind() != kWorkerDay || !m_bPassSequenceKnown) return false;
+    const int category = index.GetSourceKind();
+    return category != 1 && category != 2 && category != 3;
+}
+
+bool CBridgeWorker::FitsManySymbols(CRTDDataBySymbol& symbol) {
+    // Rows whose cells run past the ordinary ones keep a request of their symbol's own.
+    for (CRTDDataByPeriod* period : symbol.Periods(kListA))
+        for (CTopicInfo* topic : period->Topics())
+            if (IsIndexField(topic->GetFieldId()) || topic->IsHistoricIntraday()) return false;
+    return true;
+}
+
+void CBridgeWorker::ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting) {
+    struct Row {
+        CTopicInfo* topic;
+        CRTDDataByPeriod* period;
+        std::size_t symbol;
+    };
+    std::vector<CString> symbols;
+    std::vector<Row> rows;
+    for (int i = 0; i < index.GetSize(); ++i) {
+        if (Stopping()) return;
+        CRTDDataBySymbol& symbol = *index.GetAt(i);
+        if (symbol.Periods(kListA).IsEmpty()) continue;
+        if (!FitsManySymbols(symbol)) {
+            RequestList(index, symbol, kListA, onlyAwaiting, 1001);
+            continue;
+        }
+        symbols.push_back(SymbolText(symbol));
+        for (CRTDDataByPeriod* period : symbol.Periods(kListA))
+            for (CTopicInfo* topic : period->Topics())
+                if (NeedsAsking(*topic, onlyAwaiting)) rows.push_back({topic, period, symbols.size() - 1});
+    }
+    for (std::size_t next = 0; next < rows.size() && !Stopping();) {
+        const std::size_t count = std::min<std::size_t>(rows.size() - next, kMaxRowsPerRequest);
+        CRequestArray request;
+        request.SetRowCount(static_cast<LONG>(count));
+        if (!request.CreateHeader(kRequestManySymbols, L"", index.GetSourceCode(), 0)) return;
+        request.SetCellInt(6, 0, 1);
+        for (std::size_t i = next; i < next + count; ++i) {
+            const LONG row = request.GetNextRow();
+            AddTopicRow(request, *rows[i].topic, *rows[i].period);
+            request.SetCellText(kManySymbolsSymbolCell, row, symbols[rows[i].symbol]);
+        }
+        next += count;
+        SendAndRoute(request, true);
+    }
+}
+
 CString CBridgeWorker::SymbolText(const CRTDDataBySymbol& symbol) const {
     // The key of a symbol entry is the store's symbol-use record, which lives with the context.
     const auto* use = reinterpret_cast<const CRTDSymbolUse*>(symbol.GetKey());
@@ -331,6 +432,14 @@ bool CBridgeWorker::RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol
                                 LONG code) {
     CPeriodArray& periods = symbol.Periods(list);
     if (periods.IsEmpty() || Stopping()) return false;
+    if (onlyAwaiting) {
+        // A pass for the topics still waiting builds no request for a list without one.
+        bool any = false;
+        for (CRTDDataByPeriod* period : periods)
+            for (CTopicInfo* topic : period->Topics())
+                if (!any && NeedsAsking(*topic, true)) any = true;
+        if (!any) return true;
+    }
     const LONG argument = m_slots.GetKind() == kWorkerHistoricIntraDay ? 3 : 0;
     int remaining = CountTopics(symbol, list);
     auto begin = [&](CRequestArray& request) {
@@ -356,13 +465,16 @@ bool CBridgeWorker::RequestList(CRTDSourceIndex& index, CRTDDataBySymbol& symbol
     return true;
 }
 
+bool CBridgeWorker::NeedsAsking(CTopicInfo& topic, bool onlyAwaiting) {
+    if (topic.GetState() == CTopicInfo::kStateDisconnected) return false;
+    CTopicAnswerState* entry = m_handles.Find(&topic);
+    if (!entry) return false;
+    return !(onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered);
+}
+
 bool CBridgeWorker::AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting) {
     for (CTopicInfo* topic : period.Topics()) {
-        if (topic->GetState() == CTopicInfo::kStateDisconnected) continue;
-        CTopicAnswerState* entry = m_handles.Find(topic);
-        if (!entry) continue;
-        if (onlyAwaiting && entry->compareResult > 0 && entry->answerState == CTopicAnswerState::kAnswered)
-            continue;
+        if (!NeedsAsking(*topic, onlyAwaiting)) continue;
         if (request.GetNextRow() > request.GetRowCount()) return false;
         AddTopicRow(request, *topic, period);
     }

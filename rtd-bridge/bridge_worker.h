@@ -24,6 +24,11 @@ class CBridgeWorker {
     // Requests are split once they hold more than this many item rows.
     static constexpr int kMaxRowsPerRequest = 5000;
     static constexpr int kListA = 0, kListD = 1, kListW = 2, kListM = 3;
+    // Every this many passes the day worker asks all its topics again, changed or not (60
+    // passes of 500 ms: 30 s).
+    static constexpr int kFullDayPassEvery = 60;
+    // At most this many day passes follow one another in a tick while quotes keep changing.
+    static constexpr int kExtraDayPasses = 4;
 
     CBridgeWorker(CRTDDataThreadBase& slots, CBridgeSharedState& shared);
     ~CBridgeWorker();
@@ -63,9 +68,26 @@ class CBridgeWorker {
     };
 
     void KindPass();
+    // Reads the engine's counters and quote change sequence for a day pass; false when this
+    // pass asks every topic (the sequence unknown, or a pass that asks all anyway).
+    bool DayPassMayBeShort();
+    // Reads the engine's quote change sequence as the pass starts; false when it is unknown.
+    bool FetchQuoteSequence();
+    // Whether the sequence moved since the last pass began (the counters are read again).
+    bool DayQuotesMovedDuringPass();
+    // The counter of a live holder's pass: unchanged while no quote and no setting that its
+    // answers depend on has changed.
+    std::uint32_t DayCounter(int sourceCode) const;
     void DeliveryStep();
     bool CleanUpNeeded();
     void SymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
+    // Whether the live topics of the index (list A) go to the engine many symbols per request:
+    // the day worker's live holders, with an engine that knows such requests (it tells its
+    // quote change sequence).
+    bool AsksManySymbols(CRTDSourceIndex& index) const;
+    static bool FitsManySymbols(CRTDDataBySymbol& symbol);
+    // List A of every symbol of the index in requests of many symbols each.
+    void ManySymbolsPass(CRTDSourceIndex& index, bool onlyAwaiting);
     void LiveSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting, LONG code);
     void HistoricSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol, bool onlyAwaiting);
     // Requests one period list of a symbol (codes 1001 and 1003); false when it was left for the
@@ -76,6 +98,9 @@ class CBridgeWorker {
     void FundamentalsSymbolPass(CRTDSourceIndex& index, CRTDDataBySymbol& symbol);
     void PositionsPass(CRTDSourceIndex& index);
 
+    // Whether a pass asks for the topic: a connected one, and in a pass for the waiting topics
+    // only one without a final answer.
+    bool NeedsAsking(CTopicInfo& topic, bool onlyAwaiting);
     // Adds the rows of one period entry; false when the request has no room left.
     bool AddPeriodTopics(CRequestArray& request, CRTDDataByPeriod& period, bool onlyAwaiting);
     void AddTopicRow(CRequestArray& request, CTopicInfo& topic, CRTDDataByPeriod& period);
@@ -97,6 +122,9 @@ class CBridgeWorker {
     const wchar_t* m_signOnText;
     bool m_bSignedOn = false;
     bool m_bBusy = false;
+    int m_nDayPasses = 0;
+    std::uint32_t m_nPassSequence = 0;
+    bool m_bPassSequenceKnown = false;
     int m_nRequests = 0;
     CTopicHandles m_handles;
     std::map<const CRTDSourceIndex*, std::uint32_t> m_lastCounter;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "common/client/request_array.h"
 #include "common/options/global_options_lite.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/tick_count.h"
@@ -77,6 +76,7 @@ BOOL CRTDDataThread::InitInstance() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     CreateStore(true);
     m_nTimer = ::SetTimer(nullptr, 0, kTickMs, nullptr);
+    m_shared.dataThreadId.store(m_nThreadID);
     return TRUE;
 }
 
@@ -86,6 +86,10 @@ BOOL CRTDDataThread::PreTranslateMessage(MSG* msg) {
             ::KillTimer(nullptr, m_nTimer);
             PostQuitMessage(0);
         }
+        return TRUE;
+    }
+    if (msg->message == kBridgeWakeMessage && !msg->hwnd) {
+        OnWake();
         return TRUE;
     }
     return CWinThread::PreTranslateMessage(msg);
@@ -132,16 +136,30 @@ bool CRTDDataThread::OnTick() {
     }
     ++m_nPacing;
     m_nFallback.fetch_add(1);
-    const int frequency =
-        m_shared.options ? m_shared.options->GetLong(jov::options::ids::kXlUpdateFrequency) : 0;
+    const int frequency = UpdateFrequency();
     if (frequency > 0 && m_nPacing / 2 <= frequency) return false;
     m_nPacing = 0;
-    if (!m_pStore) return false;
+    NotifyIfWork();
+    return false;
+}
+
+int CRTDDataThread::UpdateFrequency() const {
+    return m_shared.options ? m_shared.options->GetLong(jov::options::ids::kXlUpdateFrequency) : 0;
+}
+
+void CRTDDataThread::NotifyIfWork() {
+    if (!m_pStore) return;
     if (HasWork() || m_pStore->IsAlwaysDeliver() || m_nFallback.load() > kFallbackTicks) {
         ::PostThreadMessage(m_nAppThread, kBridgeUpdateMessage, 0, 0);
         m_nFallback.store(0);
     }
-    return false;
+}
+
+void CRTDDataThread::OnWake() {
+    // An update frequency set by Excel paces the notices: the ticks keep that pace.
+    if (m_bBusy || m_bStop.load() || UpdateFrequency() > 0) return;
+    BusyScope busy(m_bBusy);
+    NotifyIfWork();
 }
 
 int CRTDDataThread::LowestState() {
@@ -153,15 +171,7 @@ int CRTDDataThread::LowestState() {
 }
 
 void CRTDDataThread::ReadCounters() {
-    CRequestArray request;
-    request.SetRowCount(CBridgeCounters::kRows);
-    if (!request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return;
-    for (int row = 1; row <= CBridgeCounters::kRows; ++row) request.AddRow(0, 0);
-    m_pEngine->GetGroupInfo(request);
-    if (m_pEngine->IsEngineGone()) return;
-    for (int row = 1; row <= CBridgeCounters::kRows; ++row)
-        m_shared.counters.Set(row,
-                              static_cast<std::uint32_t>(static_cast<long long>(request.GetRowNumber(row))));
+    if (!m_shared.counters.Fetch(*m_pEngine)) return;
     const std::uint32_t now[3] = {m_shared.counters.Get(1), m_shared.counters.Get(2),
                                   m_shared.counters.Get(3)};
     if (m_bSeenAny) {

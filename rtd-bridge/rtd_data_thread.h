@@ -1,7 +1,7 @@
 #pragma once
 // CRTDDataThread: the bridge's master data thread. It creates the topic store and the four data
-// workers, and every 500 ms (paced by the update frequency, option 76) checks whether Excel must
-// be told that new values wait: it asks the engine for its change counters, reacts to a restart
+// workers, and every 500 ms (paced by the update frequency, option 76) and whenever a worker
+// has handed over new values checks whether Excel must be told that new values wait: it asks the engine for its change counters, reacts to a restart
 // or a settings change, and posts message 111 to the application thread, which calls
 // UpdateNotify. It never calls into Excel itself.
 
@@ -39,6 +39,9 @@ class CRTDDataThread : public CWinThread {
 
     // One tick; true when the thread has signed off after a stop request and ends.
     bool OnTick();
+    // A worker has new values ready: the check of a tick now, unless Excel's update frequency
+    // paces the notices.
+    void OnWake();
     // The check of a tick: true when Excel should be notified.
     bool HasWork();
     // Stops and deletes the workers (bounded), then the store.
@@ -53,6 +56,9 @@ class CRTDDataThread : public CWinThread {
 
   private:
     void ReadCounters();
+    int UpdateFrequency() const;
+    // Tells the application thread to call UpdateNotify when the check finds work.
+    void NotifyIfWork();
     int LowestState();
 
     CBridgeSharedState& m_shared;

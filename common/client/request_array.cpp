@@ -72,6 +72,16 @@ void CRequestArray::PutCell(int cell, LONG row, VARIANT& value) {
     VariantClear(&value);
 }
 
+void CRequestArray::CopyCells(const CRequestArray& from, LONG fromRow, LONG toRow, int firstCell, int lastCell) {
+    for (int cell = firstCell; cell <= lastCell; ++cell) {
+        const VARIANT* value = from.PeekCell(cell, fromRow);
+        if (!value) continue;
+        VARIANT copy;
+        VariantInit(&copy);
+        if (VariantCopy(&copy, value) == S_OK) PutCell(cell, toRow, copy);
+    }
+}
+
 void CRequestArray::SetCellInt(int cell, LONG row, LONG value) {
     VARIANT v = MakeInt(value);
     PutCell(cell, row, v);

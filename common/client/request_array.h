@@ -22,6 +22,13 @@ inline constexpr LONG kRequestQuoteSnapshot = 1001;
 inline constexpr LONG kRequestIndexMembership = 1004;
 inline constexpr LONG kRequestAAII = 1005;
 inline constexpr LONG kRequestFinDynamics = 1006;
+// Live fields of several symbols in one call: ordinary field rows as a code 1001 request holds
+// them, each naming its symbol in cell 14 (VT_BSTR); the header's symbol is empty. The engine
+// answers each run of rows of one symbol as that symbol's code 1001 request, a status of such
+// a run going into each of its rows (VT_I2); the header status stays 0. Only engines that tell
+// their quote change sequence (see settings_counters.h) know the code.
+inline constexpr LONG kRequestManySymbols = 1007;
+inline constexpr int kManySymbolsSymbolCell = 14;
 inline constexpr LONG kRequestTable = 1500;
 inline constexpr LONG kRequestSettingsCounters = 2000;
 inline constexpr LONG kRequestDatabaseId = 2001;
@@ -125,6 +132,9 @@ class CRequestArray {
     void Reset();
     // Forgets the arrays without destroying them (the caller takes them over).
     SAFEARRAY* Detach();
+
+    // Copies cells firstCell to lastCell of a row of another request into a row of this one.
+    void CopyCells(const CRequestArray& from, LONG fromRow, LONG toRow, int firstCell, int lastCell);
 
     SAFEARRAY* GetArray() const { return m_psa; }
     SAFEARRAY* GetResultArray() const { return m_psa2; }

@@ -71,6 +71,10 @@ struct SettingsCounterAnswer {
 };
 
 inline constexpr int kSettingsCounterAnswerRows = 71;
+// A client that asks with one row more learns in that row (a double, as an unsigned 32-bit
+// number) the engine's quote change sequence, which moves whenever any quote changes; clients
+// asking with 71 rows get the answer they always got.
+inline constexpr int kQuoteChangeSequenceRow = kSettingsCounterAnswerRows + 1;
 
 // The answer of row 1 to 71: the three change counts, then the counter of the default real-time
 // source and those of sources 1 to 22, the counter of the default historic source and those of

@@ -31,6 +31,7 @@
 #include "platform/com/command_line_info.h"
 #include "platform/com/ole_app.h"
 #include "platform/win/cmd_ui.h"
+#include "platform/win/registry.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/doc_template.h"
 #include "platform/win/file_system.h"
@@ -112,7 +113,11 @@ BOOL CjovEng1App::InitInstance() {
     // 3: settings and the shared catalogues.
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return FALSE;
-    options->Initialize();
+    {
+        // The settings are a thousand and more registry reads: one transaction for them all.
+        jov::RegistryBatch batch;
+        options->Initialize();
+    }
     m_strProgramFolder =
         CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 

@@ -5,11 +5,13 @@
 #include "common/options/settings_counters.h"
 #include "engine/app/display_request.h"
 #include "engine/app/engine_app.h"
+#include "engine/app/many_symbols_request.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ole_app.h"
@@ -117,9 +119,15 @@ void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
         case kRequestSettingsCounters:
             if (CGlobalOptions* options = GetGlobalOptions())
                 AnswerSettingsCounters(options->GetSettingsCounters(), request);
+            request.SetAnswerNumber(kQuoteChangeSequenceRow, static_cast<double>(QuoteChangeSequence()));
             break;
         case kRequestDisplaySettings:
             HandleDisplayRequest(request);
+            break;
+        case kRequestManySymbols:
+            if (CGlobalOptions* options = GetGlobalOptions())
+                if (CGlobalDoc* doc = options->GetGlobalDoc())
+                    AnswerManySymbols(request, [doc](CRequestArray& one) { doc->RouteRequest(one); });
             break;
         default:
             if (CGlobalOptions* options = GetGlobalOptions())

@@ -9,6 +9,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/window.h"
@@ -121,6 +122,12 @@ double CQuote2::LoadSlot(int slot) const {
 
 void CQuote2::StoreSlot(int slot, double value) {
     std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).store(value, std::memory_order_relaxed);
+    NoteQuoteChange();
+}
+
+void CQuote2::SetStatus(int status) {
+    status_.store(status, std::memory_order_release);
+    NoteQuoteChange();
 }
 
 double* CQuote2::GetValueSlot(int fieldId) {
@@ -220,6 +227,7 @@ void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
     if (texts_[index] != text) {
         texts_[index] = text;
         changed = true;
+        NoteQuoteChange();
     }
 }
 

@@ -104,7 +104,7 @@ class CQuote2 {
     int GetSourceId() const { return sourceId_; }
     const CQuoteLayout& GetLayout() const { return *layout_; }
     int GetStatus() const { return status_.load(std::memory_order_acquire); }
-    void SetStatus(int status) { status_.store(status, std::memory_order_release); }
+    void SetStatus(int status);
 
     // Access by field id.
     // The slot of a field id in the layout, or null. Read and write it with GetValue/SetValue

@@ -6,6 +6,7 @@
 #include "common/client/request_array.h"
 #include "common/options/source_list.h"
 #include "engine/quotes/quote2.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/win/messages.h"
 
@@ -98,6 +99,7 @@ void CQuote2::AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars) 
         }
         array.busy.store(false, std::memory_order_release);
     }
+    NoteQuoteChange();
     NotifyAttachedViews();
     intradayBackfillPending.store(0);
 }
@@ -141,6 +143,7 @@ void CQuote2::StoreIntradayHistory(CIntradayHistoryRetrieval* retrieval) {
                 manager->AddDay(std::move(newest));
             }
         }
+        NoteQuoteChange();
     }
     historyBackfillPending.store(0);
 }

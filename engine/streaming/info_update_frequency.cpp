@@ -1,5 +1,7 @@
 #include "engine/streaming/info_update_frequency.h"
 
+#include <cstdlib>
+
 #include "engine/options/global_options.h"
 #include "platform/win/clock.h"
 
@@ -29,6 +31,16 @@ int IntervalOptionOf(int sourceId) {
     }
 }
 
+// Tests across processes cannot move the engine's clock; they shorten the interval through the
+// environment instead. Users have no such setting: their shortest interval stays one minute.
+double TestIntervalDays() {
+    const char* text = std::getenv("JOV_TEST_POLL_SECONDS");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    return *end == '\0' && seconds > 0 ? seconds / 86400.0 : 0;
+}
+
 }  // namespace
 
 void CInfoUpdateFrequency::Init(int sourceId) {
@@ -40,6 +52,7 @@ void CInfoUpdateFrequency::Init(int sourceId) {
         minutes = sourceId < 1000 ? 1 : 60;
     }
     days = minutes / 1440.0;
+    if (const double test = TestIntervalDays(); test > 0) days = test;
 }
 
 bool CInfoUpdateFrequency::IsDue() const {

@@ -10,7 +10,8 @@ class CInfoUpdateFrequency {
     virtual ~CInfoUpdateFrequency() = default;
 
     // Reads the source's interval setting (minutes); sources without one poll every minute
-    // (ids below 1000) or every hour.
+    // (ids below 1000) or every hour. JOV_TEST_POLL_SECONDS in the environment (tests of real
+    // processes only) replaces the interval by that many seconds.
     void Init(int sourceId);
     bool IsDue() const;
 

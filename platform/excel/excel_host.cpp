@@ -190,13 +190,11 @@ ExcelValue ExcelHost::AddInManagerInfo(const ExcelValue& action) {
 }
 
 const Registration* ExcelHost::FindFunction(const std::string& functionText) const {
-    auto fold = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string wanted = fold(functionText);
-    for (auto it = registrations_.rbegin(); it != registrations_.rend(); ++it)
-        if (it->active && fold(it->functionText) == wanted) return &*it;
+    auto named = registrationsByName_.find(Workbook::Fold(functionText));
+    if (named == registrationsByName_.end()) return nullptr;
+    const std::vector<std::size_t>& indexes = named->second;
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+        if (registrations_[*it].active) return &registrations_[*it];
     return nullptr;
 }
 
@@ -358,12 +356,16 @@ CallbackAnswer ExcelHost::Register(const std::vector<ExcelValue>& a) {
         registrations_.push_back(std::move(r));
         return Success(ExcelValue::Error(xlerrValue));
     }
-    for (Registration& earlier : registrations_)
+    std::vector<std::size_t>& sameName = registrationsByName_[Workbook::Fold(r.functionText)];
+    for (std::size_t index : sameName) {
+        Registration& earlier = registrations_[index];
         if (earlier.active && earlier.functionText == r.functionText) earlier.active = false;
+    }
     r.registerId = nextRegisterId_++;
     r.active = true;
     book_.DefineName(r.functionText, ExcelValue::Number(r.registerId));
     double id = r.registerId;
+    sameName.push_back(registrations_.size());
     registrations_.push_back(std::move(r));
     return Success(ExcelValue::Number(id));
 }

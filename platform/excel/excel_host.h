@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/excel/excel_value.h"
@@ -188,6 +189,9 @@ class JOV_EXCEL_API ExcelHost {
     std::function<void*(const char*)> exports_;
     std::filesystem::path addinPath_;
     std::vector<Registration> registrations_;
+    // Indexes into registrations_ by upper-cased function name, oldest first: a formula finds
+    // its function without scanning every registration.
+    std::unordered_map<std::string, std::vector<std::size_t>> registrationsByName_;
     double nextRegisterId_ = 1.0;
     std::optional<CellAddress> caller_;
     std::set<CellAddress> volatileCells_;

@@ -92,6 +92,9 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
 
     HostApartment apartment;
     ExcelHost host(options);
+    // Nobody reads the add-in's callbacks back here: recording them would grow with every
+    // formula and every live update for as long as the sheet runs.
+    host.SetRecordCalls(false);
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
@@ -106,14 +109,19 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     int row = 0;
     auto evaluate = [&](const std::string& formula) {
         CellAddress cell = host.CellAt(row++, 0);
-        ParsedFormula parsed;
-        std::string why;
-        if (!ParseFormula(formula, parsed, why))
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
-        else if (!host.FindFunction(parsed.name))
-            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
-                << parsed.name << "\n";
-        out << host.Evaluate(cell, formula).DisplayText() << "\n" << std::flush;
+        ExcelValue value = host.Evaluate(cell, formula);
+        // Only a #NAME? answer needs the reason: a formula the host could not read, or a
+        // function no add-in registered.
+        if (value.Is(ValueKind::kError) && value.code == xlerrName) {
+            ParsedFormula parsed;
+            std::string why;
+            if (!ParseFormula(formula, parsed, why))
+                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
+            else if (!host.FindFunction(parsed.name))
+                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
+                    << parsed.name << "\n";
+        }
+        out << value.DisplayText() << "\n" << std::flush;
         // What was posted to the host meanwhile goes through its message hooks, as Excel's
         // message loop runs between calculations.
         host.ProcessMessages();

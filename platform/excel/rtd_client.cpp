@@ -38,6 +38,7 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
         bool getNewValues = true;
         topic.value = slot->server->ConnectData(topic.id, topics, getNewValues);
         it = topics_.emplace(key, std::move(topic)).first;
+        topicsById_[it->second.id] = it;
     }
     it->second.cells.insert(cell);
     cellTopics_[cell].insert(key);
@@ -58,22 +59,19 @@ void RtdClient::EndCell(const CellAddress& cell) {
     for (const TopicKey& key : before)
         if (!now.count(key)) {
             auto it = topics_.find(key);
-            if (it != topics_.end()) it->second.cells.erase(cell);
+            if (it == topics_.end()) continue;
+            it->second.cells.erase(cell);
+            DisconnectIfUnused(it);
         }
     before = std::move(now);
     if (before.empty()) cellTopics_.erase(cell);
-    DisconnectUnused();
 }
 
-void RtdClient::DisconnectUnused() {
-    for (auto it = topics_.begin(); it != topics_.end();) {
-        if (it->second.cells.empty()) {
-            it->second.slot->server->DisconnectData(it->second.id);
-            it = topics_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void RtdClient::DisconnectIfUnused(TopicMap::iterator topic) {
+    if (!topic->second.cells.empty()) return;
+    topic->second.slot->server->DisconnectData(topic->second.id);
+    topicsById_.erase(topic->second.id);
+    topics_.erase(topic);
 }
 
 bool RtdClient::WaitForUpdate(std::chrono::milliseconds timeout) {
@@ -94,18 +92,21 @@ std::set<CellAddress> RtdClient::Refresh() {
     }
     std::set<CellAddress> cells;
     for (ServerSlot* slot : notified)
-        for (auto& [topicId, value] : slot->server->RefreshData())
-            for (auto& [key, topic] : topics_)
-                if (topic.slot == slot && topic.id == topicId) {
-                    topic.value = value;
-                    cells.insert(topic.cells.begin(), topic.cells.end());
-                }
+        for (auto& [topicId, value] : slot->server->RefreshData()) {
+            auto found = topicsById_.find(topicId);
+            if (found == topicsById_.end()) continue;
+            Topic& topic = found->second->second;
+            if (topic.slot != slot) continue;
+            topic.value = value;
+            cells.insert(topic.cells.begin(), topic.cells.end());
+        }
     return cells;
 }
 
 void RtdClient::Shutdown() {
     for (auto& [key, topic] : topics_) topic.slot->server->DisconnectData(topic.id);
     topics_.clear();
+    topicsById_.clear();
     cellTopics_.clear();
     for (auto& [id, slot] : servers_)
         if (slot && slot->server) {

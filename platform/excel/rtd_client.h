@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/excel/export.h"
@@ -65,12 +66,18 @@ class JOV_EXCEL_API RtdClient {
     };
     using TopicKey = std::vector<std::wstring>;  // identifier, server, then the topic strings
 
+    using TopicMap = std::map<TopicKey, Topic>;
+
     ServerSlot* Server(const std::wstring& progId);
-    void DisconnectUnused();
+    // Disconnects the topic when no cell uses it any more.
+    void DisconnectIfUnused(TopicMap::iterator topic);
 
     RtdServerFactory factory_;
     std::map<std::wstring, std::unique_ptr<ServerSlot>> servers_;  // by identifier; null slot: none to be had
-    std::map<TopicKey, Topic> topics_;
+    TopicMap topics_;
+    // The same topics by id (ids are unique across servers), so that a refresh finds each
+    // changed topic directly.
+    std::unordered_map<long, TopicMap::iterator> topicsById_;
     std::map<CellAddress, std::set<TopicKey>> cellTopics_;
     std::set<CellAddress> recalculating_;
     std::map<CellAddress, std::set<TopicKey>> subscribedNow_;

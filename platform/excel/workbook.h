@@ -65,6 +65,8 @@ class JOV_EXCEL_API Workbook {
 
     // "A1", "$B$2" style text of a cell, and "Sheet1!A1" with the sheet.
     static std::string CellText(int row, int column);
+    // A name as Excel compares names (sheets, defined names, functions): upper-cased.
+    static std::string Fold(const std::string& text);
     std::string AddressText(const CellAddress& cell) const;
 
   private:
@@ -75,7 +77,6 @@ class JOV_EXCEL_API Workbook {
         std::vector<Chart> charts;
     };
     const Sheet* Find(IDSHEET id) const;
-    static std::string Fold(const std::string& text);
 
     std::string name_;
     std::vector<Sheet> sheets_;

@@ -351,3 +351,11 @@ LONG RegSetValue(HKEY hKey, LPCWSTR subKey, DWORD type, LPCWSTR data, DWORD) {
     RegCloseKey(key);
     return rc;
 }
+
+namespace jov {
+
+RegistryBatch::RegistryBatch() { RegistryStore::Instance().BeginBatch(); }
+
+RegistryBatch::~RegistryBatch() { RegistryStore::Instance().EndBatch(); }
+
+}  // namespace jov

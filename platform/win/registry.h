@@ -104,7 +104,8 @@ JOV_WIN_API LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameS
 JOV_WIN_API LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
                   LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
-// Every change is committed when its call returns; flushing has nothing left to do.
+// Every change is committed when its call returns (at the end of a RegistryBatch inside one);
+// flushing has nothing left to do.
 JOV_WIN_API LONG RegFlushKey(HKEY hKey);
 
 // The old forms: full access, and RegSetValue writes the REG_SZ default value of a subkey
@@ -112,3 +113,19 @@ JOV_WIN_API LONG RegFlushKey(HKEY hKey);
 JOV_WIN_API LONG RegCreateKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
 JOV_WIN_API LONG RegOpenKey(HKEY hKey, LPCWSTR subKey, PHKEY result);
 JOV_WIN_API LONG RegSetValue(HKEY hKey, LPCWSTR subKey, DWORD type, LPCWSTR data, DWORD dataSize);
+
+namespace jov {
+
+// While one lives, the registry calls of the process (every thread's) share one transaction,
+// committed when the outermost batch ends: a program that reads its many settings at start-up
+// pays for one transaction instead of one per call. Other processes see the batch's changes at
+// its end and wait to write meanwhile, so a batch stays short. Batches nest.
+class JOV_WIN_API RegistryBatch {
+  public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
+}  // namespace jov

@@ -93,24 +93,38 @@ class StatementUse {
 
 }  // namespace
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed; inside a batch a savepoint, so that a
+// failed change undoes itself and leaves the batch's other changes.
 class RegistryStore::Transaction {
   public:
-    explicit Transaction(RegistryStore& store) : store_(store), open_(store.Exec("BEGIN IMMEDIATE")) {}
+    explicit Transaction(RegistryStore& store)
+        : store_(store),
+          nested_(store.InTransaction()),
+          open_(store.Exec(nested_ ? "SAVEPOINT registry_change" : "BEGIN IMMEDIATE")) {}
     ~Transaction() {
-        if (open_) store_.Exec("ROLLBACK");
+        if (open_) Undo();
     }
     bool ok() const { return open_; }
     bool Commit() {
         if (!open_) return false;
         open_ = false;
-        if (store_.Exec("COMMIT")) return true;
-        store_.Exec("ROLLBACK");
+        if (store_.Exec(nested_ ? "RELEASE registry_change" : "COMMIT")) return true;
+        Undo();
         return false;
     }
 
   private:
+    void Undo() {
+        if (nested_) {
+            store_.Exec("ROLLBACK TO registry_change");
+            store_.Exec("RELEASE registry_change");
+        } else {
+            store_.Exec("ROLLBACK");
+        }
+    }
+
     RegistryStore& store_;
+    bool nested_;
     bool open_;
 };
 
@@ -122,6 +136,7 @@ RegistryStore& RegistryStore::Instance() {
 RegistryStore::~RegistryStore() { CloseConnection(); }
 
 void RegistryStore::CloseConnection() {
+    CommitOpenTransaction();
     for (auto& entry : statements_) sqlite3_finalize(entry.second);
     statements_.clear();
     if (db_) sqlite3_close_v2(db_);
@@ -181,6 +196,27 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
         return ERROR_REGISTRY_IO_FAILED;
     }
     return ERROR_SUCCESS;
+}
+
+void RegistryStore::BeginBatch() {
+    std::lock_guard<std::mutex> guard(lock_);
+    // Without a file the calls fail on their own; the batch then has nothing to group.
+    if (batchDepth_++ == 0 && EnsureOpen() == ERROR_SUCCESS && !InTransaction()) Exec("BEGIN IMMEDIATE");
+}
+
+void RegistryStore::EndBatch() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (batchDepth_ == 0) return;
+    // The connection may be another one by now (a new file, a forked child): only a transaction
+    // of the current one is committed.
+    if (--batchDepth_ == 0 && pid_ == static_cast<long>(getpid())) CommitOpenTransaction();
+}
+
+bool RegistryStore::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void RegistryStore::CommitOpenTransaction() {
+    if (!InTransaction() || pid_ != static_cast<long>(getpid())) return;
+    if (!Exec("COMMIT")) Exec("ROLLBACK");
 }
 
 bool RegistryStore::Exec(const char* sql) {

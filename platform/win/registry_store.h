@@ -45,6 +45,12 @@ class JOV_WIN_API RegistryStore {
         return f(*this);
     }
 
+    // Between BeginBatch and EndBatch (nested calls count) every call of every thread runs in
+    // one transaction, committed by the outermost EndBatch: a run of many calls pays for one
+    // transaction instead of one each. A change that fails inside is undone alone.
+    void BeginBatch();
+    void EndBatch();
+
     // Which file the connection is on; a handle remembers it.
     std::uint64_t Generation() const { return generation_; }
     std::filesystem::path File() const { return file_; }
@@ -77,6 +83,9 @@ class JOV_WIN_API RegistryStore {
     sqlite3_stmt* Prepare(const char* sql);
     bool Exec(const char* sql);
     LONG Touch(KeyId key);
+    // Whether the connection is inside a transaction (a batch's), so a change nests in it.
+    bool InTransaction() const;
+    void CommitOpenTransaction();
 
     class Transaction;
 
@@ -85,6 +94,7 @@ class JOV_WIN_API RegistryStore {
     std::filesystem::path file_;
     std::uint64_t generation_ = 0;
     long pid_ = 0;
+    int batchDepth_ = 0;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     // Connections inherited over fork(): never used nor closed in the child.
     std::vector<sqlite3*> inherited_;

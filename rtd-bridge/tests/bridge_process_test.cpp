@@ -38,6 +38,12 @@ void WriteQuote(const std::string& symbol, double price) {
     std::rename((Home() + "/quote_" + symbol + ".tmp").c_str(), (Home() + "/quote_" + symbol).c_str());
 }
 
+// The engine's quote change sequence, as the stand-in engine answers it.
+void WriteQuoteSequence(double sequence) {
+    std::ofstream(Home() + "/quote_sequence.tmp") << sequence << "\n";
+    std::rename((Home() + "/quote_sequence.tmp").c_str(), (Home() + "/quote_sequence").c_str());
+}
+
 std::vector<std::string> EngineLog() {
     std::vector<std::string> lines;
     std::ifstream in(Home() + "/engine.log");
@@ -128,6 +134,36 @@ TEST_F(BridgeProcessTest, LiveQuoteReachesExcelAndFollowsThePrice) {
     // "bridge".
     EXPECT_TRUE(PumpUntil([] { return CountLines("PassJOVMessage 2040") >= 6; }));
     EXPECT_EQ(CountLines("PassJOVMessage 2040 [Bridge  (64) ("), CountLines("PassJOVMessage 2040"));
+}
+
+// With an engine that tells its quote change sequence, live topics travel many symbols per
+// request, and a topic with its answer is not asked again while the sequence stands still; when
+// the sequence moves, the new price comes at once.
+TEST_F(BridgeProcessTest, LiveTopicIsAskedAgainOnlyWhenTheQuotesChanged) {
+    WriteQuoteSequence(41);
+    WriteQuote("IBM", 187.25);
+    StartServer();
+    Connect(1, {L"-999", L"FromExcel", L"FromExcel", L"7", L"1000", L"0"});
+    Connect(2, {L"100", L"ibm", L"FMP"});
+    ASSERT_TRUE(WaitForNumber(2, 187.25));
+    // The engine tells its sequence: the live topics travel in requests of many symbols.
+    EXPECT_GE(CountLines("GetGroupInfo 1007  18 1"), 1);
+    // Four ticks of the worker with nothing changed: no more requests for IBM.
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    const int asked = CountLines("Asked IBM 100");
+    PumpUntil([] { return false; }, std::chrono::seconds(2));
+    EXPECT_EQ(CountLines("Asked IBM 100"), asked);
+
+    // The price moves without the sequence: the topic keeps its value (the engine said nothing
+    // changed); then the sequence moves and the price arrives.
+    WriteQuote("IBM", 190.5);
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(CountLines("Asked IBM 100"), asked);
+    WriteQuoteSequence(42);
+    const auto moved = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitForNumber(2, 190.5));
+    EXPECT_LT(std::chrono::steady_clock::now() - moved, std::chrono::seconds(3));
+    server->ServerTerminate();
 }
 
 TEST_F(BridgeProcessTest, MissingQuoteShowsNotAvailableUntilThePriceArrives) {

@@ -46,6 +46,19 @@ TEST_F(DataThreadTest, UpdateFrequencyPacesTheChecks) {
     EXPECT_EQ(ChecksAfter(8), 2) << "frequency 1: every fourth tick (2 s)";
 }
 
+// A worker with new values wakes the thread: the check runs at once, unless Excel's update
+// frequency paces the checks (then only the ticks check).
+TEST_F(DataThreadTest, WakeChecksAtOnceUnlessTheUpdateFrequencyPaces) {
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 0);
+    int before = thread->CheckCount();
+    thread->OnWake();
+    EXPECT_EQ(thread->CheckCount(), before + 1);
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 1);
+    before = thread->CheckCount();
+    thread->OnWake();
+    EXPECT_EQ(thread->CheckCount(), before);
+}
+
 TEST_F(DataThreadTest, ResetRequestMakesTheNextRefreshDeliverEverything) {
     options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 0);
     CRTDTopicStore* store = thread->Store();

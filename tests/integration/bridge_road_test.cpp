@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,6 @@
 #include "platform/com/ole_types.h"
 // (the engine ids need the COM types first)
 #include "common/client/engine_ids.h"
-#include "engine/options/global_options.h"
 #include "platform/com/apartment.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/tests/fixtures/child_process.h"
@@ -26,8 +26,8 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
 #include "rtd-bridge/tests/bridge_test_support.h"
+#include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
 
@@ -36,7 +36,6 @@ namespace {
 using jov::test::HttpAnswer;
 using std::chrono::milliseconds;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -63,18 +62,10 @@ class BridgeRoadTest : public ::testing::Test, protected jov::bridgetest::ExcelS
         home_ = jov::test::TestHome();
         jov::com::RegisterRtdInterfaces();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        {
-            // The engine's EODHD host is the fake server, polled at the shortest interval.
-            CGlobalOptions options;
-            options.Initialize();
-            const std::string url = server_.BaseUrl() + "/";
-            options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
-            options.SetStringOption(260, L"eodhd-demo-key");
-            options.SetLongOption(254, 1);
-        }
+        // The engine's EODHD host is the fake server, polled at the shortest interval.
+        ASSERT_TRUE(jov::test::UseFakeEodhd(server_.BaseUrl(), L"eodhd-demo-key", 1));
+        // The engine the test starts polls every second instead of every minute.
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         const std::filesystem::path script = home_ / "engine.sh";
         std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home_ / "engine.pid").string() << "\"\nexec \""
@@ -97,6 +88,7 @@ class BridgeRoadTest : public ::testing::Test, protected jov::bridgetest::ExcelS
         const pid_t enginePid = static_cast<pid_t>(std::stol("0" + pid));
         if (enginePid > 0 && !ProcessGone(enginePid)) kill(enginePid, SIGKILL);
         CoUninitialize();
+        unsetenv("JOV_TEST_POLL_SECONDS");
     }
 
     jov::test::FakeHttpServer server_;
@@ -115,8 +107,7 @@ TEST_F(BridgeRoadTest, RtdTopicShowsTheProvidersPriceAndFollowsItsChange) {
 
     ASSERT_TRUE(WaitForNumber(2, 190.25)) << ReadFile(home_ / "engine.out");
     server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "191.5")));
-    // The engine polls EODHD once a minute at most (its shortest interval setting).
-    ASSERT_TRUE(WaitForNumber(2, 191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
+    ASSERT_TRUE(WaitForNumber(2, 191.5, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
     EXPECT_EQ(server->ServerTerminate(), S_OK);
 }
 
@@ -150,7 +141,7 @@ TEST_F(BridgeRoadTest, FormulaInTheHostShowsTheLiveQuoteThroughTheBridge) {
         };
         ASSERT_TRUE(waitForCell(190.25, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
         server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "191.5")));
-        ASSERT_TRUE(waitForCell(191.5, std::chrono::seconds(90))) << ReadFile(home_ / "engine.out");
+        ASSERT_TRUE(waitForCell(191.5, std::chrono::seconds(30))) << ReadFile(home_ / "engine.out");
         addins.Shutdown();
     }
     jov::excel::ExcelHost::SetDefaultRtdServerFactory(nullptr);

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
+#include "engine/options/global_options.h"
 #include "platform/com/class_registration.h"
+#include "platform/win/registry_key.h"
 
 namespace jov::test {
 
@@ -54,6 +56,21 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home) {
     const std::filesystem::path file = home / "engine.pid";
     WaitFor([&] { return !ReadTextFile(file).empty(); }, milliseconds(5000));
     return static_cast<pid_t>(std::stol("0" + ReadTextFile(file)));
+}
+
+bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
+    CRegKey settings;
+    if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)
+        return false;
+    settings.SetStringValue(L"TIMESERVERS", L" ");
+    // The key is stored as the options store keeps keys (protected).
+    CGlobalOptions options;
+    options.Initialize();
+    const std::string url = baseUrl + "/";
+    options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
+    options.SetStringOption(260, key);
+    if (pollMinutes > 0) options.SetLongOption(254, pollMinutes);
+    return true;
 }
 
 void EndEngine(pid_t pid) {

@@ -35,6 +35,11 @@ HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::fil
 // 0 when it did not within five seconds.
 pid_t RegisteredEnginePid(const std::filesystem::path& home);
 
+// The settings an engine started afterwards reads: no time servers, EODHD at the fake server
+// (baseUrl) with the key given and, when pollMinutes is above 0, that polling interval. False
+// when the settings could not be written.
+bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes = 0);
+
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
 

@@ -10,10 +10,8 @@
 
 #include "common/client/engine_driver.h"
 #include "common/client/request_array.h"
-#include "engine/options/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
@@ -39,18 +37,8 @@ class LiveQuoteTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        // The engine reads these settings at its start: the EODHD host is the fake server and the
-        // key is stored as the options store keeps keys (protected).
-        {
-            CGlobalOptions options;
-            options.Initialize();
-            const std::string url = server_.BaseUrl() + "/";
-            options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
-            options.SetStringOption(260, L"eodhd-demo-key");
-        }
+        // The engine reads these settings at its start: the EODHD host is the fake server.
+        ASSERT_TRUE(jov::test::UseFakeEodhd(server_.BaseUrl(), L"eodhd-demo-key"));
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         // The engine as COM starts it, its process id kept in this test's home.
         ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);

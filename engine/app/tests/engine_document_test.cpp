@@ -15,6 +15,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ole_app.h"
@@ -218,6 +219,25 @@ TEST_F(EngineDocumentTest, SettingsCounterRequestIsAnsweredInPlace) {
     }
     EXPECT_EQ(answered, 71);
     EXPECT_EQ(request.GetStatus(), 0);
+}
+
+// One row more than the counters: the quote change sequence, as a double; it moves with a quote.
+TEST_F(EngineDocumentTest, SettingsCounterRequestWithOneMoreRowCarriesTheQuoteChangeSequence) {
+    CjovEng1Doc* doc = NewDocument();
+    auto ask = [&] {
+        CRequestArray request;
+        request.SetRowCount(kQuoteChangeSequenceRow);
+        EXPECT_TRUE(request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0));
+        for (int row = 1; row <= kQuoteChangeSequenceRow; ++row) request.AddRow(0, 0);
+        Send(doc, request);
+        EXPECT_EQ(request.GetCellType(1, kQuoteChangeSequenceRow), VT_R8);
+        return request.GetRowNumber(kQuoteChangeSequenceRow);
+    };
+    const double first = ask();
+    EXPECT_EQ(first, static_cast<double>(QuoteChangeSequence()));
+    EXPECT_EQ(ask(), first) << "nothing changed";
+    NoteQuoteChange();
+    EXPECT_NE(ask(), first);
 }
 
 TEST_F(EngineDocumentTest, DisplayRequestCopiesOnlyChangedSettingsToTheFrame) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/date_helpers.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
 #include "platform/win/window.h"
@@ -144,6 +145,31 @@ TEST_F(QuoteRecordTest, NewRecordAnswersBusyUntilItsFirstUpdate) {
     EXPECT_EQ(request.Answer(1).d, 412.5);
     EXPECT_EQ(request.Answer(2).s, L"Microsoft");
     EXPECT_EQ(request.Answer(3).d, 1.25);
+}
+
+// Whatever a request could read differently moves the quote change sequence; reading and
+// writing what is already there do not.
+TEST_F(QuoteRecordTest, ChangesMoveTheQuoteChangeSequenceAndReadsDoNot) {
+    CQuote2 quote(nullptr, 1);
+    quote.SetSymbol(L"MSFT");
+    bool changed = false;
+    auto moves = [&](const char* what, auto&& step) {
+        const std::uint32_t before = QuoteChangeSequence();
+        step();
+        EXPECT_NE(QuoteChangeSequence(), before) << what;
+    };
+    moves("a value", [&] { quote.SetValue(100, 412.5, changed); });
+    moves("a text", [&] { quote.SetText(112, L"Microsoft", changed); });
+    moves("the status", [&] { quote.SetStatus(kQuoteStatusNotFound); });
+    moves("an update", [&] { Update(quote, {{100, 413}}); });
+
+    const std::uint32_t before = QuoteChangeSequence();
+    quote.SetValue(100, 413, changed);
+    quote.SetText(112, L"Microsoft", changed);
+    CMemoryRequest request(L"MSFT", 1, {100, 112});
+    quote.FillRequest(request);
+    EXPECT_EQ(quote.GetValue(100), 413);
+    EXPECT_EQ(QuoteChangeSequence(), before);
 }
 
 TEST_F(QuoteRecordTest, UpdatesBeforeTheFirstRequestChangeValuesButReportNothing) {

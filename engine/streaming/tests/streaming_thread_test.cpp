@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/detached_quotes.h"
@@ -202,6 +203,28 @@ TEST(InfoUpdateFrequency, DueWhenForcedWokenNeverRunOrPastTheInterval) {
     CInfoUpdateFrequency hourly;
     hourly.Init(2005);
     EXPECT_EQ(60, hourly.minutes);
+}
+
+// The interval tests of real processes set in the environment: whole seconds, anything else
+// leaves the setting's minutes.
+TEST(InfoUpdateFrequency, TestIntervalFromTheEnvironmentInSeconds) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    struct Case {
+        const char* text;
+        int dueAfterSeconds;
+    } cases[] = {{"2", 3}, {"0", 61}, {"-5", 61}, {"2s", 61}, {"", 61}};
+    for (const Case& c : cases) {
+        setenv("JOV_TEST_POLL_SECONDS", c.text, 1);
+        CInfoUpdateFrequency interval;
+        interval.Init(7);
+        interval.lastRun = jov::Clock::OleNow();
+        jov::Clock::Advance(std::chrono::seconds(c.dueAfterSeconds - 2));
+        EXPECT_FALSE(interval.IsDue()) << c.text;
+        jov::Clock::Advance(std::chrono::seconds(2));
+        EXPECT_TRUE(interval.IsDue()) << c.text;
+    }
+    unsetenv("JOV_TEST_POLL_SECONDS");
+    jov::Clock::ResetToReal();
 }
 
 }  // namespace

@@ -76,6 +76,37 @@ TEST_F(ExcelHostTest, RecordsRegistrationsAndRefusesWhatItCannotBind) {
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
 }
 
+// Function names are found ignoring case, the latest registration first; registering the same
+// name again replaces the earlier one, another spelling of it stays beside it.
+TEST_F(ExcelHostTest, FunctionsAreFoundIgnoringCaseLatestFirst) {
+    Load();
+    const Registration* original = host_->FindFunction("tESTaDD");
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->functionText, "TestAdd");
+    EXPECT_EQ(host_->FindFunction("TestMissingProcedure"), nullptr);  // refused, never active
+    EXPECT_EQ(host_->FindFunction("NoSuchFunction"), nullptr);
+
+    double echoId = host_->RegisterProcedure("TestEcho", "RR", "TESTADD");
+    ASSERT_GT(echoId, 0.0);
+    const Registration* found = host_->FindFunction("testadd");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->registerId, echoId);
+    EXPECT_EQ(Eval(0, "=TestAdd(\"echoed\")"), ExcelValue::TextUtf8("echoed"));
+
+    double addId = host_->RegisterProcedure("TestAdd", "RBB", "TESTADD");
+    std::size_t activeTestAdds = 0, activeUpper = 0;
+    for (const Registration& r : host_->Registrations()) {
+        activeTestAdds += r.active && r.functionText == "TestAdd";
+        activeUpper += r.active && r.functionText == "TESTADD";
+    }
+    EXPECT_EQ(activeTestAdds, 1u);
+    EXPECT_EQ(activeUpper, 1u);  // the echo registration was replaced
+    EXPECT_EQ(host_->FindFunction("TestAdd")->registerId, addId);
+    EXPECT_EQ(Eval(1, "=testadd(1, 2)"), ExcelValue::Number(3));
+    host_->Unload();
+    EXPECT_EQ(host_->FindFunction("TestAdd"), nullptr);
+}
+
 TEST_F(ExcelHostTest, CallsWithArgumentsFromTypedText) {
     Load();
     struct Case {
@@ -154,6 +185,38 @@ TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
     EXPECT_EQ(disconnected, std::vector<long>{1});
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+    host_.reset();  // its servers report to `disconnected` until they end
+}
+
+// A topic two cells share stays connected while one of them still uses it, and a refresh
+// reaches exactly the cells of the topics that changed.
+TEST_F(ExcelHostTest, SharedTopicsStayUntilTheirLastCellLetsGo) {
+    Load();
+    std::vector<long> disconnected;
+    FakeRtdServer* server = nullptr;
+    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        auto made = std::make_unique<FakeRtdServer>(&disconnected);
+        server = made.get();
+        return made;
+    });
+    Eval(0, "=TestRtd(\"Fake.Server\", \"Shared\")");
+    Eval(1, "=TestRtd(\"Fake.Server\", \"Shared\")");
+    Eval(2, "=TestRtd(\"Fake.Server\", \"Own\")");
+    EXPECT_EQ(host_->Rtd().TopicCount(), 2u);
+    Eval(0, "=TestAdd(1, 1)");
+    EXPECT_TRUE(disconnected.empty());
+    Eval(1, "=TestAdd(1, 1)");
+    EXPECT_EQ(disconnected, std::vector<long>{1});
+    EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
+
+    ASSERT_NE(server, nullptr);
+    server->Notify();
+    ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
+    auto changed = host_->RefreshRtd();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.begin()->first, host_->CellAt(2, 0));
+    EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
+    host_.reset();  // its servers report to `disconnected` until they end
 }
 
 TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {

@@ -1,5 +1,6 @@
 #include "platform/win/registry.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -410,6 +411,79 @@ TEST_F(RegistryTest, FileIsPrivateAndFollowsTheHomeFolder) {
               ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueEx(key, L"Here", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     RegCloseKey(key);
+}
+
+// What another process sees of the value (through a connection of its own): the DWORD, or -1
+// when the value is not there.
+long long DwordSeenElsewhere(const std::filesystem::path& file, const std::string& name) {
+    sqlite3* db = nullptr;
+    long long seen = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_values WHERE name = ?", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_bytes(s, 0) == 4) {
+                DWORD value = 0;
+                std::memcpy(&value, sqlite3_column_blob(s, 0), 4);
+                seen = value;
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return seen;
+}
+
+// A batch groups the calls into one transaction: its changes are read back inside it, others see
+// them when the outermost batch ends, and a refused change leaves the batch's others in place.
+TEST_F(RegistryTest, BatchCommitsItsChangesTogetherAtTheOutermostEnd) {
+    auto file = jov::ConfigFolder() / "registry.sqlite";
+    {
+        jov::RegistryBatch outer;
+        ASSERT_EQ(Set(L"First", REG_DWORD, RawBytes<DWORD>(11)), ERROR_SUCCESS);
+        {
+            jov::RegistryBatch inner;
+            HKEY child = nullptr;
+            ASSERT_EQ(RegCreateKeyEx(key_, L"Child\\Grandchild", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
+                                     nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(child);
+            EXPECT_EQ(RegDeleteKey(key_, L"Child"), ERROR_ACCESS_DENIED);
+            ASSERT_EQ(Set(L"Second", REG_DWORD, RawBytes<DWORD>(22)), ERROR_SUCCESS);
+        }
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+        ASSERT_EQ(Get(key_, L"Second", &type, &bytes), ERROR_SUCCESS);
+        EXPECT_EQ(bytes, RawBytes<DWORD>(22));
+        EXPECT_EQ(DwordSeenElsewhere(file, "First"), -1);
+        EXPECT_EQ(DwordSeenElsewhere(file, "Second"), -1);
+    }
+    EXPECT_EQ(DwordSeenElsewhere(file, "First"), 11);
+    EXPECT_EQ(DwordSeenElsewhere(file, "Second"), 22);
+    EXPECT_EQ(SubkeyNames(key_), std::vector<std::wstring>{L"Child"});
+}
+
+// The home changing inside a batch: what was written to the old file is kept there, and the
+// calls on the new file go on as single transactions.
+TEST_F(RegistryTest, BatchKeepsItsChangesWhenTheHomeChangesInside) {
+    auto file = jov::ConfigFolder() / "registry.sqlite";
+    auto other = jov::test::TestHome() / "other";
+    std::string saved = std::getenv("JOV_HOME");
+    {
+        jov::RegistryBatch batch;
+        ASSERT_EQ(Set(L"Before", REG_DWORD, RawBytes<DWORD>(5)), ERROR_SUCCESS);
+        setenv("JOV_HOME", other.c_str(), 1);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\Test", 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        DWORD value = 6;
+        ASSERT_EQ(RegSetValueEx(key, L"After", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(DwordSeenElsewhere(other / "config" / "registry.sqlite", "After"), 6);
+    }
+    setenv("JOV_HOME", saved.c_str(), 1);
+    EXPECT_EQ(DwordSeenElsewhere(file, "Before"), 5);
 }
 
 // Several processes write the one registry file at once; nothing is lost.
