@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -28,11 +30,21 @@ struct Registration {
     bool used = false;
 };
 
+// How long a listener rests when the process is out of descriptors; its peers wait in the
+// backlog meanwhile, and the connected clients are served as usual.
+constexpr std::chrono::milliseconds kOutOfDescriptorsPause{100};
+
 // Accepts the user's connections on a listening socket: the peers then bootstrap.
 void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
     for (;;) {
         net::UniqueFd fd = net::Accept(listenFd);
-        if (!fd) return;
+        if (!fd) {
+            // The connection stays waiting, and the level-triggered listener would report it
+            // again at once: rest instead of spinning until a descriptor is free.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                IoThread::Instance().PauseListener(listenFd, kOutOfDescriptorsPause);
+            return;
+        }
         AcceptPeer(std::move(fd), home.lock());
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/com/local_socket.h"
 #include "platform/com/running_object_table.h"
 #include "platform/com/server_launcher.h"
+#include "platform/win/stop_signals.h"
 
 namespace net = jov::com::net;
 
@@ -43,6 +44,8 @@ HRESULT Bootstrap(net::UniqueFd fd, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
 HRESULT CoInitialize(LPVOID) { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
+    // A peer that goes while we write to it must not end this process.
+    jov::win::IgnoreBrokenPipes();
     const bool sta = (dwCoInit & COINIT_APARTMENTTHREADED) != 0;
     return jov::com::Apartment::Enter(sta ? jov::com::Apartment::Model::SingleThreaded
                                           : jov::com::Apartment::Model::MultiThreaded);
