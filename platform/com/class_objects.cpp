@@ -133,6 +133,15 @@ HRESULT ClassObjects::Revoke(DWORD cookie) {
     return S_OK;
 }
 
+void ClassObjects::Suspend() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (Registration& r : impl_->registrations) {
+        if (!(r.context & CLSCTX_LOCAL_SERVER)) continue;
+        Impl::StopListening(r);
+        r.used = true;
+    }
+}
+
 IUnknown* ClassObjects::Find(REFCLSID clsid, DWORD context) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     for (Registration& r : impl_->registrations) {

@@ -295,29 +295,32 @@ bool Connection::Send(const std::uint8_t* frame, std::size_t size) {
             if (size == 0) return true;
             waitWritable = true;
         }
-        if (outQueued_ + size > kMaxQueuedBytes) return false;  // the peer does not read
-        outQueue_.emplace_back(frame, frame + size);
-        outQueued_ += size;
+        if (outQueue_.size() - outSent_ + size > kMaxQueuedBytes) return false;  // the peer does not read
+        outQueue_.insert(outQueue_.end(), frame, frame + size);
     }
     if (waitWritable) IoThread::Instance().WaitWritable(shared_from_this());
     return true;
 }
 
 bool Connection::FlushQueue() {
-    while (!outQueue_.empty()) {
-        std::vector<std::uint8_t>& front = outQueue_.front();
-        const ssize_t n = send(fd_.Get(), front.data() + outSent_, front.size() - outSent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (outSent_ < outQueue_.size()) {
+        const ssize_t n = send(fd_.Get(), outQueue_.data() + outSent_, outQueue_.size() - outSent_,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            // Keep the rest only: a peer that reads slowly does not make the queue creep.
+            if (outSent_ > kReadChunk && outSent_ * 2 > outQueue_.size()) {
+                outQueue_.erase(outQueue_.begin(), outQueue_.begin() + static_cast<std::ptrdiff_t>(outSent_));
+                outSent_ = 0;
+            }
+            return true;
         }
         outSent_ += static_cast<std::size_t>(n);
-        outQueued_ -= static_cast<std::size_t>(n);
-        if (outSent_ == front.size()) {
-            outQueue_.pop_front();
-            outSent_ = 0;
-        }
     }
+    // All written: a large queue's room goes back.
+    std::vector<std::uint8_t>().swap(outQueue_);
+    outSent_ = 0;
     return true;
 }
 
@@ -327,7 +330,7 @@ void Connection::OnWritable() {
         std::lock_guard<std::mutex> lock(writeMutex_);
         if (!open_) return;
         ok = FlushQueue();
-        more = !outQueue_.empty();
+        more = outSent_ < outQueue_.size();
     }
     if (!ok)
         Fail();
@@ -590,8 +593,8 @@ void Connection::Fail() {
     ::shutdown(fd_.Get(), SHUT_RDWR);
     {
         std::lock_guard<std::mutex> lock(writeMutex_);
-        outQueue_.clear();
-        outQueued_ = 0;
+        std::vector<std::uint8_t>().swap(outQueue_);
+        outSent_ = 0;
     }
     unfinishedSince_ = 0;
     for (int fd : wake) net::Signal(fd);

@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -180,9 +179,8 @@ private:
     std::atomic<std::uint32_t> nextCallId_{1};
 
     std::mutex writeMutex_;  // the outgoing queue
-    std::deque<std::vector<std::uint8_t>> outQueue_;
-    std::size_t outSent_ = 0;    // of the first queued frame
-    std::size_t outQueued_ = 0;  // bytes waiting
+    std::vector<std::uint8_t> outQueue_;  // frames the socket did not take yet
+    std::size_t outSent_ = 0;             // of outQueue_, written already
 
     // Milliseconds on the steady clock of the last byte of an unfinished frame; 0: none.
     std::atomic<long long> unfinishedSince_{0};

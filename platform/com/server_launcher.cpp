@@ -123,7 +123,8 @@ HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, 
         // Gone before it served the class.
         if (HasEnded(server)) {
             if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
-            return CO_E_SERVER_EXEC_FAILURE;
+            // It ran: other clients may have reached it first and let it end already.
+            return CO_E_SERVER_STOPPING;
         }
         if (std::chrono::steady_clock::now() >= deadline) return RPC_E_TIMEOUT;
         std::this_thread::sleep_for(pause);

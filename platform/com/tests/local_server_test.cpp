@@ -23,6 +23,7 @@
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
 #include "platform/com/tests/fixtures/test_request.h"
+#include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_key.h"
 #include "tests/support/test_home.h"
@@ -56,28 +57,7 @@ bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = mill
     return true;
 }
 
-// The test object's sink.
-class CSink : public CAutomationObject {
-public:
-    explicit CSink(bool fail = false) : fail_(fail) {}
-    const CDispatchMap* GetDispatchMap() const override {
-        static const CDispatchMap map{DispMethod(kFireEventOne, L"FireEventOne", &CSink::OnEvent)};
-        return &map;
-    }
-    void* GetInterfaceHook(REFIID iid) override { return iid == IID_IComTestEvents ? GetIDispatch(FALSE) : nullptr; }
-    void OnEvent(short code, LPCTSTR text) {
-        if (fail_) AfxThrowOleDispatchException(0, L"broken sink");
-        thread = std::this_thread::get_id();
-        lastCode = code;
-        lastText = text;
-        ++calls;
-    }
-    bool fail_;
-    std::thread::id thread;
-    short lastCode = 0;
-    CString lastText;
-    std::atomic<int> calls{0};
-};
+using CSink = CTestSink;
 
 class LocalServerTest : public ::testing::Test {
 protected:
