@@ -25,6 +25,7 @@ struct Registration {
     DWORD flags;
     std::shared_ptr<Apartment> apartment;
     net::UniqueFd listener;
+    net::FileLock serving;  // shared: this process serves the class, or is ending
     std::filesystem::path socketPath;
     ino_t socketInode = 0;
     bool used = false;
@@ -72,8 +73,11 @@ struct ClassObjects::Impl {
     std::vector<Registration> registrations;
     DWORD nextCookie = 1;
 
-    // Stops offering a registration to other processes (with mutex held).
-    static void StopListening(Registration& r) {
+    // Stops offering a registration to other processes (with mutex held). A process that is
+    // ending keeps its server lock until it exits, so that no client starts the next server
+    // while this one still runs.
+    static void StopListening(Registration& r, bool ending = false) {
+        if (!ending) r.serving.Unlock();
         if (!r.listener) return;
         IoThread::Instance().RemoveListener(r.listener.Get());
         // The path may already belong to a newer server of the class.
@@ -101,6 +105,8 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
     if (context & CLSCTX_LOCAL_SERVER) {
         r.socketPath = net::ClassSocketPath(clsid);
         if (r.socketPath.empty()) return E_ACCESSDENIED;
+        r.serving = net::FileLock(net::ClassServerLockPath(clsid),
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(5), net::FileLock::Mode::Shared);
         if (HRESULT hr = net::Listen(r.socketPath, r.listener); FAILED(hr)) return hr;
         r.socketInode = InodeOf(r.socketPath);
     }
@@ -137,7 +143,7 @@ void ClassObjects::Suspend() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     for (Registration& r : impl_->registrations) {
         if (!(r.context & CLSCTX_LOCAL_SERVER)) continue;
-        Impl::StopListening(r);
+        Impl::StopListening(r, true);
         r.used = true;
     }
 }

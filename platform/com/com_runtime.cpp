@@ -143,6 +143,9 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
         net::FileLock lock(net::ClassLockPath(rclsid), deadline);
         if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
         if (FAILED(net::Connect(path, fd))) {
+            // A server of the class that is still ending goes first: a second one started now
+            // could find it and end at once (a single-instance program does).
+            if (!net::FileLock(net::ClassServerLockPath(rclsid), deadline).Held()) return CO_E_SERVER_EXEC_FAILURE;
             hr = LaunchLocalServer(program, rclsid, deadline, fd);
             if (hr == CO_E_SERVER_STOPPING) {
                 hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better

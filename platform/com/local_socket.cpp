@@ -78,6 +78,11 @@ std::filesystem::path ClassLockPath(REFCLSID clsid) {
     return folder.empty() ? folder : folder / (BareGuid(clsid) + L".lock");
 }
 
+std::filesystem::path ClassServerLockPath(REFCLSID clsid) {
+    auto folder = ComFolder();
+    return folder.empty() ? folder : folder / (BareGuid(clsid) + L".server");
+}
+
 std::filesystem::path ProcessSocketPath(pid_t pid) {
     auto folder = ComFolder();
     return folder.empty() ? folder : folder / ("process-" + std::to_string(pid) + ".sock");
@@ -184,13 +189,13 @@ void Drain(int eventFd) {
     [[maybe_unused]] ssize_t n = ::read(eventFd, &value, sizeof(value));
 }
 
-FileLock::FileLock(const std::filesystem::path& path, Deadline deadline) {
+FileLock::FileLock(const std::filesystem::path& path, Deadline deadline, Mode mode) {
     if (path.empty()) return;
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!fd) return;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+        if (flock(fd.Get(), (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
             fd_ = std::move(fd);
             return;
         }

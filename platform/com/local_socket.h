@@ -46,6 +46,9 @@ private:
 std::filesystem::path ComFolder();
 std::filesystem::path ClassSocketPath(REFCLSID clsid);
 std::filesystem::path ClassLockPath(REFCLSID clsid);
+// Held shared by every server process of the class that serves it or is ending: a client starts
+// a new server only once it can take it exclusively (the one before has gone).
+std::filesystem::path ClassServerLockPath(REFCLSID clsid);
 std::filesystem::path ProcessSocketPath(pid_t pid);
 std::filesystem::path RunningObjectFolder();
 
@@ -77,9 +80,12 @@ void Drain(int eventFd);
 // A lock file held with flock while it is open.
 class FileLock {
 public:
+    enum class Mode { Exclusive, Shared };
+    FileLock() = default;
     // Waits for the lock until the deadline; Held() tells whether it was taken.
-    FileLock(const std::filesystem::path& path, Deadline deadline);
+    FileLock(const std::filesystem::path& path, Deadline deadline, Mode mode = Mode::Exclusive);
     bool Held() const { return static_cast<bool>(fd_); }
+    void Unlock() { fd_.Reset(); }
 
 private:
     UniqueFd fd_;

@@ -27,8 +27,8 @@ bool WaitFor(const std::function<bool()>& condition,
 bool ProcessGone(pid_t pid);
 
 // Registers the engine as COM starts it: through a script in the home that writes the engine's
-// process id to engine.pid and its standard output and error (the main status log) to
-// engine.out there.
+// process id to engine.pid (and appends it to engine.starts) and its standard output and error
+// (the main status log) to engine.out there.
 HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home);
 
 // The process id of the engine started through the registration above, once it has written it;
