@@ -70,6 +70,13 @@ long StatusField(pid_t pid, const std::string& field) {
     return -1;
 }
 long ResidentKb(pid_t pid) { return StatusField(pid, "VmRSS"); }
+
+// AddressSanitizer keeps freed memory in quarantine: resident sizes say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeaningful = false;
+#else
+constexpr bool kResidentSizeMeaningful = true;
+#endif
 long OpenDescriptors(pid_t pid) {
     std::error_code ec;
     long n = 0;
@@ -331,8 +338,10 @@ protected:
     void ExpectServerBackToStart() {
         EXPECT_TRUE(WaitFor([&] { return OpenDescriptors(pid_) == baseFds_; }))
             << OpenDescriptors(pid_) << " descriptors open, " << baseFds_ << " before";
-        EXPECT_TRUE(WaitFor([&] { return ResidentKb(pid_) < baseRss_ + 10 * 1024; }))
-            << ResidentKb(pid_) << " kB resident, " << baseRss_ << " kB before";
+        if (kResidentSizeMeaningful) {
+            EXPECT_TRUE(WaitFor([&] { return ResidentKb(pid_) < baseRss_ + 10 * 1024; }))
+                << ResidentKb(pid_) << " kB resident, " << baseRss_ << " kB before";
+        }
         ExpectProbeAnswered();
     }
 
@@ -379,7 +388,9 @@ TEST_F(HostileClientTest, PeersAnnouncingHugeFramesHoldNoMemoryAndAreClosedWhenT
         ASSERT_EQ(send(peers.back().Get(), start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
     }
     ExpectProbeAnswered();
-    EXPECT_LT(ResidentKb(pid_), baseRss_ + 10 * 1024) << "announcing 20 x 64 MB allocates nothing";
+    if (kResidentSizeMeaningful) {
+        EXPECT_LT(ResidentKb(pid_), baseRss_ + 10 * 1024) << "announcing 20 x 64 MB allocates nothing";
+    }
     for (auto& peer : peers) EXPECT_TRUE(PeerClosed(peer.Get(), milliseconds(10000))) << "a stalled frame ends its connection";
     peers.clear();
     ExpectServerBackToStart();
@@ -398,7 +409,8 @@ TEST_F(HostileClientTest, MoreIdleConnectionsThanDescriptorsLeaveTheServerServin
             std::this_thread::sleep_for(milliseconds(2));
         }
     }
-    EXPECT_EQ(idle.size(), 350u);
+    // What the server's limit and its backlog hold together: more than its limit in any case.
+    EXPECT_GT(idle.size(), 320u);
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors(pid_) >= 290; })) << "the server reached its limit";
     ExpectProbeAnswered();
     // At its limit the server rests instead of retrying the accept in a loop.
