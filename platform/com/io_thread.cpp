@@ -82,22 +82,16 @@ void IoThread::Watch(const std::shared_ptr<Connection>& connection) {
     Update(id, entry);
 }
 
-void IoThread::Rearm(Connection& connection) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::uint64_t id = 0;
-    Entry* entry = Find(connection.Fd(), &id);
-    if (!entry || !entry->reads) return;
-    // Re-registering checks the socket again: an event comes if data waits.
-    entry->readArmed = true;
-    Update(id, *entry);
-}
+void IoThread::Rearm(Connection& connection) { SetReadArmed(connection, true); }
+void IoThread::Disarm(Connection& connection) { SetReadArmed(connection, false); }
 
-void IoThread::Disarm(Connection& connection) {
+void IoThread::SetReadArmed(Connection& connection, bool armed) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::uint64_t id = 0;
     Entry* entry = Find(connection.Fd(), &id);
-    if (!entry || !entry->readArmed) return;
-    entry->readArmed = false;
+    if (!entry || !entry->reads || entry->readArmed == armed) return;
+    // Re-registering checks the socket again: an event comes if data waits.
+    entry->readArmed = armed;
     Update(id, *entry);
 }
 

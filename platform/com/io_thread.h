@@ -56,6 +56,7 @@ private:
     void Update(std::uint64_t id, Entry& entry);
     Entry* Find(int fd, std::uint64_t* id);
     Entry& FindOrAdd(const std::shared_ptr<Connection>& connection, std::uint64_t& id);
+    void SetReadArmed(Connection& connection, bool armed);
     // Paused listeners and the stalled-peer sweep.
     int NextTimeoutMs();
     void RunTimers();

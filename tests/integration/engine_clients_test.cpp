@@ -25,7 +25,6 @@
 
 #include "common/client/engine_driver.h"
 #include "common/client/engine_ids.h"
-#include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/local_socket.h"
 #include "platform/win/message_box.h"
@@ -141,12 +140,7 @@ TEST_F(EngineClientsTest, TwelveThreadsConnectTogether) { ConnectTogether(12, 8)
 
 TEST_F(EngineClientsTest, EngineStartedByAClientKeepsOffItsTerminalAndDescriptors) {
     // Registered as installed: the program itself, no script between.
-    jov::com::ClassRegistration registration;
-    registration.clsid = CLSID_jovEng1Document;
-    registration.friendlyName = L"jovEng1 Document";
-    registration.progId = kEngineProgId;
-    registration.server = kEngine;
-    ASSERT_EQ(jov::com::RegisterClassServer(registration), S_OK);
+    ASSERT_EQ(jov::test::RegisterEngineClass(kEngine), S_OK);
     // A descriptor of the client's that a started server must not inherit.
     int marker[2];
     ASSERT_EQ(pipe(marker), 0);

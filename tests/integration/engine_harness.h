@@ -31,6 +31,9 @@ bool ProcessGone(pid_t pid);
 // (the main status log) to engine.out there.
 HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home);
 
+// Registers the program as the engine's local server, as its installer does.
+HRESULT RegisterEngineClass(const std::filesystem::path& server);
+
 // The process id of the engine started through the registration above, once it has written it;
 // 0 when it did not within five seconds.
 pid_t RegisteredEnginePid(const std::filesystem::path& home);

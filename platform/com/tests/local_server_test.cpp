@@ -22,6 +22,7 @@
 #include "platform/com/ole_app.h"
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/com/tests/fixtures/home_files.h"
 #include "platform/com/tests/fixtures/test_request.h"
 #include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/win/messages.h"
@@ -32,30 +33,6 @@ namespace {
 
 using namespace jov::com::test;
 using std::chrono::milliseconds;
-
-std::string HomeFile(const char* name) {
-    std::ifstream in(jov::test::TestHome() / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<pid_t> ServerPids() {
-    std::vector<pid_t> pids;
-    std::istringstream in(HomeFile("servers.log"));
-    for (long pid = 0; in >> pid;) pids.push_back(static_cast<pid_t>(pid));
-    return pids;
-}
-
-// Polls until the condition holds or the time is up (processes and files give no event here).
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(10000)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 using CSink = CTestSink;
 

@@ -31,6 +31,7 @@
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/com/tests/fixtures/home_files.h"
 #include "platform/com/tests/fixtures/test_sink.h"
 #include "tests/support/test_home.h"
 
@@ -38,29 +39,6 @@ namespace {
 
 using namespace jov::com::test;
 using std::chrono::milliseconds;
-
-std::string HomeFile(const char* name) {
-    std::ifstream in(jov::test::TestHome() / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::set<long> ServerPids() {
-    std::set<long> pids;
-    std::istringstream in(HomeFile("servers.log"));
-    for (long pid = 0; in >> pid;) pids.insert(pid);
-    return pids;
-}
-
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(15000)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 // What /proc tells about a process: resident memory in kB, open descriptors, CPU ticks used.
 long StatusField(pid_t pid, const std::string& field) {
@@ -171,7 +149,7 @@ protected:
         ASSERT_EQ(reg.Wait(), 0);
     }
     void TearDown() override {
-        for (long pid : ServerPids()) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        for (pid_t pid : ServerPids()) ::kill(pid, SIGKILL);
     }
 
     // Threads sign on, call and sign off together, cycle after cycle. The first cycle starts the
@@ -202,7 +180,7 @@ protected:
         EXPECT_EQ(serversByCycle[0].size(), 1u) << "one server for the clients that started it together";
         std::set<long> served;
         for (auto& servers : serversByCycle) served.insert(servers.begin(), servers.end());
-        for (long pid : ServerPids()) EXPECT_TRUE(served.count(pid)) << "server " << pid << " served nobody";
+        for (pid_t pid : ServerPids()) EXPECT_TRUE(served.count(pid)) << "server " << pid << " served nobody";
     }
 };
 
