@@ -1,7 +1,6 @@
 #include "platform/com/local_socket.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -153,28 +152,6 @@ pid_t PeerPid(int fd) {
     socklen_t len = sizeof(cred);
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return 0;
     return cred.pid;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline) {
-    while (size > 0) {
-        ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-            if (p.revents & (POLLERR | POLLHUP)) return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
 }
 
 UniqueFd MakeEventFd() { return UniqueFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)); }

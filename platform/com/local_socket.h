@@ -1,6 +1,6 @@
 #pragma once
-// Unix-domain sockets of the local servers: where they live, who may connect, and the few
-// blocking-with-deadline helpers the connections need. Only the user's own processes can
+// Unix-domain sockets of the local servers: where they live, who may connect, the wake-up
+// events and the lock files the connections and activation need. Only the user's own processes can
 // reach a socket: the folder is 0700 and every accepted or made connection checks the peer's
 // user id (SO_PEERCRED).
 
@@ -67,10 +67,6 @@ bool PeerIsSameUser(int fd);
 void SetPeerUidReaderForTesting(bool (*reader)(int fd, uid_t* uid));
 // The peer's process id (0 when unknown).
 pid_t PeerPid(int fd);
-
-// Writes everything, waiting for room until the deadline. False when the peer is gone or the
-// time is up.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline);
 
 // An eventfd for waking a waiting thread.
 UniqueFd MakeEventFd();
