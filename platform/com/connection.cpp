@@ -105,8 +105,13 @@ void Connection::Watch(const std::shared_ptr<Apartment>& preferred) {
         IoThread::Instance().Watch(shared_from_this());
 }
 
+std::shared_ptr<Apartment> Connection::Home() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return home_.lock();
+}
+
 void Connection::Rearm() {
-    if (auto home = home_.lock())
+    if (auto home = Home())
         home->RearmConnection(*this);
     else
         IoThread::Instance().Rearm(*this);
@@ -231,7 +236,7 @@ HRESULT Connection::Wait(PendingCall& call) {
 }
 
 void Connection::Disarm() {
-    if (auto home = home_.lock())
+    if (auto home = Home())
         home->DisarmConnection(*this);
     else
         IoThread::Instance().Disarm(*this);
@@ -598,7 +603,7 @@ void Connection::Fail() {
     }
     unfinishedSince_ = 0;
     for (int fd : wake) net::Signal(fd);
-    if (auto home = home_.lock()) home->UnwatchConnection(*this);
+    if (auto home = Home()) home->UnwatchConnection(*this);
     IoThread::Instance().Unwatch(*this);
     DeliverReleases(released);
     // Locks the peer took on class objects go with it.

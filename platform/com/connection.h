@@ -169,6 +169,8 @@ private:
     // a single-threaded one, else by the I/O thread.
     void Watch(const std::shared_ptr<Apartment>& preferred);
     void Rearm();
+    // The apartment that reads the connection; none: the I/O thread.
+    std::shared_ptr<Apartment> Home();
     void MaybeCloseIdle();
     void RunBootstrap(std::uint32_t callId, wire::Reader& in);
 
