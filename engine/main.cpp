@@ -14,6 +14,7 @@
 #include "platform/win/thread_id.h"
 
 int main(int argc, char** argv) {
+    jov::win::IgnoreBrokenPipes();
     // Stop signals run the Exit command's shutdown on the application thread (this one). The
     // request is queued before the loop runs when a signal comes early.
     const DWORD applicationThread = GetCurrentThreadId();

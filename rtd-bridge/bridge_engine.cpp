@@ -1,7 +1,5 @@
 #include "rtd-bridge/bridge_engine.h"
 
-#include <mutex>
-
 #include "common/client/engine_driver.h"
 
 namespace {
@@ -13,10 +11,7 @@ class CBridgeEngineDriver final : public CBridgeEngine {
     ~CBridgeEngineDriver() override { Disconnect(); }
     bool Connect() override {
         if (m_driver.IsConnected()) return true;
-        // One connection attempt at a time in the process: the bridge's threads all connect
-        // around the same tick, and each attempt may start the engine.
-        static std::mutex connecting;
-        std::lock_guard<std::mutex> lock(connecting);
+        // The bridge's threads connect at once; activation starts one engine between them.
         return m_driver.Connect(&m_owner);
     }
     bool IsConnected() const override { return m_driver.IsConnected(); }

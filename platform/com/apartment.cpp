@@ -26,6 +26,10 @@ ThreadState& State() {
     return state;
 }
 
+// Level-triggered and one-shot: nothing that waits is missed, and a connection is reported
+// once until its reader re-arms it.
+constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+
 std::mutex g_mtaMutex;
 std::shared_ptr<Apartment> g_mta;
 
@@ -210,7 +214,7 @@ void Apartment::WatchConnection(const std::shared_ptr<Connection>& connection) {
     watched_[id] = connection;
     watchedByFd_[fd] = id;
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.events = kConnectionEvents;
     ev.data.u64 = id;
     epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &ev);
 }
@@ -220,7 +224,17 @@ void Apartment::RearmConnection(Connection& connection) {
     auto it = watchedByFd_.find(connection.Fd());
     if (it == watchedByFd_.end()) return;
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.events = kConnectionEvents;
+    ev.data.u64 = it->second;
+    epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &ev);
+}
+
+void Apartment::DisarmConnection(Connection& connection) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = watchedByFd_.find(connection.Fd());
+    if (it == watchedByFd_.end()) return;
+    epoll_event ev{};
+    ev.events = EPOLLONESHOT;  // registered, but reports nothing until re-armed
     ev.data.u64 = it->second;
     epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &ev);
 }

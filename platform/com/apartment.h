@@ -79,9 +79,12 @@ public:
 
     // Connections whose peers call into this (single-threaded) apartment are read by its own
     // thread: while it waits for messages or in an outgoing call, their sockets wake it, so a
-    // call reaches the thread that runs it without passing through another thread.
+    // call reaches the thread that runs it without passing through another thread. As with the
+    // I/O thread, registrations are one-shot: the reader re-arms after reading, a caller that
+    // reads for itself disarms first.
     void WatchConnection(const std::shared_ptr<Connection>& connection);
     void RearmConnection(Connection& connection);
+    void DisarmConnection(Connection& connection);
     void UnwatchConnection(Connection& connection);
     // The descriptor that becomes readable when a watched connection has data.
     int ConnectionsFd() const { return epoll_.Get(); }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -23,16 +25,27 @@ struct Registration {
     DWORD flags;
     std::shared_ptr<Apartment> apartment;
     net::UniqueFd listener;
+    net::FileLock serving;  // shared: this process serves the class, or is ending
     std::filesystem::path socketPath;
     ino_t socketInode = 0;
     bool used = false;
 };
 
+// How long a listener rests when the process is out of descriptors; its peers wait in the
+// backlog meanwhile, and the connected clients are served as usual.
+constexpr std::chrono::milliseconds kOutOfDescriptorsPause{100};
+
 // Accepts the user's connections on a listening socket: the peers then bootstrap.
 void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
     for (;;) {
         net::UniqueFd fd = net::Accept(listenFd);
-        if (!fd) return;
+        if (!fd) {
+            // The connection stays waiting, and the level-triggered listener would report it
+            // again at once: rest instead of spinning until a descriptor is free.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                IoThread::Instance().PauseListener(listenFd, kOutOfDescriptorsPause);
+            return;
+        }
         AcceptPeer(std::move(fd), home.lock());
     }
 }
@@ -60,8 +73,11 @@ struct ClassObjects::Impl {
     std::vector<Registration> registrations;
     DWORD nextCookie = 1;
 
-    // Stops offering a registration to other processes (with mutex held).
-    static void StopListening(Registration& r) {
+    // Stops offering a registration to other processes (with mutex held). A process that is
+    // ending keeps its server lock until it exits, so that no client starts the next server
+    // while this one still runs.
+    static void StopListening(Registration& r, bool ending = false) {
+        if (!ending) r.serving.Unlock();
         if (!r.listener) return;
         IoThread::Instance().RemoveListener(r.listener.Get());
         // The path may already belong to a newer server of the class.
@@ -89,6 +105,8 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
     if (context & CLSCTX_LOCAL_SERVER) {
         r.socketPath = net::ClassSocketPath(clsid);
         if (r.socketPath.empty()) return E_ACCESSDENIED;
+        r.serving = net::FileLock(net::ClassServerLockPath(clsid),
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(5), net::FileLock::Mode::Shared);
         if (HRESULT hr = net::Listen(r.socketPath, r.listener); FAILED(hr)) return hr;
         r.socketInode = InodeOf(r.socketPath);
     }
@@ -119,6 +137,15 @@ HRESULT ClassObjects::Revoke(DWORD cookie) {
     }
     object->Release();
     return S_OK;
+}
+
+void ClassObjects::Suspend() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (Registration& r : impl_->registrations) {
+        if (!(r.context & CLSCTX_LOCAL_SERVER)) continue;
+        Impl::StopListening(r, true);
+        r.used = true;
+    }
 }
 
 IUnknown* ClassObjects::Find(REFCLSID clsid, DWORD context) {

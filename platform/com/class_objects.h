@@ -26,6 +26,10 @@ public:
 
     HRESULT Register(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie);
     HRESULT Revoke(DWORD cookie);
+    // The process is ending: its local classes are no longer offered (their sockets go, and a
+    // client that connected just before is answered CO_E_SERVER_STOPPING and starts a new
+    // server), while the objects made already go on serving until they are released.
+    void Suspend();
     // A class object registered by this process for one of the contexts, AddRef'd; single-use
     // registrations are used up by it. Null when there is none.
     IUnknown* Find(REFCLSID clsid, DWORD context);

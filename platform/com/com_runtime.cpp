@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/com/apartment.h"
 #include "platform/com/class_objects.h"
@@ -9,6 +10,7 @@
 #include "platform/com/local_socket.h"
 #include "platform/com/running_object_table.h"
 #include "platform/com/server_launcher.h"
+#include "platform/win/stop_signals.h"
 
 namespace net = jov::com::net;
 
@@ -43,6 +45,8 @@ HRESULT Bootstrap(net::UniqueFd fd, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
 HRESULT CoInitialize(LPVOID) { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
+    // A peer that goes while we write to it must not end this process.
+    jov::win::IgnoreBrokenPipes();
     const bool sta = (dwCoInit & COINIT_APARTMENTTHREADED) != 0;
     return jov::com::Apartment::Enter(sta ? jov::com::Apartment::Model::SingleThreaded
                                           : jov::com::Apartment::Model::MultiThreaded);
@@ -60,6 +64,11 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContex
 }
 
 HRESULT CoRevokeClassObject(DWORD dwRegister) { return jov::com::ClassObjects::Instance().Revoke(dwRegister); }
+
+HRESULT CoSuspendClassObjects() {
+    jov::com::ClassObjects::Instance().Suspend();
+    return S_OK;
+}
 
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_POINTER;
@@ -118,12 +127,15 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     const auto path = net::ClassSocketPath(rclsid);
     if (path.empty()) return E_ACCESSDENIED;
     HRESULT hr = E_FAIL;
-    // A single-use server may be taken between connect and bootstrap: try again with a new one.
+    // A single-use server may be taken, or a server may be ending, between connect and
+    // bootstrap: try again, with a new server if need be.
+    const auto tryAgain = [](HRESULT result) { return result == CO_E_SERVER_STOPPING || IsDisconnected(result); };
     for (int attempt = 0; attempt < 8; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
         net::UniqueFd fd;
         if (SUCCEEDED(net::Connect(path, fd))) {
             hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
-            if (hr != CO_E_SERVER_STOPPING) return hr;
+            if (!tryAgain(hr)) return hr;
             continue;
         }
         std::filesystem::path program;
@@ -131,11 +143,18 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
         net::FileLock lock(net::ClassLockPath(rclsid), deadline);
         if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
         if (FAILED(net::Connect(path, fd))) {
+            // A server of the class that is still ending goes first: a second one started now
+            // could find it and end at once (a single-instance program does).
+            if (!net::FileLock(net::ClassServerLockPath(rclsid), deadline).Held()) return CO_E_SERVER_EXEC_FAILURE;
             hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            if (hr == CO_E_SERVER_STOPPING) {
+                hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
+                continue;
+            }
             if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
         }
         hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
-        if (hr != CO_E_SERVER_STOPPING) return hr;
+        if (!tryAgain(hr)) return hr;
     }
     return hr;
 }

@@ -45,6 +45,8 @@ JOV_COM_API void OleUninitialize();
 // CO_E_OBJISREG when another process already serves the class.
 JOV_COM_API HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister);
 JOV_COM_API HRESULT CoRevokeClassObject(DWORD dwRegister);
+// Stops offering this process's local classes to new clients (the server is ending).
+JOV_COM_API HRESULT CoSuspendClassObjects();
 
 // The class object: one registered by this process, else (CLSCTX_INPROC_SERVER) from the
 // registered library's DllGetClassObject, else (CLSCTX_LOCAL_SERVER) from the process that

@@ -35,22 +35,24 @@ std::vector<std::weak_ptr<Connection>>& Connections() {
     return *list;
 }
 
-// Per thread: the frame being sent, and reply buffers by call depth (calls nest while a
-// thread answers calls from its peer during a wait).
+std::atomic<int> g_stalledFrameTimeoutMs{10000};
+
+// The read buffer of a connection starts at this size, and goes back to it after a large frame.
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Per thread: the call frame being built (it is sent, or its unsent rest copied, before any
+// nested call on the thread builds the next one).
 std::vector<std::uint8_t>& SendBuffer() {
     thread_local std::vector<std::uint8_t> buffer;
     return buffer;
 }
-struct ReplyBuffers {
-    std::vector<std::vector<std::uint8_t>> byDepth;
-    std::size_t depth = 0;
-};
-ReplyBuffers& Replies() {
-    thread_local ReplyBuffers buffers;
-    return buffers;
-}
 
 net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeoutMs.load()); }
+
+long long SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void PatchLength(std::vector<std::uint8_t>& frame) {
     const std::uint32_t n = static_cast<std::uint32_t>(frame.size() - 4);
@@ -61,6 +63,7 @@ void PatchLength(std::vector<std::uint8_t>& frame) {
 
 void SetCallTimeout(int milliseconds) { g_callTimeoutMs = std::max(1, milliseconds); }
 int CallTimeout() { return g_callTimeoutMs.load(); }
+void SetStalledFrameTimeout(int milliseconds) { g_stalledFrameTimeoutMs = std::max(1, milliseconds); }
 
 Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}
 
@@ -102,8 +105,13 @@ void Connection::Watch(const std::shared_ptr<Apartment>& preferred) {
         IoThread::Instance().Watch(shared_from_this());
 }
 
+std::shared_ptr<Apartment> Connection::Home() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return home_.lock();
+}
+
 void Connection::Rearm() {
-    if (auto home = home_.lock())
+    if (auto home = Home())
         home->RearmConnection(*this);
     else
         IoThread::Instance().Rearm(*this);
@@ -137,22 +145,13 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
     if (HRESULT hr = writeBody(w); FAILED(hr)) return hr;
     PatchLength(frame);
 
-    ReplyBuffers& replies = Replies();
-    if (replies.byDepth.size() <= replies.depth) replies.byDepth.resize(replies.depth + 1);
-    std::vector<std::uint8_t>& reply = replies.byDepth[replies.depth];
-    ++replies.depth;
-    struct DepthGuard {
-        ReplyBuffers& r;
-        ~DepthGuard() { --r.depth; }
-    } guard{replies};
-
-    PendingCall call{id, false, S_OK, &reply, Apartment::ThreadWakeFd()};
+    PendingCall call{id, Apartment::ThreadWakeFd(), false, S_OK, {}};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!open_) return kServerUnavailable;
         pending_.push_back(&call);
     }
-    if (!WriteFrame(frame)) {
+    if (!Send(frame.data(), frame.size())) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pending_.erase(std::remove(pending_.begin(), pending_.end(), &call), pending_.end());
@@ -161,7 +160,7 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
         return kServerUnavailable;
     }
     if (HRESULT hr = Wait(call); FAILED(hr)) return hr;
-    wire::Reader r(reply.data(), reply.size());
+    wire::Reader r(call.reply.data(), call.reply.size());
     std::int32_t remote = 0;
     if (!r.I32(remote)) return RPC_E_INVALID_DATAPACKET;
     return readReply(r, remote);
@@ -188,7 +187,9 @@ HRESULT Connection::Wait(PendingCall& call) {
         if (!reading_) {
             // Read for ourselves: the reply comes straight to this thread.
             reading_ = true;
+            const bool watched = watched_;
             lock.unlock();
+            if (watched) Disarm();
             pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
             const int rc = poll(fds, connectionsFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
@@ -234,6 +235,13 @@ HRESULT Connection::Wait(PendingCall& call) {
     return result;
 }
 
+void Connection::Disarm() {
+    if (auto home = Home())
+        home->DisarmConnection(*this);
+    else
+        IoThread::Instance().Disarm(*this);
+}
+
 void Connection::ReleaseReaderRole() {
     std::vector<int> wake;
     bool rearm = false;
@@ -241,8 +249,8 @@ void Connection::ReleaseReaderRole() {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = false;
         wake = waiters_;
-        rearm = ioPending_ && open_;
-        ioPending_ = false;
+        // The watcher was disarmed, or skipped an event while this caller read.
+        rearm = watched_ && open_;
     }
     for (int fd : wake) net::Signal(fd);
     if (rearm) Rearm();
@@ -251,11 +259,8 @@ void Connection::ReleaseReaderRole() {
 void Connection::OnReadable() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (reading_) {
-            // A caller reads; it re-arms the I/O thread when it is done.
-            ioPending_ = true;
-            return;
-        }
+        // A caller reads; it re-arms the watcher when it is done.
+        if (reading_) return;
         reading_ = true;
     }
     const bool ok = ReadAvailable();
@@ -263,17 +268,79 @@ void Connection::OnReadable() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = false;
-        ioPending_ = false;
         if (!waiters_.empty()) wake = waiters_;
     }
     for (int fd : wake) net::Signal(fd);
-    if (!ok) Fail();
+    if (!ok)
+        Fail();
+    else
+        Rearm();
 }
 
-bool Connection::WriteFrame(const std::vector<std::uint8_t>& frame) {
-    std::lock_guard<std::mutex> lock(writeMutex_);
-    if (!open_) return false;
-    return net::WriteAll(fd_.Get(), frame.data(), frame.size(), DeadlineFromNow());
+bool Connection::Send(const std::uint8_t* frame, std::size_t size) {
+    bool waitWritable = false;
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (!open_) return false;
+        if (outQueue_.empty()) {
+            // The usual case: the socket takes the whole frame at once.
+            while (size > 0) {
+                const ssize_t n = send(fd_.Get(), frame, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0) {
+                    frame += n;
+                    size -= static_cast<std::size_t>(n);
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    break;
+                } else {
+                    return false;
+                }
+            }
+            if (size == 0) return true;
+            waitWritable = true;
+        }
+        if (outQueue_.size() - outSent_ + size > kMaxQueuedBytes) return false;  // the peer does not read
+        outQueue_.insert(outQueue_.end(), frame, frame + size);
+    }
+    if (waitWritable) IoThread::Instance().WaitWritable(shared_from_this());
+    return true;
+}
+
+bool Connection::FlushQueue() {
+    while (outSent_ < outQueue_.size()) {
+        const ssize_t n = send(fd_.Get(), outQueue_.data() + outSent_, outQueue_.size() - outSent_,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            // Keep the rest only: a peer that reads slowly does not make the queue creep.
+            if (outSent_ > kReadChunk && outSent_ * 2 > outQueue_.size()) {
+                outQueue_.erase(outQueue_.begin(), outQueue_.begin() + static_cast<std::ptrdiff_t>(outSent_));
+                outSent_ = 0;
+            }
+            return true;
+        }
+        outSent_ += static_cast<std::size_t>(n);
+    }
+    // All written: a large queue's room goes back.
+    std::vector<std::uint8_t>().swap(outQueue_);
+    outSent_ = 0;
+    return true;
+}
+
+void Connection::OnWritable() {
+    bool ok, more;
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (!open_) return;
+        ok = FlushQueue();
+        more = outSent_ < outQueue_.size();
+    }
+    if (!ok)
+        Fail();
+    else if (more)
+        IoThread::Instance().WaitWritable(shared_from_this());
 }
 
 void Connection::Reply(std::uint32_t callId, HRESULT hr, const std::vector<std::uint8_t>* body) {
@@ -305,9 +372,24 @@ void Connection::SendRelease(const std::vector<std::pair<std::uint32_t, std::uin
 
 // ---- reading ----
 
+void Connection::ReserveReadSpace() {
+    if (readBuffer_.size() - readLength_ >= kReadChunk / 4) return;
+    // Doubling with what arrived: a peer that only announces a large frame makes it allocate
+    // nothing; one frame at most (kMaxFrame plus its header) is ever held.
+    const std::size_t limit = protocol::kMaxFrame + 4 + kReadChunk;
+    readBuffer_.resize(std::min(limit, std::max(kReadChunk, readBuffer_.size() * 2)));
+}
+
+void Connection::NoteUnfinishedFrame() {
+    const bool first = unfinishedSince_.exchange(SteadyMilliseconds()) == 0;
+    if (first) IoThread::Instance().WatchForStalledPeers();
+}
+
 bool Connection::ReadAvailable() {
+    // Read until the socket says it is empty: a close that came with the last bytes is seen
+    // now, not on an event that will never come.
     for (;;) {
-        if (readBuffer_.size() - readLength_ < 4096) readBuffer_.resize(std::max<std::size_t>(65536, readBuffer_.size() * 2));
+        ReserveReadSpace();
         const std::size_t space = readBuffer_.size() - readLength_;
         const ssize_t n = recv(fd_.Get(), readBuffer_.data() + readLength_, space, MSG_DONTWAIT);
         if (n == 0) return false;  // the peer is gone
@@ -321,15 +403,7 @@ bool Connection::ReadAvailable() {
             std::uint32_t length = 0;
             std::memcpy(&length, readBuffer_.data() + at, 4);
             if (length == 0 || length > protocol::kMaxFrame) return false;
-            if (readLength_ - at - 4 < length) {
-                if (length + 4 > readBuffer_.size()) {
-                    std::memmove(readBuffer_.data(), readBuffer_.data() + at, readLength_ - at);
-                    readLength_ -= at;
-                    at = 0;
-                    readBuffer_.resize(length + 4 + 4096);
-                }
-                break;
-            }
+            if (readLength_ - at - 4 < length) break;
             if (!HandleFrame(readBuffer_.data() + at + 4, length)) return false;
             at += 4 + length;
         }
@@ -337,8 +411,36 @@ bool Connection::ReadAvailable() {
             std::memmove(readBuffer_.data(), readBuffer_.data() + at, readLength_ - at);
             readLength_ -= at;
         }
-        if (static_cast<std::size_t>(n) < space) return true;  // drained
+        if (readLength_ > 0) {
+            NoteUnfinishedFrame();
+        } else {
+            unfinishedSince_ = 0;
+            // A large frame's room goes back once it is done.
+            if (readBuffer_.size() > kReadChunk) std::vector<std::uint8_t>(kReadChunk).swap(readBuffer_);
+        }
     }
+}
+
+bool Connection::CloseStalledPeers() {
+    const long long now = SteadyMilliseconds();
+    const long long timeout = g_stalledFrameTimeoutMs.load();
+    std::vector<std::shared_ptr<Connection>> stalled;
+    bool unfinished = false;
+    {
+        std::lock_guard<std::mutex> lock(g_connectionsMutex);
+        for (auto& w : Connections()) {
+            auto c = w.lock();
+            if (!c || !c->open_) continue;
+            const long long since = c->unfinishedSince_.load();
+            if (since == 0) continue;
+            if (now - since >= timeout)
+                stalled.push_back(std::move(c));
+            else
+                unfinished = true;
+        }
+    }
+    for (auto& c : stalled) c->Close();
+    return unfinished;
 }
 
 bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
@@ -354,7 +456,7 @@ bool Connection::HandleFrame(const std::uint8_t* payload, std::size_t size) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 for (PendingCall* call : pending_) {
                     if (call->id != callId || call->done) continue;
-                    call->reply->assign(payload + 5, payload + size);
+                    call->reply.assign(payload + 5, payload + size);
                     call->done = true;
                     call->hr = S_OK;
                     wake = call->wakeFd;
@@ -494,8 +596,14 @@ void Connection::Fail() {
         }
     }
     ::shutdown(fd_.Get(), SHUT_RDWR);
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        std::vector<std::uint8_t>().swap(outQueue_);
+        outSent_ = 0;
+    }
+    unfinishedSince_ = 0;
     for (int fd : wake) net::Signal(fd);
-    if (auto home = home_.lock()) home->UnwatchConnection(*this);
+    if (auto home = Home()) home->UnwatchConnection(*this);
     IoThread::Instance().Unwatch(*this);
     DeliverReleases(released);
     // Locks the peer took on class objects go with it.

@@ -17,6 +17,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,11 @@ class RemoteObject;
 // The time a caller waits for an answer (the message filter's pending delay); 60 s unless set.
 JOV_COM_API void SetCallTimeout(int milliseconds);
 JOV_COM_API int CallTimeout();
+// How long a peer may leave a frame unfinished before its connection is closed; 10 s unless set.
+JOV_COM_API void SetStalledFrameTimeout(int milliseconds);
+// What may wait in one connection's outgoing queue for a peer that does not read: beyond it
+// the connection is closed.
+inline constexpr std::size_t kMaxQueuedBytes = protocol::kMaxFrame + (1u << 20);
 
 class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_shared_from_this<Connection> {
 public:
@@ -73,6 +79,11 @@ public:
 
     // The socket is readable (seen by the I/O thread or the home apartment).
     void OnReadable();
+    // The socket takes data again (seen by the I/O thread): writes what was queued.
+    void OnWritable();
+    // On the I/O thread: closes the connections whose peer left a frame unfinished for longer
+    // than the stalled-frame time-out. True while some connection still holds part of a frame.
+    static bool CloseStalledPeers();
     // Its home apartment ended: the I/O thread reads it from now on.
     void Rehome();
     // Ends the connection as if the peer had gone.
@@ -120,19 +131,30 @@ private:
         std::weak_ptr<Apartment> owner;
         bool releasing = false;  // given up by the peer; its apartment releases it
     };
+    // One outgoing call; it lives on its caller's stack and owns its reply, so nested calls
+    // on the same thread never share storage.
     struct PendingCall {
         std::uint32_t id;
+        int wakeFd;
         bool done = false;
         HRESULT hr = S_OK;
-        std::vector<std::uint8_t>* reply;
-        int wakeFd;
+        std::vector<std::uint8_t> reply;
     };
 
     Connection(net::UniqueFd fd, Side side);
     HRESULT Wait(PendingCall& call);
-    bool WriteFrame(const std::vector<std::uint8_t>& frame);
-    // With the reader role: reads what is there; false when the peer is gone or broke the protocol.
+    // Sends a frame without blocking: what the socket does not take now is queued and written
+    // by the I/O thread as the peer reads. False when the peer is gone or lets too much pile up.
+    bool Send(const std::uint8_t* frame, std::size_t size);
+    bool WriteFrame(const std::vector<std::uint8_t>& frame) { return Send(frame.data(), frame.size()); }
+    // With writeMutex_ held: writes queued bytes until the socket is full; false on failure.
+    bool FlushQueue();
+    // With the reader role: reads until the socket is empty; false when the peer is gone or
+    // broke the protocol.
     bool ReadAvailable();
+    // With the reader role: makes room for more bytes, growing only as bytes arrive.
+    void ReserveReadSpace();
+    void NoteUnfinishedFrame();
     bool HandleFrame(const std::uint8_t* payload, std::size_t size);
     void HandleRelease(const std::uint8_t* payload, std::size_t size);
     void Fail();
@@ -140,12 +162,16 @@ private:
     IUnknown* TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it);
     // Hands the exports to their apartments for release.
     void DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released);
-    // After the reader role is given back: wake the other waiters, re-arm the I/O thread.
+    // After the reader role is given back: wake the other waiters, re-arm the watcher.
     void ReleaseReaderRole();
+    // The watcher (home apartment or I/O thread) stops reading while a caller reads itself.
+    void Disarm();
     // Has the connection read whenever the peer may call: by the preferred apartment when it is
     // a single-threaded one, else by the I/O thread.
     void Watch(const std::shared_ptr<Apartment>& preferred);
     void Rearm();
+    // The apartment that reads the connection; none: the I/O thread.
+    std::shared_ptr<Apartment> Home();
     void MaybeCloseIdle();
     void RunBootstrap(std::uint32_t callId, wire::Reader& in);
 
@@ -155,13 +181,17 @@ private:
     std::atomic<bool> open_{true};
     std::atomic<std::uint32_t> nextCallId_{1};
 
-    std::mutex writeMutex_;
+    std::mutex writeMutex_;  // the outgoing queue
+    std::vector<std::uint8_t> outQueue_;  // frames the socket did not take yet
+    std::size_t outSent_ = 0;             // of outQueue_, written already
+
+    // Milliseconds on the steady clock of the last byte of an unfinished frame; 0: none.
+    std::atomic<long long> unfinishedSince_{0};
 
     std::mutex mutex_;  // everything below
     std::vector<PendingCall*> pending_;
     std::vector<int> waiters_;  // wake fds of callers waiting while someone else reads
     bool reading_ = false;
-    bool ioPending_ = false;
     bool watched_ = false;
     std::weak_ptr<Apartment> home_;  // the apartment that reads it; none: the I/O thread
     bool used_ = false;

@@ -1,7 +1,6 @@
 #include "platform/com/local_socket.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -78,6 +77,11 @@ std::filesystem::path ClassLockPath(REFCLSID clsid) {
     return folder.empty() ? folder : folder / (BareGuid(clsid) + L".lock");
 }
 
+std::filesystem::path ClassServerLockPath(REFCLSID clsid) {
+    auto folder = ComFolder();
+    return folder.empty() ? folder : folder / (BareGuid(clsid) + L".server");
+}
+
 std::filesystem::path ProcessSocketPath(pid_t pid) {
     auto folder = ComFolder();
     return folder.empty() ? folder : folder / ("process-" + std::to_string(pid) + ".sock");
@@ -150,28 +154,6 @@ pid_t PeerPid(int fd) {
     return cred.pid;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline) {
-    while (size > 0) {
-        ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-            if (p.revents & (POLLERR | POLLHUP)) return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
-
 UniqueFd MakeEventFd() { return UniqueFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)); }
 
 void Signal(int eventFd) {
@@ -184,13 +166,13 @@ void Drain(int eventFd) {
     [[maybe_unused]] ssize_t n = ::read(eventFd, &value, sizeof(value));
 }
 
-FileLock::FileLock(const std::filesystem::path& path, Deadline deadline) {
+FileLock::FileLock(const std::filesystem::path& path, Deadline deadline, Mode mode) {
     if (path.empty()) return;
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!fd) return;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+        if (flock(fd.Get(), (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
             fd_ = std::move(fd);
             return;
         }

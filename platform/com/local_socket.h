@@ -1,6 +1,6 @@
 #pragma once
-// Unix-domain sockets of the local servers: where they live, who may connect, and the few
-// blocking-with-deadline helpers the connections need. Only the user's own processes can
+// Unix-domain sockets of the local servers: where they live, who may connect, the wake-up
+// events and the lock files the connections and activation need. Only the user's own processes can
 // reach a socket: the folder is 0700 and every accepted or made connection checks the peer's
 // user id (SO_PEERCRED).
 
@@ -47,6 +47,9 @@ private:
 JOV_COM_API std::filesystem::path ComFolder();
 JOV_COM_API std::filesystem::path ClassSocketPath(REFCLSID clsid);
 JOV_COM_API std::filesystem::path ClassLockPath(REFCLSID clsid);
+// Held shared by every server process of the class that serves it or is ending: a client starts
+// a new server only once it can take it exclusively (the one before has gone).
+JOV_COM_API std::filesystem::path ClassServerLockPath(REFCLSID clsid);
 JOV_COM_API std::filesystem::path ProcessSocketPath(pid_t pid);
 JOV_COM_API std::filesystem::path RunningObjectFolder();
 
@@ -66,10 +69,6 @@ JOV_COM_API void SetPeerUidReaderForTesting(bool (*reader)(int fd, uid_t* uid));
 // The peer's process id (0 when unknown).
 JOV_COM_API pid_t PeerPid(int fd);
 
-// Writes everything, waiting for room until the deadline. False when the peer is gone or the
-// time is up.
-JOV_COM_API bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Deadline deadline);
-
 // An eventfd for waking a waiting thread.
 JOV_COM_API UniqueFd MakeEventFd();
 JOV_COM_API void Signal(int eventFd);
@@ -78,9 +77,12 @@ JOV_COM_API void Drain(int eventFd);
 // A lock file held with flock while it is open.
 class JOV_COM_API FileLock {
 public:
+    enum class Mode { Exclusive, Shared };
+    FileLock() = default;
     // Waits for the lock until the deadline; Held() tells whether it was taken.
-    FileLock(const std::filesystem::path& path, Deadline deadline);
+    FileLock(const std::filesystem::path& path, Deadline deadline, Mode mode = Mode::Exclusive);
     bool Held() const { return static_cast<bool>(fd_); }
+    void Unlock() { fd_.Reset(); }
 
 private:
     UniqueFd fd_;

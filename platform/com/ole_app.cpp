@@ -38,6 +38,9 @@ BOOL AfxOleGetUserCtrl() { return g_userControl.load(); }
 
 void AfxOleOnReleaseAllObjects() {
     if (AfxOleGetUserCtrl()) return;
+    // From now on a client that asks for one of our classes gets a new server, never this one
+    // that is on its way out.
+    CoSuspendClassObjects();
     CWinApp* app = AfxGetApp();
     if (CWnd* main = app ? app->m_pMainWnd : nullptr; main && main->GetSafeHwnd()) {
         ::PostMessage(main->GetSafeHwnd(), WM_CLOSE, 0, 0);

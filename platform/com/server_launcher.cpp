@@ -11,14 +11,41 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win/folders.h"
+
 extern char** environ;
 
 namespace jov::com {
 namespace {
 
+// What a started server gets as standard input, output and error: nothing to read, and a log
+// file of its own in the data folder, so that it never writes to its client's terminal nor
+// holds its client's pipes open.
+struct ServerStdio {
+    int input = -1;
+    int output = -1;
+    ~ServerStdio() {
+        if (input >= 0) close(input);
+        if (output >= 0) close(output);
+    }
+};
+
+bool OpenServerStdio(const std::filesystem::path& program, ServerStdio& stdio) {
+    stdio.input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    std::error_code ignored;
+    const std::filesystem::path folder = jov::DataFolder();
+    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path log = folder / (program.stem().string() + ".log");
+    stdio.output = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Without the data folder the output is dropped rather than handed to the client's terminal.
+    if (stdio.output < 0) stdio.output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    return stdio.input >= 0 && stdio.output >= 0;
+}
+
 // Forks twice so that the server is nobody's child here; returns the server's pid, or -1.
 // Only async-signal-safe calls happen between fork and exec.
-pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, int& execFailed) {
+pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, const ServerStdio& stdio,
+                    int& execFailed) {
     int pids[2];
     int errors[2];
     if (pipe2(pids, O_CLOEXEC) != 0) return -1;
@@ -32,6 +59,16 @@ pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, 
         setsid();
         const pid_t server = fork();
         if (server == 0) {
+            // dup2 clears close-on-exec on 0, 1 and 2; everything else the client had open
+            // closes at exec (the exec-error pipe still reports a failed exec until then).
+            if (dup2(stdio.input, 0) < 0 || dup2(stdio.output, 1) < 0 || dup2(stdio.output, 2) < 0) _exit(126);
+            close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+            // The server starts with the signal dispositions and mask of a fresh program, not
+            // with what the client's threads had blocked or ignored.
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            signal(SIGPIPE, SIG_DFL);
             execve(program.c_str(), argv.data(), environ);
             const int e = errno;
             [[maybe_unused]] ssize_t n = write(errors[1], &e, sizeof(e));
@@ -75,7 +112,9 @@ HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, 
     std::string embedding = "-Embedding";
     std::vector<char*> argv{const_cast<char*>(path.c_str()), embedding.data(), nullptr};
     int execFailed = 0;
-    const pid_t server = SpawnDetached(path, argv, execFailed);
+    ServerStdio stdio;
+    if (!OpenServerStdio(program, stdio)) return CO_E_SERVER_EXEC_FAILURE;
+    const pid_t server = SpawnDetached(path, argv, stdio, execFailed);
     if (server <= 0 || execFailed) return CO_E_SERVER_EXEC_FAILURE;
     const auto socket = net::ClassSocketPath(clsid);
     auto pause = std::chrono::milliseconds(1);
@@ -84,7 +123,8 @@ HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, 
         // Gone before it served the class.
         if (HasEnded(server)) {
             if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
-            return CO_E_SERVER_EXEC_FAILURE;
+            // It ran: other clients may have reached it first and let it end already.
+            return CO_E_SERVER_STOPPING;
         }
         if (std::chrono::steady_clock::now() >= deadline) return RPC_E_TIMEOUT;
         std::this_thread::sleep_for(pause);

@@ -11,8 +11,11 @@ namespace jov::com {
 
 // Starts the program with "-Embedding" as its own process (not a child of the caller: it
 // outlives it) and waits until the class's socket accepts a connection, the program ends, or
-// the deadline passes. CO_E_SERVER_EXEC_FAILURE when it could not be started or ended without
-// serving the class, RPC_E_TIMEOUT at the deadline.
+// the deadline passes. CO_E_SERVER_EXEC_FAILURE when it could not be started, CO_E_SERVER_STOPPING
+// when it ended before this caller reached it (other clients may have used it and let it end, or
+// it never served the class), RPC_E_TIMEOUT at the deadline. Its standard input is /dev/null,
+// its output and error go to "<program name>.log" in the data folder, and it inherits no other
+// descriptor of the caller.
 JOV_COM_API HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
                           net::UniqueFd& connected);
 

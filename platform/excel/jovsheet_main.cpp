@@ -6,6 +6,7 @@
 
 #include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
+#include "platform/win/stop_signals.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void RequestStop(int) { stopRequested.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    jov::win::IgnoreBrokenPipes();
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.

@@ -22,6 +22,13 @@ sigset_t StopSignalSet() {
 
 }  // namespace
 
+void IgnoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 bool WatchStopSignals(std::function<void(int signalNumber)> onStop) {
     if (gWatching.exchange(true)) return false;
     sigset_t set = StopSignalSet();

@@ -15,4 +15,9 @@ namespace jov::win {
 // thread could not be started or it already runs.
 JOV_WIN_API bool WatchStopSignals(std::function<void(int signalNumber)> onStop);
 
+// A closed standard output or a peer gone in the middle of a write is an error return of the
+// write, never the end of the process: SIGPIPE is ignored. Called at every program's start and
+// by the COM runtime's initialisation; any number of times.
+JOV_WIN_API void IgnoreBrokenPipes();
+
 }  // namespace jov::win

@@ -40,15 +40,20 @@ bool ProcessGone(pid_t pid) {
 
 HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home) {
     const std::filesystem::path script = home / "engine.sh";
-    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string() << "\"\nexec \""
+    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string() << "\"\necho $$ >> \""
+                          << (home / "engine.starts").string() << "\"\nexec \""
                           << engine.string() << "\" \"$@\" >> \"" << (home / "engine.out").string()
                           << "\" 2>&1\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return RegisterEngineClass(script);
+}
+
+HRESULT RegisterEngineClass(const std::filesystem::path& server) {
     jov::com::ClassRegistration registration;
     registration.clsid = CLSID_jovEng1Document;
     registration.friendlyName = L"jovEng1 Document";
     registration.progId = kEngineProgId;
-    registration.server = script;
+    registration.server = server;
     return jov::com::RegisterClassServer(registration);
 }
 

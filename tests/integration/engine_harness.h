@@ -27,9 +27,12 @@ bool WaitFor(const std::function<bool()>& condition,
 bool ProcessGone(pid_t pid);
 
 // Registers the engine as COM starts it: through a script in the home that writes the engine's
-// process id to engine.pid and its standard output and error (the main status log) to
-// engine.out there.
+// process id to engine.pid (and appends it to engine.starts) and its standard output and error
+// (the main status log) to engine.out there.
 HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home);
+
+// Registers the program as the engine's local server, as its installer does.
+HRESULT RegisterEngineClass(const std::filesystem::path& server);
 
 // The process id of the engine started through the registration above, once it has written it;
 // 0 when it did not within five seconds.

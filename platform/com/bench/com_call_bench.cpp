@@ -14,6 +14,8 @@
 #include "platform/com/tests/fixtures/child_process.h"
 #include "platform/com/tests/fixtures/raw_round_trip.h"
 #include "platform/com/tests/fixtures/test_request.h"
+#include "platform/com/tests/fixtures/test_sink.h"
+#include "platform/com/wire_format.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ void BM_RawSocketPingPong(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
 
+// With range(0) = 1 the client first advises a sink: its connection then also carries calls
+// from the server and is watched while idle, and each call's reply must still come straight to
+// the caller without waking another thread.
 void BM_LocalServerCall(benchmark::State& state) {
     // A home of its own, with the test server registered and started by COM for the object.
     char home[] = "/tmp/jov-bench-XXXXXX";
@@ -49,15 +54,27 @@ void BM_LocalServerCall(benchmark::State& state) {
         VariantInit(&holder);
         holder.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
         holder.pparray = &request;
+        CComPtr<IConnectionPoint> point;
+        auto* sink = new CTestSink;
+        DWORD cookie = 0;
+        if (state.range(0)) {
+            CComPtr<IConnectionPointContainer> container;
+            if (FAILED(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
+                FAILED(container->FindConnectionPoint(IID_IComTestEvents, &point)) ||
+                FAILED(point->Advise(sink->GetInterface(), &cookie)))
+                return state.SkipWithError("advise");
+        }
         COleDispatchDriver driver(object.p(), FALSE);
         static BYTE params[] = VTS_PVARIANT;
         for (auto _ : state) driver.InvokeHelper(kGetGroupInfo, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &holder);
         SafeArrayDestroy(request);
+        if (point) point->Unadvise(cookie);
+        sink->GetInterface()->Release();
     }
     CoUninitialize();
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
 }
-BENCHMARK(BM_LocalServerCall)->UseRealTime();
+BENCHMARK(BM_LocalServerCall)->ArgName("sink")->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace

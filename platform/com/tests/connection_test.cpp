@@ -16,6 +16,7 @@
 #include "platform/com/remote_object.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/tests/fixtures/server_thread.h"
+#include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/com/variant.h"
 
 namespace {
@@ -102,26 +103,10 @@ public:
     std::atomic<long> refs{1};
 };
 
-class CSink : public CAutomationObject {
+// A sink of ITestEvents.
+class CSink : public jov::com::test::CTestSink {
 public:
-    explicit CSink(bool fail = false) : fail_(fail) {}
-    const CDispatchMap* GetDispatchMap() const override {
-        static const CDispatchMap map{DispMethod(1, L"FireEventOne", &CSink::OnEvent)};
-        return &map;
-    }
-    void* GetInterfaceHook(REFIID iid) override { return iid == IID_ITestEvents ? GetIDispatch(FALSE) : nullptr; }
-    void OnEvent(short code, LPCTSTR text) {
-        if (fail_) AfxThrowOleDispatchException(0, L"broken sink");
-        thread = std::this_thread::get_id();
-        lastCode = code;
-        lastText = text;
-        ++calls;
-    }
-    bool fail_;
-    std::thread::id thread;
-    short lastCode = 0;
-    CString lastText;
-    int calls = 0;
+    explicit CSink(bool fail = false) : CTestSink(fail, IID_ITestEvents) {}
 };
 
 // The class object served by a thread of this process (the factory outlives the thread).

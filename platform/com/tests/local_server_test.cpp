@@ -24,7 +24,9 @@
 #include "platform/com/ole_app.h"
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/com/tests/fixtures/home_files.h"
 #include "platform/com/tests/fixtures/test_request.h"
+#include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/win/messages.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/thread_id.h"
@@ -35,52 +37,7 @@ namespace {
 using namespace jov::com::test;
 using std::chrono::milliseconds;
 
-std::string HomeFile(const char* name) {
-    std::ifstream in(jov::test::TestHome() / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<pid_t> ServerPids() {
-    std::vector<pid_t> pids;
-    std::istringstream in(HomeFile("servers.log"));
-    for (long pid = 0; in >> pid;) pids.push_back(static_cast<pid_t>(pid));
-    return pids;
-}
-
-// Polls until the condition holds or the time is up (processes and files give no event here).
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(10000)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
-
-// The test object's sink.
-class CSink : public CAutomationObject {
-public:
-    explicit CSink(bool fail = false) : fail_(fail) {}
-    const CDispatchMap* GetDispatchMap() const override {
-        static const CDispatchMap map{DispMethod(kFireEventOne, L"FireEventOne", &CSink::OnEvent)};
-        return &map;
-    }
-    void* GetInterfaceHook(REFIID iid) override { return iid == IID_IComTestEvents ? GetIDispatch(FALSE) : nullptr; }
-    void OnEvent(short code, LPCTSTR text) {
-        if (fail_) AfxThrowOleDispatchException(0, L"broken sink");
-        thread = std::this_thread::get_id();
-        lastCode = code;
-        lastText = text;
-        ++calls;
-    }
-    bool fail_;
-    std::thread::id thread;
-    short lastCode = 0;
-    CString lastText;
-    std::atomic<int> calls{0};
-};
+using CSink = CTestSink;
 
 class LocalServerTest : public ::testing::Test {
 protected:
