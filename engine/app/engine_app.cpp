@@ -36,6 +36,7 @@
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
+#include "platform/win/registry_file_check.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
 
@@ -113,6 +114,7 @@ BOOL CjovEng1App::InitInstance() {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return FALSE;
     options->Initialize();
+    ReportKeptSettingsFiles();
     m_strProgramFolder =
         CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 
@@ -240,6 +242,15 @@ bool CjovEng1App::StartGuiThread() {
 void CjovEng1App::WriteServerRegistration() {
     m_server.UpdateRegistry(kEngineProgId, TRUE);
     COleObjectFactory::UpdateRegistryAll(TRUE);
+}
+
+void CjovEng1App::ReportKeptSettingsFiles() {
+    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles()) {
+        CString line;
+        line.Format(L"Settings file damaged; kept as %s; settings are back to their defaults",
+                    jov::WideFromUtf8(kept.string()).c_str());
+        AddAlertLine(line);
+    }
 }
 
 void CjovEng1App::LogAccountDataSwitches() {
