@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/unreadable_value_log.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
@@ -143,6 +144,48 @@ TEST_F(EodhdStreamTest, TheNextPollComesWhenTheIntervalHasPassedOnTheEnginesCloc
     jov::Clock::Advance(std::chrono::minutes(3) + std::chrono::seconds(1));
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+}  // namespace
+
+namespace {
+
+// One garbled line from the provider: the price keeps its last value, the source's log names the
+// column, and the next good answer updates the price.
+TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
+    ResetUnreadableValueReports();
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+
+    const std::string heading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+    server.Route("/api/real-time/AAPL.US",
+                 HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    auto after = Ask(L"AAPL", kEodhd, {100});
+    EXPECT_EQ(kStatusOk, after->GetStatus());
+    EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";
+    const CString log = Log(kEodhd);
+    EXPECT_GE(log.Find(L"AAPL.US: column 7 of line does not read as a number"), 0) << log.ToUtf8();
+    EXPECT_GE(log.Find(L"AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def"), 0) << log.ToUtf8();
+
+    // The same garbage again is not logged again in this run.
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(server.WaitForRequests(3, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    const std::wstring again = Log(kEodhd).GetString();
+    EXPECT_EQ(again.find(L"column 7"), again.rfind(L"column 7")) << "told once per symbol and run";
+
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 192.5}})));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_DOUBLE_EQ(192.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
 }
 
 }  // namespace
