@@ -8,11 +8,12 @@
 
 namespace {
 
-void ReadNumber(CJsonItem& item, CFMPNumber& member) {
+void ReadNumber(CJsonItem& item, CFMPNumber& member, CFMPUnreadable& unreadable) {
     if (member.present) return;
     bool isNull = false;
-    member.value = item.GetDouble(isNull);
     member.present = true;
+    member.unreadable = !item.ReadNumber(member.value, isNull);
+    if (member.unreadable && unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
 }
 
 void ReadText(CJsonItem& item, CFMPText& member) {
@@ -78,12 +79,13 @@ CRawQuoteFMP::CRawQuoteFMP(CJsonItem& item) {
             earningsAnnouncement.present = true;
         } else if (key == L"timestamp") {
             if (timestamp.present) continue;
-            ReadNumber(item, timestamp);
-            timestamp.value = timestamp.value >= 1 ? LocalDateFromUnixSeconds(timestamp.value) : 0;
+            ReadNumber(item, timestamp, unreadable);
+            if (!timestamp.unreadable)
+                timestamp.value = timestamp.value >= 1 ? LocalDateFromUnixSeconds(timestamp.value) : 0;
         } else {
             for (const NumberKey& number : numbers) {
                 if (key == number.name) {
-                    ReadNumber(item, this->*number.member);
+                    ReadNumber(item, this->*number.member, unreadable);
                     break;
                 }
             }
@@ -116,7 +118,7 @@ CRawQuoteFMPRealTime::CRawQuoteFMPRealTime(CJsonItem& item) {
         }
         for (const NumberKey& number : numbers) {
             if (key == number.name) {
-                ReadNumber(item, this->*number.member);
+                ReadNumber(item, this->*number.member, unreadable);
                 break;
             }
         }
