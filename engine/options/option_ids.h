@@ -26,3 +26,12 @@ inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// The CA-bundle setting: a PEM file or folder of the certificate authorities TLS peers are
+// verified against (a company proxy's or private server's own authority); empty: the standard
+// environment variables, else the system's store. The network layer reads it by this id.
+inline constexpr std::int32_t kCaBundle = 908;
+
+}  // namespace jov::options::ids

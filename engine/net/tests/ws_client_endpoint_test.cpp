@@ -17,6 +17,7 @@ namespace {
 struct Events {
     std::atomic<int> tlsInits{0}, opens{0}, fails{0}, closes{0};
     std::vector<std::pair<std::string, bool>> messages;  // client thread only
+    std::vector<std::string> refusals;                   // client thread only
 };
 
 WsClientEndpoint::Handlers Record(Events& events, std::function<void()> onOpen = {}) {
@@ -30,6 +31,7 @@ WsClientEndpoint::Handlers Record(Events& events, std::function<void()> onOpen =
         events.messages.emplace_back(payload, isText);
     };
     h.onFail = [&events] { ++events.fails; };
+    h.onCertificateRefused = [&events](const std::string& line) { events.refusals.push_back(line); };
     h.onClose = [&events] { ++events.closes; };
     return h;
 }
@@ -113,11 +115,14 @@ TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
         bool wrongName;
         bool refuse;
         std::string caFile;
+        std::string refusal;  // the status-log line, when the certificate is refused
     };
     const Case cases[] = {
-        {"upgrade refused", false, true, jov::test::TestPki().caFile.string()},
-        {"certificate for another host", true, false, jov::test::TestPki().caFile.string()},
-        {"untrusted issuer", false, false, jov::test::TestPki().otherCaFile.string()},
+        {"upgrade refused", false, true, jov::test::TestPki().caFile.string(), ""},
+        {"certificate for another host", true, false, jov::test::TestPki().caFile.string(),
+         "Certificate of localhost refused: host name mismatch"},
+        {"untrusted issuer", false, false, jov::test::TestPki().otherCaFile.string(),
+         "Certificate of localhost refused: certificate not trusted"},
     };
     for (const Case& c : cases) {
         FakeWebSocketServer server(c.wrongName);
@@ -129,6 +134,12 @@ TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
         EXPECT_EQ(events.opens, 0) << c.name;
         EXPECT_EQ(events.closes, 0) << c.name;
         EXPECT_EQ(server.OpenedCount(), 0u) << c.name;
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(events.refusals.empty()) << c.name;
+        } else {
+            ASSERT_EQ(events.refusals.size(), 1u) << c.name;
+            EXPECT_EQ(events.refusals[0].rfind(c.refusal, 0), 0u) << events.refusals[0];
+        }
     }
 }
 
