@@ -14,6 +14,7 @@
 #include "engine/app/excel_automation.h"
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
+#include "engine/app/kept_settings_report.h"
 #include "engine/app/main_frame.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
@@ -36,7 +37,6 @@
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_file_check.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
 
@@ -242,15 +242,6 @@ bool CjovEng1App::StartGuiThread() {
 void CjovEng1App::WriteServerRegistration() {
     m_server.UpdateRegistry(kEngineProgId, TRUE);
     COleObjectFactory::UpdateRegistryAll(TRUE);
-}
-
-void CjovEng1App::ReportKeptSettingsFiles() {
-    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles()) {
-        CString line;
-        line.Format(L"Settings file damaged; kept as %s; settings are back to their defaults",
-                    jov::WideFromUtf8(kept.string()).c_str());
-        AddAlertLine(line);
-    }
 }
 
 void CjovEng1App::LogAccountDataSwitches() {

@@ -60,8 +60,6 @@ class CjovEng1App : public CWinApp {
     bool RunEarlyInstallSwitch();
     void WriteServerRegistration();
     void LogAccountDataSwitches();
-    // Tells the user of settings files found damaged and kept aside since the process started.
-    void ReportKeptSettingsFiles();
     void CreateProviderFolders();
     bool StartGuiThread();
     void OpenFirstRunPage();
