@@ -294,3 +294,11 @@ int MondayOfWeek(int serialDay) {
     const int monday = serialDay - sinceMonday;
     return monday < 0 ? 0 : monday;
 }
+
+std::optional<double> LocalOleDateFromUnixSeconds(double seconds) {
+    // 9999-12-31 23:59:59 UTC: OLE dates and the clock's nanoseconds both end before overflow.
+    constexpr double kLastSecond = 253402300799.0;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastSecond) return std::nullopt;
+    const auto utc = std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
+    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
+}

@@ -1,10 +1,8 @@
 #include "engine/providers/fmp/raw_quote_fmp.h"
 
-#include <chrono>
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
-#include "platform/win/clock.h"
 
 namespace {
 
@@ -22,13 +20,6 @@ void ReadText(CJsonItem& item, CFMPText& member) {
     member.value = item.GetString(isNull);
     member.value.Replace(L'\t', L' ');
     member.present = true;
-}
-
-// Unix seconds as a local OLE date-time.
-double LocalDateFromUnixSeconds(double seconds) {
-    const auto utc =
-        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
-    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
 }
 
 // "2024-01-25T21:30:00.000+0000": the date of its first ten characters with the time of
@@ -80,8 +71,15 @@ CRawQuoteFMP::CRawQuoteFMP(CJsonItem& item) {
         } else if (key == L"timestamp") {
             if (timestamp.present) continue;
             ReadNumber(item, timestamp, unreadable);
-            if (!timestamp.unreadable)
-                timestamp.value = timestamp.value >= 1 ? LocalDateFromUnixSeconds(timestamp.value) : 0;
+            if (timestamp.unreadable || timestamp.value < 1) {
+                timestamp.value = 0;
+            } else if (const auto date = LocalOleDateFromUnixSeconds(timestamp.value)) {
+                timestamp.value = *date;
+            } else {
+                // A number that is no time is as unreadable as a word.
+                timestamp.unreadable = true;
+                if (unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
+            }
         } else {
             for (const NumberKey& number : numbers) {
                 if (key == number.name) {

@@ -1,23 +1,16 @@
 // The quote record's updates from Yahoo's quote list and price module.
 
-#include <chrono>
 #include <initializer_list>
+#include <optional>
 
+#include "engine/core/date_helpers.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/yahoo/raw_quote_yahoo.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
 
 namespace {
 
 constexpr std::int32_t kOptionIgnorePrePost = 342;  // YAHOO_IGNOREPREPOST
-
-// Unix seconds as a local OLE date.
-double LocalDateFromUnixSeconds(double seconds) {
-    const auto utc =
-        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
-    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
-}
 
 // Whether every value a field is made from was a number: one that was not leaves the field as
 // it was.
@@ -130,7 +123,8 @@ bool CQuote2::UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote) {
                                    : post    ? q.postMarketTime
                                              : none;
     const double time = timeRead.value;
-    set(106, time > 0 ? LocalDateFromUnixSeconds(time) : 0.0, {&timeRead});
+    const std::optional<double> date = time > 0 ? LocalOleDateFromUnixSeconds(time) : std::optional<double>(0.0);
+    if (date) set(106, *date, {&timeRead});
     SetText(112, quote.shortName.value, changed);
     SetText(113, quote.exchangeName.value, changed);
     set(228, q.marketCap.value, {&q.marketCap});
