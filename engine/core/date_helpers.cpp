@@ -296,8 +296,9 @@ int MondayOfWeek(int serialDay) {
 }
 
 std::optional<double> LocalOleDateFromUnixSeconds(double seconds) {
-    // 9999-12-31 23:59:59 UTC: OLE dates and the clock's nanoseconds both end before overflow.
-    constexpr double kLastSecond = 253402300799.0;
+    // The system clock counts nanoseconds in 64 bits, which end in April 2262: nine billion
+    // seconds (the year 2255) is the last time taken.
+    constexpr double kLastSecond = 9e9;
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastSecond) return std::nullopt;
     const auto utc = std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
     return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));

@@ -12,7 +12,7 @@
 double UnixTimeToOleDate(double unixTime);
 
 // Unix seconds as the local OLE date and time; none for a value that is no time at all (not
-// finite, before 1970 or after the year 9999), which a reader must not turn into a date.
+// finite, before 1970 or after the year 2255), which a reader must not turn into a date.
 std::optional<double> LocalOleDateFromUnixSeconds(double seconds);
 
 // A date text and a time text: "2024-03-15", "15-MAR-2024", "MAR-2024", "3/15/2024" (day and

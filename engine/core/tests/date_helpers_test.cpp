@@ -60,7 +60,7 @@ TEST_F(DateHelpers, UnixSecondsThatAreNoTimeGiveNoDate) {
     const auto date = LocalOleDateFromUnixSeconds(1700000000);
     ASSERT_TRUE(date.has_value());
     EXPECT_NEAR(*date, 1700000000 / 86400.0 + 25569, 1.0);
-    for (double bad : {-1.0, 1.7e10 * 1000, 1e300, std::nan(""), HUGE_VAL})
+    for (double bad : {-1.0, 17000080000.0, 1.7e10 * 1000, 1e300, std::nan(""), HUGE_VAL})
         EXPECT_FALSE(LocalOleDateFromUnixSeconds(bad).has_value()) << bad;
 }
 
