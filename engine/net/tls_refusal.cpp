@@ -5,7 +5,8 @@
 namespace jov::net {
 
 std::string CertificateRefusalReason(long x509Result, bool hostNameMismatch) {
-    if (hostNameMismatch || x509Result == X509_V_ERR_HOSTNAME_MISMATCH || x509Result == X509_V_ERR_IP_ADDRESS_MISMATCH)
+    if (hostNameMismatch || x509Result == X509_V_ERR_HOSTNAME_MISMATCH ||
+        x509Result == X509_V_ERR_IP_ADDRESS_MISMATCH)
         return "host name mismatch";
     switch (x509Result) {
         case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
@@ -25,7 +26,8 @@ std::string CertificateRefusalReason(long x509Result, bool hostNameMismatch) {
     }
 }
 
-std::string CertificateRefusalLine(const std::string& host, const std::string& reason, const std::string& detail) {
+std::string CertificateRefusalLine(const std::string& host, const std::string& reason,
+                                   const std::string& detail) {
     std::string line = "Certificate of " + host + " refused: " + reason;
     if (!detail.empty()) line += " (" + detail + ")";
     return line;

@@ -51,8 +51,9 @@ Soundness CheckFile(const fs::path& file) {
             rc = sqlite3_step(check);
             if (rc == SQLITE_ROW) {
                 const unsigned char* text = sqlite3_column_text(check, 0);
-                result = text && std::string(reinterpret_cast<const char*>(text)) == "ok" ? Soundness::kSound
-                                                                                          : Soundness::kDamaged;
+                result = text && std::string(reinterpret_cast<const char*>(text)) == "ok"
+                             ? Soundness::kSound
+                             : Soundness::kDamaged;
             }
         }
         sqlite3_finalize(check);

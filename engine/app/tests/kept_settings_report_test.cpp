@@ -58,25 +58,30 @@ TEST(KeptSettingsReport, DamagedSettingsAreKeptToldOnceAndNewSettingsSurviveARes
     fs::path kept;
     {
         Start start(home);
-        const std::string prefix = "Settings file damaged; kept as " + (home / "config").string() +
-                                   "/registry.sqlite.damaged-";
+        const std::string prefix =
+            "Settings file damaged; kept as " + (home / "config").string() + "/registry.sqlite.damaged-";
         EXPECT_EQ(start.errors.rfind(prefix, 0), 0u) << start.errors;
-        EXPECT_NE(start.errors.find("; settings are back to their defaults\n"), std::string::npos) << start.errors;
+        EXPECT_NE(start.errors.find("; settings are back to their defaults\n"), std::string::npos)
+            << start.errors;
         EXPECT_EQ(start.errors.find('\n'), start.errors.size() - 1) << "one line";
         EXPECT_NE(start.log.Find(CString(prefix.c_str())), -1) << start.log.ToUtf8();
         for (const auto& entry : fs::directory_iterator(home / "config"))
-            if (entry.path().filename().string().rfind("registry.sqlite.damaged-", 0) == 0) kept = entry.path();
+            if (entry.path().filename().string().rfind("registry.sqlite.damaged-", 0) == 0)
+                kept = entry.path();
         ASSERT_FALSE(kept.empty());
         EXPECT_EQ(ReadBytes(kept), damaged) << "the damaged bytes, byte for byte";
-        EXPECT_EQ(start.options.GetStringOption(jov::options::ids::kEodhdApiHost), CString(L"https://eodhd.com/"))
+        EXPECT_EQ(start.options.GetStringOption(jov::options::ids::kEodhdApiHost),
+                  CString(L"https://eodhd.com/"))
             << "defaults";
-        ASSERT_TRUE(start.options.SetStringOption(jov::options::ids::kEodhdApiHost, L"https://quotes.example/"));
+        ASSERT_TRUE(
+            start.options.SetStringOption(jov::options::ids::kEodhdApiHost, L"https://quotes.example/"));
     }
     // The engine ends (another home takes the registry) and starts again.
     setenv("JOV_HOME", (root / "elsewhere").c_str(), 1);
     CGlobalOptions().Initialize();
     Start again(home);
-    EXPECT_EQ(again.options.GetStringOption(jov::options::ids::kEodhdApiHost), CString(L"https://quotes.example/"));
+    EXPECT_EQ(again.options.GetStringOption(jov::options::ids::kEodhdApiHost),
+              CString(L"https://quotes.example/"));
     EXPECT_TRUE(again.errors.empty()) << again.errors;
     EXPECT_EQ(ReadBytes(kept), damaged);
     setenv("JOV_HOME", root.c_str(), 1);
