@@ -300,6 +300,7 @@ std::optional<double> LocalOleDateFromUnixSeconds(double seconds) {
     // seconds (the year 2255) is the last time taken.
     constexpr double kLastSecond = 9e9;
     if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastSecond) return std::nullopt;
-    const auto utc = std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
+    const auto utc =
+        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
     return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
 }

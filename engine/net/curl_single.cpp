@@ -233,7 +233,8 @@ std::string CjovCurlSingle::DescribeCertificateRefusal() const {
         }
         curl_url_cleanup(parsed);
     }
-    return jov::net::CertificateRefusalLine(host, jov::net::CertificateRefusalReason(verify, hostMismatch), detail);
+    return jov::net::CertificateRefusalLine(host, jov::net::CertificateRefusalReason(verify, hostMismatch),
+                                            detail);
 }
 
 void CjovCurlSingle::Close() {

@@ -167,8 +167,8 @@ struct WsClientEndpoint::Impl {
         if (ec || !con) return;
         const long verify = SSL_get_verify_result(con->get_socket().native_handle());
         if (verify == X509_V_OK) return;
-        handlers.onCertificateRefused(CertificateRefusalLine(con->get_host(), CertificateRefusalReason(verify, false),
-                                                             X509_verify_cert_error_string(verify)));
+        handlers.onCertificateRefused(CertificateRefusalLine(
+            con->get_host(), CertificateRefusalReason(verify, false), X509_verify_cert_error_string(verify)));
     }
 
     bool Connection(Client::connection_ptr& out) const {

@@ -5,7 +5,8 @@
 #include "engine/options/market_time_service.h"
 #include "engine/options/option_ids.h"
 
-static_assert(jov::options::ids::kCaBundle == jov::net::kOptionCaBundle, "the network layer reads the CA bundle by this id");
+static_assert(jov::options::ids::kCaBundle == jov::net::kOptionCaBundle,
+              "the network layer reads the CA bundle by this id");
 
 namespace {
 

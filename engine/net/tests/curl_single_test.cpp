@@ -384,7 +384,8 @@ TEST_F(CurlTrustTest, TheSettingThenTheEnvironmentThenTheSystemStore) {
     // The system store does not know the test CA.
     auto refused = Fetch(server);
     ASSERT_TRUE(refused.has_value()) << "an unknown CA is refused";
-    EXPECT_EQ(refused->rfind("Certificate of localhost refused: certificate not trusted (", 0), 0u) << *refused;
+    EXPECT_EQ(refused->rfind("Certificate of localhost refused: certificate not trusted (", 0), 0u)
+        << *refused;
 
     options.caBundle = CString(ca);
     EXPECT_EQ(Fetch(server), std::nullopt) << "the CA in the setting";
@@ -403,8 +404,8 @@ TEST_F(CurlTrustTest, AHostNameMismatchIsNamed) {
     FakeHttpServer server(FakeHttpServer::Scheme::Https);
     options.caBundle = CString(jov::test::TestPki().caFile.string());
     CjovCurlSingle wrongName;
-    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())), false,
-                               true));
+    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
+                               false, true));
     std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
     curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
     curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
@@ -417,7 +418,8 @@ TEST_F(CurlTrustTest, AHostNameMismatchIsNamed) {
 TEST_F(CurlSingleTest, AFailureThatIsNoCertificateKeepsLibcurlsText) {
     jov::test::ClosedPort closed;
     CjovCurlSingle request;
-    ASSERT_TRUE(request.Open(L"closed", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    ASSERT_TRUE(
+        request.Open(L"closed", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
     EXPECT_FALSE(RunRequest(request, L"/"));
     EXPECT_EQ(request.m_strError.Find(L"Certificate of"), -1) << request.m_strError.ToUtf8();
     EXPECT_FALSE(request.m_strError.IsEmpty());

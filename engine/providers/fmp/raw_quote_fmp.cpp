@@ -1,6 +1,5 @@
 #include "engine/providers/fmp/raw_quote_fmp.h"
 
-
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
 

@@ -123,7 +123,8 @@ bool CQuote2::UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote) {
                                    : post    ? q.postMarketTime
                                              : none;
     const double time = timeRead.value;
-    const std::optional<double> date = time > 0 ? LocalOleDateFromUnixSeconds(time) : std::optional<double>(0.0);
+    const std::optional<double> date =
+        time > 0 ? LocalOleDateFromUnixSeconds(time) : std::optional<double>(0.0);
     if (date) set(106, *date, {&timeRead});
     SetText(112, quote.shortName.value, changed);
     SetText(113, quote.exchangeName.value, changed);

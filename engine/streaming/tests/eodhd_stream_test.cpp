@@ -163,9 +163,11 @@ TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
 
-    const std::string heading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    server.Route("/api/real-time/AAPL.US",
-                 HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
+    const std::string heading =
+        "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+    server.Route(
+        "/api/real-time/AAPL.US",
+        HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
     DrainNotifications();
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));

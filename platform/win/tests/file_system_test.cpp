@@ -328,9 +328,11 @@ TEST(FileSystemTest, NewFilesAndFoldersAreTheUsersAlone) {
     EXPECT_TRUE(::CreateDirectory((home / "one").wstring().c_str(), nullptr));
     EXPECT_EQ(mode(home / "one"), 0700u);
     EXPECT_EQ(jov::CreateFolderChain((home / "two" / "three" / "four").wstring().c_str()), ERROR_SUCCESS);
-    for (const char* level : {"two", "two/three", "two/three/four"}) EXPECT_EQ(mode(home / level), 0700u) << level;
+    for (const char* level : {"two", "two/three", "two/three/four"})
+        EXPECT_EQ(mode(home / level), 0700u) << level;
     CFile file;
-    ASSERT_TRUE(file.Open((home / "two" / "data.csv").wstring().c_str(), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(
+        file.Open((home / "two" / "data.csv").wstring().c_str(), CFile::modeCreate | CFile::modeWrite));
     file.Close();
     EXPECT_EQ(mode(home / "two" / "data.csv"), 0600u);
 

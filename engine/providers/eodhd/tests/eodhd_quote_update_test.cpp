@@ -48,7 +48,8 @@ TEST(EODHDQuoteUpdate, GarbledColumnsKeepTheirFieldsAndTheirDifferences) {
     jov::test::CFakeQuoteSettings settings;
     CQuote2 record(nullptr, 16);
     record.SetSymbol(L"AAPL.US");
-    record.UpdateFromEODHD(CEODHDRealTimeRow(L"AAPL.US,1700000000,0,189.5,191.25,188.75,190.1,5,189,1.1,0.58"));
+    record.UpdateFromEODHD(
+        CEODHDRealTimeRow(L"AAPL.US,1700000000,0,189.5,191.25,188.75,190.1,5,189,1.1,0.58"));
     ASSERT_DOUBLE_EQ(190.1, record.GetValue(100));
     record.UpdateFromEODHD(CEODHDRealTimeRow(L"AAPL.US,1700000060,0,189.5,abc,188.75,x1,6,189,1.1,0.58"));
     EXPECT_DOUBLE_EQ(190.1, record.GetValue(100)) << "the price is never set to 0";

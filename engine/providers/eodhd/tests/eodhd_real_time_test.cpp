@@ -66,7 +66,8 @@ TEST(EODHDRealTimeRow, AColumnThatIsNoNumberIsNotReadAndNamed) {
         EXPECT_EQ(c.badColumn, row.badColumn) << CString(c.line).ToUtf8();
         for (int column = 2; column <= CEODHDRealTimeRow::kLastColumn; ++column) {
             if (column == 3) continue;  // the GMT offset is text
-            EXPECT_EQ(column != c.unreadColumn, row.IsRead(column)) << CString(c.line).ToUtf8() << " column " << column;
+            EXPECT_EQ(column != c.unreadColumn, row.IsRead(column))
+                << CString(c.line).ToUtf8() << " column " << column;
         }
     }
 }
