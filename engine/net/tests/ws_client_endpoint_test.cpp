@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -151,6 +152,31 @@ TEST(WsClientEndpoint, ConnectsByAddressWhenTheCertificateNamesIt) {
     WsClientEndpoint endpoint(Record(events), TestOptions());
     ASSERT_TRUE(endpoint.ConnectAndRun("wss://127.0.0.1:" + std::to_string(server.Port()) + "/"));
     EXPECT_EQ(events.opens, 1);
+}
+
+// With the CA-bundle setting empty, the authorities of SSL_CERT_FILE are trusted (else only the
+// system's, which do not know the test CA).
+TEST(WsClientEndpoint, AnEmptySettingTrustsSslCertFile) {
+    const char* saved = std::getenv("SSL_CERT_FILE");
+    const std::string previous = saved ? saved : "";
+    for (bool withVariable : {false, true}) {
+        if (withVariable)
+            setenv("SSL_CERT_FILE", jov::test::TestPki().caFile.c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+        FakeWebSocketServer server;
+        server.SetOnOpen(
+            [](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
+        Events events;
+        WsClientEndpoint endpoint(Record(events), {std::string(), nullptr});
+        ASSERT_TRUE(endpoint.ConnectAndRun(server.Url("/")));
+        EXPECT_EQ(events.opens, withVariable ? 1 : 0) << withVariable;
+        EXPECT_EQ(events.refusals.size(), withVariable ? 0u : 1u) << withVariable;
+    }
+    if (saved)
+        setenv("SSL_CERT_FILE", previous.c_str(), 1);
+    else
+        unsetenv("SSL_CERT_FILE");
 }
 
 TEST(WsClientEndpoint, RefusedUrlAndLogsWithoutTokens) {
