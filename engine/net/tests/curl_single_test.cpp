@@ -21,6 +21,20 @@ class CurlSingleTest : public jov::net::test::NetTest {};
 
 CString Url(const FakeHttpServer& server) { return CString(server.BaseUrl()); }
 
+// Asks the server under a host name its certificate does not carry, resolved to 127.0.0.1.
+bool RunAsHost(CjovCurlSingle& request, const FakeHttpServer& server, const std::string& host) {
+    if (!request.Open(L"tls", CString("https://" + host + ":" + std::to_string(server.Port())), false, true))
+        return false;
+    const std::string resolve = host + ":" + std::to_string(server.Port()) + ":127.0.0.1";
+    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
+    curl_easy_setopt(request.EasyHandle(), CURLOPT_RESOLVE, hosts);
+    bool ok = request.Perform(L"/secure", L"", false);
+    request.OnComplete();
+    ok = !request.TakeError() && ok;
+    curl_slist_free_all(hosts);
+    return ok;
+}
+
 // Perform, OnComplete and TakeError as every owner does.
 bool RunRequest(CjovCurlSingle& request, const CString& path, const CString& body = L"", bool post = false) {
     if (!request.Perform(path, body, post)) return false;
@@ -310,14 +324,8 @@ TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
 
     // A name that the certificate does not carry, resolved to the same server.
     CjovCurlSingle wrongName;
-    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
-                               false, true));
-    std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
-    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
-    curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
-    EXPECT_FALSE(RunRequest(wrongName, L"/secure"));
+    EXPECT_FALSE(RunAsHost(wrongName, server, "wrong.example"));
     EXPECT_EQ(wrongName.ResponseLength(), 0);
-    curl_slist_free_all(hosts);
 
     // A CA bundle that did not sign the server's certificate.
     jov::net::NetSettings settings = jov::net::GetNetSettings();
@@ -404,13 +412,7 @@ TEST_F(CurlTrustTest, AHostNameMismatchIsNamed) {
     FakeHttpServer server(FakeHttpServer::Scheme::Https);
     options.caBundle = CString(jov::test::TestPki().caFile.string());
     CjovCurlSingle wrongName;
-    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
-                               false, true));
-    std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
-    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
-    curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
-    EXPECT_FALSE(RunRequest(wrongName, L"/secure"));
-    curl_slist_free_all(hosts);
+    EXPECT_FALSE(RunAsHost(wrongName, server, "wrong.example"));
     const std::string error = wrongName.m_strError.ToUtf8();
     EXPECT_EQ(error.rfind("Certificate of wrong.example refused: host name mismatch (", 0), 0u) << error;
 }
