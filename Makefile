@@ -16,8 +16,12 @@ build: configure
 run: build
 	exec $(BUILD_DIR)/bin/jovEng1
 
+# The fuzz targets run after the tests: 60 s each, a few at once, in their own build folder.
+FUZZ_SECONDS ?= 60
+
 test: build
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
+	tools/run-fuzzers $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -8,6 +8,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/options/global_options.h"
+#include "platform/win/file_system.h"
 #include "platform/win/messages.h"
 #include "platform/win/stop_signals.h"
 #include "platform/win/text_convert.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
+    // The data folder holds the user's quotes, caches and keys: nothing of it is for others.
+    jov::RestrictNewFilesToOwner();
     // Stop signals run the Exit command's shutdown on the application thread (this one). The
     // request is queued before the loop runs when a signal comes early.
     const DWORD applicationThread = GetCurrentThreadId();

@@ -1,5 +1,7 @@
 #include "common/helpers/number_text.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cwctype>
 #include <string>
@@ -124,4 +126,15 @@ double ParseNumber(const CString& source) {
     const double value = ReadLeadingDouble(number.c_str(), &consumed);
     if (consumed != static_cast<int>(number.size())) return 0.0;
     return parenthesised ? -value : value;
+}
+
+bool ReadNumberText(const CString& text, double& value) {
+    CString trimmed = text;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) return false;
+    int consumed = 0;
+    const double read = ReadLeadingDouble(trimmed.GetString(), &consumed);
+    if (consumed != trimmed.GetLength() || !std::isfinite(read)) return false;
+    value = read;
+    return true;
 }

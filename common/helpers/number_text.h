@@ -14,3 +14,8 @@ double ParseNumber(const CString& text);
 // space, a sign, digits with a '.' decimal point, an exponent, "inf" and "nan". `consumed`
 // receives the number of characters read (0 when no number starts the text).
 double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr);
+
+// True when the whole text (blanks around it aside) is one finite number in the C library's
+// form ("189.5", "-1.2e3"), which goes to `value`. Provider readers use it so that a word where
+// a number belongs is told apart from a 0.
+bool ReadNumberText(const CString& text, double& value);

@@ -14,6 +14,7 @@
 #include "engine/app/excel_automation.h"
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
+#include "engine/app/kept_settings_report.h"
 #include "engine/app/main_frame.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
@@ -118,6 +119,7 @@ BOOL CjovEng1App::InitInstance() {
         jov::RegistryBatch batch;
         options->Initialize();
     }
+    ReportKeptSettingsFiles();
     m_strProgramFolder =
         CString(jov::WideFromUtf8(jov::com::ThisProgramPath().parent_path().string()).c_str()) + L"/";
 

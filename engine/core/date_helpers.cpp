@@ -294,3 +294,13 @@ int MondayOfWeek(int serialDay) {
     const int monday = serialDay - sinceMonday;
     return monday < 0 ? 0 : monday;
 }
+
+std::optional<double> LocalOleDateFromUnixSeconds(double seconds) {
+    // The system clock counts nanoseconds in 64 bits, which end in April 2262: nine billion
+    // seconds (the year 2255) is the last time taken.
+    constexpr double kLastSecond = 9e9;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastSecond) return std::nullopt;
+    const auto utc =
+        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
+    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
+}

@@ -3,11 +3,17 @@
 // the time of day as the fraction; 0.0 for no date). The parsers read provider texts and give
 // 0.0 for a text they do not accept; "today" and "now" are the local time of the platform clock.
 
+#include <optional>
+
 #include "platform/win/cstring.h"
 
 // Unix time in seconds, milliseconds, microseconds or nanoseconds (told apart by size) as a
 // serial date, without a time-zone shift; 0.0 for values of 15000 or less.
 double UnixTimeToOleDate(double unixTime);
+
+// Unix seconds as the local OLE date and time; none for a value that is no time at all (not
+// finite, before 1970 or after the year 2255), which a reader must not turn into a date.
+std::optional<double> LocalOleDateFromUnixSeconds(double seconds);
 
 // A date text and a time text: "2024-03-15", "15-MAR-2024", "MAR-2024", "3/15/2024" (day and
 // month swapped when the first number is 13 to 31), "20240315", or "TODAY"; a time such as

@@ -1,5 +1,9 @@
 #include "engine/core/json_item.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -132,6 +136,39 @@ double CJsonItem::GetDouble(bool& isNull) const {
         return ReadLeadingDouble(text);
     }
     return 0.0;
+}
+
+bool CJsonItem::ReadNumber(double& value, bool& isNull) const {
+    isNull = false;
+    const rapidjson::Value* current = Current();
+    if (!current || current->IsNull()) {
+        isNull = true;
+        value = 0.0;
+        return true;
+    }
+    if (current->IsNumber()) {
+        value = current->GetDouble();
+        return true;
+    }
+    if (!current->IsString()) return false;
+    const CString text = WideFromJsonString(*current);
+    if (text.IsEmpty() || text == L"NaN") {
+        isNull = true;
+        value = 0.0;
+        return true;
+    }
+    return ReadNumberText(text, value);
+}
+
+CString CJsonItem::ValueText() const {
+    const rapidjson::Value* current = Current();
+    if (!current) return CString();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    current->Accept(writer);
+    constexpr size_t kShown = 200;
+    const std::string_view text(buffer.GetString(), std::min<size_t>(buffer.GetSize(), kShown));
+    return CString(jov::WideFromUtf8(text));
 }
 
 int CJsonItem::GetInt(bool& isNull) const {

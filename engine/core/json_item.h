@@ -34,6 +34,12 @@ class CJsonItem {
 
     // isNull is cleared first and set for JSON null. Numbers sent as text are converted.
     double GetDouble(bool& isNull) const;
+    // Strict reading for provider values: a JSON number, a number sent as text, or null / an
+    // empty text / "NaN" (isNull set, value 0) give true. Anything else (a word, true, false, an
+    // object, an array) gives false and leaves `value` alone: a reader's failure, never a 0.
+    bool ReadNumber(double& value, bool& isNull) const;
+    // The current value as compact JSON text, cut at 200 characters: for the log.
+    CString ValueText() const;
     // isNull is only ever set (for JSON null), never cleared.
     int GetInt(bool& isNull) const;
     // isNull is cleared first and set for null, true and false.

@@ -1,5 +1,9 @@
 #include "engine/core/status_logs.h"
 
+#include <cstdio>
+
+#include "platform/win/text_convert.h"
+
 CStatusLogMap& GetStatusLogs() {
     static CStatusLogMap logs;
     return logs;
@@ -9,4 +13,10 @@ CStatusItem* GetStatusLog(int id) { return GetStatusLogs().GetStatusLog(id); }
 
 void AddStatusLine(int id, const CString& text) {
     if (CStatusItem* log = GetStatusLog(id)) log->AddLine(text, true);
+}
+
+void AddAlertLine(const CString& text) {
+    AddStatusLine(kMainStatusLog, text);
+    std::fprintf(stderr, "%s\n", jov::Utf8FromWide(text.GetString()).c_str());
+    std::fflush(stderr);
 }

@@ -11,3 +11,7 @@ CStatusItem* GetStatusLog(int id);
 
 // A line with repeats dropped in the log of a source; an id without a log writes nothing.
 void AddStatusLine(int id, const CString& text);
+
+// A line the user must not miss (kept damaged files, settings lost): the main log and standard
+// error, which stays on the terminal even when the main log goes to a file.
+void AddAlertLine(const CString& text);

@@ -6,6 +6,7 @@
 #include "engine/net/curl_multi_list.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/oauth_signer.h"
+#include "engine/net/tls_refusal.h"
 #include "platform/win/text_convert.h"
 
 namespace {
@@ -123,10 +124,12 @@ bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool noti
     // TLS: the peer's chain and its host name are always verified.
     curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caBundleFile.empty()) {
-        curl_easy_setopt(m_pCurl, CURLOPT_CAINFO, settings.caBundleFile.c_str());
-        curl_easy_setopt(m_pCurl, CURLOPT_CAPATH, nullptr);
-    }
+    // libcurl copies the texts, so the store may go with this scope.
+    const jov::net::TrustStore trust = jov::net::ResolveTrustStore(settings, true);
+    if (!trust.file.empty() || trust.onlyThese)
+        curl_easy_setopt(m_pCurl, CURLOPT_CAINFO, trust.file.empty() ? nullptr : trust.file.c_str());
+    if (!trust.folder.empty() || trust.onlyThese)
+        curl_easy_setopt(m_pCurl, CURLOPT_CAPATH, trust.folder.empty() ? nullptr : trust.folder.c_str());
     curl_easy_setopt(m_pCurl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
     if (useHeaders && settings.lowSpeedTimeSeconds > 0) {
         // Raw line streams may rightly be quiet for long; HTTP answers may not.
@@ -200,10 +203,38 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
 bool CjovCurlSingle::TakeError() {
     if (m_szErrorBuffer[0] == 0) return false;
     m_strError = CString(static_cast<const char*>(m_szErrorBuffer));
+    const std::string refusal = DescribeCertificateRefusal();
+    if (!refusal.empty()) m_strError = CString(jov::WideFromUtf8(refusal));
     m_szErrorBuffer[0] = 0;
     m_nState = kStateFailed;
     OnError();
     return true;
+}
+
+std::string CjovCurlSingle::DescribeCertificateRefusal() const {
+    if (!m_pCurl) return std::string();
+    const std::string detail = m_szErrorBuffer;
+    // libcurl checks the host name itself (its words: "... match target host name"); OpenSSL
+    // checks the chain and leaves its result on the handle.
+    const bool hostMismatch = detail.find("target host name") != std::string::npos;
+    long verify = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_SSL_VERIFYRESULT, &verify);
+    const bool chainRefused = verify != 0 && detail.find("certificate") != std::string::npos;
+    if (!hostMismatch && !chainRefused) return std::string();
+    std::string host;
+    char* url = nullptr;
+    curl_easy_getinfo(m_pCurl, CURLINFO_EFFECTIVE_URL, &url);
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (url && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+            host = part;
+            curl_free(part);
+        }
+        curl_url_cleanup(parsed);
+    }
+    return jov::net::CertificateRefusalLine(host, jov::net::CertificateRefusalReason(verify, hostMismatch),
+                                            detail);
 }
 
 void CjovCurlSingle::Close() {

@@ -60,6 +60,9 @@ class CjovCurlSingle {
     bool Perform(const CString& path, const CString& body, bool isPost);
     // True when the error buffer holds a message: it becomes the error text, the state 99.
     bool TakeError();
+    // For an error that is a refused peer certificate: the status-log line with the host and
+    // the reason; else empty.
+    std::string DescribeCertificateRefusal() const;
     // Leaves the multi list, frees the handle (with its cookies and connection) and the OAuth
     // signer, empties the error text. The response and the request state stay.
     void Close();

@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+
+#include "platform/win/text_convert.h"
 
 namespace jov::net {
 namespace {
@@ -21,8 +25,43 @@ NetSettings& Settings() {
 }  // namespace
 
 NetSettings GetNetSettings() {
-    std::lock_guard lock(SettingsMutex());
-    return Settings();
+    NetSettings settings;
+    {
+        std::lock_guard lock(SettingsMutex());
+        settings = Settings();
+    }
+    if (settings.caBundleFile.empty()) {
+        CString setting = NetStringOption(kOptionCaBundle);
+        setting.Trim();
+        settings.caBundleFile = Utf8FromWide(setting.GetString());
+    }
+    return settings;
+}
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+TrustStore ResolveTrustStore(const NetSettings& settings, bool forLibcurl) {
+    TrustStore store;
+    if (!settings.caBundleFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(settings.caBundleFile, ec))
+            store.folder = settings.caBundleFile;
+        else
+            store.file = settings.caBundleFile;
+        store.onlyThese = true;
+        return store;
+    }
+    store.file = Environment("SSL_CERT_FILE");
+    store.folder = Environment("SSL_CERT_DIR");
+    if (forLibcurl && store.file.empty()) store.file = Environment("CURL_CA_BUNDLE");
+    return store;
 }
 
 void SetNetSettings(const NetSettings& settings) {

@@ -12,8 +12,11 @@
 namespace jov::net {
 
 struct NetSettings {
-    // PEM file of the certificate authorities that TLS peers are verified against; empty:
-    // the system's trusted roots. Verification itself is never switched off.
+    // The CA-bundle setting: a PEM file (or a folder of hashed certificates) of the authorities
+    // that TLS peers are verified against, a user's own company or private authority among them.
+    // GetNetSettings fills it from the options store when it is not set here (tests set it
+    // here). Empty: the standard environment variables, else the system's trusted roots; see
+    // ResolveTrustStore. Verification itself is never switched off.
     std::string caBundleFile;
     // A connection that is not established within this time fails.
     long connectTimeoutSeconds = 30;
@@ -28,6 +31,18 @@ struct NetSettings {
 
 NetSettings GetNetSettings();
 void SetNetSettings(const NetSettings& settings);
+
+// Where a connection takes its trusted roots from: the CA-bundle setting when it is set (a file
+// or a folder, and nothing else); else SSL_CERT_FILE and SSL_CERT_DIR (as OpenSSL reads them),
+// and for libcurl CURL_CA_BUNDLE when SSL_CERT_FILE is not set; else (both empty) the system's
+// store.
+struct TrustStore {
+    std::string file;
+    std::string folder;
+    bool onlyThese = false;  // the setting: the library's default roots are not added
+    bool IsSystemStore() const { return file.empty() && folder.empty(); }
+};
+TrustStore ResolveTrustStore(const NetSettings& settings, bool forLibcurl);
 
 // The settings store as far as the network layer reads settings by option id (the data folder
 // of a cache file, the crash-reporting switch). The options layer sits above this one, so the
@@ -55,6 +70,8 @@ bool IsMarketDay();
 
 // The setting that makes every worker thread install the crash handler for itself.
 inline constexpr std::int32_t kOptionEnableCrashReporting = 139;
+// The CA-bundle setting (text: a path; empty by default).
+inline constexpr std::int32_t kOptionCaBundle = 909;
 void CleanupNetworkLayer();
 
 }  // namespace jov::net

@@ -32,6 +32,9 @@ CWebSocketThread2023::CWebSocketThread2023() {
     handlers.onOpen = [this] { OnOpen(); };
     handlers.onMessage = [this](const std::string& payload, bool isText) { OnMessage(payload, isText); };
     handlers.onFail = [this] { OnFail(); };
+    handlers.onCertificateRefused = [this](const std::string& line) {
+        AddStatusLine(CString(jov::WideFromUtf8(line)));
+    };
     handlers.onClose = [this] { OnClose(); };
     // The library's own channels go to standard error, with URL queries (tokens) hidden.
     m_pEndpoint = std::make_unique<jov::net::WsClientEndpoint>(

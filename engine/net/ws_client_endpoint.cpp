@@ -5,11 +5,14 @@
 #include <openssl/x509v3.h>
 
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 #include <streambuf>
 
 #include <websocketpp/client.hpp>
 #include <websocketpp/config/asio_client.hpp>
+
+#include "engine/net/tls_refusal.h"
 
 namespace jov::net {
 
@@ -111,7 +114,8 @@ struct WsClientEndpoint::Impl {
                 handlers.onMessage(message->get_payload(),
                                    message->get_opcode() == websocketpp::frame::opcode::text);
         });
-        client.set_fail_handler([this](websocketpp::connection_hdl) {
+        client.set_fail_handler([this](websocketpp::connection_hdl hdl) {
+            ReportRefusedCertificate(hdl);
             if (handlers.onFail) handlers.onFail();
         });
         client.set_close_handler([this](websocketpp::connection_hdl) {
@@ -145,11 +149,26 @@ struct WsClientEndpoint::Impl {
         SSL_CTX_set_max_proto_version(context->native_handle(), TLS1_2_VERSION);
         context->set_verify_mode(websocketpp::lib::asio::ssl::verify_peer);
         websocketpp::lib::asio::error_code ec;
+        std::error_code folderCheck;
         if (options.caBundleFile.empty())
             context->set_default_verify_paths(ec);
+        else if (std::filesystem::is_directory(options.caBundleFile, folderCheck))
+            context->add_verify_path(options.caBundleFile, ec);
         else
             context->load_verify_file(options.caBundleFile, ec);
         return context;
+    }
+
+    // A handshake that failed on the server's certificate is told with its host and reason.
+    void ReportRefusedCertificate(websocketpp::connection_hdl hdl) {
+        if (!handlers.onCertificateRefused) return;
+        websocketpp::lib::error_code ec;
+        Client::connection_ptr con = client.get_con_from_hdl(hdl, ec);
+        if (ec || !con) return;
+        const long verify = SSL_get_verify_result(con->get_socket().native_handle());
+        if (verify == X509_V_OK) return;
+        handlers.onCertificateRefused(CertificateRefusalLine(
+            con->get_host(), CertificateRefusalReason(verify, false), X509_verify_cert_error_string(verify)));
     }
 
     bool Connection(Client::connection_ptr& out) const {

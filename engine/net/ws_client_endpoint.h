@@ -25,10 +25,15 @@ class WsClientEndpoint {
         std::function<void()> onOpen;
         std::function<void(const std::string& payload, bool isText)> onMessage;
         std::function<void()> onFail;   // the connection failed before it opened
+        // Before onFail when the failure was a refused server certificate: the status-log line
+        // with the host and the reason.
+        std::function<void(const std::string& line)> onCertificateRefused;
         std::function<void()> onClose;  // an open connection closed
     };
     struct Options {
-        std::string caBundleFile;     // empty: the system's trusted roots
+        // The CA-bundle setting, a PEM file or a folder; empty: SSL_CERT_FILE and SSL_CERT_DIR,
+        // else the system's trusted roots (as OpenSSL's default paths read them).
+        std::string caBundleFile;
         std::ostream* log = nullptr;  // where the library's channels write (filtered); null: nowhere
     };
 

@@ -3,6 +3,10 @@
 #include "engine/net/net_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time_service.h"
+#include "engine/options/option_ids.h"
+
+static_assert(jov::options::ids::kCaBundle == jov::net::kOptionCaBundle,
+              "the network layer reads the CA bundle by this id");
 
 namespace {
 

@@ -32,5 +32,9 @@ namespace jov::options::ids {
 // The key that new local database files are encrypted with (enciphered in the registry, never
 // logged). Its default opens every file written with the default.
 inline constexpr std::int32_t kDatabaseKey = 908;
+// The CA-bundle setting: a PEM file or folder of the certificate authorities TLS peers are
+// verified against (a company proxy's or private server's own authority); empty: the standard
+// environment variables, else the system's store. The network layer reads it by this id.
+inline constexpr std::int32_t kCaBundle = 909;
 
 }  // namespace jov::options::ids

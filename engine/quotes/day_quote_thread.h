@@ -73,6 +73,9 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     bool LoadOrSaveConfig(int mode);
     // The set count and the sets. Loading returns false when it had to stop early.
     bool SerializeQuoteSets(CArchive& ar, int version);
+    // Copies a damaged config.jov to config.jov.damaged and tells the user once; true when the
+    // copy is made (the file may then be replaced).
+    bool KeepDamagedConfig(const CString& configPath);
     void SaveIntradayTickLogs();
 
     // One housekeeping pass (timer and message 1040).

@@ -11,6 +11,7 @@
 #include "common/helpers/text_cipher.h"
 #include "common/options/source_ids.h"
 #include "common/options/source_list.h"
+#include "engine/core/status_logs.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/win/archive.h"
@@ -30,6 +31,12 @@ const CString kNewerVersionMessage = L"JOV Data is not for this version of JOV, 
 // The end marker only shows that the file was written to its end; it protects nothing, so its
 // key need not be secret.
 constexpr const char* kEndMarkerKey = "jov quote configuration";
+
+// A version mark is believed only when the header after it holds together: a version that a
+// release could have and a set count that a user could have. Random bytes pass this by chance
+// about once in a million.
+constexpr int kLastPlausibleVersion = 1000;
+constexpr int kMostQuoteSets = 100000;
 
 constexpr std::int32_t kOptionIntradayStoreValues = 32;
 constexpr std::int32_t kOptionMakeBackupOnSave = 55;
@@ -59,7 +66,33 @@ class CDiscardedQuoteSet : public CDayQuote {
     explicit CDiscardedQuoteSet(int sourceId) : CDayQuote(sourceId, nullptr, nullptr, NoStream{}) {}
 };
 
+// Reads on past the version mark; true when the rest of the header holds together for a file
+// of that version (formats before 2 have no set count).
+bool HeaderHoldsTogether(CArchive& ar, int version) {
+    if (version < 1 || version > kLastPlausibleVersion) return false;
+    if (version < 2) return true;
+    int count = -1;
+    ar >> count;
+    return count >= 0 && count <= kMostQuoteSets;
+}
+
 }  // namespace
+
+bool CDayQuoteThread::KeepDamagedConfig(const CString& configPath) {
+    const CString keptPath = FolderOf(configPath) + kDamagedName;
+    if (!::CopyFile(configPath, keptPath, FALSE)) return false;
+    int sets = 0;
+    {
+        CSingleLock guard(&lock_, TRUE);
+        sets = static_cast<int>(sets_.size());
+    }
+    CString line;
+    line.Format(L"Quote configuration damaged; kept as %s; the %d quote sets read before the damage are used",
+                keptPath.GetString(), sets);
+    AddAlertLine(line);
+    configState_.store(ConfigState::kUsable);
+    return true;
+}
 
 bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
     IQuoteSettings* settings = GetQuoteSettings();
@@ -93,11 +126,11 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
             return false;
         }
         const CString configPath = folder + kConfigName;
-        if (configState_.load() == ConfigState::kDamaged && jov::FileExists(configPath)) {
-            if (!::CopyFile(configPath, folder + kDamagedName, FALSE)) {
-                ::DeleteFile(temporaryPath);
-                return false;
-            }
+        // A damaged file that could not be copied aside at load is copied now, or not replaced.
+        if (configState_.load() == ConfigState::kDamaged && jov::FileExists(configPath) &&
+            !KeepDamagedConfig(configPath)) {
+            ::DeleteFile(temporaryPath);
+            return false;
         }
         configState_.store(ConfigState::kUsable);
         if (QuoteLongOption(kOptionMakeBackupOnSave) == 1 && jov::FileExists(configPath)) {
@@ -112,17 +145,12 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
 
     CFile file;
     if (!settings->OpenEngineDataFile(kConfigName, file, kDataFileRead)) return true;
+    const CString configPath = file.GetFilePath();
     bool complete = false;
     try {
         CArchive ar(&file, CArchive::load, 4096);
         int version = 0;
         ar >> version;
-        if (version > kQuoteConfigVersion) {
-            configState_.store(ConfigState::kNewer);
-            file.Close();
-            MessageBox(nullptr, kNewerVersionMessage, L"JOV", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-            return false;
-        }
         if (version == kQuoteConfigVersion) {
             if (SerializeQuoteSets(ar, version)) {
                 CString marker;
@@ -130,14 +158,24 @@ bool CDayQuoteThread::LoadOrSaveConfig(int mode) {
                 DecryptText(marker, kEndMarkerKey, kCipherTextBase64);
                 complete = true;
             }
-        } else {
+        } else if (HeaderHoldsTogether(ar, version)) {
+            if (version > kQuoteConfigVersion) {
+                configState_.store(ConfigState::kNewer);
+                ar.Abort();
+                file.Close();
+                MessageBox(nullptr, kNewerVersionMessage, L"JOV", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+                return false;
+            }
             complete = true;  // an older format is not read, silently
         }
     } catch (const CArchiveException&) {
         complete = false;
     }
     file.Close();
-    if (!complete) configState_.store(ConfigState::kDamaged);
+    if (!complete) {
+        configState_.store(ConfigState::kDamaged);
+        KeepDamagedConfig(configPath);
+    }
     return complete;
 }
 

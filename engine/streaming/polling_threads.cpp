@@ -4,6 +4,7 @@
 
 #include "common/options/source_ids.h"
 #include "engine/core/status_logs.h"
+#include "engine/core/unreadable_value_log.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
@@ -153,6 +154,11 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
         auto found = batch.find(row.code);
         if (found == batch.end()) continue;
         found->second->UpdateFromEODHD(row);
+        if (row.badColumn != 0) {
+            CString where;
+            where.Format(L"column %d of line", row.badColumn);
+            ReportUnreadableValue(sourceId, row.code, where, CString(jov::WideFromUtf8(std::string(line))));
+        }
     }
 }
 

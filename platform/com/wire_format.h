@@ -87,6 +87,7 @@ public:
     bool Guid(GUID& g) { return Raw(&g, sizeof(GUID)); }
     bool Raw(void* out, std::size_t n) {
         if (Remaining() < n) return false;
+        if (n == 0) return true;  // an empty array or text may have no storage at all
         std::memcpy(out, p_, n);
         p_ += n;
         return true;

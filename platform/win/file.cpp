@@ -110,9 +110,10 @@ BOOL CFile::Open(LPCWSTR fileName, UINT openFlags, CFileException* error) {
     // reading too when the file allows it; Read still refuses by the mode given.
     int flags = O_CLOEXEC | (access == modeRead ? O_RDONLY : O_RDWR);
     if (openFlags & modeCreate) flags |= O_CREAT;
-    int fd = ::open(path.c_str(), flags, 0666);
+    // A file this process creates is its user's alone (data, caches, settings exports).
+    int fd = ::open(path.c_str(), flags, 0600);
     if (fd < 0 && errno == EACCES && access == modeWrite)
-        fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0600);
     if (fd < 0) return Fail(error, jov::Win32ErrorFromErrno(errno, path), fileName);
 
     struct stat info {};

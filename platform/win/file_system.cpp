@@ -330,10 +330,20 @@ DWORD CreateFolderChain(LPCWSTR folder) {
     std::error_code ec;
     if (fs::is_directory(native, ec)) return ERROR_SUCCESS;
     if (fs::exists(native, ec)) return ERROR_ALREADY_EXISTS;
-    fs::create_directories(native, ec);
-    if (ec) return fs::is_directory(native) ? ERROR_SUCCESS : Win32ErrorFromErrno(ec.value());
+    // Made one level at a time so that each new folder is the user's alone (mode 0700).
+    fs::path made;
+    for (const fs::path& part : native) {
+        made /= part;
+        if (fs::is_directory(made, ec)) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            return fs::is_directory(native, ec) ? ERROR_SUCCESS : Win32ErrorFromErrno(error);
+        }
+    }
     return ERROR_SUCCESS;
 }
+
+void RestrictNewFilesToOwner() { ::umask(077); }
 
 DWORD RemoveFolderTree(LPCWSTR folder) {
     if (!folder || !*folder) return ERROR_INVALID_PARAMETER;
@@ -458,7 +468,7 @@ BOOL DeleteFile(LPCWSTR file) {
 BOOL CreateDirectory(LPCWSTR folder, const void*) {
     if (!folder || !*folder) return jov::Fail(ERROR_PATH_NOT_FOUND);
     fs::path path = jov::NativePath(folder);
-    if (::mkdir(path.c_str(), 0777) != 0) {
+    if (::mkdir(path.c_str(), 0700) != 0) {  // the user's alone, as every folder we make
         int err = errno;
         if (err == EEXIST) return jov::Fail(ERROR_ALREADY_EXISTS);
         return jov::Fail(err == ENOENT ? ERROR_PATH_NOT_FOUND : jov::Win32ErrorFromErrno(err));

@@ -94,6 +94,10 @@ JOV_WIN_API bool MatchesWildcard(const std::wstring& pattern, const std::wstring
 // Makes the folder and every missing folder above it: ERROR_SUCCESS when it exists afterwards,
 // else the error (ERROR_ALREADY_EXISTS when a file has the name).
 JOV_WIN_API DWORD CreateFolderChain(LPCWSTR folder);
+
+// Every file and folder the process creates from now on, by any library, is its user's alone
+// (the umask 077): programs that write the user's data folder call it first.
+JOV_WIN_API void RestrictNewFilesToOwner();
 // Removes a folder with everything in it. Refused with ERROR_ACCESS_DENIED for "/", the user's
 // home folder, $JOV_HOME, the user's config, data and runtime folders and every folder above
 // any of them; ERROR_PATH_NOT_FOUND when it does not exist, ERROR_DIRECTORY for a file. A link

@@ -9,6 +9,7 @@
 #include "platform/win/cstring.h"
 #include "platform/win/file_system.h"
 #include "platform/win/folders.h"
+#include "platform/win/registry_file_check.h"
 #include "platform/win/text_convert.h"
 
 namespace jov {
@@ -162,6 +163,20 @@ LONG RegistryStore::EnsureOpen() {
 }
 
 LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
+    // Switching a new file to WAL takes a lock that SQLite does not wait for, so processes that
+    // open the registry at the same moment set it up one after the other: they hold an flock on
+    // the folder meanwhile (not on the file, where closing our own descriptor would drop
+    // SQLite's locks). The same lock keeps a file that another process is still creating from
+    // being taken for a damaged one.
+    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) flock(folder, LOCK_EX);
+    LONG rc = KeepDamagedSettingsFileAside(file);
+    if (rc == ERROR_SUCCESS) rc = OpenAndSetUp(file);
+    if (folder >= 0) ::close(folder);  // releases the flock
+    return rc;
+}
+
+LONG RegistryStore::OpenAndSetUp(const std::filesystem::path& file) {
     // The file is private to the user; SQLite gives its -wal and -shm files the same mode.
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return ERROR_REGISTRY_IO_FAILED;
@@ -178,18 +193,11 @@ LONG RegistryStore::OpenFile(const std::filesystem::path& file) {
     file_ = file;
     pid_ = static_cast<long>(getpid());
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Switching a new file to WAL takes a lock that SQLite does not wait for, so processes that
-    // open the registry at the same moment set it up one after the other: they hold an flock on
-    // the folder meanwhile (not on the file, where closing our own descriptor would drop
-    // SQLite's locks).
-    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) flock(folder, LOCK_EX);
     bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
     if (ok) {
         Transaction tx(*this);
         ok = tx.ok() && Exec(kSchema) && tx.Commit();
     }
-    if (folder >= 0) ::close(folder);  // releases the flock
     if (!ok) {
         CloseConnection();
         file_.clear();

@@ -79,6 +79,7 @@ class JOV_WIN_API RegistryStore {
     RegistryStore() = default;
     LONG EnsureOpen();
     LONG OpenFile(const std::filesystem::path& file);
+    LONG OpenAndSetUp(const std::filesystem::path& file);
     void CloseConnection();
     sqlite3_stmt* Prepare(const char* sql);
     bool Exec(const char* sql);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,6 +337,17 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
     EXPECT_TRUE(WIFEXITED(status)) << ReadTextFile(output);
     const std::string log = ReadTextFile(output);
     EXPECT_NE(log.find("Crash Reporting"), std::string::npos);
+
+    // What the engine made in the data folder is its user's alone.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_ / "data")) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        if (S_ISLNK(info.st_mode) || S_ISSOCK(info.st_mode)) continue;
+        ++entries;
+        EXPECT_EQ(info.st_mode & 077, 0u) << entry.path() << " mode " << std::oct << (info.st_mode & 0777);
+    }
+    EXPECT_GT(entries, 0);
 }
 
 TEST_F(EngineProcessTest, RegServerWritesTheRegistrationAndWebInstallValues) {

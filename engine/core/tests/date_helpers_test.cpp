@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/win/clock.h"
@@ -52,6 +53,15 @@ TEST_F(DateHelpers, UnixTimeIsToldApartBySize) {
     EXPECT_EQ(UnixTimeToOleDate(15000), 0.0);
     EXPECT_EQ(UnixTimeToOleDate(-5), 0.0);
     EXPECT_DOUBLE_EQ(UnixTimeToOleDate(86400.0 * 2), 25571.0);
+}
+
+TEST_F(DateHelpers, UnixSecondsThatAreNoTimeGiveNoDate) {
+    // 1700000000 is 2023-11-14 22:13:20 UTC: 45244.925925... days in UTC, shifted by the zone.
+    const auto date = LocalOleDateFromUnixSeconds(1700000000);
+    ASSERT_TRUE(date.has_value());
+    EXPECT_NEAR(*date, 1700000000 / 86400.0 + 25569, 1.0);
+    for (double bad : {-1.0, 17000080000.0, 1.7e10 * 1000, 1e300, std::nan(""), HUGE_VAL})
+        EXPECT_FALSE(LocalOleDateFromUnixSeconds(bad).has_value()) << bad;
 }
 
 TEST_F(DateHelpers, ParseDateTextReadsEveryForm) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,20 @@ namespace {
 class CurlSingleTest : public jov::net::test::NetTest {};
 
 CString Url(const FakeHttpServer& server) { return CString(server.BaseUrl()); }
+
+// Asks the server under a host name its certificate does not carry, resolved to 127.0.0.1.
+bool RunAsHost(CjovCurlSingle& request, const FakeHttpServer& server, const std::string& host) {
+    if (!request.Open(L"tls", CString("https://" + host + ":" + std::to_string(server.Port())), false, true))
+        return false;
+    const std::string resolve = host + ":" + std::to_string(server.Port()) + ":127.0.0.1";
+    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
+    curl_easy_setopt(request.EasyHandle(), CURLOPT_RESOLVE, hosts);
+    bool ok = request.Perform(L"/secure", L"", false);
+    request.OnComplete();
+    ok = !request.TakeError() && ok;
+    curl_slist_free_all(hosts);
+    return ok;
+}
 
 // Perform, OnComplete and TakeError as every owner does.
 bool RunRequest(CjovCurlSingle& request, const CString& path, const CString& body = L"", bool post = false) {
@@ -308,14 +324,8 @@ TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
 
     // A name that the certificate does not carry, resolved to the same server.
     CjovCurlSingle wrongName;
-    ASSERT_TRUE(wrongName.Open(L"tls", CString("https://wrong.example:" + std::to_string(server.Port())),
-                               false, true));
-    std::string resolve = "wrong.example:" + std::to_string(server.Port()) + ":127.0.0.1";
-    curl_slist* hosts = curl_slist_append(nullptr, resolve.c_str());
-    curl_easy_setopt(wrongName.EasyHandle(), CURLOPT_RESOLVE, hosts);
-    EXPECT_FALSE(RunRequest(wrongName, L"/secure"));
+    EXPECT_FALSE(RunAsHost(wrongName, server, "wrong.example"));
     EXPECT_EQ(wrongName.ResponseLength(), 0);
-    curl_slist_free_all(hosts);
 
     // A CA bundle that did not sign the server's certificate.
     jov::net::NetSettings settings = jov::net::GetNetSettings();
@@ -325,6 +335,96 @@ TEST_F(CurlSingleTest, TlsVerifiesTheChainAndTheHostName) {
     ASSERT_TRUE(untrusted.Open(L"tls", Url(server), false, true));
     EXPECT_FALSE(RunRequest(untrusted, L"/secure"));
     EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+// Where the trusted roots come from: the CA-bundle setting in the options store, else
+// SSL_CERT_FILE (or CURL_CA_BUNDLE for libcurl), else the system store; a refused certificate
+// says which host and why.
+class CurlTrustTest : public CurlSingleTest {
+  protected:
+    class Options : public jov::net::INetOptionReader {
+      public:
+        CString GetStringOption(std::int32_t id) const override {
+            return id == jov::net::kOptionCaBundle ? caBundle : CString();
+        }
+        std::int32_t GetLongOption(std::int32_t) const override { return 0; }
+        CString caBundle;
+    };
+    void SetUp() override {
+        CurlSingleTest::SetUp();
+        jov::net::NetSettings settings = jov::net::GetNetSettings();
+        settings.caBundleFile.clear();  // the setting is read from the options store
+        jov::net::SetNetSettings(settings);
+        jov::net::SetNetOptionReader(&options);
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        jov::net::SetNetOptionReader(nullptr);
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        jov::net::test::UseTestNetSettings();
+    }
+    // Opens a request on the server and runs it; the error text when it failed.
+    static std::optional<std::string> Fetch(const FakeHttpServer& server) {
+        CjovCurlSingle request;
+        EXPECT_TRUE(request.Open(L"tls", Url(server), false, true));
+        if (RunRequest(request, L"/secure")) return std::nullopt;
+        return request.m_strError.ToUtf8();
+    }
+    static constexpr const char* kVariables[] = {"SSL_CERT_FILE", "SSL_CERT_DIR", "CURL_CA_BUNDLE"};
+    Options options;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(CurlTrustTest, TheSettingThenTheEnvironmentThenTheSystemStore) {
+    FakeHttpServer server(FakeHttpServer::Scheme::Https);
+    server.Route("/secure", HttpAnswer::Text(200, "secret"));
+    const std::string ca = jov::test::TestPki().caFile.string();
+
+    // The system store does not know the test CA.
+    auto refused = Fetch(server);
+    ASSERT_TRUE(refused.has_value()) << "an unknown CA is refused";
+    EXPECT_EQ(refused->rfind("Certificate of localhost refused: certificate not trusted (", 0), 0u)
+        << *refused;
+
+    options.caBundle = CString(ca);
+    EXPECT_EQ(Fetch(server), std::nullopt) << "the CA in the setting";
+    options.caBundle = CString(jov::test::TestPki().otherCaFile.string());
+    setenv("SSL_CERT_FILE", ca.c_str(), 1);
+    EXPECT_TRUE(Fetch(server).has_value()) << "the setting, when set, is the only trust";
+
+    options.caBundle.Empty();
+    EXPECT_EQ(Fetch(server), std::nullopt) << "SSL_CERT_FILE when the setting is empty";
+    unsetenv("SSL_CERT_FILE");
+    setenv("CURL_CA_BUNDLE", ca.c_str(), 1);
+    EXPECT_EQ(Fetch(server), std::nullopt) << "CURL_CA_BUNDLE for libcurl";
+}
+
+TEST_F(CurlTrustTest, AHostNameMismatchIsNamed) {
+    FakeHttpServer server(FakeHttpServer::Scheme::Https);
+    options.caBundle = CString(jov::test::TestPki().caFile.string());
+    CjovCurlSingle wrongName;
+    EXPECT_FALSE(RunAsHost(wrongName, server, "wrong.example"));
+    const std::string error = wrongName.m_strError.ToUtf8();
+    EXPECT_EQ(error.rfind("Certificate of wrong.example refused: host name mismatch (", 0), 0u) << error;
+}
+
+TEST_F(CurlSingleTest, AFailureThatIsNoCertificateKeepsLibcurlsText) {
+    jov::test::ClosedPort closed;
+    CjovCurlSingle request;
+    ASSERT_TRUE(
+        request.Open(L"closed", CString("http://127.0.0.1:" + std::to_string(closed.Port())), false, true));
+    EXPECT_FALSE(RunRequest(request, L"/"));
+    EXPECT_EQ(request.m_strError.Find(L"Certificate of"), -1) << request.m_strError.ToUtf8();
+    EXPECT_FALSE(request.m_strError.IsEmpty());
 }
 
 TEST_F(CurlSingleTest, PortOverridesTheUrlsPort) {

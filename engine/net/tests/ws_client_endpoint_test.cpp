@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +18,7 @@ namespace {
 struct Events {
     std::atomic<int> tlsInits{0}, opens{0}, fails{0}, closes{0};
     std::vector<std::pair<std::string, bool>> messages;  // client thread only
+    std::vector<std::string> refusals;                   // client thread only
 };
 
 WsClientEndpoint::Handlers Record(Events& events, std::function<void()> onOpen = {}) {
@@ -30,6 +32,7 @@ WsClientEndpoint::Handlers Record(Events& events, std::function<void()> onOpen =
         events.messages.emplace_back(payload, isText);
     };
     h.onFail = [&events] { ++events.fails; };
+    h.onCertificateRefused = [&events](const std::string& line) { events.refusals.push_back(line); };
     h.onClose = [&events] { ++events.closes; };
     return h;
 }
@@ -113,11 +116,14 @@ TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
         bool wrongName;
         bool refuse;
         std::string caFile;
+        std::string refusal;  // the status-log line, when the certificate is refused
     };
     const Case cases[] = {
-        {"upgrade refused", false, true, jov::test::TestPki().caFile.string()},
-        {"certificate for another host", true, false, jov::test::TestPki().caFile.string()},
-        {"untrusted issuer", false, false, jov::test::TestPki().otherCaFile.string()},
+        {"upgrade refused", false, true, jov::test::TestPki().caFile.string(), ""},
+        {"certificate for another host", true, false, jov::test::TestPki().caFile.string(),
+         "Certificate of localhost refused: host name mismatch"},
+        {"untrusted issuer", false, false, jov::test::TestPki().otherCaFile.string(),
+         "Certificate of localhost refused: certificate not trusted"},
     };
     for (const Case& c : cases) {
         FakeWebSocketServer server(c.wrongName);
@@ -129,6 +135,12 @@ TEST(WsClientEndpoint, RefusedUpgradeAndFailedVerificationFailBeforeOpening) {
         EXPECT_EQ(events.opens, 0) << c.name;
         EXPECT_EQ(events.closes, 0) << c.name;
         EXPECT_EQ(server.OpenedCount(), 0u) << c.name;
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(events.refusals.empty()) << c.name;
+        } else {
+            ASSERT_EQ(events.refusals.size(), 1u) << c.name;
+            EXPECT_EQ(events.refusals[0].rfind(c.refusal, 0), 0u) << events.refusals[0];
+        }
     }
 }
 
@@ -140,6 +152,31 @@ TEST(WsClientEndpoint, ConnectsByAddressWhenTheCertificateNamesIt) {
     WsClientEndpoint endpoint(Record(events), TestOptions());
     ASSERT_TRUE(endpoint.ConnectAndRun("wss://127.0.0.1:" + std::to_string(server.Port()) + "/"));
     EXPECT_EQ(events.opens, 1);
+}
+
+// With the CA-bundle setting empty, the authorities of SSL_CERT_FILE are trusted (else only the
+// system's, which do not know the test CA).
+TEST(WsClientEndpoint, AnEmptySettingTrustsSslCertFile) {
+    const char* saved = std::getenv("SSL_CERT_FILE");
+    const std::string previous = saved ? saved : "";
+    for (bool withVariable : {false, true}) {
+        if (withVariable)
+            setenv("SSL_CERT_FILE", jov::test::TestPki().caFile.c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+        FakeWebSocketServer server;
+        server.SetOnOpen(
+            [](auto, const std::string&) { return FakeWebSocketServer::Reply::MessagesThenClose({}); });
+        Events events;
+        WsClientEndpoint endpoint(Record(events), {std::string(), nullptr});
+        ASSERT_TRUE(endpoint.ConnectAndRun(server.Url("/")));
+        EXPECT_EQ(events.opens, withVariable ? 1 : 0) << withVariable;
+        EXPECT_EQ(events.refusals.size(), withVariable ? 0u : 1u) << withVariable;
+    }
+    if (saved)
+        setenv("SSL_CERT_FILE", previous.c_str(), 1);
+    else
+        unsetenv("SSL_CERT_FILE");
 }
 
 TEST(WsClientEndpoint, RefusedUrlAndLogsWithoutTokens) {

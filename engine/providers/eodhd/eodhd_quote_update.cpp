@@ -8,17 +8,26 @@ bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
     NoteFirstUpdate();
     if (row.noData) return MarkNotFound();
     bool changed = false;
-    SetValue(100, row.close, changed);
-    SetValue(103, row.high, changed);
-    SetValue(104, row.low, changed);
-    SetValue(102, row.open, changed);
-    SetValue(105, row.volume, changed);
-    SetValue(101, row.change, changed);
-    SetValue(114, row.previousClose, changed);
-    SetValue(115, row.changePercent, changed);
-    SetValue(106, row.time, changed);
-    SetDifference(138, row.high, row.low, changed);
-    SetDifference(149, row.close, row.open, changed);
+    // A column that carried no number leaves its field as it was (never a 0 with status OK).
+    using Row = CEODHDRealTimeRow;
+    auto set = [&](int id, int column, double value) {
+        if (row.IsRead(column)) SetValue(id, value, changed);
+    };
+    auto difference = [&](int id, int columnA, double a, int columnB, double b) {
+        if (row.IsRead(columnA) && row.IsRead(columnB)) SetDifference(id, a, b, changed);
+    };
+    constexpr int kOpen = Row::kOpenColumn, kHigh = kOpen + 1, kLow = kOpen + 2, kClose = kOpen + 3;
+    set(100, kClose, row.close);
+    set(103, kHigh, row.high);
+    set(104, kLow, row.low);
+    set(102, kOpen, row.open);
+    set(105, kOpen + 4, row.volume);
+    set(101, kOpen + 6, row.change);
+    set(114, kOpen + 5, row.previousClose);
+    set(115, kOpen + 7, row.changePercent);
+    set(106, Row::kTimestampColumn, row.time);
+    difference(138, kHigh, row.high, kLow, row.low);
+    difference(149, kClose, row.close, kOpen, row.open);
     // The name and exchange come from the EODHD symbol lists once they are loaded.
     const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (GetText(112).IsEmpty() && catalog.symbolsLoaded.load()) {

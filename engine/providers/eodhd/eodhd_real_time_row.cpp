@@ -1,6 +1,6 @@
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 
-#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "common/helpers/number_text.h"
@@ -23,24 +23,36 @@ std::vector<CString> SplitColumns(const CString& line) {
     return columns;
 }
 
-double Number(const CString& text) {
-    if (text.IsEmpty()) return 0.0;
-    const double value = ReadLeadingDouble(text.GetString());
-    return std::isfinite(value) ? value : 0.0;
-}
+// Empty and "NA" stand for no value; everything else must read as a number.
+bool IsNoValue(const CString& text) { return text.IsEmpty() || text == L"NA"; }
 
 }  // namespace
 
 CEODHDRealTimeRow::CEODHDRealTimeRow(const CString& line) {
     const std::vector<CString> columns = SplitColumns(line);
-    auto column = [&](size_t index) { return index < columns.size() ? columns[index] : CString(); };
-    code = column(0);
-    timestampText = column(1);
-    if (timestampText == L"NA")
+    auto column = [&](int number) {
+        return number <= static_cast<int>(columns.size()) ? columns[number - 1] : CString();
+    };
+    // Reads one column into `target`; a garbled one is remembered and leaves `target` alone.
+    auto read = [&](int number, double& target) {
+        const CString text = column(number);
+        if (IsNoValue(text)) return;
+        if (!ReadNumberText(text, target)) {
+            if (badColumn == 0) badColumn = number;
+            return;
+        }
+        read_ |= 1u << number;
+    };
+    code = column(1);
+    timestampText = column(kTimestampColumn);
+    if (timestampText == L"NA") {
         noData = true;
-    else if (!timestampText.IsEmpty())
-        time = Number(timestampText) / 86400.0 + 25569.0;
-    gmtOffsetText = column(2);
+    } else {
+        double seconds = 0;
+        read(kTimestampColumn, seconds);
+        if (IsRead(kTimestampColumn)) time = seconds / 86400.0 + 25569.0;
+    }
+    gmtOffsetText = column(3);
     double* const numbers[] = {&open, &high, &low, &close, &volume, &previousClose, &change, &changePercent};
-    for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i] = Number(column(3 + i));
+    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) read(kOpenColumn + i, *numbers[i]);
 }

@@ -1,13 +1,24 @@
 #pragma once
 // CEODHDRealTimeRow: one line of EODHD's real-time CSV answer
 // (code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p).
-// A timestamp of "NA" means EODHD does not know the symbol.
+// A timestamp of "NA" means EODHD does not know the symbol. A value column that is empty or
+// "NA" carries no value; one that holds anything else but a number is the provider's garbage:
+// neither leaves a 0 behind, the field is simply not read (IsRead), and the first garbled column
+// is kept for the log.
 
 #include "platform/win/cstring.h"
 
 class CEODHDRealTimeRow {
   public:
+    // Column numbers, counted from 1 as the answer's heading lists them.
+    static constexpr int kTimestampColumn = 2;
+    static constexpr int kOpenColumn = 4;
+    static constexpr int kLastColumn = 11;
+
     explicit CEODHDRealTimeRow(const CString& line);
+
+    // Whether the column held a number (the timestamp column: a time).
+    bool IsRead(int column) const { return column >= 1 && column <= kLastColumn && (read_ >> column) & 1; }
 
     CString code;
     CString timestampText;
@@ -19,4 +30,8 @@ class CEODHDRealTimeRow {
     double changePercent = 0;
     bool noData = false;
     double time = 0;  // the timestamp as a UTC OLE date
+    int badColumn = 0;  // the first column whose text does not read as a number; 0 when none
+
+  private:
+    unsigned read_ = 0;  // bit n: column n was read
 };

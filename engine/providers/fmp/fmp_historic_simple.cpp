@@ -6,6 +6,7 @@
 #include "engine/core/json_document.h"
 #include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
+#include "engine/core/unreadable_value_log.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
@@ -222,6 +223,11 @@ bool CFMPHistoricSimple::FetchQuotes(int kind, const CString& first, const CStri
     }
 }
 
+void CFMPHistoricSimple::ReportUnreadable(const CString& quoteSymbol, const CFMPUnreadable& unreadable) {
+    if (!unreadable.IsEmpty())
+        ReportUnreadableValue(kRealTimeLog, quoteSymbol, L"key \"" + unreadable.key + L"\"", unreadable.text);
+}
+
 bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes) {
     if (lastClass == kFMPAnswerLimit) return false;
     if (lastClass != kFMPAnswerUsable) return true;
@@ -241,6 +247,7 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
                     continue;
                 }
                 found->second->UpdateFromFMPQuote(row);
+                ReportUnreadable(row.symbol.value, row.unreadable);
                 quotes.erase(found);
             } else {
                 const CRawQuoteFMPRealTime row(*item);
@@ -250,6 +257,7 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
                     continue;
                 }
                 found->second->UpdateFromFMPRealTime(row);
+                ReportUnreadable(row.symbol.value, row.unreadable);
             }
         }
     }

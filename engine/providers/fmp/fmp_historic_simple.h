@@ -10,6 +10,7 @@
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/net/read_write_file_helper.h"
+#include "engine/providers/fmp/raw_quote_fmp.h"
 #include "platform/win/hwnd.h"
 
 class CQuote2;
@@ -40,6 +41,8 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     bool FetchQuotes(int kind, const CString& first, const CString& more,
                      std::map<CString, CQuote2*>& quotes);
     bool OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes);
+    // A value of a symbol's item that was no number, to the real-time log once per symbol.
+    static void ReportUnreadable(const CString& quoteSymbol, const CFMPUnreadable& unreadable);
 
     // Downloads for the FMP updater: a path format with one %s for the key into the cache file of
     // the kind and key; a symbol list of kind 10 to 19; the subscription-level probe; the bulk

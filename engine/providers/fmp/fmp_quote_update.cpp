@@ -6,37 +6,48 @@
 bool CQuote2::UpdateFromFMPQuote(const CRawQuoteFMP& quote) {
     NoteFirstUpdate();
     bool changed = false;
+    // Every row runs; an unreadable value leaves its field (and the differences it takes part
+    // in) as they were.
+    auto set = [&](int id, const CFMPNumber& number) {
+        if (!number.unreadable) SetValue(id, number.value, changed);
+    };
+    auto difference = [&](int id, const CFMPNumber& a, const CFMPNumber& b) {
+        if (!a.unreadable && !b.unreadable) SetDifference(id, a.value, b.value, changed);
+    };
     SetText(112, quote.name.value, changed);
-    SetValue(100, quote.price.value, changed);
-    SetValue(115, quote.changesPercentage.value, changed);
-    SetValue(101, quote.change.value, changed);
-    SetValue(104, quote.dayLow.value, changed);
-    SetValue(103, quote.dayHigh.value, changed);
-    SetValue(111, quote.yearHigh.value, changed);
-    SetValue(110, quote.yearLow.value, changed);
-    SetValue(228, quote.marketCap.value, changed);
-    SetValue(105, quote.volume.value, changed);
-    SetValue(109, quote.avgVolume.value, changed);
+    set(100, quote.price);
+    set(115, quote.changesPercentage);
+    set(101, quote.change);
+    set(104, quote.dayLow);
+    set(103, quote.dayHigh);
+    set(111, quote.yearHigh);
+    set(110, quote.yearLow);
+    set(228, quote.marketCap);
+    set(105, quote.volume);
+    set(109, quote.avgVolume);
     SetText(113, quote.exchange.value, changed);
-    SetValue(102, quote.open.value, changed);
-    SetValue(114, quote.previousClose.value, changed);
-    SetValue(118, quote.eps.value, changed);
-    SetValue(124, quote.pe.value, changed);
-    SetValue(304, quote.earningsAnnouncement.value, changed);
-    SetValue(120, quote.sharesOutstanding.value, changed);
-    SetValue(106, quote.timestamp.value, changed);
-    SetDifference(138, quote.dayHigh.value, quote.dayLow.value, changed);
-    SetDifference(149, quote.price.value, quote.open.value, changed);
+    set(102, quote.open);
+    set(114, quote.previousClose);
+    set(118, quote.eps);
+    set(124, quote.pe);
+    set(304, quote.earningsAnnouncement);
+    set(120, quote.sharesOutstanding);
+    set(106, quote.timestamp);
+    difference(138, quote.dayHigh, quote.dayLow);
+    difference(149, quote.price, quote.open);
     return CompleteUpdate(changed);
 }
 
 bool CQuote2::UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote) {
     NoteFirstUpdate();
     bool changed = false;
-    if (quote.askPrice.present) SetValue(108, quote.askPrice.value, changed);
-    if (quote.askSize.present) SetValue(122, quote.askSize.value, changed);
-    if (quote.bidPrice.present) SetValue(107, quote.bidPrice.value, changed);
-    if (quote.bidSize.present) SetValue(123, quote.bidSize.value, changed);
+    auto setIfPresent = [&](int id, const CFMPNumber& number) {
+        if (number.present && !number.unreadable) SetValue(id, number.value, changed);
+    };
+    setIfPresent(108, quote.askPrice);
+    setIfPresent(122, quote.askSize);
+    setIfPresent(107, quote.bidPrice);
+    setIfPresent(123, quote.bidSize);
     const double ask = GetValue(108), bid = GetValue(107);
     SetDifference(140, ask, bid, changed);
     SetValue(312, (ask + bid) / 2, changed);

@@ -1,18 +1,16 @@
 #include "engine/providers/fmp/raw_quote_fmp.h"
 
-#include <chrono>
-
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
-#include "platform/win/clock.h"
 
 namespace {
 
-void ReadNumber(CJsonItem& item, CFMPNumber& member) {
+void ReadNumber(CJsonItem& item, CFMPNumber& member, CFMPUnreadable& unreadable) {
     if (member.present) return;
     bool isNull = false;
-    member.value = item.GetDouble(isNull);
     member.present = true;
+    member.unreadable = !item.ReadNumber(member.value, isNull);
+    if (member.unreadable && unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
 }
 
 void ReadText(CJsonItem& item, CFMPText& member) {
@@ -21,13 +19,6 @@ void ReadText(CJsonItem& item, CFMPText& member) {
     member.value = item.GetString(isNull);
     member.value.Replace(L'\t', L' ');
     member.present = true;
-}
-
-// Unix seconds as a local OLE date-time.
-double LocalDateFromUnixSeconds(double seconds) {
-    const auto utc =
-        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
-    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
 }
 
 // "2024-01-25T21:30:00.000+0000": the date of its first ten characters with the time of
@@ -78,12 +69,20 @@ CRawQuoteFMP::CRawQuoteFMP(CJsonItem& item) {
             earningsAnnouncement.present = true;
         } else if (key == L"timestamp") {
             if (timestamp.present) continue;
-            ReadNumber(item, timestamp);
-            timestamp.value = timestamp.value >= 1 ? LocalDateFromUnixSeconds(timestamp.value) : 0;
+            ReadNumber(item, timestamp, unreadable);
+            if (timestamp.unreadable || timestamp.value < 1) {
+                timestamp.value = 0;
+            } else if (const auto date = LocalOleDateFromUnixSeconds(timestamp.value)) {
+                timestamp.value = *date;
+            } else {
+                // A number that is no time is as unreadable as a word.
+                timestamp.unreadable = true;
+                if (unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
+            }
         } else {
             for (const NumberKey& number : numbers) {
                 if (key == number.name) {
-                    ReadNumber(item, this->*number.member);
+                    ReadNumber(item, this->*number.member, unreadable);
                     break;
                 }
             }
@@ -116,7 +115,7 @@ CRawQuoteFMPRealTime::CRawQuoteFMPRealTime(CJsonItem& item) {
         }
         for (const NumberKey& number : numbers) {
             if (key == number.name) {
-                ReadNumber(item, this->*number.member);
+                ReadNumber(item, this->*number.member, unreadable);
                 break;
             }
         }

@@ -1,15 +1,25 @@
 #pragma once
 // One item of an FMP quote answer: CRawQuoteFMP from "api/v3/quote/..." (request kind 2),
 // CRawQuoteFMPRealTime from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
-// carries whether its key was present; a value whose key was absent reads 0 (texts empty).
+// carries whether its key was present; a value whose key was absent reads 0 (texts empty). A
+// value that is no number is marked unreadable and is never taken for 0.
 
 #include "platform/win/cstring.h"
 
 class CJsonItem;
 
+// `unreadable`: the key was there but its value was no number (the field must keep what it had).
 struct CFMPNumber {
     double value = 0;
     bool present = false;
+    bool unreadable = false;
+};
+
+// The first value of an item that did not read as a number, for the source's log.
+struct CFMPUnreadable {
+    CString key;
+    CString text;
+    bool IsEmpty() const { return key.IsEmpty(); }
 };
 struct CFMPText {
     CString value;
@@ -26,6 +36,7 @@ class CRawQuoteFMP {
         priceAvg200, volume, avgVolume, open, previousClose, eps, pe, sharesOutstanding;
     CFMPNumber earningsAnnouncement;  // a local date ("2024-01-25T21:30:00.000+0000" read as date and time)
     CFMPNumber timestamp;             // Unix seconds as a local date-time (0 below 1)
+    CFMPUnreadable unreadable;
 };
 
 class CRawQuoteFMPRealTime {
@@ -35,4 +46,5 @@ class CRawQuoteFMPRealTime {
     CFMPText symbol;
     CFMPNumber bidSize, askSize, bidPrice, askPrice, volume, lastSalePrice, lastSaleSize, lastSaleTime,
         fmpLast, lastUpdated;
+    CFMPUnreadable unreadable;
 };

@@ -185,13 +185,13 @@ void ReadMember(Record& record, const Key<Record> (&keys)[Count], CJsonItem& ite
             case Kind::Number: {
                 CYahooNumber& member = record.*key.number;
                 if (member.present) return;
-                member.value = item.GetDouble(member.isNull);
+                member.unreadable = !item.ReadNumber(member.value, member.isNull);
                 member.present = true;
                 return;
             }
             case Kind::Raw: {
                 CYahooNumber& member = record.*key.number;
-                member.value = JsonReadRawNumber(item.GetChild());
+                member.value = JsonReadRawNumber(item.GetChild(), &member.unreadable);
                 member.present = true;
                 return;
             }
@@ -216,13 +216,17 @@ void ReadMember(Record& record, const Key<Record> (&keys)[Count], CJsonItem& ite
 
 }  // namespace
 
-double JsonReadRawNumber(std::unique_ptr<CJsonItem> item) {
+double JsonReadRawNumber(std::unique_ptr<CJsonItem> item, bool* unreadable) {
+    if (unreadable) *unreadable = false;
     if (!item || !item->value || !item->value->IsObject()) return 0;
     double raw = 0;
     for (item->Reset(); item->hasCurrent; item->Next()) {
         if (item->IsNamed(L"raw")) {
             bool isNull = false;
-            raw = item->GetDouble(isNull);
+            double value = 0;
+            const bool read = item->ReadNumber(value, isNull);
+            raw = read ? value : 0;
+            if (unreadable) *unreadable = !read;
         }
     }
     return raw;

@@ -11,12 +11,13 @@
 
 class CJsonItem;
 
-// One member of a record: the value, whether its key was read, and whether the JSON value was
-// null.
+// One member of a record: the value, whether its key was read, whether the JSON value was null,
+// and whether it was there but no number (then the field it feeds keeps what it had).
 struct CYahooNumber {
     double value = 0;
     bool present = false;
     bool isNull = false;
+    bool unreadable = false;
 };
 struct CYahooText {
     CString value;
@@ -30,7 +31,8 @@ struct CYahooBool {
 
 // Reads the "raw" member of a raw-value object ({"raw": 1.5, "fmt": "1.50"}); 0 without one,
 // for a null item and for a value that is no object. The last "raw" counts. Frees the item.
-double JsonReadRawNumber(std::unique_ptr<CJsonItem> item);
+// `unreadable` (when given) is set when the "raw" value is no number.
+double JsonReadRawNumber(std::unique_ptr<CJsonItem> item, bool* unreadable = nullptr);
 
 class CRawQuoteYahoo {
   public:

@@ -71,7 +71,7 @@ CYahooChartMeta::CYahooChartMeta(std::unique_ptr<CJsonItem> item) {
             if (name != key.name) continue;
             CYahooNumber& member = this->*key.member;
             if (!member.present) {
-                member.value = item->GetDouble(member.isNull);
+                member.unreadable = !item->ReadNumber(member.value, member.isNull);
                 member.present = true;
             }
         }

@@ -1,21 +1,23 @@
 // The quote record's updates from Yahoo's quote list and price module.
 
-#include <chrono>
+#include <initializer_list>
+#include <optional>
 
+#include "engine/core/date_helpers.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/yahoo/raw_quote_yahoo.h"
 #include "engine/quotes/quote2.h"
-#include "platform/win/clock.h"
 
 namespace {
 
 constexpr std::int32_t kOptionIgnorePrePost = 342;  // YAHOO_IGNOREPREPOST
 
-// Unix seconds as a local OLE date.
-double LocalDateFromUnixSeconds(double seconds) {
-    const auto utc =
-        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
-    return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
+// Whether every value a field is made from was a number: one that was not leaves the field as
+// it was.
+bool Readable(std::initializer_list<const CYahooNumber*> numbers) {
+    for (const CYahooNumber* number : numbers)
+        if (number->unreadable) return false;
+    return true;
 }
 
 }  // namespace
@@ -28,45 +30,48 @@ bool CQuote2::UpdateFromYahoo(const CRawQuoteYahoo& quote) {
     if (HasPseudoHistory())
         AddPseudoHistoryBar(GetValue(106), GetValue(102), GetValue(100), GetValue(103), GetValue(104),
                             GetValue(105), changed);
-    const double price = quote.regularMarketPrice.value, open = quote.regularMarketOpen.value;
-    const double high = quote.regularMarketDayHigh.value, low = quote.regularMarketDayLow.value;
-    const double volume = quote.regularMarketVolume.value;
-    const double bid = quote.bid.value, ask = quote.ask.value;
-    SetValue(100, price, changed);
-    SetValue(103, high, changed);
-    SetValue(104, low, changed);
-    SetDifference(138, high, low, changed);
-    SetValue(102, open, changed);
-    SetValue(149, open > 0 ? price - open : 0.0, changed);
-    SetValue(105, volume, changed);
-    SetValue(101, quote.regularMarketChange.value, changed);
-    SetValue(107, bid, changed);
-    SetValue(108, ask, changed);
-    SetDifference(140, ask, bid, changed);
-    SetValue(312, (ask + bid) * 0.5, changed);
-    SetValue(114, quote.regularMarketPreviousClose.value, changed);
-    SetValue(115, quote.regularMarketChangePercent.value, changed);
-    SetValue(122, quote.askSize.value, changed);
-    SetValue(123, quote.bidSize.value, changed);
+    const auto& q = quote;
+    auto set = [&](int id, double value, std::initializer_list<const CYahooNumber*> from) {
+        if (Readable(from)) SetValue(id, value, changed);
+    };
+    const double price = q.regularMarketPrice.value, open = q.regularMarketOpen.value;
+    const double high = q.regularMarketDayHigh.value, low = q.regularMarketDayLow.value;
+    const double volume = q.regularMarketVolume.value;
+    const double bid = q.bid.value, ask = q.ask.value;
+    set(100, price, {&q.regularMarketPrice});
+    set(103, high, {&q.regularMarketDayHigh});
+    set(104, low, {&q.regularMarketDayLow});
+    if (Readable({&q.regularMarketDayHigh, &q.regularMarketDayLow})) SetDifference(138, high, low, changed);
+    set(102, open, {&q.regularMarketOpen});
+    set(149, open > 0 ? price - open : 0.0, {&q.regularMarketOpen, &q.regularMarketPrice});
+    set(105, volume, {&q.regularMarketVolume});
+    set(101, q.regularMarketChange.value, {&q.regularMarketChange});
+    set(107, bid, {&q.bid});
+    set(108, ask, {&q.ask});
+    if (Readable({&q.ask, &q.bid})) SetDifference(140, ask, bid, changed);
+    set(312, (ask + bid) * 0.5, {&q.ask, &q.bid});
+    set(114, q.regularMarketPreviousClose.value, {&q.regularMarketPreviousClose});
+    set(115, q.regularMarketChangePercent.value, {&q.regularMarketChangePercent});
+    set(122, q.askSize.value, {&q.askSize});
+    set(123, q.bidSize.value, {&q.bidSize});
     // The trade time in the exchange's own time.
-    const double tradeTime = quote.regularMarketTime.value;
-    SetValue(106,
-             tradeTime != 0 ? (quote.gmtOffSetMilliseconds.value / 1000 + tradeTime) / 86400 + 25569 : 0.0,
-             changed);
-    SetText(112, quote.shortName.value, changed);
-    SetText(113, quote.fullExchangeName.value, changed);
-    SetValue(109, quote.averageDailyVolume3Month.value, changed);
-    SetValue(110, quote.fiftyTwoWeekLow.value, changed);
-    SetValue(111, quote.fiftyTwoWeekHigh.value, changed);
-    SetValue(117, quote.trailingAnnualDividendYield.value, changed);
-    SetValue(120, quote.sharesOutstanding.value, changed);
-    SetValue(124, quote.forwardPE.value, changed);
-    SetValue(228, quote.marketCap.value, changed);
-    SetValue(129, quote.priceToBook.value, changed);
-    SetValue(118, quote.epsTrailingTwelveMonths.value, changed);
-    SetValue(131, quote.epsForward.value, changed);
+    const double tradeTime = q.regularMarketTime.value;
+    set(106, tradeTime != 0 ? (q.gmtOffSetMilliseconds.value / 1000 + tradeTime) / 86400 + 25569 : 0.0,
+        {&q.regularMarketTime, &q.gmtOffSetMilliseconds});
+    SetText(112, q.shortName.value, changed);
+    SetText(113, q.fullExchangeName.value, changed);
+    set(109, q.averageDailyVolume3Month.value, {&q.averageDailyVolume3Month});
+    set(110, q.fiftyTwoWeekLow.value, {&q.fiftyTwoWeekLow});
+    set(111, q.fiftyTwoWeekHigh.value, {&q.fiftyTwoWeekHigh});
+    set(117, q.trailingAnnualDividendYield.value, {&q.trailingAnnualDividendYield});
+    set(120, q.sharesOutstanding.value, {&q.sharesOutstanding});
+    set(124, q.forwardPE.value, {&q.forwardPE});
+    set(228, q.marketCap.value, {&q.marketCap});
+    set(129, q.priceToBook.value, {&q.priceToBook});
+    set(118, q.epsTrailingTwelveMonths.value, {&q.epsTrailingTwelveMonths});
+    set(131, q.epsForward.value, {&q.epsForward});
     const double average = GetValue(109);
-    if (average > 0 && volume > 0) SetValue(148, (volume - average) / average * 100, changed);
+    if (average > 0 && volume > 0) set(148, (volume - average) / average * 100, {&q.regularMarketVolume});
     return CompleteUpdate(changed);
 }
 
@@ -85,34 +90,44 @@ bool CQuote2::UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote) {
     const bool regular = session == CRawQuoteYahooPrice::kSessionRegular;
     const bool post = session == CRawQuoteYahooPrice::kSessionPost;
     const bool day = regular || post;  // the regular day's values stand in both sessions
-    const double price = pre       ? quote.preMarketPrice.value
-                         : regular ? quote.regularMarketPrice.value
-                         : post    ? quote.postMarketPrice.value
-                                   : 0.0;
-    const double high = regular ? quote.regularMarketDayHigh.value : 0.0;
-    const double low = regular ? quote.regularMarketDayLow.value : 0.0;
-    const double open = day ? quote.regularMarketOpen.value : 0.0;
-    SetValue(100, price, changed);
-    SetValue(103, high, changed);
-    SetValue(104, low, changed);
-    SetDifference(138, high, low, changed);
-    SetValue(102, open, changed);
-    SetValue(149, day && open > 0 ? price - open : 0.0, changed);
-    SetValue(105, day ? quote.regularMarketVolume.value : 0.0, changed);
-    SetValue(101, day ? quote.regularMarketChange.value : 0.0, changed);
-    SetValue(114,
-             pre   ? quote.regularMarketPrice.value
-             : day ? quote.regularMarketPreviousClose.value
-                   : 0.0,
-             changed);
-    SetValue(115, day ? quote.regularMarketChangePercent.value * 100 : 0.0, changed);
-    const double time = pre       ? quote.preMarketTime.value
-                        : regular ? quote.regularMarketTime.value
-                        : post    ? quote.postMarketTime.value
-                                  : 0.0;
-    SetValue(106, time > 0 ? LocalDateFromUnixSeconds(time) : 0.0, changed);
+    const auto& q = quote;
+    auto set = [&](int id, double value, std::initializer_list<const CYahooNumber*> from) {
+        if (Readable(from)) SetValue(id, value, changed);
+    };
+    const CYahooNumber none;
+    const CYahooNumber& priceRead = pre       ? q.preMarketPrice
+                                    : regular ? q.regularMarketPrice
+                                    : post    ? q.postMarketPrice
+                                              : none;
+    const double price = priceRead.value;
+    const double high = regular ? q.regularMarketDayHigh.value : 0.0;
+    const double low = regular ? q.regularMarketDayLow.value : 0.0;
+    const double open = day ? q.regularMarketOpen.value : 0.0;
+    const CYahooNumber& highRead = regular ? q.regularMarketDayHigh : none;
+    const CYahooNumber& lowRead = regular ? q.regularMarketDayLow : none;
+    const CYahooNumber& openRead = day ? q.regularMarketOpen : none;
+    set(100, price, {&priceRead});
+    set(103, high, {&highRead});
+    set(104, low, {&lowRead});
+    if (Readable({&highRead, &lowRead})) SetDifference(138, high, low, changed);
+    set(102, open, {&openRead});
+    set(149, day && open > 0 ? price - open : 0.0, {&priceRead, &openRead});
+    set(105, day ? q.regularMarketVolume.value : 0.0, {day ? &q.regularMarketVolume : &none});
+    set(101, day ? q.regularMarketChange.value : 0.0, {day ? &q.regularMarketChange : &none});
+    const CYahooNumber& previousRead = pre ? q.regularMarketPrice : day ? q.regularMarketPreviousClose : none;
+    set(114, previousRead.value, {&previousRead});
+    set(115, day ? q.regularMarketChangePercent.value * 100 : 0.0,
+        {day ? &q.regularMarketChangePercent : &none});
+    const CYahooNumber& timeRead = pre       ? q.preMarketTime
+                                   : regular ? q.regularMarketTime
+                                   : post    ? q.postMarketTime
+                                             : none;
+    const double time = timeRead.value;
+    const std::optional<double> date =
+        time > 0 ? LocalOleDateFromUnixSeconds(time) : std::optional<double>(0.0);
+    if (date) set(106, *date, {&timeRead});
     SetText(112, quote.shortName.value, changed);
     SetText(113, quote.exchangeName.value, changed);
-    SetValue(228, quote.marketCap.value, changed);
+    set(228, q.marketCap.value, {&q.marketCap});
     return CompleteUpdate(changed);
 }

@@ -1,11 +1,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/options/source_list.h"
+#include "engine/core/status_logs.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/message_box.h"
@@ -211,6 +213,57 @@ TEST_F(QuoteConfigTest, ADamagedFileKeepsWhatWasReadAndIsCopiedAsideBeforeItIsRe
     EXPECT_EQ(ReadFile(Data("config.jov.damaged")), damaged);
     CDayQuoteThread reloaded;
     EXPECT_TRUE(reloaded.LoadOrSaveConfig(0)) << "the new file is whole";
+}
+
+// Garbage that only looks like a version mark is damaged data: it is kept aside at once, the
+// user is told, and the next save writes the sets that were read.
+TEST_F(QuoteConfigTest, GarbageIsKeptAsDamagedNeverTakenForAnotherVersion) {
+    {
+        CDayQuoteThread saver;
+        Fill(*saver.GetOrCreateQuoteSet(13), 3);
+        ASSERT_TRUE(saver.LoadOrSaveConfig(1));
+    }
+    const std::string whole = ReadFile(Data("config.jov"));
+    std::mt19937 random(20);
+    std::string noise(600, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"random bytes, first number above 12", word(0x5A17C3E9) + noise},
+        {"random bytes, first number below 12", word(5) + noise},
+        {"first number 0", word(0) + noise},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"huge set count", word(12) + word(0x7FFFFFFF) + noise.substr(0, 40)},
+        // One set whose name claims 2^62 characters.
+        {"huge string length", word(12) + word(1) + std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7) +
+                                   std::string("\0\0\0\0\0\0\0\x40", 8) + "EODHD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Data("config.jov.damaged"));
+        WriteFile(Data("config.jov"), c.bytes);
+        GetStatusLog(kMainStatusLog)->Clear();
+        {
+            CDayQuoteThread loader;
+            EXPECT_FALSE(loader.LoadOrSaveConfig(0));
+            EXPECT_TRUE(boxes.empty()) << "never the newer-version message";
+            EXPECT_EQ(ReadFile(Data("config.jov.damaged")), c.bytes) << "kept before any save";
+            CString log;
+            GetStatusLog(kMainStatusLog)->GetText(log);
+            EXPECT_NE(log.Find(L"Quote configuration damaged; kept as "), -1) << log.ToUtf8();
+            EXPECT_NE(log.Find(L"config.jov.damaged"), -1) << log.ToUtf8();
+            Fill(*loader.GetOrCreateQuoteSet(16), 2);
+            ASSERT_TRUE(loader.LoadOrSaveConfig(1)) << "saving resumes";
+        }
+        EXPECT_EQ(ReadFile(Data("config.jov.damaged")), c.bytes);
+        CDayQuoteThread reloaded;
+        EXPECT_TRUE(reloaded.LoadOrSaveConfig(0));
+        ASSERT_NE(reloaded.FindQuoteSet(16), nullptr);
+        EXPECT_EQ(reloaded.FindQuoteSet(16)->GetSymbolCount(), 2);
+    }
 }
 
 TEST_F(QuoteConfigTest, SaveSwitchesBackupAndFailedSaves) {

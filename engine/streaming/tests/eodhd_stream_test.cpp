@@ -1,12 +1,17 @@
 // The EODHD streaming thread against a fake EODHD server: requests answered "Busy..." and then
 // with the provider's values, batches of 25, symbol encoding, refusals and limits.
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "engine/core/unreadable_value_log.h"
+#include "engine/net/net_settings.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/test_certificates.h"
 
 namespace {
 
@@ -143,6 +148,114 @@ TEST_F(EodhdStreamTest, TheNextPollComesWhenTheIntervalHasPassedOnTheEnginesCloc
     jov::Clock::Advance(std::chrono::minutes(3) + std::chrono::seconds(1));
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+}  // namespace
+
+namespace {
+
+// One garbled line from the provider: the price keeps its last value, the source's log names the
+// column, and the next good answer updates the price.
+TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
+    ResetUnreadableValueReports();
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+
+    const std::string heading =
+        "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+    server.Route(
+        "/api/real-time/AAPL.US",
+        HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    auto after = Ask(L"AAPL", kEodhd, {100});
+    EXPECT_EQ(kStatusOk, after->GetStatus());
+    EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";
+    const CString log = Log(kEodhd);
+    EXPECT_GE(log.Find(L"AAPL.US: column 7 of line does not read as a number"), 0) << log.ToUtf8();
+    EXPECT_GE(log.Find(L"AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def"), 0) << log.ToUtf8();
+
+    // The same garbage again is not logged again in this run.
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(server.WaitForRequests(3, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    const std::wstring again = Log(kEodhd).GetString();
+    EXPECT_EQ(again.find(L"column 7"), again.rfind(L"column 7")) << "told once per symbol and run";
+
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 192.5}})));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kEodhd);
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_DOUBLE_EQ(192.5, Ask(L"AAPL", kEodhd, {100})->Answer(1).d);
+}
+
+}  // namespace
+
+namespace {
+
+// EODHD behind a server whose certificate comes from an authority of the user's own (a company
+// proxy, a private server): refused while nothing trusts it, with one line naming host and
+// reason; trusted through the CA-bundle setting, or through SSL_CERT_FILE when the setting is
+// empty.
+class EodhdPrivateAuthorityTest : public EodhdStreamTest {
+  protected:
+    void SetUp() override {
+        const char* variable = std::getenv("SSL_CERT_FILE");
+        savedCertFile = variable ? std::optional<std::string>(variable) : std::nullopt;
+        unsetenv("SSL_CERT_FILE");
+        unsetenv("CURL_CA_BUNDLE");
+        jov::net::SetNetSettings(jov::net::NetSettings{});  // trust comes from the setting alone
+        const std::string url = https.BaseUrl() + "/";
+        options->SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
+        https.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+    }
+    void TearDown() override {
+        if (savedCertFile)
+            setenv("SSL_CERT_FILE", savedCertFile->c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+    }
+    // Asks for AAPL the first time, wakes its thread later, and waits for the pass to end; the
+    // price, or -1 when there is none.
+    double Poll(size_t requestsExpected) {
+        DrainNotifications();
+        if (asked)
+            quotes.WakeStreamThreads(kEodhd);
+        else
+            Ask(L"AAPL", kEodhd, {100});
+        asked = true;
+        if (requestsExpected > 0) {
+            EXPECT_TRUE(https.WaitForRequests(requestsExpected, std::chrono::seconds(10)));
+        }
+        EXPECT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+        auto answer = Ask(L"AAPL", kEodhd, {100});
+        return answer->GetStatus() == kStatusOk ? answer->Answer(1).d : -1;
+    }
+    bool asked = false;
+    jov::test::FakeHttpServer https{jov::test::FakeHttpServer::Scheme::Https};
+    std::optional<std::string> savedCertFile;
+};
+
+TEST_F(EodhdPrivateAuthorityTest, RefusedWithHostAndReasonThenTrustedByTheSettingOrTheEnvironment) {
+    EXPECT_EQ(-1, Poll(0)) << "no quote from a server nothing trusts";
+    EXPECT_EQ(0u, https.RequestCount()) << "nothing was sent over the refused connection";
+    const std::wstring log = Log(1031).GetString();
+    const std::wstring line = L"Certificate of localhost refused: certificate not trusted";
+    EXPECT_NE(log.find(line), std::wstring::npos) << CString(log.c_str()).ToUtf8();
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "one line";
+
+    options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
+    EXPECT_DOUBLE_EQ(190.25, Poll(1)) << "the CA in the setting";
+
+    options->SetStringOption(909, L"");
+    https.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 191.5}})));
+    setenv("SSL_CERT_FILE", jov::test::TestPki().caFile.c_str(), 1);
+    EXPECT_DOUBLE_EQ(191.5, Poll(2)) << "SSL_CERT_FILE with the setting empty";
 }
 
 }  // namespace

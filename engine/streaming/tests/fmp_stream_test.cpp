@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
+#include "engine/core/unreadable_value_log.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
@@ -148,6 +149,42 @@ TEST_F(FmpStreamTest, ForbiddenAnswerChangesNothing) {
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
     EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kFmp, {100})->GetStatus());
     EXPECT_GE(Log(kFmp).Find(L"Calendar Data Feed: No Access"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A value FMP sends as a word where a number belongs keeps the field's last value; the log
+// names the key once per symbol and run.
+TEST_F(FmpStreamTest, AValueThatIsNoNumberLeavesTheFieldAndIsLoggedWithItsKey) {
+    ResetUnreadableValueReports();
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}})));
+    Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+
+    std::string garbled = QuoteAnswer({{"AAPL", 190.25}});
+    const std::string price = "\"price\":190.250000";
+    ASSERT_NE(garbled.find(price), std::string::npos);
+    garbled.replace(garbled.find(price), price.size(), R"("price":"abc")");
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, garbled));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kFmp);
+    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    auto after = Ask(L"AAPL", kFmp, {100, 138});
+    EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";
+    EXPECT_DOUBLE_EQ(2.5, after->Answer(2).d);
+    const CString log = Log(kFmp);
+    EXPECT_GE(log.Find(L"AAPL: key \"price\" does not read as a number, field left as it was: \"abc\""), 0)
+        << log.ToUtf8();
+
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 193}})));
+    DrainNotifications();
+    quotes.WakeStreamThreads(kFmp);
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
 }
 
 }  // namespace

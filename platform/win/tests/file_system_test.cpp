@@ -312,3 +312,31 @@ TEST(BrowserStartTest, ReportsWhenNoOpenerCanBeStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the process creates is its user's alone, whatever the umask lets through.
+TEST(FileSystemTest, NewFilesAndFoldersAreTheUsersAlone) {
+    const mode_t previous = ::umask(022);
+    const fs::path home = jov::test::TestHome() / "private";
+    fs::create_directories(home);
+    auto mode = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 07777u;
+    };
+
+    EXPECT_TRUE(::CreateDirectory((home / "one").wstring().c_str(), nullptr));
+    EXPECT_EQ(mode(home / "one"), 0700u);
+    EXPECT_EQ(jov::CreateFolderChain((home / "two" / "three" / "four").wstring().c_str()), ERROR_SUCCESS);
+    for (const char* level : {"two", "two/three", "two/three/four"})
+        EXPECT_EQ(mode(home / level), 0700u) << level;
+    CFile file;
+    ASSERT_TRUE(
+        file.Open((home / "two" / "data.csv").wstring().c_str(), CFile::modeCreate | CFile::modeWrite));
+    file.Close();
+    EXPECT_EQ(mode(home / "two" / "data.csv"), 0600u);
+
+    ::umask(previous);
+}
+
+}  // namespace

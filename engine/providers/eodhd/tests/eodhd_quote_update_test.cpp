@@ -44,4 +44,20 @@ TEST(EODHDQuoteUpdate, ValuesNameAndTheNotAvailableRule) {
     catalog.SetSymbolLookup({});
 }
 
+TEST(EODHDQuoteUpdate, GarbledColumnsKeepTheirFieldsAndTheirDifferences) {
+    jov::test::CFakeQuoteSettings settings;
+    CQuote2 record(nullptr, 16);
+    record.SetSymbol(L"AAPL.US");
+    record.UpdateFromEODHD(
+        CEODHDRealTimeRow(L"AAPL.US,1700000000,0,189.5,191.25,188.75,190.1,5,189,1.1,0.58"));
+    ASSERT_DOUBLE_EQ(190.1, record.GetValue(100));
+    record.UpdateFromEODHD(CEODHDRealTimeRow(L"AAPL.US,1700000060,0,189.5,abc,188.75,x1,6,189,1.1,0.58"));
+    EXPECT_DOUBLE_EQ(190.1, record.GetValue(100)) << "the price is never set to 0";
+    EXPECT_DOUBLE_EQ(191.25, record.GetValue(103));
+    EXPECT_DOUBLE_EQ(2.5, record.GetValue(138)) << "a difference with a garbled side is not made";
+    EXPECT_NEAR(0.6, record.GetValue(149), 1e-9);
+    EXPECT_DOUBLE_EQ(6, record.GetValue(105)) << "the good columns of the line are taken";
+    EXPECT_DOUBLE_EQ(1700000060 / 86400.0 + 25569, record.GetValue(106));
+}
+
 }  // namespace

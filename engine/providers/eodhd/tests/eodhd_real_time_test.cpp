@@ -48,6 +48,30 @@ TEST(EODHDRealTimeRow, NotAvailableAndMissingColumns) {
     EXPECT_FALSE(shortLine.noData);
 }
 
+TEST(EODHDRealTimeRow, AColumnThatIsNoNumberIsNotReadAndNamed) {
+    const struct {
+        const wchar_t* line;
+        int badColumn;
+        int unreadColumn;
+    } cases[] = {
+        {L"AAPL.US,abc,def,1,2,3,4,5,6,7,8", 2, 2},
+        {L"AAPL.US,1700000000,0,1,2,3,4x,5,6,7,8", 7, 7},
+        {L"AAPL.US,1700000000,0,1,2,3,4,5,6,7,nan", 11, 11},
+        {L"AAPL.US,1700000000,0,1,2,3,NA,5,6,7,8", 0, 7},  // NA: no value, no garbage
+        {L"AAPL.US,1700000000,0,1,2,3,,5,6,7,8", 0, 7},
+        {L"AAPL.US,1700000000,0,1,2,3,4,5,6,7,8", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const CEODHDRealTimeRow row(c.line);
+        EXPECT_EQ(c.badColumn, row.badColumn) << CString(c.line).ToUtf8();
+        for (int column = 2; column <= CEODHDRealTimeRow::kLastColumn; ++column) {
+            if (column == 3) continue;  // the GMT offset is text
+            EXPECT_EQ(column != c.unreadColumn, row.IsRead(column))
+                << CString(c.line).ToUtf8() << " column " << column;
+        }
+    }
+}
+
 // Records every pause and moves the fixed clock past it, so the waits end at once.
 class RateLimitTest : public ::testing::Test {
   protected:

@@ -97,4 +97,23 @@ TEST(YahooQuoteUpdate, PriceModuleBySession) {
     }
 }
 
+TEST(YahooQuoteUpdate, AValueThatIsNoNumberLeavesItsFieldsAsTheyWere) {
+    RequestedRecord r;
+    r.record.UpdateFromYahoo(Read<CRawQuoteYahoo>(
+        R"({"symbol":"MSFT","regularMarketPrice":101,"regularMarketOpen":100,"regularMarketDayHigh":102,)"
+        R"("regularMarketDayLow":99,"regularMarketVolume":3000,"bid":10.0,"ask":10.2})"));
+    ASSERT_DOUBLE_EQ(101, r.record.GetValue(100));
+    const auto garbled = Read<CRawQuoteYahoo>(
+        R"({"symbol":"MSFT","regularMarketPrice":"abc","regularMarketOpen":100,"regularMarketDayHigh":103,)"
+        R"("regularMarketDayLow":99,"regularMarketVolume":3100,"bid":true,"ask":10.4})");
+    EXPECT_TRUE(garbled.regularMarketPrice.unreadable);
+    r.record.UpdateFromYahoo(garbled);
+    EXPECT_DOUBLE_EQ(101, r.record.GetValue(100)) << "never a 0";
+    EXPECT_DOUBLE_EQ(1, r.record.GetValue(149)) << "made from the price: kept";
+    EXPECT_DOUBLE_EQ(10.0, r.record.GetValue(107));
+    EXPECT_NEAR(0.2, r.record.GetValue(140), 1e-9);
+    EXPECT_DOUBLE_EQ(10.4, r.record.GetValue(108)) << "the readable values are taken";
+    EXPECT_DOUBLE_EQ(103, r.record.GetValue(103));
+}
+
 }  // namespace

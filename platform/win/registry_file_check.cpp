@@ -1,0 +1,127 @@
+#include "platform/win/registry_file_check.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "platform/win/clock.h"
+
+namespace jov {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex& KeptLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<fs::path>& KeptFiles() {
+    static std::vector<fs::path> kept;
+    return kept;
+}
+
+enum class Soundness { kSound, kDamaged, kUnknown };
+
+fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+
+std::uintmax_t SizeOrZero(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// Reads the file without writing a byte of it (a read-only connection never checkpoints), so a
+// damaged file stays as it was found.
+Soundness CheckFile(const fs::path& file) {
+    // A fresh settings file is never empty once set up (WAL mode writes its header at once), so
+    // an empty one lost its content.
+    if (SizeOrZero(file) == 0 && SizeOrZero(WithSuffix(file, "-wal")) == 0) return Soundness::kDamaged;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Soundness result = Soundness::kUnknown;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 30000);
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(check, 0);
+                result = text && std::string(reinterpret_cast<const char*>(text)) == "ok"
+                             ? Soundness::kSound
+                             : Soundness::kDamaged;
+            }
+        }
+        sqlite3_finalize(check);
+    }
+    if (result == Soundness::kUnknown) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) result = Soundness::kDamaged;
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+// "<file>.damaged-<UTC time>", with a count added when that name is taken.
+fs::path KeptName(const fs::path& file) {
+    const SYSTEMTIME t = ToSystemTime(Clock::UtcNow());
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02uT%02u%02u%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour,
+                  t.wMinute, t.wSecond);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    std::error_code ec;
+    fs::path name = base;
+    for (int n = 2; fs::exists(name, ec) || fs::exists(WithSuffix(name, "-wal"), ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool MoveIfPresent(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) return true;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+}  // namespace
+
+LONG KeepDamagedSettingsFileAside(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return ec ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
+    // The check may leave an empty -wal and -shm of its own; only those that were there belong
+    // to the damaged file.
+    const fs::path wal = WithSuffix(file, "-wal"), shm = WithSuffix(file, "-shm");
+    const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(shm, ec);
+    switch (CheckFile(file)) {
+        case Soundness::kSound:
+            return ERROR_SUCCESS;
+        case Soundness::kUnknown:
+            return ERROR_REGISTRY_IO_FAILED;
+        case Soundness::kDamaged:
+            break;
+    }
+    const fs::path kept = KeptName(file);
+    // The -wal and -shm go first: a main file without them is never mistaken for the damaged
+    // one by a later open.
+    if (!hadWal) fs::remove(wal, ec);
+    if (!hadShm) fs::remove(shm, ec);
+    if (!MoveIfPresent(wal, WithSuffix(kept, "-wal")) || !MoveIfPresent(shm, WithSuffix(kept, "-shm")) ||
+        !MoveIfPresent(file, kept))
+        return ERROR_REGISTRY_IO_FAILED;
+    std::lock_guard<std::mutex> guard(KeptLock());
+    KeptFiles().push_back(kept);
+    return ERROR_SUCCESS;
+}
+
+std::vector<fs::path> TakeKeptSettingsFiles() {
+    std::lock_guard<std::mutex> guard(KeptLock());
+    std::vector<fs::path> kept;
+    kept.swap(KeptFiles());
+    return kept;
+}
+
+}  // namespace jov

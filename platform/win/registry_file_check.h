@@ -1,0 +1,24 @@
+#pragma once
+// The settings file's soundness at open. A file that SQLite cannot read as a database, that
+// fails its integrity check, or that is empty is never written to: it is kept beside the
+// settings file, byte for byte with its -wal and -shm, as "<name>.damaged-<UTC time>" (a later
+// start never replaces an earlier copy), and a fresh file starts in its place. The process
+// remembers what it kept until its program takes the notice to tell the user.
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/win/export.h"
+#include "platform/win/win_types.h"
+
+namespace jov {
+
+// Checks `file` (the caller holds the folder's lock, so no other process is creating it).
+// ERROR_SUCCESS when it is missing, sound, or was damaged and has been moved aside; an error
+// when it could not be checked or moved, in which case it must not be opened for writing.
+JOV_WIN_API LONG KeepDamagedSettingsFileAside(const std::filesystem::path& file);
+
+// The copies of damaged settings files this process kept, each reported once.
+JOV_WIN_API std::vector<std::filesystem::path> TakeKeptSettingsFiles();
+
+}  // namespace jov
