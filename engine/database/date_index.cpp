@@ -26,6 +26,14 @@ void CDateIndex::AddDay(std::int32_t day, std::int32_t position) {
     if (firstDay_ == -1) firstDay_ = day;
 }
 
+void CDateIndex::Reset() {
+    days_.clear();
+    firstDay_ = -1;
+    lastDay_ = -1;
+    lastPosition_ = -1;
+    loaded_ = false;
+}
+
 std::int32_t CDateIndex::FindDateIndex(std::int32_t day) const {
     for (int back = 0; back < kDaysTried; ++back) {
         const auto at = std::lower_bound(days_.begin(), days_.end(), day - back);

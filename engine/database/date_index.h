@@ -17,6 +17,8 @@ class CDateIndex {
 
     // A day before the first day starts the index again; a day not after the last is ignored.
     void AddDay(std::int32_t day, std::int32_t position);
+    // Empties the index for a walk over the whole history.
+    void Reset();
     // How many later days the index holds after the day (or after the nearest earlier day up to
     // nine days back); -1 when none of those is held.
     std::int32_t FindDateIndex(std::int32_t day) const;

@@ -1,5 +1,7 @@
 #include "engine/database/table_hist_data.h"
 
+#include <algorithm>
+
 #include "engine/database/framework_error.h"
 #include "engine/database/period_code.h"
 
@@ -40,6 +42,127 @@ const wchar_t* const kComputed[] = {
     L"trueStrengthIndex - trueStrengthSignal",
     L"aroonUp - aroonDown"};
 }  // namespace
+
+namespace {
+// Catalogue field ids of the bar tables by their last three digits (x001 to x179), as the
+// column they read; -1 for ids without a column. Some ids read a signed column split by sign.
+enum Special : std::int32_t { kNone = -1, kDmPlus = -2, kDmMinus = -3, kDiPlus = -4, kDiMinus = -5 };
+
+std::int32_t ColumnOfFieldSuffix(std::int32_t k) {
+    switch (k) {
+        case 0: return kClose;
+        case 1: return kOpen;
+        case 2: return kHigh;
+        case 3: return kLow;
+        case 4: return kVolume;
+        case 5: return kDate;
+        case 6: return kChange;
+        case 7: return kChangePercent;
+        case 8: return 20;
+        case 9: return 21;
+        case 10: return 22;
+        case 11: return 23;
+        case 26: return kDmPlus;
+        case 27: return kDmMinus;
+        case 28: return kDiPlus;
+        case 29: return kDiMinus;
+        case 30: return 35;
+        case 31: return 34;
+        case 32: return 36;
+        case 33: return 37;
+        case 48: return 93;
+        case 49: return 96;
+        case 58: return 46;
+        case 59: return 47;
+        case 60: return 48;
+        case 61: return 49;
+        case 62: return 47;
+        case 63: return 50;
+        case 64: return 51;
+        case 65: return 98;
+        case 76: return kOpenInterest;
+        case 77: return kTrades;
+        case 78: return kUnadjClose;
+        case 79: return kExtra1004;
+        case 80: return 57;
+        case 81: return 58;
+        case 82: return 59;
+        case 83: return 94;
+        case 85: return 60;
+        case 86: return 61;
+        case 87: return kAdjustedClose;
+        case 88: return 63;
+        case 89: return 97;
+        case 92: return 64;
+        case 93: return 65;
+        case 94: return 95;
+        case 100: return 72;
+        case 101: return 73;
+        case 102: return 71;
+        case 103: return 75;
+        case 104: return 74;
+        case 106: return kAtrPercent;
+        case 108: return 99;
+        case 113: return 100;
+        case 114: return 81;
+        case 115: return 82;
+        case 141: return kOnBalanceVolume;
+        case 142: return 84;
+        case 143: return 85;
+        case 144: return 101;
+        case 152: return 86;
+        case 156: return 87;
+        case 157: return kBondYield;
+        case 160: return 89;
+        case 161: return kTurnover;
+        case 163: return 90;
+        case 164: return 91;
+        case 165: return 92;
+        case 166: return kVwap;
+        case 167: return 102;
+        case 169: return 103;
+        case 170: return 104;
+        case 171: return 105;
+        case 172: return 106;
+        case 173: return kFveScore;
+        case 174: return kBbScore;
+        case 179: return 109;
+        default: break;
+    }
+    if (k >= 13 && k <= 20) return kTrueRange + (k - 13);
+    if (k >= 40 && k <= 43) return 38 + (k - 40);
+    if (k >= 50 && k <= 53) return 42 + (k - 50);
+    if (k >= 66 && k <= 70) return 52 + (k - 66);
+    if (k >= 95 && k <= 99) return 66 + (k - 95);
+    if (k >= 109 && k <= 112) return 77 + (k - 109);
+    return kNone;
+}
+
+}  // namespace
+
+double HistFieldValue(std::int32_t fieldId, const std::function<double(std::int32_t)>& column, bool& notServed) {
+    notServed = false;
+    if (fieldId == 1031) return column(kDmPosNeg);
+    if (fieldId == 1032) return column(kDiPosNeg);
+    const std::int32_t family = fieldId / 10000;
+    const std::int32_t k = fieldId % 10000;
+    // Bond yields are daily only.
+    if (family < 1 || family > 3 || k > 179 || (family != 1 && k == 157)) {
+        notServed = true;
+        return 0.0;
+    }
+    const std::int32_t c = ColumnOfFieldSuffix(k);
+    switch (c) {
+        case kNone:
+            notServed = true;
+            return 0.0;
+        case kDmPlus: return column(kDmPosNeg) > 0 ? column(kDmPosNeg) : 0.0;
+        case kDmMinus: return column(kDmPosNeg) < 0 ? -column(kDmPosNeg) : 0.0;
+        case kDiPlus: return column(kDiPosNeg) > 0 ? column(kDiPosNeg) : 0.0;
+        case kDiMinus: return column(kDiPosNeg) < 0 ? -column(kDiPosNeg) : 0.0;
+        default: return column(c);
+    }
+}
 
 const wchar_t* ColumnName(std::int32_t column) {
     return column >= 0 && column < kCount ? kNames[column] : L"";

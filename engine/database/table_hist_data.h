@@ -4,6 +4,7 @@
 // outputs of the standard indicator set and nine columns the database computes.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/database/table_base.h"
 
@@ -21,6 +22,9 @@ inline constexpr std::int32_t kOpen = 3, kHigh = 4, kLow = 5, kClose = 6, kPrior
                               kFveScore = 108;
 // The column's name in every bar table.
 const wchar_t* ColumnName(std::int32_t column);
+// The value of a catalogue field id of daily (10xxx), weekly (20xxx) or monthly (30xxx) bars,
+// read through `column`; ids without a column give 0 and set notServed.
+double HistFieldValue(std::int32_t fieldId, const std::function<double(std::int32_t)>& column, bool& notServed);
 }  // namespace hist_columns
 
 class CVDBTableHistData : public CVDBTableBase {

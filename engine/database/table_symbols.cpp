@@ -29,7 +29,7 @@ CString StatusExpression(const wchar_t* keep, const wchar_t* availability, const
     e.Format(L"IF(%ls = 0,'',IF(%ls = 2,'#NA',IF(%ls = 0,IF(%ls = 1,'OK(E)','OK'),"
              L"IF(%ls = 3,'CALC',IF(%ls = 5,'PROCESSING',IF(%ls = 60,'PROCESING (FLAG)',"
              L"IF(%ls = 10,'FLAG',IF(%ls = 20,'PRIORITY',IF(%ls = 30,'REFRESH',"
-             L"IF(%ls = 50,'FLAG ALL','-')))))))))))",
+             L"IF(%ls = 50,'FLAG ALL','-'))))))))))",
              keep, availability, state, complete, state, state, state, state, state, state, state);
     return e;
 }
@@ -101,7 +101,7 @@ std::unique_ptr<CVDBRecHistSymbol> CVDBTableSymbols::GetSymbolRecord(const CStri
         guard = std::make_unique<CVDBLockHolder>(*GetOwner(), CVDBLockHolder::kTable);
         guard->Lock();
     }
-    if (record->SelectByKey(symbol) && record->GoToSelectionItem(0)) {
+    if (record->FindByKey(symbol) && record->GoToSelectionItem(0)) {
         record->RememberLoadedStates();
     } else if (addIfMissing) {
         record->Values().SetKeyText(symbol);
