@@ -196,9 +196,7 @@ bool CVDBRecHistData::Store() {
         const CVDBTableSchema& schema = table->GetSchema();
         kit.SetBlank();
         if (Values().IsNewRecord()) {
-            kit.PutValue("fldAB", KitValue(rawKey_));
-            schema.WriteFieldValues(Values(), true);
-            const auto added = table->AddRecord(this);
+            const auto added = Table()->InsertRow(rawKey_, Values());
             if (!added) return false;
             SetRecId(*added);
         } else {

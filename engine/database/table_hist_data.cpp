@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/database/framework_error.h"
+#include "engine/database/kit/kit_database.h"
 #include "engine/database/period_code.h"
 
 using jov::database::kit::KitBound;
@@ -264,4 +265,41 @@ std::int32_t CVDBTableHistData::GetDateIndex(std::int32_t date, std::int32_t cod
         const RecIdSet later = GetKitTable()->FindRange("fldAB", KeyRange(id, from, false, kLatestDay));
         return -1 - static_cast<std::int32_t>(later.size());
     });
+}
+
+std::optional<CVDBTableBase::RecId> CVDBTableHistData::InsertRow(std::int64_t key, const CVDBFieldValArray& values) {
+    jov::database::kit::KitTable* kit = GetKitTable();
+    if (!kit) return std::nullopt;
+    if (insertSql_.empty()) {
+        std::string columns = "\"fldAB\"";
+        std::string places = "?1";
+        for (const CVDBFieldValNew* value : values.Slots()) {
+            if (!value) continue;
+            const CVDBFieldNew& column = GetSchema().Column(value->ColumnIndex());
+            if (column.isMethod || column.joined) continue;
+            insertColumns_.push_back(value->ColumnIndex());
+            columns += "," + jov::database::kit::QuoteIdentifier(column.NameUtf8());
+            places += ",?" + std::to_string(insertColumns_.size() + 1);
+        }
+        insertSql_ = "INSERT INTO " + jov::database::kit::QuoteIdentifier(GetTableName().ToUtf8()) + " (" + columns +
+                     ") VALUES (" + places + ")";
+    }
+    try {
+        jov::database::kit::KitStatement statement = kit->Database().Prepare(insertSql_);
+        statement.Bind(1, KitValue(key));
+        int parameter = 2;
+        for (std::int32_t column : insertColumns_) {
+            const CVDBFieldValNew* value = values.Slot(column);
+            if (value->GetKind() == CVDBFieldValNew::kDouble)
+                statement.Bind(parameter++, KitValue(value->GetDouble()));
+            else
+                statement.Bind(parameter++, KitValue(static_cast<std::int64_t>(value->GetLong())));
+        }
+        statement.Run();
+        const RecId id = sqlite3_last_insert_rowid(kit->Database().Handle());
+        SetCurrentRecIdAfterAdd(id);
+        return id;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }

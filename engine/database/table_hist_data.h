@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/database/table_base.h"
 
@@ -46,10 +49,17 @@ class CVDBTableHistData : public CVDBTableBase {
     wchar_t GetPeriodLetter() const { return letter_; }
     std::int32_t GetSourceId() const { return sourceId_; }
 
+    // Adds a bar row: the key and every stored value of the array, through one statement
+    // prepared once per table (a retrieval adds thousands of rows of over a hundred columns).
+    // The new row becomes the current record. Nothing on a failure.
+    std::optional<RecId> InsertRow(std::int64_t key, const CVDBFieldValArray& values);
+
     // A period code reduced to the bare symbol id.
     static std::int32_t SymbolIdOf(std::int32_t codeOrId);
 
   private:
     std::int32_t sourceId_;
     wchar_t letter_;
+    std::string insertSql_;
+    std::vector<std::int32_t> insertColumns_;
 };
