@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/framework_error.h"
@@ -27,6 +29,28 @@ constexpr std::int32_t kFmp = 1037;
 constexpr std::int32_t kLatestDay = 99999;
 // Norgate status code that tells a stale last date is expected.
 constexpr std::int32_t kNorgateStaleExpected = 100;
+
+// Row parameters up to this are offsets and counts that need no stored bars.
+constexpr std::int32_t kLargestPlainParameter = 10227;
+
+bool InRanges(std::int32_t id, std::initializer_list<std::pair<std::int32_t, std::int32_t>> ranges) {
+    for (const auto& [low, high] : ranges)
+        if (id >= low && id <= high) return true;
+    return false;
+}
+
+// Fields answered without the bar history: fundamentals, options and the symbol's own texts.
+bool IsAnsweredWithoutBars(std::int32_t f) {
+    if (f == 10155 || f == 10158) return true;
+    const bool excluded = f == 70639 || f == 70640 || f == 70642 || f == 70647 || f == 70652 || f == 71639 ||
+                          f == 71640 || f == 71642 || f == 71647 || f == 71652;
+    if (!excluded && InRanges(f, {{70000, 70011}, {70070, 70072}, {70100, 70102}, {70104, 70106}, {70200, 70216},
+                                  {70501, 70554}, {70601, 70658}, {71200, 71214}, {71220, 71245}, {71501, 71554},
+                                  {71601, 71658}, {72100, 72122}}))
+        return true;
+    return CFieldCatalog::IsBalanceSheetQuarterField(f) || CFieldCatalog::IsBalanceSheetYearField(f) ||
+           CFieldCatalog::IsOptionDateField(f) || CFieldCatalog::IsOptionContractField(f);
+}
 
 bool KeepsDataKinds(std::int32_t source) { return source == kTradier || source == kFmp; }
 
@@ -317,6 +341,40 @@ std::int32_t CVDBRecHistSymbol::GetAvailabilityStatus(std::int32_t n) {
         return 206;
     }
     return s;
+}
+
+bool CVDBRecHistSymbol::CheckRequestRow(std::int32_t fieldId, CRequestArray& request, long row,
+                                        bool& fetchPending) {
+    const int p = periodIndex_ < 0 ? 0 : periodIndex_;
+    const std::int32_t param = request.GetRowParam(row);
+    if (param >= 0 && param <= kLargestPlainParameter) return true;
+    if (IsAnsweredWithoutBars(fieldId)) return true;
+    if (param > Today() || param < -kLatestDay) {
+        request.SetAnswerShort(row, 3);
+        return false;
+    }
+    if (Long(p, kResult) == 2) {
+        request.SetAnswerShort(row, 5);
+        return false;
+    }
+    const std::int32_t needed =
+        jov::historic::RequiredHistory(fieldId, periodLetter_, param, request.GetCellInt(row, 3),
+                                       request.GetCellInt(row, 4), request.GetCellInt(row, 5), request.GetCellInt(row, 6));
+    if (Long(p, kResult) == 0) {
+        // Never updated: whatever the field needs is wanted now.
+        request.SetAnswerShort(row, 205);
+        IsAvailable(needed);
+        return false;
+    }
+    IsAvailable(needed);
+    if (IsAvailable(param)) return true;
+    request.SetAnswerShort(row, 205);
+    if (Long(p, kComplete) == 1) {
+        if (param < 0 || param < Long(p, kFirstDate) || overall_.GetLong() == 0) request.SetAnswerShort(row, 206);
+    } else {
+        fetchPending = true;
+    }
+    return false;
 }
 
 bool CVDBRecHistSymbol::SetPeriodDates(std::int32_t resultCode, std::int32_t first, std::int32_t last,

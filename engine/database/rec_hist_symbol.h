@@ -12,6 +12,7 @@
 #include "engine/database/table_symbols.h"
 
 class CHistSymbolIndex;
+class CRequestArray;
 class HistoricSymbolState;
 
 class CVDBRecHistSymbol : public CVDBRecBase {
@@ -51,6 +52,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     bool IsDateAvailable(std::int32_t date);
     bool IsDepthAvailable(wchar_t letter, std::int32_t n);
     std::int32_t GetAvailabilityStatus(std::int32_t n);
+    // True when the request row can be answered from the database; otherwise its answer cell
+    // gets the status and fetchPending tells that a retrieval will bring the data.
+    bool CheckRequestRow(std::int32_t fieldId, CRequestArray& request, long row, bool& fetchPending);
 
     bool SetPeriodDates(std::int32_t resultCode, std::int32_t first, std::int32_t last, std::int32_t complete);
     void SetStoredRange(std::int32_t count, std::int32_t first, std::int32_t last);

@@ -16,6 +16,11 @@ class OptionsForHistoricLayers : public jov::historic::IHistoricSettings {
         CGlobalOptions* options = GetGlobalOptions();
         return options ? options->GetMarketTime().GetLocalMinusMarket() : 0.0;
     }
+    std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
+                                    std::int32_t p1, std::int32_t p2, std::int32_t p3) const override {
+        CGlobalOptions* options = GetGlobalOptions();
+        return options ? options->GetLookbackStart(fieldId, period, start, p0, p1, p2, p3) : start;
+    }
 };
 
 }  // namespace

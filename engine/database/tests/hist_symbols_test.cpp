@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/client/request_array.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
@@ -261,6 +262,46 @@ TEST_F(HistoricDatabaseTest, IndexFollowsThePeriodsKept) {
     rebuilt.SetFixedListMode(true, 7);
     EXPECT_EQ(rebuilt.GetSymbolCount(L'W'), 0);
     EXPECT_EQ(rebuilt.GetSymbolCount(L'A'), 7);
+}
+
+TEST_F(HistoricDatabaseTest, RequestRowsAnsweredFromTheDatabaseOrFetched) {
+    auto ibm = AddSymbol(L"IBM");
+    ibm->SetPeriod(L'D');
+    const std::int32_t today = jov::historic::TodayDayNumber();
+    CRequestArray request;
+    request.SetRowCount(6);
+    ASSERT_TRUE(request.CreateHeader(1, L"IBM", kTestSource, 0));
+    const LONG offset = request.AddRow(10000, 5000);
+    const LONG tooOld = request.AddRow(10000, -100000);
+    const LONG fundamentals = request.AddRow(70001, today - 10);
+    const LONG neverUpdated = request.AddRow(10000, today - 10);
+    const LONG stored = request.AddRow(10000, today - 10);
+    const LONG older = request.AddRow(10000, today - 400);
+    auto answer = [&](LONG row) { return request.GetCellInt(row, 1); };
+    bool pending = false;
+    EXPECT_TRUE(ibm->CheckRequestRow(10000, request, offset, pending));
+    EXPECT_FALSE(ibm->CheckRequestRow(10000, request, tooOld, pending));
+    EXPECT_EQ(answer(tooOld), 3);
+    EXPECT_TRUE(ibm->CheckRequestRow(70001, request, fundamentals, pending));
+    EXPECT_FALSE(ibm->CheckRequestRow(10000, request, neverUpdated, pending));
+    EXPECT_EQ(answer(neverUpdated), 205);
+    EXPECT_EQ(ibm->State(0), R::kPriority);
+
+    // After an update that stored the last year, dates inside it are served.
+    ibm->SetPeriodDates(1, today - 365, today - 1, 0);
+    ibm->SetStoredRange(250, today - 365, today - 1);
+    ibm->FlagForProcessing(L'D', 0, false);
+    ASSERT_TRUE(ibm->StoreIfChanged());
+    EXPECT_TRUE(ibm->CheckRequestRow(10000, request, stored, pending));
+    pending = false;
+    EXPECT_FALSE(ibm->CheckRequestRow(10000, request, older, pending));
+    EXPECT_EQ(answer(older), 205);
+    EXPECT_TRUE(pending);
+    // A source without data for the period answers 5.
+    ibm->SetPeriodDates(2, 0, 0, 0);
+    EXPECT_FALSE(ibm->CheckRequestRow(10000, request, stored, pending));
+    EXPECT_EQ(answer(stored), 5);
+    EXPECT_EQ(ibm->Long(0, R::kNaCount), 1);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ class IHistoricSettings {
     virtual std::int32_t GetLongSetting(std::int32_t id) const = 0;
     // Local now minus exchange now, in days.
     virtual double LocalMinusExchange() const = 0;
+    // The date (or, negative, the depth in bars) that a field's indicator needs loaded to answer
+    // for `start` with its parameters.
+    virtual std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
+                                            std::int32_t p1, std::int32_t p2, std::int32_t p3) const = 0;
 };
 
 // Installs the settings (null uninstalls); the caller keeps them alive while installed.
@@ -36,6 +40,11 @@ void SetHistoricSettings(const IHistoricSettings* settings);
 
 // The long setting through the installed settings; 0 when none are installed.
 std::int32_t HistoricLongSetting(std::int32_t id);
+
+// The history a field needs through the installed settings; `start` itself when none are
+// installed.
+std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0, std::int32_t p1,
+                             std::int32_t p2, std::int32_t p3);
 
 // True when the whole-day number `day` already has its final daily bar for the source: earlier
 // days have, later days have not; today has from 16:30 exchange time on, and for the sources

@@ -24,6 +24,11 @@ class FakeHistoricSettings : public IHistoricSettings {
         return found == longs.end() ? 0 : found->second;
     }
     double LocalMinusExchange() const override { return localMinusExchange; }
+    // Every field needs `lookback` days more than asked for (0: just the date asked for).
+    std::int32_t GetRequiredHistory(std::int32_t, wchar_t, std::int32_t start, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t) const override {
+        return start > 0 ? start - lookback : start;
+    }
 
     // Puts exchange now at hour:minute of the local day (the local clock stays where it is).
     void SetExchangeTimeOfDay(int hour, int minute) {
@@ -33,6 +38,7 @@ class FakeHistoricSettings : public IHistoricSettings {
 
     std::map<std::int32_t, std::int32_t> longs;
     double localMinusExchange = 0.0;
+    std::int32_t lookback = 0;
 };
 
 }  // namespace jov::historic::test
