@@ -55,23 +55,11 @@ bool CVDBRecHistData::HasUnsavedChanges() const {
 }
 
 std::int32_t CVDBRecHistData::SetPeriodFromCode(std::int32_t code) {
-    if (code > kPeriodOffsetIntraday) {
-        letter_ = L'I';
-        return code - kPeriodOffsetIntraday;
-    }
-    if (code > kPeriodOffsetMonth) {
-        letter_ = L'M';
-        return code - kPeriodOffsetMonth;
-    }
-    if (code > kPeriodOffsetWeek) {
-        letter_ = L'W';
-        return code - kPeriodOffsetWeek;
-    }
-    if (code > kPeriodOffsetDay) {
-        letter_ = L'D';
-        return code - kPeriodOffsetDay;
-    }
-    return code;
+    // A bare id keeps the letter the record has.
+    if (code <= kPeriodOffsetDay) return code;
+    const PeriodCodeParts parts = SplitPeriodCode(code);
+    letter_ = parts.letter;
+    return parts.number;
 }
 
 std::int32_t CVDBRecHistData::GetPeriodKey() const {
