@@ -70,9 +70,9 @@ std::optional<CVDBTableBase::RecId> CVDBTableBase::AddRecord(CVDBRecBase* record
     }
 }
 
-void CVDBTableBase::SetCurrentRecIdAfterAdd(RecId id) {
+void CVDBTableBase::MakeRowCurrent(RecId id) {
     currentRecId_ = id;
-    Table().NoteAdded(id);
+    Table().NoteCurrent(id);
 }
 
 bool CVDBTableBase::Truncate() {

@@ -179,6 +179,9 @@ constexpr std::int32_t kLatestDay = 99999;
 // How far the nearby searches look from the date asked for.
 constexpr std::int32_t kSearchSpanDays = 100;
 
+// The earliest day the backward search looks at.
+constexpr std::int32_t kEarliestSearchedDay = 100;
+
 KitRange KeyRange(std::int32_t id, std::int32_t lowDay, bool lowIncluded, std::int32_t highDay) {
     KitRange range;
     range.low = KitBound{KitValue(HistoryRowKey(id, lowDay)), lowIncluded};
@@ -249,10 +252,11 @@ bool CVDBTableHistData::GoToLastOnOrBefore(std::int32_t codeOrId, std::int32_t d
     return jov::database::GuardedCall("go to last on or before", false, [&] {
         if (!GetKitTable()) return false;
         const std::int32_t id = SymbolIdOf(codeOrId);
-        const RecIdSet found = GetKitTable()->FindRange("fldAB", KeyRange(id, kSearchSpanDays, true, date));
+        const RecIdSet found = GetKitTable()->FindRange("fldAB", KeyRange(id, kEarliestSearchedDay, true, date));
         if (found.empty()) return false;
         recId = found.back();
-        return GetKitTable()->SetCurrentRecId(recId);
+        MakeRowCurrent(recId);
+        return true;
     });
 }
 
@@ -297,7 +301,7 @@ std::optional<CVDBTableBase::RecId> CVDBTableHistData::InsertRow(std::int64_t ke
         }
         statement.Run();
         const RecId id = sqlite3_last_insert_rowid(kit->Database().Handle());
-        SetCurrentRecIdAfterAdd(id);
+        MakeRowCurrent(id);
         return id;
     } catch (const std::exception&) {
         return std::nullopt;

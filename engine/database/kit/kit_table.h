@@ -59,8 +59,8 @@ class KitTable {
     void SetBlank() { buffer_.clear(); }
     void PutValue(const std::string& column, KitValue value);
     RecId AddRecord();
-    // Makes a row just inserted by the caller's own statement the current record.
-    void NoteAdded(RecId id) {
+    // Makes a row known to exist (inserted by the caller's own statement, or just found) current.
+    void NoteCurrent(RecId id) {
         current_ = id;
         currentLoaded_ = false;
     }
