@@ -264,6 +264,57 @@ TEST_F(HistoricDatabaseTest, IndexFollowsThePeriodsKept) {
     EXPECT_EQ(rebuilt.GetSymbolCount(L'A'), 7);
 }
 
+TEST_F(HistoricDatabaseTest, OpeningResolvesStatesLeftByAnEarlierRun) {
+    auto ibm = AddSymbol(L"IBM");
+    ibm->SetKeeps(1, true);
+    ibm->SetKeeps(2, true);
+    ibm->SetLong(0, R::kState, R::kHandedOut);
+    ibm->SetLong(1, R::kState, R::kFlagAll);
+    // The weekly bars are up to date: the check at open asks for nothing more.
+    const std::int32_t today = jov::historic::TodayDayNumber();
+    ibm->SetLong(1, R::kFirstDate, today - 300);
+    ibm->SetLong(1, R::kStoredLast, today);
+    ibm->SetLong(2, R::kState, R::kFlaggedWhileHandedOut);
+    ASSERT_TRUE(ibm->StoreIfChanged());
+    CHistSymbolIndex index;
+    R walker(kTestSource);
+    walker.SetTable(symbols_.get());
+    walker.BuildSymbolIndex(index);
+    EXPECT_EQ(Scalar(owner_, "SELECT XD11 FROM Symbols"), R::kFlagged);
+    EXPECT_EQ(Scalar(owner_, "SELECT XW11 FROM Symbols"), R::kFlagAll);
+    EXPECT_EQ(Scalar(owner_, "SELECT XM11 FROM Symbols"), R::kFlagged);
+    EXPECT_EQ(Scalar(owner_, "SELECT fld_Long_XC FROM Symbols"), R::kFlagAll);
+}
+
+TEST_F(HistoricDatabaseTest, DefaultPeriodsAndAvailabilityStatus) {
+    settings_.longs[jov::historic::setting::kUseDayDefault] = 1;
+    settings_.longs[jov::historic::setting::kDaysDefault] = 250;
+    settings_.longs[jov::historic::setting::kUseWeekDefault] = 1;
+    settings_.longs[jov::historic::setting::kWeeksDefault] = 52;
+    auto ibm = symbols_->GetSymbolRecord(L"IBM", true, index_);
+    ibm->SetPeriod(L'M');
+    EXPECT_FALSE(ibm->IsAvailable(-12));
+    EXPECT_TRUE(ibm->Keeps(0));
+    EXPECT_TRUE(ibm->Keeps(1));
+    EXPECT_EQ(ibm->Long(0, R::kWantedDepth), -250);
+    EXPECT_EQ(ibm->Long(1, R::kWantedDepth), -52);
+    EXPECT_EQ(ibm->Long(2, R::kWantedDepth), -12);
+
+    const std::int32_t today = jov::historic::TodayDayNumber();
+    EXPECT_EQ(ibm->GetAvailabilityStatus(today + 1), 3);
+    EXPECT_EQ(ibm->GetAvailabilityStatus(0), 0);  // never updated
+    ibm->SetPeriodDates(1, today - 700, today - 30, 1);
+    ibm->SetStoredRange(20, today - 700, today - 30);
+    ibm->FlagForProcessing(L'M', 0, false);
+    ibm->FlagForProcessing(L'D', 0, false);
+    ibm->FlagForProcessing(L'W', 0, false);
+    // Complete history and nothing pending: an older date will never come.
+    EXPECT_EQ(ibm->GetAvailabilityStatus(today - 800), 206);
+    EXPECT_EQ(ibm->GetAvailabilityStatus(today - 100), 0);
+    ibm->SetPeriodDates(2, 0, 0, 0);
+    EXPECT_EQ(ibm->GetAvailabilityStatus(today - 100), 5);
+}
+
 TEST_F(HistoricDatabaseTest, RequestRowsAnsweredFromTheDatabaseOrFetched) {
     auto ibm = AddSymbol(L"IBM");
     ibm->SetPeriod(L'D');
