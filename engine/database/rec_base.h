@@ -86,6 +86,8 @@ class CVDBRecBase {
   protected:
     // The key the finds use: the key text value's text for value-keyed records.
     CString CurrentKey() const;
+    // Replaces the record's selection with one built by a derived record (owned from now on).
+    void ReplaceSelectionWith(CVDBSelection* selection) { ReplaceSelection(selection); }
     std::int32_t KeyColumn() const { return values_.KeyText().ColumnIndex(); }
 
   private:

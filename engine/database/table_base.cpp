@@ -70,6 +70,11 @@ std::optional<CVDBTableBase::RecId> CVDBTableBase::AddRecord(CVDBRecBase* record
     }
 }
 
+void CVDBTableBase::MakeRowCurrent(RecId id) {
+    currentRecId_ = id;
+    Table().NoteCurrent(id);
+}
+
 bool CVDBTableBase::Truncate() {
     if (!owner_) return false;
     CVDBLockHolder holder(*owner_, CVDBLockHolder::kTable);

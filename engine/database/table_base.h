@@ -94,6 +94,8 @@ class CVDBTableBase : public CVDBHelper {
     void BindSchema();
     void SetKeyColumn(std::int32_t column) { keyColumn_ = column; }
     void SetOrderColumn(std::int32_t column) { orderColumn_ = column; }
+    // Makes a row known to exist (just added, or just found) current here and in the kit.
+    void MakeRowCurrent(RecId id);
 
   private:
     RecIdSet ApplyTextFilter(const CGridColumnFilterInfo& filter, const RecIdSet& set);

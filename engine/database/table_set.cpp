@@ -5,11 +5,36 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/table_base.h"
+#include "engine/database/table_hist_data.h"
+#include "engine/database/table_hist_intraday.h"
+#include "engine/database/table_symbols.h"
+
+namespace {
+
+// Declaration-only wrappers: the source id does not shape a table's columns.
+std::unique_ptr<CVDBTableBase> SymbolsTable() { return std::make_unique<CVDBTableSymbols>(nullptr, 0); }
+std::unique_ptr<CVDBTableBase> DayTable() {
+    return std::make_unique<CVDBTableHistData>(nullptr, CVDBTableHistData::TableNameOf(L'D'), 0);
+}
+std::unique_ptr<CVDBTableBase> WeekTable() {
+    return std::make_unique<CVDBTableHistData>(nullptr, CVDBTableHistData::TableNameOf(L'W'), 0);
+}
+std::unique_ptr<CVDBTableBase> MonthTable() {
+    return std::make_unique<CVDBTableHistData>(nullptr, CVDBTableHistData::TableNameOf(L'M'), 0);
+}
+std::unique_ptr<CVDBTableBase> IntradayTable() { return std::make_unique<CVDBTableHistIntraday>(nullptr); }
+
+}  // namespace
 
 std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
     // One list per kind (index = kind, 1 to 7); a table class joins the list of its database
     // kind. HistCalcs is in none of them: every open of a historic database adds it.
-    static const std::vector<TableSetMember> kSets[8];
+    static const std::vector<TableSetMember> kSets[8] = {
+        {},
+        // A source's historic database.
+        {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &IntradayTable},
+        {}, {}, {}, {}, {}, {},
+    };
     if (kind < 1 || kind > 7) return {};
     return kSets[kind];
 }

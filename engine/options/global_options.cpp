@@ -7,6 +7,7 @@
 #include "engine/options/data_folders.h"
 #include "engine/options/lookback_start.h"
 #include "engine/options/option_ids.h"
+#include "engine/options/historic_settings_bridge.h"
 #include "engine/options/network_options_bridge.h"
 
 using namespace jov::options;
@@ -63,7 +64,10 @@ constexpr TableSources kTables[] = {
 
 void SetGlobalOptions(CGlobalOptions* options) {
     gOptions.store(options);
-    if (options) ConnectNetworkLayerToOptions();
+    if (options) {
+        ConnectNetworkLayerToOptions();
+        ConnectHistoricLayersToOptions();
+    }
 }
 CGlobalOptions* GetGlobalOptions() { return gOptions.load(); }
 double GetDoubleOption(std::int32_t id) {

@@ -26,24 +26,32 @@ bool KitTable::SetCurrentRecId(RecId id) {
 
 void KitTable::LoadCurrent() {
     if (currentLoaded_) return;
-    currentNames_.clear();
     currentValues_.clear();
     currentLoaded_ = true;
     if (current_ == 0) return;
     KitStatement statement = database_.Prepare("SELECT * FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
     statement.Bind(1, KitValue(current_));
     if (!statement.Step()) return;
-    for (int c = 0; c < statement.ColumnCount(); ++c) {
-        currentNames_.push_back(statement.ColumnName(c));
-        currentValues_.push_back(statement.Column(c));
+    const int count = statement.ColumnCount();
+    // The names are looked up once per shape of the table: a load of a wide row then costs one
+    // hash lookup per value read instead of a walk over every column name.
+    if (static_cast<size_t>(count) != currentNames_.size()) {
+        currentNames_.clear();
+        currentIndex_.clear();
+        for (int c = 0; c < count; ++c) {
+            currentNames_.push_back(statement.ColumnName(c));
+            currentIndex_.emplace(currentNames_.back(), static_cast<size_t>(c));
+        }
     }
+    currentValues_.reserve(static_cast<size_t>(count));
+    for (int c = 0; c < count; ++c) currentValues_.push_back(statement.Column(c));
 }
 
 KitValue KitTable::CurrentValue(const std::string& column) {
     LoadCurrent();
-    for (size_t i = 0; i < currentNames_.size(); ++i)
-        if (currentNames_[i] == column) return currentValues_[i];
-    return KitValue();
+    const auto found = currentIndex_.find(column);
+    if (found == currentIndex_.end() || found->second >= currentValues_.size()) return KitValue();
+    return currentValues_[found->second];
 }
 
 KitValue KitTable::ValueOf(RecId id, const std::string& column) {

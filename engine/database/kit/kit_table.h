@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,11 @@ class KitTable {
     void SetBlank() { buffer_.clear(); }
     void PutValue(const std::string& column, KitValue value);
     RecId AddRecord();
+    // Makes a row known to exist (inserted by the caller's own statement, or just found) current.
+    void NoteCurrent(RecId id) {
+        current_ = id;
+        currentLoaded_ = false;
+    }
     void UpdateRecord();
 
     void DeleteRecords(const RecIdSet& ids);
@@ -84,6 +90,7 @@ class KitTable {
     std::vector<std::pair<std::string, KitValue>> buffer_;
     bool currentLoaded_ = false;
     std::vector<std::string> currentNames_;
+    std::unordered_map<std::string, size_t> currentIndex_;
     std::vector<KitValue> currentValues_;
 };
 

@@ -1,0 +1,83 @@
+#pragma once
+// The bars one retrieval produced for one symbol and kind, in ascending day order for the dated
+// kinds and in arrival order for the raw kinds, with the outcome flags the store reads.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "engine/historic/bars/historic_bar.h"
+#include "platform/win/cstring.h"
+
+// A distribution of a Tiingo history line: seven texts and its day.
+struct CHistoricDividendItem {
+    CString texts[7];
+    std::int32_t day = 0;
+};
+
+// A split of a Tiingo history line: five texts and its day.
+struct CHistoricSplitItem {
+    CString texts[5];
+    std::int32_t day = 0;
+};
+
+class CHistoricBarSet {
+  public:
+    // Outcome codes of EvaluateGap.
+    enum GapStatus : std::int32_t {
+        kNothingNotable = 0,
+        kSingleBarWideSpan = 10,
+        kNoBar = 100,
+        kOneDay = 1000,
+        kNearRequestedStart = 10000,
+        kLaterThanRequestedStart = 110000,
+        kFewerThanSpan = 1000000,
+    };
+
+    CHistoricBarSet() = default;
+    CHistoricBarSet(const CHistoricBarSet&) = delete;
+    CHistoricBarSet& operator=(const CHistoricBarSet&) = delete;
+    CHistoricBarSet(CHistoricBarSet&&) = default;
+    CHistoricBarSet& operator=(CHistoricBarSet&&) = default;
+
+    // Takes ownership of the bar. True when it was stored, false when refused or merged.
+    bool AddBar(std::unique_ptr<CHistoricBar> bar);
+    // Sets Status and possibly Complete; once, after the last bar of a reply.
+    void EvaluateGap();
+    // Settings that shape the set of a source: Yahoo sets refuse bars without volume when the
+    // setting asks for it.
+    void ApplySourceSettings();
+    void Clear();
+
+    const std::list<std::unique_ptr<CHistoricBar>>& Bars() const { return bars_; }
+    std::list<CHistoricDividendItem>& Dividends() { return dividends_; }
+    std::list<CHistoricSplitItem>& Splits() { return splits_; }
+    std::int32_t BarCount() const { return static_cast<std::int32_t>(bars_.size()); }
+
+    std::int32_t Status = 0;
+    CString symbol;
+    std::int32_t Kind = 0;
+    std::int32_t sourceId = 0;
+    bool InvalidSymbol = false;
+    std::int32_t FirstDay = 0;
+    std::int32_t LastDay = 0;
+    bool Complete = false;
+    std::int32_t RequestedStart = 0;
+    std::int32_t RequestedSpan = 0;
+    bool ConnectionFailed = false;
+    bool ReloadAll = false;
+    bool LimitReached = false;
+    bool RejectZeroVolume = false;
+    std::int32_t FetchCount = 0;
+    CString longName;
+    CString secondName;
+
+  private:
+    bool IsRawKind() const { return Kind == 4 || Kind == 6; }
+    bool AddDatedBar(std::unique_ptr<CHistoricBar> bar);
+    void Widen(std::int32_t day);
+
+    std::list<std::unique_ptr<CHistoricBar>> bars_;
+    std::list<CHistoricDividendItem> dividends_;
+    std::list<CHistoricSplitItem> splits_;
+};

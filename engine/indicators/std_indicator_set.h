@@ -1,0 +1,46 @@
+#pragma once
+// The standard indicator set of one symbol and period, made for one store of bars: it takes
+// every row of the symbol's history in date order, keeps the previous close, the change and the
+// change in percent, adds each day to the symbol's date index and runs its calculators.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/database/hist_indicator_set.h"
+
+// One calculator of the set: it takes each row and writes its outputs into the record.
+class CStdIndicatorCalculator {
+  public:
+    virtual ~CStdIndicatorCalculator() = default;
+    virtual void AddBar(std::int32_t date, double open, double close, double high, double low, double volume) = 0;
+    virtual void StoreResults(CVDBRecHistData& record) = 0;
+    virtual void Finish() {}
+};
+
+class CStdIndicatorSet : public IHistIndicatorSet {
+  public:
+    // The date index is the symbol's entry of the period cache (not owned; may be null).
+    explicit CStdIndicatorSet(CDateIndex* dateIndex);
+
+    void AddBar(std::int32_t date, double open, double close, double high, double low, double volume) override;
+    void StoreResults(CVDBRecHistData& record) override;
+    void FinishCalculators() override;
+    CDateIndex* DateIndex() override { return dateIndex_; }
+
+    void AddCalculator(std::unique_ptr<CStdIndicatorCalculator> calculator);
+
+    double GetPriorClose() const { return priorClose_; }
+    double GetChange() const { return change_; }
+    double GetChangePercent() const { return changePercent_; }
+    std::int32_t GetRowCount() const { return rows_; }
+
+  private:
+    CDateIndex* dateIndex_;
+    std::vector<std::unique_ptr<CStdIndicatorCalculator>> calculators_;
+    double lastClose_ = 0.0;
+    double priorClose_ = 0.0;
+    double change_ = 0.0;
+    double changePercent_ = 0.0;
+    std::int32_t rows_ = 0;
+};
