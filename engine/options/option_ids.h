@@ -26,3 +26,12 @@ inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// A polling interval in seconds that, when above 0, replaces every real-time source's interval
+// setting (minutes, one at the shortest). Not shown to users: it lets tests across processes
+// see a provider's price move within seconds.
+inline constexpr std::int32_t kPollSecondsForTests = 908;
+
+}  // namespace jov::options::ids

@@ -24,6 +24,7 @@ const LongOptionRow kLongOptions[] = {
     {235, L"TIINGOUPDATEFREQUENCY", 3, Clamp(1, 240)},
     {240, L"IEXUPDATEFREQUENCY", 3, Clamp(1, 240)},
     {254, L"EODHDUPDATEFREQUENCY", 3, Clamp(1, 240)},
+    {908, L"POLLSECONDS_TESTS", 0, Clamp(0, 3600)},
     {257, L"JOV2UPDATEFREQUENCY", 3, Clamp(1, 240)},
     {265, L"CMCUPDATEFREQUENCY", 30, Clamp(1, 480)},
     {273, L"TDAUPDATEFREQUENCY", 1, Clamp(1, 240)},

@@ -1,6 +1,7 @@
 #include "engine/streaming/info_update_frequency.h"
 
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -40,6 +41,9 @@ void CInfoUpdateFrequency::Init(int sourceId) {
         minutes = sourceId < 1000 ? 1 : 60;
     }
     days = minutes / 1440.0;
+    const CGlobalOptions* options = GetGlobalOptions();
+    const long testSeconds = options ? options->GetLongOption(jov::options::ids::kPollSecondsForTests) : 0;
+    if (testSeconds > 0) days = testSeconds / 86400.0;
 }
 
 bool CInfoUpdateFrequency::IsDue() const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/cstring.h"
@@ -104,5 +105,11 @@ bool IsProtectedFolder(LPCWSTR folder);
 // Opens a web address or a file in the user's browser (xdg-open). Returns whether the opener
 // could be started; it is not waited for.
 bool OpenInBrowser(LPCWSTR urlOrFile);
+
+// Runs a program with the arguments (no shell), its standard input /dev/null, and waits up to
+// `timeoutMs` for its end. Its exit code; -1 when it could not be started, did not exit normally
+// or outlived the time (it is then killed).
+int RunProgramToEnd(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    int timeoutMs);
 
 }  // namespace jov

@@ -1,0 +1,116 @@
+// The road as a user walks it, every piece a real process started as the README says: the
+// engine as `make run` starts it, `jovsheet` as typed in a second terminal, nothing registered
+// beforehand, a fake EODHD server on 127.0.0.1 as the provider.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+constexpr const char* kProviderKey = "eodhd-road-key-5f3a";
+constexpr const char* kPriceFormula = "=jovPrice(\"AAPL\",\"EODHD\")";
+
+// EODHD's real-time CSV answer for one symbol.
+std::string CsvAnswer(const std::string& price) {
+    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
+           "AAPL.US,1700000000,0,189.5,191.25,188.75," +
+           price + ",51234567,189,1.1,0.582\n";
+}
+
+class UserRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+        CGlobalOptions options;
+        options.Initialize();
+        const std::string url = fake_.BaseUrl() + "/";
+        options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options.SetStringOption(260, CString(std::wstring(kProviderKey, kProviderKey + std::strlen(kProviderKey)).c_str()));
+        options.SetLongOption(254, 1);
+        // The shortest poll a user can set is one minute; the test's seam polls every second.
+        options.SetLongOption(jov::options::ids::kPollSecondsForTests, 1);
+        SetPrice("190.25");
+    }
+    void TearDown() override {
+        watch_.reset();
+        if (engine_) {
+            engine_->Signal(SIGKILL);
+            engine_->WaitForExit(seconds(10));
+        }
+    }
+
+    void SetPrice(const std::string& price) {
+        fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer(price)));
+    }
+    std::string EngineOutput() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+
+    // `make run`: the engine in the foreground of a terminal of its own.
+    void StartEngine() {
+        engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
+                                                   (home_ / "engine.out").string());
+        ASSERT_TRUE(engine_->Started());
+        ASSERT_TRUE(jov::test::WaitFor([&] { return EngineOutput().find("Crash Reporting") != std::string::npos; }))
+            << EngineOutput();
+    }
+    // `jovsheet --watch` with the formula typed on its standard input, which stays open.
+    void StartWatch() {
+        watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+        ASSERT_TRUE(watch_->Started());
+        watch_->WriteInput(std::string(kPriceFormula) + "\n");
+    }
+    std::string Diagnosis() {
+        return "jovsheet printed:\n" + (watch_ ? watch_->OutputSoFar() + "\nstandard error:\n" + watch_->ErrorSoFar() : "") +
+               "\nengine:\n" + EngineOutput();
+    }
+
+    std::filesystem::path home_;
+    jov::test::FakeHttpServer fake_;
+    std::unique_ptr<ProgramProcess> engine_;
+    std::unique_ptr<ProgramProcess> watch_;
+};
+
+TEST_F(UserRoadTest, WatchShowsBusyThenThePriceThenItsChange) {
+    StartEngine();
+    StartWatch();
+    // The formula's first answer: its RTD topic has no data yet. Then the engine's answers.
+    EXPECT_EQ(watch_->ReadLine(seconds(30)), "#jov") << Diagnosis();
+    EXPECT_EQ(watch_->ReadLine(seconds(30)), "A1\tBusy...") << Diagnosis();
+    ASSERT_EQ(watch_->ReadLine(seconds(30)), "A1\t190.25") << Diagnosis();
+    SetPrice("191.5");
+    ASSERT_EQ(watch_->ReadLine(seconds(30)), "A1\t191.5") << Diagnosis();
+
+    watch_->Signal(SIGTERM);
+    const int status = watch_->WaitForExit(seconds(10));
+    ASSERT_NE(status, -1) << "jovsheet did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(watch_->OutputSoFar().find(kProviderKey), std::string::npos);
+    EXPECT_EQ(watch_->ErrorSoFar().find(kProviderKey), std::string::npos);
+    EXPECT_EQ(EngineOutput().find(kProviderKey), std::string::npos);
+}
+
+}  // namespace
