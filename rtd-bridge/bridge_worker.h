@@ -96,6 +96,7 @@ class CBridgeWorker {
     std::unique_ptr<CBridgeEngine> m_engine;
     const wchar_t* m_signOnText;
     bool m_bSignedOn = false;
+    int m_nLinkSignedOn = 0;
     bool m_bBusy = false;
     int m_nRequests = 0;
     CTopicHandles m_handles;

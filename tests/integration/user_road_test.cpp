@@ -67,15 +67,22 @@ class UserRoadTest : public ::testing::Test {
     void SetPrice(const std::string& price) {
         fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer(price)));
     }
-    std::string EngineOutput() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+    std::string EngineOutput() const {
+        return jov::test::ReadTextFile(home_ / "engine.out") + jov::test::ReadTextFile(home_ / "engine-again.out");
+    }
 
     // `make run`: the engine in the foreground of a terminal of its own.
-    void StartEngine() {
+    void StartEngine(const std::string& output = "engine.out") {
         engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
-                                                   (home_ / "engine.out").string());
+                                                   (home_ / output).string());
         ASSERT_TRUE(engine_->Started());
-        ASSERT_TRUE(jov::test::WaitFor([&] { return EngineOutput().find("Crash Reporting") != std::string::npos; }))
-            << EngineOutput();
+        ASSERT_TRUE(jov::test::WaitFor([&] {
+            return jov::test::ReadTextFile(home_ / output).find("Crash Reporting") != std::string::npos;
+        })) << EngineOutput();
+    }
+    void ShowsThePrice() {
+        EXPECT_EQ(watch_->ReadLine(seconds(30)), "#jov") << Diagnosis();
+        ASSERT_TRUE(watch_->WaitForLine("A1\t190.25", seconds(30))) << Diagnosis();
     }
     // `jovsheet --watch` with the formula typed on its standard input, which stays open.
     void StartWatch() {
@@ -111,6 +118,21 @@ TEST_F(UserRoadTest, WatchShowsBusyThenThePriceThenItsChange) {
     EXPECT_EQ(watch_->OutputSoFar().find(kProviderKey), std::string::npos);
     EXPECT_EQ(watch_->ErrorSoFar().find(kProviderKey), std::string::npos);
     EXPECT_EQ(EngineOutput().find(kProviderKey), std::string::npos);
+}
+
+// The engine dies while a price is watched: the cell says that no engine runs, not the old
+// price; a new engine started by the user brings the price back without a new jovsheet.
+TEST_F(UserRoadTest, WatchedCellFollowsTheEngineAwayAndBack) {
+    StartEngine();
+    StartWatch();
+    ShowsThePrice();
+    engine_->Signal(SIGKILL);
+    ASSERT_NE(engine_->WaitForExit(seconds(10)), -1);
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#ENGINE_NOT_RUNNING", seconds(5))) << Diagnosis();
+
+    SetPrice("191.5");
+    StartEngine("engine-again.out");
+    ASSERT_TRUE(watch_->WaitForLine("A1\t191.5", seconds(30))) << Diagnosis();
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ TEST(OptionTable, EngineLongIdsAreExactlyTheHeldOnes) {
          {265, 265}, {271, 273}, {276, 276}, {279, 280}, {285, 288}, {290, 290},    {292, 292}, {294, 294},
          {296, 300}, {302, 305}, {308, 309}, {312, 313}, {315, 319}, {321, 328},    {333, 343}, {345, 345},
          {347, 374}, {376, 376}, {381, 381}, {398, 398}, {401, 401}, {404, 404},    {407, 407}, {409, 410},
-         {413, 413}, {423, 425}, {427, 427}, {430, 430}, {439, 439}, {10001, 10094}});
+         {413, 413}, {423, 425}, {427, 427}, {430, 430}, {439, 439}, {908, 908}, {10001, 10094}});
     for (std::int32_t lite : {87, 88, 223, 331, 332, 379}) expected.erase(lite);
-    // 401, 413: both held by the engine; 413 is CALC_CHAIKINPERIODS.
+    // 401, 413: both held by the engine; 413 is CALC_CHAIKINPERIODS. 908: the tests' poll interval.
     std::set<std::int32_t> actual;
     for (const auto& row : LongOptions()) EXPECT_TRUE(actual.insert(row.id).second) << "twice: " << row.id;
     for (const auto& row : RuntimeOptions()) EXPECT_TRUE(actual.insert(row.id).second) << "twice: " << row.id;
