@@ -127,6 +127,8 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
     };
     bool attached = false;
     while (!(attached = tryAttach())) {
+        // No registered engine program: nothing to wait for.
+        if (failure == REGDB_E_CLASSNOTREG) break;
         if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs) >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
@@ -118,6 +119,8 @@ TEST_F(UserRoadTest, WatchShowsBusyThenThePriceThenItsChange) {
     EXPECT_EQ(watch_->OutputSoFar().find(kProviderKey), std::string::npos);
     EXPECT_EQ(watch_->ErrorSoFar().find(kProviderKey), std::string::npos);
     EXPECT_EQ(EngineOutput().find(kProviderKey), std::string::npos);
+    // The source's own status lines reach the engine's terminal under its name.
+    EXPECT_NE(EngineOutput().find(" EODHD: "), std::string::npos) << EngineOutput();
 }
 
 // The engine dies while a price is watched: the cell says that no engine runs, not the old
@@ -133,6 +136,41 @@ TEST_F(UserRoadTest, WatchedCellFollowsTheEngineAwayAndBack) {
     SetPrice("191.5");
     StartEngine("engine-again.out");
     ASSERT_TRUE(watch_->WaitForLine("A1\t191.5", seconds(30))) << Diagnosis();
+}
+
+// A stopped engine (alive, answering nothing) holds no formula for long: a new jovsheet call
+// answers that no engine runs, and SIGTERM ends a jovsheet that waits on it.
+TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
+    StartEngine();
+    {
+        ProgramProcess first(JOV_SHEET_PROGRAM, {kPriceFormula});
+        EXPECT_EQ(first.ReadLine(seconds(30)), "#jov") << EngineOutput();
+    }
+    engine_->Signal(SIGSTOP);
+    const auto started = std::chrono::steady_clock::now();
+    ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
+    EXPECT_EQ(call.ReadLine(seconds(10)), "#ENGINE_NOT_RUNNING") << call.ErrorSoFar();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
+
+    ProgramProcess waiting(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+    std::this_thread::sleep_for(milliseconds(500));
+    waiting.Signal(SIGTERM);
+    EXPECT_NE(waiting.WaitForExit(seconds(5)), -1) << "jovsheet did not end on SIGTERM";
+    engine_->Signal(SIGCONT);
+}
+
+// The first line of a plain call is the cell's value, whatever else runs: an engine started
+// for the call writes nothing into jovsheet's output. Servers that COM starts write into a log
+// file of their own, not into their client's output, once the launcher gives them one.
+TEST_F(UserRoadTest, DISABLED_FirstLineOfAPlainCallIsTheCellValue) {
+    // The user's first `make run` registered the engine; it is stopped again.
+    StartEngine();
+    engine_->Signal(SIGTERM);
+    ASSERT_NE(engine_->WaitForExit(seconds(30)), -1);
+    ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
+    EXPECT_EQ(call.ReadLine(seconds(30)), "#jov") << call.ErrorSoFar();
+    EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
+    EXPECT_EQ(call.OutputSoFar().find("Crash Reporting"), std::string::npos) << call.OutputSoFar();
 }
 
 }  // namespace
