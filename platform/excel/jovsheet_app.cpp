@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,26 +22,54 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: jovsheet [--addin PATH] [--loader PATH] [--excel-version VERSION] [--watch] [FORMULA...]\n"
-    "  Evaluates worksheet formulas such as =jovPrice(\"MSFT\",\"YAHOO\") through the add-in library.\n"
+    "  Evaluates worksheet formulas such as =jovPrice(\"AAPL\",\"EODHD\") through the add-in library.\n"
     "  Formulas come from the command line, or one per line from standard input. Each goes into the\n"
     "  next cell of column A of Sheet1 (A1, A2, ...); later formulas may refer to earlier cells.\n"
+    "  One value is printed alone, several each beside its cell address.\n"
+    "  example: jovsheet '=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")'\n"
+    "           prints AAPL  240119C00150000[SMART,OPT,USD]\n"
+    "  example: echo '=jovPrice(\"AAPL\",\"EODHD\")' | jovsheet --watch   (with the engine running)\n"
+    "           prints #jov, then A1<TAB>Busy..., then the price after each poll\n"
     "  --addin PATH           the add-in library (default: libjov2.so beside jovsheet)\n"
     "  --loader PATH          the loader library (default: libjov2init.so beside the add-in, if any)\n"
     "  --excel-version V      the Excel version to play (default 16.0; 11.0 or older: the older API)\n"
-    "  --watch                stay and print cells again as RTD brings new values (Ctrl+C ends)\n";
+    "  --watch                stay and print cells again as RTD brings new values; standard input\n"
+    "                         may stay open (Ctrl+C or SIGTERM ends)\n";
 
 void PrintAlerts(ExcelHost& host, std::ostream& err) {
     for (const Alert& alert : host.Alerts()) err << "alert: " << alert.text << "\n";
     host.ClearAlerts();
 }
 
-// Waits up to `wait` for RTD servers to bring new values, and prints the cells they change.
-void PrintRtdChanges(ExcelHost& host, std::ostream& out, std::ostream& err, std::chrono::milliseconds wait) {
-    if (!host.WaitForRtdUpdate(wait)) return;
-    for (const auto& [cell, value] : host.RefreshRtd())
+void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
+    for (const auto& [cell, value] : cells)
         out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n" << std::flush;
-    PrintAlerts(host, err);
 }
+
+// The watch: prints the cells RTD servers change, and now and then asks the servers whether they
+// still run (the cells of one that went away change to #N/A).
+class RtdWatch {
+  public:
+    RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+    // Waits up to `wait` for new values and prints what changed.
+    void Step(std::chrono::milliseconds wait) {
+        if (host_.WaitForRtdUpdate(wait)) {
+            PrintCells(host_.RefreshRtd(), out_);
+            PrintAlerts(host_, err_);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextHeartbeat_) return;
+        nextHeartbeat_ = now + kHeartbeatInterval;
+        PrintCells(host_.CheckRtdServers(), out_);
+    }
+
+  private:
+    static constexpr std::chrono::seconds kHeartbeatInterval{2};
+    ExcelHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point nextHeartbeat_ = std::chrono::steady_clock::now() + kHeartbeatInterval;
+};
 
 // A fresh installation: no COM add-in is registered yet. The loader library's own registration
 // (what its installer runs) registers it as Excel's COM add-in, and the bridge beside it; true
@@ -177,6 +206,7 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     }
     PrintAlerts(host, err);
 
+    RtdWatch rtdWatch(host, out, err);
     int row = 0;
     // A value stands beside its cell address once there is more than one cell to tell apart.
     auto evaluate = [&](const std::string& formula, bool labelled) {
@@ -216,14 +246,14 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
                 std::vector<std::string> lines;
                 if (inputOpen) inputOpen = input->Take(lines, std::chrono::milliseconds(0));
                 for (const std::string& line : lines) evaluate(line, given++ > 0);
-                PrintRtdChanges(host, out, err, std::chrono::milliseconds(inputOpen ? 50 : 200));
+                rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
             }
             watch = false;
         }
         FinishInputReader(std::move(input));
     }
 
-    while (watch && !stop.load()) PrintRtdChanges(host, out, err, std::chrono::milliseconds(200));
+    while (watch && !stop.load()) rtdWatch.Step(std::chrono::milliseconds(200));
     comAddins.Shutdown();
     host.Unload();
     PrintAlerts(host, err);

@@ -99,6 +99,22 @@ bool ProgramProcess::WaitForLine(const std::string& line, std::chrono::milliseco
     return false;
 }
 
+const std::string& ProgramProcess::ReadToEnd(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || out_ < 0) break;
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[512];
+        const ssize_t n = read(out_, chunk, sizeof(chunk));
+        if (n <= 0) break;
+        pending_.append(chunk, static_cast<std::size_t>(n));
+        output_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return output_;
+}
+
 void ProgramProcess::DrainError() {
     char chunk[512];
     ssize_t n = 0;

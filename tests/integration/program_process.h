@@ -32,6 +32,8 @@ class ProgramProcess {
     std::string ReadLine(std::chrono::milliseconds timeout);
     // Reads lines until one equals `line` (true) or the time is up; every line read is kept.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout);
+    // Reads standard output to its end (or the deadline); everything it held.
+    const std::string& ReadToEnd(std::chrono::milliseconds timeout);
     // Everything read from standard output so far, and standard error as far as it came.
     const std::string& OutputSoFar() const { return output_; }
     std::string ErrorSoFar();

@@ -40,6 +40,29 @@ std::string CsvAnswer(const std::string& price) {
            price + ",51234567,189,1.1,0.582\n";
 }
 
+// The process of a program that COM started for this test: its name and the test's home in its
+// environment; 0 when none runs.
+pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home) {
+    const std::string wanted = "JOV_HOME=" + home.string();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string comm = jov::test::ReadTextFile(entry.path() / "comm");
+        if (comm.substr(0, comm.find('\n')) != name) continue;
+        const std::string environment = jov::test::ReadTextFile(entry.path() / "environ");
+        std::size_t at = 0;
+        while (at < environment.size()) {
+            const std::size_t end = environment.find('\0', at);
+            if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, wanted) == 0)
+                return static_cast<pid_t>(std::stol(pid));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+    }
+    return 0;
+}
+
 class UserRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -136,6 +159,53 @@ TEST_F(UserRoadTest, WatchedCellFollowsTheEngineAwayAndBack) {
     SetPrice("191.5");
     StartEngine("engine-again.out");
     ASSERT_TRUE(watch_->WaitForLine("A1\t191.5", seconds(30))) << Diagnosis();
+}
+
+// The bridge dies while a price is watched: the cell shows an error text instead of the price
+// that no longer moves.
+TEST_F(UserRoadTest, WatchedCellShowsAnErrorWhenTheBridgeDies) {
+    StartEngine();
+    StartWatch();
+    ShowsThePrice();
+    const pid_t bridge = ProcessOfThisHome("jov2Bridge", home_);
+    ASSERT_GT(bridge, 0);
+    ASSERT_EQ(kill(bridge, SIGKILL), 0);
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#N/A", seconds(10))) << Diagnosis();
+    // A new evaluation starts a new bridge.
+    ProgramProcess again(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+    EXPECT_EQ(again.ReadLine(seconds(30)), "#jov");
+    EXPECT_TRUE(again.WaitForLine("A1\t190.25", seconds(30))) << again.OutputSoFar();
+}
+
+// The README's and `jovsheet --help`'s examples, on a fresh install without provider keys.
+TEST_F(UserRoadTest, ReadmeExamplesAnswerAsShown) {
+    const char* convert = "=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")";
+    {
+        ProgramProcess call(JOV_SHEET_PROGRAM, {convert});
+        EXPECT_EQ(call.ReadLine(seconds(30)), "AAPL  240119C00150000[SMART,OPT,USD]") << call.ErrorSoFar();
+    }
+    {
+        ProgramProcess help(JOV_SHEET_PROGRAM, {"--help"});
+        const std::string& text = help.ReadToEnd(seconds(10));
+        EXPECT_NE(text.find(std::string("example: jovsheet '") + convert + "'"), std::string::npos) << text;
+        EXPECT_NE(text.find("prints AAPL  240119C00150000[SMART,OPT,USD]"), std::string::npos) << text;
+    }
+    {
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetStringOption(260, L"");
+    }
+    StartEngine();
+    struct Example {
+        const char* formula;
+        const char* answer;
+    };
+    for (const Example& example : {Example{kPriceFormula, "A1\t#SOURCE_NOT_SUBSCRIBED"},
+                                   Example{"=jovPrice(\"MSFT\",\"YAHOO\")", "A1\t#INVALID_DATASOURCE"}}) {
+        ProgramProcess watch(JOV_SHEET_PROGRAM, {"--watch", example.formula});
+        EXPECT_EQ(watch.ReadLine(seconds(30)), "#jov") << example.formula;
+        EXPECT_TRUE(watch.WaitForLine(example.answer, seconds(30))) << example.formula << "\n" << watch.OutputSoFar();
+    }
 }
 
 // A stopped engine (alive, answering nothing) holds no formula for long: a new jovsheet call
