@@ -125,3 +125,11 @@ double ParseNumber(const CString& source) {
     if (consumed != static_cast<int>(number.size())) return 0.0;
     return parenthesised ? -value : value;
 }
+
+CString FormatNumberTrimmed(double value) {
+    CString text;
+    text.Format(L"%f", value);
+    text.TrimRight(L'0');
+    if (text.Right(1) == L".") text.Truncate(text.GetLength() - 1);
+    return text;
+}

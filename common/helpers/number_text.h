@@ -1,5 +1,5 @@
 #pragma once
-// Reading numbers out of provider and user texts. Built into the engine and the client programs
+// Reading numbers out of provider and user texts, and writing them back short. Built into the engine and the client programs
 // alike, so that every program reads a number text the same way.
 
 #include "platform/win/cstring.h"
@@ -14,3 +14,7 @@ double ParseNumber(const CString& text);
 // space, a sign, digits with a '.' decimal point, an exponent, "inf" and "nan". `consumed`
 // receives the number of characters read (0 when no number starts the text).
 double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr);
+
+// "%f" with trailing zeros and then a trailing point removed: 100 gives "100", 2.5 "2.5",
+// 0.0000001 "0".
+CString FormatNumberTrimmed(double value);
