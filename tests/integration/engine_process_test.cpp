@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,6 +244,46 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     EXPECT_EQ(history.GetStatus(), kStatusHistoricNotReady);
     client.Disconnect();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+}
+
+// An engine that dies under its client: the next request comes back unanswered (never as zeros
+// taken for an answer), the link counts as lost, and the client attaches to a new engine once
+// one runs, without starting one itself.
+TEST_F(EngineProcessTest, ClientNoticesADeadEngineAndReattachesToANewOne) {
+    RegisterEngineForCom();
+    CJOVEngineDriver client;
+    ASSERT_TRUE(client.Connect(nullptr));
+    enginePid_ = EnginePid();
+    auto quote = [] {
+        auto request = std::make_unique<CRequestArray>();
+        request->SetRowCount(1);
+        request->CreateHeader(kRequestField, L"IBM", 0, 0);
+        request->AddRow(100, 0);
+        return request;
+    };
+    EXPECT_TRUE(client.GetGroupInfo(*quote()));
+    const int links = client.GetLinkCount();
+
+    ASSERT_EQ(kill(enginePid_, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+    EXPECT_FALSE(client.GetGroupInfo(*quote()));
+    EXPECT_TRUE(client.IsEngineGone());
+    EXPECT_FALSE(client.IsConnected());
+    std::filesystem::remove(home_ / "engine.pid");
+    EXPECT_FALSE(client.Reattach()) << "no engine runs, and a reattaching client starts none";
+    EXPECT_FALSE(std::filesystem::exists(home_ / "engine.pid"));
+
+    const std::filesystem::path output = home_ / "again.out";
+    enginePid_ = Spawn({}, output);
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return client.Reattach(); }, milliseconds(10000)));
+    EXPECT_EQ(client.GetLinkCount(), links + 1);
+    EXPECT_FALSE(client.IsEngineGone());
+    auto again = quote();
+    EXPECT_TRUE(client.GetGroupInfo(*again));
+    EXPECT_EQ(again->GetStatus(), kStatusSourceRefused);
+    EXPECT_TRUE(boxes_.empty()) << "a lost engine is no message box";
+    client.Disconnect();
 }
 
 TEST_F(EngineProcessTest, StopSignalTellsClientsThatHaveNotSignedOffAndEndsTheEngine) {

@@ -215,7 +215,10 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     {
         ProgramProcess first(JOV_SHEET_PROGRAM, {kPriceFormula});
         EXPECT_EQ(first.ReadLine(seconds(30)), "#jov") << EngineOutput();
+        EXPECT_NE(first.WaitForExit(seconds(30)), -1);
     }
+    // The first call's bridge has gone with its host.
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
     engine_->Signal(SIGSTOP);
     const auto started = std::chrono::steady_clock::now();
     ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
