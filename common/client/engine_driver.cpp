@@ -129,7 +129,9 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
     while (!(attached = tryAttach())) {
         // No registered engine program: nothing to wait for.
         if (failure == REGDB_E_CLASSNOTREG) break;
-        if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs) >= deadline) break;
+        // Another attempt only when it can run its course before the deadline.
+        if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) > deadline)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
     }
     if (attached && !Advise()) {

@@ -51,8 +51,8 @@ class CJOVEngineDriver : public COleDispatchDriver {
     // The whole sign-on (finding or starting the engine, subscribing the sink) ends within this
     // time, give or take one call; each call of the sign-on waits at most kSignOnCallMs. Starting
     // an engine that is not yet running has its own limit (the server start time-out).
-    static constexpr int kSignOnLimitMs = 4000;
-    static constexpr int kSignOnCallMs = 1500;
+    static constexpr int kSignOnLimitMs = 2500;
+    static constexpr int kSignOnCallMs = 1000;
 
     CJOVEngineDriver() = default;
     ~CJOVEngineDriver() override;

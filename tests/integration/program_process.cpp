@@ -70,6 +70,21 @@ void ProgramProcess::CloseInput() {
     in_ = -1;
 }
 
+bool ProgramProcess::ReadMore(Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || out_ < 0) return false;
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[512];
+        const ssize_t n = read(out_, chunk, sizeof(chunk));
+        if (n <= 0) return false;
+        pending_.append(chunk, static_cast<std::size_t>(n));
+        output_.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
 std::string ProgramProcess::ReadLine(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -78,15 +93,7 @@ std::string ProgramProcess::ReadLine(std::chrono::milliseconds timeout) {
             pending_.erase(0, nl + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || out_ < 0) return {};
-        pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char chunk[512];
-        const ssize_t n = read(out_, chunk, sizeof(chunk));
-        if (n <= 0) return {};
-        pending_.append(chunk, static_cast<std::size_t>(n));
-        output_.append(chunk, static_cast<std::size_t>(n));
+        if (!ReadMore(deadline)) return {};
     }
 }
 
@@ -101,16 +108,7 @@ bool ProgramProcess::WaitForLine(const std::string& line, std::chrono::milliseco
 
 const std::string& ProgramProcess::ReadToEnd(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || out_ < 0) break;
-        pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char chunk[512];
-        const ssize_t n = read(out_, chunk, sizeof(chunk));
-        if (n <= 0) break;
-        pending_.append(chunk, static_cast<std::size_t>(n));
-        output_.append(chunk, static_cast<std::size_t>(n));
+    while (ReadMore(deadline)) {
     }
     return output_;
 }

@@ -43,6 +43,9 @@ class ProgramProcess {
     int WaitForExit(std::chrono::milliseconds timeout);
 
   private:
+    // Reads what standard output holds, waiting until the deadline for something; false at the
+    // deadline or the end of the output.
+    bool ReadMore(std::chrono::steady_clock::time_point deadline);
     void DrainError();
 
     pid_t pid_ = -1;
