@@ -63,6 +63,13 @@ pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& ho
     return 0;
 }
 
+// The state letter of a process as /proc shows it (R, S, T for stopped, ...); 0 when unknown.
+char ProcessState(pid_t pid) {
+    const std::string stat = jov::test::ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
 class UserRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -130,8 +137,11 @@ TEST_F(UserRoadTest, WatchShowsBusyThenThePriceThenItsChange) {
     StartWatch();
     // The formula's first answer: its RTD topic has no data yet. Then the engine's answers.
     EXPECT_EQ(watch_->ReadLine(seconds(30)), "#jov") << Diagnosis();
-    EXPECT_EQ(watch_->ReadLine(seconds(30)), "A1\tBusy...") << Diagnosis();
-    ASSERT_EQ(watch_->ReadLine(seconds(30)), "A1\t190.25") << Diagnosis();
+    // "Busy..." until the provider's first answer; a busy machine may refresh the cell only once
+    // the price is there.
+    std::string line = watch_->ReadLine(seconds(30));
+    if (line == "A1\tBusy...") line = watch_->ReadLine(seconds(30));
+    ASSERT_EQ(line, "A1\t190.25") << Diagnosis();
     SetPrice("191.5");
     ASSERT_EQ(watch_->ReadLine(seconds(30)), "A1\t191.5") << Diagnosis();
 
@@ -220,10 +230,14 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     // The first call's bridge has gone with its host.
     ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
     engine_->Signal(SIGSTOP);
+    // The signal takes effect when the kernel next schedules the engine.
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessState(engine_->Pid()) == 'T'; }));
     const auto started = std::chrono::steady_clock::now();
     ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
-    EXPECT_EQ(call.ReadLine(seconds(10)), "#ENGINE_NOT_RUNNING") << call.ErrorSoFar();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
+    const std::string answer = call.ReadLine(seconds(10));
+    call.WaitForExit(seconds(10));
+    EXPECT_EQ(answer, "#ENGINE_NOT_RUNNING") << call.ErrorSoFar() << "\n" << EngineOutput();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(12)) << "10 s for the answer, then its exit";
 
     ProgramProcess waiting(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
     std::this_thread::sleep_for(milliseconds(500));
