@@ -63,11 +63,19 @@ pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& ho
     return 0;
 }
 
-// The state letter of a process as /proc shows it (R, S, T for stopped, ...); 0 when unknown.
-char ProcessState(pid_t pid) {
-    const std::string stat = jov::test::ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+// Whether every thread of the process is stopped (state T in /proc): a stop signal takes effect
+// thread by thread.
+bool ProcessStopped(pid_t pid) {
+    std::error_code ec;
+    int threads = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string stat = jov::test::ReadTextFile(task.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
+        ++threads;
+    }
+    return threads > 0;
 }
 
 class UserRoadTest : public ::testing::Test {
@@ -230,14 +238,19 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     // The first call's bridge has gone with its host.
     ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
     engine_->Signal(SIGSTOP);
-    // The signal takes effect when the kernel next schedules the engine.
-    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessState(engine_->Pid()) == 'T'; }));
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessStopped(engine_->Pid()); }));
     const auto started = std::chrono::steady_clock::now();
-    ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
-    const std::string answer = call.ReadLine(seconds(10));
-    call.WaitForExit(seconds(10));
-    EXPECT_EQ(answer, "#ENGINE_NOT_RUNNING") << call.ErrorSoFar() << "\n" << EngineOutput();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(12)) << "10 s for the answer, then its exit";
+    {
+        // The cell answers at once, or shows the text as soon as the bridge has found no engine.
+        ProgramProcess call(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+        const std::string first = call.ReadLine(seconds(10));
+        if (first != "#ENGINE_NOT_RUNNING") {
+            EXPECT_EQ(first, "#jov");
+            const auto left = std::chrono::duration_cast<milliseconds>(seconds(10) - (std::chrono::steady_clock::now() - started));
+            EXPECT_TRUE(call.WaitForLine("A1\t#ENGINE_NOT_RUNNING", left)) << call.OutputSoFar() << call.ErrorSoFar();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
+    }
 
     ProgramProcess waiting(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
     std::this_thread::sleep_for(milliseconds(500));
