@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
+#include "engine/options/global_options.h"
 #include "platform/com/class_registration.h"
+#include "platform/win/registry_key.h"
 
 namespace jov::test {
 
@@ -54,6 +56,18 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home) {
     const std::filesystem::path file = home / "engine.pid";
     WaitFor([&] { return !ReadTextFile(file).empty(); }, milliseconds(5000));
     return static_cast<pid_t>(std::stol("0" + ReadTextFile(file)));
+}
+
+void PointEngineAtFakeEodhd(const std::string& baseUrl, const std::string& key) {
+    CRegKey settings;
+    if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") == ERROR_SUCCESS)
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+    CGlobalOptions options;
+    options.Initialize();
+    const std::string url = baseUrl + "/";
+    options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
+    options.SetStringOption(260, CString(std::wstring(key.begin(), key.end()).c_str()));
+    options.SetLongOption(254, 1);
 }
 
 void EndEngine(pid_t pid) {

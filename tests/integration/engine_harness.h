@@ -35,6 +35,11 @@ HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::fil
 // 0 when it did not within five seconds.
 pid_t RegisteredEnginePid(const std::filesystem::path& home);
 
+// The settings an engine reads at its start to poll a fake EODHD server: no public time server,
+// the fake's address, the key (stored as the options store keeps keys, protected) and the
+// shortest poll interval a user can set (one minute).
+void PointEngineAtFakeEodhd(const std::string& baseUrl, const std::string& key);
+
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
 

@@ -29,7 +29,6 @@ using jov::test::ProgramProcess;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr const char* kProviderKey = "eodhd-road-key-5f3a";
 constexpr const char* kPriceFormula = "=jovPrice(\"AAPL\",\"EODHD\")";
 
@@ -82,16 +81,10 @@ class UserRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = jov::test::TestHome();
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
+        jov::test::PointEngineAtFakeEodhd(fake_.BaseUrl(), kProviderKey);
+        // The shortest poll a user can set is one minute; the test's seam polls every second.
         CGlobalOptions options;
         options.Initialize();
-        const std::string url = fake_.BaseUrl() + "/";
-        options.SetStringOption(904, CString(std::wstring(url.begin(), url.end()).c_str()));
-        options.SetStringOption(260, CString(std::wstring(kProviderKey, kProviderKey + std::strlen(kProviderKey)).c_str()));
-        options.SetLongOption(254, 1);
-        // The shortest poll a user can set is one minute; the test's seam polls every second.
         options.SetLongOption(jov::options::ids::kPollSecondsForTests, 1);
         SetPrice("190.25");
     }
