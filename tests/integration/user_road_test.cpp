@@ -1,4 +1,4 @@
-// The road as a user walks it, every piece a real process started as the README says: the
+// The road as a user walks it, every program a real process started as the README says: the
 // engine as `make run` starts it, `jovsheet` as typed in a second terminal, nothing registered
 // beforehand, a fake EODHD server on 127.0.0.1 as the provider.
 
