@@ -12,6 +12,7 @@
 #include "addin-loader/new_processing.h"
 #include "common/addin_seam/loader_interface.h"
 #include "common/client/engine_driver.h"
+#include "common/client/engine_ids.h"
 #include "platform/excel/excel_application.h"
 #include "platform/win/cstring.h"
 
@@ -38,7 +39,7 @@ class CAddinCommon : public CSinkCallBack {
     // again (each try can take the client's whole connection time).
     static constexpr unsigned kReconnectPauseMs = 30000;
     // The answer of a direct request when no engine answers.
-    static constexpr const wchar_t* kEngineUnavailableText = L"#ENGINE_NOT_RUNNING";
+    static constexpr const wchar_t* kEngineUnavailableText = kEngineNotRunningText;
 
     CAddinCommon(const CString& addinFileName, const CString& bridgeProgId, const CString& inprocProgId);
     ~CAddinCommon() override;

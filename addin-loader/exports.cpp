@@ -98,7 +98,11 @@ HRESULT DllCanUnloadNow() {
     return idle ? S_OK : S_FALSE;
 }
 
-HRESULT DllRegisterServer() { return RegisterLoader(LoaderLibraryPath()); }
+HRESULT DllRegisterServer() {
+    const HRESULT hr = RegisterLoader(LoaderLibraryPath());
+    if (SUCCEEDED(hr)) RegisterBridgeBeside(LoaderLibraryPath());
+    return hr;
+}
 
 HRESULT DllUnregisterServer() { return UnregisterLoader(); }
 

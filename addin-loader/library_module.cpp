@@ -1,5 +1,6 @@
 #include "addin-loader/library_module.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "addin-loader/addin_common.h"
@@ -7,7 +8,9 @@
 #include "common/options/global_options_lite.h"
 #include "platform/com/com_runtime.h"
 #include "platform/excel/message_hook.h"
+#include "platform/win/file_system.h"
 #include "platform/win/library.h"
+#include "platform/win/registry_key.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/mutex.h"
@@ -17,6 +20,16 @@ namespace {
 std::unique_ptr<CGlobalOptionsLite>& Options() {
     static std::unique_ptr<CGlobalOptionsLite> options;
     return options;
+}
+
+constexpr const wchar_t* kBridgeProgIdForRegistration = L"jov2Bridge.Bridge";
+constexpr const char* kBridgeProgramName = "jov2Bridge";
+constexpr int kRegisterTimeoutMs = 10000;
+
+CString GuidText(REFGUID guid) {
+    wchar_t buffer[40] = {};
+    StringFromGUID2(guid, buffer, 40);
+    return CString(buffer);
 }
 
 int g_hook = 0;
@@ -37,7 +50,41 @@ LoadTimeObjects& Objects() {
     return objects;
 }
 
+// The default value of a key under HKEY_CLASSES_ROOT; empty when there is none.
+CString ClassesKeyDefault(const CString& key) {
+    CRegKey handle;
+    CString value;
+    if (handle.Open(HKEY_CLASSES_ROOT, key, KEY_READ) != ERROR_SUCCESS) return CString();
+    if (handle.QueryStringValue(nullptr, value) != ERROR_SUCCESS) return CString();
+    return value;
+}
+
+bool NamesExistingFile(const CString& path) {
+    std::error_code ignored;
+    return !path.IsEmpty() && std::filesystem::is_regular_file(jov::NativePath(path), ignored);
+}
+
+// What an installer would have registered, done by the loader's first start in a process: its
+// own COM add-in class for this library, and the bridge beside it.
+void RegisterOnFirstStart() {
+    const CString library = LoaderLibraryPath();
+    if (ClassesKeyDefault(CString(L"CLSID\\") + kConnectClsid + L"\\InprocServer32") != library)
+        RegisterLoader(library);
+    RegisterBridgeBeside(library);
+}
+
 }  // namespace
+
+void RegisterBridgeBeside(const CString& libraryPath) {
+    CLSID bridge{};
+    const bool bridgeKnown =
+        CLSIDFromProgID(kBridgeProgIdForRegistration, &bridge) == S_OK &&
+        NamesExistingFile(ClassesKeyDefault(L"CLSID\\" + GuidText(bridge) + L"\\LocalServer32"));
+    if (bridgeKnown) return;
+    const std::filesystem::path program = jov::NativePath(libraryPath).parent_path() / kBridgeProgramName;
+    std::error_code ignored;
+    if (std::filesystem::exists(program, ignored)) jov::RunProgramToEnd(program, {"/RegServer"}, kRegisterTimeoutMs);
+}
 
 CString LoaderLibraryPath() {
     static const int anchor = 0;
@@ -51,6 +98,7 @@ void StartLibrary() {
     if (Options()) return;
     // The library's calls through COM run in the host's single-threaded apartment, which the
     // host entered on this thread before loading the library.
+    RegisterOnFirstStart();
     Options() = std::make_unique<CGlobalOptionsLite>();
     Options()->Initialize();
     TheAddin().SetOptions(Options().get());

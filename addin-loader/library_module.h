@@ -22,6 +22,10 @@ void StartLibrary();
 CGlobalOptionsLite* LibraryOptions();
 void DeleteLibraryOptions();
 
+// The bridge program beside the loader library registers itself (its register switch) unless a
+// registration naming an existing program is found: what the installer would have done.
+void RegisterBridgeBeside(const CString& libraryPath);
+
 // Loads the add-in library at the path and binds its CallRTD; null when either fails.
 CallRtdFunction BindCallRtd(const CString& path, void** module);
 

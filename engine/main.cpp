@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include <iostream>
+
 #include "engine/app/engine_app.h"
+#include "engine/app/terminal_switches.h"
 #include "engine/app/engine_globals.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
@@ -30,9 +33,14 @@ int main(int argc, char** argv) {
     SetGlobalOptions(&options);
     std::vector<CString> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(jov::WideFromUtf8(argv[i]).c_str());
-    // The engine's main status log goes to standard output as well (the console of an engine run
-    // in the foreground).
-    GetStatusLog(9999)->echoToStdout = true;
+    const CTerminalSwitches switches = CTerminalSwitches::Read(arguments);
+    if (const int code = AnswerTerminalSwitches(switches, std::cout, std::cerr); code >= 0) {
+        SetGlobalOptions(nullptr);
+        return code;
+    }
+    // The engine echoes its status logs to its standard output: the console of an engine run in
+    // the foreground, the log file of one that COM started for a client.
+    EchoStatusLogs(GetStatusLogs());
 
     int exitCode = 0;
     {

@@ -1,6 +1,10 @@
 #include "rtd-bridge/bridge_app.h"
 
+#include "common/client/engine_ids.h"
 #include "common/options/global_options_lite.h"
+#include "common/rtd/rtd_topic_store.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
@@ -115,10 +119,20 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
     CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;
     if (!store) return;
     store->ConnectTopic(static_cast<int>(topicId), strings, getNewValues, value);
+    // A topic that waits for data no engine can give says so at once.
+    if (value && value->vt == VT_R8 && value->dblVal == CRTDTopicStore::kPendingValue && !EngineReachable()) {
+        VariantClear(value);
+        value->vt = VT_BSTR;
+        value->bstrVal = SysAllocString(kEngineNotRunningText);
+    }
     // The store keeps the handle in the context, which only this thread touches; the data threads
     // read the published copy.
     m_shared.engineHandle.store(m_shared.context.connectionNumber);
 }
+
+// The application's own engine client signs on when Excel starts the server; the workers notice
+// an engine that goes away later.
+bool Cjov2BridgeApp::EngineReachable() const { return m_pEngine && m_pEngine->IsConnected(); }
 
 void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {
     CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;

@@ -44,6 +44,7 @@ class Cjov2BridgeApp : public CWinApp {
     void CollectChanges(LONG* topicCount, SAFEARRAY** array);
     void DisconnectTopic(LONG topicId);
     void ResetFallback();
+    bool EngineReachable() const;
     void ReleaseCallback();
     // Signs the application's engine client off and ends the message loop.
     void ShutdownBridge();

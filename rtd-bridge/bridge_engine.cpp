@@ -1,5 +1,7 @@
 #include "rtd-bridge/bridge_engine.h"
 
+#include <chrono>
+
 #include "common/client/engine_driver.h"
 
 namespace {
@@ -11,21 +13,31 @@ class CBridgeEngineDriver final : public CBridgeEngine {
     ~CBridgeEngineDriver() override { Disconnect(); }
     bool Connect() override {
         if (m_driver.IsConnected()) return true;
+        if (m_driver.GetLinkCount() > 0) {
+            // The engine went away: look for a new one now and then, without starting one.
+            const auto now = std::chrono::steady_clock::now();
+            if (now < m_nextReattach) return false;
+            m_nextReattach = now + std::chrono::milliseconds(kReattachPauseMs);
+            return m_driver.Reattach();
+        }
         // The bridge's threads connect at once; activation starts one engine between them.
         return m_driver.Connect(&m_owner);
     }
+    int GetLinkCount() const override { return m_driver.GetLinkCount(); }
     bool IsConnected() const override { return m_driver.IsConnected(); }
     short PassMessage(long code, const CString& text, CString& text2, double& value) override {
         return m_driver.PassMessage(code, text, text2, value);
     }
-    void GetGroupInfo(CRequestArray& request) override { m_driver.GetGroupInfo(request); }
+    bool GetGroupInfo(CRequestArray& request) override { return m_driver.GetGroupInfo(request); }
     bool IsEngineGone() const override { return m_driver.IsEngineGone(); }
     void Disconnect() override {
         if (m_driver.IsConnected()) m_driver.Disconnect();
     }
 
   private:
+    static constexpr int kReattachPauseMs = 1000;
     CSinkCallBack m_owner;
+    std::chrono::steady_clock::time_point m_nextReattach{};
     CJOVEngineDriver m_driver;
 };
 

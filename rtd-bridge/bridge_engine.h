@@ -13,13 +13,17 @@
 class CBridgeEngine : public CRTDEngineLink {
   public:
     // Attaches to or starts the engine; false when it cannot be reached (the client has said so).
+    // Once connected, a client whose engine died or stopped responding attaches to a newly
+    // started engine here, but starts none itself.
     virtual bool Connect() = 0;
-    // Blocks until the engine has answered into the request; returns at once, unanswered, when the
-    // engine is gone.
-    virtual void GetGroupInfo(CRequestArray& request) = 0;
+    // Blocks until the engine has answered into the request: true. False, with the request as it
+    // was sent, when the engine is gone, died during the call or does not respond.
+    virtual bool GetGroupInfo(CRequestArray& request) = 0;
     virtual void Disconnect() = 0;
-    // The engine announced its exit: requests come back unanswered.
+    // The engine announced its exit or was found dead: requests come back unanswered.
     virtual bool IsEngineGone() const = 0;
+    // Counts the links to an engine made so far: a new one asks for a new sign-on.
+    virtual int GetLinkCount() const { return IsConnected() ? 1 : 0; }
 
     void SetConnectionNumber(int number) override { m_nConnection = number; }
     int GetConnectionNumber() const { return m_nConnection; }

@@ -15,8 +15,7 @@ bool CBridgeCounters::Fetch(CBridgeEngine& engine) {
     request.SetRowCount(kRows);
     if (!request.CreateHeader(kRequestSettingsCounters, L"NEWPROCESSING", -1, 0)) return false;
     for (int row = 1; row <= kRows; ++row) request.AddRow(0, 0);
-    engine.GetGroupInfo(request);
-    if (engine.IsEngineGone() || !engine.IsConnected()) return false;
+    if (!engine.GetGroupInfo(request) || engine.IsEngineGone()) return false;
     for (int row = 1; row <= kRows; ++row)
         Set(row, static_cast<std::uint32_t>(static_cast<long long>(request.GetRowNumber(row))));
     // The rows were built holding integers: an engine that tells the sequence writes a double.

@@ -6,6 +6,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
 #include "common/catalogue/request_kind.h"
+#include "common/client/engine_ids.h"
 #include "common/options/global_options_lite.h"
 #include "common/rtd/topic_info.h"
 #include "platform/com/bstr.h"
@@ -114,12 +115,15 @@ bool CBridgeWorker::Tick() {
     EnsureEngine();
     if (!m_engine->IsConnected() && !Stopping() && m_shared.engineStarted.load()) m_engine->Connect();
     const int handle = m_shared.engineHandle.load();
+    // A new link (an engine started again) needs a sign-on of its own.
+    if (m_engine->GetLinkCount() != m_nLinkSignedOn) m_bSignedOn = false;
     if (!m_bSignedOn && handle > 0 && m_engine->IsConnected()) {
         CString text2 = m_signOnText;
         double number = handle;
         m_engine->PassMessage(2000, m_shared.clientName, text2, number);
         m_engine->SetConnectionNumber(static_cast<int>(number));
         m_bSignedOn = true;
+        m_nLinkSignedOn = m_engine->GetLinkCount();
     }
     if (Stopping()) {
         if (m_engine->IsConnected()) {
@@ -683,11 +687,14 @@ void CBridgeWorker::SendAndRoute(CRequestArray& request, bool symbolRequest) {
     // The engine reads as many item rows as the header announces.
     request.SetCellInt(5, 0, rows);
     EnsureEngine();
-    m_engine->GetGroupInfo(request);
+    const bool answered = m_engine->GetGroupInfo(request);
     ++m_nRequests;
-    // Without an engine the answer cells still hold the zeros the rows were built with: the
-    // topics keep the values they have rather than show those zeros.
-    if (!m_engine->IsConnected() || m_engine->IsEngineGone()) return;
+    // Unanswered, the answer cells still hold the zeros the rows were built with: the topics
+    // show that no engine answers instead, never those zeros and never their old values.
+    if (!answered) {
+        if (!m_shared.engineStarted.load()) return;
+        for (LONG row = 1; row <= rows; ++row) request.SetAnswerText(row, kEngineNotRunningText);
+    }
     for (LONG row = 1; row <= rows; ++row) {
         if (symbolRequest && Stopping()) break;
         VARIANT reference = CellOf(request, 8, row);

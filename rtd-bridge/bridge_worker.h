@@ -121,6 +121,7 @@ class CBridgeWorker {
     std::unique_ptr<CBridgeEngine> m_engine;
     const wchar_t* m_signOnText;
     bool m_bSignedOn = false;
+    int m_nLinkSignedOn = 0;
     bool m_bBusy = false;
     int m_nDayPasses = 0;
     std::uint32_t m_nPassSequence = 0;

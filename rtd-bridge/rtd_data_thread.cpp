@@ -118,12 +118,14 @@ bool CRTDDataThread::OnTick() {
     if (!m_pEngine) m_pEngine = MakeBridgeEngine();
     if (!m_pEngine->IsConnected() && !m_bStop.load() && m_shared.engineStarted.load()) m_pEngine->Connect();
     const int handle = m_shared.engineHandle.load();
+    if (m_pEngine->GetLinkCount() != m_nLinkSignedOn) m_bSignedOn = false;
     if (!m_bSignedOn && handle > 0 && m_pEngine->IsConnected()) {
         CString text2 = L"thread";
         double number = handle;
         m_pEngine->PassMessage(2000, m_shared.clientName, text2, number);
         m_pEngine->SetConnectionNumber(static_cast<int>(number));
         m_bSignedOn = true;
+        m_nLinkSignedOn = m_pEngine->GetLinkCount();
     }
     if (m_bStop.load()) {
         if (m_pEngine->IsConnected()) {

@@ -71,6 +71,7 @@ class CRTDDataThread : public CWinThread {
     bool m_bBusy = false;
     std::atomic<bool> m_bStop{false};
     bool m_bSignedOn = false;
+    int m_nLinkSignedOn = 0;
     int m_nPacing = 0;
     std::atomic<int> m_nFallback{0};
     int m_nChecks = 0;

@@ -1,11 +1,16 @@
 #include "common/client/engine_driver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "common/client/engine_ids.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/connection.h"
+#include "platform/com/hresults.h"
+#include "platform/com/ole_exception.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
 #include "platform/win/message_box.h"
@@ -36,12 +41,61 @@ void CSinkForJOVEng1::OnFireEventOne(short code, const CString& text) {
 
 CJOVEngineDriver::~CJOVEngineDriver() {
     if (m_pSink) {
+        m_pSink->ForgetDriver();
         m_pSink->ExternalRelease();
         m_pSink = nullptr;
     }
 }
 
+namespace {
+
+// Calls made while signing on wait less than the usual call time-out: a stopped engine accepts
+// connections but answers nothing. The time-out is the process's, so the shorter one holds while
+// any thread of the process signs on, and the usual one comes back after the last.
+class CSignOnCallLimit {
+  public:
+    CSignOnCallLimit() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Active()++ == 0) {
+            Saved() = jov::com::CallTimeout();
+            jov::com::SetCallTimeout(std::min(Saved(), CJOVEngineDriver::kSignOnCallMs));
+        }
+    }
+    ~CSignOnCallLimit() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (--Active() == 0) jov::com::SetCallTimeout(Saved());
+    }
+    CSignOnCallLimit(const CSignOnCallLimit&) = delete;
+    CSignOnCallLimit& operator=(const CSignOnCallLimit&) = delete;
+
+  private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static int& Active() {
+        static int active = 0;
+        return active;
+    }
+    static int& Saved() {
+        static int saved = 0;
+        return saved;
+    }
+};
+
+}  // namespace
+
 bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
+    m_pOwner = owner;
+    return Attach(true, true);
+}
+
+bool CJOVEngineDriver::Reattach() { return Attach(false, false); }
+
+bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
+    DropLink();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignOnLimitMs);
+    CSignOnCallLimit limit;
     HRESULT failure = S_OK;
     auto tryAttach = [&]() -> bool {
         IUnknown* active = nullptr;
@@ -53,31 +107,57 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
             active->Release();
             if (m_lpDispatch) return true;
         }
+        if (!mayStart) {
+            // Only an engine that serves its class already: nothing is started.
+            IClassFactory* factory = nullptr;
+            failure = jov::com::ConnectToClassObject(CLSID_jovEng1Document, IID_IClassFactory,
+                                                      reinterpret_cast<void**>(&factory));
+            if (failure != S_OK || !factory) return false;
+            IDispatch* dispatch = nullptr;
+            failure = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+            factory->Release();
+            if (failure != S_OK || !dispatch) return false;
+            AttachDispatch(dispatch);
+            return true;
+        }
         COleException error(S_OK);
         if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
         failure = error.m_sc;
         return false;
     };
     bool attached = false;
-    for (int attempt = 0; attempt < kConnectAttempts && !attached; ++attempt) {
-        attached = tryAttach();
-        if (!attached) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+    while (!(attached = tryAttach())) {
+        // No registered engine program: nothing to wait for.
+        if (failure == REGDB_E_CLASSNOTREG) break;
+        // Another attempt only when it can run its course before the deadline.
+        if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+    }
+    if (attached && !Advise()) {
+        failure = E_FAIL;
+        DropLink();
+        attached = false;
     }
     if (!attached) {
-        COleException error(S_OK);
-        attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
-        if (!attached) {
-            failure = error.m_sc;
+        if (reportFailure) {
             CString text;
             text.Format(L"JOVD Unable to create -> %x\n", static_cast<unsigned>(failure));
             AfxMessageBox(text);
-            return false;
         }
+        return false;
     }
     m_bConnected = true;
-    m_pSink = new CSinkForJOVEng1(this);
-    m_pOwner = owner;
+    m_bEngineGone = false;
+    m_bLinkLost = false;
+    ++m_nLinks;
+    return true;
+}
 
+// Subscribes the sink to the engine's events; a client that hears no events would miss the
+// engine's exit, so a refusal fails the sign-on.
+bool CJOVEngineDriver::Advise() {
+    if (!m_pSink) m_pSink = new CSinkForJOVEng1(this);
     IConnectionPointContainer* container = nullptr;
     if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)) ==
             S_OK &&
@@ -89,7 +169,18 @@ bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
         }
         container->Release();
     }
-    return true;
+    return m_bAdvised;
+}
+
+// Lets go of the engine without calling it when the link is known to be lost: a dead engine has
+// nothing to unsubscribe, a stopped one would hold the caller.
+void CJOVEngineDriver::DropLink() {
+    if (m_lpDispatch || m_bAdvised || m_pSink) Disconnect();
+    m_bLinkLost = false;
+}
+
+void CJOVEngineDriver::NoteCallFailure(HRESULT hr) {
+    if (jov::com::IsDisconnected(hr) || hr == RPC_E_TIMEOUT) m_bLinkLost = true;
 }
 
 void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
@@ -105,7 +196,7 @@ void CJOVEngineDriver::ReportDispatchException(COleDispatchException* e) {
 
 short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text,
                                       CString& text2, double& value) {
-    if (!m_lpDispatch) return 0;
+    if (!m_lpDispatch || m_bLinkLost) return 0;
     BSTR first = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
     BSTR second = SysAllocStringLen(text2.GetString(), static_cast<UINT>(text2.GetLength()));
     double number = value;
@@ -128,6 +219,7 @@ short CJOVEngineDriver::CallWithTexts(DISPID dispid, bool withCode, long code, c
         e->Delete();
         result = 0;
     } catch (CException* e) {
+        NoteCallFailure(COleException::Process(e));
         e->Delete();
         result = 0;
     }
@@ -145,9 +237,9 @@ short CJOVEngineDriver::GetMiscInfo(const CString& key, CString& text, double& v
     return CallWithTexts(DISPID_GetMiscInfo, false, 0, key, text, value);
 }
 
-void CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
+bool CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
     request.SetStatus(0);
-    if (m_bEngineGone || !m_lpDispatch || !request.GetArray()) return;
+    if (IsEngineGone() || !m_lpDispatch || !request.GetArray()) return false;
     SAFEARRAY* array = request.GetArray();
     VARIANT requestArg;
     VariantInit(&requestArg);
@@ -178,13 +270,17 @@ void CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
     } catch (COleDispatchException* e) {
         ReportDispatchException(e);
         e->Delete();
+        return false;
     } catch (CException* e) {
+        NoteCallFailure(COleException::Process(e));
         e->Delete();
+        return false;
     }
+    return true;
 }
 
 void CJOVEngineDriver::Disconnect() {
-    if (m_bAdvised && m_lpDispatch) {
+    if (m_bAdvised && m_lpDispatch && !m_bLinkLost) {
         IConnectionPointContainer* container = nullptr;
         if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer,
                                          reinterpret_cast<void**>(&container)) == S_OK &&
@@ -199,11 +295,11 @@ void CJOVEngineDriver::Disconnect() {
     }
     m_bAdvised = false;
     if (m_pSink) {
+        m_pSink->ForgetDriver();
         m_pSink->ExternalRelease();
         m_pSink = nullptr;
     }
-    if (m_bConnected) {
-        ReleaseDispatch();
-        m_bConnected = false;
-    }
+    // A lost engine's reference is let go of as well: releasing sends no call that waits.
+    if (m_lpDispatch) ReleaseDispatch();
+    m_bConnected = false;
 }

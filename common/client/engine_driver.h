@@ -2,8 +2,11 @@
 // CJOVEngineDriver: the engine client that every program other than the engine holds. It
 // attaches to the engine's automation document (starting the engine through COM when none
 // runs), subscribes its sink to the engine's events, and forwards PassJOVMessage, GetMiscInfo
-// and GetGroupInfo. A COM failure of a call is shown in one message box and the call yields no
-// data. Once the engine has announced its exit, requests return at once unanswered.
+// and GetGroupInfo. An error the engine raises in a call is shown in one message box and the call
+// yields no data. Once the engine has announced its exit, or a call found it dead or not
+// responding, requests return at once unanswered and the link counts as lost: Reattach finds a
+// newly started engine. Signing on is bounded in time as a whole, so a stopped engine cannot
+// hold a client.
 //
 // A driver belongs to the thread that connected it and is used only there.
 
@@ -32,6 +35,8 @@ class CSinkForJOVEng1 : public CAutomationObject {
     // FireEventOne: "joveng exit" (exact case) marks the engine gone; the owner hears every event.
     void OnFireEventOne(short code, const CString& text);
     void GotEventOne(short code, const CString& text);
+    // The driver lets go of the sink: an event the engine still sends goes nowhere.
+    void ForgetDriver() { m_pDriver = nullptr; }
 
   protected:
     void* GetInterfaceHook(REFIID iid) override;
@@ -42,30 +47,46 @@ class CSinkForJOVEng1 : public CAutomationObject {
 
 class CJOVEngineDriver : public COleDispatchDriver {
   public:
-    static constexpr int kConnectAttempts = 20;
     static constexpr int kConnectPauseMs = 200;
+    // The whole sign-on (finding or starting the engine, subscribing the sink) ends within this
+    // time, give or take one call; each call of the sign-on waits at most kSignOnCallMs. Starting
+    // an engine that is not yet running has its own limit (the server start time-out).
+    static constexpr int kSignOnLimitMs = 2500;
+    static constexpr int kSignOnCallMs = 1000;
 
     CJOVEngineDriver() = default;
     ~CJOVEngineDriver() override;
 
     // Attaches to or starts the engine and subscribes the sink; false (after one message box)
-    // when the engine cannot be reached.
+    // when the engine cannot be reached or refuses the subscription.
     bool Connect(CSinkCallBack* owner);
+    // Attaches to an engine that runs (never starts one) after the link was lost, with the same
+    // owner; false, quietly, when none runs or it does not respond.
+    bool Reattach();
     short PassMessage(long code, const CString& text, CString& text2, double& value);
     short GetMiscInfo(const CString& key, CString& text, double& value);
-    // Blocks until the engine has answered into the request.
-    void GetGroupInfo(CRequestArray& request);
+    // Blocks until the engine has answered into the request: true. False when it did not: the
+    // engine is gone, died during the call, does not respond, or raised an error.
+    bool GetGroupInfo(CRequestArray& request);
     void Disconnect();
 
-    bool IsConnected() const { return m_bConnected; }
+    // Connected and the link not known to be lost.
+    bool IsConnected() const { return m_bConnected && !m_bLinkLost; }
     bool IsAdvised() const { return m_bAdvised; }
-    bool IsEngineGone() const { return m_bEngineGone; }
+    bool IsEngineGone() const { return m_bEngineGone || m_bLinkLost; }
+    // Counts the links made: a client that signs on with its connection sees a new link here.
+    int GetLinkCount() const { return m_nLinks; }
     int GetConnectionNumber() const { return m_nConnection; }
     void SetConnectionNumber(int number) { m_nConnection = number; }
 
   private:
     friend class CSinkForJOVEng1;
     void ReportDispatchException(class COleDispatchException* e);
+    // A call failed without an answer: is the link broken (the engine died or does not respond)?
+    void NoteCallFailure(HRESULT hr);
+    bool Attach(bool mayStart, bool reportFailure);
+    bool Advise();
+    void DropLink();
     short CallWithTexts(DISPID dispid, bool withCode, long code, const CString& text, CString& text2,
                         double& value);
 
@@ -75,5 +96,7 @@ class CJOVEngineDriver : public COleDispatchDriver {
     bool m_bConnected = false;
     CSinkCallBack* m_pOwner = nullptr;
     bool m_bEngineGone = false;
+    bool m_bLinkLost = false;
     int m_nConnection = 0;
+    int m_nLinks = 0;
 };

@@ -22,3 +22,6 @@ inline constexpr DISPID DISPID_FireEventOne = 1;
 // The event text that tells clients the engine is going away, with its code.
 inline constexpr const wchar_t* kEngineExitEvent = L"joveng exit";
 inline constexpr short kEngineExitEventCode = 99;
+
+// The text a cell shows when no engine answers: none runs, it died, or it does not respond.
+inline constexpr const wchar_t* kEngineNotRunningText = L"#ENGINE_NOT_RUNNING";

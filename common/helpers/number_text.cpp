@@ -138,3 +138,11 @@ bool ReadNumberText(const CString& text, double& value) {
     value = read;
     return true;
 }
+
+CString FormatNumberTrimmed(double value) {
+    CString text;
+    text.Format(L"%f", value);
+    text.TrimRight(L'0');
+    if (text.Right(1) == L".") text.Truncate(text.GetLength() - 1);
+    return text;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Reading numbers out of provider and user texts. Built into the engine and the client programs
+// Reading numbers out of provider and user texts, and writing them back short. Built into the engine and the client programs
 // alike, so that every program reads a number text the same way.
 
 #include "platform/win/cstring.h"
@@ -19,3 +19,7 @@ double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr);
 // form ("189.5", "-1.2e3"), which goes to `value`. Provider readers use it so that a word where
 // a number belongs is told apart from a 0.
 bool ReadNumberText(const CString& text, double& value);
+
+// "%f" with trailing zeros and then a trailing point removed: 100 gives "100", 2.5 "2.5",
+// 0.0000001 "0".
+CString FormatNumberTrimmed(double value);

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "common/client/engine_ids.h"
@@ -15,6 +16,7 @@
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/kept_settings_report.h"
+#include "engine/app/terminal_switches.h"
 #include "engine/app/main_frame.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
@@ -109,7 +111,12 @@ BOOL CjovEng1App::InitInstance() {
     // 1-2: the installation switches run even while another engine runs; then a second engine
     // ends at once.
     if (RunEarlyInstallSwitch()) return FALSE;
-    if (CEngineGlobals* globals = GetEngineGlobals(); !globals || globals->AnotherEngineRuns()) return FALSE;
+    if (CEngineGlobals* globals = GetEngineGlobals(); !globals || globals->AnotherEngineRuns()) {
+        // A user who starts a second engine hears why it ends; a client's start stays quiet.
+        if (globals && !CTerminalSwitches::Read(m_arguments).embedding)
+            std::cerr << "jovEng1: another jovEng1 is already running; this one ends\n";
+        return FALSE;
+    }
 
     // 3: settings and the shared catalogues.
     CGlobalOptions* options = GetGlobalOptions();

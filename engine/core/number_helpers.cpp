@@ -18,14 +18,6 @@ bool AllCharactersIn(const CString& text, const wchar_t* allowed) {
 
 }  // namespace
 
-CString FormatNumberTrimmed(double value) {
-    CString text;
-    text.Format(L"%f", value);
-    text.TrimRight(L'0');
-    if (text.Right(1) == L".") text.Truncate(text.GetLength() - 1);
-    return text;
-}
-
 double RoundToDecimals(double value, int decimals) {
     if (decimals < kFewestDecimals || decimals > kMostDecimals) return value;
     const double step = kRoundingSteps[kMostDecimals - decimals];

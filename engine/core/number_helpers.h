@@ -1,12 +1,10 @@
 #pragma once
 // Rounding, comparing and writing numbers at a number of decimals, and character tests of
-// number texts. No state, no errors: out-of-range arguments leave values unchanged.
+// number texts. FormatNumberTrimmed, which the client programs share, comes from common/helpers.
+// No state, no errors: out-of-range arguments leave values unchanged.
 
+#include "common/helpers/number_text.h"
 #include "platform/win/cstring.h"
-
-// "%f" with trailing zeros and then a trailing point removed: 100 gives "100", 2.5 "2.5",
-// 0.0000001 "0".
-CString FormatNumberTrimmed(double value);
 
 // Rounds half away from zero to the decimals (-5 to 6; negative decimals round to tens,
 // hundreds...); other decimals return the value unchanged.

@@ -28,7 +28,7 @@ void CStatusItem::AddLine(const CString& text, bool dropRepeat) {
     const CString stamped = TimeStamp() + text;
     CString line = stamped + L"\r\n";
     if (echoToStdout.load()) {
-        std::fputs(jov::Utf8FromWide(stamped.GetString()).c_str(), stdout);
+        std::fputs(jov::Utf8FromWide((TimeStamp() + echoPrefix + text).GetString()).c_str(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }

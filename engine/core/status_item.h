@@ -53,6 +53,8 @@ class CStatusItem {
     int charHeight = 0;
     // Every accepted line is also written to standard output (the engine run in the foreground).
     std::atomic<bool> echoToStdout{false};
+    // Written in front of each echoed line (a source's name); set before the engine's threads run.
+    CString echoPrefix;
 
   private:
     CString PendingText() const;

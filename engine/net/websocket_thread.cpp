@@ -7,6 +7,7 @@
 #include "engine/core/thread_name.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/stream_symbol_lists.h"
+#include "engine/net/url_encode.h"
 #include "engine/net/websocket_session.h"
 #include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
@@ -130,7 +131,8 @@ void CWebSocketThread2023::Reconnect() {
     m_bConnected = true;
     CString url = m_strUrl;
     const CString token = m_pSession ? m_pSession->GetToken() : CString();
-    if (!token.IsEmpty()) url += CString(L"?api_token=") + token;
+    // A token may hold '&', '#', '+' or spaces: encoded, it stays one query value.
+    if (!token.IsEmpty()) url += CString(L"?api_token=") + UrlEncodeUtf8(token);
     Connect(url);
     m_bConnected = false;
     AddStatusLine(endLine);

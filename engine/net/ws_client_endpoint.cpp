@@ -146,7 +146,7 @@ struct WsClientEndpoint::Impl {
         auto context = websocketpp::lib::make_shared<TlsContext>(TlsContext::tls_client);
         context->set_options(TlsContext::default_workarounds | TlsContext::no_compression);
         SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
-        SSL_CTX_set_max_proto_version(context->native_handle(), TLS1_2_VERSION);
+        SSL_CTX_set_max_proto_version(context->native_handle(), TLS1_3_VERSION);
         context->set_verify_mode(websocketpp::lib::asio::ssl::verify_peer);
         websocketpp::lib::asio::error_code ec;
         std::error_code folderCheck;

@@ -1,5 +1,7 @@
 #include "engine/options/data_folders.h"
 
+#include <filesystem>
+
 #include "platform/win/file_system.h"
 #include "platform/win/folders.h"
 
@@ -123,13 +125,41 @@ bool RemoveProviderFolder(const CString& folder) {
     return result == ERROR_SUCCESS || result == ERROR_PATH_NOT_FOUND;
 }
 
+// The folder under `base` whose names match the relative path's ignoring case, as Windows
+// compares them: the engine creates "IQFeed", the switches name "IQFEED". A name with no match
+// stays as written.
+CString FolderIgnoringCase(const CString& base, const CString& relative) {
+    std::filesystem::path folder = jov::NativePath(base.GetString());
+    CString rest = relative;
+    rest.Replace(L'\\', L'/');
+    int start = 0;
+    while (start <= rest.GetLength()) {
+        int end = rest.Find(L'/', start);
+        if (end < 0) end = rest.GetLength();
+        const CString name = rest.Mid(start, end - start);
+        start = end + 1;
+        if (name.IsEmpty()) continue;
+        std::filesystem::path next = folder / name.GetString();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (!entry.is_directory(ec)) continue;
+            if (name.CompareNoCase(CString(entry.path().filename().wstring().c_str())) == 0) {
+                next = entry.path();
+                break;
+            }
+        }
+        folder = next;
+    }
+    return CString(folder.wstring().c_str());
+}
+
 void TidyDataFolders(bool atStart, const LongOptionGetter& getLong, const StringOptionGetter& getString,
                      const LongOptionSetter& setLong) {
     const bool all = getLong(333) == 1;
     const CString data = getString(folder_ids::kData);
     // Sub-folders of the data folder only when there is one.
     auto inData = [&](const wchar_t* sub) {
-        return data.IsEmpty() ? CString() : WithFinalSeparator(data) + sub;
+        return data.IsEmpty() ? CString() : FolderIgnoringCase(WithFinalSeparator(data), sub);
     };
     if (all || getLong(334) == 1) RemoveProviderFolder(getString(folder_ids::kEodhd));
     if (all || getLong(335) == 1) RemoveProviderFolder(getString(folder_ids::kFmp));

@@ -44,7 +44,7 @@ class CPDUDLLLoader : public PDLL {
     FARPROC Resolve(Function function);
     bool IsResolved(Function function) const { return slots_[function].marker.load() == kResolved; }
 
-    // Calls the bridge function with the calling Part's signature R(Args...). Returns whether it
+    // Calls the bridge function with the caller's signature R(Args...). Returns whether it
     // was called; the result goes to *result when given.
     template <class R, class... Args>
     bool Call(Function function, R* result, Args... args) {

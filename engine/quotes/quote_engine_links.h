@@ -1,7 +1,7 @@
 #pragma once
 // The engine services the quote layer calls: they belong to the engine program, the updaters
 // and the GUI, which install them at start-up. Each may be left empty; the quote layer then
-// does what the Parts prescribe for a missing service (noted per entry).
+// goes on without the service as noted per entry.
 
 #include <functional>
 

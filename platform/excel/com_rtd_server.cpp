@@ -5,6 +5,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/hresults.h"
 #include "platform/com/rtd_interfaces.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
@@ -180,6 +181,11 @@ class ComRtdServer final : public RtdServer {
     }
 
     void DisconnectData(long topicId) override { server_->DisconnectData(topicId); }
+
+    bool Heartbeat() override {
+        LONG alive = 0;
+        return !jov::com::IsDisconnected(server_->Heartbeat(&alive));
+    }
 
     void ServerTerminate() override {
         if (!callback_) return;

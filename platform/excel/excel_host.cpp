@@ -520,4 +520,13 @@ std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
     return changed;
 }
 
+std::map<CellAddress, ExcelValue> ExcelHost::CheckRtdServers() {
+    std::map<CellAddress, ExcelValue> changed;
+    for (const CellAddress& cell : rtd_.DropDeadServers()) {
+        book_.SetCell(cell, ExcelValue::Error(xlerrNA));
+        changed[cell] = ExcelValue::Error(xlerrNA);
+    }
+    return changed;
+}
+
 }  // namespace jov::excel

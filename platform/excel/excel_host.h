@@ -148,6 +148,9 @@ class JOV_EXCEL_API ExcelHost {
     // Takes the servers' new values and recalculates the cells that use them; the cells whose
     // value changed, with their new values.
     std::map<CellAddress, ExcelValue> RefreshRtd();
+    // Asks the RTD servers whether they still run; the cells of a server that went away show
+    // #N/A (returned with that value) until a new evaluation starts the server again.
+    std::map<CellAddress, ExcelValue> CheckRtdServers();
 
     // Test mode.
     void SetScript(CallbackScript script) { script_ = std::move(script); }

@@ -1,7 +1,12 @@
 #include "platform/excel/jovsheet_app.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/win/folders.h"
+#include "platform/win/library.h"
 
 namespace jov::excel {
 
@@ -18,13 +24,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: jovsheet [--addin PATH] [--loader PATH] [--excel-version VERSION] [--watch] [FORMULA...]\n"
-    "  Evaluates worksheet formulas such as =jovPrice(\"MSFT\",\"YAHOO\") through the add-in library.\n"
+    "  Evaluates worksheet formulas such as =jovPrice(\"AAPL\",\"EODHD\") through the add-in library.\n"
     "  Formulas come from the command line, or one per line from standard input. Each goes into the\n"
     "  next cell of column A of Sheet1 (A1, A2, ...); later formulas may refer to earlier cells.\n"
+    "  One value is printed alone, several each beside its cell address.\n"
+    "  example: jovsheet '=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")'\n"
+    "           prints AAPL  240119C00150000[SMART,OPT,USD]\n"
+    "  example: echo '=jovPrice(\"AAPL\",\"EODHD\")' | jovsheet --watch   (with the engine running)\n"
+    "           prints #jov, then A1<TAB>Busy..., then the price after each poll\n"
     "  --addin PATH           the add-in library (default: libjov2.so beside jovsheet)\n"
     "  --loader PATH          the loader library (default: libjov2init.so beside the add-in, if any)\n"
     "  --excel-version V      the Excel version to play (default 16.0; 11.0 or older: the older API)\n"
-    "  --watch                stay and print cells again as RTD brings new values (Ctrl+C ends)\n";
+    "  --watch                stay and print cells again as RTD brings new values; standard input\n"
+    "                         may stay open (Ctrl+C or SIGTERM ends)\n";
 
 // Excel's thread is a single-threaded apartment, and the COM add-in and the RTD servers' calls
 // back run in it: the host's thread enters one for as long as the host runs.
@@ -44,6 +56,120 @@ private:
 void PrintAlerts(ExcelHost& host, std::ostream& err) {
     for (const Alert& alert : host.Alerts()) err << "alert: " << alert.text << "\n";
     host.ClearAlerts();
+}
+
+void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
+    for (const auto& [cell, value] : cells)
+        out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n" << std::flush;
+}
+
+// The watch: prints the cells RTD servers change, and now and then asks the servers whether they
+// still run (the cells of one that went away change to #N/A).
+class RtdWatch {
+  public:
+    RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+    // Waits up to `wait` for new values and prints what changed.
+    void Step(std::chrono::milliseconds wait) {
+        // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
+        // waits there (elsewhere it comes on another thread and only the update is waited for).
+        auto current = jov::com::Apartment::Current();
+        const bool ownApartment = current && current->IsOwnerThread();
+        if (ownApartment) current->WaitAndRunPending(static_cast<int>(wait.count()));
+        host_.ProcessMessages();
+        if (host_.WaitForRtdUpdate(ownApartment ? std::chrono::milliseconds(0) : wait)) {
+            PrintCells(host_.RefreshRtd(), out_);
+            PrintAlerts(host_, err_);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextHeartbeat_) return;
+        nextHeartbeat_ = now + kHeartbeatInterval;
+        PrintCells(host_.CheckRtdServers(), out_);
+    }
+
+  private:
+    static constexpr std::chrono::seconds kHeartbeatInterval{2};
+    ExcelHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point nextHeartbeat_ = std::chrono::steady_clock::now() + kHeartbeatInterval;
+};
+
+// A fresh installation: no COM add-in is registered yet. The loader library's own registration
+// (what its installer runs) registers it as Excel's COM add-in, and the bridge beside it; true
+// when it did.
+bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesystem::path& loaderGiven) {
+    const std::filesystem::path loader = loaderGiven.empty() ? addin.parent_path() / "libjov2init.so" : loaderGiven;
+    std::error_code ignored;
+    if (!std::filesystem::exists(loader, ignored)) return false;
+    HMODULE library = LoadLibrary(CString(loader.wstring().c_str()));
+    if (!library) return false;
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+    const bool registered = registerServer && SUCCEEDED(registerServer());
+    FreeLibrary(library);
+    return registered;
+}
+
+// Standard input read on a thread of its own, so that the program keeps watching and hears a
+// stop request while a line is awaited. Blank lines are skipped and a final carriage return is
+// dropped.
+class InputReader {
+  public:
+    explicit InputReader(std::istream& in) : in_(in) {}
+    void Run() {
+        std::string line;
+        while (std::getline(in_, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            if (line.back() == '\r') line.pop_back();
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+            arrived_.notify_all();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        arrived_.notify_all();
+    }
+    // Appends the lines that came (waiting up to `wait` for one); false once the input has
+    // ended and every line was taken.
+    bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait_for(lock, wait, [this] { return ended_ || !lines_.empty(); });
+        lines.insert(lines.end(), lines_.begin(), lines_.end());
+        lines_.clear();
+        return !ended_;
+    }
+    bool Ended() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ended_;
+    }
+
+  private:
+    std::istream& in_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> lines_;
+    bool ended_ = false;
+};
+
+struct RunningInput {
+    std::shared_ptr<InputReader> reader;
+    std::thread thread;
+    bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) { return reader->Take(lines, wait); }
+};
+
+std::unique_ptr<RunningInput> StartInputReader(std::istream& in) {
+    auto input = std::make_unique<RunningInput>();
+    input->reader = std::make_shared<InputReader>(in);
+    input->thread = std::thread([reader = input->reader] { reader->Run(); });
+    return input;
+}
+
+// A reader still waiting for a line (a terminal left open) is left to the end of the process;
+// the stream it reads is the process's standard input, which outlives it.
+void FinishInputReader(std::unique_ptr<RunningInput> input) {
+    if (input->reader->Ended())
+        input->thread.join();
+    else
+        input->thread.detach();
 }
 
 }  // namespace
@@ -98,7 +224,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
-    if (!addinGiven) comAddins.StartRegisteredAddins();
+    if (!addinGiven && comAddins.StartRegisteredAddins() == 0 && RegisterLoaderBeside(addin, options.loaderPath))
+        comAddins.StartRegisteredAddins();
     std::string error;
     if (!host.IsLoaded() && !host.Load(addin, error)) {
         err << "jovsheet: " << error << "\n";
@@ -106,9 +233,12 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     }
     PrintAlerts(host, err);
 
+    RtdWatch rtdWatch(host, out, err);
     int row = 0;
-    auto evaluate = [&](const std::string& formula) {
+    // A value stands beside its cell address once there is more than one cell to tell apart.
+    auto evaluate = [&](const std::string& formula, bool labelled) {
         CellAddress cell = host.CellAt(row++, 0);
+        const std::string address = Workbook::CellText(cell.row, cell.column);
         ExcelValue value = host.Evaluate(cell, formula);
         // Only a #NAME? answer needs the reason: a formula the host could not read, or a
         // function no add-in registered.
@@ -116,41 +246,49 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             ParsedFormula parsed;
             std::string why;
             if (!ParseFormula(formula, parsed, why))
-                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
+                err << "jovsheet: " << address << ": " << why << "\n";
             else if (!host.FindFunction(parsed.name))
-                err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": no function "
-                    << parsed.name << "\n";
+                err << "jovsheet: " << address << ": no function " << parsed.name << "\n";
         }
-        out << value.DisplayText() << "\n" << std::flush;
+        const std::string text = value.DisplayText();
+        if (labelled)
+            out << address << "\t" << text << "\n" << std::flush;
+        else
+            out << text << "\n" << std::flush;
         // What was posted to the host meanwhile goes through its message hooks, as Excel's
         // message loop runs between calculations.
         host.ProcessMessages();
         PrintAlerts(host, err);
     };
-    if (formulas.empty()) {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            evaluate(line);
-        }
+
+    if (!formulas.empty()) {
+        for (const std::string& formula : formulas) evaluate(formula, formulas.size() > 1);
     } else {
-        for (const std::string& formula : formulas) evaluate(formula);
+        auto input = StartInputReader(in);
+        if (!watch) {
+            // Every line first, so that the number of cells is known; a stop request ends the wait.
+            std::vector<std::string> lines;
+            while (!stop.load() && input->Take(lines, std::chrono::milliseconds(200))) {
+            }
+            if (!stop.load())
+                for (const std::string& line : lines) evaluate(line, lines.size() > 1);
+        } else {
+            // Formulas are evaluated as they come while the sheet is watched: standard input may
+            // stay open (a terminal, a pipe kept by another program).
+            int given = 0;
+            bool inputOpen = true;
+            while (!stop.load()) {
+                std::vector<std::string> lines;
+                if (inputOpen) inputOpen = input->Take(lines, std::chrono::milliseconds(0));
+                for (const std::string& line : lines) evaluate(line, given++ > 0);
+                rtdWatch.Step(std::chrono::milliseconds(inputOpen ? 50 : 200));
+            }
+            watch = false;
+        }
+        FinishInputReader(std::move(input));
     }
 
-    while (watch && !stop.load()) {
-        // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
-        // waits there (elsewhere it comes on another thread and only the update is waited for).
-        auto current = jov::com::Apartment::Current();
-        const bool ownApartment = current && current->IsOwnerThread();
-        if (ownApartment) current->WaitAndRunPending(200);
-        host.ProcessMessages();
-        if (!host.WaitForRtdUpdate(std::chrono::milliseconds(ownApartment ? 0 : 200))) continue;
-        for (const auto& [cell, value] : host.RefreshRtd())
-            out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n"
-                << std::flush;
-        PrintAlerts(host, err);
-    }
+    while (watch && !stop.load()) rtdWatch.Step(std::chrono::milliseconds(200));
     comAddins.Shutdown();
     host.Unload();
     PrintAlerts(host, err);

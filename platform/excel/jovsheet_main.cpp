@@ -1,8 +1,11 @@
 // jovsheet: evaluates worksheet formulas through the add-in library from a terminal.
 
+#include <unistd.h>
+
 #include <atomic>
-#include <csignal>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "platform/excel/com_rtd_server.h"
 #include "platform/excel/jovsheet_app.h"
@@ -12,14 +15,23 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) { stopRequested.store(true); }
+// After a stop request the program ends within this time even when it waits in a call that
+// does not come back (a formula answered by an engine that hangs).
+constexpr auto kStopGrace = std::chrono::seconds(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     jov::win::IgnoreBrokenPipes();
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    // Ctrl+C and SIGTERM end jovsheet at any time: the watch loop ends cleanly, and whatever
+    // still waits after the grace time is cut short.
+    jov::win::WatchStopSignals([](int signalNumber) {
+        if (stopRequested.exchange(true)) _exit(128 + signalNumber);
+        std::thread([signalNumber] {
+            std::this_thread::sleep_for(kStopGrace);
+            _exit(128 + signalNumber);
+        }).detach();
+    });
     // RTD formulas reach the system's RTD servers (the bridge, the loader's server) through COM.
     jov::excel::InstallComRtdServers();
     return jov::excel::RunJovsheet(argc, argv, std::cin, std::cout, std::cerr, stopRequested);

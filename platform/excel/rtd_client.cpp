@@ -103,6 +103,27 @@ std::set<CellAddress> RtdClient::Refresh() {
     return cells;
 }
 
+std::set<CellAddress> RtdClient::DropDeadServers() {
+    std::set<CellAddress> cells;
+    for (auto slot = servers_.begin(); slot != servers_.end();) {
+        if (!slot->second || !slot->second->server || slot->second->server->Heartbeat()) {
+            ++slot;
+            continue;
+        }
+        for (auto topic = topics_.begin(); topic != topics_.end();) {
+            if (topic->second.slot != slot->second.get()) {
+                ++topic;
+                continue;
+            }
+            cells.insert(topic->second.cells.begin(), topic->second.cells.end());
+            for (const CellAddress& cell : topic->second.cells) cellTopics_[cell].erase(topic->first);
+            topic = topics_.erase(topic);
+        }
+        slot = servers_.erase(slot);
+    }
+    return cells;
+}
+
 void RtdClient::Shutdown() {
     for (auto& [key, topic] : topics_) topic.slot->server->DisconnectData(topic.id);
     topics_.clear();

@@ -45,6 +45,11 @@ class JOV_EXCEL_API RtdClient {
     // topic, to be recalculated.
     std::set<CellAddress> Refresh();
 
+    // Excel's heartbeat: a server that no longer answers is dropped, so that its cells show #N/A
+    // instead of a value that no longer moves and the next evaluation that needs it starts it
+    // again. The cells of its topics, which now hold #N/A.
+    std::set<CellAddress> DropDeadServers();
+
     // Disconnects every topic and terminates every server.
     void Shutdown();
 

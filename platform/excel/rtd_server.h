@@ -38,6 +38,8 @@ class JOV_EXCEL_API RtdServer {
     virtual std::vector<std::pair<long, ExcelValue>> RefreshData() = 0;
     virtual void DisconnectData(long topicId) = 0;
     virtual void ServerTerminate() = 0;
+    // Excel's heartbeat: false when the server no longer answers (its process went away).
+    virtual bool Heartbeat() { return true; }
 };
 
 // Makes the server registered under a programmatic identifier; null when there is none.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/cstring.h"
@@ -109,5 +110,11 @@ JOV_WIN_API bool IsProtectedFolder(LPCWSTR folder);
 // Opens a web address or a file in the user's browser (xdg-open). Returns whether the opener
 // could be started; it is not waited for.
 JOV_WIN_API bool OpenInBrowser(LPCWSTR urlOrFile);
+
+// Runs a program with the arguments (no shell), its standard input /dev/null, and waits up to
+// `timeoutMs` for its end. Its exit code; -1 when it could not be started, did not exit normally
+// or outlived the time (it is then killed).
+JOV_WIN_API int RunProgramToEnd(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    int timeoutMs);
 
 }  // namespace jov

@@ -14,7 +14,7 @@ class CNoEngine final : public CBridgeEngine {
     bool Connect() override { return false; }
     bool IsConnected() const override { return false; }
     short PassMessage(long, const CString&, CString&, double&) override { return 0; }
-    void GetGroupInfo(CRequestArray&) override {}
+    bool GetGroupInfo(CRequestArray&) override { return false; }
     void Disconnect() override {}
     bool IsEngineGone() const override { return false; }
 };

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,11 +205,18 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     for (int row = 1; row <= 71; ++row) counters.AddRow(0, 0);
     client.GetGroupInfo(counters);
     EXPECT_EQ(counters.GetStatus(), 0);
-    // Rows 1 to 3 are the change counts and default ids (integers), the source counters follow
-    // as numbers; a fresh engine's source counters start at 2.
+    // Rows 1 to 3 are the change counts and default ids (integers, 0 on a fresh engine), the
+    // source counters follow as numbers. A fresh engine's source counters start at 2; the start
+    // moves those of the sources it set up once more: rows 4 and 8 (real-time ids 1 and 5) and
+    // 27 and 28 (historic ids 1000 and 1001).
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(counters.GetCellType(1, row), VT_I4) << row;
+        EXPECT_EQ(counters.GetCellInt(row, 1), 0) << row;
+    }
     for (int row = 4; row <= 71; ++row) {
+        const bool setUpAtStart = row == 4 || row == 8 || row == 27 || row == 28;
         EXPECT_EQ(counters.GetCellType(1, row), VT_R8) << row;
-        EXPECT_GE(counters.GetRowNumber(row), 1.0) << row;
+        EXPECT_EQ(counters.GetRowNumber(row), setUpAtStart ? 3.0 : 2.0) << row;
     }
 
     CRequestArray display;
@@ -221,13 +229,14 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     EXPECT_EQ(display.GetCellInt(1, 0), 1) << "its cells are left as they were";
 
     // A quote field goes to the day-quote thread, a history field to the historical side, which
-    // answers 7 while its thread is not there or not initialised.
+    // answers 7 while its thread is not there or not initialised. Source 0 names no quote source
+    // that a fresh engine runs: the day-quote thread refuses it with 12 ("#SOURCE!").
     CRequestArray quote;
     quote.SetRowCount(1);
     quote.CreateHeader(kRequestField, L"IBM", 0, 0);
     quote.AddRow(100, 0);
-    client.GetGroupInfo(quote);
-    EXPECT_NE(quote.GetStatus(), kStatusHistoricNotReady);
+    EXPECT_TRUE(client.GetGroupInfo(quote));
+    EXPECT_EQ(quote.GetStatus(), kStatusSourceRefused);
     CRequestArray history;
     history.SetRowCount(1);
     history.CreateHeader(kRequestField, L"IBM", 1000, 0);
@@ -236,6 +245,46 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     EXPECT_EQ(history.GetStatus(), kStatusHistoricNotReady);
     client.Disconnect();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+}
+
+// An engine that dies under its client: the next request comes back unanswered (never as zeros
+// taken for an answer), the link counts as lost, and the client attaches to a new engine once
+// one runs, without starting one itself.
+TEST_F(EngineProcessTest, ClientNoticesADeadEngineAndReattachesToANewOne) {
+    RegisterEngineForCom();
+    CJOVEngineDriver client;
+    ASSERT_TRUE(client.Connect(nullptr));
+    enginePid_ = EnginePid();
+    auto quote = [] {
+        auto request = std::make_unique<CRequestArray>();
+        request->SetRowCount(1);
+        request->CreateHeader(kRequestField, L"IBM", 0, 0);
+        request->AddRow(100, 0);
+        return request;
+    };
+    EXPECT_TRUE(client.GetGroupInfo(*quote()));
+    const int links = client.GetLinkCount();
+
+    ASSERT_EQ(kill(enginePid_, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); }));
+    EXPECT_FALSE(client.GetGroupInfo(*quote()));
+    EXPECT_TRUE(client.IsEngineGone());
+    EXPECT_FALSE(client.IsConnected());
+    std::filesystem::remove(home_ / "engine.pid");
+    EXPECT_FALSE(client.Reattach()) << "no engine runs, and a reattaching client starts none";
+    EXPECT_FALSE(std::filesystem::exists(home_ / "engine.pid"));
+
+    const std::filesystem::path output = home_ / "again.out";
+    enginePid_ = Spawn({}, output);
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return client.Reattach(); }, milliseconds(10000)));
+    EXPECT_EQ(client.GetLinkCount(), links + 1);
+    EXPECT_FALSE(client.IsEngineGone());
+    auto again = quote();
+    EXPECT_TRUE(client.GetGroupInfo(*again));
+    EXPECT_EQ(again->GetStatus(), kStatusSourceRefused);
+    EXPECT_TRUE(boxes_.empty()) << "a lost engine is no message box";
+    client.Disconnect();
 }
 
 TEST_F(EngineProcessTest, StopSignalTellsClientsThatHaveNotSignedOffAndEndsTheEngine) {
@@ -272,7 +321,9 @@ TEST_F(EngineProcessTest, StopSignalTellsClientsThatHaveNotSignedOffAndEndsTheEn
     CString text;
     double value = 0;
     leaving.GetMiscInfo(L"threadid", text, value);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(70));
+    // The engine answers a call that comes while it shuts down, or its closed connection fails
+    // the call: neither waits out a call time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(2));
     leaving.Disconnect();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(enginePid_); })) << EngineOutput();
 }
@@ -288,8 +339,9 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
         return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)) && program == kEngine;
     }));
 
-    // A second engine ends at once and leaves the first alone.
+    // A second engine ends at once, says why in one line, and leaves the first alone.
     EXPECT_EQ(RunToEnd({}, home_ / "second.out", milliseconds(10000)), 0);
+    EXPECT_EQ(ReadTextFile(home_ / "second.out"), "jovEng1: another jovEng1 is already running; this one ends\n");
     // REGSERVER is looked at after the single-instance test: it does nothing now.
     EXPECT_EQ(RunToEnd({"/RegServer", "WEBINSTALL"}, home_ / "second.out", milliseconds(10000)), 0);
     {
@@ -348,6 +400,22 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
         EXPECT_EQ(info.st_mode & 077, 0u) << entry.path() << " mode " << std::oct << (info.st_mode & 0777);
     }
     EXPECT_GT(entries, 0);
+}
+
+// The switches a user types: the help ends without starting anything, an unknown switch is
+// refused with one line and status 2.
+TEST_F(EngineProcessTest, HelpAndUnknownSwitchesEndWithoutStarting) {
+    EXPECT_EQ(RunToEnd({"--help"}, home_ / "help.out"), 0);
+    const std::string help = ReadTextFile(home_ / "help.out");
+    EXPECT_EQ(help.rfind("usage: jovEng1", 0), 0u) << help;
+    for (const char* word : {"/RegServer", "/RegJov2Init", "/UninstallDelete", "--help"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    EXPECT_EQ(RunToEnd({"--bogus"}, home_ / "bogus.out"), 2);
+    EXPECT_EQ(ReadTextFile(home_ / "bogus.out"), "jovEng1: unknown switch --bogus (jovEng1 --help lists the switches)\n");
+    EXPECT_EQ(RunToEnd({"/RegServer", "/NoSuchSwitch"}, home_ / "bogus.out"), 2);
+    // Nothing ran: no registration, no lock.
+    std::filesystem::path program;
+    EXPECT_FALSE(SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, program)));
 }
 
 TEST_F(EngineProcessTest, RegServerWritesTheRegistrationAndWebInstallValues) {

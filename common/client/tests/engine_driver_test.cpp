@@ -21,11 +21,13 @@ struct Seen {
     LONG resultRows = -1, resultColumns = -1;
     int groupCalls = 0;
     bool failNext = false;
+    bool offerEvents = true;  // false: the document refuses every event subscription
 };
 Seen gSeen;
 
 class FakeEngineDocument : public CAutomationObject {
   public:
+    FakeEngineDocument() : events_(gSeen.offerEvents ? this : nullptr, IID_IJOVEventNotifySink) {}
     const CDispatchMap* GetDispatchMap() const override {
         static const CDispatchMap map{
             DispMethod(DISPID_GetMiscInfo, L"GetMiscInfo", &FakeEngineDocument::GetMiscInfo),
@@ -62,6 +64,9 @@ class FakeEngineDocument : public CAutomationObject {
         *value = 3;
         return 0;
     }
+
+  private:
+    CConnectionPoint events_;
 };
 
 class EngineDriverTest : public ::testing::Test {
@@ -111,6 +116,22 @@ TEST_F(EngineDriverTest, UnreachableEngineShowsOneBoxAndLaterCallsDoNothing) {
     auto request = Request(kRequestField, 1);
     driver.GetGroupInfo(*request);
     EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// A document that takes no event subscription: a client that would not hear the engine's exit
+// does not count as connected, and says why.
+TEST_F(EngineDriverTest, RefusedSubscriptionFailsTheConnection) {
+    gSeen.offerEvents = false;
+    COleObjectFactory factory(
+        CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
+    ASSERT_TRUE(factory.Register());
+    CJOVEngineDriver driver;
+    EXPECT_FALSE(driver.Connect(nullptr));
+    EXPECT_FALSE(driver.IsConnected());
+    EXPECT_FALSE(driver.IsAdvised());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].Left(23), CString(L"JOVD Unable to create -"));
+    factory.Revoke();
 }
 
 class EngineDriverWithEngine : public EngineDriverTest {

@@ -158,6 +158,14 @@ TEST_F(WebSocketSessionTest, AccountEventsKeepAStreamWithoutSymbols) {
     EXPECT_EQ(server.Resources().at(0), "/stream?api_token=T0KEN");
 }
 
+TEST_F(WebSocketSessionTest, TokenIsPercentEncodedInTheUrl) {
+    session.token = L"a&b=c d#e+\u00e9";
+    lists.m_bAccountEvents = true;
+    session.StartThread(L"Test", L"Account", CString(server.Url("/stream")), 7, false);
+    ASSERT_TRUE(server.WaitForOpened(1, 10s));
+    EXPECT_EQ(server.Resources().at(0), "/stream?api_token=a%26b%3Dc%20d%23e%2B%C3%A9");
+}
+
 TEST_F(WebSocketSessionTest, LoginConfirmationSendsActiveThenPendingSymbols) {
     server.SetOnMessage([](auto, const std::string& text) {
         return FakeWebSocketServer::Reply::Messages(text == "LOGIN" ? std::vector<std::string>{"AUTHORIZED"}

@@ -127,6 +127,36 @@ TEST(DataFolders, TidyFollowsTheSwitches) {
     EXPECT_EQ(longs[334], 0);
 }
 
+// The engine makes the IQFeed folder from its default settings ("IQFeed"); the tidy switch names
+// it "IQFEED". Folder names compare ignoring case, as on Windows, so the folder goes.
+TEST(DataFolders, TidyFindsProviderFoldersWhateverTheirCase) {
+    const fs::path data = jov::test::TestHome() / "data3";
+    fs::create_directories(data);
+    std::map<std::int32_t, CString> texts = {{22, WithFinalSeparator(Text(data))}};
+    FillDefaultDataFolders(
+        Text(data), [&](std::int32_t id) { return texts[id]; },
+        [&](std::int32_t id, const CString& v) { texts[id] = v; });
+    CString iqfeed = texts[folder_ids::kIqfeed];
+    ASSERT_TRUE(EnsureFolderExists(iqfeed));
+    fs::create_directories(data / "IQFeed" / "Intraday");
+    ASSERT_TRUE(fs::exists(data / "IQFeed" / "Intraday"));
+    std::map<std::int32_t, std::int32_t> longs = {{339, 0}};
+    auto tidy = [&] {
+        TidyDataFolders(
+            false, [&](std::int32_t id) { return longs[id]; }, [&](std::int32_t id) { return texts[id]; },
+            [&](std::int32_t id, std::int32_t v) {
+                longs[id] = v;
+                return true;
+            });
+    };
+    tidy();
+    EXPECT_FALSE(fs::exists(data / "IQFeed" / "Intraday")) << "the intraday switch off removes it";
+    EXPECT_TRUE(fs::exists(data / "IQFeed"));
+    longs = {{337, 1}, {339, 1}};
+    tidy();
+    EXPECT_FALSE(fs::exists(data / "IQFeed"));
+}
+
 TEST(DataFolders, FileNamesFromSymbolsStayInTheirFolder) {
     EXPECT_TRUE(IsSafeFileName(L"AAPL.US.json"));
     EXPECT_TRUE(IsSafeFileName(L"x..y"));

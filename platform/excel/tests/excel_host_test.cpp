@@ -34,7 +34,9 @@ class FakeRtdServer : public RtdServer {
         disconnected_->push_back(topicId);
     }
     void ServerTerminate() override {}
+    bool Heartbeat() override { return alive; }
     void Notify() { callback_->UpdateNotify(); }
+    bool alive = true;
 
   private:
     RtdUpdateEvent* callback_ = nullptr;
@@ -217,6 +219,32 @@ TEST_F(ExcelHostTest, SharedTopicsStayUntilTheirLastCellLetsGo) {
     EXPECT_EQ(changed.begin()->first, host_->CellAt(2, 0));
     EXPECT_EQ(changed.begin()->second, ExcelValue::Number(42.5));
     host_.reset();  // its servers report to `disconnected` until they end
+}
+
+// A server that no longer answers the heartbeat is dropped: its cells show #N/A instead of the
+// last value, and the next evaluation starts the server again.
+TEST_F(ExcelHostTest, CellsOfAServerThatWentAwayShowNotAvailable) {
+    Load();
+    std::vector<long> disconnected;
+    std::vector<FakeRtdServer*> made;
+    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        auto server = std::make_unique<FakeRtdServer>(&disconnected);
+        made.push_back(server.get());
+        return server;
+    });
+    Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")");
+    Eval(1, "=TestRtd(\"Other.Server\", \"T1\")");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(host_->CheckRtdServers().empty()) << "both answer";
+    made[0]->alive = false;
+    const auto changed = host_->CheckRtdServers();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.begin()->first, host_->CellAt(0, 0));
+    EXPECT_EQ(changed.begin()->second.DisplayText(), "#N/A");
+    EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(made.size(), 3u) << "a new evaluation starts the server again";
+    host_.reset();  // before the list its servers write to
 }
 
 TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {

@@ -24,7 +24,7 @@ SheetRun Jovsheet(std::vector<std::string> arguments, const std::string& input =
     for (std::string& a : arguments) argv.push_back(a.data());
     std::istringstream in(input);
     std::ostringstream out, err;
-    std::atomic<bool> stop{true};
+    std::atomic<bool> stop{false};
     int code = RunJovsheet(static_cast<int>(argv.size()), argv.data(), in, out, err, stop);
     return {code, out.str(), err.str()};
 }
@@ -33,14 +33,19 @@ TEST(JovsheetTest, EvaluatesFormulasFromTheCommandLine) {
     SheetRun run =
         Jovsheet({"--addin", TEST_XLL_PATH, "=TestAdd(1,2)", "=TestJoin(\"a\", A1)", "=TestAdd(\"x\",1)"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "3\na|3\n#VALUE!\n");
+    EXPECT_EQ(run.out, "A1\t3\nA2\ta|3\nA3\t#VALUE!\n");
+}
+
+TEST(JovsheetTest, OneFormulaIsPrintedWithoutItsAddress) {
+    EXPECT_EQ(Jovsheet({"--addin", TEST_XLL_PATH, "=TestAdd(1,2)"}).out, "3\n");
+    EXPECT_EQ(Jovsheet({"--addin", TEST_XLL_PATH}, "=TestAdd(2,2)\n").out, "4\n");
 }
 
 TEST(JovsheetTest, ReadsOneFormulaPerLineAndReportsBadOnes) {
     SheetRun run =
         Jovsheet({"--addin", TEST_XLL_PATH}, "=TestAdd(1,2)\n\n=NoSuchFunction()\nTestAdd(1\n=TestSheet()\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "3\n#NAME?\n#NAME?\n[Book1.xlsx]Sheet1\n");
+    EXPECT_EQ(run.out, "A1\t3\nA2\t#NAME?\nA3\t#NAME?\nA4\t[Book1.xlsx]Sheet1\n");
     EXPECT_NE(run.err.find("A2: no function NoSuchFunction"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("A3: "), std::string::npos) << run.err;
 }
@@ -57,7 +62,7 @@ TEST(JovsheetTest, UsageAndLoadFailures) {
 TEST(JovsheetTest, PlaysTheOlderExcel) {
     SheetRun run =
         Jovsheet({"--addin", TEST_XLL_PATH, "--excel-version", "11.0", "=TestEcho12(1)", "=TestAdd(2,2)"});
-    EXPECT_EQ(run.out, "#NAME?\n4\n");
+    EXPECT_EQ(run.out, "A1\t#NAME?\nA2\t4\n");
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+// The road as a user walks it, every program a real process started as the README says: the
+// engine as `make run` starts it, `jovsheet` as typed in a second terminal, nothing registered
+// beforehand, a fake EODHD server on 127.0.0.1 as the provider.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kProviderKey = "eodhd-road-key-5f3a";
+constexpr const char* kPriceFormula = "=jovPrice(\"AAPL\",\"EODHD\")";
+
+// EODHD's real-time CSV answer for one symbol.
+std::string CsvAnswer(const std::string& price) {
+    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n"
+           "AAPL.US,1700000000,0,189.5,191.25,188.75," +
+           price + ",51234567,189,1.1,0.582\n";
+}
+
+// The process of a program that COM started for this test: its name and the test's home in its
+// environment; 0 when none runs.
+pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home) {
+    const std::string wanted = "JOV_HOME=" + home.string();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string comm = jov::test::ReadTextFile(entry.path() / "comm");
+        if (comm.substr(0, comm.find('\n')) != name) continue;
+        const std::string environment = jov::test::ReadTextFile(entry.path() / "environ");
+        std::size_t at = 0;
+        while (at < environment.size()) {
+            const std::size_t end = environment.find('\0', at);
+            if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, wanted) == 0)
+                return static_cast<pid_t>(std::stol(pid));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+    }
+    return 0;
+}
+
+// Whether every thread of the process is stopped (state T in /proc): a stop signal takes effect
+// thread by thread.
+bool ProcessStopped(pid_t pid) {
+    std::error_code ec;
+    int threads = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string stat = jov::test::ReadTextFile(task.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
+        ++threads;
+    }
+    return threads > 0;
+}
+
+class UserRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        const std::string keyText = kProviderKey;
+        ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), std::wstring(keyText.begin(), keyText.end()).c_str(), 1));
+        // The shortest poll a user can set is one minute; the engines this test starts inherit
+        // the test-only interval of one second.
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        SetPrice("190.25");
+    }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        watch_.reset();
+        if (engine_) {
+            engine_->Signal(SIGKILL);
+            engine_->WaitForExit(seconds(10));
+        }
+    }
+
+    void SetPrice(const std::string& price) {
+        fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer(price)));
+    }
+    std::string EngineOutput() const {
+        return jov::test::ReadTextFile(home_ / "engine.out") + jov::test::ReadTextFile(home_ / "engine-again.out");
+    }
+
+    // `make run`: the engine in the foreground of a terminal of its own.
+    void StartEngine(const std::string& output = "engine.out") {
+        engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
+                                                   (home_ / output).string());
+        ASSERT_TRUE(engine_->Started());
+        ASSERT_TRUE(jov::test::WaitFor([&] {
+            return jov::test::ReadTextFile(home_ / output).find("Crash Reporting") != std::string::npos;
+        })) << EngineOutput();
+    }
+    void ShowsThePrice() {
+        EXPECT_EQ(watch_->ReadLine(seconds(30)), "#jov") << Diagnosis();
+        ASSERT_TRUE(watch_->WaitForLine("A1\t190.25", seconds(30))) << Diagnosis();
+    }
+    // `jovsheet --watch` with the formula typed on its standard input, which stays open.
+    void StartWatch() {
+        watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+        ASSERT_TRUE(watch_->Started());
+        watch_->WriteInput(std::string(kPriceFormula) + "\n");
+    }
+    std::string Diagnosis() {
+        return "jovsheet printed:\n" + (watch_ ? watch_->OutputSoFar() + "\nstandard error:\n" + watch_->ErrorSoFar() : "") +
+               "\nengine:\n" + EngineOutput();
+    }
+
+    std::filesystem::path home_;
+    jov::test::FakeHttpServer fake_;
+    std::unique_ptr<ProgramProcess> engine_;
+    std::unique_ptr<ProgramProcess> watch_;
+};
+
+TEST_F(UserRoadTest, WatchShowsBusyThenThePriceThenItsChange) {
+    StartEngine();
+    StartWatch();
+    // The formula's first answer: its RTD topic has no data yet. Then the engine's answers.
+    EXPECT_EQ(watch_->ReadLine(seconds(30)), "#jov") << Diagnosis();
+    // "Busy..." until the provider's first answer; a busy machine may refresh the cell only once
+    // the price is there.
+    std::string line = watch_->ReadLine(seconds(30));
+    if (line == "A1\tBusy...") line = watch_->ReadLine(seconds(30));
+    ASSERT_EQ(line, "A1\t190.25") << Diagnosis();
+    SetPrice("191.5");
+    ASSERT_EQ(watch_->ReadLine(seconds(30)), "A1\t191.5") << Diagnosis();
+
+    watch_->Signal(SIGTERM);
+    const int status = watch_->WaitForExit(seconds(10));
+    ASSERT_NE(status, -1) << "jovsheet did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(watch_->OutputSoFar().find(kProviderKey), std::string::npos);
+    EXPECT_EQ(watch_->ErrorSoFar().find(kProviderKey), std::string::npos);
+    EXPECT_EQ(EngineOutput().find(kProviderKey), std::string::npos);
+    // The source's own status lines reach the engine's terminal under its name.
+    EXPECT_NE(EngineOutput().find(" EODHD: "), std::string::npos) << EngineOutput();
+}
+
+// The engine dies while a price is watched: the cell says that no engine runs, not the old
+// price; a new engine started by the user brings the price back without a new jovsheet.
+TEST_F(UserRoadTest, WatchedCellFollowsTheEngineAwayAndBack) {
+    StartEngine();
+    StartWatch();
+    ShowsThePrice();
+    engine_->Signal(SIGKILL);
+    ASSERT_NE(engine_->WaitForExit(seconds(10)), -1);
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#ENGINE_NOT_RUNNING", seconds(5))) << Diagnosis();
+
+    SetPrice("191.5");
+    StartEngine("engine-again.out");
+    ASSERT_TRUE(watch_->WaitForLine("A1\t191.5", seconds(30))) << Diagnosis();
+}
+
+// The bridge dies while a price is watched: the cell shows an error text instead of the price
+// that no longer moves.
+TEST_F(UserRoadTest, WatchedCellShowsAnErrorWhenTheBridgeDies) {
+    StartEngine();
+    StartWatch();
+    ShowsThePrice();
+    const pid_t bridge = ProcessOfThisHome("jov2Bridge", home_);
+    ASSERT_GT(bridge, 0);
+    ASSERT_EQ(kill(bridge, SIGKILL), 0);
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#N/A", seconds(10))) << Diagnosis();
+    // A new evaluation starts a new bridge.
+    ProgramProcess again(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+    EXPECT_EQ(again.ReadLine(seconds(30)), "#jov");
+    EXPECT_TRUE(again.WaitForLine("A1\t190.25", seconds(30))) << again.OutputSoFar();
+}
+
+// The README's and `jovsheet --help`'s examples, on a fresh install without provider keys.
+TEST_F(UserRoadTest, ReadmeExamplesAnswerAsShown) {
+    const char* convert = "=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")";
+    {
+        ProgramProcess call(JOV_SHEET_PROGRAM, {convert});
+        EXPECT_EQ(call.ReadLine(seconds(30)), "AAPL  240119C00150000[SMART,OPT,USD]") << call.ErrorSoFar();
+    }
+    {
+        ProgramProcess help(JOV_SHEET_PROGRAM, {"--help"});
+        const std::string& text = help.ReadToEnd(seconds(10));
+        EXPECT_NE(text.find(std::string("example: jovsheet '") + convert + "'"), std::string::npos) << text;
+        EXPECT_NE(text.find("prints AAPL  240119C00150000[SMART,OPT,USD]"), std::string::npos) << text;
+    }
+    {
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetStringOption(260, L"");
+    }
+    StartEngine();
+    struct Example {
+        const char* formula;
+        const char* answer;
+    };
+    for (const Example& example : {Example{kPriceFormula, "A1\t#SOURCE_NOT_SUBSCRIBED"},
+                                   Example{"=jovPrice(\"MSFT\",\"YAHOO\")", "A1\t#INVALID_DATASOURCE"}}) {
+        ProgramProcess watch(JOV_SHEET_PROGRAM, {"--watch", example.formula});
+        EXPECT_EQ(watch.ReadLine(seconds(30)), "#jov") << example.formula;
+        EXPECT_TRUE(watch.WaitForLine(example.answer, seconds(30))) << example.formula << "\n" << watch.OutputSoFar();
+    }
+}
+
+// A stopped engine (alive, answering nothing) holds no formula for long: a new jovsheet call
+// answers that no engine runs, and SIGTERM ends a jovsheet that waits on it.
+TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
+    StartEngine();
+    {
+        ProgramProcess first(JOV_SHEET_PROGRAM, {kPriceFormula});
+        EXPECT_EQ(first.ReadLine(seconds(30)), "#jov") << EngineOutput();
+        EXPECT_NE(first.WaitForExit(seconds(30)), -1);
+    }
+    // The first call's bridge has gone with its host.
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessOfThisHome("jov2Bridge", home_) == 0; }));
+    engine_->Signal(SIGSTOP);
+    ASSERT_TRUE(jov::test::WaitFor([&] { return ProcessStopped(engine_->Pid()); }));
+    const auto started = std::chrono::steady_clock::now();
+    {
+        // The cell answers at once, or shows the text as soon as the bridge has found no engine.
+        ProgramProcess call(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+        const std::string first = call.ReadLine(seconds(10));
+        if (first != "#ENGINE_NOT_RUNNING") {
+            EXPECT_EQ(first, "#jov");
+            const auto left = std::chrono::duration_cast<milliseconds>(seconds(10) - (std::chrono::steady_clock::now() - started));
+            EXPECT_TRUE(call.WaitForLine("A1\t#ENGINE_NOT_RUNNING", left)) << call.OutputSoFar() << call.ErrorSoFar();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
+    }
+
+    ProgramProcess waiting(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
+    std::this_thread::sleep_for(milliseconds(500));
+    waiting.Signal(SIGTERM);
+    EXPECT_NE(waiting.WaitForExit(seconds(5)), -1) << "jovsheet did not end on SIGTERM";
+    engine_->Signal(SIGCONT);
+}
+
+// The first line of a plain call is the cell's value, whatever else runs: an engine started
+// for the call writes nothing into jovsheet's output. Servers that COM starts write into a log
+// file of their own, not into their client's output, once the launcher gives them one.
+TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
+    // The user's first `make run` registered the engine; it is stopped again.
+    StartEngine();
+    engine_->Signal(SIGTERM);
+    ASSERT_NE(engine_->WaitForExit(seconds(30)), -1);
+    ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
+    EXPECT_EQ(call.ReadLine(seconds(30)), "#jov") << call.ErrorSoFar();
+    EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
+    EXPECT_EQ(call.OutputSoFar().find("Crash Reporting"), std::string::npos) << call.OutputSoFar();
+}
+
+}  // namespace
