@@ -40,24 +40,31 @@ bool IsLogicalTrue(CString text) {
 
 }  // namespace
 
+int AAIICompanyKeySlot(const CString& keyField) {
+    if (keyField == L"COMPANY_ID") return CAAIILoadedData::kCompanyId;
+    if (keyField == L"SECTOR") return CAAIILoadedData::kSectorCode;
+    if (keyField == L"INDUSTRY") return CAAIILoadedData::kIndustryCode;
+    return CAAIILoadedData::kTicker;
+}
+
 CString FormatAAIICompanyKey(const CAAIILoadedData& company, const CString& keyField) {
-    if (keyField == L"COMPANY_ID") return company.slots[CAAIILoadedData::kCompanyId];
-    if (keyField == L"SECTOR") return company.slots[CAAIILoadedData::kSectorCode];
-    if (keyField == L"INDUSTRY") return company.slots[CAAIILoadedData::kIndustryCode];
-    return company.slots[CAAIILoadedData::kTicker];
+    return company.slots[AAIICompanyKeySlot(keyField)];
 }
 
 CString GetTrimmedFieldText(FIELD4* field) {
     const unsigned long length = f4len(field);
     if (!field || length == 0) return CString();
-    const std::string text = field->data->table.DecodeText(std::string_view(f4ptr(field), length));
-    CString wide(jov::WideFromUtf8(text).c_str());
-    wide.Trim();
-    return wide;
+    std::string_view raw(f4ptr(field), length);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+    while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
+    while (!raw.empty() && blank(raw.back())) raw.remove_suffix(1);
+    CString text(field->data->table.DecodeWide(raw));
+    text.Trim();
+    return text;
 }
 
 CAAIIDBConnect::CAAIIDBConnect(CODE4* context, const CString& folder, const CString& fileName, const CString& keyField)
-    : dbfPath_(NativePath(folder, fileName, L".dbf")), context_(context) {
+    : dbfPath_(NativePath(folder, fileName, L".dbf")), keySlot_(AAIICompanyKeySlot(keyField)), context_(context) {
     if (!keyField.IsEmpty()) {
         keyField_ = keyField;
         cdxPath_ = NativePath(folder, fileName, L".cdx");
@@ -81,7 +88,23 @@ bool CAAIIDBConnect::Open() {
     return true;
 }
 
-bool CAAIIDBConnect::Seek(const CString& key) { return d4seek(data_, Narrow(key).c_str()) == 0; }
+bool CAAIIDBConnect::Seek(const CString& key) {
+    // Requests ask one company for many fields; its key is converted once.
+    if (key != lastKey_ || lastNarrowKey_.empty()) {
+        lastKey_ = key;
+        lastNarrowKey_ = Narrow(key);
+    }
+    return d4seek(data_, lastNarrowKey_.c_str()) == 0;
+}
+
+FIELD4* CAAIIDBConnect::FieldOf(const std::string& column) {
+    // The column names are held by the catalogue entries, so their addresses name them.
+    const auto cached = fields_.find(&column);
+    if (cached != fields_.end()) return cached->second;
+    FIELD4* field = d4field(data_, column.c_str());
+    fields_.emplace(&column, field);
+    return field;
+}
 
 CString CAAIIDBConnect::ReadText(const char* column, bool* found) {
     FIELD4* field = d4field(data_, column);
@@ -94,7 +117,7 @@ AAIIReadResult CAAIIDBConnect::Read(const CString& key, const CAAIIField& entry,
     if (!Open()) return result;
     result.kind = AAIIReadResult::kNoRecord;
     if (!Seek(key)) return result;
-    FIELD4* field = d4field(data_, entry.GetColumnNameNarrow(period).c_str());
+    FIELD4* field = FieldOf(entry.GetColumnNameNarrow(period));
     if (!field) {
         result.kind = AAIIReadResult::kNoColumn;
         return result;

@@ -2,7 +2,11 @@
 // CAAIIDBConnect: one table of an AAII database, opened on first use through the set's xBase
 // context, and the reading of one value of one company from it.
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/aaii/aaii_field.h"
+#include "engine/aaii/aaii_loaded_data.h"
 #include "engine/aaii/xbase/xbase.h"
 #include "platform/win/cstring.h"
 
@@ -41,9 +45,12 @@ class CAAIIDBConnect {
     CString ReadText(const char* column, bool* found = nullptr);
 
     const CString& GetKeyField() const { return keyField_; }
+    // The company cache slot that FormatAAIICompanyKey gives for the key field.
+    int GetKeySlot() const { return keySlot_; }
     bool IsOpen() const { return open_; }
 
   private:
+    FIELD4* FieldOf(const std::string& column);
     AAIIReadResult Read(const CString& key, const CAAIIField& field, int period);
 
     DATA4* data_ = nullptr;
@@ -51,6 +58,10 @@ class CAAIIDBConnect {
     std::string dbfPath_;
     std::string cdxPath_;
     CString keyField_;
+    int keySlot_;
     CODE4* context_;
     bool open_ = false;
+    CString lastKey_;
+    std::string lastNarrowKey_;
+    std::unordered_map<const std::string*, FIELD4*> fields_;
 };

@@ -14,3 +14,5 @@ struct CAAIILoadedData {
 // The key text of a table's key field for a company: COMPANY_ID the company id, SECTOR the
 // sector code, INDUSTRY the industry code, any other field (TICKER, Ticker) the ticker.
 CString FormatAAIICompanyKey(const CAAIILoadedData& company, const CString& keyField);
+// The slot that key field reads.
+int AAIICompanyKeySlot(const CString& keyField);

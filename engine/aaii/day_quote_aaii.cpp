@@ -40,9 +40,18 @@ std::int32_t FolderOptionOf(int databaseNumber) {
     return databaseNumber >= 1 && databaseNumber <= 4 ? 62 + databaseNumber : 49;
 }
 
-CString Upper(CString text) {
-    text.MakeUpper();
-    return text;
+// Upper case as MakeUpper gives it, with the ASCII letters of every name and key done inline.
+CString Upper(const CString& text) {
+    std::wstring out(text.GetString());
+    bool onlyAscii = true;
+    for (wchar_t& c : out) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        else if (c >= 0x80) onlyAscii = false;
+    }
+    if (onlyAscii) return CString(std::move(out));
+    CString slow = text;
+    slow.MakeUpper();
+    return slow;
 }
 
 // The folder text as the set compares and stores it: ending in the path separator.
@@ -88,6 +97,7 @@ void CDayQuoteAAII::OpenTables() {
 
 void CDayQuoteAAII::CloseTables() {
     code4close(&context_);
+    tableOfField_.clear();
     catalogue_.clear();
     tables_.clear();
     companies_.clear();
@@ -105,10 +115,20 @@ void CDayQuoteAAII::LoadFieldCatalogue() {
     catalogue_.reserve(jov::aaii::kAAIICatalogueSize);
     for (const jov::aaii::AAIICatalogueEntry& e : jov::aaii::kAAIICatalogueEntries)
         AddField(e.name, e.tableTag, e.columnPattern, e.typeLetter, e.periodic, e.maxPeriod, e.description, e.group);
+    // Each entry's table, found once rather than by its tag on every read.
+    tableOfField_.clear();
+    for (const auto& [name, field] : catalogue_) tableOfField_[field.get()] = FindTable(field->GetTableTag());
 }
 
-const CAAIIField* CDayQuoteAAII::FindField(const CString& name) const {
-    const auto found = catalogue_.find(Upper(name).GetString());
+CAAIIDBConnect* CDayQuoteAAII::TableOf(const CAAIIField& field) const {
+    const auto found = tableOfField_.find(&field);
+    return found == tableOfField_.end() ? FindTable(field.GetTableTag()) : found->second;
+}
+
+const CAAIIField* CDayQuoteAAII::FindField(const CString& name) const { return FindUpperCaseField(Upper(name)); }
+
+const CAAIIField* CDayQuoteAAII::FindUpperCaseField(const CString& name) const {
+    const auto found = catalogue_.find(name.GetString());
     return found == catalogue_.end() ? nullptr : found->second.get();
 }
 
@@ -118,6 +138,9 @@ CAAIIDBConnect* CDayQuoteAAII::FindTable(const CString& tag) const {
 }
 
 void CDayQuoteAAII::LoadCompany() {
+    // Every row of a request asks for the same company.
+    if (currentCompany_ && currentCompanySymbol_ == currentSymbol_) return;
+    currentCompanySymbol_ = currentSymbol_;
     if (currentCompany_ && currentCompany_->slots[CAAIILoadedData::kTicker] != currentSymbol_) currentCompany_ = nullptr;
     if (const auto cached = companies_.find(currentSymbol_.GetString()); cached != companies_.end()) {
         currentCompany_ = cached->second.get();
@@ -163,6 +186,9 @@ void CDayQuoteAAII::TranslateDowCode(CRequestArray& request, LONG row) {
 }
 
 void CDayQuoteAAII::TranslateIfCode(const CString& name, CRequestArray& request, LONG row) {
+    // Every coded name begins with one of these letters; the others need no comparison.
+    const wchar_t first = name.IsEmpty() ? 0 : name[0];
+    if (first != L'E' && first != L'S' && first != L'I' && first != L'D') return;
     if (name == L"EXCHANGE") TranslateExchangeCode(request, row);
     else if (name == L"SECTOR" || name == L"INDUSTRY") TranslateSectorCode(request, row);
     else if (name == L"DOWCOMPONENT") TranslateDowCode(request, row);
@@ -193,7 +219,7 @@ void CDayQuoteAAII::AnswerFieldRow(CRequestArray& request, LONG row, LONG fieldI
         AnswerDerivedRatio(request, row);
         return;
     }
-    const CAAIIField* field = FindField(name);
+    const CAAIIField* field = FindUpperCaseField(name);
     if (!field || (field->IsPeriodic() && period > field->GetMaxPeriod())) {
         request.SetAnswerShort(row, kStatusError);
         return;
@@ -214,9 +240,9 @@ void CDayQuoteAAII::AnswerFieldRow(CRequestArray& request, LONG row, LONG fieldI
         else request.SetAnswerText(row, ticker);
         return;
     }
-    CAAIIDBConnect* table = FindTable(field->GetTableTag());
+    CAAIIDBConnect* table = TableOf(*field);
     if (!table) return;
-    const CString key = FormatAAIICompanyKey(*currentCompany_, table->GetKeyField());
+    const CString& key = currentCompany_->slots[table->GetKeySlot()];
     if (table->ReadIntoAnswer(key, *field, period, request, row)) TranslateIfCode(name, request, row);
     if (key == kAAIINotFound) request.SetAnswerShort(row, kStatusNotAvailable);
 }

@@ -61,9 +61,12 @@ class CDayQuoteAAII : public CDayQuote {
     const CString& GetDatabaseFolder() const { return folder_; }
     int GetDatabaseNumber() const { return databaseNumber_; }
     CAAIIDBConnect* FindTable(const CString& tag) const;
+    // The table of a catalogue entry (its tag's table), or null.
+    CAAIIDBConnect* TableOf(const CAAIIField& field) const;
 
   private:
     void AnswerFieldRow(CRequestArray& request, LONG row, LONG fieldId);
+    const CAAIIField* FindUpperCaseField(const CString& name) const;
     void TranslateIfCode(const CString& name, CRequestArray& request, LONG row);
 
     CODE4 context_;
@@ -71,6 +74,7 @@ class CDayQuoteAAII : public CDayQuote {
     std::unordered_map<std::wstring, std::unique_ptr<CAAIIDBConnect>> tables_;
     std::unordered_map<std::wstring, std::unique_ptr<CAAIIField>> catalogue_;
     std::unordered_map<std::wstring, std::unique_ptr<CAAIILoadedData>> companies_;
+    std::unordered_map<const CAAIIField*, CAAIIDBConnect*> tableOfField_;
     CAAIICodeTable exchangeCodes_{L"Static\\si_exchg", "EXCHG_CODE", "EXCHG_DESC"};
     CAAIICodeTable sectorCodes_{L"Static\\si_mgdsc", "MG_CODE", "MG_DESC"};
     CAAIICodeTable spCodes_{L"Static\\si_sp", "SP_CODE", "SP_DESC"};
@@ -79,6 +83,7 @@ class CDayQuoteAAII : public CDayQuote {
     int databaseNumber_;
     CString currentSymbol_;
     CAAIILoadedData* currentCompany_ = nullptr;
+    CString currentCompanySymbol_;  // the symbol the current company was loaded for
 };
 
 // Registers the AAII set class for sources 2000-2004 with the day-quote thread.

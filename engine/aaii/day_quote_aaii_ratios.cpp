@@ -12,10 +12,10 @@ double CDayQuoteAAII::GetFieldValue(const CString& name, int period, bool& missi
         missing = true;
         return 0;
     }
-    CAAIIDBConnect* table = FindTable(field->GetTableTag());
+    CAAIIDBConnect* table = TableOf(*field);
     if (!table || !currentCompany_) return 0;
     double value = 0;
-    table->ReadNumber(FormatAAIICompanyKey(*currentCompany_, table->GetKeyField()), *field, period, value, missing);
+    table->ReadNumber(currentCompany_->slots[table->GetKeySlot()], *field, period, value, missing);
     return value;
 }
 

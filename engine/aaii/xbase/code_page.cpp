@@ -22,6 +22,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+char32_t CharOf(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0 && kCp1252High[byte - 0x80] != 0) return kCp1252High[byte - 0x80];
+    return byte;
+}
+
 }  // namespace
 
 int CodePageOfDriver(std::uint8_t driver) {
@@ -39,11 +44,13 @@ int CodePageOfDriver(std::uint8_t driver) {
 std::string DecodeSingleByte(std::string_view raw, int) {
     std::string out;
     out.reserve(raw.size());
-    for (unsigned char byte : raw) {
-        char32_t c = byte;
-        if (byte >= 0x80 && byte < 0xA0 && kCp1252High[byte - 0x80] != 0) c = kCp1252High[byte - 0x80];
-        AppendUtf8(out, c);
-    }
+    for (unsigned char byte : raw) AppendUtf8(out, CharOf(byte));
+    return out;
+}
+
+std::wstring DecodeSingleByteWide(std::string_view raw, int) {
+    std::wstring out(raw.size(), L' ');
+    for (std::size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<wchar_t>(CharOf(static_cast<unsigned char>(raw[i])));
     return out;
 }
 

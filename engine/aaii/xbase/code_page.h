@@ -13,5 +13,7 @@ int CodePageOfDriver(std::uint8_t driver);
 // Single-byte text of a code page as UTF-8; 437 and 850 are read as 1252 outside ASCII, the
 // drawing characters they add having no use in the tables this reads.
 std::string DecodeSingleByte(std::string_view raw, int codePage);
+// The same as wide text.
+std::wstring DecodeSingleByteWide(std::string_view raw, int codePage);
 
 }  // namespace jov::xbase

@@ -98,6 +98,11 @@ std::optional<CDbfTable> CDbfTable::Open(const std::filesystem::path& file) {
         table.columns_.push_back(std::move(column));
     }
     if (offset != table.recordLength_) return std::nullopt;
+    for (std::size_t i = 0; i < table.columns_.size(); ++i) {
+        std::string key = table.columns_[i].name;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        table.columnIndex_.emplace(key, static_cast<int>(i));
+    }
     // The records must all be there; a trailing end-of-file byte may follow them.
     const std::uint64_t needed =
         static_cast<std::uint64_t>(table.headerLength_) + static_cast<std::uint64_t>(table.recordCount_) * table.recordLength_;
@@ -113,9 +118,15 @@ std::optional<CDbfTable> CDbfTable::Open(const std::filesystem::path& file) {
 }
 
 const DbfColumn* CDbfTable::FindColumn(std::string_view name) const {
-    for (const DbfColumn& column : columns_)
-        if (EqualsIgnoringCase(column.name, name)) return &column;
-    return nullptr;
+    const int index = FindColumnIndex(name);
+    return index < 0 ? nullptr : &columns_[index];
+}
+
+int CDbfTable::FindColumnIndex(std::string_view name) const {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = columnIndex_.find(key);
+    return found == columnIndex_.end() ? -1 : found->second;
 }
 
 const char* CDbfTable::RecordStart(std::uint32_t record) const {
@@ -139,5 +150,7 @@ bool CDbfTable::IsDeleted(std::uint32_t record) const {
 }
 
 std::string CDbfTable::DecodeText(std::string_view raw) const { return DecodeSingleByte(raw, codePage_); }
+
+std::wstring CDbfTable::DecodeWide(std::string_view raw) const { return DecodeSingleByteWide(raw, codePage_); }
 
 }  // namespace jov::xbase

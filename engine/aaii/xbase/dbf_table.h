@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jov::xbase {
@@ -32,12 +33,16 @@ class CDbfTable {
     const std::vector<DbfColumn>& Columns() const { return columns_; }
     // The column of a name in any letter case, or null.
     const DbfColumn* FindColumn(std::string_view name) const;
+    // Its place in Columns(), or -1.
+    int FindColumnIndex(std::string_view name) const;
     // The raw bytes of a column in record 1..RecordCount().
     std::string_view RawBytes(std::uint32_t record, const DbfColumn& column) const;
     bool IsNull(std::uint32_t record, const DbfColumn& column) const;
     bool IsDeleted(std::uint32_t record) const;
     // Bytes of the table's code page as UTF-8.
     std::string DecodeText(std::string_view raw) const;
+    // Bytes of the table's code page as wide text.
+    std::wstring DecodeWide(std::string_view raw) const;
     int CodePage() const { return codePage_; }
 
   private:
@@ -49,6 +54,7 @@ class CDbfTable {
     std::uint32_t recordLength_ = 0;
     int codePage_ = 1252;
     std::vector<DbfColumn> columns_;
+    std::unordered_map<std::string, int> columnIndex_;  // upper-cased name -> place
     int nullFlagsColumn_ = -1;  // index of the hidden null-flags column, -1 when none
 };
 

@@ -109,12 +109,17 @@ void d4tagSelect(DATA4* data, TAG4* tag) {
     if (!data) return;
     data->selected = tag;
     data->position = -1;
+    data->lastSeekPosition = -2;
 }
 
 int d4seek(DATA4* data, const char* key) {
     if (!data || !key) return Fail(data ? data->context : nullptr, e4info);
     if (!data->selected) return r4notag;
-    const long position = data->selected->tag->Seek(key);
+    if (data->lastSeekPosition == -2 || data->lastSeek != key) {
+        data->lastSeek = key;
+        data->lastSeekPosition = data->selected->tag->Seek(key);
+    }
+    const long position = data->lastSeekPosition;
     if (position < 0) {
         data->record = 0;
         data->eof = true;
@@ -160,12 +165,12 @@ int d4eof(DATA4* data) { return !data || data->eof ? 1 : 0; }
 
 FIELD4* d4field(DATA4* data, const char* name) {
     if (!data || !name) return nullptr;
-    const jov::xbase::DbfColumn* column = data->table.FindColumn(name);
-    if (!column) return nullptr;
-    for (FIELD4& field : data->fields)
-        if (field.column == column) return &field;
-    data->fields.push_back(FIELD4{data, column});
-    return &data->fields.back();
+    const int index = data->table.FindColumnIndex(name);
+    if (index < 0) return nullptr;
+    if (data->fields.empty()) data->fields.resize(data->table.Columns().size());
+    auto& field = data->fields[index];
+    if (!field) field = std::make_unique<FIELD4>(FIELD4{data, &data->table.Columns()[index]});
+    return field.get();
 }
 
 int d4close(DATA4* data) {

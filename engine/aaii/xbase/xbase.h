@@ -47,11 +47,15 @@ struct DATA4 {
     CODE4* context = nullptr;
     jov::xbase::CDbfTable table;
     std::unique_ptr<INDEX4> index;
-    std::list<FIELD4> fields;  // handles given out, stable while the table is open
+    std::vector<std::unique_ptr<FIELD4>> fields;  // by column, made when first asked for
     const TAG4* selected = nullptr;
     std::uint32_t record = 0;  // current record, 0 when none
     long position = -1;        // position in the selected tag's order, -1 when none
     bool eof = false;
+    // The last key sought and its position: a table is only read, so the same seek again finds
+    // the same record.
+    std::string lastSeek;
+    long lastSeekPosition = -2;
 };
 
 struct CODE4 {
