@@ -63,8 +63,11 @@ CString GetTrimmedFieldText(FIELD4* field) {
     return text;
 }
 
-CAAIIDBConnect::CAAIIDBConnect(CODE4* context, const CString& folder, const CString& fileName, const CString& keyField)
-    : dbfPath_(NativePath(folder, fileName, L".dbf")), keySlot_(AAIICompanyKeySlot(keyField)), context_(context) {
+CAAIIDBConnect::CAAIIDBConnect(CODE4* context, const CString& folder, const CString& fileName,
+                               const CString& keyField)
+    : dbfPath_(NativePath(folder, fileName, L".dbf")),
+      keySlot_(AAIICompanyKeySlot(keyField)),
+      context_(context) {
     if (!keyField.IsEmpty()) {
         keyField_ = keyField;
         cdxPath_ = NativePath(folder, fileName, L".cdx");
@@ -79,7 +82,8 @@ bool CAAIIDBConnect::Open() {
         return false;
     }
     if (!cdxPath_.empty() && i4open(data_, cdxPath_.c_str())) {
-        const std::string tagName = keyField_ == L"INDUSTRY" || keyField_ == L"SECTOR" ? "INDCODE" : Narrow(keyField_);
+        const std::string tagName =
+            keyField_ == L"INDUSTRY" || keyField_ == L"SECTOR" ? "INDCODE" : Narrow(keyField_);
         tag_ = d4tag(data_, tagName.c_str());
         d4tagSelect(data_, tag_);
     }
@@ -154,8 +158,8 @@ AAIIReadResult CAAIIDBConnect::Read(const CString& key, const CAAIIField& entry,
     return result;
 }
 
-bool CAAIIDBConnect::ReadIntoAnswer(const CString& key, const CAAIIField& field, int period, CRequestArray& request,
-                                    LONG row) {
+bool CAAIIDBConnect::ReadIntoAnswer(const CString& key, const CAAIIField& field, int period,
+                                    CRequestArray& request, LONG row) {
     const AAIIReadResult result = Read(key, field, period);
     switch (result.kind) {
         case AAIIReadResult::kNotOpen:
@@ -176,7 +180,8 @@ bool CAAIIDBConnect::ReadIntoAnswer(const CString& key, const CAAIIField& field,
     return true;
 }
 
-bool CAAIIDBConnect::ReadNumber(const CString& key, const CAAIIField& field, int period, double& value, bool& missing) {
+bool CAAIIDBConnect::ReadNumber(const CString& key, const CAAIIField& field, int period, double& value,
+                                bool& missing) {
     value = 0;
     const AAIIReadResult result = Read(key, field, period);
     switch (result.kind) {

@@ -33,7 +33,8 @@ class CAAIIDBConnect {
     bool Open();
     // One value into the row's answer cell; false when the table does not open. A key that no
     // record has leaves the cell untouched.
-    bool ReadIntoAnswer(const CString& key, const CAAIIField& field, int period, CRequestArray& request, LONG row);
+    bool ReadIntoAnswer(const CString& key, const CAAIIField& field, int period, CRequestArray& request,
+                        LONG row);
     // One value as a number; missing is set for a missing column and for a text, logical,
     // empty or null value (the value is then 0).
     bool ReadNumber(const CString& key, const CAAIIField& field, int period, double& value, bool& missing);

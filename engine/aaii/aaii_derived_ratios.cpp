@@ -43,18 +43,24 @@ double SharesAveChangeAverage(In& in, int quarters) {
 
 double RequiredCashBase(In& in) {
     const double cash = in.Balance(L"Cash");
-    return std::max(0.0, cash - std::max(0.0, in.Balance(L"CurrentLiabilities") - in.Balance(L"CurrentAssets") + cash));
+    return std::max(
+        0.0, cash - std::max(0.0, in.Balance(L"CurrentLiabilities") - in.Balance(L"CurrentAssets") + cash));
 }
 
 const AAIIRatioDefinition kRatios[] = {
     // Income and cash flow.
     {L"JOVEBIT", Rule::kSuffix, false, L"EBIT",
-     [](In& in) { return in.Item(L"PreTaxIncome") + in.Item(L"InterestExpense") + in.Item(L"InterestExpenseNonOp"); }},
+     [](In& in) {
+         return in.Item(L"PreTaxIncome") + in.Item(L"InterestExpense") + in.Item(L"InterestExpenseNonOp");
+     }},
     {L"JOVEBITDA", Rule::kSuffix, false, L"EBITDA",
-     [](In& in) { return in.Item(L"PreTaxIncome") + in.Item(L"InterestExpense") + in.Item(L"Depreciation"); }},
+     [](In& in) {
+         return in.Item(L"PreTaxIncome") + in.Item(L"InterestExpense") + in.Item(L"Depreciation");
+     }},
     {L"JOVNOPAT", Rule::kSuffix, false, L"NOPAT",
      [](In& in) {
-         return (1 - Quotient(in.Item(L"IncomeTax"), in.Item(L"PreTaxIncome"))) * in.Item(L"GrossOperatingIncome");
+         return (1 - Quotient(in.Item(L"IncomeTax"), in.Item(L"PreTaxIncome"))) *
+                in.Item(L"GrossOperatingIncome");
      }},
     {L"JOVNOPATROIC", Rule::kSuffix, false, L"NOPAT ROIC",
      [](In& in) { return Quotient(in.Ratio(L"JOVNOPAT"), in.Ratio(L"JOVNETOPERASSETS")) * 100; }},
@@ -80,7 +86,8 @@ const AAIIRatioDefinition kRatios[] = {
     {L"JOVCASHTOROIC", Rule::kPeriodic, false, L"Cash to ROIC",
      [](In& in) {
          return Quotient(in.Item(L"CashFromOperations"),
-                         in.Item(L"LTDebt") + in.Item(L"EquityCommon") - in.Item(L"Cash")) * 100;
+                         in.Item(L"LTDebt") + in.Item(L"EquityCommon") - in.Item(L"Cash")) *
+                100;
      }},
     {L"JOVAVERAGEDIVIDENDS", Rule::kSuffix, false, L"AverageDividends",
      [](In& in) {
@@ -113,7 +120,8 @@ const AAIIRatioDefinition kRatios[] = {
     {L"JOVNETOPERASSETS", Rule::kSuffix, false, L"Net Operating Assets",
      [](In& in) {
          return in.Balance(L"AccountsReceivable") + in.Balance(L"Cash") + in.Balance(L"Inventory") +
-                in.Balance(L"OtherCurrentAssets") + in.Balance(L"NetFixedAssets") + in.Balance(L"GoodwillAndIntangibles") -
+                in.Balance(L"OtherCurrentAssets") + in.Balance(L"NetFixedAssets") +
+                in.Balance(L"GoodwillAndIntangibles") -
                 (in.Balance(L"OtherCurrentLiabilities") + in.Balance(L"AccountsPayable"));
      }},
     {L"JOVEXCESSCASH", Rule::kSuffix, false, L"Excess Cash", [](In& in) { return RequiredCashBase(in); }},
@@ -141,7 +149,9 @@ const AAIIRatioDefinition kRatios[] = {
          return next == 0 ? 0 : WorkingCapital(in, in.Period()) - next;
      }},
     {L"JOVPCNTCHANGEINWORKINGCAPITAL", Rule::kPeriodicWithNext, false, L"Change in Working Capital",
-     [](In& in) { return Quotient(WorkingCapital(in, in.Period()), WorkingCapital(in, in.Period() + 1)) - 1; }},
+     [](In& in) {
+         return Quotient(WorkingCapital(in, in.Period()), WorkingCapital(in, in.Period() + 1)) - 1;
+     }},
     {L"JOVENTERPRISEVALUEQ1", Rule::kNone, true, L"Enterprise Value",
      [](In& in) {
          return in.Field(L"MarketCapQ1") + in.Field(L"LTDebtQ_X", 1) + in.Field(L"PreferredStockQ_X", 1) +
@@ -150,7 +160,11 @@ const AAIIRatioDefinition kRatios[] = {
 
     // Growth, averages and valuation.
     {L"JOVSHARESAVEPCNTCHANGE", Rule::kPeriodicWithNext, false, L"Shares Average % Change",
-     [](In& in) { return (Quotient(in.ItemAt(L"SharesAve", in.Period()), in.ItemAt(L"SharesAve", in.Period() + 1)) - 1) * 100; }},
+     [](In& in) {
+         return (Quotient(in.ItemAt(L"SharesAve", in.Period()), in.ItemAt(L"SharesAve", in.Period() + 1)) -
+                 1) *
+                100;
+     }},
     {L"JOVSHARESAVEPCNTCHANGELAST4Q", Rule::kNone, true, L"Shares Average % Change Last 4 Quarters",
      [](In& in) { return SharesAveChangeAverage(in, 4); }},
     {L"JOVSHARESAVEPCNTCHANGELAST7Q", Rule::kNone, true, L"Shares Average % Change Last 7 Quarters",
@@ -185,13 +199,16 @@ const AAIIRatioDefinition kRatios[] = {
      [](In& in) { return Mean(in, L"PayoutRatioY_X", 5); }},
     {L"JOVROICAVE3Y", Rule::kNone, true, L"ROIC 3Year Ave", [](In& in) { return Mean(in, L"ROICY_X", 3); }},
     {L"JOVROICAVE5Y", Rule::kNone, true, L"ROIC 5Year Ave", [](In& in) { return Mean(in, L"ROICY_X", 5); }},
-    {L"JOVROE3YEARAVE", Rule::kNone, true, L"ROE 3Year Ave", [](In& in) { return Mean(in, L"ReturnOnEquityY_X", 3); }},
+    {L"JOVROE3YEARAVE", Rule::kNone, true, L"ROE 3Year Ave",
+     [](In& in) { return Mean(in, L"ReturnOnEquityY_X", 3); }},
     {L"JOVROE3YEARAVETOPE", Rule::kNone, true, L"ROE 3Year Ave / PE",
      [](In& in) { return Quotient(in.Ratio(L"JOVROE3YEARAVE"), in.Field(L"PE")); }},
     {L"JOVROE12MTOPE", Rule::kNone, true, L"ROE 1 Year / PE",
      [](In& in) { return Quotient(in.Field(L"ReturnOnEquity12M"), in.Field(L"PE")); }},
     {L"JOVLOWESTPEIN3YEARS", Rule::kNone, true, L"Lowest PE in 3 Years",
-     [](In& in) { return std::min({in.Field(L"PELowY_X", 1), in.Field(L"PELowY_X", 2), in.Field(L"PELowY_X", 3)}); }},
+     [](In& in) {
+         return std::min({in.Field(L"PELowY_X", 1), in.Field(L"PELowY_X", 2), in.Field(L"PELowY_X", 3)});
+     }},
     {L"JOVPEAVE3YTOPE", Rule::kNone, false, L"PE 3Y Ave to PE",
      [](In& in) { return Quotient(in.Field(L"PEAve3Y"), in.Field(L"PE")); }},
     {L"JOVPELOWAVE3YTOPE", Rule::kNone, false, L"PE Low 3Y Ave to PE",
@@ -201,7 +218,9 @@ const AAIIRatioDefinition kRatios[] = {
     {L"JOVDIVIDENDINDICATEDTOCURRENTDIVIDEND", Rule::kNone, false, L"Dividend Indicated To Current Dividend",
      [](In& in) { return Quotient(in.Field(L"DividendIndicated"), in.Field(L"Dividend12M")); }},
     {L"JOVPRICETOOEPERSHARE", Rule::kAny, false, L"Price to Owners Earnings Per Share 12M",
-     [](In& in) { return Quotient(in.Field(L"LastPrice"), in.Ratio(L"JOVOWNERSEARNINGSPERSHARE", L"12M", 0)); }},
+     [](In& in) {
+         return Quotient(in.Field(L"LastPrice"), in.Ratio(L"JOVOWNERSEARNINGSPERSHARE", L"12M", 0));
+     }},
     {L"JOVPRICETOOEPERSHARE3YAVE", Rule::kNone, true, L"Price to Owners Earnings Per Share 3Y Ave",
      [](In& in) {
          double sum = 0;
@@ -246,7 +265,9 @@ double CAAIIRatioInputs::Balance(const wchar_t* base) {
     return Item(base);
 }
 
-double CAAIIRatioInputs::Field(const wchar_t* name, int period) { return set_.GetFieldValue(name, period, missing_); }
+double CAAIIRatioInputs::Field(const wchar_t* name, int period) {
+    return set_.GetFieldValue(name, period, missing_);
+}
 
 double CAAIIRatioInputs::Ratio(const wchar_t* key, const wchar_t* suffix, int period) {
     const AAIIRatioDefinition* ratio = FindAAIIRatio(key);

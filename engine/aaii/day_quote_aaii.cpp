@@ -21,18 +21,18 @@ struct AAIITableRow {
     const wchar_t* keyField;
 };
 constexpr AAIITableRow kAAIITables[] = {
-    {L"SI_CI", L"Static\\si_ci", L"TICKER"},          {L"SI_ISA", L"Static\\si_isa", L"COMPANY_ID"},
-    {L"SI_ISQ", L"Static\\si_isq", L"COMPANY_ID"},    {L"SI_BSA", L"Static\\si_bsa", L"COMPANY_ID"},
-    {L"SI_BSQ", L"Static\\si_bsq", L"COMPANY_ID"},    {L"SI_CFA", L"Static\\si_cfa", L"COMPANY_ID"},
-    {L"SI_CFQ", L"Static\\si_cfq", L"COMPANY_ID"},    {L"SI_DATE", L"Static\\si_date", L"COMPANY_ID"},
-    {L"DRPS", L"Static\\drps", L"Ticker"},             {L"SI_PSD", L"dbfs\\si_psd", L"COMPANY_ID"},
-    {L"SI_PSDA", L"dbfs\\si_psda", L"COMPANY_ID"},    {L"SI_PSDC", L"dbfs\\si_psdc", L"COMPANY_ID"},
-    {L"SI_PSDD", L"dbfs\\si_psdd", L"COMPANY_ID"},    {L"SI_PSDH", L"dbfs\\si_psdh", L"COMPANY_ID"},
-    {L"SI_PSDL", L"dbfs\\si_psdl", L"COMPANY_ID"},    {L"SI_PSDV", L"dbfs\\si_psdv", L"COMPANY_ID"},
-    {L"SI_PERC", L"dbfs\\si_perc", L"COMPANY_ID"},    {L"SI_EE", L"dbfs\\si_ee", L"COMPANY_ID"},
-    {L"SI_MLT", L"dbfs\\si_mlt", L"COMPANY_ID"},      {L"SI_RAT", L"dbfs\\si_rat", L"COMPANY_ID"},
-    {L"SI_GR", L"dbfs\\si_gr", L"COMPANY_ID"},        {L"SI_VAL", L"dbfs\\si_val", L"COMPANY_ID"},
-    {L"SI_MGAV2", L"dbfs\\si_mgav2", L"INDUSTRY"},    {L"SI_MGAVG", L"dbfs\\si_mgavg", L"SECTOR"},
+    {L"SI_CI", L"Static\\si_ci", L"TICKER"},       {L"SI_ISA", L"Static\\si_isa", L"COMPANY_ID"},
+    {L"SI_ISQ", L"Static\\si_isq", L"COMPANY_ID"}, {L"SI_BSA", L"Static\\si_bsa", L"COMPANY_ID"},
+    {L"SI_BSQ", L"Static\\si_bsq", L"COMPANY_ID"}, {L"SI_CFA", L"Static\\si_cfa", L"COMPANY_ID"},
+    {L"SI_CFQ", L"Static\\si_cfq", L"COMPANY_ID"}, {L"SI_DATE", L"Static\\si_date", L"COMPANY_ID"},
+    {L"DRPS", L"Static\\drps", L"Ticker"},         {L"SI_PSD", L"dbfs\\si_psd", L"COMPANY_ID"},
+    {L"SI_PSDA", L"dbfs\\si_psda", L"COMPANY_ID"}, {L"SI_PSDC", L"dbfs\\si_psdc", L"COMPANY_ID"},
+    {L"SI_PSDD", L"dbfs\\si_psdd", L"COMPANY_ID"}, {L"SI_PSDH", L"dbfs\\si_psdh", L"COMPANY_ID"},
+    {L"SI_PSDL", L"dbfs\\si_psdl", L"COMPANY_ID"}, {L"SI_PSDV", L"dbfs\\si_psdv", L"COMPANY_ID"},
+    {L"SI_PERC", L"dbfs\\si_perc", L"COMPANY_ID"}, {L"SI_EE", L"dbfs\\si_ee", L"COMPANY_ID"},
+    {L"SI_MLT", L"dbfs\\si_mlt", L"COMPANY_ID"},   {L"SI_RAT", L"dbfs\\si_rat", L"COMPANY_ID"},
+    {L"SI_GR", L"dbfs\\si_gr", L"COMPANY_ID"},     {L"SI_VAL", L"dbfs\\si_val", L"COMPANY_ID"},
+    {L"SI_MGAV2", L"dbfs\\si_mgav2", L"INDUSTRY"}, {L"SI_MGAVG", L"dbfs\\si_mgavg", L"SECTOR"},
 };
 
 // The folder option of database n: 63-66 for the alternate databases, 49 for the main one.
@@ -45,8 +45,10 @@ CString Upper(const CString& text) {
     std::wstring out(text.GetString());
     bool onlyAscii = true;
     for (wchar_t& c : out) {
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        else if (c >= 0x80) onlyAscii = false;
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        else if (c >= 0x80)
+            onlyAscii = false;
     }
     if (onlyAscii) return CString(std::move(out));
     CString slow = text;
@@ -55,9 +57,7 @@ CString Upper(const CString& text) {
 }
 
 // The folder text as the set compares and stores it: ending in the path separator.
-CString WithSeparator(const CString& folder) {
-    return folder.Right(1) == L"/" ? folder : folder + L"/";
-}
+CString WithSeparator(const CString& folder) { return folder.Right(1) == L"/" ? folder : folder + L"/"; }
 
 void NoErrorMessage(CODE4*, short, long) {}
 
@@ -104,17 +104,19 @@ void CDayQuoteAAII::CloseTables() {
     currentCompany_ = nullptr;
 }
 
-void CDayQuoteAAII::AddField(const char* name, const char* tableTag, const char* columnPattern, const char* typeLetter,
-                             int periodic, int maxPeriod, const char* description, const char* group) {
-    catalogue_[Upper(CString(name)).GetString()] = std::make_unique<CAAIIField>(
-        CString(tableTag), CString(columnPattern), CString(typeLetter), CString(description), CString(group),
-        periodic, maxPeriod);
+void CDayQuoteAAII::AddField(const char* name, const char* tableTag, const char* columnPattern,
+                             const char* typeLetter, int periodic, int maxPeriod, const char* description,
+                             const char* group) {
+    catalogue_[Upper(CString(name)).GetString()] =
+        std::make_unique<CAAIIField>(CString(tableTag), CString(columnPattern), CString(typeLetter),
+                                     CString(description), CString(group), periodic, maxPeriod);
 }
 
 void CDayQuoteAAII::LoadFieldCatalogue() {
     catalogue_.reserve(jov::aaii::kAAIICatalogueSize);
     for (const jov::aaii::AAIICatalogueEntry& e : jov::aaii::kAAIICatalogueEntries)
-        AddField(e.name, e.tableTag, e.columnPattern, e.typeLetter, e.periodic, e.maxPeriod, e.description, e.group);
+        AddField(e.name, e.tableTag, e.columnPattern, e.typeLetter, e.periodic, e.maxPeriod, e.description,
+                 e.group);
     // Each entry's table, found once rather than by its tag on every read.
     tableOfField_.clear();
     for (const auto& [name, field] : catalogue_) tableOfField_[field.get()] = FindTable(field->GetTableTag());
@@ -125,7 +127,9 @@ CAAIIDBConnect* CDayQuoteAAII::TableOf(const CAAIIField& field) const {
     return found == tableOfField_.end() ? FindTable(field.GetTableTag()) : found->second;
 }
 
-const CAAIIField* CDayQuoteAAII::FindField(const CString& name) const { return FindUpperCaseField(Upper(name)); }
+const CAAIIField* CDayQuoteAAII::FindField(const CString& name) const {
+    return FindUpperCaseField(Upper(name));
+}
 
 const CAAIIField* CDayQuoteAAII::FindUpperCaseField(const CString& name) const {
     const auto found = catalogue_.find(name.GetString());
@@ -141,7 +145,8 @@ void CDayQuoteAAII::LoadCompany() {
     // Every row of a request asks for the same company.
     if (currentCompany_ && currentCompanySymbol_ == currentSymbol_) return;
     currentCompanySymbol_ = currentSymbol_;
-    if (currentCompany_ && currentCompany_->slots[CAAIILoadedData::kTicker] != currentSymbol_) currentCompany_ = nullptr;
+    if (currentCompany_ && currentCompany_->slots[CAAIILoadedData::kTicker] != currentSymbol_)
+        currentCompany_ = nullptr;
     if (const auto cached = companies_.find(currentSymbol_.GetString()); cached != companies_.end()) {
         currentCompany_ = cached->second.get();
         return;
@@ -180,7 +185,9 @@ void CDayQuoteAAII::TranslateExchangeCode(CRequestArray& request, LONG row) {
 void CDayQuoteAAII::TranslateSectorCode(CRequestArray& request, LONG row) {
     sectorCodes_.Translate(&context_, folder_, request, row);
 }
-void CDayQuoteAAII::TranslateSPCode(CRequestArray& request, LONG row) { spCodes_.Translate(&context_, folder_, request, row); }
+void CDayQuoteAAII::TranslateSPCode(CRequestArray& request, LONG row) {
+    spCodes_.Translate(&context_, folder_, request, row);
+}
 void CDayQuoteAAII::TranslateDowCode(CRequestArray& request, LONG row) {
     dowCodes_.Translate(&context_, folder_, request, row);
 }
@@ -189,10 +196,14 @@ void CDayQuoteAAII::TranslateIfCode(const CString& name, CRequestArray& request,
     // Every coded name begins with one of these letters; the others need no comparison.
     const wchar_t first = name.IsEmpty() ? 0 : name[0];
     if (first != L'E' && first != L'S' && first != L'I' && first != L'D') return;
-    if (name == L"EXCHANGE") TranslateExchangeCode(request, row);
-    else if (name == L"SECTOR" || name == L"INDUSTRY") TranslateSectorCode(request, row);
-    else if (name == L"DOWCOMPONENT") TranslateDowCode(request, row);
-    else if (name == L"SPCOMPONENT") TranslateSPCode(request, row);
+    if (name == L"EXCHANGE")
+        TranslateExchangeCode(request, row);
+    else if (name == L"SECTOR" || name == L"INDUSTRY")
+        TranslateSectorCode(request, row);
+    else if (name == L"DOWCOMPONENT")
+        TranslateDowCode(request, row);
+    else if (name == L"SPCOMPONENT")
+        TranslateSPCode(request, row);
 }
 
 void CDayQuoteAAII::AnswerRequest(CRequestArray& request) {
@@ -236,8 +247,10 @@ void CDayQuoteAAII::AnswerFieldRow(CRequestArray& request, LONG row, LONG fieldI
     }
     const CString& ticker = currentCompany_->slots[CAAIILoadedData::kTicker];
     if (name == L"SYMBOL") {
-        if (ticker == kAAIINotFound) request.SetAnswerShort(row, kStatusNotAvailable);
-        else request.SetAnswerText(row, ticker);
+        if (ticker == kAAIINotFound)
+            request.SetAnswerShort(row, kStatusNotAvailable);
+        else
+            request.SetAnswerText(row, ticker);
         return;
     }
     CAAIIDBConnect* table = TableOf(*field);

@@ -40,8 +40,10 @@ void CDayQuoteAAII::AnswerDerivedRatio(CRequestArray& request, LONG row) {
     }
     const bool ruleHolds = AAIISuffixRuleHolds(ratio->rule, suffix, period);
     if (request.GetFieldId(row) == kFieldAAIIDescription) {
-        if (ratio->late && !ruleHolds) request.SetAnswerShort(row, kStatusError);
-        else request.SetAnswerText(row, ratio->description);
+        if (ratio->late && !ruleHolds)
+            request.SetAnswerShort(row, kStatusError);
+        else
+            request.SetAnswerText(row, ratio->description);
         return;
     }
     if (!ruleHolds) {
@@ -60,6 +62,8 @@ void CDayQuoteAAII::AnswerDerivedRatio(CRequestArray& request, LONG row) {
     }
     CAAIIRatioInputs inputs(*this, suffix, period);
     const double value = ratio->compute(inputs);
-    if (std::isnan(value)) request.SetAnswerText(row, L"NA");
-    else request.SetAnswerNumber(row, value);
+    if (std::isnan(value))
+        request.SetAnswerText(row, L"NA");
+    else
+        request.SetAnswerNumber(row, value);
 }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/options/global_options.h"
 #include "platform/com/com_runtime.h"
@@ -58,10 +58,10 @@ class AaiiRoadTest : public ::testing::Test {
 };
 
 TEST_F(AaiiRoadTest, FormulasAnswerFromTheDatabasesOfTheirSources) {
-    jov::com::test::ChildProcess jovsheet(JOVSHEET_PROGRAM, {"=jovAAII(\"AAPL\", \"LastPrice\", 0, 0)",
-                                                             "=jovAAIIDescrip(\"SharesAveQ_X\", 3)",
-                                                             "=jovAAII(\"AAPL\", \"LastPrice\", 0, 2)",
-                                                             "=jovAAII(\"NOBODY\", \"LastPrice\", 0, 0)"});
+    jov::com::test::ChildProcess jovsheet(
+        JOVSHEET_PROGRAM,
+        {"=jovAAII(\"AAPL\", \"LastPrice\", 0, 0)", "=jovAAIIDescrip(\"SharesAveQ_X\", 3)",
+         "=jovAAII(\"AAPL\", \"LastPrice\", 0, 2)", "=jovAAII(\"NOBODY\", \"LastPrice\", 0, 0)"});
     std::string lines[4];
     for (std::string& line : lines) line = jovsheet.ReadLine(std::chrono::seconds(60));
     const int status = jovsheet.Wait();

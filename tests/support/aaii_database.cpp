@@ -5,8 +5,8 @@
 namespace jov::test {
 
 void WriteAaiiTable(const std::filesystem::path& folder, const std::string& file,
-                    const std::vector<DbfColumnSpec>& columns, const std::vector<DbfRow>& rows, const std::string& tag,
-                    const std::string& tagColumn) {
+                    const std::vector<DbfColumnSpec>& columns, const std::vector<DbfRow>& rows,
+                    const std::string& tag, const std::string& tagColumn) {
     DbfWriter writer(columns);
     for (const DbfRow& row : rows) writer.AddRecord(row);
     if (!tag.empty()) writer.AddTag(tag, tagColumn);
@@ -26,11 +26,16 @@ void WriteSampleAaiiDatabase(const std::filesystem::path& folder, const std::vec
         prices.push_back(price);
     }
     WriteAaiiTable(folder, "Static/si_ci",
-                   {{"COMPANY_ID", 'C', 8}, {"TICKER", 'C', 8}, {"COMPANY", 'C', 30}, {"EXCHANGE", 'C', 4},
-                    {"IND_2_DIG", 'C', 2}, {"IND_3_DIG", 'C', 4}},
+                   {{"COMPANY_ID", 'C', 8},
+                    {"TICKER", 'C', 8},
+                    {"COMPANY", 'C', 30},
+                    {"EXCHANGE", 'C', 4},
+                    {"IND_2_DIG", 'C', 2},
+                    {"IND_3_DIG", 'C', 4}},
                    companies, "TICKER", "TICKER");
     WriteAaiiTable(folder, "dbfs/si_psd", priceColumns, prices, "COMPANY_ID", "COMPANY_ID");
-    WriteAaiiTable(folder, "Static/si_exchg", {{"EXCHG_CODE", 'C', 4}, {"EXCHG_DESC", 'C', 20}}, {{"N", "New York"}});
+    WriteAaiiTable(folder, "Static/si_exchg", {{"EXCHG_CODE", 'C', 4}, {"EXCHG_DESC", 'C', 20}},
+                   {{"N", "New York"}});
     WriteAaiiTable(folder, "setup", {{"VERSION", 'C', 8}}, {{"1"}});
 }
 

@@ -54,15 +54,18 @@ std::uint32_t AppendTree(std::vector<char>& file, std::vector<Entry> entries, st
         while (next < entries.size()) {
             const std::string& key = entries[next].key;
             std::size_t duplicates = 0;
-            while (duplicates < previous.size() && duplicates < key.size() && previous[duplicates] == key[duplicates]) ++duplicates;
+            while (duplicates < previous.size() && duplicates < key.size() &&
+                   previous[duplicates] == key[duplicates])
+                ++duplicates;
             std::size_t trailing = 0;
             while (trailing < key.size() - duplicates && key[key.size() - 1 - trailing] == ' ') ++trailing;
             const std::size_t stored = key.size() - duplicates - trailing;
             if (keyEnd - stored < kLeafInfoStart + (count + 1) * kInfoBytes) break;
             keyEnd -= stored;
             std::memcpy(node + keyEnd, key.data() + duplicates, stored);
-            const std::uint64_t info = entries[next].record | (static_cast<std::uint64_t>(duplicates) << kRecordBits) |
-                                       (static_cast<std::uint64_t>(trailing) << (kRecordBits + kDuplicateBits));
+            const std::uint64_t info =
+                entries[next].record | (static_cast<std::uint64_t>(duplicates) << kRecordBits) |
+                (static_cast<std::uint64_t>(trailing) << (kRecordBits + kDuplicateBits));
             for (int b = 0; b < kInfoBytes; ++b)
                 node[kLeafInfoStart + count * kInfoBytes + b] = static_cast<char>((info >> (8 * b)) & 0xFF);
             previous = key;
@@ -140,7 +143,8 @@ void DbfWriter::AddRecord(const std::vector<std::optional<std::string>>& values)
         record += (column.type == 'N' || column.type == 'F') ? padding + value : value + padding;
         if (column.nullable) {
             if (nullBit % 8 == 0) nullFlags += '\0';
-            if (i >= values.size() || !values[i]) nullFlags.back() = static_cast<char>(nullFlags.back() | (1 << (nullBit % 8)));
+            if (i >= values.size() || !values[i])
+                nullFlags.back() = static_cast<char>(nullFlags.back() | (1 << (nullBit % 8)));
             ++nullBit;
         }
     }
@@ -153,7 +157,8 @@ void DbfWriter::AddTag(const std::string& tagName, const std::string& columnName
 
 std::vector<char> DbfWriter::DbfBytes() const {
     std::vector<DbfColumnSpec> all = columns_;
-    const int nullable = static_cast<int>(std::count_if(columns_.begin(), columns_.end(), [](const auto& c) { return c.nullable; }));
+    const int nullable = static_cast<int>(
+        std::count_if(columns_.begin(), columns_.end(), [](const auto& c) { return c.nullable; }));
     if (nullable > 0) all.push_back({"_NullFlags", '0', (nullable + 7) / 8, 0, false});
     std::size_t recordLength = 1;
     for (const auto& column : all) recordLength += column.length;
@@ -223,20 +228,27 @@ std::vector<char> DbfWriter::CdxBytes() const {
         const auto shift = [&](std::size_t pos, bool bigEndian) {
             std::uint32_t v = 0;
             for (int i = 0; i < 4; ++i)
-                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(tagsPart[pos + i])) << (bigEndian ? 8 * (3 - i) : 8 * i);
+                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(tagsPart[pos + i]))
+                     << (bigEndian ? 8 * (3 - i) : 8 * i);
             if (v == 0xFFFFFFFF) return;
             v += base;
-            if (bigEndian) PutBe32(tagsPart, pos, v); else PutLe(tagsPart, pos, v, 4);
+            if (bigEndian)
+                PutBe32(tagsPart, pos, v);
+            else
+                PutLe(tagsPart, pos, v, 4);
         };
         shift(at, false);
-        const std::size_t keyLength = static_cast<unsigned char>(tagsPart[at + 12]) | (static_cast<unsigned char>(tagsPart[at + 13]) << 8);
+        const std::size_t keyLength = static_cast<unsigned char>(tagsPart[at + 12]) |
+                                      (static_cast<unsigned char>(tagsPart[at + 13]) << 8);
         const std::size_t end = h + 1 < headers.size() ? headers[h + 1] : tagsPart.size();
         for (std::size_t node = at + kTagHeader; node < end; node += kNode) {
             shift(node + 4, false);
             shift(node + 8, false);
             if ((tagsPart[node] & 2) == 0) {
-                const std::size_t count = static_cast<unsigned char>(tagsPart[node + 2]) | (static_cast<unsigned char>(tagsPart[node + 3]) << 8);
-                for (std::size_t i = 0; i < count; ++i) shift(node + 12 + i * (keyLength + 8) + keyLength + 4, true);
+                const std::size_t count = static_cast<unsigned char>(tagsPart[node + 2]) |
+                                          (static_cast<unsigned char>(tagsPart[node + 3]) << 8);
+                for (std::size_t i = 0; i < count; ++i)
+                    shift(node + 12 + i * (keyLength + 8) + keyLength + 4, true);
             }
         }
     }

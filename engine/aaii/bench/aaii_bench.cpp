@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -67,8 +67,8 @@ struct Database {
             prices.push_back(row);
             inMemory[Ticker(i)] = cells;
         }
-        jov::test::WriteAaiiTable(folder, "Static/si_ci", {{"COMPANY_ID", 'C', 8}, {"TICKER", 'C', 8}}, companies,
-                                  "TICKER", "TICKER");
+        jov::test::WriteAaiiTable(folder, "Static/si_ci", {{"COMPANY_ID", 'C', 8}, {"TICKER", 'C', 8}},
+                                  companies, "TICKER", "TICKER");
         jov::test::WriteAaiiTable(folder, "dbfs/si_psdc", columns, prices, "COMPANY_ID", "COMPANY_ID");
         for (int i = 0; i < kCompanies; ++i) {
             auto request = std::make_unique<CRequestArray>();

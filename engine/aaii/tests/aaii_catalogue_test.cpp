@@ -69,8 +69,10 @@ TEST_F(AaiiCatalogueTest, ColumnNamesAndDescriptionsByPeriod) {
     };
     for (const Case& c : cases) {
         const CAAIIField& field = Field(c.name);
-        EXPECT_EQ(field.GetColumnName(c.period), CString(c.column)) << CString(c.name).ToUtf8() << " " << c.period;
-        EXPECT_EQ(field.GetDescription(c.period), CString(c.description)) << CString(c.name).ToUtf8() << " " << c.period;
+        EXPECT_EQ(field.GetColumnName(c.period), CString(c.column))
+            << CString(c.name).ToUtf8() << " " << c.period;
+        EXPECT_EQ(field.GetDescription(c.period), CString(c.description))
+            << CString(c.name).ToUtf8() << " " << c.period;
     }
     EXPECT_EQ(Field(L"DCFQ_X").GetMaxPeriod(), 4);
     EXPECT_EQ(Field(L"PcntRankOperatingMargin12M").GetTypeLetter(), CString(L"N"));
@@ -82,10 +84,10 @@ TEST_F(AaiiCatalogueTest, ColumnNamesAndDescriptionsByPeriod) {
 
 TEST_F(AaiiCatalogueTest, EntriesKeepTheCataloguesInvariants) {
     std::set<std::wstring> tables{L"X"};
-    for (const wchar_t* tag : {L"SI_CI", L"SI_ISA", L"SI_ISQ", L"SI_BSA", L"SI_BSQ", L"SI_CFA", L"SI_CFQ",
-                               L"SI_DATE", L"SI_PSD", L"SI_PSDA", L"SI_PSDC", L"SI_PSDD", L"SI_PSDH", L"SI_PSDL",
-                               L"SI_PSDV", L"SI_PERC", L"SI_EE", L"SI_MLT", L"SI_RAT", L"SI_GR", L"SI_VAL",
-                               L"SI_MGAV2", L"SI_MGAVG"}) {
+    for (const wchar_t* tag :
+         {L"SI_CI",  L"SI_ISA",  L"SI_ISQ",  L"SI_BSA",  L"SI_BSQ",  L"SI_CFA",   L"SI_CFQ",  L"SI_DATE",
+          L"SI_PSD", L"SI_PSDA", L"SI_PSDC", L"SI_PSDD", L"SI_PSDH", L"SI_PSDL",  L"SI_PSDV", L"SI_PERC",
+          L"SI_EE",  L"SI_MLT",  L"SI_RAT",  L"SI_GR",   L"SI_VAL",  L"SI_MGAV2", L"SI_MGAVG"}) {
         tables.insert(tag);
         EXPECT_NE(set_->FindTable(tag), nullptr) << CString(tag).ToUtf8();
     }

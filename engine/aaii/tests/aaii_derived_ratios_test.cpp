@@ -43,30 +43,31 @@ TEST_F(AaiiDerivedRatiosTest, SuffixRulesAndUnknownKeys) {
         bool refused;
     };
     const Case cases[] = {
-        {L"JOVEBIT", 0, true},                     // sfx without a suffix
+        {L"JOVEBIT", 0, true},  // sfx without a suffix
         {L"JOVEBITY_X", 2, false},
         {L"JOVEBIT12M", 0, false},
-        {L"JOVROICAVE3YY_X", 1, true},             // none with a suffix
+        {L"JOVROICAVE3YY_X", 1, true},  // none with a suffix
         {L"JOVROICAVE3Y", 4, false},
-        {L"JOVCASHTOROIC12M", 0, true},            // sfx-p
+        {L"JOVCASHTOROIC12M", 0, true},  // sfx-p
         {L"JOVCASHTOROICQ_X", 1, false},
-        {L"JOVSHARESAVEPCNTCHANGEQ_X", 8, true},   // sfx-p+1 at the last quarter
+        {L"JOVSHARESAVEPCNTCHANGEQ_X", 8, true},  // sfx-p+1 at the last quarter
         {L"JOVSHARESAVEPCNTCHANGEY_X", 7, true},
         {L"JOVSHARESAVEPCNTCHANGEQ_X", 7, false},
-        {L"JOVPRICETOOEPERSHAREQ_X", 3, false},    // any
+        {L"JOVPRICETOOEPERSHAREQ_X", 3, false},  // any
         {L"JOVFOO", 0, true},
-        {L"jovebitq_x", 1, false},                 // keys in any letter case
+        {L"jovebitq_x", 1, false},  // keys in any letter case
     };
     for (const Case& c : cases) {
         const std::wstring answer = Ask(L"AAPL", kValue, c.name, c.period);
-        EXPECT_EQ(answer == L"#3", c.refused) << CString(c.name).ToUtf8() << " " << c.period << ": "
-                                               << CString(answer.c_str()).ToUtf8();
+        EXPECT_EQ(answer == L"#3", c.refused)
+            << CString(c.name).ToUtf8() << " " << c.period << ": " << CString(answer.c_str()).ToUtf8();
     }
 }
 
 TEST_F(AaiiDerivedRatiosTest, Descriptions) {
     EXPECT_EQ(Ask(L"", kDescription, L"JOVEBITY_X", 1), L"EBIT");
-    EXPECT_EQ(Ask(L"", kDescription, L"JOVEBIT", 0), L"EBIT") << "an early rule is not tested for a description";
+    EXPECT_EQ(Ask(L"", kDescription, L"JOVEBIT", 0), L"EBIT")
+        << "an early rule is not tested for a description";
     EXPECT_EQ(Ask(L"", kDescription, L"JOVROICAVE3YY_X", 1), L"#3") << "a late rule is";
     EXPECT_EQ(Ask(L"", kDescription, L"JOVROICAVE3Y", 1), L"ROIC 3Year Ave");
     EXPECT_EQ(Ask(L"", kDescription, L"JOVFOO", 0), L"#3");
@@ -79,11 +80,13 @@ TEST_F(AaiiDerivedRatiosTest, ValuesFromTheirInputs) {
     EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVNETDEBTQ_X", 2), 999);
     EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVTAXRATEY_X", 3), 0) << "zero pre-tax income";
     EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVSHARESAVEPCNTCHANGEQ_X", 7), (1070.0 / 1080.0 - 1) * 100);
-    EXPECT_DOUBLE_EQ(Number(L"MSFT", L"JOVSHARESAVEPCNTCHANGEQ_X", 7), (0 - 1) * 100.0) << "a zero divisor gives 0";
+    EXPECT_DOUBLE_EQ(Number(L"MSFT", L"JOVSHARESAVEPCNTCHANGEQ_X", 7), (0 - 1) * 100.0)
+        << "a zero divisor gives 0";
     // (2 / 1)^(1/5) - 1, in percent.
     EXPECT_NEAR(Number(L"AAPL", L"JOVEPS5YCAGR"), 14.869835499703509, 1e-9);
     EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVCHANGEINWORKINGCAPITALQ_X", 0), 0);
-    EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVPRICETOOEPERSHAREQ_X", 3), Number(L"AAPL", L"JOVPRICETOOEPERSHARE"));
+    EXPECT_DOUBLE_EQ(Number(L"AAPL", L"JOVPRICETOOEPERSHAREQ_X", 3),
+                     Number(L"AAPL", L"JOVPRICETOOEPERSHARE"));
 }
 
 TEST_F(AaiiDerivedRatiosTest, NoNumberNoCompanyNoDatabase) {

@@ -34,7 +34,8 @@ class AaiiSetFixture {
     AaiiSetFixture();
     std::unique_ptr<CDayQuoteAAII> MakeSet(const std::filesystem::path& folder, int sourceId = 2000);
     // One row asked of the set.
-    std::wstring Ask(CDayQuoteAAII& set, const CString& symbol, LONG fieldId, const wchar_t* name, LONG period = 0);
+    std::wstring Ask(CDayQuoteAAII& set, const CString& symbol, LONG fieldId, const wchar_t* name,
+                     LONG period = 0);
 
     CFakeQuoteSettings settings;
 };

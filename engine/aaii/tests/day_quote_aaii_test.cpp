@@ -43,30 +43,30 @@ TEST_F(DayQuoteAAIITest, ValuesByTypeLetter) {
     };
     const Case cases[] = {
         {L"AAPL", L"LastPrice", 0, L"n:187.25"},
-        {L"AAPL", L"lastprice", 0, L"n:187.25"},        // names are upper-cased before the lookup
-        {L"AAPL", L"Name", 0, L"Apple Inc"},             // C
-        {L"AAPL", L"DRP", 0, L"YES"},                    // L holding a lower-case t
-        {L"AAPL", L"ADR", 0, L"NO"},                     // L holding N
-        {L"MSFT", L"DRP", 0, L"YES"},                    // L holding Y
+        {L"AAPL", L"lastprice", 0, L"n:187.25"},             // names are upper-cased before the lookup
+        {L"AAPL", L"Name", 0, L"Apple Inc"},                 // C
+        {L"AAPL", L"DRP", 0, L"YES"},                        // L holding a lower-case t
+        {L"AAPL", L"ADR", 0, L"NO"},                         // L holding N
+        {L"MSFT", L"DRP", 0, L"YES"},                        // L holding Y
         {L"AAPL", L"InstitutionalOwnershipPcnt", 0, L"NA"},  // X of blanks
-        {L"AAPL", L"Beta", 0, L"NA"},                    // X holding a null
+        {L"AAPL", L"Beta", 0, L"NA"},                        // X holding a null
         {L"MSFT", L"Beta", 0, L"n:0.9"},
-        {L"AAPL", L"SplitDate", 0, L"n:45366"},          // 15 March 2024 as an OLE date
-        {L"AAPL", L"LastPriceDate", 0, L"n:0"},          // D of seven characters
-        {L"MSFT", L"LastPriceDate", 0, L"n:0"},          // D naming no day (month 13)
+        {L"AAPL", L"SplitDate", 0, L"n:45366"},  // 15 March 2024 as an OLE date
+        {L"AAPL", L"LastPriceDate", 0, L"n:0"},  // D of seven characters
+        {L"MSFT", L"LastPriceDate", 0, L"n:0"},  // D naming no day (month 13)
         {L"MSFT", L"SplitDate", 0, L"n:0"},
-        {L"AAPL", L"SharesAveQ_X", -3, L"n:1030"},       // the period's sign is ignored
-        {L"AAPL", L"SharesAveQ_X", 0, L"n:1010"},        // period 0 reads period 1
-        {L"AAPL", L"SharesAveQ_X", 9, L"#3"},            // above the maximum
-        {L"AAPL", L"PriceM_X", 3, kAsSent},             // the table's file is missing
-        {L"AAPL", L"Float", 0, L"NA"},                   // the table lacks the column
-        {L"IBM", L"LastPrice", 0, kAsSent},             // no record
-        {L"AAPL", L"EPSEstY0", 0, kAsSent},            // a table without its index: no tag
+        {L"AAPL", L"SharesAveQ_X", -3, L"n:1030"},  // the period's sign is ignored
+        {L"AAPL", L"SharesAveQ_X", 0, L"n:1010"},   // period 0 reads period 1
+        {L"AAPL", L"SharesAveQ_X", 9, L"#3"},       // above the maximum
+        {L"AAPL", L"PriceM_X", 3, kAsSent},         // the table's file is missing
+        {L"AAPL", L"Float", 0, L"NA"},              // the table lacks the column
+        {L"IBM", L"LastPrice", 0, kAsSent},         // no record
+        {L"AAPL", L"EPSEstY0", 0, kAsSent},         // a table without its index: no tag
         {L"AAPL", L"NoSuchField", 0, L"#3"},
         {L"AAPL", L"", 0, L"#3"},
         {L"AAPL", L"Symbol", 0, L"AAPL"},
-        {L"AAPL", L"Exchange", 0, L"New York"},          // code translated
-        {L"ZZZ", L"Exchange", 0, L"Q"},                  // a code the table lacks stays
+        {L"AAPL", L"Exchange", 0, L"New York"},  // code translated
+        {L"ZZZ", L"Exchange", 0, L"Q"},          // a code the table lacks stays
         {L"AAPL", L"Sector", 0, L"Technology"},
         {L"AAPL", L"Industry", 0, L"Computer Hardware"},
         {L"MSFT", L"Industry", 0, L"0702"},
@@ -133,17 +133,20 @@ TEST_F(DayQuoteAAIITest, DatabaseFolderKeys) {
     std::wstring otherCase = folder;
     for (wchar_t& c : otherCase) c = static_cast<wchar_t>(std::towupper(c));
     EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, otherCase.c_str()), L"Already active");
-    EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, folder.substr(0, folder.size() - 1).c_str()), L"Already active");
+    EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, folder.substr(0, folder.size() - 1).c_str()),
+              L"Already active");
     EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, L""), L"#3");
     const auto noDatabase = jov::test::FreshFolder("NoDatabase");
-    EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, CString(noDatabase.string().c_str()).GetString()), L"Not found, unchanged");
+    EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, CString(noDatabase.string().c_str()).GetString()),
+              L"Not found, unchanged");
 
     // A folder whose name has capitals is kept as given.
     const auto next = jov::test::FreshFolder("Second DB");
     jov::test::WriteSampleAaiiDatabase(next, {"NEXT"});
     EXPECT_EQ(Ask(L"AAPL", kValue, L"LastPrice"), L"n:187.25");
     EXPECT_EQ(Ask(L"JOVCHANGEDBPATH", kValue, CString(next.string().c_str()).GetString()), L"Changed");
-    EXPECT_EQ(Ask(L"JOVGETDBPATH", kValue, L""), std::wstring(CString((next.string() + "/").c_str()).GetString()));
+    EXPECT_EQ(Ask(L"JOVGETDBPATH", kValue, L""),
+              std::wstring(CString((next.string() + "/").c_str()).GetString()));
     EXPECT_EQ(Ask(L"NEXT", kValue, L"LastPrice"), L"n:100");
     EXPECT_EQ(Ask(L"AAPL", kValue, L"LastPrice"), L"#5");
 }
@@ -151,7 +154,8 @@ TEST_F(DayQuoteAAIITest, DatabaseFolderKeys) {
 TEST_F(DayQuoteAAIITest, AFolderChangeClearsTheMissingDatabaseMark) {
     auto set = fixture_.MakeSet(jov::test::FreshFolder("nothing-here"), 2002);
     EXPECT_EQ(fixture_.Ask(*set, L"AAPL", kValue, L"LastPrice"), L"#3");
-    EXPECT_EQ(fixture_.Ask(*set, L"JOVCHANGEDBPATH", kValue, CString(folder_.string().c_str()).GetString()), L"Changed");
+    EXPECT_EQ(fixture_.Ask(*set, L"JOVCHANGEDBPATH", kValue, CString(folder_.string().c_str()).GetString()),
+              L"Changed");
     EXPECT_EQ(fixture_.Ask(*set, L"AAPL", kValue, L"LastPrice"), L"n:187.25");
 }
 

@@ -127,11 +127,11 @@ TEST_F(XBaseReaderTest, DamagedFilesFailTheirOpenWithoutReadingPastTheirEnd) {
     badRecordLength[10] = 99;
     std::string noTerminator = dbf;
     noTerminator[64] = 'X';  // the descriptor terminator of a one-column table
-    for (const Damage& damage : {Damage{"cut in the records", dbf.substr(0, dbf.size() / 2)},
-                                 Damage{"header only", dbf.substr(0, 20)},
-                                 Damage{"record count beyond the file", hugeCount},
-                                 Damage{"record length that disagrees with the columns", badRecordLength},
-                                 Damage{"column list without its end", noTerminator}}) {
+    for (const Damage& damage :
+         {Damage{"cut in the records", dbf.substr(0, dbf.size() / 2)},
+          Damage{"header only", dbf.substr(0, 20)}, Damage{"record count beyond the file", hugeCount},
+          Damage{"record length that disagrees with the columns", badRecordLength},
+          Damage{"column list without its end", noTerminator}}) {
         save(folder_ / "bad.dbf", damage.dbf);
         context_.errorCode = 0;
         EXPECT_EQ(Open("bad.dbf"), nullptr) << damage.what;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/aaii/xbase/byte_order.h"
 #include "engine/aaii/xbase/dbf_table.h"
 
 namespace jov::xbase {
@@ -16,20 +17,8 @@ constexpr std::size_t kLeafKeysStart = 24;
 constexpr std::size_t kInteriorKeysStart = 12;
 constexpr std::uint16_t kLongestKey = 240;
 
-std::uint32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
-}
 
-std::uint16_t Le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
-}
 
-std::uint32_t Be32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return (static_cast<std::uint32_t>(u[0]) << 24) | (u[1] << 16) | (u[2] << 8) | u[3];
-}
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -44,7 +33,8 @@ bool ReadLeaf(const char* node, std::uint16_t keyLength, std::vector<CdxKey>& ke
     const int duplicateBits = static_cast<unsigned char>(node[21]);
     const int trailBits = static_cast<unsigned char>(node[22]);
     const std::size_t infoBytes = static_cast<unsigned char>(node[23]);
-    if (infoBytes == 0 || infoBytes > 8 || recordBits + duplicateBits + trailBits > static_cast<int>(infoBytes) * 8)
+    if (infoBytes == 0 || infoBytes > 8 ||
+        recordBits + duplicateBits + trailBits > static_cast<int>(infoBytes) * 8)
         return false;
     const std::size_t infoEnd = kLeafKeysStart + count * infoBytes;
     if (infoEnd > kNodeSize) return false;
@@ -53,7 +43,9 @@ bool ReadLeaf(const char* node, std::uint16_t keyLength, std::vector<CdxKey>& ke
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint64_t info = 0;
         for (std::size_t b = 0; b < infoBytes; ++b)
-            info |= static_cast<std::uint64_t>(static_cast<unsigned char>(node[kLeafKeysStart + i * infoBytes + b])) << (8 * b);
+            info |= static_cast<std::uint64_t>(
+                        static_cast<unsigned char>(node[kLeafKeysStart + i * infoBytes + b]))
+                    << (8 * b);
         const auto mask = [](int bits) { return bits >= 64 ? ~0ULL : (1ULL << bits) - 1; };
         const std::uint64_t record = info & mask(recordBits);
         const std::size_t duplicates = (info >> recordBits) & mask(duplicateBits);
@@ -75,9 +67,10 @@ bool ReadLeaf(const char* node, std::uint16_t keyLength, std::vector<CdxKey>& ke
 
 long CCdxTag::Seek(std::string_view search) const {
     if (search.size() > keyLength_) search = search.substr(0, keyLength_);
-    auto at = std::lower_bound(keys_.begin(), keys_.end(), search, [&](const CdxKey& key, std::string_view wanted) {
-        return std::string_view(key.key).substr(0, wanted.size()) < wanted;
-    });
+    auto at =
+        std::lower_bound(keys_.begin(), keys_.end(), search, [&](const CdxKey& key, std::string_view wanted) {
+            return std::string_view(key.key).substr(0, wanted.size()) < wanted;
+        });
     if (at == keys_.end() || std::string_view(at->key).substr(0, search.size()) != search) return -1;
     return static_cast<long>(at - keys_.begin());
 }
@@ -94,7 +87,8 @@ std::optional<CCdxIndex> CCdxIndex::Open(const std::filesystem::path& file, std:
     for (const CdxKey& entry : directory) {
         std::string name = entry.key;
         while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-        if (static_cast<std::uint64_t>(entry.record) + kTagHeaderSize > index.bytes_.size()) return std::nullopt;
+        if (static_cast<std::uint64_t>(entry.record) + kTagHeaderSize > index.bytes_.size())
+            return std::nullopt;
         index.tagHeaders_[Upper(name)] = entry.record;
     }
     return index;
@@ -143,7 +137,8 @@ bool CCdxIndex::ReadTree(std::uint32_t header, std::uint16_t& keyLength, std::ve
     while (node && (Le16(node) & kLeafNode) == 0) {
         if (++visited > nodeLimit) return false;
         const std::uint16_t count = Le16(node + 2);
-        if (count == 0 || kInteriorKeysStart + static_cast<std::size_t>(count) * (keyLength + 8) > kNodeSize) return false;
+        if (count == 0 || kInteriorKeysStart + static_cast<std::size_t>(count) * (keyLength + 8) > kNodeSize)
+            return false;
         node = nodeAt(Be32(node + kInteriorKeysStart + keyLength + 4));
     }
     // ...then along the leaves from left to right.

@@ -4,10 +4,10 @@ namespace jov::xbase {
 namespace {
 
 // Windows-1252 0x80-0x9F; zero where the code page leaves a byte undefined (it passes as is).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -50,7 +50,8 @@ std::string DecodeSingleByte(std::string_view raw, int) {
 
 std::wstring DecodeSingleByteWide(std::string_view raw, int) {
     std::wstring out(raw.size(), L' ');
-    for (std::size_t i = 0; i < raw.size(); ++i) out[i] = static_cast<wchar_t>(CharOf(static_cast<unsigned char>(raw[i])));
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        out[i] = static_cast<wchar_t>(CharOf(static_cast<unsigned char>(raw[i])));
     return out;
 }
 

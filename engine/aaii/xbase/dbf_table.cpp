@@ -1,11 +1,12 @@
 #include "engine/aaii/xbase/dbf_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "engine/aaii/xbase/byte_order.h"
 #include "engine/aaii/xbase/code_page.h"
 
 namespace jov::xbase {
@@ -16,19 +17,12 @@ constexpr std::size_t kDescriptorSize = 32;
 constexpr char kDescriptorEnd = 0x0D;
 constexpr std::uint8_t kNullableFlag = 0x02;
 
-std::uint32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
-}
 
-std::uint16_t Le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -104,8 +98,8 @@ std::optional<CDbfTable> CDbfTable::Open(const std::filesystem::path& file) {
         table.columnIndex_.emplace(key, static_cast<int>(i));
     }
     // The records must all be there; a trailing end-of-file byte may follow them.
-    const std::uint64_t needed =
-        static_cast<std::uint64_t>(table.headerLength_) + static_cast<std::uint64_t>(table.recordCount_) * table.recordLength_;
+    const std::uint64_t needed = static_cast<std::uint64_t>(table.headerLength_) +
+                                 static_cast<std::uint64_t>(table.recordCount_) * table.recordLength_;
     if (needed > size) return std::nullopt;
     for (std::size_t i = 0; i < table.columns_.size(); ++i) {
         const DbfColumn& column = table.columns_[i];
@@ -151,6 +145,8 @@ bool CDbfTable::IsDeleted(std::uint32_t record) const {
 
 std::string CDbfTable::DecodeText(std::string_view raw) const { return DecodeSingleByte(raw, codePage_); }
 
-std::wstring CDbfTable::DecodeWide(std::string_view raw) const { return DecodeSingleByteWide(raw, codePage_); }
+std::wstring CDbfTable::DecodeWide(std::string_view raw) const {
+    return DecodeSingleByteWide(raw, codePage_);
+}
 
 }  // namespace jov::xbase

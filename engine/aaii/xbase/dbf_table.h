@@ -55,7 +55,7 @@ class CDbfTable {
     int codePage_ = 1252;
     std::vector<DbfColumn> columns_;
     std::unordered_map<std::string, int> columnIndex_;  // upper-cased name -> place
-    int nullFlagsColumn_ = -1;  // index of the hidden null-flags column, -1 when none
+    int nullFlagsColumn_ = -1;                          // index of the hidden null-flags column, -1 when none
 };
 
 // Reads a whole file; false when it cannot be read.
