@@ -5,7 +5,7 @@
 namespace jov::test {
 
 void WriteAaiiTable(const std::filesystem::path& folder, const std::string& file,
-                    const std::vector<DbfColumnSpec>& columns, const std::vector<DbfRow>& rows,
+                    const std::vector<DbfColumnDef>& columns, const std::vector<DbfRow>& rows,
                     const std::string& tag, const std::string& tagColumn) {
     DbfWriter writer(columns);
     for (const DbfRow& row : rows) writer.AddRecord(row);
@@ -15,7 +15,7 @@ void WriteAaiiTable(const std::filesystem::path& folder, const std::string& file
 
 void WriteSampleAaiiDatabase(const std::filesystem::path& folder, const std::vector<std::string>& tickers) {
     std::vector<DbfRow> companies, prices;
-    std::vector<DbfColumnSpec> priceColumns{{"COMPANY_ID", 'C', 8}, {"PRICE", 'C', 12}};
+    std::vector<DbfColumnDef> priceColumns{{"COMPANY_ID", 'C', 8}, {"PRICE", 'C', 12}};
     for (int q = 1; q <= 8; ++q) priceColumns.push_back({"SHR_AQ" + std::to_string(q), 'C', 12});
     for (std::size_t i = 0; i < tickers.size(); ++i) {
         char id[32];

@@ -16,7 +16,7 @@ using DbfRow = std::vector<std::optional<std::string>>;
 // Writes folder/file.dbf (file with '/' between its parts) and, when a tag is named, its .cdx
 // with that tag over the tag column.
 void WriteAaiiTable(const std::filesystem::path& folder, const std::string& file,
-                    const std::vector<DbfColumnSpec>& columns, const std::vector<DbfRow>& rows,
+                    const std::vector<DbfColumnDef>& columns, const std::vector<DbfRow>& rows,
                     const std::string& tag = "", const std::string& tagColumn = "");
 
 // The sample database: companies C0001, C0002... with tickers from the list (any order), the

@@ -128,7 +128,7 @@ std::uint32_t AppendTree(std::vector<char>& file, std::vector<Entry> entries, st
 
 }  // namespace
 
-DbfWriter::DbfWriter(std::vector<DbfColumnSpec> columns, std::uint8_t languageDriver)
+DbfWriter::DbfWriter(std::vector<DbfColumnDef> columns, std::uint8_t languageDriver)
     : columns_(std::move(columns)), languageDriver_(languageDriver) {}
 
 void DbfWriter::AddRecord(const std::vector<std::optional<std::string>>& values) {
@@ -136,7 +136,7 @@ void DbfWriter::AddRecord(const std::vector<std::optional<std::string>>& values)
     std::string nullFlags;
     int nullBit = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const DbfColumnSpec& column = columns_[i];
+        const DbfColumnDef& column = columns_[i];
         std::string value = i < values.size() && values[i] ? *values[i] : std::string();
         value.resize(std::min<std::size_t>(value.size(), column.length));
         const std::string padding(column.length - value.size(), ' ');
@@ -156,7 +156,7 @@ void DbfWriter::AddTag(const std::string& tagName, const std::string& columnName
 }
 
 std::vector<char> DbfWriter::DbfBytes() const {
-    std::vector<DbfColumnSpec> all = columns_;
+    std::vector<DbfColumnDef> all = columns_;
     const int nullable = static_cast<int>(
         std::count_if(columns_.begin(), columns_.end(), [](const auto& c) { return c.nullable; }));
     if (nullable > 0) all.push_back({"_NullFlags", '0', (nullable + 7) / 8, 0, false});

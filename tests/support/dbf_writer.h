@@ -13,7 +13,7 @@
 
 namespace jov::test {
 
-struct DbfColumnSpec {
+struct DbfColumnDef {
     std::string name;
     char type = 'C';
     int length = 10;
@@ -23,7 +23,7 @@ struct DbfColumnSpec {
 
 class DbfWriter {
   public:
-    explicit DbfWriter(std::vector<DbfColumnSpec> columns, std::uint8_t languageDriver = 0x03);
+    explicit DbfWriter(std::vector<DbfColumnDef> columns, std::uint8_t languageDriver = 0x03);
 
     // One record: a value per column (raw bytes, blank-padded or cut to the column's width;
     // numbers are right-aligned), nullopt for a null.
@@ -40,7 +40,7 @@ class DbfWriter {
     std::vector<char> DbfBytes() const;
     std::vector<char> CdxBytes() const;
 
-    std::vector<DbfColumnSpec> columns_;
+    std::vector<DbfColumnDef> columns_;
     std::uint8_t languageDriver_;
     std::vector<std::string> records_;  // whole record bytes, deletion flag first
     std::vector<std::pair<std::string, std::string>> tags_;

@@ -49,7 +49,7 @@ struct Database {
     Database() {
         folder = std::filesystem::temp_directory_path() / ("aaii-bench-" + std::to_string(getpid()));
         std::vector<jov::test::DbfRow> companies, prices;
-        std::vector<jov::test::DbfColumnSpec> columns{{"COMPANY_ID", 'C', 8}};
+        std::vector<jov::test::DbfColumnDef> columns{{"COMPANY_ID", 'C', 8}};
         for (int m = 1; m <= kRows; ++m) {
             char name[16];
             std::snprintf(name, sizeof name, "PRICE_M%03d", m);

@@ -20,7 +20,7 @@ void WriteAaiiTestDatabase(const std::filesystem::path& folder) {
                     {"C004", "ZZZ", "Zed Co", "Q", "99", "9901", "F", "F"}},
                    "TICKER", "TICKER");
     // Prices: AAPL and MSFT only. SHRINST blank, BETA null, PRICE_DATE of seven characters.
-    std::vector<DbfColumnSpec> psd{{"COMPANY_ID", 'C', 6}, {"PRICE", 'C', 10},  {"SPLIT_DATE", 'C', 8},
+    std::vector<DbfColumnDef> psd{{"COMPANY_ID", 'C', 6}, {"PRICE", 'C', 10},  {"SPLIT_DATE", 'C', 8},
                                    {"PRICE_DATE", 'C', 8}, {"SHRINST", 'C', 6}, {"BETA", 'C', 6, 0, true}};
     for (int q = 1; q <= 8; ++q) psd.push_back({"SHR_AQ" + std::to_string(q), 'C', 8});
     DbfRow apple{"C001", "187.25", "20240315", "2024031", "", std::nullopt};

@@ -15,7 +15,7 @@
 
 namespace {
 
-using jov::test::DbfColumnSpec;
+using jov::test::DbfColumnDef;
 using jov::test::DbfRow;
 
 std::string Text(FIELD4* field) { return std::string(f4ptr(field), f4len(field)); }
@@ -92,6 +92,23 @@ TEST_F(XBaseReaderTest, NullFlagsAndCodePageDecoding) {
     EXPECT_EQ(GetTrimmedFieldText(value), CString(L"7"));
     EXPECT_DOUBLE_EQ(f4double(d4field(data, "AMOUNT")), -3);
     EXPECT_EQ(d4field(data, "MISSING"), nullptr);
+
+    // The same byte names other letters in the DOS code pages that the header may mark.
+    struct Marked {
+        std::uint8_t driver;
+        const wchar_t* text;
+    };
+    for (const Marked& marked :
+         {Marked{0x01, L"Caf\u00E9"}, Marked{0x02, L"Caf\u00E9"}, Marked{0x57, L"Caf\u201A"}}) {
+        jov::test::DbfWriter dos({{"NAME", 'C', 8}}, marked.driver);
+        dos.AddRecord({std::string("Caf\x82")});
+        dos.Write(folder_ / "dos");
+        DATA4* table = Open("dos.dbf");
+        ASSERT_NE(table, nullptr);
+        d4top(table);
+        EXPECT_EQ(GetTrimmedFieldText(d4field(table, "NAME")), CString(marked.text)) << int(marked.driver);
+        d4close(table);
+    }
 }
 
 TEST_F(XBaseReaderTest, FileNamesMatchWithoutRegardToLetterCase) {

@@ -10,8 +10,7 @@ namespace jov::xbase {
 // The code page of a DBF language-driver byte: 437 and 850 for the DOS marks, 1252 for the
 // Windows ANSI marks and for an unmarked table.
 int CodePageOfDriver(std::uint8_t driver);
-// Single-byte text of a code page as UTF-8; 437 and 850 are read as 1252 outside ASCII, the
-// drawing characters they add having no use in the tables this reads.
+// Single-byte text of a code page (437, 850 or 1252) as UTF-8.
 std::string DecodeSingleByte(std::string_view raw, int codePage);
 // The same as wide text.
 std::wstring DecodeSingleByteWide(std::string_view raw, int codePage);
