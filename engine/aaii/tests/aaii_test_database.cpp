@@ -21,7 +21,7 @@ void WriteAaiiTestDatabase(const std::filesystem::path& folder) {
                    "TICKER", "TICKER");
     // Prices: AAPL and MSFT only. SHRINST blank, BETA null, PRICE_DATE of seven characters.
     std::vector<DbfColumnDef> psd{{"COMPANY_ID", 'C', 6}, {"PRICE", 'C', 10},  {"SPLIT_DATE", 'C', 8},
-                                   {"PRICE_DATE", 'C', 8}, {"SHRINST", 'C', 6}, {"BETA", 'C', 6, 0, true}};
+                                  {"PRICE_DATE", 'C', 8}, {"SHRINST", 'C', 6}, {"BETA", 'C', 6, 0, true}};
     for (int q = 1; q <= 8; ++q) psd.push_back({"SHR_AQ" + std::to_string(q), 'C', 8});
     DbfRow apple{"C001", "187.25", "20240315", "2024031", "", std::nullopt};
     DbfRow microsoft{"C002", "410.5", "", "20231301", "71.2", std::string("0.9")};

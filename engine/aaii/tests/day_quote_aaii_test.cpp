@@ -129,6 +129,10 @@ TEST_F(DayQuoteAAIITest, DatabaseFolderKeys) {
     const std::wstring folder = CString((folder_.string() + "/").c_str()).GetString();
     EXPECT_EQ(Ask(L"JOVGETDBPATH", kValue, L""), folder);
     EXPECT_EQ(Ask(L"jovgetdbpath", kValue, L"LastPrice"), L"#5") << "the keys are upper case only";
+    for (const wchar_t* key : {L"JOVGETDBPATH", L"JOVCHANGEDBPATH"}) {
+        jov::test::CAaiiRequest rowless(key, 2000, {});
+        set_->AnswerRequest(rowless);  // nothing to answer into, and nothing breaks
+    }
 
     std::wstring otherCase = folder;
     for (wchar_t& c : otherCase) c = static_cast<wchar_t>(std::towupper(c));

@@ -55,6 +55,7 @@ TEST_F(XBaseReaderTest, SeeksAndWalksInTagOrderAcrossManyLeaves) {
         EXPECT_EQ(std::stoi(Text(id)), wanted);
     }
     EXPECT_NE(d4seek(data, "X"), 0);
+    EXPECT_NE(d4seek(data, ""), 0) << "an empty key names no record";
     EXPECT_NE(d4seek(data, "T0"), 0);
 
     // Tag order is byte order of the keys: T1, T10, T100, T1000, T1001...

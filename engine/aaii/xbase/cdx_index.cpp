@@ -17,9 +17,6 @@ constexpr std::size_t kLeafKeysStart = 24;
 constexpr std::size_t kInteriorKeysStart = 12;
 constexpr std::uint16_t kLongestKey = 240;
 
-
-
-
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -66,6 +63,8 @@ bool ReadLeaf(const char* node, std::uint16_t keyLength, std::vector<CdxKey>& ke
 }  // namespace
 
 long CCdxTag::Seek(std::string_view search) const {
+    // An empty key would match every record; it names none.
+    if (search.empty()) return -1;
     if (search.size() > keyLength_) search = search.substr(0, keyLength_);
     auto at =
         std::lower_bound(keys_.begin(), keys_.end(), search, [&](const CdxKey& key, std::string_view wanted) {

@@ -27,7 +27,7 @@ class CCdxTag {
     std::uint16_t KeyLength() const { return keyLength_; }
     const std::vector<CdxKey>& Keys() const { return keys_; }
     // Position of the first key whose first bytes equal the search text (cut to the key
-    // length); -1 when no key has them.
+    // length); -1 when no key has them or the text is empty.
     long Seek(std::string_view search) const;
 
   private:

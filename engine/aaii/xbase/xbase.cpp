@@ -1,7 +1,7 @@
 #include "engine/aaii/xbase/xbase.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -190,8 +190,12 @@ const char* f4ptr(FIELD4* field) {
 
 double f4double(FIELD4* field) {
     if (!field || field->data->record == 0) return 0.0;
-    const std::string text(field->data->table.RawBytes(field->data->record, *field->column));
-    return std::strtod(text.c_str(), nullptr);
+    // Numbers are stored as text with a '.' decimal point, whatever the process's locale.
+    std::string_view text = field->data->table.RawBytes(field->data->record, *field->column);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.remove_prefix(1);
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 int f4null(FIELD4* field) {
