@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
+#include "engine/aaii/day_quote_aaii.h"
 #include "engine/app/crash_status_snapshot.h"
 #include "engine/app/engine_document.h"
 #include "engine/app/engine_globals.h"
@@ -213,6 +214,7 @@ BOOL CjovEng1App::InitInstance() {
 
     // 21: the global document and its workers, from the worker classes the layers register.
     RegisterDayQuoteWorker();
+    RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.
     InstallQuoteSettings(*options);
