@@ -27,6 +27,7 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     2);
     AddStringOption({L"JOV_GO_YAHOOQUERYHOST", ids::kYahooQueryHost}, L"YAHOOQUERYHOST",
                     L"https://query2.finance.yahoo.com", 2);
+    AddStringOption({L"JOV_GO_OWNDATAHOST", ids::kOwnDataHost}, L"OWNDATAHOST", L"", 2);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] =
             static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);
