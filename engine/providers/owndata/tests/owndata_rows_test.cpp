@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/helpers/number_text.h"
 #include "engine/providers/owndata/raw_quote_jov2_advanced_stats.h"
 #include "engine/providers/owndata/raw_quote_jov2_company_info.h"
 #include "engine/providers/owndata/raw_quote_jov2_data_point.h"
@@ -86,6 +87,10 @@ TEST(OwnDataRowText, NumbersIntegersAndLiterals) {
         double expected;
     } const numbers[] = {{L"1,234.5", 1234.5}, {L"(12)", -12}, {L"$7", 7}, {L"12a", 0}, {L"", 0}, {L"2.5\r", 2.5}};
     for (const auto& n : numbers) EXPECT_DOUBLE_EQ(ReadRowNumber(n.text), n.expected) << n.text;
+    // Plain decimals, read on their own short path, give exactly what the general reader gives.
+    for (const wchar_t* text : {L"0.1", L"-185.64", L"123456789012345", L"1704297600000", L"0.000001", L"99.995",
+                                L"1234567890123456", L"1e5", L"-", L"."})
+        EXPECT_EQ(ReadRowNumber(text), ParseNumber(text)) << text;
     struct IntegerCase {
         const wchar_t* text;
         int expected;
