@@ -41,6 +41,7 @@ struct CRowColumn {
     unsigned layouts = 0;         // layouts that render the column
     const wchar_t* sqlName = nullptr;  // server column; null: not written to the server
     unsigned sqlFlags = kSqlNone;
+    const wchar_t* sqlUpdateName = nullptr;  // the update part's spelling, when it differs
 };
 
 // The text of one field as table text and as the value of a server statement.
@@ -138,7 +139,7 @@ class CRowFormat {
             values += value;
             if (c->sqlFlags & kSqlNotUpdated) continue;
             if (!updates.empty()) updates += L',';
-            updates += c->sqlName;
+            updates += c->sqlUpdateName ? c->sqlUpdateName : c->sqlName;
             updates += L'=';
             updates += value;
         }

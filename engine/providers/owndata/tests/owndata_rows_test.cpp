@@ -7,9 +7,23 @@
 #include <memory>
 
 #include "common/helpers/number_text.h"
+#include "engine/providers/owndata/raw_quote_jov2_10kq.h"
 #include "engine/providers/owndata/raw_quote_jov2_advanced_stats.h"
+#include "engine/providers/owndata/raw_quote_jov2_balance_sheet.h"
+#include "engine/providers/owndata/raw_quote_jov2_cash_flow.h"
 #include "engine/providers/owndata/raw_quote_jov2_company_info.h"
 #include "engine/providers/owndata/raw_quote_jov2_data_point.h"
+#include "engine/providers/owndata/raw_quote_jov2_dividend.h"
+#include "engine/providers/owndata/raw_quote_jov2_earnings.h"
+#include "engine/providers/owndata/raw_quote_jov2_estimates.h"
+#include "engine/providers/owndata/raw_quote_jov2_exchange_intl.h"
+#include "engine/providers/owndata/raw_quote_jov2_exchange_us.h"
+#include "engine/providers/owndata/raw_quote_jov2_income_statement.h"
+#include "engine/providers/owndata/raw_quote_jov2_split.h"
+#include "engine/providers/owndata/raw_quote_jov2_symbol_all.h"
+#include "engine/providers/owndata/raw_quote_jov2_symbol_fx.h"
+#include "engine/providers/owndata/raw_quote_jov2_symbol_fx_pair.h"
+#include "engine/providers/owndata/raw_quote_jov2_symbol_option.h"
 #include "engine/providers/owndata/raw_quote_jov2_ohlcv.h"
 #include "engine/providers/owndata/raw_quote_jov2_quote.h"
 #include "engine/providers/owndata/raw_quote_jov2_stats.h"
@@ -50,6 +64,17 @@ const std::vector<RowClass>& RowClasses() {
         {"Quote", [](auto l) { return std::make_unique<CRawQuoteJOV2Quote>(l, 2, 0); }, 50, 2, 0, 0},
         {"OHLCV", [](auto l) { return std::make_unique<CRawQuoteJOV2OHLCV>(l, 11, false, false); }, 11, 1, 0, 0},
         {"DataPoint", [](auto l) { return std::make_unique<CRawQuoteJOV2DataPoint>(l); }, 4, 1, 0, 0},
+        {"Dividend", [](auto l) { return std::make_unique<CRawQuoteJOV2Dividend>(l, 0); }, 10, 2, 0, 1},
+        {"Split", [](auto l) { return std::make_unique<CRawQuoteJOV2Split>(l); }, 7, 2, 0, 2},
+        {"Earnings", [](auto l) { return std::make_unique<CRawQuoteJOV2Earnings>(l, 0); }, 12, 2, 0, 11},
+        {"Estimates", [](auto l) { return std::make_unique<CRawQuoteJOV2Estimates>(l, 0); }, 8, 2, 0, 19},
+        {"BalanceSheet", [](auto l) { return std::make_unique<CRawQuoteJOV2BalanceSheet>(l, 0); }, 30, 2, 1, 7},
+        {"CashFlow", [](auto l) { return std::make_unique<CRawQuoteJOV2CashFlow>(l, 0); }, 19, 2, 1, 5},
+        {"IncomeStatement", [](auto l) { return std::make_unique<CRawQuoteJOV2IncomeStatement>(l, 0); }, 19, 2, 1, 9},
+        {"ExchangeUS", [](auto l) { return std::make_unique<CRawQuoteJOV2ExchangeUS>(l); }, 7, 1, 0, 23},
+        {"ExchangeIntl", [](auto l) { return std::make_unique<CRawQuoteJOV2ExchangeIntl>(l); }, 8, 2, 0, 24},
+        {"SymbolAll", [](auto l) { return std::make_unique<CRawQuoteJOV2SymbolAll>(l); }, 16, 2, 0, 25},
+        {"SymbolFx", [](auto l) { return std::make_unique<CRawQuoteJOV2SymbolFx>(l); }, 2, 1, 0, 41},
     };
     return classes;
 }
@@ -66,7 +91,9 @@ TEST(OwnDataRowConformance, EveryClassReadsWhatItRenders) {
         EXPECT_EQ(CountTabs(header), c.columns - 1 + c.headerExtra);
         EXPECT_EQ(CountTabs(line), c.columns - 1);
         EXPECT_EQ(line, c.make(line.str())->RenderRow(false, c.fullLayout));
-        if (c.fullLayout == 2) EXPECT_TRUE(row->RenderRow(true, 3).IsEmpty());
+        if (c.fullLayout == 2) {
+            EXPECT_TRUE(row->RenderRow(true, 3).IsEmpty());
+        }
 
         const auto empty = c.make(L"no tab here\n");
         EXPECT_EQ(CountTabs(empty->RenderRow(false, c.fullLayout)), c.columns - 1);
@@ -276,6 +303,106 @@ TEST(OwnDataUpdateInfo, LayoutsVersionsAndKeyValueText) {
     EXPECT_EQ(columns.Entry(L"CompanyAdvancedStatsVer")->value, CString(L"20"));
     EXPECT_EQ(columns.Entry(L"Version")->value, CString(L"21"));
     EXPECT_FALSE(columns.Entry(L"10KVer")->present);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnDataRows, DividendSplitAndEarningsStatements) {
+    CRawQuoteJOV2Dividend dividend(L"AAPL\t2024-02-09\t\t2024-02-12\t\t0.24\tflag\tUSD\tO'Brien\tquarterly\n", 0);
+    EXPECT_EQ(dividend.RenderSqlUpsert(17),
+              CString(L"INSERT INTO dividendsUpcoming (symbol,exDate,paymentDate,recordDate,declaredDate,amount,flag,"
+                      L"currency,description,frequency) VALUES ('AAPL','2024-02-09',NULL,'2024-02-12',NULL,'0.24',"
+                      L"'flag','USD','O''Brien','quarterly') ON DUPLICATE KEY UPDATE paymentDate=NULL,"
+                      L"recordDate='2024-02-12',declaredDate=NULL,amount='0.24',flag='flag',currency='USD',"
+                      L"description='O''Brien',frequency='quarterly'"));
+    // A split line that begins with a tab reads an empty symbol and goes on.
+    CRawQuoteJOV2Split split(L"\t2020-08-31\t2020-07-30\t4\t4\t1\t4-for-1 split\n");
+    EXPECT_TRUE(split.Symbol.present);
+    EXPECT_EQ(split.Description.value, CString(L"4-for-1 split"));
+    EXPECT_GE(split.RenderSqlUpsert(18).Find(L"INSERT INTO splitsUpcoming "), 0);
+    CRawQuoteJOV2Earnings earnings(L"AAPL\t2.18\t2.1\tAMC\t30\t0.08\t2024-02-01\tQ1 2024\t2023-12-31\t1.88\t15.9\tUSD\n", 0);
+    const CString sql = earnings.RenderSqlUpsert(12);
+    EXPECT_EQ(sql.Find(L"INSERT INTO earningsy (symbol,actualEPS,ConsensusEPS,AnnounceTime,NumberOfEstimates,"), 0);
+    EXPECT_GE(sql.Find(L"UPDATE actualEPS='2.18',consensusEPS='2.1',announceTime='AMC',NumberOfEstimates='30',"), 0);
+    EXPECT_EQ(sql.Find(L"FiscalEndDate="), -1);
+    EXPECT_EQ(CountTabs(earnings.RenderRow(false, 1)), 10);
+}
+
+TEST(OwnDataRows, StatementLayouts) {
+    CRawQuoteJOV2CashFlow flow(NumberedLine(19), 0);
+    EXPECT_EQ(flow.Symbol.value, CString(L"1"));
+    EXPECT_DOUBLE_EQ(flow.exchangeRateEffect.value, 19);
+    EXPECT_EQ(flow.RenderRow(true, 2).Left(16), CString(L"Version2\tSymbol\t"));
+    EXPECT_EQ(CountTabs(flow.RenderRow(true, 1)), 16);
+    EXPECT_EQ(flow.RenderRow(false, 1).Left(6), CString(L"1\t2\t5\t"));
+    const CString sql = flow.RenderSqlUpsert(6);
+    EXPECT_EQ(sql.Find(L"INSERT INTO cashflowY (Symbol,reportDate,netIncome,"), 0) << sql.GetString();
+    EXPECT_GE(sql.Find(L"UPDATE netIncome='5',"), 0);
+    EXPECT_TRUE(flow.RenderSqlUpsert(7).IsEmpty());
+    EXPECT_EQ(flow.FileType(), 5);
+}
+
+TEST(OwnDataRows, SymbolListsAndCurrencyPairs) {
+    CRawQuoteJOV2SymbolAll symbol(L"AAPL\tNAS\tO'Apple\t2024-01-02\tcs\tIEX_1\tUS\tUSD\tTrue\tBBG\t320193\n");
+    EXPECT_TRUE(symbol.IsEnabled.present);
+    EXPECT_FALSE(symbol.IsEnabled.value);
+    const CString otc = symbol.RenderSqlUpsert(26);
+    EXPECT_EQ(otc.Find(L"INSERT INTO mastersymbolsother (symbol,exchange,name,sdate,type,iexid,region,currency,"
+                       L"sisenabled,fromlist,figi,cik) VALUES ('AAPL','NAS','O''Apple','2024-01-02','cs','IEX_1','US',"
+                       L"'USD','false','OTC','BBG','320193')"),
+              0)
+        << otc.GetString();
+    EXPECT_GE(symbol.RenderSqlUpsert(25).Find(L"INSERT INTO mastersymbols ("), 0);
+    EXPECT_GE(symbol.RenderSqlUpsert(25).Find(L"'ALL'"), 0);
+    EXPECT_TRUE(symbol.RenderSqlUpsert(40).IsEmpty());
+
+    CRawQuoteJOV2SymbolFxPair pair(L"EUR:USD\tEuro to US Dollar\n");
+    EXPECT_EQ(pair.FromName.value, CString(L"Euro"));
+    EXPECT_EQ(pair.RenderRow(false, 0), CString(L"EUR:USD\tEuro to US Dollar\n"));
+    EXPECT_EQ(*pair.SortKey(), CString(L"EUR:USD"));
+    EXPECT_GE(pair.RenderSqlUpsert(42).Find(L"ON DUPLICATE KEY UPDATE PairSymbolName='Euro to US Dollar'"), 0);
+    CRawQuoteJOV2SymbolFxPair noColon(L"EURUSD\tEuro\n");
+    EXPECT_TRUE(noColon.FromSymbol.value.IsEmpty());
+    EXPECT_EQ(noColon.ToSymbol.value, CString(L"EURUSD"));
+    CRawQuoteJOV2SymbolOption option(L"AAPL\t2024-01-19\tx\n");
+    EXPECT_EQ(option.RenderRow(false, 0), CString(L"AAPL\t\n"));
+    CRawQuoteJOV2SymbolFx fx(L"EUR\tEuro\n");
+    EXPECT_EQ(fx.RenderSqlUpsert(41), CString(L"INSERT INTO symbolsfx (symbol,name) VALUES ('EUR','Euro') ON DUPLICATE "
+                                              L"KEY UPDATE Name='Euro'"));
+    EXPECT_TRUE(fx.RenderSqlUpsert(42).IsEmpty());
+}
+
+struct TextCollector : IRowTextSink {
+    std::vector<CString> lines;
+    void WriteText(const CString& text) override { lines.push_back(text); }
+};
+
+TEST(OwnDataRows, FilingReportPeriodsDatesAndLineItems) {
+    CRawQuoteJOV210KQ report(L"Field\tPeriod0\tPeriod1\n");
+    EXPECT_EQ(report.PeriodCount(), 2);
+    report.AddLine(L"id\tq1\tq2\n");
+    report.AddLine(L"date\t2020-12-31\t44000\n");
+    report.AddLine(L"formFiscalYear\t2020x\t2021\n");
+    report.AddLine(L"Revenue\t1,000\t2000\n");
+    report.AddLine(L"Assets\t5\t6\t7\t8\n");
+    report.AddLine(L"Revenue\t\t2500\n");
+    report.AddLine(L"source\ta\tb\tc\n");  // a column without a period is not kept
+    ASSERT_EQ(report.Periods().size(), 2u);
+    EXPECT_DOUBLE_EQ(report.Periods()[0].date, 44196);  // 31 December 2020
+    EXPECT_DOUBLE_EQ(report.Periods()[1].date, 44000);
+    EXPECT_EQ(report.Periods()[0].fiscalYear.value, 2020);
+    EXPECT_EQ(*report.Values(L"Revenue"), (std::vector<double>{0, 2500, 0}));
+    EXPECT_EQ(report.RenderRow(true, 0), CString(L"Field\tPeriod0\tPeriod1\n"));
+    EXPECT_EQ(CRawQuoteJOV210KQ(report.RenderRow(true, 0).str()).PeriodCount(), 2);
+    TextCollector sink;
+    report.WriteText(sink);
+    ASSERT_EQ(sink.lines.size(), 15u);
+    EXPECT_EQ(sink.lines[0], CString(L"id\tq1\tq2\n"));
+    EXPECT_EQ(sink.lines[13], CString(L"Assets\t5\t6\n"));
+    EXPECT_EQ(sink.lines[14], CString(L"Revenue\t0\t2500\n"));
+    EXPECT_EQ(CRawQuoteJOV210KQ(L"no tab\n").PeriodCount(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/providers/owndata/jov2iex2_data.h"
 #include "engine/providers/owndata/jov2iex2_data_market.h"
 #include "engine/providers/owndata/package_archive.h"
+#include "engine/providers/owndata/raw_quote_jov2_10kq.h"
 #include "engine/providers/owndata/raw_quote_jov2_company_info.h"
 #include "engine/providers/owndata/raw_quote_jov2_ohlcv.h"
 #include "engine/providers/owndata/raw_quote_jov2_quote.h"
@@ -56,6 +57,15 @@ TEST(OwnDataPackage, SlotsKeepTheLastRowAndUpdateInfoTakesNewerVersions) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->numberofAnalysts.value, 41);
     EXPECT_EQ(package.UpdateInfo()->Entry(L"TargetVer")->value, CString(L"20240105-03"));
+    // Filing reports collect every line of their files, also of a second file.
+    package.AddFile(13, L"Field\tPeriod0\nid\tq1\nRevenue\t5\n");
+    package.AddFile(13, L"Field\tPeriod0\nAssets\t7\n");
+    package.AddFile(14, L"Field\tPeriod0\tPeriod1\nid\tq1\tq2\n");
+    const auto* tenK = static_cast<const CRawQuoteJOV210KQ*>(package.GetSlot(Cjov2iex2Data::k10KSlot));
+    ASSERT_NE(tenK, nullptr);
+    EXPECT_NE(tenK->Values(L"Assets"), nullptr);
+    EXPECT_NE(tenK->Values(L"Field"), nullptr);
+    EXPECT_EQ(static_cast<const CRawQuoteJOV210KQ*>(package.GetSlot(Cjov2iex2Data::k10QSlot))->PeriodCount(), 2);
     // Unknown file types are dropped.
     package.AddFile(99, L"h\nx\ty\n");
     for (int list = 0; list < Cjov2iex2Data::kListCount; ++list)
@@ -72,6 +82,12 @@ TEST(OwnDataMarket, LaterRowOfASymbolWinsAndArraysStaySorted) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(static_cast<const CRawQuoteJOV2Quote*>(quotes.GetAt(i))->symbol.value, CString(order[i]));
     EXPECT_DOUBLE_EQ(static_cast<const CRawQuoteJOV2Quote*>(quotes.GetAt(0))->open.value, 4);
+    // Reference lists go to their arrays; a currency pair is keyed by its codes.
+    market.AddFile(42, L"Symbol\tName\nUSD:EUR\tUS Dollar to Euro\nEUR:USD\tEuro to US Dollar\n");
+    EXPECT_EQ(market.ListArray(18).GetSize(), 2);
+    EXPECT_EQ(*market.ListArray(18).GetAt(0)->SortKey(), CString(L"EUR:USD"));
+    market.AddFile(27, L"h\nAAPL\tNAS\n");
+    EXPECT_EQ(market.ListArray(5).GetSize(), 1);
     // Types 69 and 73 are no market files.
     market.AddFile(69, L"h\nAAPL\t1\n");
     market.AddFile(73, L"h\nAAPL\t1\n");
