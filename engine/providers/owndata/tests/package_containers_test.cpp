@@ -69,7 +69,9 @@ TEST(OwnDataPackage, SlotsKeepTheLastRowAndUpdateInfoTakesNewerVersions) {
     // Unknown file types are dropped.
     package.AddFile(99, L"h\nx\ty\n");
     for (int list = 0; list < Cjov2iex2Data::kListCount; ++list)
-        if (list != 1) EXPECT_TRUE(package.List(list).empty());
+        if (list != 1) {
+            EXPECT_TRUE(package.List(list).empty());
+        }
 }
 
 TEST(OwnDataMarket, LaterRowOfASymbolWinsAndArraysStaySorted) {
@@ -92,7 +94,9 @@ TEST(OwnDataMarket, LaterRowOfASymbolWinsAndArraysStaySorted) {
     market.AddFile(69, L"h\nAAPL\t1\n");
     market.AddFile(73, L"h\nAAPL\t1\n");
     for (int i = 0; i < Cjov2iex2DataMarket::kDataArrayCount; ++i)
-        if (i != Cjov2iex2DataMarket::kQuotes) EXPECT_EQ(market.DataArray(i).GetSize(), 0) << i;
+        if (i != Cjov2iex2DataMarket::kQuotes) {
+            EXPECT_EQ(market.DataArray(i).GetSize(), 0) << i;
+        }
     // A taken array is empty.
     EXPECT_EQ(quotes.TakeAll().size(), 3u);
     EXPECT_EQ(quotes.GetSize(), 0);
