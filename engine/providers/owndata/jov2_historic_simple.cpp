@@ -74,6 +74,15 @@ bool CJOV2HistoricSimple::FinishTransfer(int logId) {
     return false;
 }
 
+bool CJOV2HistoricSimple::ReadPackageReply(
+    int logId, const std::function<void(const CString& name, const CString& content)>& onMember) {
+    const bool readable = ReadPackageMembers(ResponseView(), onMember);
+    ClearResponse();
+    // An error page is no package: the exchange fails instead of reading as one without files.
+    if (!readable) AddStatusLine(logId, L"Reply is no data package");
+    return readable;
+}
+
 // --- The equity exchange. ---
 
 bool CJOV2HistoricSimple::Differs(const wchar_t* column, const CString& reference) const {
@@ -166,11 +175,8 @@ bool CJOV2HistoricSimple::ReadEquityInfoReply() {
         }
         return true;
     }
-    const bool readable = ReadPackageMembers(
-        ResponseView(), [this](const CString& name, const CString& content) { AddEquityInfoFile(name, content); });
-    ClearResponse();
-    if (!readable) AddStatusLine(kHistoricalSource, L"Reply is no data package");
-    return readable;
+    return ReadPackageReply(kHistoricalSource,
+                            [this](const CString& name, const CString& content) { AddEquityInfoFile(name, content); });
 }
 
 void CJOV2HistoricSimple::ReadVersionHeaders() {
@@ -298,11 +304,8 @@ bool CJOV2HistoricSimple::ReadIntradayReply() {
         ClearResponse();
         return news;
     }
-    const bool readable = ReadPackageMembers(
-        ResponseView(), [this](const CString& name, const CString& content) { AddMarketListFile(name, content); });
-    ClearResponse();
-    if (!readable) AddStatusLine(kRealTimeSource, L"Reply is no data package");
-    return readable;
+    return ReadPackageReply(kRealTimeSource,
+                            [this](const CString& name, const CString& content) { AddMarketListFile(name, content); });
 }
 
 void CJOV2HistoricSimple::AddMarketListFile(const CString& name, const CString& content) {
