@@ -3,8 +3,16 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+
+namespace {
+
+// The largest package member taken: far above the whole-market lists (a few tens of MB).
+constexpr size_t kMaxMemberBytes = 512u * 1024 * 1024;
+
+}  // namespace
 
 bool ReadPackageMembers(std::string_view bytes,
                         const std::function<void(const CString& name, const CString& content)>& onMember) {
@@ -20,10 +28,19 @@ bool ReadPackageMembers(std::string_view bytes,
         if (status == ARCHIVE_EOF) return true;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return false;
         if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) <= 0) continue;
-        content.resize(static_cast<size_t>(archive_entry_size(entry)));
-        const la_ssize_t read = archive_read_data(reader.get(), content.data(), content.size());
-        if (read < 0) return false;
-        content.resize(static_cast<size_t>(read));
+        // The declared size only reserves room, up to the cap: a member is read as far as its
+        // data goes, and a member larger than any package file makes the package unreadable.
+        const auto declared = static_cast<size_t>(archive_entry_size(entry));
+        content.clear();
+        content.reserve(std::min(declared, kMaxMemberBytes));
+        char chunk[64 * 1024];
+        for (;;) {
+            const la_ssize_t read = archive_read_data(reader.get(), chunk, sizeof chunk);
+            if (read < 0) return false;
+            if (read == 0) break;
+            if (content.size() + static_cast<size_t>(read) > kMaxMemberBytes) return false;
+            content.append(chunk, static_cast<size_t>(read));
+        }
         const char* name = archive_entry_pathname(entry);
         onMember(CString(name ? name : ""), CString(content));
     }
