@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/program_version.h"
 #include "platform/win/cstring.h"
 
 enum class InstallSwitch { None, UninstallDelete, RegJov2Init };
@@ -33,7 +34,5 @@ inline constexpr const wchar_t* kEngineSettingsKey = L"Software\\Vantrell JOV\\J
 inline constexpr const wchar_t* kProductKey = L"Software\\Vantrell JOV";
 inline constexpr const wchar_t* kExcelAddinKey =
     L"Software\\Microsoft\\Office\\Excel\\Addins\\jov2init.Connect";
-inline constexpr const wchar_t* kEngineVersionNumber = L"26.1.1";
-inline constexpr const wchar_t* kEngineVersionTag = L"JOV2_26.1.1(64)";
 // A build setting: the publisher's name in the add-in entry.
 inline constexpr const wchar_t* kPublisherName = L"Vantrell";

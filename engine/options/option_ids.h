@@ -24,6 +24,8 @@ inline constexpr std::int32_t kEodhdApiHost = 904;
 inline constexpr std::int32_t kFmpApiHost = 905;
 inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
+// The maker's own data service; empty until it is given, and while empty nothing is sent.
+inline constexpr std::int32_t kOwnDataHost = 920;
 
 }  // namespace jov::options::ids
 

@@ -40,6 +40,9 @@ class CRawQuoteFMP;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
 class CRawQuoteYahooPrice;
+class CRawQuoteJOV2Quote;
+class CRawQuoteJOV2Stats;
+class CRawQuoteJOV2CompanyInfo;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -141,6 +144,10 @@ class CQuote2 {
     bool UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote);
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
+    // The own data service's market list rows; false at once for a null row.
+    bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
+    bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);
+    bool UpdateFromServiceInfo(const CRawQuoteJOV2CompanyInfo* row);
 
     // Answers.
     void FillRequest(CRequestArray& request);
@@ -203,6 +210,8 @@ class CQuote2 {
     std::atomic<BYTE> backfillInFlight{0};
     std::atomic<BYTE> historyInFlight{0};
     std::atomic<std::int32_t> notFoundTries{0};
+    // Own data service: the service accepted the symbol for its intraday lists.
+    std::atomic<BYTE> intradayRegistered{0};
     std::atomic<DWORD> streamThreadId{0};
     BYTE isForex = 0;
     BYTE isOption = 0;

@@ -13,6 +13,7 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/streaming/streaming_thread_jov2.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -239,11 +240,20 @@ IQuoteStream* StartThread(CDayQuote&) {
     return thread;
 }
 
+// The own data service's thread keeps every record of its quote set current, not only the
+// attached ones: it walks the set itself.
+IQuoteStream* StartOwnDataThread(CDayQuote& set) {
+    auto* thread = static_cast<CStreamingThreadJOV2*>(StartThread<CStreamingThreadJOV2>(set));
+    if (thread) thread->quoteSet = &set;
+    return thread;
+}
+
 }  // namespace
 
 void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
     RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
+    RegisterQuoteStreamClass(17, &StartOwnDataThread);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
 }

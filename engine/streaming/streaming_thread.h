@@ -117,6 +117,6 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     DECLARE_MESSAGE_MAP()
 };
 
-// Registers the streaming classes of the polling sources (Yahoo 1, BarChart 15, EODHD 16,
-// FMP 18) with the quote layer, so that their quote sets start them.
+// Registers the streaming classes of the polling sources (Yahoo 1, BarChart 15, EODHD 16, the
+// own data service 17, FMP 18) with the quote layer, so that their quote sets start them.
 void RegisterPollingStreamClasses();
