@@ -30,9 +30,11 @@ class CFakeQuoteStream : public IQuoteStream {
     void RequestAccountRefresh() override { ++accountRefreshes; }
     void FreeDroppedQuotes(int count) override { freed.push_back(count); }
 
-    // Lets go of every record it holds (as the thread does after message 1038 or a detach).
+    // Lets go of every record it holds (as the thread does after message 1038 or a detach);
+    // the set may free them from then on, so none is kept here.
     void DetachAll() {
         for (CQuote2* quote : attached) quote->attachedToStream = 0;
+        attached.clear();
     }
 
     static std::vector<CFakeQuoteStream*>& Created() {
