@@ -21,3 +21,19 @@ if(JOV_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${jov_ubsan_suppressions}")
 endif()
 
+
+# jov_discovered_tests_environment(TARGET): gives the tests gtest_discover_tests found in TARGET
+# the environment above. Discovery's own PROPERTIES cannot carry a list value (it flattens the
+# list into separate arguments), so a file of our own, read by CTest after the discovered tests,
+# sets it on the list of names discovery leaves in <TARGET>_TESTS.
+function(jov_discovered_tests_environment target)
+  if(NOT JOV_TEST_ENVIRONMENT)
+    return()
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${JOV_TEST_ENVIRONMENT}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()

@@ -154,6 +154,9 @@ TEST_F(ExcelHostTest, RtdConnectsRefreshesAndDisconnects) {
     EXPECT_EQ(disconnected, std::vector<long>{1});
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
     EXPECT_EQ(host_->OutstandingHostMemory(), 0u);
+    // Unloading lets go of the topic left, while the list it is reported to still lives.
+    host_.reset();
+    EXPECT_EQ(disconnected, (std::vector<long>{1, 2}));
 }
 
 TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {
