@@ -9,7 +9,9 @@ set(JOV_TEST_ENVIRONMENT "")
 
 if(JOV_SANITIZE)
   set(jov_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_compile_options(${jov_sanitize_flags})
+  # -O1 and line tables only: what the checks need for exact reports, at half the compile time
+  # of the build type's -O2 -g (they come after its flags, so they win).
+  add_compile_options(${jov_sanitize_flags} -O1 -g1)
   add_link_options(${jov_sanitize_flags})
 
   set(jov_lsan_suppressions ${PROJECT_SOURCE_DIR}/tools/sanitizers/lsan.supp)
