@@ -12,6 +12,9 @@ if(JOV_SANITIZE)
   # -O1 and line tables only: what the checks need for exact reports, at half the compile time
   # of the build type's -O2 -g (they come after its flags, so they win).
   add_compile_options(${jov_sanitize_flags} -O1 -g1)
+  # GCC's may-be-uninitialized analysis misfires on the instrumented code (inside libstdc++'s
+  # variant, vector and regex); the plain build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(${jov_sanitize_flags})
 
   set(jov_lsan_suppressions ${PROJECT_SOURCE_DIR}/tools/sanitizers/lsan.supp)
@@ -22,7 +25,6 @@ if(JOV_SANITIZE)
     "LSAN_OPTIONS=suppressions=${jov_lsan_suppressions}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${jov_ubsan_suppressions}")
 endif()
-
 
 # jov_discovered_tests_environment(TARGET): gives the tests gtest_discover_tests found in TARGET
 # the environment above. Discovery's own PROPERTIES cannot carry a list value (it flattens the
