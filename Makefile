@@ -1,8 +1,11 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
+# `make test` builds and tests the project twice: as shipped, then with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer in a folder of its own.
 BUILD_DIR ?= build
+SANITIZE_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps clean
+.PHONY: run test test-sanitize build build-sanitize configure configure-sanitize deps clean
 
 deps:
 	@tools/install-deps
@@ -10,18 +13,28 @@ deps:
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
 
+configure-sanitize: deps
+	@if [ ! -f $(SANITIZE_BUILD_DIR)/build.ninja ]; then cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOV_SANITIZE=ON; fi
+
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-sanitize: configure-sanitize
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 
 run: build
 	exec $(BUILD_DIR)/bin/jovEng1
 
-# The fuzz targets run after the tests: 60 s each, a few at once, in their own build folder.
+# The fuzz targets run after both suites: 60 s each, a few at once, in their own build folder.
 FUZZ_SECONDS ?= 60
 
-test: build
+test: build build-sanitize
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(SANITIZE_BUILD_DIR) -j $(JOBS) --output-on-failure
 	tools/run-fuzzers $(FUZZ_SECONDS)
 
+test-sanitize: build-sanitize
+	ctest --test-dir $(SANITIZE_BUILD_DIR) -j $(JOBS) --output-on-failure
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)

@@ -12,5 +12,6 @@ struct ReturnSlots {
 
 // The calling thread's block, made on its first return; null when none can be had.
 ReturnSlots* GetReturnSlots();
-// Frees the calling thread's block, if it has one (when the library is unloaded).
-void ReleaseCallingThreadReturnSlots();
+// Frees the block of every thread, ended or not (when the library gives its index back, after
+// which no thread reaches its block any more).
+void ReleaseAllReturnSlots();

@@ -47,8 +47,8 @@ int DllMainLvr(HINSTANCE, DWORD reason, LPVOID) {
         return returnSlotIndex == TLS_OUT_OF_INDEXES ? 0 : 1;
     }
     if (reason == DLL_PROCESS_DETACH && returnSlotIndex != TLS_OUT_OF_INDEXES) {
-        // The detaching thread's block would outlive its index; give it back with the index.
-        ReleaseCallingThreadReturnSlots();
+        // The threads' blocks would outlive their index; give them back with the index.
+        ReleaseAllReturnSlots();
         TlsFree(returnSlotIndex);
         returnSlotIndex = TLS_OUT_OF_INDEXES;
     }

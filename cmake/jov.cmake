@@ -31,6 +31,7 @@ function(jov_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jov_test_support GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  jov_discovered_tests_environment(${name})
 endfunction()
 
 # jov_benchmark(NAME SOURCES... [DEPS targets...])

@@ -84,6 +84,8 @@ int CGuiThread::ExitInstance() {
     // as a posted message.
     if (HWND mainWindow = m_hAppMainWnd.load()) ::PostMessage(mainWindow, WM_COMMAND, ID_APP_EXIT, 0);
     if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
+    // A thread's windows end with it: the hidden frame's object deletes itself as its window goes.
+    if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
     return CWinThread::ExitInstance();
 }
 

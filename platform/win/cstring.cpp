@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <locale.h>
+#include <utility>
 #include <wctype.h>
 #include <vector>
 
@@ -14,13 +15,27 @@ namespace {
 
 bool Contains(const wchar_t* chars, wchar_t c) { return chars && std::wcschr(chars, c) != nullptr && c != 0; }
 
+// The locale is freed with this code (at exit, or when a library holding it is unloaded); a
+// call made later, by another object's destructor, falls back to the built-in "C" locale, which
+// the C library never allocates.
+class OwnedLocale {
+  public:
+    explicit OwnedLocale(locale_t locale) : locale_(locale) {}
+    OwnedLocale(const OwnedLocale&) = delete;
+    OwnedLocale& operator=(const OwnedLocale&) = delete;
+    ~OwnedLocale() {
+        if (locale_t owned = std::exchange(locale_, locale_t{})) freelocale(owned);
+    }
+    locale_t Get() const { return locale_ ? locale_ : newlocale(LC_CTYPE_MASK, "C", nullptr); }
+
+  private:
+    locale_t locale_;
+};
+
 // Case mapping for the whole of Unicode, independent of the process's locale setting.
 locale_t UnicodeLocale() {
-    static const locale_t loc = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-        return l ? l : newlocale(LC_CTYPE_MASK, "C", nullptr);
-    }();
-    return loc;
+    static const OwnedLocale loc(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr));
+    return loc.Get();
 }
 
 wchar_t FoldCase(wchar_t c) { return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale())); }

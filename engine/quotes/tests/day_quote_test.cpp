@@ -193,16 +193,13 @@ TEST_F(DayQuoteTest, DeleteRemovesOneSymbolOrAllAndLeavesHeldRecordsToTheStream)
     EXPECT_TRUE(stream.freed.empty());
 
     // "***" removes the rest; the two the stream still holds are left to it.
-    set->Find(L"MSFT.US")->attachedToStream = 1;
-    set->Find(L"IBM.US")->attachedToStream = 1;
+    stream.AttachQuote(set->Find(L"MSFT.US"));
+    stream.AttachQuote(set->Find(L"IBM.US"));
     Ask(L"***", 16, {212});
     EXPECT_EQ(set->GetSymbolCount(), 0);
     EXPECT_EQ(set->GetUninitialisedCount(), 0);
     EXPECT_EQ(stream.freed, std::vector<int>{2});
-    for (CQuote2* held : stream.attached) {
-        if (held->removed.load()) delete held;  // the thread frees what it held
-    }
-    stream.attached.clear();
+    EXPECT_TRUE(stream.attached.empty()) << "both were left to the stream, which freed them";
 
     CString log;
     GetStatusLog(16)->GetText(log);

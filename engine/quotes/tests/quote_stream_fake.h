@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/quotes/day_quote.h"
+#include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_stream.h"
 
 namespace jov::test {
@@ -28,11 +29,21 @@ class CFakeQuoteStream : public IQuoteStream {
     bool HasEnded() const override { return ended; }
     void RequestPass() override { ++passes; }
     void RequestAccountRefresh() override { ++accountRefreshes; }
-    void FreeDroppedQuotes(int count) override { freed.push_back(count); }
+    // As the thread does on its next publish: the removed records it still held are its to free.
+    void FreeDroppedQuotes(int count) override {
+        freed.push_back(count);
+        std::erase_if(attached, [](CQuote2* quote) {
+            if (!quote->removed.load()) return false;
+            delete quote;
+            return true;
+        });
+    }
 
-    // Lets go of every record it holds (as the thread does after message 1038 or a detach).
+    // Lets go of every record it holds (as the thread does after message 1038 or a detach);
+    // the set may free them from then on, so none is kept here.
     void DetachAll() {
         for (CQuote2* quote : attached) quote->attachedToStream = 0;
+        attached.clear();
     }
 
     static std::vector<CFakeQuoteStream*>& Created() {

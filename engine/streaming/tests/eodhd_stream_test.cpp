@@ -81,7 +81,7 @@ TEST_F(EodhdStreamTest, TwentySixSymbolsGoInBatchesOfTwentyFiveWithEncodedSymbol
     ASSERT_EQ(2u, requests.size());
     std::string others;
     for (int i = 0; i < 23; ++i) {
-        char code[16];
+        char code[24];  // room for any int, so that no build warns of truncation
         std::snprintf(code, sizeof code, ",S%02d.US", i + 1);
         others += code;
     }

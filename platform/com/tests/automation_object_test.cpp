@@ -236,8 +236,9 @@ TEST(ConnectionPoint, EveryAdvisedSinkGetsTheEventAndAFailingOneIsSkipped) {
               S_OK);
     CComPtr<IConnectionPoint> point;
     ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
-    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, &point), CONNECT_E_NOCONNECTION);
-    ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> none;  // an out-parameter takes an empty pointer, or a reference is lost
+    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, &none), CONNECT_E_NOCONNECTION);
+    EXPECT_FALSE(none);
 
     auto* first = new CTestSink;
     auto* broken = new CTestSink(true);

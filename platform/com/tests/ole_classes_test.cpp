@@ -69,13 +69,16 @@ TEST(OleSafeArray, CreateOneDimFromData) {
     sa.ResizeOneDim(5);
     EXPECT_EQ(sa.GetOneDimSize(), 5u);
     LONG bad = 0;
-    EXPECT_THROW(sa.GetElement(&bad, &got), COleException*);
+    // The exception is thrown by pointer and owned by the catcher, who must delete it.
+    bool thrown = false;
     try {
         sa.GetElement(&bad, &got);
     } catch (COleException* e) {
+        thrown = true;
         EXPECT_EQ(e->m_sc, DISP_E_BADINDEX);
         e->Delete();
     }
+    EXPECT_TRUE(thrown);
 }
 
 TEST(OleSafeArray, TwoDimensionalVariantGridCopiesDeeply) {

@@ -28,6 +28,13 @@ int Recurse(int depth) {
     return Recurse(depth + 1) + buffer[0];
 }
 
+// A real invalid write, raised by the processor rather than caught beforehand by the undefined
+// behaviour checks of an instrumented build.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
+    volatile int* null = nullptr;
+    *null = 1;
+}
+
 int NeverReturn(const CrashCallbackInfo&, void*) {
     for (;;) ::pause();
 }
@@ -43,8 +50,7 @@ TEST_F(CrashHandlerDeathTest, CallbackRunsThenTheSignalEndsTheProcess) {
     EXPECT_EXIT(
         {
             InstallCrashHandler(WriteMarker, const_cast<char*>("snapshot filled"));
-            volatile int* null = nullptr;
-            *null = 1;
+            WriteThroughNull();
         },
         ::testing::KilledBySignal(SIGSEGV), "snapshot filled SEGV");
     EXPECT_EXIT(
@@ -75,6 +81,9 @@ TEST_F(CrashHandlerDeathTest, ACallbackThatNeverReturnsIsCutOff) {
 }
 
 TEST(CrashHandler, InstallOnceUninstallRestores) {
+    // Whatever handled the signal before (the default, or a sanitizer's) is what comes back.
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
     EXPECT_EQ(InstallCrashHandler(WriteMarker, nullptr), 0);
     EXPECT_TRUE(IsCrashHandlerInstalled());
     EXPECT_NE(InstallCrashHandler(WriteMarker, nullptr), 0);
@@ -83,5 +92,5 @@ TEST(CrashHandler, InstallOnceUninstallRestores) {
     EXPECT_NE(UninstallCrashHandler(), 0);
     struct sigaction current {};
     sigaction(SIGSEGV, nullptr, &current);
-    EXPECT_EQ(current.sa_handler, SIG_DFL);
+    EXPECT_EQ(current.sa_handler, before.sa_handler);
 }
