@@ -26,9 +26,10 @@ ThreadState& State() {
     return state;
 }
 
-// Level-triggered and one-shot: nothing that waits is missed, and a connection is reported
-// once until its reader re-arms it.
-constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+// Level-triggered: nothing that waits is missed. Only the owner thread polls these, and it
+// reads a reported connection before it polls again, so the watch stays armed (no re-arm per
+// read); a caller on another thread that reads for itself disarms it meanwhile.
+constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP;
 
 std::mutex g_mtaMutex;
 std::shared_ptr<Apartment> g_mta;

@@ -79,9 +79,9 @@ public:
 
     // Connections whose peers call into this (single-threaded) apartment are read by its own
     // thread: while it waits for messages or in an outgoing call, their sockets wake it, so a
-    // call reaches the thread that runs it without passing through another thread. As with the
-    // I/O thread, registrations are one-shot: the reader re-arms after reading, a caller that
-    // reads for itself disarms first.
+    // call reaches the thread that runs it without passing through another thread. The watch
+    // is level-triggered and stays armed while the owner thread reads; a caller on another
+    // thread that reads for itself disarms it first and re-arms it after.
     void WatchConnection(const std::shared_ptr<Connection>& connection);
     void RearmConnection(Connection& connection);
     void DisarmConnection(Connection& connection);
