@@ -86,6 +86,8 @@ public:
     void RearmConnection(Connection& connection);
     void DisarmConnection(Connection& connection);
     void UnwatchConnection(Connection& connection);
+    // True when this is the only connection the apartment watches.
+    bool IsSoleConnection(const Connection& connection) const;
     // The descriptor that becomes readable when a watched connection has data.
     int ConnectionsFd() const { return epoll_.Get(); }
     // On the owner thread: reads the connections that have data, then runs what they brought.
@@ -93,6 +95,8 @@ public:
 
 private:
     void MarkDead();
+    // On the owner thread: reads every watched connection epoll reports.
+    void ReadReadyConnections();
     // Hands the watched connections to the I/O thread (the apartment ends).
     void RehomeConnections();
 

@@ -193,8 +193,11 @@ HRESULT Connection::Wait(PendingCall& call) {
             const bool disarm = watched_ && !homeThreadReads;
             lock.unlock();
             if (disarm) Disarm();
-            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
-            const int rc = poll(fds, connectionsFd >= 0 ? 3 : 2, waitMs);
+            // The apartment's other connections; none when this is its only one (a connection
+            // it starts to watch meanwhile wakes this wait).
+            const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
+            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {othersFd, POLLIN, 0}};
+            const int rc = poll(fds, othersFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
             // A connection nobody watches reads until the socket is empty, so that a close
             // that came with the reply is seen now; a watched one is told of it by its watcher.
@@ -202,7 +205,7 @@ HRESULT Connection::Wait(PendingCall& call) {
             if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
             ReleaseReaderRole(homeThreadReads);
             if (!ok) Fail();
-            if (rc > 0 && connectionsFd >= 0 && fds[2].revents) apartment->ServiceConnections();
+            if (rc > 0 && othersFd >= 0 && fds[2].revents) apartment->ServiceConnections();
         } else {
             waiters_.push_back(call.wakeFd);
             lock.unlock();

@@ -49,10 +49,8 @@ public:
     void F64(double v) { Raw(&v, 8); }
     void Guid(const GUID& g) { Raw(&g, sizeof(GUID)); }
     void Raw(const void* data, std::size_t n) {
-        if (n == 0) return;
-        const std::size_t at = buf_.size();
-        buf_.resize(at + n);
-        std::memcpy(buf_.data() + at, data, n);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        buf_.insert(buf_.end(), p, p + n);
     }
     // A BSTR (null kept apart from empty) or any wide text.
     void Text(BSTR s);
