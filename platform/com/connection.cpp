@@ -47,6 +47,13 @@ std::vector<std::uint8_t>& SendBuffer() {
     return buffer;
 }
 
+// Per thread: reply storage kept between calls. A call borrows it (a nested call while it is
+// lent gets storage of its own), so replies are not allocated anew on every call.
+std::vector<std::uint8_t>& SpareReply() {
+    thread_local std::vector<std::uint8_t> spare;
+    return spare;
+}
+
 net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeoutMs.load()); }
 
 long long SteadyMilliseconds() {
@@ -146,6 +153,18 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
     PatchLength(frame);
 
     PendingCall call{id, Apartment::ThreadWakeFd(), false, S_OK, {}};
+    call.reply.swap(SpareReply());
+    // Given back once the call left pending_ (every return below): no reader writes it then.
+    struct GiveBack {
+        std::vector<std::uint8_t>& reply;
+        ~GiveBack() {
+            std::vector<std::uint8_t>& spare = SpareReply();
+            if (spare.capacity() == 0 && reply.capacity() <= kReadChunk) {
+                reply.clear();
+                spare.swap(reply);
+            }
+        }
+    } giveBack{call.reply};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!open_) return kServerUnavailable;
