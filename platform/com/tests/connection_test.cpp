@@ -15,6 +15,7 @@
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/safe_array.h"
+#include "platform/com/tests/fixtures/connection_point.h"
 #include "platform/com/tests/fixtures/server_thread.h"
 #include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/com/variant.h"
@@ -144,6 +145,10 @@ protected:
         }
         return object;
     }
+    // The object's ITestEvents connection point.
+    static CComPtr<IConnectionPoint> EventsOf(IDispatch* object) {
+        return jov::com::test::ConnectionPointOf(object, IID_ITestEvents);
+    }
 };
 
 TEST_F(ConnectionTest, CallByDispidWithByReferenceArguments) {
@@ -224,10 +229,8 @@ TEST_F(ConnectionTest, EventsReachEveryAdvisedSinkOnItsThreadAndAFailingOneIsSki
     ServerThread server;
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     IID iid{};
     ASSERT_EQ(point->GetConnectionInterface(&iid), S_OK);
     EXPECT_EQ(iid, IID_ITestEvents);
@@ -316,10 +319,8 @@ TEST_F(ConnectionTest, CallOnTheApartmentsOnlyConnectionServesAPeerThatConnectsM
     ServerThread server;
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     auto* sink = new CSink;
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink->GetInterface(), &cookie), S_OK);
