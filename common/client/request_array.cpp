@@ -65,10 +65,19 @@ const VARIANT* CRequestArray::PeekCell(int cell, LONG row) const {
 }
 
 void CRequestArray::PutCell(int cell, LONG row, VARIANT& value) {
-    if (m_psa) {
-        LONG indices[2] = {cell, row};
-        SafeArrayPutElement(m_psa, indices, &value);
+    VARTYPE kind = VT_EMPTY;
+    void* element = nullptr;
+    LONG indices[2] = {cell, row};
+    if (m_psa && SafeArrayGetVartype(m_psa, &kind) == S_OK && kind == VT_VARIANT &&
+        SafeArrayPtrOfIndex(m_psa, indices, &element) == S_OK) {
+        // The cell takes the value over: no copy of its text.
+        auto* slot = static_cast<VARIANT*>(element);
+        VariantClear(slot);
+        *slot = value;
+        VariantInit(&value);
+        return;
     }
+    if (m_psa) SafeArrayPutElement(m_psa, indices, &value);
     VariantClear(&value);
 }
 

@@ -26,9 +26,10 @@ ThreadState& State() {
     return state;
 }
 
-// Level-triggered and one-shot: nothing that waits is missed, and a connection is reported
-// once until its reader re-arms it.
-constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+// Level-triggered: nothing that waits is missed. Only the owner thread polls these, and it
+// reads a reported connection before it polls again, so the watch stays armed (no re-arm per
+// read); a caller on another thread that reads for itself disarms it meanwhile.
+constexpr std::uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP;
 
 std::mutex g_mtaMutex;
 std::shared_ptr<Apartment> g_mta;
@@ -207,16 +208,27 @@ void Apartment::SetPoster(std::function<void()> poster) {
 }
 
 void Apartment::WatchConnection(const std::shared_ptr<Connection>& connection) {
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const int fd = connection->Fd();
+        if (watchedByFd_.count(fd)) return;
+        const std::uint64_t id = nextWatch_++;
+        watched_[id] = connection;
+        watchedByFd_[fd] = id;
+        epoll_event ev{};
+        ev.events = kConnectionEvents;
+        ev.data.u64 = id;
+        epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &ev);
+        // An owner waiting on its sole connection alone watches the others again.
+        wake = waiting_ > 0 && watched_.size() == 2;
+    }
+    if (wake) net::Signal(wakeFd_);
+}
+
+bool Apartment::IsSoleConnection(const Connection& connection) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const int fd = connection->Fd();
-    if (watchedByFd_.count(fd)) return;
-    const std::uint64_t id = nextWatch_++;
-    watched_[id] = connection;
-    watchedByFd_[fd] = id;
-    epoll_event ev{};
-    ev.events = kConnectionEvents;
-    ev.data.u64 = id;
-    epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &ev);
+    return watchedByFd_.size() == 1 && watchedByFd_.begin()->first == connection.Fd();
 }
 
 void Apartment::RearmConnection(Connection& connection) {
@@ -252,10 +264,26 @@ void Apartment::UnwatchConnection(Connection& connection) {
 
 void Apartment::ServiceConnections() {
     ++servicing_;
+    std::shared_ptr<Connection> sole;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watched_.size() == 1) sole = watched_.begin()->second;
+    }
+    // The usual case of one peer: the connection that made the descriptor readable is known
+    // without asking epoll (a read that finds nothing costs no more than the question).
+    if (sole)
+        sole->OnReadable();
+    else
+        ReadReadyConnections();
+    RunPending();
+    --servicing_;
+}
+
+void Apartment::ReadReadyConnections() {
     for (;;) {
         epoll_event events[32];
         const int n = epoll_wait(epoll_.Get(), events, 32, 0);
-        if (n <= 0) break;
+        if (n <= 0) return;
         for (int i = 0; i < n; ++i) {
             std::shared_ptr<Connection> connection;
             {
@@ -265,10 +293,8 @@ void Apartment::ServiceConnections() {
             }
             if (connection) connection->OnReadable();
         }
-        if (n < 32) break;
+        if (n < 32) return;
     }
-    RunPending();
-    --servicing_;
 }
 
 void Apartment::RehomeConnections() {

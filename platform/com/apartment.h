@@ -79,13 +79,15 @@ public:
 
     // Connections whose peers call into this (single-threaded) apartment are read by its own
     // thread: while it waits for messages or in an outgoing call, their sockets wake it, so a
-    // call reaches the thread that runs it without passing through another thread. As with the
-    // I/O thread, registrations are one-shot: the reader re-arms after reading, a caller that
-    // reads for itself disarms first.
+    // call reaches the thread that runs it without passing through another thread. The watch
+    // is level-triggered and stays armed while the owner thread reads; a caller on another
+    // thread that reads for itself disarms it first and re-arms it after.
     void WatchConnection(const std::shared_ptr<Connection>& connection);
     void RearmConnection(Connection& connection);
     void DisarmConnection(Connection& connection);
     void UnwatchConnection(Connection& connection);
+    // True when this is the only connection the apartment watches.
+    bool IsSoleConnection(const Connection& connection) const;
     // The descriptor that becomes readable when a watched connection has data.
     int ConnectionsFd() const { return epoll_.Get(); }
     // On the owner thread: reads the connections that have data, then runs what they brought.
@@ -93,6 +95,8 @@ public:
 
 private:
     void MarkDead();
+    // On the owner thread: reads every watched connection epoll reports.
+    void ReadReadyConnections();
     // Hands the watched connections to the I/O thread (the apartment ends).
     void RehomeConnections();
 

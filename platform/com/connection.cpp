@@ -47,6 +47,13 @@ std::vector<std::uint8_t>& SendBuffer() {
     return buffer;
 }
 
+// Per thread: reply storage kept between calls. A call borrows it (a nested call while it is
+// lent gets storage of its own), so replies are not allocated anew on every call.
+std::vector<std::uint8_t>& SpareReply() {
+    thread_local std::vector<std::uint8_t> spare;
+    return spare;
+}
+
 net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeoutMs.load()); }
 
 long long SteadyMilliseconds() {
@@ -146,6 +153,18 @@ HRESULT Connection::Call(std::uint32_t ipid, protocol::Op op, FunctionRef<HRESUL
     PatchLength(frame);
 
     PendingCall call{id, Apartment::ThreadWakeFd(), false, S_OK, {}};
+    call.reply.swap(SpareReply());
+    // Given back once the call left pending_ (every return below): no reader writes it then.
+    struct GiveBack {
+        std::vector<std::uint8_t>& reply;
+        ~GiveBack() {
+            std::vector<std::uint8_t>& spare = SpareReply();
+            if (spare.capacity() == 0 && reply.capacity() <= kReadChunk) {
+                reply.clear();
+                spare.swap(reply);
+            }
+        }
+    } giveBack{call.reply};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!open_) return kServerUnavailable;
@@ -171,6 +190,9 @@ HRESULT Connection::Wait(PendingCall& call) {
     const bool runsCalls = apartment && apartment->GetModel() == Apartment::Model::SingleThreaded;
     // A single-threaded apartment also reads the other connections that call into it.
     const int connectionsFd = runsCalls ? apartment->ConnectionsFd() : -1;
+    // The home apartment's own thread reads its connection without disarming it: nothing else
+    // polls that apartment's connections, and its level-triggered watch sees what is left.
+    const bool homeThreadReads = runsCalls && Home() == apartment;
     const auto deadline = DeadlineFromNow();
     HRESULT result = S_OK;
     if (runsCalls) apartment->BeginWait();
@@ -187,17 +209,22 @@ HRESULT Connection::Wait(PendingCall& call) {
         if (!reading_) {
             // Read for ourselves: the reply comes straight to this thread.
             reading_ = true;
-            const bool watched = watched_;
+            const bool disarm = watched_ && !homeThreadReads;
             lock.unlock();
-            if (watched) Disarm();
-            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
-            const int rc = poll(fds, connectionsFd >= 0 ? 3 : 2, waitMs);
+            if (disarm) Disarm();
+            // The apartment's other connections; none when this is its only one (a connection
+            // it starts to watch meanwhile wakes this wait).
+            const int othersFd = homeThreadReads && apartment->IsSoleConnection(*this) ? -1 : connectionsFd;
+            pollfd fds[3] = {{fd_.Get(), POLLIN, 0}, {call.wakeFd, POLLIN, 0}, {othersFd, POLLIN, 0}};
+            const int rc = poll(fds, othersFd >= 0 ? 3 : 2, waitMs);
             bool ok = true;
-            if (rc > 0 && fds[0].revents) ok = ReadAvailable();
+            // A connection nobody watches reads until the socket is empty, so that a close
+            // that came with the reply is seen now; a watched one is told of it by its watcher.
+            if (rc > 0 && fds[0].revents) ok = ReadAvailable(!disarm && !homeThreadReads);
             if (rc > 0 && (fds[1].revents & POLLIN)) net::Drain(call.wakeFd);
-            ReleaseReaderRole();
+            ReleaseReaderRole(homeThreadReads);
             if (!ok) Fail();
-            if (rc > 0 && connectionsFd >= 0 && fds[2].revents) apartment->ServiceConnections();
+            if (rc > 0 && othersFd >= 0 && fds[2].revents) apartment->ServiceConnections();
         } else {
             waiters_.push_back(call.wakeFd);
             lock.unlock();
@@ -242,15 +269,16 @@ void Connection::Disarm() {
         IoThread::Instance().Disarm(*this);
 }
 
-void Connection::ReleaseReaderRole() {
+void Connection::ReleaseReaderRole(bool homeThreadRead) {
     std::vector<int> wake;
     bool rearm = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = false;
-        wake = waiters_;
-        // The watcher was disarmed, or skipped an event while this caller read.
-        rearm = watched_ && open_;
+        if (!waiters_.empty()) wake = waiters_;
+        // The watcher was disarmed, or skipped an event while this caller read; the home
+        // apartment's own watch stayed armed.
+        rearm = watched_ && open_ && !homeThreadRead;
     }
     for (int fd : wake) net::Signal(fd);
     if (rearm) Rearm();
@@ -263,18 +291,21 @@ void Connection::OnReadable() {
         if (reading_) return;
         reading_ = true;
     }
-    const bool ok = ReadAvailable();
+    // The watcher reports what arrives later (and a close), so one short read is enough.
+    const bool ok = ReadAvailable(false);
     std::vector<int> wake;
+    bool byIoThread = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = false;
         if (!waiters_.empty()) wake = waiters_;
+        byIoThread = home_.expired();
     }
     for (int fd : wake) net::Signal(fd);
     if (!ok)
         Fail();
-    else
-        Rearm();
+    else if (byIoThread)
+        IoThread::Instance().Rearm(*this);  // one-shot there; an apartment's watch stays armed
 }
 
 bool Connection::Send(const std::uint8_t* frame, std::size_t size) {
@@ -385,9 +416,11 @@ void Connection::NoteUnfinishedFrame() {
     if (first) IoThread::Instance().WatchForStalledPeers();
 }
 
-bool Connection::ReadAvailable() {
-    // Read until the socket says it is empty: a close that came with the last bytes is seen
-    // now, not on an event that will never come.
+bool Connection::ReadAvailable(bool untilEmpty) {
+    // Until the socket says it is empty when no watcher will report more: a close that came
+    // with the last bytes is seen now, not on an event that will never come. Otherwise a read
+    // that did not fill the buffer emptied the socket, and the level-triggered watcher reports
+    // whatever comes after it.
     for (;;) {
         ReserveReadSpace();
         const std::size_t space = readBuffer_.size() - readLength_;
@@ -397,6 +430,7 @@ bool Connection::ReadAvailable() {
             if (errno == EINTR) continue;
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
+        const bool emptied = !untilEmpty && static_cast<std::size_t>(n) < space;
         readLength_ += static_cast<std::size_t>(n);
         std::size_t at = 0;
         while (readLength_ - at >= 4) {
@@ -418,6 +452,7 @@ bool Connection::ReadAvailable() {
             // A large frame's room goes back once it is done.
             if (readBuffer_.size() > kReadChunk) std::vector<std::uint8_t>(kReadChunk).swap(readBuffer_);
         }
+        if (emptied) return true;
     }
 }
 

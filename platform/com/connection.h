@@ -149,9 +149,9 @@ private:
     bool WriteFrame(const std::vector<std::uint8_t>& frame) { return Send(frame.data(), frame.size()); }
     // With writeMutex_ held: writes queued bytes until the socket is full; false on failure.
     bool FlushQueue();
-    // With the reader role: reads until the socket is empty; false when the peer is gone or
-    // broke the protocol.
-    bool ReadAvailable();
+    // With the reader role: reads what the socket holds (with untilEmpty, until it says it is
+    // empty); false when the peer is gone or broke the protocol.
+    bool ReadAvailable(bool untilEmpty);
     // With the reader role: makes room for more bytes, growing only as bytes arrive.
     void ReserveReadSpace();
     void NoteUnfinishedFrame();
@@ -162,8 +162,9 @@ private:
     IUnknown* TakeExport(std::unordered_map<std::uint32_t, Export>::iterator it);
     // Hands the exports to their apartments for release.
     void DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released);
-    // After the reader role is given back: wake the other waiters, re-arm the watcher.
-    void ReleaseReaderRole();
+    // After the reader role is given back: wake the other waiters, re-arm the watcher (but for
+    // the home apartment's own thread, which never disarmed it).
+    void ReleaseReaderRole(bool homeThreadRead);
     // The watcher (home apartment or I/O thread) stops reading while a caller reads itself.
     void Disarm();
     // Has the connection read whenever the peer may call: by the preferred apartment when it is

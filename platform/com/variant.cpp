@@ -4,46 +4,6 @@
 #include "platform/com/interfaces.h"
 #include "platform/com/safe_array.h"
 
-namespace jov::com {
-
-bool IsValidVariantType(VARTYPE vt) {
-    const VARTYPE base = vt & VT_TYPEMASK;
-    const VARTYPE flags = vt & ~VT_TYPEMASK;
-    if (flags & ~(VT_ARRAY | VT_BYREF)) return false;
-    switch (base) {
-        case VT_EMPTY:
-        case VT_NULL:
-            return flags == 0;
-        case VT_VARIANT:
-            return flags != 0;
-        case VT_I2:
-        case VT_I4:
-        case VT_R4:
-        case VT_R8:
-        case VT_CY:
-        case VT_DATE:
-        case VT_BSTR:
-        case VT_DISPATCH:
-        case VT_ERROR:
-        case VT_BOOL:
-        case VT_UNKNOWN:
-        case VT_DECIMAL:
-        case VT_I1:
-        case VT_UI1:
-        case VT_UI2:
-        case VT_UI4:
-        case VT_I8:
-        case VT_UI8:
-        case VT_INT:
-        case VT_UINT:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace jov::com
-
 void VariantInit(VARIANTARG* pvarg) {
     if (!pvarg) return;
     pvarg->vt = VT_EMPTY;

@@ -24,7 +24,17 @@ JOV_COM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG*
 namespace jov::com {
 
 // True when vt is a type a VARIANT may carry (base type plus VT_ARRAY and VT_BYREF flags).
-JOV_COM_API bool IsValidVariantType(VARTYPE vt);
+// Inline: the codec asks it for every element of every array.
+inline bool IsValidVariantType(VARTYPE vt) {
+    const VARTYPE base = vt & VT_TYPEMASK;
+    const VARTYPE flags = vt & ~VT_TYPEMASK;
+    if (flags & ~(VT_ARRAY | VT_BYREF)) return false;
+    if (base == VT_EMPTY || base == VT_NULL) return flags == 0;
+    if (base == VT_VARIANT) return flags != 0;
+    // VT_I2 .. VT_DECIMAL (2-14) and VT_I1 .. VT_UINT (16-23).
+    constexpr unsigned kValidBases = 0x00FF7FFCu;
+    return base < 32 && ((kValidBases >> base) & 1u) != 0;
+}
 // The value a by-reference variant refers to, as a by-value variant that owns nothing (do not
 // clear it). A VT_VARIANT reference gives the referred variant itself.
 JOV_COM_API HRESULT DereferenceVariant(const VARIANTARG* src, VARIANT& out);

@@ -16,7 +16,15 @@ constexpr std::uint32_t kNullText = 0xFFFFFFFF;
 // ---- UTF-8, written straight into the frame and read into a reused buffer ----
 
 void AppendUtf8(std::vector<std::uint8_t>& out, const wchar_t* s, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
+    // A leading run of ASCII (most texts are nothing else) in one step.
+    std::size_t ascii = 0;
+    while (ascii < n && static_cast<std::uint32_t>(s[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + ascii);
+        for (std::size_t i = 0; i < ascii; ++i) out[at + i] = static_cast<std::uint8_t>(s[i]);
+    }
+    for (std::size_t i = ascii; i < n; ++i) {
         std::uint32_t c = static_cast<std::uint32_t>(s[i]);
         if (c < 0x80) {
             out.push_back(static_cast<std::uint8_t>(c));
@@ -40,7 +48,12 @@ void AppendUtf8(std::vector<std::uint8_t>& out, const wchar_t* s, std::size_t n)
 // Invalid sequences become U+FFFD, one per offending byte.
 void DecodeUtf8(const std::uint8_t* p, std::size_t n, std::wstring& out) {
     out.clear();
-    for (std::size_t i = 0; i < n;) {
+    // A leading run of ASCII in one step.
+    std::size_t ascii = 0;
+    while (ascii < n && p[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<wchar_t>(p[i]);
+    for (std::size_t i = ascii; i < n;) {
         const std::uint8_t b = p[i];
         if (b < 0x80) {
             out += static_cast<wchar_t>(b);

@@ -50,6 +50,11 @@ public:
     void Guid(const GUID& g) { Raw(&g, sizeof(GUID)); }
     void Raw(const void* data, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(data);
+        // The fixed-size fields (at most 8 bytes, most of a frame) stay inline.
+        if (n <= 8) {
+            for (std::size_t i = 0; i < n; ++i) buf_.push_back(p[i]);
+            return;
+        }
         buf_.insert(buf_.end(), p, p + n);
     }
     // A BSTR (null kept apart from empty) or any wide text.

@@ -27,28 +27,40 @@ bool ReadTypeText(const std::string& text, bool excel12, TypeText& out) {
 }
 
 void* CallEntryPoint(void* function, const std::vector<EntryArgument>& arguments) {
-    std::vector<ffi_type*> types;
-    std::vector<void*> values;
-    types.reserve(arguments.size());
-    values.reserve(arguments.size());
-    for (const EntryArgument& a : arguments) {
+    // The usual argument counts on the stack; Excel's largest (255) on the heap.
+    constexpr std::size_t kInline = 32;
+    const std::size_t count = arguments.size();
+    ffi_type* inlineTypes[kInline];
+    void* inlineValues[kInline];
+    std::vector<ffi_type*> heapTypes;
+    std::vector<void*> heapValues;
+    ffi_type** types = inlineTypes;
+    void** values = inlineValues;
+    if (count > kInline) {
+        heapTypes.resize(count);
+        heapValues.resize(count);
+        types = heapTypes.data();
+        values = heapValues.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const EntryArgument& a = arguments[i];
         if (a.code == 'B') {
-            types.push_back(&ffi_type_double);
-            values.push_back(const_cast<double*>(&a.number));
+            types[i] = &ffi_type_double;
+            values[i] = const_cast<double*>(&a.number);
         } else if (a.code == 'C') {
-            types.push_back(&ffi_type_pointer);
-            values.push_back(const_cast<const char**>(&a.text));
+            types[i] = &ffi_type_pointer;
+            values[i] = const_cast<const char**>(&a.text);
         } else {
-            types.push_back(&ffi_type_pointer);
-            values.push_back(const_cast<void**>(&a.oper));
+            types[i] = &ffi_type_pointer;
+            values[i] = const_cast<void**>(&a.oper);
         }
     }
     ffi_cif cif;
-    if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), &ffi_type_pointer,
-                     types.empty() ? nullptr : types.data()) != FFI_OK)
+    if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(count), &ffi_type_pointer,
+                     count ? types : nullptr) != FFI_OK)
         return nullptr;
     void* result = nullptr;
-    ffi_call(&cif, reinterpret_cast<void (*)()>(function), &result, values.empty() ? nullptr : values.data());
+    ffi_call(&cif, reinterpret_cast<void (*)()>(function), &result, count ? values : nullptr);
     return result;
 }
 

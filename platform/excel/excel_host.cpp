@@ -109,7 +109,7 @@ bool ExcelHost::Load(const std::filesystem::path& addin, std::string& error) {
     }
     addinPath_ = addinPath;
     void* handle = addin_;
-    exports_ = [handle](const char* name) { return dlsym(handle, name); };
+    UseExports([handle](const char* name) { return dlsym(handle, name); });
     if (!AddinExport("xlAutoOpen")) {
         error = addinPath.string() + " is no XLL add-in (no xlAutoOpen)";
         Unload();
@@ -127,7 +127,7 @@ void ExcelHost::AttachLinkedAddin(const std::filesystem::path& module,
                                   std::function<void*(const char*)> exports) {
     Unload();
     addinPath_ = module;
-    exports_ = std::move(exports);
+    UseExports(std::move(exports));
     if (excel12_)
         if (auto set = reinterpret_cast<void (*)(EXCEL12PROC)>(AddinExport("SetExcel12EntryPt")))
             set(&Excel12Entry);
@@ -139,7 +139,7 @@ void ExcelHost::Unload() {
         rtd_.Shutdown();
         if (addin_) dlclose(addin_);
         addin_ = nullptr;
-        exports_ = nullptr;
+        UseExports(nullptr);
         for (Registration& r : registrations_) {
             r.active = false;
             r.entryPoint = nullptr;
@@ -162,6 +162,12 @@ int ExcelHost::ProcessMessages() {
 }
 
 void* ExcelHost::AddinExport(const char* name) const { return exports_ ? exports_(name) : nullptr; }
+
+void ExcelHost::UseExports(std::function<void*(const char*)> exports) {
+    exports_ = std::move(exports);
+    autoFree_ = AddinExport("xlAutoFree");
+    autoFree12_ = AddinExport("xlAutoFree12");
+}
 
 int ExcelHost::CallIntExport(const char* name) {
     auto function = reinterpret_cast<int (*)()>(AddinExport(name));
@@ -412,7 +418,13 @@ ExcelValue ExcelHost::ArgumentValue(const FormulaArgument& argument, const CellA
 }
 
 ExcelValue ExcelHost::Evaluate(const CellAddress& cell, const std::string& formula) {
-    formulas_[cell] = formula;
+    CellFormula& entered = formulas_[cell];
+    if (entered.text != formula || !entered.readable) {
+        entered.text = formula;
+        entered.parsed = ParsedFormula{};
+        std::string error;
+        entered.readable = ParseFormula(formula, entered.parsed, error);
+    }
     return Recalculate(cell);
 }
 
@@ -421,9 +433,8 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
     if (it == formulas_.end()) return book_.Cell(cell);
     rtd_.BeginCell(cell);
     ExcelValue value;
-    ParsedFormula formula;
-    std::string error;
-    if (!ParseFormula(it->second, formula, error)) {
+    const ParsedFormula& formula = it->second.parsed;
+    if (!it->second.readable) {
         value = ExcelValue::Error(xlerrName);
     } else if (const Registration* registration = FindFunction(formula.name); !registration) {
         value = ExcelValue::Error(xlerrName);
@@ -435,7 +446,7 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
     return value;
 }
 
-ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, std::string typeText,
+ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, const std::string& typeText,
                                      const std::vector<FormulaArgument>& arguments) {
     TypeText type;
     if (!entryPoint || !ReadTypeText(typeText, excel12_, type)) return ExcelValue::Error(xlerrName);
@@ -491,8 +502,7 @@ ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddre
         auto* oper = static_cast<LPXLOPER12>(result);
         value = ValueFromXloper12(*oper);
         if (oper->xltype & xlbitDLLFree) {
-            if (auto release = reinterpret_cast<void (*)(LPXLOPER12)>(AddinExport("xlAutoFree12")))
-                release(oper);
+            if (auto release = reinterpret_cast<void (*)(LPXLOPER12)>(autoFree12_)) release(oper);
         } else if (oper->xltype & xlbitXLFree) {
             ReleaseXloper12(*oper, memory_);
         }
@@ -500,7 +510,7 @@ ExcelValue ExcelHost::TakeResult(void* result, bool excel12Form, const CellAddre
         auto* oper = static_cast<LPXLOPER>(result);
         value = ValueFromXloper(*oper);
         if (oper->xltype & xlbitDLLFree) {
-            if (auto release = reinterpret_cast<void (*)(LPXLOPER)>(AddinExport("xlAutoFree"))) release(oper);
+            if (auto release = reinterpret_cast<void (*)(LPXLOPER)>(autoFree_)) release(oper);
         } else if (oper->xltype & xlbitXLFree) {
             ReleaseXloper(*oper, memory_);
         }

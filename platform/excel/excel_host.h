@@ -117,6 +117,8 @@ class JOV_EXCEL_API ExcelHost {
     ExcelValue AddInManagerInfo(const ExcelValue& action);
     // The address of an export of the add-in, null when there is none.
     void* AddinExport(const char* name) const;
+    // The add-in's exports from now on (none: no add-in).
+    void UseExports(std::function<void*(const char*)> exports);
 
     const std::vector<Registration>& Registrations() const { return registrations_; }
     // The active registration of a worksheet function (case-insensitive), or null.
@@ -175,7 +177,7 @@ class JOV_EXCEL_API ExcelHost {
     CallbackAnswer Rtd(const std::vector<ExcelValue>& arguments);
     ExcelValue ArgumentValue(const FormulaArgument& argument, const CellAddress& cell) const;
     // The registration's entry point and type text are copied: a call may register functions.
-    ExcelValue CallRegistered(const CellAddress& cell, void* entryPoint, std::string typeText,
+    ExcelValue CallRegistered(const CellAddress& cell, void* entryPoint, const std::string& typeText,
                               const std::vector<FormulaArgument>& arguments);
     // Reads what an entry point returned and frees it by its ownership bits.
     ExcelValue TakeResult(void* result, bool excel12Form, const CellAddress* cell);
@@ -190,6 +192,9 @@ class JOV_EXCEL_API ExcelHost {
     void* addin_ = nullptr;  // the loaded library; null for a linked add-in
     void* loader_ = nullptr;
     std::function<void*(const char*)> exports_;
+    // The add-in's release functions for results it marks xlbitDLLFree, looked up once.
+    void* autoFree_ = nullptr;
+    void* autoFree12_ = nullptr;
     std::filesystem::path addinPath_;
     std::vector<Registration> registrations_;
     // Indexes into registrations_ by upper-cased function name, oldest first: a formula finds
@@ -198,7 +203,14 @@ class JOV_EXCEL_API ExcelHost {
     double nextRegisterId_ = 1.0;
     std::optional<CellAddress> caller_;
     std::set<CellAddress> volatileCells_;
-    std::map<CellAddress, std::string> formulas_;
+    // A cell's formula as typed, read once when it is entered: recalculation calls it again
+    // without reading the text anew.
+    struct CellFormula {
+        std::string text;
+        ParsedFormula parsed;
+        bool readable = false;
+    };
+    std::map<CellAddress, CellFormula> formulas_;
     CallbackScript script_;
     bool recordCalls_ = true;
     std::vector<CallbackCall> calls_;

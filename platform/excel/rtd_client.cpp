@@ -1,5 +1,8 @@
 #include "platform/excel/rtd_client.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace jov::excel {
 
 RtdClient::~RtdClient() { Shutdown(); }
@@ -42,29 +45,41 @@ ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& 
     }
     it->second.cells.insert(cell);
     cellTopics_[cell].insert(key);
-    if (recalculating_.count(cell)) subscribedNow_[cell].insert(key);
+    if (std::find(recalculating_.begin(), recalculating_.end(), cell) != recalculating_.end())
+        subscribedNow_[cell].insert(key);
     return it->second.value;
 }
 
+// A cell without live topics (most of them) costs no allocation here.
 void RtdClient::BeginCell(const CellAddress& cell) {
-    recalculating_.insert(cell);
-    subscribedNow_[cell].clear();
+    recalculating_.push_back(cell);
+    subscribedNow_.erase(cell);
 }
 
 void RtdClient::EndCell(const CellAddress& cell) {
-    recalculating_.erase(cell);
-    std::set<TopicKey> now = std::move(subscribedNow_[cell]);
-    subscribedNow_.erase(cell);
-    std::set<TopicKey>& before = cellTopics_[cell];
-    for (const TopicKey& key : before)
+    if (auto it = std::find(recalculating_.rbegin(), recalculating_.rend(), cell); it != recalculating_.rend())
+        recalculating_.erase(std::next(it).base());
+    std::set<TopicKey> now;
+    if (auto subscribed = subscribedNow_.find(cell); subscribed != subscribedNow_.end()) {
+        now = std::move(subscribed->second);
+        subscribedNow_.erase(subscribed);
+    }
+    auto held = cellTopics_.find(cell);
+    if (held == cellTopics_.end()) {
+        if (!now.empty()) cellTopics_.emplace(cell, std::move(now));
+        return;
+    }
+    for (const TopicKey& key : held->second)
         if (!now.count(key)) {
             auto it = topics_.find(key);
             if (it == topics_.end()) continue;
             it->second.cells.erase(cell);
             DisconnectIfUnused(it);
         }
-    before = std::move(now);
-    if (before.empty()) cellTopics_.erase(cell);
+    if (now.empty())
+        cellTopics_.erase(held);
+    else
+        held->second = std::move(now);
 }
 
 void RtdClient::DisconnectIfUnused(TopicMap::iterator topic) {

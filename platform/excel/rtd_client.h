@@ -84,7 +84,7 @@ class JOV_EXCEL_API RtdClient {
     // changed topic directly.
     std::unordered_map<long, TopicMap::iterator> topicsById_;
     std::map<CellAddress, std::set<TopicKey>> cellTopics_;
-    std::set<CellAddress> recalculating_;
+    std::vector<CellAddress> recalculating_;  // the cells being recalculated, innermost last
     std::map<CellAddress, std::set<TopicKey>> subscribedNow_;
     long nextTopicId_ = 1;
 

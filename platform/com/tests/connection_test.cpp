@@ -15,6 +15,7 @@
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/safe_array.h"
+#include "platform/com/tests/fixtures/connection_point.h"
 #include "platform/com/tests/fixtures/server_thread.h"
 #include "platform/com/tests/fixtures/test_sink.h"
 #include "platform/com/variant.h"
@@ -23,8 +24,11 @@ namespace {
 
 const CLSID CLSID_TestServer = jov::com::GuidLiteral(L"0F4C6E2A-91B3-4D58-A7E0-3C2B1D9F8E61");
 const IID IID_ITestEvents = jov::com::GuidLiteral(L"7E2A91B3-4D58-4C6E-A7E0-1D9F8E613C2B");
+const CLSID CLSID_TestPeer = jov::com::GuidLiteral(L"5B8D2E71-3A46-4F09-9C1E-7D2B4A6F8E35");
 
 std::atomic<int> g_objects{0};
+std::atomic<bool> g_peerWanted{false};
+std::atomic<bool> g_peerServed{false};
 std::atomic<std::thread::id> g_lastCallThread;
 
 class CServerObject : public CAutomationObject {
@@ -37,6 +41,7 @@ public:
             DispMethod(4, L"GetGroupInfo", &CServerObject::GetGroupInfo),
             DispMethod(7, L"Notify", &CServerObject::Notify),
             DispMethod(8, L"Fail", &CServerObject::Fail),
+            DispMethod(9, L"WaitForPeer", &CServerObject::WaitForPeer),
         };
         return &map;
     }
@@ -78,6 +83,13 @@ public:
         return events_.FireEvent(1, params, static_cast<int>(code), L"joveng exit");
     }
     void Fail() { AfxThrowOleDispatchException(0, L"no such symbol"); }
+    // True once another peer of the caller got served, waiting 700 ms at most (less than the
+    // one second after which a waiting caller would look at its apartment anyway).
+    bool WaitForPeer() {
+        g_peerWanted = true;
+        for (int i = 0; i < 140 && !g_peerServed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return g_peerServed;
+    }
 
     CConnectionPoint events_;
 };
@@ -132,6 +144,10 @@ protected:
             EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
         }
         return object;
+    }
+    // The object's ITestEvents connection point.
+    static CComPtr<IConnectionPoint> EventsOf(IDispatch* object) {
+        return jov::com::test::ConnectionPointOf(object, IID_ITestEvents);
     }
 };
 
@@ -213,10 +229,8 @@ TEST_F(ConnectionTest, EventsReachEveryAdvisedSinkOnItsThreadAndAFailingOneIsSki
     ServerThread server;
     CComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
-    CComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    CComPtr<IConnectionPoint> point;
-    ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
     IID iid{};
     ASSERT_EQ(point->GetConnectionInterface(&iid), S_OK);
     EXPECT_EQ(iid, IID_ITestEvents);
@@ -297,6 +311,56 @@ TEST_F(ConnectionTest, ReleasingTheLastProxyDestroysTheServerObject) {
     }
     for (int i = 0; i < 500 && g_objects.load() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(g_objects.load(), before);
+}
+
+// The caller waits on its apartment's only connection (it handed the server a sink) while a
+// peer connects to a class this apartment serves: the peer is served during the wait.
+TEST_F(ConnectionTest, CallOnTheApartmentsOnlyConnectionServesAPeerThatConnectsMeanwhile) {
+    ServerThread server;
+    CComPtr<IDispatch> object = Create();
+    ASSERT_TRUE(object);
+    CComPtr<IConnectionPoint> point = EventsOf(object);
+    ASSERT_TRUE(point);
+    auto* sink = new CSink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->GetInterface(), &cookie), S_OK);
+
+    CFactory peerFactory;
+    DWORD registration = 0;
+    ASSERT_EQ(CoRegisterClassObject(CLSID_TestPeer, &peerFactory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                    &registration),
+              S_OK);
+    g_peerWanted = false;
+    g_peerServed = false;
+    std::atomic<bool> peerDone{false};
+    std::thread peer([&peerDone] {
+        // Connects once the caller waits for the server.
+        for (int i = 0; i < 1000 && !g_peerWanted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        {
+            CComPtr<IClassFactory> factory;
+            CComPtr<IDispatch> created;
+            if (jov::com::ConnectToClassObject(CLSID_TestPeer, IID_IClassFactory, reinterpret_cast<void**>(&factory)) ==
+                    S_OK &&
+                factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&created)) == S_OK)
+                g_peerServed = true;
+        }
+        CoUninitialize();
+        peerDone = true;
+    });
+    COleDispatchDriver driver(object.p(), FALSE);
+    BOOL served = FALSE;
+    driver.InvokeHelper(9, DISPATCH_METHOD, VT_BOOL, &served, nullptr);
+    // The peer is served here at the latest (its releases too), for five seconds at most.
+    auto apartment = jov::com::Apartment::Current();
+    for (int i = 0; i < 500 && !peerDone; ++i) apartment->WaitAndRunPending(10);
+    peer.join();
+    EXPECT_TRUE(served) << "the peer waited for the caller's call to end";
+    EXPECT_TRUE(g_peerServed);
+
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(CoRevokeClassObject(registration), S_OK);
+    delete sink;
 }
 
 TEST_F(ConnectionTest, ClosedConnectionFailsCallsAtOnce) {

@@ -24,6 +24,7 @@
 #include "platform/com/ole_app.h"
 #include "platform/com/protocol.h"
 #include "platform/com/tests/fixtures/child_process.h"
+#include "platform/com/tests/fixtures/connection_point.h"
 #include "platform/com/tests/fixtures/home_files.h"
 #include "platform/com/tests/fixtures/test_request.h"
 #include "platform/com/tests/fixtures/test_sink.h"
@@ -59,13 +60,7 @@ protected:
     }
     // The test object's event connection point.
     static CComPtr<IConnectionPoint> EventsOf(IDispatch* object) {
-        CComPtr<IConnectionPointContainer> container;
-        EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-        CComPtr<IConnectionPoint> point;
-        if (container) {
-            EXPECT_EQ(container->FindConnectionPoint(IID_IComTestEvents, &point), S_OK);
-        }
-        return point;
+        return jov::com::test::ConnectionPointOf(object, IID_IComTestEvents);
     }
     static LONG CallLong(IDispatch* object, DISPID dispid) {
         COleDispatchDriver driver(object, FALSE);

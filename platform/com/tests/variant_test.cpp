@@ -62,6 +62,29 @@ TEST(Variant, ClearRejectsUnknownTypes) {
     EXPECT_EQ(VariantClear(&v), DISP_E_BADVARTYPE) << "VT_VARIANT only by reference or in an array";
 }
 
+TEST(Variant, ValidTypesAreTheAutomationBasesWithArrayAndReferenceFlags) {
+    using jov::com::IsValidVariantType;
+    const VARTYPE bases[] = {VT_I2,    VT_I4,      VT_R4,   VT_R8,     VT_CY,   VT_DATE, VT_BSTR,
+                             VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_DECIMAL, VT_I1, VT_UI1,
+                             VT_UI2,   VT_UI4,     VT_I8,   VT_UI8,    VT_INT,  VT_UINT};
+    const VARTYPE flagSets[] = {0, VT_ARRAY, VT_BYREF, VT_ARRAY | VT_BYREF};
+    for (VARTYPE base : bases)
+        for (VARTYPE flags : flagSets)
+            EXPECT_TRUE(IsValidVariantType(static_cast<VARTYPE>(base | flags))) << base << " with " << flags;
+    for (VARTYPE plain : {VARTYPE{VT_EMPTY}, VARTYPE{VT_NULL}}) {
+        EXPECT_TRUE(IsValidVariantType(plain));
+        EXPECT_FALSE(IsValidVariantType(static_cast<VARTYPE>(plain | VT_ARRAY)));
+        EXPECT_FALSE(IsValidVariantType(static_cast<VARTYPE>(plain | VT_BYREF)));
+    }
+    EXPECT_FALSE(IsValidVariantType(VT_VARIANT)) << "only by reference or in an array";
+    EXPECT_TRUE(IsValidVariantType(VT_VARIANT | VT_BYREF));
+    EXPECT_TRUE(IsValidVariantType(VT_VARIANT | VT_ARRAY));
+    for (int unknown : {15, 24, 31, 32, 36, 0x7F, 0xFFF})
+        EXPECT_FALSE(IsValidVariantType(static_cast<VARTYPE>(unknown))) << unknown;
+    EXPECT_FALSE(IsValidVariantType(VT_I4 | 0x1000)) << "a flag other than array and reference";
+    EXPECT_FALSE(IsValidVariantType(VT_I4 | 0x8000));
+}
+
 struct Conversion {
     const char* name;
     VARIANT (*make)();

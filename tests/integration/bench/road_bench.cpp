@@ -183,12 +183,13 @@ class Road {
     }
     pid_t Bridge() const { return FindBridge(home_.string()); }
 
-    // Pins this process, the engine and the bridge to the CPU this thread runs on, or frees them.
+    // Pins this process, the engine and the bridge to one CPU, or frees them. The same CPU for
+    // every measure of the run: a figure and its reference see the same neighbours.
     void Pin(bool on) {
         cpu_set_t cpus;
         CPU_ZERO(&cpus);
         if (on) {
-            CPU_SET(static_cast<unsigned>(sched_getcpu()), &cpus);
+            CPU_SET(pinnedCpu_, &cpus);
         } else {
             cpus = allCpus_;
         }
@@ -247,6 +248,7 @@ class Road {
 
     Road() {
         sched_getaffinity(0, sizeof(allCpus_), &allCpus_);
+        pinnedCpu_ = static_cast<unsigned>(sched_getcpu());
         char home[] = "/tmp/jov-road-bench-XXXXXX";
         if (!mkdtemp(home)) return;
         home_ = home;
@@ -275,6 +277,7 @@ class Road {
 
     std::filesystem::path home_;
     cpu_set_t allCpus_{};
+    unsigned pinnedCpu_ = 0;
     MovingProvider provider_;
     std::unique_ptr<jov::excel::ExcelHost> host_;
     std::unique_ptr<jov::excel::ComAddinHost> addins_;
