@@ -40,12 +40,14 @@ TEST_F(EncryptedOpenTest, NewFileAndItsWalHoldNoHeaderAndNoStoredText) {
     ASSERT_TRUE(owner.IsOpen());
     TestBarsTable::CreateIn(owner);
     TestBarsTable bars(&owner);
-    ASSERT_TRUE(AddBar(bars, L"IBM", 1000001, 45000, 1.0));
+    // A symbol long enough that random cipher bytes never hold it by chance (a three-letter
+    // text turns up in about one sealed file of a few megabytes in four).
+    ASSERT_TRUE(AddBar(bars, L"IBM.STORED.SYMBOL", 1000001, 45000, 1.0));
     // While open the rows sit in the WAL; both files are checked.
     for (const std::string& file : {file_, file_ + "-wal"}) {
         const std::string bytes = Bytes(file);
         EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos) << file;
-        EXPECT_EQ(bytes.find("IBM"), std::string::npos) << file;
+        EXPECT_EQ(bytes.find("IBM.STORED.SYMBOL"), std::string::npos) << file;
     }
     owner.Close();
     EXPECT_EQ(ProbeDatabaseFile(file_), DatabaseFileState::Encrypted);
