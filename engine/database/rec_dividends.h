@@ -8,18 +8,7 @@
 
 #include "engine/database/rec_corporate_action.h"
 #include "engine/database/table_hist_dividends.h"
-
-// One dividend item of a provider, as every merge reads it.
-struct CDividendItem {
-    std::int32_t exDate = 0;
-    std::int32_t paidDate = 0;
-    std::int32_t recordDate = 0;
-    std::int32_t declaredDate = 0;
-    double amount = 0.0;
-    double frankedPercent = 0.0;
-    double adjustedAmount = 0.0;
-    CString type;
-};
+#include "engine/historic/bars/corporate_action_items.h"
 
 class CVDBRecDividends : public CVDBRecCorporateAction {
   public:

@@ -8,14 +8,7 @@
 
 #include "engine/database/rec_corporate_action.h"
 #include "engine/database/table_hist_splits.h"
-
-// One split item of a provider.
-struct CSplitItem {
-    std::int32_t date = 0;
-    double factor = 0.0;
-    CString reason;
-    std::int32_t type = 0;
-};
+#include "engine/historic/bars/corporate_action_items.h"
 
 class CVDBRecSplits : public CVDBRecCorporateAction {
   public:

@@ -10,4 +10,9 @@ class CVDBTableHistStatus : public CVDBTableBase {
     // With no owner the wrapper only declares the table (for creating it).
     explicit CVDBTableHistStatus(CVDBDatabase* owner);
     void CreateSchema() override;
+
+    // The key's row with its dates and period count set to 0, added when missing (the key cut
+    // to 24 characters).
+    bool ResetRow(const CString& key);
+    bool HasKey(const CString& key);
 };

@@ -1,0 +1,70 @@
+#pragma once
+// The answers of one symbol, source database and period: every historical field of a request
+// row is answered from the stored records, either undated (latest values, company data) or at
+// a date or bar offset. The context loads each record at its first use and keeps it for the
+// rest of the pass; records that this database does not hold leave their slot empty, and the
+// field then gets the answer of a record that cannot be made.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/database/field_answer.h"
+#include "engine/historic/dbmanager/hist_request_params.h"
+#include "platform/win/cstring.h"
+
+class CFieldCatalog;
+class CHistDataTables;
+class CVDBRecDividends;
+class CVDBRecHistData;
+class CVDBRecHistSymbol;
+class CVDBRecSplits;
+
+class CHistSymbolAnswer {
+  public:
+    CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
+                      const CFieldCatalog* catalog);
+    ~CHistSymbolAnswer();
+    CHistSymbolAnswer(const CHistSymbolAnswer&) = delete;
+    CHistSymbolAnswer& operator=(const CHistSymbolAnswer&) = delete;
+
+    // True when the answer changed.
+    bool AnswerUndated(std::int32_t fieldId, const CString& symbolText, const CHistoricalsJOV2SymbolInfoParams& params,
+                       CFieldAnswer& answer);
+    bool AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    // Drops every position, so each dated lookup seeks again.
+    void ResetForDate();
+
+    std::int32_t GetLastSymbolStatus() const { return lastSymbolStatus_; }
+
+  private:
+    bool IsRangeOrIndicator(std::int32_t fieldId) const;
+    bool NotFound(CFieldAnswer& answer);
+    bool DividendsAtDate(std::int32_t fieldId, std::int32_t date, const CHistoricalsJOV2SymbolInfoParams& params,
+                         CFieldAnswer& answer);
+    bool SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    bool HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    std::int32_t PeriodResult() const;
+    CVDBRecDividends* Dividends();
+    CVDBRecSplits* Splits();
+
+    CHistDataTables& tables_;
+    CVDBRecHistSymbol& symbol_;
+    const CFieldCatalog* catalog_;
+    std::int32_t sourceId_;
+    wchar_t letter_;
+    std::int32_t currentDate_ = 0;
+    std::int32_t lastSymbolStatus_ = -1;
+    std::unique_ptr<CVDBRecHistData> row_;
+    std::unique_ptr<CVDBRecDividends> dividends_;
+    std::unique_ptr<CVDBRecSplits> splits_;
+    bool dividendsMade_ = false;
+    bool splitsMade_ = false;
+    bool rowLoaded_ = false;
+    bool rowFound_ = false;
+    bool splitsPositioned_ = false;
+    bool splitsFound_ = false;
+    bool dividendsPositioned_ = false;
+    bool dividendsFound_ = false;
+};
