@@ -1,0 +1,255 @@
+// The historic database manager of a source, driven as the historic processing drives it:
+// requests answered from the database, the next work handed out, retrievals stored, the symbol
+// limit, the retrieval pause and deletions.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/database/symbol_period_cache.h"
+#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/historic/dbmanager/calc_registry.h"
+#include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "platform/com/ole_types.h"
+#include "platform/win/message_box.h"
+
+namespace jov::historic::test {
+namespace {
+
+using R = CVDBRecHistSymbol;
+constexpr std::int32_t kClose = 10000;
+constexpr std::int32_t kMarch1st2024 = 45352;
+
+TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) {
+    auto manager = MakeManager(1001);
+    auto request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_I2);
+    EXPECT_EQ(request->GetCellInt(1, 1), 205);
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(ibm->GetSymbolId(), 1000001);
+    EXPECT_EQ(ibm->State(0), R::kPriority);
+
+    std::int32_t number = 0;
+    auto work = manager->NextDueSymbol(number);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->symbol, CString(L"IBM"));
+    EXPECT_EQ(work->period, L'D');
+    EXPECT_TRUE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
+
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {101.5, 102.5, 103.25}));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"D IBM Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 1)
+        << LogOf(1001).ToUtf8();
+    EXPECT_FALSE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
+
+    request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_R8);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 103.25);
+
+    manager.reset();
+    auto reopened = MakeManager(1001);
+    request = Request(L"IBM", kClose, kMarch1st2024 - 1);
+    reopened->AnswerRequest(L'D', *request);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 102.5);
+    EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
+}
+
+TEST_F(ManagerTest, ManyChangedBarsAskForEverythingAgain) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::vector<double> closes(10, 100.0);
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, closes));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"too many changes"), 0);
+    for (int i = 0; i < 6; ++i) closes[static_cast<size_t>(i)] += 1.0;
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, closes));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"****Retrieve All Data, too many changes?****"), 1) << LogOf(1001).ToUtf8();
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false)->State(0), R::kFlagAll);
+}
+
+TEST_F(ManagerTest, ALimitFailurePausesBackgroundWorkBySource) {
+    const struct {
+        std::int32_t source;
+        int pauseMinutes;
+        const wchar_t* line;
+    } cases[] = {{1025, 5, L"D IBM Update Failed, Limit Reached - Cannot process requests, will try again later"},
+                 {1001, 10, L"D IBM Update Failed, Captcha Required - Cannot process requests, will try again in 10 minutes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        jov::Clock::SetFixed(jov::Clock::UtcNow());
+        auto manager = MakeManager(c.source);
+        manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+        auto failed = Bars(L"IBM", kMarch1st2024, {});
+        failed->ConnectionFailed = true;
+        failed->LimitReached = true;
+        manager->ApplyRetrieval(std::move(failed));
+        EXPECT_EQ(Occurrences(LogOf(c.source), c.line), 1) << LogOf(c.source).ToUtf8();
+        std::int32_t number = 0;
+        jov::Clock::Advance(std::chrono::minutes(c.pauseMinutes) - std::chrono::seconds(30));
+        EXPECT_EQ(manager->NextDueSymbol(number), nullptr);
+        jov::Clock::Advance(std::chrono::minutes(1));
+        EXPECT_NE(manager->NextDueSymbol(number), nullptr);
+        manager->DeleteSymbols({L"IBM"}, false);
+    }
+}
+
+TEST_F(ManagerTest, SymbolLimitRefusesTheSymbolAfterTheLimit) {
+    auto manager = MakeManager(1001);
+    CHistSymbolIndex& index = *manager->GetSymbolIndex();
+    const struct {
+        int period;
+        int count;
+    } lists[] = {{0, 1000}, {1, 600}, {2, 400}};
+    for (const auto& list : lists)
+        for (int i = 0; i < list.count; ++i) {
+            CString name;
+            name.Format(L"S%d_%d", list.period, i);
+            index.AddSymbol(list.period, CDBRecordInfo(name, 0));
+        }
+    auto request = Request(L"NEW", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetStatus(), 0);
+    EXPECT_NE(manager->FindSymbol(L"NEW", L'D', false), nullptr);
+
+    request = Request(L"XYZ", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetStatus(), 9);
+    EXPECT_EQ(manager->FindSymbol(L"XYZ", L'D', false), nullptr);
+    EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT: D XYZ not added"), 1);
+    EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT"), 1);
+}
+
+TEST_F(ManagerTest, WholeDatabaseDeletionWaitsForRetrievalsInProgress) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::int32_t number = 0;
+    ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+    CString shown;
+    auto previous = jov::SetMessageBoxHandler([&](const jov::MessageBoxRequest& box) {
+        shown = box.text;
+        return IDOK;
+    });
+    EXPECT_EQ(manager->DeleteSymbols({L"***"}, true), 0);
+    jov::SetMessageBoxHandler(previous);
+    EXPECT_EQ(shown, CString(L"Cannot delete whole database while background requests are being processed, try "
+                             L"again when updates have completed"));
+    EXPECT_NE(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024, {10.0}));
+    EXPECT_EQ(manager->DeleteSymbols({L"***"}, false), 1);
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetSymbolCount(L'A'), 0);
+}
+
+TEST_F(ManagerTest, DeletingOneSymbolKeepsTheOthers) {
+    auto manager = MakeManager(1001);
+    for (const wchar_t* symbol : {L"IBM", L"SPY"}) {
+        manager->AnswerRequest(L'D', *Request(symbol, kClose, kMarch1st2024));
+        manager->ApplyRetrieval(Bars(symbol, kMarch1st2024 - 1, {1.0, 2.0}));
+    }
+    EXPECT_EQ(manager->DeleteSymbols({L"IBM"}, false), 1);
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+    auto request = Request(L"SPY", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 2.0);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetSymbolCount(L'A'), 1);
+}
+
+TEST_F(ManagerTest, RangeStatisticIsCachedUntilTheSymbolsResultsAreCleared) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::vector<double> closes;
+    for (int i = 0; i < 30; ++i) closes.push_back(i == 9 ? 500.0 : 100.0 + i);  // bar -21 is the highest
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 29, closes));
+    const auto highest = [&] {
+        auto request = Request(L"IBM", 10021, -20, -1);
+        manager->AnswerRequest(L'D', *request);
+        return request->GetRowNumber(1);
+    };
+    EXPECT_DOUBLE_EQ(highest(), 129.0);  // the 20 bars from -20 to -1, without bar -21
+    auto sameWithEmptyEnd = Request(L"IBM", 10021, -20);
+    manager->AnswerRequest(L'D', *sameWithEmptyEnd);
+    EXPECT_DOUBLE_EQ(sameWithEmptyEnd->GetRowNumber(1), 129.0);
+
+    auto newer = Bars(L"IBM", kMarch1st2024, {900.0});
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    const std::int32_t key = ibm->GetPeriodKey(L'D');
+    manager->ApplyRetrieval(std::move(newer));
+    EXPECT_DOUBLE_EQ(highest(), 900.0);  // new bars cleared the results
+    CCalcRegistry& registry = *manager->GetCalcRegistry();
+    registry.StoreResult(key, 10021, 42.0, 20, 1, 0, L"IBM");
+    EXPECT_DOUBLE_EQ(highest(), 42.0);  // answered from the cache
+    registry.ClearSymbolResults(key);
+    EXPECT_DOUBLE_EQ(highest(), 900.0);
+}
+
+TEST_F(ManagerTest, SpecialRequests) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    auto count = Request(L"IBM", 0, 0, 0, 2001);
+    manager->AnswerRequest(L'D', *count);
+    EXPECT_EQ(count->GetCellInt(1, 1), 1);
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024, {5.0}));
+    manager->AnswerRequest(L'D', *count);
+    EXPECT_EQ(count->GetCellInt(1, 1), 2);
+    auto unknown = Request(L"NOPE", 0, 0, 0, 2001);
+    manager->AnswerRequest(L'D', *unknown);
+    EXPECT_EQ(unknown->GetCellInt(1, 1), -1);
+
+    const struct {
+        const wchar_t* symbol;
+        std::int32_t field;
+        bool text;
+        std::int32_t status;
+    } rows[] = {{L"!1", 10073, true, 0}, {L"!0", 10073, false, 7}, {L"!2", 10073, false, 7}, {L"!1", 10000, false, 3}};
+    for (const auto& row : rows) {
+        auto request = Request(row.symbol, row.field, 0);
+        manager->AnswerRequest(L'D', *request);
+        if (row.text) {
+            EXPECT_EQ(request->GetCellText(1, 1), CString(L"IBM"));
+        } else {
+            EXPECT_EQ(request->GetCellInt(1, 1), row.status) << row.symbol << " " << row.field;
+        }
+    }
+}
+
+TEST_F(ManagerTest, LegacyDatabaseIsMovedIntoTheDataFolder) {
+    {
+        auto manager = MakeManager(1001);
+        manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    }
+    namespace fs = std::filesystem;
+    const std::string data = dataFolder_.ToUtf8(), legacy = legacyFolder_.ToUtf8();
+    fs::rename(data + "h2_yahoo.jov2db1", legacy + "h2_yahoo.jov2db1");
+    std::ofstream(legacy + "h2_yahoo.jov2db1.blb") << "old";
+    std::ofstream(data + "h2_yahoo.jov2db2") << "kept";  // the data folder's copy is never overwritten
+    std::ofstream(legacy + "h2_yahoo.jov2db2") << "legacy";
+    auto manager = MakeManager(1001);
+    EXPECT_TRUE(fs::exists(data + "h2_yahoo.jov2db1"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db1"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db2"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db1.blb"));
+    std::string kept;
+    std::ifstream(data + "h2_yahoo.jov2db2") >> kept;
+    EXPECT_EQ(kept, "kept");
+    EXPECT_NE(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+
+    // With no database anywhere, stray companion files are removed before it is created.
+    std::ofstream(data + "h2_tiingo.jov2db3") << "stray";
+    auto tiingo = MakeManager(1025);
+    EXPECT_FALSE(fs::exists(data + "h2_tiingo.jov2db3"));
+    EXPECT_EQ(CHistDBManager::BaseFileNameOf(1014), CString());
+}
+
+TEST_F(ManagerTest, StatusRowsAreAddedOnceAndReset) {
+    auto manager = MakeManager(1007);
+    EXPECT_TRUE(manager->ResetStatusRows({L"SWTSX2024-03-01.csv", L"SWTSX2024-03-01.csv"}));
+    EXPECT_TRUE(manager->ResetStatusRows({L"SWTSX2024-03-01.csv"}));
+    auto request = Request(L"!1", 10073, 0);
+    manager->AnswerRequest(L'D', *request);  // no symbols: the row asks beyond the table
+    EXPECT_EQ(request->GetCellInt(1, 1), 7);
+}
+
+}  // namespace
+}  // namespace jov::historic::test
