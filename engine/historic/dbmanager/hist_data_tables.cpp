@@ -1,6 +1,11 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "engine/database/database.h"
+#include "engine/database/kit/kit_cursor.h"
+#include "engine/database/kit/kit_table.h"
 
 #include "engine/database/period_code.h"
 #include "engine/database/rec_dividends.h"
@@ -31,6 +36,26 @@ bool TakesAnyParameters(std::int32_t id) {
     }
 }
 }  // namespace
+
+int CHistBarBlock::RowOnOrBefore(std::int32_t date) const {
+    if (dates.empty() || date < first || date > last) return -1;
+    const auto after = std::upper_bound(dates.begin(), dates.end(), date);
+    if (after == dates.begin()) return -1;
+    return static_cast<int>(after - dates.begin()) - 1;
+}
+
+double CHistBarBlock::Value(int row, std::int32_t column) const {
+    const std::int32_t slot = column >= 0 && column < static_cast<std::int32_t>(slotOf.size()) ? slotOf[column] : -1;
+    return slot < 0 ? 0.0 : values[static_cast<size_t>(row) * width + static_cast<size_t>(slot)];
+}
+
+void CHistBarBlock::Clear() {
+    first = last = 0;
+    dates.clear();
+    values.clear();
+    slotOf.clear();
+    width = 0;
+}
 
 CHistDataTables::CHistDataTables(std::int32_t sourceId) : sourceId_(sourceId) {}
 
@@ -69,6 +94,35 @@ std::unique_ptr<CVDBRecHistData> CHistDataTables::LoadRecord(CVDBRecHistSymbol* 
     found = row->SelectSymbol(symbol, key);
     if (found) found = fromOldest ? row->GoToSelectionItem(0) : row->GoToDate(-1);
     return row;
+}
+
+bool CHistDataTables::ReadBlock(wchar_t letter, std::int32_t symbolId, std::int32_t first, std::int32_t last,
+                                const std::vector<std::int32_t>& columns, CHistBarBlock& block) const {
+    block.Clear();
+    CVDBTableHistData* table = GetTableOfLetter(letter);
+    if (!table || !table->GetOwner() || first < 1 || last < first) return false;
+    const std::int32_t id = CVDBTableHistData::SymbolIdOf(symbolId);
+    block.slotOf.assign(hist_columns::kCount, -1);
+    CString sql = L"SELECT \"fldAB\"";
+    for (std::int32_t column : columns) {
+        if (column < 0 || column >= hist_columns::kCount || block.slotOf[column] >= 0) continue;
+        block.slotOf[column] = static_cast<std::int32_t>(block.width++);
+        sql += CString(",") + CString(jov::database::kit::QuoteIdentifier(CString(hist_columns::ColumnName(column)).ToUtf8()));
+    }
+    sql += CString(L" FROM ") + CString(jov::database::kit::QuoteIdentifier(table->GetTableName().ToUtf8())) +
+           L" WHERE \"fldAB\" BETWEEN ?1 AND ?2 ORDER BY \"fldAB\"";
+    const auto rows = table->GetOwner()->RunSql(
+        sql, {jov::database::kit::KitValue(HistoryRowKey(id, first)), jov::database::kit::KitValue(HistoryRowKey(id, last))});
+    if (!rows) return false;
+    block.first = first;
+    block.last = last;
+    block.dates.reserve(static_cast<size_t>(rows->RowCount()));
+    block.values.reserve(static_cast<size_t>(rows->RowCount()) * block.width);
+    for (int r = 0; r < rows->RowCount(); ++r) {
+        block.dates.push_back(static_cast<std::int32_t>(rows->Value(r, 0).AsInt64() & 0xFFFFFFFF));
+        for (size_t c = 0; c < block.width; ++c) block.values.push_back(rows->Value(r, static_cast<int>(c) + 1).AsDouble());
+    }
+    return true;
 }
 
 std::int32_t CHistDataTables::DateToOffset(std::int32_t date, std::int32_t periodKey, const CString& symbol) {

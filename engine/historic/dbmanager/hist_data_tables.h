@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/database/rec_hist_data.h"
 #include "platform/win/cstring.h"
@@ -18,6 +19,24 @@ class CVDBTableHistData;
 class CVDBTableHistDividends;
 class CVDBTableHistSplits;
 class IHistGridSink;
+
+// The bars of one symbol and period between two dates with every column, read in one statement,
+// so that a request over many dates needs no lookup per date.
+class CHistBarBlock {
+  public:
+    // The block's row that is the last one on or before the date; -1 when the block cannot tell
+    // (the date outside the dates read, or the row lies before them).
+    int RowOnOrBefore(std::int32_t date) const;
+    double Value(int row, std::int32_t column) const;
+    void Clear();
+
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::vector<std::int32_t> dates;
+    std::vector<std::int32_t> slotOf;  // the place of each column in a row's run; -1 not read
+    std::vector<double> values;        // one run of the columns read per row
+    size_t width = 0;
+};
 
 class CHistDataTables {
   public:
@@ -40,6 +59,9 @@ class CHistDataTables {
     std::unique_ptr<CVDBRecHistData> LoadRecord(CVDBRecHistSymbol* symbol, wchar_t letter, std::int32_t symbolId,
                                                 bool fromOldest, bool& found) const;
 
+    // Reads the columns of the symbol's bars of the letter's table dated from first to last.
+    bool ReadBlock(wchar_t letter, std::int32_t symbolId, std::int32_t first, std::int32_t last,
+                   const std::vector<std::int32_t>& columns, CHistBarBlock& block) const;
     // The bar offset of a date (-1 the newest bar; between two bars the earlier one's), cached
     // per symbol until its results are cleared; 0 for a date below 1.
     std::int32_t DateToOffset(std::int32_t date, std::int32_t periodKey, const CString& symbol);

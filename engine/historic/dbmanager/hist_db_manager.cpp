@@ -1,5 +1,6 @@
 #include "engine/historic/dbmanager/hist_db_manager.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <system_error>
@@ -605,6 +606,22 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     return false;
 }
 
+// A request over many dates reads their bars in one go.
+void CHistDBManager::PrefetchRowDates(CHistSymbolAnswer& context, const CRequestArray& request) const {
+    std::int32_t low = 0, high = 0, dated = 0;
+    std::vector<std::int32_t> fields;
+    for (long row = 1; request.GetFieldId(row) != -1; ++row) {
+        const std::int32_t fieldId = request.GetFieldId(row);
+        if (std::find(fields.begin(), fields.end(), fieldId) == fields.end()) fields.push_back(fieldId);
+        const std::int32_t date = request.GetRowParam(row);
+        if (date <= 0) continue;
+        low = dated ? std::min(low, date) : date;
+        high = std::max(high, date);
+        ++dated;
+    }
+    if (dated > 1) context.Prefetch(low, high, fields);
+}
+
 void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     OpenIfPending();
     const std::int32_t code = request.GetRequestCode();
@@ -642,6 +659,7 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
         const std::int32_t first = request.GetRowParam(1);
         symbol->IsAvailable(first >= 0 && first <= 999 ? -1 : first);
         CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog);
+        if (first != 0) PrefetchRowDates(context, request);
         for (long row = 1;; ++row) {
             const std::int32_t fieldId = request.GetFieldId(row);
             if (fieldId == -1) break;

@@ -17,6 +17,7 @@ class CFieldCatalog;
 class CHistDataTables;
 class CHistoricBarSet;
 class CHistoricalsJOV2SymbolInfo;
+class CHistSymbolAnswer;
 class CHistSymbolIndex;
 class CHistSymbolInfoList;
 class CRequestArray;
@@ -105,6 +106,7 @@ class CHistDBManager {
     void StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     std::int32_t PeriodLetterOf(std::int32_t periodCode) const;
     void DeleteOneSymbol(const CString& text);
+    void PrefetchRowDates(CHistSymbolAnswer& context, const CRequestArray& request) const;
 
     CHistDBManagerSettings settings_;
     bool openPending_ = false;

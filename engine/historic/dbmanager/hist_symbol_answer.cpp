@@ -116,8 +116,26 @@ std::int32_t CHistSymbolAnswer::PeriodResult() const {
     return symbol_.Long(p, CVDBRecHistSymbol::kResult);
 }
 
+void CHistSymbolAnswer::Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds) {
+    if (!row_) return;
+    // The columns each field reads, found by asking the field's value of a recording row.
+    std::vector<std::int32_t> columns;
+    for (std::int32_t fieldId : fieldIds) {
+        bool notServed = false;
+        hist_columns::HistFieldValue(
+            fieldId,
+            [&](std::int32_t column) {
+                columns.push_back(column);
+                return 0.0;
+            },
+            notServed);
+    }
+    tables_.ReadBlock(letter_, symbol_.GetSymbolId(), first, last, columns, block_);
+}
+
 void CHistSymbolAnswer::ResetForDate() {
     rowLoaded_ = rowFound_ = false;
+    blockRow_ = -1;
     splitsPositioned_ = splitsFound_ = false;
     dividendsPositioned_ = dividendsFound_ = false;
 }
@@ -302,13 +320,15 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
         if (date > 0 && date > symbol_.Long(p, CVDBRecHistSymbol::kLastDate) && date < std::floor(updated))
             return answer.SetNumber(0.0, kNoData);  // the last update already covered that day
         rowLoaded_ = true;
-        rowFound_ = row_->GoToDate(date);
+        blockRow_ = date > 0 ? block_.RowOnOrBefore(date) : -1;
+        rowFound_ = blockRow_ >= 0 || row_->GoToDate(date);
     }
     if (!rowFound_) {
         lastSymbolStatus_ = kNoData;
         return false;
     }
     if (IsRangeOrIndicator(fieldId)) {
+        if (blockRow_ >= 0 && !row_->GoToDate(date)) return false;
         std::int32_t start = row_->GetRawDate();
         if (letter_ == L'D' && date > 0) row_->ResolveDate(date, start);
         if (date < 0) start = date;
@@ -318,9 +338,14 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
                                                    params.p, status, *row_);
         row_->UnlockTable();
         rowLoaded_ = false;
+        blockRow_ = -1;
         return answer.SetNumber(status ? 0.0 : value, status);
     }
     bool notServed = false;
-    const double value = row_->GetValueByFieldId(fieldId, notServed);
+    const double value =
+        blockRow_ >= 0
+            ? hist_columns::HistFieldValue(
+                  fieldId, [&](std::int32_t column) { return block_.Value(blockRow_, column); }, notServed)
+            : row_->GetValueByFieldId(fieldId, notServed);
     return notServed ? answer.SetNumber(0.0, kNotAvailable) : answer.SetNumber(value, 0);
 }

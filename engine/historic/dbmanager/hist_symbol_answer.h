@@ -7,13 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/database/field_answer.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_request_params.h"
 #include "platform/win/cstring.h"
 
 class CFieldCatalog;
-class CHistDataTables;
 class CVDBRecDividends;
 class CVDBRecHistData;
 class CVDBRecHistSymbol;
@@ -32,6 +33,9 @@ class CHistSymbolAnswer {
                        CFieldAnswer& answer);
     bool AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    // Reads the bars dated from first to last at once, with the columns the fields read, for
+    // answering many dates of them.
+    void Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds);
     // Drops every position, so each dated lookup seeks again.
     void ResetForDate();
 
@@ -63,6 +67,8 @@ class CHistSymbolAnswer {
     bool splitsMade_ = false;
     bool rowLoaded_ = false;
     bool rowFound_ = false;
+    CHistBarBlock block_;
+    int blockRow_ = -1;
     bool splitsPositioned_ = false;
     bool splitsFound_ = false;
     bool dividendsPositioned_ = false;

@@ -1,6 +1,8 @@
 #include "engine/historic/dbmanager/historicals_request.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "common/client/request_array.h"
 #include "engine/database/rec_hist_symbol.h"
@@ -101,6 +103,13 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
     return changed;
 }
 
+void CHistoricalsJOV2SymbolInfoPerPeriod::CollectFieldIds(std::vector<std::int32_t>& fieldIds) const {
+    for (const auto& [key, answer] : answers_) {
+        const auto fieldId = static_cast<std::int32_t>(key >> 32);
+        if (std::find(fieldIds.begin(), fieldIds.end(), fieldId) == fieldIds.end()) fieldIds.push_back(fieldId);
+    }
+}
+
 // ---- CHistoricalsRequest ----
 
 CHistoricalsRequest::CHistoricalsRequest(CHistoricalsJOV2SymbolInfo& owner, wchar_t letter)
@@ -163,6 +172,14 @@ bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHis
                                              bool retryOnly, const CFieldCatalog* catalog) {
     if (letter_ == L'X' || letter_ == L'D') owner_.SetDailyKey(symbol.GetPeriodKey(L'D'));
     CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog);
+    // The dated entries are ordered: their bars are read in one go.
+    const auto firstDated = entries_.upper_bound(0);
+    if (firstDated != entries_.end() && std::next(firstDated) != entries_.end())
+    {
+        std::vector<std::int32_t> fieldIds;
+        for (auto it = firstDated; it != entries_.end(); ++it) it->second->CollectFieldIds(fieldIds);
+        context.Prefetch(firstDated->first, entries_.rbegin()->first, fieldIds);
+    }
     bool changed = false;
     for (auto& [date, entry] : entries_) changed = entry->AnswerAll(context, statusFilter, retryOnly) || changed;
     if (changed) ++passCounter_;

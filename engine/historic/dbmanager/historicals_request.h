@@ -52,6 +52,8 @@ class CHistoricalsJOV2SymbolInfoPerPeriod {
 
     std::int32_t GetDate() const { return date_; }
     size_t AnswerCount() const { return answers_.size(); }
+    // Adds the field ids of the entry's answers to the list, once each.
+    void CollectFieldIds(std::vector<std::int32_t>& fieldIds) const;
 
   private:
     std::int32_t date_;

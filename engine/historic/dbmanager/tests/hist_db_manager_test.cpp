@@ -253,3 +253,24 @@ TEST_F(ManagerTest, StatusRowsAreAddedOnceAndReset) {
 
 }  // namespace
 }  // namespace jov::historic::test
+
+namespace jov::historic::test {
+namespace {
+
+TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
+    // Bars on the weekdays 45348 (Mon) to 45352 (Fri), closes 1 to 5.
+    manager->ApplyRetrieval(Bars(L"IBM", 45348, {1, 2, 3, 4, 5}));
+    auto request = std::make_unique<CRequestArray>();
+    request->SetRowCount(4);
+    request->CreateHeader(1, L"IBM", 1001, 0);
+    for (std::int32_t date : {45352, 45349, 45350}) request->AddRow(10000, date);
+    request->AddRow(10001, 45351);  // the open of another day
+    manager->AnswerRequest(L'D', *request);
+    const double expected[] = {5, 2, 3, 4};
+    for (long row = 1; row <= 4; ++row) EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
+}
+
+}  // namespace
+}  // namespace jov::historic::test
