@@ -1,13 +1,17 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_table.h"
 
+#include "engine/core/number_helpers.h"
+#include "engine/database/log_date_time.h"
 #include "engine/database/period_code.h"
+#include "engine/options/data_folders.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/selection.h"
@@ -249,4 +253,41 @@ void CHistDataTables::FillGrid(IHistGridSink& grid, CVDBRecHistData& row) {
         }
         grid.AddRow(cells);
     }
+}
+
+CString CHistDataTables::CsvFileName(const CString& sourceCode, wchar_t letter, const CString& symbol) {
+    CString name = sourceCode;
+    name += CString(letter);
+    name += symbol;
+    name.Trim();
+    name.Replace(L':', L'_');
+    name.Replace(L'/', L'-');
+    // The symbol is typed by users: a name that is empty, "." or "..", or holds a separator
+    // would write outside the data folder.
+    if (!jov::options::IsSafeFileName(name)) return CString();
+    return name + L".csv";
+}
+
+bool CHistDataTables::ExportCsv(CVDBRecHistSymbol& symbol, const CString& folder, const CString& sourceCode,
+                                bool ascending) {
+    const wchar_t letter = symbol.GetPeriodLetter();
+    const CString name = CsvFileName(sourceCode, letter, symbol.GetSymbol());
+    if (name.IsEmpty()) return false;
+    bool found = false;
+    std::unique_ptr<CVDBRecHistData> row = LoadRecord(nullptr, letter, symbol.GetSymbolId(), true, found);
+    if (!row) return false;
+    std::ofstream file((jov::options::WithFinalSeparator(folder) + name).ToUtf8(), std::ios::trunc);
+    if (!file) return false;
+    file << "Date, Open, High, Low, Close, Volume\n";
+    const std::int32_t count = found ? row->GetSelection()->Count() : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!row->GoToSelectionItem(ascending ? i : count - 1 - i)) break;
+        const std::int32_t day = row->GetRawDate();
+        file << (day > 0 ? SortableDayText(day) : std::string("Invalid DateTime"));
+        for (std::int32_t column : {hist_columns::kOpen, hist_columns::kHigh, hist_columns::kLow, hist_columns::kClose,
+                                    hist_columns::kVolume})
+            file << ", " << FormatNumberTrimmed(row->Get(column)).ToUtf8();
+        file << "\n";
+    }
+    return static_cast<bool>(file);
 }

@@ -76,6 +76,11 @@ class CHistDataTables {
                           CVDBRecDividends& dividends);
     // Feeds the set's bars from the oldest to its calculators; the requests the pass satisfied.
     std::int32_t RunCalculators(CCalcRefBySymbol& set);
+    // The file name of a symbol's CSV copy: the source's code, the period letter and the symbol,
+    // trimmed, ':' as '_' and '/' as '-', then ".csv"; empty when the name would leave its folder.
+    static CString CsvFileName(const CString& sourceCode, wchar_t letter, const CString& symbol);
+    // Writes the symbol's bars of its current period to the CSV file in the folder.
+    bool ExportCsv(CVDBRecHistSymbol& symbol, const CString& folder, const CString& sourceCode, bool ascending);
     // One grid row per stored row, newest first.
     void FillGrid(IHistGridSink& grid, CVDBRecHistData& row);
 

@@ -585,6 +585,10 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay, bars->LastDay,
                                                          bars->Complete ? 1 : 0);
         if (infoList_) AddSymbolPeriodRequests(letter, *symbol, false);
+        if (datesChanged && symbol->Long(symbol->GetPeriodIndex(), R::kStoredCount) > 0 && settings_.getLong &&
+            settings_.getLong(kCreateCsvOption) == 1)
+            tables_->ExportCsv(*symbol, dataFolder_, settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
+                               settings_.getLong(kCsvAscendingOption) == 1);
         line.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
                     bars->symbol.GetString(), retrieved, changed, added, DateText(lastDate).GetString());
         Log(line);

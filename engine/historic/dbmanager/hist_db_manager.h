@@ -5,6 +5,7 @@
 // needs work, stores what a retrieval brings and answers request arrays from the stored data.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -39,11 +40,15 @@ struct CHistDBManagerSettings {
     jov::options::StringOptionGetter getString;
     jov::options::LongOptionGetter getLong;
     const CFieldCatalog* catalog = nullptr;
+    // The code text of a historical source in the options' source list (empty when unlisted).
+    std::function<CString(std::int32_t)> sourceCode;
 };
 
 class CHistDBManager {
   public:
     static constexpr std::int32_t kGridsReadyOption = 123;
+    static constexpr std::int32_t kCreateCsvOption = 26;
+    static constexpr std::int32_t kCsvAscendingOption = 33;
 
     explicit CHistDBManager(CHistDBManagerSettings settings);
     ~CHistDBManager();

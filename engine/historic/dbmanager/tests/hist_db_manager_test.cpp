@@ -9,6 +9,7 @@
 #include "engine/database/symbol_period_cache.h"
 #include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/historic/dbmanager/calc_registry.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/message_box.h"
@@ -270,6 +271,35 @@ TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
     manager->AnswerRequest(L'D', *request);
     const double expected[] = {5, 2, 3, 4};
     for (long row = 1; row <= 4; ++row) EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
+}
+
+}  // namespace
+}  // namespace jov::historic::test
+
+namespace jov::historic::test {
+namespace {
+
+TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
+    settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kCreateCsvOption ? 1 : 0; };
+    settings_.sourceCode = [](std::int32_t) { return CString(L"Y"); };
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"BRK/B", 10000, 45352));
+    manager->ApplyRetrieval(Bars(L"BRK/B", 45351, {2.5, 100}));
+    std::ifstream file(dataFolder_.ToUtf8() + "YDBRK-B.csv");
+    std::string header, first, second;
+    std::getline(file, header);
+    std::getline(file, first);
+    std::getline(file, second);
+    EXPECT_EQ(header, "Date, Open, High, Low, Close, Volume");
+    EXPECT_EQ(first, "2024-03-01, 100, 101, 99, 100, 1000");  // newest first
+    EXPECT_EQ(second, "2024-02-29, 2.5, 3.5, 1.5, 2.5, 1000");
+
+    const struct {
+        const wchar_t* symbol;
+        const wchar_t* name;
+    } names[] = {{L"A:B", L"YDA_B.csv"}, {L"..", L"YD...csv"}, {L"a\\b", L""}};
+    for (const auto& n : names) EXPECT_EQ(CHistDataTables::CsvFileName(L"Y", L'D', n.symbol), CString(n.name));
+    EXPECT_EQ(CHistDataTables::CsvFileName(L"", L'.', L"."), CString());
 }
 
 }  // namespace
