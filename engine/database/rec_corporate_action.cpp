@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/client/request_array.h"
 #include "engine/database/framework_error.h"
 #include "engine/database/period_code.h"
 
@@ -200,13 +199,6 @@ CVDBRecCorporateAction::MergeResult CVDBRecCorporateAction::Merge(const std::vec
 bool CVDBRecCorporateAction::AnswerRow(std::int32_t fieldId, long row, CRequestArray& request) {
     CFieldAnswer cell;
     GetValueByFieldId(fieldId, cell);
-    if (cell.status != 0) {
-        request.SetAnswerShort(row, cell.status);
-        return false;
-    }
-    if (cell.isText)
-        request.SetAnswerText(row, cell.text);
-    else
-        request.SetAnswerNumber(row, cell.value);
-    return true;
+    PutFieldAnswer(request, row, cell);
+    return cell.status == 0;
 }

@@ -48,6 +48,7 @@ class CVDBRecCorporateAction : public CVDBRecBase {
     MergeResult Merge(const std::vector<Group>& groups);
 
     std::int32_t GetSymbolId() const { return symbolId_; }
+    std::int32_t GetRowCount() const { return static_cast<std::int32_t>(rows_.size()); }
     std::int32_t GetDate() const { return static_cast<std::int32_t>(Raw(2).AsInt64()); }
     std::int32_t GetLong(std::int32_t column) const { return static_cast<std::int32_t>(Raw(column).AsInt64()); }
     double GetDouble(std::int32_t column) const { return Raw(column).AsDouble(); }

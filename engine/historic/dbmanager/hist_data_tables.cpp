@@ -202,6 +202,9 @@ double CHistDataTables::TotalDividends(std::int32_t fieldId, std::int32_t start,
         if (start > 0) start = dividends_->GetDateIndex(dividends.GetSymbolId(), start);
         if (end > 0) end = dividends_->GetDateIndex(dividends.GetSymbolId(), end);
     }
+    // A start date before the oldest dividend starts the walk at the oldest one, so the total
+    // from that date sums every dividend instead of failing.
+    if (startDate && start < -dividends.GetRowCount() && dividends.GetRowCount() > 0) start = -dividends.GetRowCount();
     if (start == 0 || (end != 0 && end < start)) {
         status = 3;
         return 0.0;

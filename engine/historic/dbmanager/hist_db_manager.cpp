@@ -66,15 +66,6 @@ bool IsNorgate(std::int32_t source) { return jov::historic::IsNorgateSource(sour
 
 CString DateText(std::int32_t day) { return day > 0 ? CString(SortableDayText(day)) : CString(); }
 
-// Writes a row's answer: the status when not 0, else the text or the number.
-void WriteAnswer(CRequestArray& request, long row, const CFieldAnswer& answer) {
-    if (answer.status != 0)
-        request.SetAnswerShort(row, answer.status);
-    else if (answer.isText)
-        request.SetAnswerText(row, answer.text);
-    else
-        request.SetAnswerNumber(row, answer.value);
-}
 }  // namespace
 
 CHistDBManager::CHistDBManager(CHistDBManagerSettings settings) : settings_(std::move(settings)) {}
@@ -652,7 +643,7 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
             CFieldAnswer answer;
             if (any && n > 0 && n <= record.GetSelection()->Count() && record.GoToSelectionItem(n - 1))
                 record.GetValueByFieldId(fieldId, answer);
-            WriteAnswer(request, row, answer);
+            PutFieldAnswer(request, row, answer);
         }
         record.UnlockTable();
         return;
@@ -677,7 +668,7 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
                 context.AnswerAtDate(fieldId, symbolText, request.GetRowParam(row), params, answer, false);
             else
                 context.AnswerUndated(fieldId, symbolText, params, answer);
-            WriteAnswer(request, row, answer);
+            PutFieldAnswer(request, row, answer);
         }
     }
     if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);

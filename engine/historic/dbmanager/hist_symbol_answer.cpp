@@ -79,6 +79,20 @@ const FundamentalsRange* FundamentalsOf(std::int32_t id) {
     return nullptr;
 }
 
+// A record slot is filled at its first use and kept, found or not; empty without its table.
+template <class Record, class Table>
+Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::int32_t symbolId) {
+    if (!made) {
+        made = true;
+        bool found = false;
+        if (table) {
+            slot = Record::CreateForSymbol(table, symbolId, found);
+            slot->UnlockTable();
+        }
+    }
+    return slot.get();
+}
+
 bool IsOptionField(std::int32_t id) {
     return InRange(id, 70020, 70099) || id == 70170 || id == 70171;
 }
@@ -141,27 +155,11 @@ void CHistSymbolAnswer::ResetForDate() {
 }
 
 CVDBRecDividends* CHistSymbolAnswer::Dividends() {
-    if (!dividendsMade_) {
-        dividendsMade_ = true;
-        bool found = false;
-        if (tables_.GetDividendsTable()) {
-            dividends_ = CVDBRecDividends::CreateForSymbol(tables_.GetDividendsTable(), symbol_.GetSymbolId(), found);
-            dividends_->UnlockTable();
-        }
-    }
-    return dividends_.get();
+    return MakeOnce(dividends_, dividendsMade_, tables_.GetDividendsTable(), symbol_.GetSymbolId());
 }
 
 CVDBRecSplits* CHistSymbolAnswer::Splits() {
-    if (!splitsMade_) {
-        splitsMade_ = true;
-        bool found = false;
-        if (tables_.GetSplitsTable()) {
-            splits_ = CVDBRecSplits::CreateForSymbol(tables_.GetSplitsTable(), symbol_.GetSymbolId(), found);
-            splits_->UnlockTable();
-        }
-    }
-    return splits_.get();
+    return MakeOnce(splits_, splitsMade_, tables_.GetSplitsTable(), symbol_.GetSymbolId());
 }
 
 bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbolText,
@@ -245,44 +243,37 @@ bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,
         dividendsPositioned_ = false;
         return answer.SetNumber(status ? 0.0 : total, status);
     }
-    if (fieldId == 70007) {
-        const std::int32_t index = table->GetDateIndex(symbol_.GetSymbolId(), date);
-        return index < 0 ? answer.SetNumber(index, 0) : answer.SetNumber(0.0, kNotStoredBar);
-    }
-    if (fieldId == 70008) {
-        std::int32_t found = 0;
-        const bool ok = record->GetValidDateOrNext(date, found);
-        record->UnlockTable();
-        return ok ? answer.SetNumber(found, 0) : answer.SetNumber(0.0, kNoData);
-    }
-    if (!dividendsPositioned_) {
-        dividendsPositioned_ = true;
-        dividendsFound_ = record->GoToDate(date) && (date < 0 || record->GetDate() == date);
-        record->UnlockTable();
-    }
-    return dividendsFound_ ? record->GetValueByFieldId(fieldId, answer) : answer.SetNumber(0.0, kNoData);
+    return ActionAtDate(*record, *table, fieldId, 70007, 70008, date, dividendsPositioned_, dividendsFound_, answer);
 }
 
 bool CHistSymbolAnswer::SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {
     if (!KeepsGenericSplits(sourceId_)) return false;
     CVDBRecSplits* record = Splits();
     if (!record) return false;
-    if (fieldId == 70105) {
-        const std::int32_t index = tables_.GetSplitsTable()->GetDateIndex(symbol_.GetSymbolId(), date);
+    return ActionAtDate(*record, *tables_.GetSplitsTable(), fieldId, 70105, 70106, date, splitsPositioned_,
+                        splitsFound_, answer);
+}
+
+bool CHistSymbolAnswer::ActionAtDate(CVDBRecCorporateAction& record, CVDBTableCorporateActions& table,
+                                     std::int32_t fieldId, std::int32_t indexField, std::int32_t validField,
+                                     std::int32_t date, bool& positioned, bool& found, CFieldAnswer& answer) {
+    if (fieldId == indexField) {
+        const std::int32_t index = table.GetDateIndex(symbol_.GetSymbolId(), date);
         return index < 0 ? answer.SetNumber(index, 0) : answer.SetNumber(0.0, kNotStoredBar);
     }
-    if (fieldId == 70106) {
-        std::int32_t found = 0;
-        const bool ok = record->GetValidDateOrNext(date, found);
-        record->UnlockTable();
-        return ok ? answer.SetNumber(found, 0) : answer.SetNumber(0.0, kNoData);
+    if (fieldId == validField) {
+        std::int32_t valid = 0;
+        const bool ok = record.GetValidDateOrNext(date, valid);
+        record.UnlockTable();
+        return ok ? answer.SetNumber(valid, 0) : answer.SetNumber(0.0, kNoData);
     }
-    if (!splitsPositioned_) {
-        splitsPositioned_ = true;
-        splitsFound_ = record->GoToDate(date) && (date < 0 || record->GetDate() == date);
-        record->UnlockTable();
+    // Positioned once per date on the row of that date.
+    if (!positioned) {
+        positioned = true;
+        found = record.GoToDate(date) && (date < 0 || record.GetDate() == date);
+        record.UnlockTable();
     }
-    return splitsFound_ ? record->GetValueByFieldId(fieldId, answer) : answer.SetNumber(0.0, kNoData);
+    return found ? record.GetValueByFieldId(fieldId, answer) : answer.SetNumber(0.0, kNoData);
 }
 
 bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,

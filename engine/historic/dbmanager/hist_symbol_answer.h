@@ -15,10 +15,12 @@
 #include "platform/win/cstring.h"
 
 class CFieldCatalog;
+class CVDBRecCorporateAction;
 class CVDBRecDividends;
 class CVDBRecHistData;
 class CVDBRecHistSymbol;
 class CVDBRecSplits;
+class CVDBTableCorporateActions;
 
 class CHistSymbolAnswer {
   public:
@@ -47,6 +49,10 @@ class CHistSymbolAnswer {
     bool DividendsAtDate(std::int32_t fieldId, std::int32_t date, const CHistoricalsJOV2SymbolInfoParams& params,
                          CFieldAnswer& answer);
     bool SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    // The date index, the valid date or next and the row's fields, alike for dividends and splits.
+    bool ActionAtDate(CVDBRecCorporateAction& record, CVDBTableCorporateActions& table, std::int32_t fieldId,
+                      std::int32_t indexField, std::int32_t validField, std::int32_t date, bool& positioned,
+                      bool& found, CFieldAnswer& answer);
     bool HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                        const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
     std::int32_t PeriodResult() const;

@@ -17,14 +17,6 @@ bool IsTextParameterField(std::int32_t fieldId) { return fieldId == 10139 || fie
 
 bool IsRetryStatus(std::int16_t status) { return status == 6 || status == 7 || status == 11 || status == 207; }
 
-void WriteAnswer(CRequestArray& request, long row, const CFieldAnswer& answer) {
-    if (answer.status != 0)
-        request.SetAnswerShort(row, answer.status);
-    else if (answer.isText)
-        request.SetAnswerText(row, answer.text);
-    else
-        request.SetAnswerNumber(row, answer.value);
-}
 
 // The row's date cell: a long, else 0.
 std::int32_t RowDate(const CRequestArray& request, long row) {
@@ -80,7 +72,7 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& r
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fieldId)) << 32) |
                               static_cast<std::uint32_t>(index);
     const auto [at, created] = answers_.try_emplace(key);
-    WriteAnswer(request, row, at->second);
+    PutFieldAnswer(request, row, at->second);
     return created;
 }
 

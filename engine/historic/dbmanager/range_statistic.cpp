@@ -52,6 +52,32 @@ void CRangeStatistic::Extreme(double value, std::int32_t date, bool highest, boo
     result_ = resultIsDate ? date : value;
 }
 
+void CRangeStatistic::Draw(bool down, bool maximum, bool resultIsDate, std::int32_t date, double price, double high,
+                           double low) {
+    // Draw-downs compare the low with the running highest price for the price kinds that have
+    // a low of their own, draw-ups the high with the running lowest.
+    const bool ownSide = down ? (priceKind_ == 1 || priceKind_ == 3 || priceKind_ == 4 || priceKind_ == 5)
+                              : (priceKind_ == 1 || priceKind_ == 2 || priceKind_ == 4 || priceKind_ == 5);
+    const double v = ownSide ? (down ? low : high) : price;
+    double move = 0.0;
+    if (running_ != 0.0) move = down ? (1.0 - v / running_) * 100.0 : (v / running_ - 1.0) * 100.0;
+    const bool newExtreme = n_ == 1 || (down ? price > running_ : price < running_);
+    if (maximum) {
+        if (move > largest_) {
+            largest_ = move;
+            markDate_ = date;
+        }
+        result_ = resultIsDate ? markDate_ : largest_;
+        if (newExtreme) running_ = price;
+        return;
+    }
+    result_ = resultIsDate ? markDate_ : move;
+    if (newExtreme) {
+        running_ = price;
+        markDate_ = date;
+    }
+}
+
 void CRangeStatistic::AddBar(std::int32_t date, double open, double high, double low, double close, double volume) {
     ++n_;
     const double price = Price(open, high, low, close);
@@ -69,56 +95,14 @@ void CRangeStatistic::AddBar(std::int32_t date, double open, double high, double
         case 10045: Extreme(volume, date, false, false); break;
         case 10046: Extreme(volume, date, true, true); break;
         case 10047: Extreme(volume, date, false, true); break;
-        case 10054:
-        case 10175: {
-            const bool lowSide = priceKind_ == 1 || priceKind_ == 3 || priceKind_ == 4 || priceKind_ == 5;
-            const double v = lowSide ? low : price;
-            const double drawDown = running_ != 0.0 ? (1.0 - v / running_) * 100.0 : 0.0;
-            result_ = id_ == 10054 ? drawDown : markDate_;
-            if (first || price > running_) {
-                running_ = price;
-                markDate_ = date;
-            }
-            break;
-        }
-        case 10055:
-        case 10177: {
-            const bool lowSide = priceKind_ == 1 || priceKind_ == 3 || priceKind_ == 4 || priceKind_ == 5;
-            const double v = lowSide ? low : price;
-            const double w = running_ != 0.0 ? (1.0 - v / running_) * 100.0 : 0.0;
-            if (w > largest_) {
-                largest_ = w;
-                markDate_ = date;
-            }
-            result_ = id_ == 10055 ? largest_ : markDate_;
-            if (first || price > running_) running_ = price;
-            break;
-        }
-        case 10056:
-        case 10176: {
-            const bool highSide = priceKind_ == 1 || priceKind_ == 2 || priceKind_ == 4 || priceKind_ == 5;
-            const double v = highSide ? high : price;
-            const double drawUp = running_ != 0.0 ? (v / running_ - 1.0) * 100.0 : 0.0;
-            result_ = id_ == 10056 ? drawUp : markDate_;
-            if (first || price < running_) {
-                running_ = price;
-                markDate_ = date;
-            }
-            break;
-        }
-        case 10057:
-        case 10178: {
-            const bool highSide = priceKind_ == 1 || priceKind_ == 2 || priceKind_ == 4 || priceKind_ == 5;
-            const double v = highSide ? high : price;
-            const double w = running_ != 0.0 ? (v / running_ - 1.0) * 100.0 : 0.0;
-            if (w > largest_) {
-                largest_ = w;
-                markDate_ = date;
-            }
-            result_ = id_ == 10057 ? largest_ : markDate_;
-            if (first || price < running_) running_ = price;
-            break;
-        }
+        case 10054: Draw(true, false, false, date, price, high, low); break;
+        case 10175: Draw(true, false, true, date, price, high, low); break;
+        case 10055: Draw(true, true, false, date, price, high, low); break;
+        case 10177: Draw(true, true, true, date, price, high, low); break;
+        case 10056: Draw(false, false, false, date, price, high, low); break;
+        case 10176: Draw(false, false, true, date, price, high, low); break;
+        case 10057: Draw(false, true, false, date, price, high, low); break;
+        case 10178: Draw(false, true, true, date, price, high, low); break;
         case 10071:
             running_ += volume;
             result_ = running_ / n_;

@@ -304,3 +304,57 @@ TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
 
 }  // namespace
 }  // namespace jov::historic::test
+
+namespace jov::historic::test {
+namespace {
+
+TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
+    auto manager = MakeManager(1025);
+    manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
+    auto bars = Bars(L"IBM", 45280, std::vector<double>(73, 1.0));  // bars cover every date asked
+    for (const auto& [day, amount] : {std::pair{45300, 0.25}, std::pair{45300, 0.10}, std::pair{45340, 0.5}}) {
+        CDividendItem item;
+        item.exDate = day;
+        item.amount = amount;
+        bars->dividendList.push_back(item);
+    }
+    CSplitItem split;
+    split.date = 45320;
+    split.factor = 2.0;
+    bars->splitList.push_back(split);
+    manager->ApplyRetrieval(std::move(bars));
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_EQ(ibm->Counter(0).GetLong(), 1);      // split steps
+    EXPECT_EQ(ibm->Counter(1).GetLong(), 45320);  // last split date
+    EXPECT_EQ(ibm->Counter(2).GetLong(), 2);      // dividend steps
+    EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);  // last dividend date
+
+    const struct {
+        std::int32_t field;
+        std::int32_t date;
+        double value;
+        std::int32_t status;
+    } rows[] = {
+        {70002, 45300, 0.35, 0},      // the items of one ex-date summed
+        {70002, 45301, 0, 206},       // no dividend on that day
+        {70007, 45310, -2, 0},        // the dividend on or before, counted from the newest
+        {70008, 45310, 45340, 0},     // the next ex-date
+        {70101, 45320, 2.0, 0},       // split factor
+        {70105, 45350, -1, 0},
+        {10155, 45300, 0.85, 0},      // every dividend from that date on
+        {10155, 45310, 0.5, 0},
+        {10155, 45290, 0.85, 0},      // from before the oldest dividend: all of them
+    };
+    for (const auto& row : rows) {
+        auto request = Request(L"IBM", row.field, row.date);
+        manager->AnswerRequest(L'D', *request);
+        if (row.status) {
+            EXPECT_EQ(request->GetCellInt(1, 1), row.status) << row.field << " " << row.date;
+        } else {
+            EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jov::historic::test

@@ -37,6 +37,10 @@ TEST(RangeStatisticTest, DefinitionsOverSmallRuns) {
         {10072, {1, 2, 3}, 300.0},              // total volume
         {10055, {10}, 0.0},                     // max draw-down over one bar
         {20021, {5, 9, 7}, 9.0},                // weekly id of highest close
+        {10054, {10, 12, 9, 11}, 100.0 * (1.0 - 11.0 / 12.0)},  // from the highest close before (12)
+        {10055, {10, 12, 9, 11}, 25.0},         // the largest: 9 against 12
+        {10177, {10, 12, 9, 11}, 45002.0},      // ... on the third bar
+        {10056, {10, 12, 9, 11}, 100.0 * (11.0 / 9.0 - 1.0)},   // up from the lowest close before (9)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Over(c.id, c.closes), c.expected, 1e-12) << "field " << c.id;
