@@ -518,6 +518,42 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
     }
 }
 
+CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol,
+                                                      wchar_t letter) {
+    StoreCounts counts;
+    CVDBTableHistData* table = tables_->GetTableOfLetter(letter);
+    if (!table || letter == L'I') return counts;
+    const std::int32_t id = symbol.GetSymbolId();
+    const std::int32_t key = id + PeriodOffsetOf(letter == L'W' || letter == L'M' ? letter : L'D');
+    // Cached statistics and offsets of the symbol no longer hold once its bars change.
+    registry_->ClearSymbolResults(key);
+    CDateIndex* dates = cache_->GetOrCreate(letter, id, symbol.GetSymbol(), sourceId_);
+    CStdIndicatorSet set(dates);
+    CVDBRecHistData row;
+    row.SetTable(table);
+    const bool merge = row.SelectSymbol(nullptr, key);
+    row.StoreBars(&bars, sourceId_, merge, set);
+    counts.retrieved = set.retrieved;
+    counts.changed = set.changed;
+    counts.added = set.added;
+    counts.lastDate = dates ? dates->LastDay() : 0;
+    if (set.GetRowCount() > 0) symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, counts.lastDate);
+    return counts;
+}
+
+std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CString& exchange,
+                                                 const CHistoricBarSet& bars) {
+    std::unique_ptr<R> symbol = FindSymbol(text, L'D', !fixedListMode_);
+    if (!symbol) return 0;
+    if (symbol->Exchange().GetText() != exchange) symbol->Exchange().SetIfDifferent(exchange);
+    StoreBarSet(bars, *symbol, L'D');
+    const bool result = symbol->SetPeriodDates(1, bars.FirstDay, bars.LastDay, 0);
+    symbol->FlagForProcessing(L'D', R::kIdle, false);
+    StoreSymbol(*symbol);
+    index_->CountUpdate(symbol->GetSymbol());
+    return result ? 1 : 0;
+}
+
 bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars) return false;
     const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
@@ -529,31 +565,17 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         return false;
     }
     const std::int32_t id = symbol->GetSymbolId();
-    const std::int32_t key = id + PeriodOffsetOf(letter == L'W' || letter == L'M' || letter == L'I' ? letter : L'D');
     if ((sourceId_ == 1004 && letter == L'W') || (sourceId_ == 1001 && bars->ReloadAll)) {
         bool found = false;
         std::unique_ptr<CVDBRecHistData> rows = tables_->LoadRecord(nullptr, letter, id, true, found);
         if (rows && found) rows->GetTable()->DeleteSelection(rows.get());
     }
-    std::int32_t retrieved = 0, changed = 0, added = 0, lastDate = 0;
+    StoreCounts counts;
     if (!bars->ConnectionFailed) {
         if (!bars->longName.IsEmpty() && symbol->Name().GetText() != bars->longName)
             symbol->Name().SetIfDifferent(bars->longName);
         StoreCorporateActions(*bars, *symbol);
-        if (CVDBTableHistData* table = tables_->GetTableOfLetter(letter); table && letter != L'I') {
-            registry_->ClearSymbolResults(key);
-            CDateIndex* dates = cache_->GetOrCreate(letter, id, bars->symbol, sourceId_);
-            CStdIndicatorSet set(dates);
-            CVDBRecHistData row;
-            row.SetTable(table);
-            const bool merge = row.SelectSymbol(nullptr, key);
-            row.StoreBars(bars.get(), sourceId_, merge, set);
-            retrieved = set.retrieved;
-            changed = set.changed;
-            added = set.added;
-            lastDate = dates ? dates->LastDay() : 0;
-            if (set.GetRowCount() > 0) symbol->SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, lastDate);
-        }
+        counts = StoreBarSet(*bars, *symbol, letter);
     }
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
@@ -581,10 +603,11 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
             tables_->ExportCsv(*symbol, dataFolder_, settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
                                settings_.getLong(kCsvAscendingOption) == 1);
         line.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
-                    bars->symbol.GetString(), retrieved, changed, added, DateText(lastDate).GetString());
+                    bars->symbol.GetString(), counts.retrieved, counts.changed, counts.added,
+                    DateText(counts.lastDate).GetString());
         Log(line);
         const bool guarded = sourceId_ == 1004 || IsNorgate(sourceId_) || bars->ReloadAll;
-        if (retrieved >= 8 && changed >= 5 && !guarded) {
+        if (counts.retrieved >= 8 && counts.changed >= 5 && !guarded) {
             Log(L"****Retrieve All Data, too many changes?****");
             symbol->FlagForProcessing(letter, R::kFlagAll, false);
         } else {
@@ -676,6 +699,8 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
 
 bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool flagA, bool flagB) {
     if (!OpenIfPending()) return false;
+    // Registrations of the symbol wait while its answers are renewed.
+    std::lock_guard<std::recursive_mutex> entryLock(info.Lock());
     const bool allowed = AddingAllowed();
     wchar_t firstLetter = L'D';
     for (wchar_t letter : {L'D', L'W', L'M', L'I'}) {
@@ -715,6 +740,7 @@ bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool 
 bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip) {
     if (skip || !infoList_) return false;
     CHistoricalsJOV2SymbolInfo* info = infoList_->FindOrAdd(symbol.GetSymbol());
+    std::lock_guard<std::recursive_mutex> entryLock(info->Lock());
     const wchar_t key = (letter == L'D' || letter == L'W' || letter == L'M' || letter == L'I') ? letter : L'X';
     bool added = false;
     const wchar_t saved = symbol.GetPeriodLetter();

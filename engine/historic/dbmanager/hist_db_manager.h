@@ -80,6 +80,9 @@ class CHistDBManager {
     // "***" deletes the whole database (refused while retrievals are out); 0 when refused.
     std::int32_t DeleteSymbols(const std::list<CString>& texts, bool showMessage);
 
+    // Stores a Stockwatch list's daily bars for the symbol (found or added) with its exchange;
+    // 1 when the period's dates changed, 0 when not or when the symbol is not stored.
+    std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange, const CHistoricBarSet& bars);
     // Stores a retrieval (the bar set is freed in every case); true when the period's dates changed.
     bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
     // Answers every row of the request from the database.
@@ -101,6 +104,14 @@ class CHistDBManager {
     const CFieldCatalog* GetCatalog() const { return settings_.catalog; }
 
   private:
+    struct StoreCounts {
+        std::int32_t retrieved = 0;
+        std::int32_t changed = 0;
+        std::int32_t added = 0;
+        std::int32_t lastDate = 0;
+    };
+    // Merges the bars into the letter's table with the indicator columns and records the stored range.
+    StoreCounts StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol, wchar_t letter);
     bool OpenIfPending();
     void SetUpFiles();
     bool KeepsCorporateActions() const;

@@ -71,11 +71,9 @@ bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
     bool any = false;
     // The lock is released before each entry is processed, so processing may queue more.
     while (Entry entry = TakeHead(pending_)) {
-        std::lock_guard<std::recursive_mutex> lock(entry->Lock());
         any = manager_->QueueSymbolRequests(*entry, flagA, flagB) || any;
     }
     while (Entry entry = TakeHead(intraday_)) {
-        std::lock_guard<std::recursive_mutex> lock(entry->Lock());
         any = manager_->QueueSymbolRequests(*entry, false, true) || any;
     }
     return any;

@@ -49,6 +49,7 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     EXPECT_EQ(request->GetCellType(1, 1), VT_R8);
     EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 103.25);
 
+    ibm.reset();  // a record never outlives its database
     manager.reset();
     auto reopened = MakeManager(1001);
     request = Request(L"IBM", kClose, kMarch1st2024 - 1);
@@ -354,6 +355,27 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
             EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
         }
     }
+}
+
+}  // namespace
+}  // namespace jov::historic::test
+
+namespace jov::historic::test {
+namespace {
+
+TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());  // the update time stays put between the two stores
+    auto manager = MakeManager(1007);
+    const auto bars = Bars(L"TSX:ABC", 45351, {7.0, 8.0});
+    EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 1);
+    auto symbol = manager->FindSymbol(L"TSX:ABC", L'D', false);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->Exchange().GetText(), CString(L"TSX"));
+    EXPECT_EQ(symbol->State(0), CVDBRecHistSymbol::kIdle);
+    auto request = Request(L"TSX:ABC", 10000, 45352);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 8.0);
+    EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 0);  // nothing new
 }
 
 }  // namespace
