@@ -52,9 +52,7 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     ibm.reset();  // a record never outlives its database
     manager.reset();
     auto reopened = MakeManager(1001);
-    request = Request(L"IBM", kClose, kMarch1st2024 - 1);
-    reopened->AnswerRequest(L'D', *request);
-    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 102.5);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*reopened, L"IBM", kClose, kMarch1st2024 - 1), 102.5);
     EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
 }
 
@@ -152,9 +150,7 @@ TEST_F(ManagerTest, DeletingOneSymbolKeepsTheOthers) {
     }
     EXPECT_EQ(manager->DeleteSymbols({L"IBM"}, false), 1);
     EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false), nullptr);
-    auto request = Request(L"SPY", kClose, kMarch1st2024);
-    manager->AnswerRequest(L'D', *request);
-    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 2.0);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"SPY", kClose, kMarch1st2024), 2.0);
     EXPECT_EQ(manager->GetSymbolIndex()->GetSymbolCount(L'A'), 1);
 }
 
@@ -253,12 +249,6 @@ TEST_F(ManagerTest, StatusRowsAreAddedOnceAndReset) {
     EXPECT_EQ(request->GetCellInt(1, 1), 7);
 }
 
-}  // namespace
-}  // namespace jov::historic::test
-
-namespace jov::historic::test {
-namespace {
-
 TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
     auto manager = MakeManager(1001);
     manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
@@ -273,12 +263,6 @@ TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
     const double expected[] = {5, 2, 3, 4};
     for (long row = 1; row <= 4; ++row) EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
 }
-
-}  // namespace
-}  // namespace jov::historic::test
-
-namespace jov::historic::test {
-namespace {
 
 TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
     settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kCreateCsvOption ? 1 : 0; };
@@ -302,12 +286,6 @@ TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
     for (const auto& n : names) EXPECT_EQ(CHistDataTables::CsvFileName(L"Y", L'D', n.symbol), CString(n.name));
     EXPECT_EQ(CHistDataTables::CsvFileName(L"", L'.', L"."), CString());
 }
-
-}  // namespace
-}  // namespace jov::historic::test
-
-namespace jov::historic::test {
-namespace {
 
 TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
     auto manager = MakeManager(1025);
@@ -357,12 +335,6 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
     }
 }
 
-}  // namespace
-}  // namespace jov::historic::test
-
-namespace jov::historic::test {
-namespace {
-
 TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());  // the update time stays put between the two stores
     auto manager = MakeManager(1007);
@@ -372,9 +344,7 @@ TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->Exchange().GetText(), CString(L"TSX"));
     EXPECT_EQ(symbol->State(0), CVDBRecHistSymbol::kIdle);
-    auto request = Request(L"TSX:ABC", 10000, 45352);
-    manager->AnswerRequest(L'D', *request);
-    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 8.0);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"TSX:ABC", 10000, 45352), 8.0);
     EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 0);  // nothing new
 }
 

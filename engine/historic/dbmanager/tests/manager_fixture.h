@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "common/client/request_array.h"
 #include "engine/core/status_logs.h"
@@ -47,6 +48,14 @@ class ManagerTest : public ::testing::Test {
         request->AddRow(field, date);
         if (c3) request->SetCellInt(3, 1, c3);
         return request;
+    }
+
+    // The number a one-row request is answered with.
+    static double AnswerNumber(CHistDBManager& manager, const CString& symbol, std::int32_t field, std::int32_t date,
+                               std::int32_t c3 = 0) {
+        auto request = Request(symbol, field, date, c3);
+        manager.AnswerRequest(L'D', *request);
+        return request->GetRowNumber(1);
     }
 
     // Daily bars on consecutive days from `first`, closes from the list.
