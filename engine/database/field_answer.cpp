@@ -1,5 +1,7 @@
 #include "engine/database/field_answer.h"
 
+#include "common/client/request_array.h"
+
 #include <cmath>
 
 bool CFieldAnswer::SetText(const CString& newText) {
@@ -30,4 +32,13 @@ bool CFieldAnswer::SetNumber(double x, std::int16_t newStatus) {
     }
     fresh = false;
     return changed;
+}
+
+void PutFieldAnswer(CRequestArray& request, long row, const CFieldAnswer& answer) {
+    if (answer.status != 0)
+        request.SetAnswerShort(row, answer.status);
+    else if (answer.isText)
+        request.SetAnswerText(row, answer.text);
+    else
+        request.SetAnswerNumber(row, answer.value);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/win/cstring.h"
 
+class CRequestArray;
+
 class CFieldAnswer {
   public:
     static constexpr std::int16_t kAnswered = 0;
@@ -23,3 +25,7 @@ class CFieldAnswer {
     bool SetText(const CString& newText);
     bool SetNumber(double x, std::int16_t newStatus);
 };
+
+// Puts the answer into the row's answer cell: the status (a short) when it is not 0, else the
+// text or the number.
+void PutFieldAnswer(CRequestArray& request, long row, const CFieldAnswer& answer);

@@ -174,3 +174,15 @@ bool CHistSymbolIndex::IsInProgress(const CString& symbol) const {
     std::lock_guard lock(mutex_);
     return std::find(inProgress_.begin(), inProgress_.end(), symbol) != inProgress_.end();
 }
+
+std::vector<CDBRecordInfo> CHistSymbolIndex::Entries() const {
+    std::lock_guard lock(mutex_);
+    std::vector<CDBRecordInfo> entries;
+    for (int i = 0; i < main_.GetSize(); ++i) entries.push_back(*main_[i]);
+    return entries;
+}
+
+bool CHistSymbolIndex::HasInProgress() const {
+    std::lock_guard lock(mutex_);
+    return !inProgress_.empty();
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <vector>
 
 #include "common/rtd/sorted_array_ex.h"
 #include "engine/database/period_code.h"
@@ -59,6 +60,8 @@ class CHistSymbolIndex {
     // The symbol's update count, 0 when absent.
     std::int32_t GetUpdateCount(const CString& symbol) const;
     void Clear();
+    // A copy of the main list, in its sorted order (for the grids' walk).
+    std::vector<CDBRecordInfo> Entries() const;
 
     // Gives out the next symbol id: one above the last given out.
     std::int32_t TakeNextSymbolId();
@@ -79,6 +82,7 @@ class CHistSymbolIndex {
     void AddInProgress(const CString& symbol);
     void RemoveInProgress(const CString& symbol);
     bool IsInProgress(const CString& symbol) const;
+    bool HasInProgress() const;
 
   private:
     using EntryList = CSortedArrayEx<CDBRecordInfo, CompareHistChars>;

@@ -6,6 +6,9 @@
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/table_base.h"
 #include "engine/database/table_hist_data.h"
+#include "engine/database/table_hist_dividends.h"
+#include "engine/database/table_hist_splits.h"
+#include "engine/database/table_hist_status.h"
 #include "engine/database/table_hist_intraday.h"
 #include "engine/database/table_symbols.h"
 
@@ -22,6 +25,9 @@ std::unique_ptr<CVDBTableBase> WeekTable() {
 std::unique_ptr<CVDBTableBase> MonthTable() {
     return std::make_unique<CVDBTableHistData>(nullptr, CVDBTableHistData::TableNameOf(L'M'), 0);
 }
+std::unique_ptr<CVDBTableBase> DividendsTable() { return std::make_unique<CVDBTableHistDividends>(nullptr); }
+std::unique_ptr<CVDBTableBase> SplitsTable() { return std::make_unique<CVDBTableHistSplits>(nullptr); }
+std::unique_ptr<CVDBTableBase> StatusTable() { return std::make_unique<CVDBTableHistStatus>(nullptr); }
 std::unique_ptr<CVDBTableBase> IntradayTable() { return std::make_unique<CVDBTableHistIntraday>(nullptr); }
 
 }  // namespace
@@ -32,7 +38,7 @@ std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
     static const std::vector<TableSetMember> kSets[8] = {
         {},
         // A source's historic database.
-        {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &IntradayTable},
+        {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &DividendsTable, &SplitsTable, &StatusTable, &IntradayTable},
         {}, {}, {}, {}, {}, {},
     };
     if (kind < 1 || kind > 7) return {};

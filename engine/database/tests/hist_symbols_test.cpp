@@ -28,7 +28,7 @@ TEST_F(HistoricDatabaseTest, NewDatabaseHoldsTheHistoricTablesInOrder) {
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
     std::vector<std::string> names;
     for (std::int64_t r = 0; r < tables.RowCount(); ++r) names.push_back(tables.Value(r, 0).AsText());
-    const std::vector<std::string> expected = {"Symbols", "HistDataDay", "HistDataWeek", "HistDataMonth",
+    const std::vector<std::string> expected = {"Symbols", "HistDataDay", "HistDataWeek", "HistDataMonth", "Dividends", "Splits", "Status",
                                                "HistDataIntraday", "HistCalcs"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(owner_.Kit()->ColumnNames("Symbols").size(), 104u);

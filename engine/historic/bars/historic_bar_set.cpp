@@ -116,4 +116,6 @@ void CHistoricBarSet::Clear() {
     bars_.clear();
     dividends_.clear();
     splits_.clear();
+    dividendList.clear();
+    splitList.clear();
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
+#include "engine/historic/bars/corporate_action_items.h"
 #include "engine/historic/bars/historic_bar.h"
 #include "platform/win/cstring.h"
 
@@ -70,6 +72,9 @@ class CHistoricBarSet {
     bool RejectZeroVolume = false;
     std::int32_t FetchCount = 0;
     CString longName;
+    // The dividends and splits common to every provider, merged into the database with the bars.
+    std::vector<CDividendItem> dividendList;
+    std::vector<CSplitItem> splitList;
     CString secondName;
 
   private:

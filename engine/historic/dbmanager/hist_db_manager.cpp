@@ -1,0 +1,756 @@
+#include "engine/historic/dbmanager/hist_db_manager.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <system_error>
+
+#include "common/client/request_array.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/database.h"
+#include "engine/database/field_answer.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/database/log_date_time.h"
+#include "engine/database/period_code.h"
+#include "engine/database/rec_dividends.h"
+#include "engine/database/rec_hist_data.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/database/rec_splits.h"
+#include "engine/database/selection.h"
+#include "engine/database/symbol_period_cache.h"
+#include "engine/database/table_hist_calcs.h"
+#include "engine/database/table_hist_data.h"
+#include "engine/database/table_hist_dividends.h"
+#include "engine/database/table_hist_intraday.h"
+#include "engine/database/table_hist_splits.h"
+#include "engine/database/table_hist_status.h"
+#include "engine/database/table_symbols.h"
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/historic/dbmanager/calc_registry.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_grid_sink.h"
+#include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/dbmanager/historicals_request.h"
+#include "engine/indicators/std_indicator_set.h"
+#include "engine/quotes/symbol_forms.h"
+#include "platform/win/message_box.h"
+
+namespace fs = std::filesystem;
+using R = CVDBRecHistSymbol;
+
+namespace {
+constexpr const wchar_t* kFileExtensions[] = {L".jov2db1", L".jov2db2", L".jov2db3", L".jov2db4"};
+constexpr const wchar_t* kOlderCompanions[] = {L".jov2db1.blb", L".jov2db1.dat", L".jov2db1.ind"};
+constexpr int kKeyLength = 54;
+constexpr std::int32_t kAllSymbols = 0;
+constexpr std::int32_t kYahooTdaLimit = 2000;
+constexpr std::int32_t kBrokerSymbolLimit = 20000;  // Tradier and Schwab as built
+constexpr std::int32_t kRequestCodeUpdateCount = 2001;
+constexpr std::int32_t kRequestCodeMakeKnown = 1500;
+constexpr double kMinute = 1.0 / 1440.0;
+
+fs::path PathOf(const CString& text) { return fs::path(text.ToUtf8()); }
+bool Exists(const CString& file) {
+    std::error_code error;
+    return fs::exists(PathOf(file), error);
+}
+void RemoveFile(const CString& file) {
+    std::error_code error;
+    fs::remove(PathOf(file), error);
+}
+
+bool IsNorgate(std::int32_t source) { return jov::historic::IsNorgateSource(source); }
+
+CString DateText(std::int32_t day) { return day > 0 ? CString(SortableDayText(day)) : CString(); }
+
+}  // namespace
+
+CHistDBManager::CHistDBManager(CHistDBManagerSettings settings) : settings_(std::move(settings)) {}
+
+CHistDBManager::~CHistDBManager() {
+    symbols_.reset();
+    day_.reset();
+    week_.reset();
+    month_.reset();
+    dividends_.reset();
+    splits_.reset();
+    intraday_.reset();
+    status_.reset();
+    tables_.reset();
+    registry_.reset();
+    index_.reset();
+    if (cache_)
+        for (wchar_t letter : {L'D', L'W', L'M', L'I'}) cache_->FreeLetter(letter);
+    cache_.reset();
+    if (database_) database_->Close();
+}
+
+CString CHistDBManager::BaseFileNameOf(std::int32_t sourceId) {
+    switch (sourceId) {
+        case 1001: return L"h2_yahoo";
+        case 1002: return L"h2_tradier";
+        case 1003: return L"h2_iqfeed";
+        case 1004: return L"h2_ib";
+        case 1005: return L"h2_tda";
+        case 1006: return L"h2_polygon";
+        case 1007: return L"h2_stockwatch";
+        case 1008: return L"h2_stockwatchC";
+        case 1009: return L"h2_premiumdataUS";
+        case 1010: return L"h2_premiumdataASX";
+        case 1011: return L"h2_premiumdataSGX";
+        case 1012: return L"h2_premiumdataFUT";
+        case 1013: return L"h2_premiumdataForex";
+        case 1015: return L"h2_norgateUS";
+        case 1016: return L"h2_norgateAU";
+        case 1017: return L"h2_norgateWorld";
+        case 1018: return L"h2_norgateEconomic";
+        case 1019: return L"h2_norgateUSNDX";
+        case 1020: return L"h2_norgateAUNDX";
+        case 1021: return L"h2_norgateForex";
+        case 1022: return L"h2_norgateContFutures";
+        case 1023: return L"h2_norgateCashCommodities";
+        case 1024: return L"h2_norgateFutures";
+        case 1025: return L"h2_tiingo";
+        case 1027: return L"h2_etrade";
+        case 1028: return L"h2_schwab";
+        case 1029: return L"h2_barchart";
+        case 1030: return L"h2_profitscore";
+        case 1031: return L"h2_eodhd";
+        case 1032: return L"h2_jov2";
+        case 1033: return L"h2_norgateAUWarrant";
+        case 1034: return L"h2_norgateAUETO";
+        case 1035: return L"h2_norgateCA";
+        case 1036: return L"h2_norgateCANDX";
+        case 1037: return L"h2_fmp";
+        default: return CString();
+    }
+}
+
+void CHistDBManager::GetBaseFileName(CString& name) const { name = BaseFileNameOf(sourceId_); }
+
+bool CHistDBManager::IsOpen() const { return database_ && database_->IsOpen(); }
+
+void CHistDBManager::Log(const CString& text) const {
+    if (CStatusItem* log = GetStatusLog(sourceId_)) log->AddLine(text, false);
+}
+
+void CHistDBManager::SetUpFiles() {
+    const CString base = BaseFileNameOf(sourceId_);
+    const CString target = dataFolder_ + base;
+    if (Exists(target + kFileExtensions[0])) return;
+    CString legacy = settings_.getString ? settings_.getString(jov::options::folder_ids::kPreviousData) : CString();
+    legacy = jov::options::WithFinalSeparator(legacy);
+    if (!legacy.IsEmpty() && Exists(legacy + base + kFileExtensions[0])) {
+        // Each file is copied unless the data folder has it already; the legacy files go only
+        // once every one of them is in the data folder, so a failed copy loses nothing.
+        bool allThere = true;
+        for (const wchar_t* extension : kFileExtensions) {
+            const CString from = legacy + base + extension;
+            if (!Exists(from)) continue;
+            const CString to = target + extension;
+            std::error_code error;
+            if (!Exists(to)) fs::copy_file(PathOf(from), PathOf(to), error);
+            allThere = allThere && Exists(to);
+        }
+        if (allThere) {
+            for (const wchar_t* extension : kFileExtensions) RemoveFile(legacy + base + extension);
+            for (const wchar_t* companion : kOlderCompanions) RemoveFile(legacy + base + companion);
+        }
+        return;
+    }
+    for (int i = 1; i < 4; ++i) RemoveFile(target + kFileExtensions[i]);
+    for (const wchar_t* companion : kOlderCompanions) RemoveFile(target + companion);
+    openPending_ = true;
+}
+
+void CHistDBManager::Init(std::int32_t sourceId) {
+    CString folder = settings_.getString ? settings_.getString(jov::options::folder_ids::kData) : CString();
+    dataFolder_ = jov::options::WithFinalSeparator(folder);
+    jov::options::EnsureFolderExists(dataFolder_);
+    sourceId_ = sourceId;
+    openPending_ = false;
+    SetUpFiles();
+    if (!tables_) {
+        tables_ = std::make_unique<CHistDataTables>(sourceId_);
+        index_ = std::make_unique<CHistSymbolIndex>();
+        index_->SetFixedListMode(fixedListMode_, 0);
+        cache_ = std::make_unique<CSymbolPeriodCache>();
+        registry_ = std::make_unique<CCalcRegistry>();
+        tables_->SetRegistry(registry_.get());
+    }
+    if (!openPending_) {
+        openPending_ = true;
+        Open();
+    }
+}
+
+bool CHistDBManager::OpenIfPending() {
+    if (openPending_) Open();
+    return symbols_ != nullptr;
+}
+
+bool CHistDBManager::KeepsCorporateActions() const {
+    const std::int32_t s = sourceId_;
+    return s == 1002 || s == 1025 || s == 1031 || s == 1037 || (s >= 1015 && s <= 1024) || (s >= 1033 && s <= 1036);
+}
+
+bool CHistDBManager::Open() {
+    std::lock_guard<std::recursive_mutex> lock(openLock_);
+    if (!openPending_ || database_) return IsOpen();
+    openPending_ = false;
+    database_ = std::make_unique<CVDBDatabase>();
+    OpenLocalDatabase(database_.get(), dataFolder_ + BaseFileNameOf(sourceId_), 1);
+    if (!database_->IsOpen()) return false;
+    CVDBDatabase* db = database_.get();
+    symbols_ = std::make_unique<CVDBTableSymbols>(db, sourceId_);
+    day_ = std::make_unique<CVDBTableHistData>(db, CVDBTableHistData::TableNameOf(L'D'), sourceId_);
+    week_ = std::make_unique<CVDBTableHistData>(db, CVDBTableHistData::TableNameOf(L'W'), sourceId_);
+    month_ = std::make_unique<CVDBTableHistData>(db, CVDBTableHistData::TableNameOf(L'M'), sourceId_);
+    intraday_ = std::make_unique<CVDBTableHistIntraday>(db);
+    status_ = std::make_unique<CVDBTableHistStatus>(db);
+    if (KeepsCorporateActions()) {
+        dividends_ = std::make_unique<CVDBTableHistDividends>(db);
+        splits_ = std::make_unique<CVDBTableHistSplits>(db);
+    }
+    registry_->SetSourceId(sourceId_);
+    registry_->SetStateTable(std::make_unique<CVDBTableHistCalcs>(db));
+    tables_->SetTables(day_.get(), week_.get(), month_.get(), dividends_.get(), splits_.get());
+    if (fixedListMode_) {
+        std::int32_t count = 0, highest = kFirstSymbolIdBase;
+        symbols_->GetCountAndMaxId(count, highest);
+        index_->RaiseLastSymbolNumber(highest);
+        index_->SetFixedListMode(true, count);
+        index_->SetActiveCount(count);
+    } else {
+        R record(sourceId_);
+        record.SetTable(symbols_.get());
+        record.BuildSymbolIndex(*index_);
+    }
+    return true;
+}
+
+std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbol(const CString& text, wchar_t letter, bool add) {
+    CString key = text;
+    if (sourceId_ == 1004) key = SplitContractText(text).Symbol;
+    if (sourceId_ == 1031) key = AddUSExchangeSuffix(text);
+    key = key.Left(kKeyLength);
+    if (!OpenIfPending()) return nullptr;
+    std::unique_ptr<R> record = symbols_->GetSymbolRecord(key, add, *index_);
+    if (!record) return nullptr;
+    cache_->GetOrCreate(letter, record->GetSymbolId(), text, sourceId_);
+    record->SetPeriod(letter);
+    if (add) record->IsPeriodEnabled(true);
+    return record;
+}
+
+bool CHistDBManager::AddingAllowed() const {
+    if (fixedListMode_) return false;
+    const std::int32_t sum =
+        index_ ? index_->GetSymbolCount(L'D') + index_->GetSymbolCount(L'W') + index_->GetSymbolCount(L'M') : 0;
+    switch (sourceId_) {
+        case 1001:
+        case 1005: return sum <= kYahooTdaLimit;
+        case 1002:
+        case 1028: return sum <= kBrokerSymbolLimit;
+        default: return true;
+    }
+}
+
+std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbolForRequest(CRequestArray& request, wchar_t letter) {
+    const bool allowed = AddingAllowed();
+    const CString symbol = request.GetSymbol();
+    std::unique_ptr<R> record = FindSymbol(symbol, letter, allowed);
+    if (record) return record;
+    if (fixedListMode_) {
+        request.SetStatus(listComplete_ ? 5 : 6);
+    } else if (!allowed) {
+        request.SetStatus(9);
+        CString line;
+        line.Format(L"SYMBOL LIMIT: %c %s not added", letter, symbol.GetString());
+        Log(line);
+    } else {
+        request.SetStatus(3);
+    }
+    return nullptr;
+}
+
+void CHistDBManager::StoreSymbol(CVDBRecHistSymbol& symbol) {
+    const bool isNew = symbol.Values().IsNewRecord();
+    symbol.UpdatePeriodLists(*index_, false);
+    symbol.LockTable();
+    symbol.MergeStoredState();
+    symbol.StoreIfChanged();
+    symbol.UnlockTable();
+    if (isNew && !symbol.Values().IsNewRecord()) {
+        // The index learnt the symbol before it had a row: enter it again with its row id.
+        const std::int32_t updates = index_->GetUpdateCount(symbol.GetSymbol());
+        index_->RemoveSymbol(symbol.GetSymbol());
+        index_->AddToMainList(CDBRecordInfo(symbol.GetSymbol(), symbol.GetRecId()));
+        for (std::int32_t i = 1; i < updates; ++i) index_->CountUpdate(symbol.GetSymbol());
+        symbol.UpdatePeriodLists(*index_, true);
+    }
+}
+
+std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t& symbolNumber) {
+    symbolNumber = -1;
+    if (pauseUntil_ != 0.0) {
+        const double wait = (sourceId_ == 1025 ? 5 : 10) * kMinute;
+        if (jov::historic::LocalNow() < pauseUntil_ + wait) return nullptr;
+        pauseUntil_ = 0.0;
+    }
+    if (!OpenIfPending()) return nullptr;
+    R record(sourceId_);
+    record.SetTable(symbols_.get());
+    if (!record.SelectPending()) return nullptr;
+    record.RememberLoadedStates();
+    bool recalculate = false;
+    std::unique_ptr<HistoricSymbolState> work = record.TakeNextWork(recalculate);
+    if (recalculate) {
+        const wchar_t letter = record.GetPeriodLetter();
+        RecalculateIndicators(record);
+        record.FlagForProcessing(letter, R::kIdle, false);
+        CString line;
+        line.Format(L"%c %s Recalculate (%d periods)", letter, record.GetSymbol().GetString(),
+                    record.Long(record.GetPeriodIndex(), R::kStoredCount));
+        Log(line);
+    }
+    if (record.HasUnsavedChanges()) StoreSymbol(record);
+    if (work) {
+        if (sourceId_ == 1032) symbolNumber = record.GetSymbolId();
+        index_->AddInProgress(record.GetSymbol());
+    }
+    return work;
+}
+
+bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
+    const wchar_t letter = symbol.GetPeriodLetter();
+    bool found = false;
+    std::unique_ptr<CVDBRecHistData> row = tables_->LoadRecord(nullptr, letter, symbol.GetSymbolId(), true, found);
+    if (!row || !found) return true;
+    CDateIndex* dates = cache_->GetOrCreate(letter, symbol.GetSymbolId(), symbol.GetSymbol(), sourceId_);
+    if (dates) dates->Reset();
+    CStdIndicatorSet set(dates);
+    CCalcRefBySymbol* calculators = registry_->FindSet(row->GetPeriodKey());
+    if (calculators) calculators->BeginAll();
+    const std::int32_t count = row->GetSelection()->Count();
+    std::int32_t lastDate = 0;
+    for (std::int32_t i = 0; i < count && row->GoToSelectionItem(i); ++i) {
+        using namespace hist_columns;
+        const double open = row->Get(kOpen), close = row->Get(kClose), high = row->Get(kHigh), low = row->Get(kLow),
+                     volume = row->Get(kVolume);
+        lastDate = row->GetRawDate();
+        set.AddBar(lastDate, open, close, high, low, volume);
+        set.StoreResults(*row);
+        if (calculators) calculators->AddBarToAll(lastDate, open, close, high, low, volume);
+        if (row->HasUnsavedChanges()) row->Store();
+    }
+    set.FinishCalculators();
+    if (dates) dates->SetLoaded(true);
+    if (calculators) calculators->FinishAll();
+    row.reset();
+    symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, lastDate);
+    return true;
+}
+
+std::int32_t CHistDBManager::RunPendingCalculations() {
+    if (!registry_ || registry_->GetPendingCount() <= 0) return 0;
+    if (CCalcRefBySymbol* set = registry_->FirstPendingSet()) {
+        registry_->SubtractPending(tables_->RunCalculators(*set));
+        index_->CountUpdate(set->GetSymbol());
+        if (infoList_) QueueSymbolRequests(*infoList_->FindOrAdd(set->GetSymbol()), false, false);
+    }
+    return 1;
+}
+
+bool CHistDBManager::ResetStatusRows(const std::list<CString>& keys) {
+    if (!OpenIfPending() || !status_) return true;
+    for (const CString& key : keys) status_->ResetRow(key);
+    return true;
+}
+
+std::int32_t CHistDBManager::FindSymbolForGrid(wchar_t letter, const CString& text) {
+    if (!settings_.getLong || settings_.getLong(kGridsReadyOption) == 0) return 0;
+    std::unique_ptr<R> record = FindSymbol(text, letter, false);
+    return record ? record->GetPeriodKey(letter) : 0;
+}
+
+void CHistDBManager::FillHistoryGrid(wchar_t letter, const CString& text, IHistGridSink& grid) {
+    if (!settings_.getLong || settings_.getLong(kGridsReadyOption) == 0 || !OpenIfPending()) return;
+    if (letter == 0) {
+        R record(sourceId_);
+        record.SetTable(symbols_.get());
+        record.LockTable();
+        ListSymbolsInGrid(grid, record);
+        record.UnlockTable();
+        return;
+    }
+    if (letter == L'c') return;
+    int period = -1;
+    if (letter == L'W') period = 1;
+    else if (letter == L'M') period = 2;
+    else if (letter == L'I') period = 3;
+    else if (letter == L'D' || IsDailyAlias(letter) || wcschr(L"BCEFSTVXbcet", letter)) period = 0;
+    else if (letter != L'A') return;
+    std::unique_ptr<R> record = FindSymbol(text, letter, false);
+    if (!record || (period >= 0 && !record->Keeps(period))) return;
+    bool found = false;
+    std::unique_ptr<CVDBRecHistData> row = tables_->LoadRecord(nullptr, letter, record->GetSymbolId(), false, found);
+    if (row && found) tables_->FillGrid(grid, *row);
+}
+
+void CHistDBManager::ListSymbolsInGrid(IHistGridSink& grid, CVDBRecHistSymbol& symbol) {
+    for (const CDBRecordInfo& entry : index_->Entries()) {
+        if (!symbol.FindByKey(entry.Text()) || !symbol.GoToSelectionItem(0)) continue;
+        std::vector<IHistGridSink::Cell> cells(10);
+        cells[1].empty = false;
+        cells[1].isText = true;
+        cells[1].text = entry.Text();
+        std::int32_t largestLast = 0;
+        double largestUpdate = 0.0;
+        for (int p = 0; p < 3; ++p) {
+            if (!symbol.Keeps(p)) continue;
+            if (symbol.Long(p, R::kFirstDate) > 0) {
+                cells[2 + p].empty = false;
+                cells[2 + p].number = symbol.Long(p, R::kFirstDate);
+            }
+            cells[7 + p].empty = false;
+            cells[7 + p].isText = true;
+            cells[7 + p].text = GetPeriodStatusText(symbol, p);
+            largestLast = std::max(largestLast, symbol.Long(p, R::kLastDate));
+            largestUpdate = std::max(largestUpdate, symbol.GetPeriodUpdateTime(p));
+        }
+        if (largestLast > 0) {
+            cells[5].empty = false;
+            cells[5].number = largestLast;
+        }
+        if (largestUpdate > 0) {
+            cells[6].empty = false;
+            cells[6].number = largestUpdate;
+        }
+        grid.AddRow(cells);
+    }
+}
+
+void CHistDBManager::FlagAllForRefresh() {
+    if (!OpenIfPending()) return;
+    R record(sourceId_);
+    record.SetTable(symbols_.get());
+    if (record.SelectAll()) record.FlagSelectionForRefresh(*index_);
+    record.UnlockTable();
+}
+
+void CHistDBManager::DeleteOneSymbol(const CString& text) {
+    std::unique_ptr<R> record = FindSymbol(text, L'D', false);
+    if (!record) return;
+    if (infoList_) infoList_->Remove(record->GetSymbol());
+    const std::int32_t id = record->GetSymbolId();
+    // The row goes only when it is the one made current, so no other symbol's row is lost.
+    record->LockTable();
+    if (symbols_->GoToRecord(record.get()) && symbols_->GetKitTable())
+        symbols_->GetKitTable()->DeleteRecords({record->GetRecId()});
+    record->UnlockTable();
+    index_->RemoveSymbol(record->GetSymbol());
+    for (wchar_t letter : {L'D', L'W', L'M'}) {
+        bool found = false;
+        std::unique_ptr<CVDBRecHistData> rows = tables_->LoadRecord(nullptr, letter, id, true, found);
+        if (rows && found) rows->GetTable()->DeleteSelection(rows.get());
+        registry_->RemoveSymbol(id + PeriodOffsetOf(letter));
+    }
+    if (dividends_) dividends_->DeleteSymbol(id);
+    if (splits_) splits_->DeleteSymbol(id);
+}
+
+std::int32_t CHistDBManager::DeleteSymbols(const std::list<CString>& texts, bool showMessage) {
+    std::int32_t result = 1;
+    if (!OpenIfPending()) return result;
+    for (const CString& text : texts) {
+        if (text == L"***") {
+            if (index_->HasInProgress()) {
+                if (showMessage)
+                    AfxMessageBox(L"Cannot delete whole database while background requests are being processed, "
+                                  L"try again when updates have completed",
+                                  MB_OK);
+                result = 0;
+                continue;
+            }
+            symbols_->Truncate();
+            index_->Clear();
+            registry_->Clear();
+            for (CVDBTableBase* table : std::initializer_list<CVDBTableBase*>{
+                     day_.get(), week_.get(), month_.get(), dividends_.get(), splits_.get(), intraday_.get()})
+                if (table) table->Truncate();
+            if (infoList_) infoList_->Remove(L"***");
+            continue;
+        }
+        if (index_->IsInProgress(text)) continue;
+        DeleteOneSymbol(text);
+    }
+    return result;
+}
+
+std::int32_t CHistDBManager::PeriodLetterOf(std::int32_t code) const {
+    switch (code) {
+        case 1: return L'D';
+        case 2: return L'W';
+        case 3: return L'M';
+        case 7: return L'I';
+        default: return code;
+    }
+}
+
+void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    if (!dividends_ || !splits_) return;
+    bool found = false;
+    if (!bars.splitList.empty()) {
+        auto record = CVDBRecSplits::CreateForSymbol(splits_.get(), symbol.GetSymbolId(), found);
+        const auto merged = record->MergeFromList(bars.splitList);
+        symbol.Counter(0).SetIfDifferent(merged.steps);
+        symbol.Counter(1).SetIfDifferent(merged.lastDate);
+    }
+    if (!bars.dividendList.empty()) {
+        auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), symbol.GetSymbolId(), found);
+        const auto merged = record->MergeFromList(bars.dividendList);
+        symbol.Counter(2).SetIfDifferent(merged.steps);
+        symbol.Counter(3).SetIfDifferent(merged.lastDate);
+    }
+}
+
+CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol,
+                                                      wchar_t letter) {
+    StoreCounts counts;
+    CVDBTableHistData* table = tables_->GetTableOfLetter(letter);
+    if (!table || letter == L'I') return counts;
+    const std::int32_t id = symbol.GetSymbolId();
+    const std::int32_t key = id + PeriodOffsetOf(letter == L'W' || letter == L'M' ? letter : L'D');
+    // Cached statistics and offsets of the symbol no longer hold once its bars change.
+    registry_->ClearSymbolResults(key);
+    CDateIndex* dates = cache_->GetOrCreate(letter, id, symbol.GetSymbol(), sourceId_);
+    CStdIndicatorSet set(dates);
+    CVDBRecHistData row;
+    row.SetTable(table);
+    const bool merge = row.SelectSymbol(nullptr, key);
+    row.StoreBars(&bars, sourceId_, merge, set);
+    counts.retrieved = set.retrieved;
+    counts.changed = set.changed;
+    counts.added = set.added;
+    counts.lastDate = dates ? dates->LastDay() : 0;
+    if (set.GetRowCount() > 0) symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, counts.lastDate);
+    return counts;
+}
+
+std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CString& exchange,
+                                                 const CHistoricBarSet& bars) {
+    std::unique_ptr<R> symbol = FindSymbol(text, L'D', !fixedListMode_);
+    if (!symbol) return 0;
+    if (symbol->Exchange().GetText() != exchange) symbol->Exchange().SetIfDifferent(exchange);
+    StoreBarSet(bars, *symbol, L'D');
+    const bool result = symbol->SetPeriodDates(1, bars.FirstDay, bars.LastDay, 0);
+    symbol->FlagForProcessing(L'D', R::kIdle, false);
+    StoreSymbol(*symbol);
+    index_->CountUpdate(symbol->GetSymbol());
+    return result ? 1 : 0;
+}
+
+bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
+    if (!bars) return false;
+    const auto letter = static_cast<wchar_t>(PeriodLetterOf(bars->Kind));
+    std::unique_ptr<R> symbol = FindSymbol(bars->symbol, letter, false);
+    CString line;
+    if (!symbol) {
+        line.Format(L"%c %s not found?", letter, bars->symbol.GetString());
+        Log(line);
+        return false;
+    }
+    const std::int32_t id = symbol->GetSymbolId();
+    if ((sourceId_ == 1004 && letter == L'W') || (sourceId_ == 1001 && bars->ReloadAll)) {
+        bool found = false;
+        std::unique_ptr<CVDBRecHistData> rows = tables_->LoadRecord(nullptr, letter, id, true, found);
+        if (rows && found) rows->GetTable()->DeleteSelection(rows.get());
+    }
+    StoreCounts counts;
+    if (!bars->ConnectionFailed) {
+        if (!bars->longName.IsEmpty() && symbol->Name().GetText() != bars->longName)
+            symbol->Name().SetIfDifferent(bars->longName);
+        StoreCorporateActions(*bars, *symbol);
+        counts = StoreBarSet(*bars, *symbol, letter);
+    }
+    if (bars->ConnectionFailed) {
+        symbol->FlagForProcessing(letter, R::kIdle, false);
+        symbol->UpdatePeriodLists(*index_, false);
+        symbol->FlagForProcessing(letter, R::kFlagged, false);
+        if (bars->LimitReached) {
+            if (sourceId_ == 1025)
+                line.Format(L"%c %s Update Failed, Limit Reached - Cannot process requests, will try again later",
+                            letter, bars->symbol.GetString());
+            else
+                line.Format(L"%c %s Update Failed, Captcha Required - Cannot process requests, will try again in "
+                            L"10 minutes",
+                            letter, bars->symbol.GetString());
+            pauseUntil_ = jov::historic::LocalNow();
+        } else {
+            line.Format(L"%c %s Update Failed, retry", letter, bars->symbol.GetString());
+        }
+        Log(line);
+    } else {
+        const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay, bars->LastDay,
+                                                         bars->Complete ? 1 : 0);
+        if (infoList_) AddSymbolPeriodRequests(letter, *symbol, false);
+        if (datesChanged && symbol->Long(symbol->GetPeriodIndex(), R::kStoredCount) > 0 && settings_.getLong &&
+            settings_.getLong(kCreateCsvOption) == 1)
+            tables_->ExportCsv(*symbol, dataFolder_, settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
+                               settings_.getLong(kCsvAscendingOption) == 1);
+        line.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
+                    bars->symbol.GetString(), counts.retrieved, counts.changed, counts.added,
+                    DateText(counts.lastDate).GetString());
+        Log(line);
+        const bool guarded = sourceId_ == 1004 || IsNorgate(sourceId_) || bars->ReloadAll;
+        if (counts.retrieved >= 8 && counts.changed >= 5 && !guarded) {
+            Log(L"****Retrieve All Data, too many changes?****");
+            symbol->FlagForProcessing(letter, R::kFlagAll, false);
+        } else {
+            symbol->FlagForProcessing(letter, R::kIdle, false);
+        }
+        StoreSymbol(*symbol);
+        index_->CountUpdate(symbol->GetSymbol());
+        index_->RemoveInProgress(symbol->GetSymbol());
+        return datesChanged;
+    }
+    StoreSymbol(*symbol);
+    index_->CountUpdate(symbol->GetSymbol());
+    index_->RemoveInProgress(symbol->GetSymbol());
+    return false;
+}
+
+// A request over many dates reads their bars in one go.
+void CHistDBManager::PrefetchRowDates(CHistSymbolAnswer& context, const CRequestArray& request) const {
+    std::int32_t low = 0, high = 0, dated = 0;
+    std::vector<std::int32_t> fields;
+    for (long row = 1; request.GetFieldId(row) != -1; ++row) {
+        const std::int32_t fieldId = request.GetFieldId(row);
+        if (std::find(fields.begin(), fields.end(), fieldId) == fields.end()) fields.push_back(fieldId);
+        const std::int32_t date = request.GetRowParam(row);
+        if (date <= 0) continue;
+        low = dated ? std::min(low, date) : date;
+        high = std::max(high, date);
+        ++dated;
+    }
+    if (dated > 1) context.Prefetch(low, high, fields);
+}
+
+void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
+    OpenIfPending();
+    const std::int32_t code = request.GetRequestCode();
+    const CString symbolText = request.GetSymbol();
+    if (code == kRequestCodeUpdateCount) {
+        std::int32_t count = -1;
+        if (fixedListMode_) count = 0;
+        else if (index_ && index_->Contains(symbolText)) count = index_->GetUpdateCount(symbolText);
+        request.SetAnswerInt(1, count);
+        return;
+    }
+    if (symbolText.Left(1) == L"!") {
+        const std::int32_t n = static_cast<std::int32_t>(std::wcstol(symbolText.Mid(1).GetString(), nullptr, 10));
+        R record(sourceId_);
+        record.SetTable(symbols_.get());
+        const bool any = symbols_ && record.SelectAll();
+        for (long row = 1;; ++row) {
+            const std::int32_t fieldId = request.GetFieldId(row);
+            if (fieldId == -1) break;
+            if (fieldId != 10073 && fieldId != 20073 && fieldId != 30073) {
+                request.SetAnswerShort(row, 3);
+                continue;
+            }
+            CFieldAnswer answer;
+            if (any && n > 0 && n <= record.GetSelection()->Count() && record.GoToSelectionItem(n - 1))
+                record.GetValueByFieldId(fieldId, answer);
+            PutFieldAnswer(request, row, answer);
+        }
+        record.UnlockTable();
+        return;
+    }
+    std::unique_ptr<R> symbol = FindSymbolForRequest(request, letter);
+    if (!symbol) return;
+    if (code != kRequestCodeMakeKnown) {
+        const std::int32_t first = request.GetRowParam(1);
+        symbol->IsAvailable(first >= 0 && first <= 999 ? -1 : first);
+        CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog);
+        if (first != 0) PrefetchRowDates(context, request);
+        for (long row = 1;; ++row) {
+            const std::int32_t fieldId = request.GetFieldId(row);
+            if (fieldId == -1) break;
+            bool fetchPending = false;
+            // A refused row keeps the status the symbol record wrote into it.
+            if (!symbol->CheckRequestRow(fieldId, request, row, fetchPending)) continue;
+            const CHistoricalsJOV2SymbolInfoParams params =
+                ReadRowParameters(request, row, IndicatorKindOf(settings_.catalog, fieldId));
+            CFieldAnswer answer;
+            if (first != 0)
+                context.AnswerAtDate(fieldId, symbolText, request.GetRowParam(row), params, answer, false);
+            else
+                context.AnswerUndated(fieldId, symbolText, params, answer);
+            PutFieldAnswer(request, row, answer);
+        }
+    }
+    if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
+}
+
+bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool flagA, bool flagB) {
+    if (!OpenIfPending()) return false;
+    // Registrations of the symbol wait while its answers are renewed.
+    std::lock_guard<std::recursive_mutex> entryLock(info.Lock());
+    const bool allowed = AddingAllowed();
+    wchar_t firstLetter = L'D';
+    for (wchar_t letter : {L'D', L'W', L'M', L'I'}) {
+        if (info.GetPeriodRequest(letter)) {
+            firstLetter = letter;
+            break;
+        }
+    }
+    std::unique_ptr<R> symbol = FindSymbol(info.GetSymbol(), firstLetter, allowed);
+    if (!symbol) {
+        info.SetSymbolStatus(allowed ? 3 : 9);
+        if (!allowed) {
+            CString line;
+            line.Format(L"SYMBOL LIMIT: %s not added", info.GetSymbol().GetString());
+            Log(line);
+        }
+        return false;
+    }
+    info.SetSymbolStatus(-1);
+    bool added = false;
+    for (wchar_t letter : {L'D', L'W', L'M', L'I', L'X'}) {
+        CHistoricalsRequest* periodRequest = info.GetPeriodRequest(letter);
+        if (!periodRequest) continue;
+        const wchar_t periodLetter = letter == L'X' ? L'D' : letter;
+        symbol->SetPeriod(periodLetter);
+        symbol->IsPeriodEnabled(true);
+        cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
+        const std::int32_t date = periodRequest->GetEarliestDate();
+        symbol->IsAvailable(date > 0 && date <= 999 ? -1 : date);
+        if (periodRequest->GetDeepestOffset() < 0) symbol->IsAvailable(periodRequest->GetDeepestOffset());
+        added = periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog) || added;
+    }
+    if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
+    return added;
+}
+
+bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip) {
+    if (skip || !infoList_) return false;
+    CHistoricalsJOV2SymbolInfo* info = infoList_->FindOrAdd(symbol.GetSymbol());
+    std::lock_guard<std::recursive_mutex> entryLock(info->Lock());
+    const wchar_t key = (letter == L'D' || letter == L'W' || letter == L'M' || letter == L'I') ? letter : L'X';
+    bool added = false;
+    const wchar_t saved = symbol.GetPeriodLetter();
+    for (wchar_t l : {key, letter == L'D' ? L'X' : L'\0'}) {
+        if (l == 0) continue;
+        if (CHistoricalsRequest* request = info->GetPeriodRequest(l)) {
+            symbol.SetPeriod(l == L'X' ? L'D' : l);
+            added = request->AnswerFromDatabase(*tables_, symbol, false, false, settings_.catalog) || added;
+        }
+    }
+    if (saved) symbol.SetPeriod(saved);
+    return added;
+}

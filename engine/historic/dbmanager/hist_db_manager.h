@@ -1,0 +1,149 @@
+#pragma once
+// The historic database of one historical source: it names, moves and opens the database
+// files, holds the tables, the symbol index, the per-symbol date indexes and the calculator
+// registry, finds or adds symbols within the source's limit, hands out the next symbol that
+// needs work, stores what a retrieval brings and answers request arrays from the stored data.
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "engine/options/data_folders.h"
+#include "platform/win/cstring.h"
+
+class CCalcRegistry;
+class CFieldCatalog;
+class CHistDataTables;
+class CHistoricBarSet;
+class CHistoricalsJOV2SymbolInfo;
+class CHistSymbolAnswer;
+class CHistSymbolIndex;
+class CHistSymbolInfoList;
+class CRequestArray;
+class CSymbolPeriodCache;
+class CVDBDatabase;
+class CVDBRecHistSymbol;
+class CVDBTableHistData;
+class CVDBTableHistDividends;
+class CVDBTableHistIntraday;
+class CVDBTableHistSplits;
+class CVDBTableHistStatus;
+class CVDBTableSymbols;
+class HistoricSymbolState;
+class IHistGridSink;
+
+// What the manager reads of the options store: the data and legacy folders (string options 22
+// and 23), the long options, and the field catalogue.
+struct CHistDBManagerSettings {
+    jov::options::StringOptionGetter getString;
+    jov::options::LongOptionGetter getLong;
+    const CFieldCatalog* catalog = nullptr;
+    // The code text of a historical source in the options' source list (empty when unlisted).
+    std::function<CString(std::int32_t)> sourceCode;
+};
+
+class CHistDBManager {
+  public:
+    static constexpr std::int32_t kGridsReadyOption = 123;
+    static constexpr std::int32_t kCreateCsvOption = 26;
+    static constexpr std::int32_t kCsvAscendingOption = 33;
+
+    explicit CHistDBManager(CHistDBManagerSettings settings);
+    ~CHistDBManager();
+    CHistDBManager(const CHistDBManager&) = delete;
+    CHistDBManager& operator=(const CHistDBManager&) = delete;
+
+    // Sets the files up, creates the owned objects and opens the database when its file exists.
+    void Init(std::int32_t sourceId);
+    // Opens the database and makes the tables when an open is pending.
+    bool Open();
+    void GetBaseFileName(CString& name) const;
+    static CString BaseFileNameOf(std::int32_t sourceId);
+
+    // The symbol's record with the letter's period made current; null when it is not stored
+    // (and not added). The caller owns it.
+    std::unique_ptr<CVDBRecHistSymbol> FindSymbol(const CString& text, wchar_t letter, bool add);
+    // FindSymbol for the request's header symbol within the source's symbol limit; a failure
+    // writes the header status (9 refused by the limit, 3, or 6/5 in fixed-list mode).
+    std::unique_ptr<CVDBRecHistSymbol> FindSymbolForRequest(CRequestArray& request, wchar_t letter);
+    // One unit of background work: a recalculation done here or a retrieval request handed out.
+    std::unique_ptr<HistoricSymbolState> NextDueSymbol(std::int32_t& symbolNumber);
+    bool RecalculateIndicators(CVDBRecHistSymbol& symbol);
+    std::int32_t RunPendingCalculations();
+    bool ResetStatusRows(const std::list<CString>& keys);
+    std::int32_t FindSymbolForGrid(wchar_t letter, const CString& text);
+    void FillHistoryGrid(wchar_t letter, const CString& text, IHistGridSink& grid);
+    void ListSymbolsInGrid(IHistGridSink& grid, CVDBRecHistSymbol& symbol);
+    void FlagAllForRefresh();
+    // "***" deletes the whole database (refused while retrievals are out); 0 when refused.
+    std::int32_t DeleteSymbols(const std::list<CString>& texts, bool showMessage);
+
+    // Stores a Stockwatch list's daily bars for the symbol (found or added) with its exchange;
+    // 1 when the period's dates changed, 0 when not or when the symbol is not stored.
+    std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange, const CHistoricBarSet& bars);
+    // Stores a retrieval (the bar set is freed in every case); true when the period's dates changed.
+    bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
+    // Answers every row of the request from the database.
+    void AnswerRequest(wchar_t letter, CRequestArray& request);
+    // Turns a symbol's pending requests into data requests; true when any was added.
+    bool QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool flagA, bool flagB);
+    bool AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip);
+
+    void SetFixedListMode(bool fixed) { fixedListMode_ = fixed; }
+    void SetListComplete(bool complete) { listComplete_ = complete; }
+    void SetSymbolInfoList(CHistSymbolInfoList* list) { infoList_ = list; }
+    std::int32_t GetSourceId() const { return sourceId_; }
+    double GetPauseUntil() const { return pauseUntil_; }
+    bool IsOpen() const;
+    CHistSymbolIndex* GetSymbolIndex() const { return index_.get(); }
+    CHistDataTables* GetDataTables() const { return tables_.get(); }
+    CCalcRegistry* GetCalcRegistry() const { return registry_.get(); }
+    CSymbolPeriodCache* GetPeriodCache() const { return cache_.get(); }
+    const CFieldCatalog* GetCatalog() const { return settings_.catalog; }
+
+  private:
+    struct StoreCounts {
+        std::int32_t retrieved = 0;
+        std::int32_t changed = 0;
+        std::int32_t added = 0;
+        std::int32_t lastDate = 0;
+    };
+    // Merges the bars into the letter's table with the indicator columns and records the stored range.
+    StoreCounts StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol, wchar_t letter);
+    bool OpenIfPending();
+    void SetUpFiles();
+    bool KeepsCorporateActions() const;
+    bool AddingAllowed() const;
+    void Log(const CString& text) const;
+    // Stores the record's changes over the stored row and keeps the index's lists in step.
+    void StoreSymbol(CVDBRecHistSymbol& symbol);
+    void StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
+    std::int32_t PeriodLetterOf(std::int32_t periodCode) const;
+    void DeleteOneSymbol(const CString& text);
+    void PrefetchRowDates(CHistSymbolAnswer& context, const CRequestArray& request) const;
+
+    CHistDBManagerSettings settings_;
+    bool openPending_ = false;
+    std::int32_t sourceId_ = 0;
+    CString dataFolder_;
+    std::unique_ptr<CHistSymbolIndex> index_;
+    std::unique_ptr<CHistDataTables> tables_;
+    std::unique_ptr<CSymbolPeriodCache> cache_;
+    std::unique_ptr<CCalcRegistry> registry_;
+    std::recursive_mutex openLock_;
+    std::unique_ptr<CVDBDatabase> database_;
+    std::unique_ptr<CVDBTableSymbols> symbols_;
+    std::unique_ptr<CVDBTableHistData> day_;
+    std::unique_ptr<CVDBTableHistData> week_;
+    std::unique_ptr<CVDBTableHistData> month_;
+    std::unique_ptr<CVDBTableHistDividends> dividends_;
+    std::unique_ptr<CVDBTableHistSplits> splits_;
+    std::unique_ptr<CVDBTableHistIntraday> intraday_;
+    std::unique_ptr<CVDBTableHistStatus> status_;
+    double pauseUntil_ = 0.0;
+    bool fixedListMode_ = false;
+    bool listComplete_ = false;
+    CHistSymbolInfoList* infoList_ = nullptr;
+};

@@ -1,0 +1,342 @@
+#include "engine/historic/dbmanager/hist_symbol_answer.h"
+
+#include <cmath>
+
+#include "common/catalogue/field_catalog.h"
+#include "engine/database/rec_dividends.h"
+#include "engine/database/rec_hist_data.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/database/rec_splits.h"
+#include "engine/database/table_hist_data.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/range_statistic.h"
+
+namespace {
+constexpr std::int16_t kNotAvailable = 3;
+constexpr std::int16_t kNotListed = 5;
+constexpr std::int16_t kNotStoredBar = 205;
+constexpr std::int16_t kNoData = 206;
+
+bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >= low && id <= high; }
+bool IsOneOf(std::int32_t source, std::initializer_list<std::int32_t> sources) {
+    for (std::int32_t s : sources)
+        if (s == source) return true;
+    return false;
+}
+bool IsNorgate(std::int32_t source) { return jov::historic::IsNorgateSource(source); }
+
+// The generic Dividends and Splits tables serve these databases.
+bool KeepsGenericDividends(std::int32_t source) { return source == 1002 || source == 1025 || IsNorgate(source); }
+bool KeepsGenericSplits(std::int32_t source) {
+    return source == 1002 || source == 1025 || source == 1031 || IsNorgate(source);
+}
+
+bool IsSummaryField(std::int32_t id) {
+    return id == 10074 || id == 10116 || id == 10122 || id == 10126 || InRange(id, 70702, 70705) || id == 70708 ||
+           InRange(id, 70766, 70789) || InRange(id, 70846, 70852) || InRange(id, 70875, 70895);
+}
+
+bool IsStatisticsField(std::int32_t id) {
+    static const std::int32_t kRanges[][2] = {
+        {10128, 10128}, {70710, 70714}, {70716, 70717}, {70720, 70721}, {70724, 70726}, {70737, 70738},
+        {70790, 70828}, {70830, 70835}, {70839, 70845}, {70853, 70874}, {70896, 70904}, {100002, 100060},
+        {100500, 100557}};
+    for (const auto& r : kRanges)
+        if (InRange(id, r[0], r[1])) return true;
+    return false;
+}
+
+bool IsNorgateCompanyField(std::int32_t id) {
+    return id == 10074 || InRange(id, 10116, 10123) || InRange(id, 10126, 10128) || id == 10130 ||
+           InRange(id, 10132, 10139) || id == 20074 || id == 20116 || id == 30074 || id == 30116 || id == 70704 ||
+           id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
+}
+
+bool IsIndexField(std::int32_t id) { return id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154; }
+
+// Statement and fundamentals ids with the sources whose databases keep them.
+struct FundamentalsRange {
+    std::int32_t low;
+    std::int32_t high;
+    bool eodhd;
+    bool fmp;
+};
+const FundamentalsRange kFundamentals[] = {
+    {70400, 70488, true, true},   {71400, 71488, true, true},   {70200, 70216, true, true},
+    {70501, 70554, true, true},   {71501, 71554, true, true},   {70601, 70658, true, true},
+    {71601, 71658, true, true},   {71200, 71214, true, false},  {71220, 71245, true, false},
+    {72100, 72122, false, true},  {72200, 72207, false, true},  {100000, 100060, false, true},
+    {200000, 200060, false, true}, {100500, 100557, false, true}, {200500, 200557, false, true},
+    {101000, 101029, false, true}, {201000, 201029, false, true}, {101500, 101542, false, true},
+    {201500, 201542, false, true}, {102000, 102033, false, true}, {202000, 202033, false, true},
+    {102500, 102537, false, true}, {202500, 202537, false, true}, {70150, 70154, true, false},
+    {70160, 70163, true, true},   {72000, 72014, true, true}};
+
+const FundamentalsRange* FundamentalsOf(std::int32_t id) {
+    for (const FundamentalsRange& r : kFundamentals)
+        if (InRange(id, r.low, r.high)) return &r;
+    return nullptr;
+}
+
+// A record slot is filled at its first use and kept, found or not; empty without its table.
+template <class Record, class Table>
+Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::int32_t symbolId) {
+    if (!made) {
+        made = true;
+        bool found = false;
+        if (table) {
+            slot = Record::CreateForSymbol(table, symbolId, found);
+            slot->UnlockTable();
+        }
+    }
+    return slot.get();
+}
+
+bool IsOptionField(std::int32_t id) {
+    return InRange(id, 70020, 70099) || id == 70170 || id == 70171;
+}
+}  // namespace
+
+CHistSymbolAnswer::CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
+                                     const CFieldCatalog* catalog)
+    : tables_(tables),
+      symbol_(symbol),
+      catalog_(catalog),
+      sourceId_(tables.GetSourceId()),
+      letter_(letter == L'X' ? L'D' : letter) {
+    if (letter_ != L'I') {
+        bool found = false;
+        row_ = tables_.LoadRecord(nullptr, letter_, symbol_.GetSymbolId(), false, found);
+        if (row_) row_->UnlockTable();
+    }
+}
+
+CHistSymbolAnswer::~CHistSymbolAnswer() = default;
+
+bool CHistSymbolAnswer::IsRangeOrIndicator(std::int32_t fieldId) const {
+    if (catalog_) return catalog_->IsRangeField(fieldId);
+    return CRangeStatistic::IsRangeStatistic(fieldId);
+}
+
+bool CHistSymbolAnswer::NotFound(CFieldAnswer& answer) {
+    const bool changed = answer.text != CString() || answer.isText;
+    answer.text.Empty();
+    return answer.SetNumber(0.0, kNotListed) || changed;
+}
+
+std::int32_t CHistSymbolAnswer::PeriodResult() const {
+    const int p = symbol_.GetPeriodIndex() < 0 ? 0 : symbol_.GetPeriodIndex();
+    return symbol_.Long(p, CVDBRecHistSymbol::kResult);
+}
+
+void CHistSymbolAnswer::Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds) {
+    if (!row_) return;
+    // The columns each field reads, found by asking the field's value of a recording row.
+    std::vector<std::int32_t> columns;
+    for (std::int32_t fieldId : fieldIds) {
+        bool notServed = false;
+        hist_columns::HistFieldValue(
+            fieldId,
+            [&](std::int32_t column) {
+                columns.push_back(column);
+                return 0.0;
+            },
+            notServed);
+    }
+    tables_.ReadBlock(letter_, symbol_.GetSymbolId(), first, last, columns, block_);
+}
+
+void CHistSymbolAnswer::ResetForDate() {
+    rowLoaded_ = rowFound_ = false;
+    blockRow_ = -1;
+    splitsPositioned_ = splitsFound_ = false;
+    dividendsPositioned_ = dividendsFound_ = false;
+}
+
+CVDBRecDividends* CHistSymbolAnswer::Dividends() {
+    return MakeOnce(dividends_, dividendsMade_, tables_.GetDividendsTable(), symbol_.GetSymbolId());
+}
+
+CVDBRecSplits* CHistSymbolAnswer::Splits() {
+    return MakeOnce(splits_, splitsMade_, tables_.GetSplitsTable(), symbol_.GetSymbolId());
+}
+
+bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbolText,
+                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+    if (IsRangeOrIndicator(fieldId)) {
+        if (!row_) return answer.SetNumber(0.0, kNotAvailable);
+        std::int16_t status = 0;
+        row_->LockTable();
+        const double value = tables_.GetRangeValue(symbolText, fieldId, IndicatorKindOf(catalog_, fieldId),
+                                                   params.date, params.p, status, *row_);
+        row_->UnlockTable();
+        rowLoaded_ = false;
+        return answer.SetNumber(status ? 0.0 : value, status);
+    }
+    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId)) {
+        // The Norgate master table belongs to the Norgate updater's database, not to this one.
+        return answer.SetNumber(0.0, 11);
+    }
+    if (IsSummaryField(fieldId)) {
+        if (IsOneOf(sourceId_, {1001, 1002, 1028})) {
+            if (fieldId == 10074 || fieldId == 10116) return symbol_.GetValueByFieldId(fieldId, answer);
+            return false;
+        }
+        if (IsOneOf(sourceId_, {1031, 1037})) return PeriodResult() == 2 ? NotFound(answer) : false;
+        return NotFound(answer);
+    }
+    if (IsStatisticsField(fieldId)) {
+        if (IsOneOf(sourceId_, {1031, 1037})) return PeriodResult() == 2 ? NotFound(answer) : false;
+        return NotFound(answer);
+    }
+    if (sourceId_ == 1031 && IsIndexField(fieldId)) return answer.SetNumber(0.0, kNotAvailable);
+    if (InRange(fieldId, 70200, 70216)) return answer.SetNumber(0.0, kNotAvailable);
+    const std::int32_t suffix = fieldId % 10000;
+    if (fieldId >= 10000 && fieldId < 40000) {
+        if (suffix == 73) return symbolText.Left(1) == L"!" ? false : symbol_.GetValueByFieldId(fieldId, answer);
+        if ((suffix >= 23 && suffix <= 25) || (fieldId >= 20000 && (suffix == 74 || suffix == 116))) {
+            symbol_.IsAvailable(-1);  // the depth of one bar is wanted
+            return symbol_.GetValueByFieldId(fieldId, answer);
+        }
+        if (suffix == 75) return false;  // the symbol count comes from the historic thread
+    }
+    return answer.SetNumber(0.0, kNotAvailable);
+}
+
+bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                     const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
+                                     bool retryOnly) {
+    if (date != currentDate_) {
+        ResetForDate();
+        currentDate_ = date;
+    }
+    if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011))
+        return DividendsAtDate(fieldId, date, params, answer);
+    if (InRange(fieldId, 70100, 70106) && fieldId != 70103) return SplitsAtDate(fieldId, date, answer);
+    if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
+        const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
+        // The statement records of these databases fill their slots; until then nothing is written.
+        return kept ? false : answer.SetNumber(0.0, kNotAvailable);
+    }
+    if (IsOptionField(fieldId)) {
+        if (!IsOneOf(sourceId_, {1002, 1028, 1031})) return answer.SetNumber(0.0, kNotAvailable);
+        // Without an option-date record the date cannot be found: strikes and chains are 3.
+        const bool dateField = InRange(fieldId, 70020, 70024) || InRange(fieldId, 70074, 70079) ||
+                               InRange(fieldId, 70096, 70099) || fieldId == 70170 || fieldId == 70171;
+        return dateField ? false : answer.SetNumber(0.0, kNotAvailable);
+    }
+    return HistoryAtDate(fieldId, symbolText, date, params, answer, retryOnly);
+}
+
+bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,
+                                        const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+    if (!KeepsGenericDividends(sourceId_)) return false;
+    CVDBRecDividends* record = Dividends();
+    if (!record) return false;
+    CVDBTableHistDividends* table = tables_.GetDividendsTable();
+    if (fieldId == 10155 || fieldId == 10158) {
+        std::int16_t status = 0;
+        record->LockTable();
+        const double total = tables_.TotalDividends(fieldId, date, params.p[0], status, *record);
+        record->UnlockTable();
+        dividendsPositioned_ = false;
+        return answer.SetNumber(status ? 0.0 : total, status);
+    }
+    return ActionAtDate(*record, *table, fieldId, 70007, 70008, date, dividendsPositioned_, dividendsFound_, answer);
+}
+
+bool CHistSymbolAnswer::SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {
+    if (!KeepsGenericSplits(sourceId_)) return false;
+    CVDBRecSplits* record = Splits();
+    if (!record) return false;
+    return ActionAtDate(*record, *tables_.GetSplitsTable(), fieldId, 70105, 70106, date, splitsPositioned_,
+                        splitsFound_, answer);
+}
+
+bool CHistSymbolAnswer::ActionAtDate(CVDBRecCorporateAction& record, CVDBTableCorporateActions& table,
+                                     std::int32_t fieldId, std::int32_t indexField, std::int32_t validField,
+                                     std::int32_t date, bool& positioned, bool& found, CFieldAnswer& answer) {
+    if (fieldId == indexField) {
+        const std::int32_t index = table.GetDateIndex(symbol_.GetSymbolId(), date);
+        return index < 0 ? answer.SetNumber(index, 0) : answer.SetNumber(0.0, kNotStoredBar);
+    }
+    if (fieldId == validField) {
+        std::int32_t valid = 0;
+        const bool ok = record.GetValidDateOrNext(date, valid);
+        record.UnlockTable();
+        return ok ? answer.SetNumber(valid, 0) : answer.SetNumber(0.0, kNoData);
+    }
+    // Positioned once per date on the row of that date.
+    if (!positioned) {
+        positioned = true;
+        found = record.GoToDate(date) && (date < 0 || record.GetDate() == date);
+        record.UnlockTable();
+    }
+    return found ? record.GetValueByFieldId(fieldId, answer) : answer.SetNumber(0.0, kNoData);
+}
+
+bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
+                                      bool retryOnly) {
+    const std::int32_t readiness = symbol_.GetAvailabilityStatus(date);
+    if (readiness != 0) {
+        lastSymbolStatus_ = readiness;
+        return answer.SetNumber(0.0, static_cast<std::int16_t>(readiness));
+    }
+    const std::int32_t suffix = fieldId % 10000;
+    const bool ofPeriod = fieldId >= 10000 && fieldId < 40000;
+    if (ofPeriod && suffix == 12) {
+        if (!row_ || date < 1) return answer.SetNumber(0.0, kNotStoredBar);
+        CVDBTableHistData* table = tables_.GetTableOfLetter(letter_);
+        row_->LockTable();
+        const std::int32_t offset = table ? table->GetDateIndex(date, row_->GetPeriodKey()) : 0;
+        row_->UnlockTable();
+        return answer.SetNumber(offset, 0);
+    }
+    if (fieldId == 10107) {
+        std::int32_t found = 0;
+        if (!row_) return answer.SetNumber(0.0, kNotStoredBar);
+        row_->LockTable();
+        const bool ok = row_->ResolveDate(date, found);
+        row_->UnlockTable();
+        return ok ? answer.SetNumber(found, 0) : answer.SetNumber(0.0, kNotStoredBar);
+    }
+    if (letter_ == L'I' || !row_) return false;
+    if (retryOnly && answer.status != 6 && answer.status != 7 && answer.status != 11 && answer.status != 207)
+        return false;
+    if (!rowLoaded_) {
+        const int p = symbol_.GetPeriodIndex() < 0 ? 0 : symbol_.GetPeriodIndex();
+        const double updated = symbol_.GetPeriodUpdateTime(p);
+        if (date > 0 && date > symbol_.Long(p, CVDBRecHistSymbol::kLastDate) && date < std::floor(updated))
+            return answer.SetNumber(0.0, kNoData);  // the last update already covered that day
+        rowLoaded_ = true;
+        blockRow_ = date > 0 ? block_.RowOnOrBefore(date) : -1;
+        rowFound_ = blockRow_ >= 0 || row_->GoToDate(date);
+    }
+    if (!rowFound_) {
+        lastSymbolStatus_ = kNoData;
+        return false;
+    }
+    if (IsRangeOrIndicator(fieldId)) {
+        if (blockRow_ >= 0 && !row_->GoToDate(date)) return false;
+        std::int32_t start = row_->GetRawDate();
+        if (letter_ == L'D' && date > 0) row_->ResolveDate(date, start);
+        if (date < 0) start = date;
+        std::int16_t status = 0;
+        row_->LockTable();
+        const double value = tables_.GetRangeValue(symbolText, fieldId, IndicatorKindOf(catalog_, fieldId), start,
+                                                   params.p, status, *row_);
+        row_->UnlockTable();
+        rowLoaded_ = false;
+        blockRow_ = -1;
+        return answer.SetNumber(status ? 0.0 : value, status);
+    }
+    bool notServed = false;
+    const double value =
+        blockRow_ >= 0
+            ? hist_columns::HistFieldValue(
+                  fieldId, [&](std::int32_t column) { return block_.Value(blockRow_, column); }, notServed)
+            : row_->GetValueByFieldId(fieldId, notServed);
+    return notServed ? answer.SetNumber(0.0, kNotAvailable) : answer.SetNumber(value, 0);
+}

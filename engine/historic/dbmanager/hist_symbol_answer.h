@@ -1,0 +1,82 @@
+#pragma once
+// The answers of one symbol, source database and period: every historical field of a request
+// row is answered from the stored records, either undated (latest values, company data) or at
+// a date or bar offset. The context loads each record at its first use and keeps it for the
+// rest of the pass; records that this database does not hold leave their slot empty, and the
+// field then gets the answer of a record that cannot be made.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/database/field_answer.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_request_params.h"
+#include "platform/win/cstring.h"
+
+class CFieldCatalog;
+class CVDBRecCorporateAction;
+class CVDBRecDividends;
+class CVDBRecHistData;
+class CVDBRecHistSymbol;
+class CVDBRecSplits;
+class CVDBTableCorporateActions;
+
+class CHistSymbolAnswer {
+  public:
+    CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
+                      const CFieldCatalog* catalog);
+    ~CHistSymbolAnswer();
+    CHistSymbolAnswer(const CHistSymbolAnswer&) = delete;
+    CHistSymbolAnswer& operator=(const CHistSymbolAnswer&) = delete;
+
+    // True when the answer changed.
+    bool AnswerUndated(std::int32_t fieldId, const CString& symbolText, const CHistoricalsJOV2SymbolInfoParams& params,
+                       CFieldAnswer& answer);
+    bool AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    // Reads the bars dated from first to last at once, with the columns the fields read, for
+    // answering many dates of them.
+    void Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds);
+    // Drops every position, so each dated lookup seeks again.
+    void ResetForDate();
+
+    std::int32_t GetLastSymbolStatus() const { return lastSymbolStatus_; }
+
+  private:
+    bool IsRangeOrIndicator(std::int32_t fieldId) const;
+    bool NotFound(CFieldAnswer& answer);
+    bool DividendsAtDate(std::int32_t fieldId, std::int32_t date, const CHistoricalsJOV2SymbolInfoParams& params,
+                         CFieldAnswer& answer);
+    bool SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    // The date index, the valid date or next and the row's fields, alike for dividends and splits.
+    bool ActionAtDate(CVDBRecCorporateAction& record, CVDBTableCorporateActions& table, std::int32_t fieldId,
+                      std::int32_t indexField, std::int32_t validField, std::int32_t date, bool& positioned,
+                      bool& found, CFieldAnswer& answer);
+    bool HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    std::int32_t PeriodResult() const;
+    CVDBRecDividends* Dividends();
+    CVDBRecSplits* Splits();
+
+    CHistDataTables& tables_;
+    CVDBRecHistSymbol& symbol_;
+    const CFieldCatalog* catalog_;
+    std::int32_t sourceId_;
+    wchar_t letter_;
+    std::int32_t currentDate_ = 0;
+    std::int32_t lastSymbolStatus_ = -1;
+    std::unique_ptr<CVDBRecHistData> row_;
+    std::unique_ptr<CVDBRecDividends> dividends_;
+    std::unique_ptr<CVDBRecSplits> splits_;
+    bool dividendsMade_ = false;
+    bool splitsMade_ = false;
+    bool rowLoaded_ = false;
+    bool rowFound_ = false;
+    CHistBarBlock block_;
+    int blockRow_ = -1;
+    bool splitsPositioned_ = false;
+    bool splitsFound_ = false;
+    bool dividendsPositioned_ = false;
+    bool dividendsFound_ = false;
+};

@@ -1,0 +1,117 @@
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+
+#include <algorithm>
+
+#include "common/client/request_array.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/dbmanager/historicals_request.h"
+#include "engine/quotes/symbol_forms.h"
+
+CHistSymbolInfoList::CHistSymbolInfoList(std::int32_t sourceId, const CFieldCatalog* catalog)
+    : sourceId_(sourceId), catalog_(catalog) {}
+
+CHistSymbolInfoList::~CHistSymbolInfoList() { Remove(L"***"); }
+
+CHistoricalsJOV2SymbolInfo* CHistSymbolInfoList::FindOrAdd(const CString& symbol) {
+    std::lock_guard<std::mutex> lock(mapLock_);
+    Entry& slot = map_[symbol];
+    if (!slot) slot = std::make_shared<CHistoricalsJOV2SymbolInfo>(symbol, this, sourceId_);
+    return slot.get();
+}
+
+void CHistSymbolInfoList::AddFromRequest(wchar_t letter, CRequestArray& request) {
+    CString symbol = request.GetSymbol();
+    if (sourceId_ == 1031) symbol = AddUSExchangeSuffix(symbol);
+    if (sourceId_ == 1004) symbol = SplitContractText(symbol).Symbol;
+    CHistoricalsJOV2SymbolInfo* entry = FindOrAdd(symbol);
+    if (entry->RegisterRequest(letter, request, catalog_)) AddUnique(entry);
+}
+
+CHistSymbolInfoList::Entry CHistSymbolInfoList::FindEntry(CHistoricalsJOV2SymbolInfo* entry) const {
+    std::lock_guard<std::mutex> lock(mapLock_);
+    for (const auto& [text, held] : map_)
+        if (held.get() == entry) return held;
+    return nullptr;
+}
+
+void CHistSymbolInfoList::AddUnique(CHistoricalsJOV2SymbolInfo* entry) {
+    Entry held = FindEntry(entry);
+    if (!held) return;
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    if (std::find(pending_.begin(), pending_.end(), held) == pending_.end()) pending_.push_back(held);
+}
+
+void CHistSymbolInfoList::AddIntradayUnique(CHistoricalsJOV2SymbolInfo* entry) {
+    Entry held = FindEntry(entry);
+    if (!held) return;
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    if (std::find(intraday_.begin(), intraday_.end(), held) == intraday_.end()) intraday_.push_back(held);
+}
+
+bool CHistSymbolInfoList::RequeueAll() {
+    {
+        std::lock_guard<std::mutex> mapLock(mapLock_);
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        for (const auto& [text, entry] : map_)
+            if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end()) pending_.push_back(entry);
+    }
+    return ProcessPending(false, true);
+}
+
+CHistSymbolInfoList::Entry CHistSymbolInfoList::TakeHead(std::deque<Entry>& queue) {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    if (queue.empty()) return nullptr;
+    Entry head = queue.front();
+    queue.pop_front();
+    return head;
+}
+
+bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
+    if (!manager_) return false;
+    bool any = false;
+    // The lock is released before each entry is processed, so processing may queue more.
+    while (Entry entry = TakeHead(pending_)) {
+        any = manager_->QueueSymbolRequests(*entry, flagA, flagB) || any;
+    }
+    while (Entry entry = TakeHead(intraday_)) {
+        any = manager_->QueueSymbolRequests(*entry, false, true) || any;
+    }
+    return any;
+}
+
+void CHistSymbolInfoList::NotifyAll() {
+    std::lock_guard<std::mutex> lock(mapLock_);
+    for (const auto& [text, entry] : map_) entry->TouchAllPeriods();
+}
+
+void CHistSymbolInfoList::Unqueue(std::deque<Entry>& queue, const CHistoricalsJOV2SymbolInfo* entry) {
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Entry& e) { return e.get() == entry; }),
+                queue.end());
+}
+
+void CHistSymbolInfoList::Remove(const CString& symbol) {
+    std::lock_guard<std::mutex> mapLock(mapLock_);
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    if (symbol == L"***") {
+        pending_.clear();
+        intraday_.clear();
+        map_.clear();
+        return;
+    }
+    const auto found = map_.find(symbol);
+    if (found == map_.end()) return;
+    // Off both queues first: a queued entry must never be processed after its removal.
+    Unqueue(pending_, found->second.get());
+    Unqueue(intraday_, found->second.get());
+    map_.erase(found);
+}
+
+size_t CHistSymbolInfoList::Count() const {
+    std::lock_guard<std::mutex> lock(mapLock_);
+    return map_.size();
+}
+
+size_t CHistSymbolInfoList::PendingCount() const {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    return pending_.size();
+}

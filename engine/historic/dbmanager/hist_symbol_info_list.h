@@ -1,0 +1,60 @@
+#pragma once
+// The symbols of one source with placed historical requests: their bookkeeping by symbol text
+// and two queues of symbols whose requests must still be answered from the database (every
+// period, and intraday). Entries are shared with the queues, so removing a symbol never leaves
+// a queue pointing at a deleted entry.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/win/cstring.h"
+
+class CFieldCatalog;
+class CHistDBManager;
+class CHistoricalsJOV2SymbolInfo;
+class CRequestArray;
+
+class CHistSymbolInfoList {
+  public:
+    explicit CHistSymbolInfoList(std::int32_t sourceId, const CFieldCatalog* catalog = nullptr);
+    ~CHistSymbolInfoList();
+
+    void SetManager(CHistDBManager* manager) { manager_ = manager; }
+
+    // The symbol's entry, created when missing (never null).
+    CHistoricalsJOV2SymbolInfo* FindOrAdd(const CString& symbol);
+    // Registers the request with its symbol's entry and queues the entry when new work arose.
+    void AddFromRequest(wchar_t letter, CRequestArray& request);
+    // Appends the entry to the pending queue unless it is in it.
+    void AddUnique(CHistoricalsJOV2SymbolInfo* entry);
+    void AddIntradayUnique(CHistoricalsJOV2SymbolInfo* entry);
+    // Queues every entry, then processes the queues.
+    bool RequeueAll();
+    // Drains both queues through the manager; true when any symbol got a new answer.
+    bool ProcessPending(bool flagA, bool flagB);
+    // Raises every entry's pass counters.
+    void NotifyAll();
+    // "***" removes every entry; any other text that symbol's entry.
+    void Remove(const CString& symbol);
+
+    size_t Count() const;
+    size_t PendingCount() const;
+
+  private:
+    using Entry = std::shared_ptr<CHistoricalsJOV2SymbolInfo>;
+    Entry FindEntry(CHistoricalsJOV2SymbolInfo* entry) const;
+    static void Unqueue(std::deque<Entry>& queue, const CHistoricalsJOV2SymbolInfo* entry);
+    Entry TakeHead(std::deque<Entry>& queue);
+
+    std::int32_t sourceId_;
+    const CFieldCatalog* catalog_;
+    mutable std::mutex mapLock_;
+    std::map<CString, Entry> map_;
+    mutable std::mutex pendingLock_;
+    std::deque<Entry> pending_;
+    std::deque<Entry> intraday_;
+    CHistDBManager* manager_ = nullptr;
+};

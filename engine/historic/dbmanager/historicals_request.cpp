@@ -1,0 +1,234 @@
+#include "engine/historic/dbmanager/historicals_request.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include "common/client/request_array.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/quotes/symbol_forms.h"
+
+namespace {
+constexpr std::int32_t kRequestCodePassCounters = 2003;
+
+bool IsTextParameterField(std::int32_t fieldId) { return fieldId == 10139 || fieldId == 10153 || fieldId == 10154; }
+
+bool IsRetryStatus(std::int16_t status) { return status == 6 || status == 7 || status == 11 || status == 207; }
+
+
+// The row's date cell: a long, else 0.
+std::int32_t RowDate(const CRequestArray& request, long row) {
+    return request.GetCellType(2, row) == VT_I4 ? request.GetRowParam(row) : 0;
+}
+}  // namespace
+
+// ---- CHistoricalsParamStore ----
+
+CHistoricalsParamStore::CHistoricalsParamStore() { sets_.emplace_back(); }
+
+std::int32_t CHistoricalsParamStore::FindOrAdd(const CHistoricalsJOV2SymbolInfoParams& params) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& set : sets_)
+        if (set.SameAs(params)) return set.index;
+    sets_.push_back(params);
+    sets_.back().index = static_cast<std::int32_t>(sets_.size() - 1);
+    return sets_.back().index;
+}
+
+bool CHistoricalsParamStore::At(std::int32_t index, CHistoricalsJOV2SymbolInfoParams& params) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index < 0 || index >= static_cast<std::int32_t>(sets_.size())) return false;
+    params = sets_[static_cast<size_t>(index)];
+    return true;
+}
+
+std::int32_t CHistoricalsParamStore::Count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<std::int32_t>(sets_.size());
+}
+
+// ---- CHistoricalsJOV2SymbolInfoPerPeriod ----
+
+CHistoricalsJOV2SymbolInfoPerPeriod::CHistoricalsJOV2SymbolInfoPerPeriod(std::int32_t date, CHistoricalsRequest& owner)
+    : date_(date), owner_(owner) {}
+
+bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& request, const CFieldCatalog* catalog) {
+    const std::int32_t fieldId = request.GetFieldId(row);
+    CHistoricalsJOV2SymbolInfoParams params;
+    if (IsTextParameterField(fieldId)) {
+        params.isText = true;
+        params.text = request.GetCellText(2, row);
+        params.p[0] = request.GetCellInt(row, 3);
+    } else {
+        params.date = RowDate(request, row);
+        const std::int32_t cells[5] = {request.GetCellInt(row, 3), request.GetCellInt(row, 4),
+                                       request.GetCellInt(row, 5), request.GetCellInt(row, 6),
+                                       request.GetCellInt(row, 7)};
+        NormaliseParameters(IndicatorKindOf(catalog, fieldId), cells, params.p);
+    }
+    const std::int32_t index = owner_.Params().FindOrAdd(params);
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fieldId)) << 32) |
+                              static_cast<std::uint32_t>(index);
+    const auto [at, created] = answers_.try_emplace(key);
+    PutFieldAnswer(request, row, at->second);
+    return created;
+}
+
+bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, bool statusFilter, bool retryOnly) {
+    CHistoricalsJOV2SymbolInfo& info = owner_.Owner();
+    CString symbol = info.GetSymbol();
+    if (info.GetSourceId() == 1031) symbol = AddUSExchangeSuffix(symbol);
+    if (info.GetSourceId() == 1004) symbol = SplitContractText(symbol).Symbol;
+    bool changed = false;
+    for (auto& [key, answer] : answers_) {
+        if (statusFilter && !IsRetryStatus(answer.status)) continue;
+        const auto fieldId = static_cast<std::int32_t>(key >> 32);
+        CHistoricalsJOV2SymbolInfoParams params;
+        owner_.Params().At(static_cast<std::int32_t>(key & 0xFFFFFFFF), params);
+        if (date_ != 0)
+            changed = context.AnswerAtDate(fieldId, symbol, date_, params, answer, retryOnly) || changed;
+        else if (owner_.GetLetter() != L'I')
+            changed = context.AnswerUndated(fieldId, symbol, params, answer) || changed;
+    }
+    return changed;
+}
+
+void CHistoricalsJOV2SymbolInfoPerPeriod::CollectFieldIds(std::vector<std::int32_t>& fieldIds) const {
+    for (const auto& [key, answer] : answers_) {
+        const auto fieldId = static_cast<std::int32_t>(key >> 32);
+        if (std::find(fieldIds.begin(), fieldIds.end(), fieldId) == fieldIds.end()) fieldIds.push_back(fieldId);
+    }
+}
+
+// ---- CHistoricalsRequest ----
+
+CHistoricalsRequest::CHistoricalsRequest(CHistoricalsJOV2SymbolInfo& owner, wchar_t letter)
+    : owner_(owner), letter_(letter) {}
+
+std::int32_t CHistoricalsRequest::DateKeyOf(std::int32_t date) const {
+    if (date <= 0) return date;
+    if (letter_ == L'W') return date - ((date - 2) % 7 + 7) % 7;  // day 2 (1900-01-01) was a Monday
+    if (letter_ == L'M') {
+        const std::chrono::sys_days epoch = std::chrono::sys_days(std::chrono::year(1899) / 12 / 30);
+        const std::chrono::year_month_day ymd(epoch + std::chrono::days(date));
+        const std::chrono::sys_days first = std::chrono::sys_days(ymd.year() / ymd.month() / 1);
+        return static_cast<std::int32_t>((first - epoch).count());
+    }
+    return date;
+}
+
+void CHistoricalsRequest::NoteDepth(std::int32_t dateOrOffset) {
+    if (dateOrOffset > 0) {
+        if (earliestDate_ == 0 || dateOrOffset < earliestDate_) earliestDate_ = dateOrOffset;
+    } else if (deepestOffset_ == 0 || dateOrOffset < deepestOffset_) {
+        deepestOffset_ = dateOrOffset;
+    }
+}
+
+CHistoricalsJOV2SymbolInfoPerPeriod& CHistoricalsRequest::GetDateEntry(std::int32_t date, bool& created) {
+    auto& slot = entries_[date];
+    created = !slot;
+    if (created) {
+        slot = std::make_unique<CHistoricalsJOV2SymbolInfoPerPeriod>(date, *this);
+        if (date != 0) NoteDepth(date);
+    }
+    return *slot;
+}
+
+bool CHistoricalsRequest::RegisterRows(CRequestArray& request, const CFieldCatalog* catalog) {
+    bool news = false;
+    std::int32_t previousDate = RowDate(request, 1);
+    bool created = false;
+    CHistoricalsJOV2SymbolInfoPerPeriod* entry = &GetDateEntry(DateKeyOf(previousDate), created);
+    news = created;
+    const wchar_t depthLetter = letter_ == L'X' ? L'D' : letter_;
+    for (long row = 1; request.GetFieldId(row) != -1; ++row) {
+        const std::int32_t date = RowDate(request, row);
+        if (date != previousDate) {
+            previousDate = date;
+            entry = &GetDateEntry(DateKeyOf(date), created);
+            news = news || created;
+        }
+        if (!entry->RegisterRow(row, request, catalog)) continue;
+        news = true;
+        NoteDepth(jov::historic::RequiredHistory(request.GetFieldId(row), depthLetter, date,
+                                                 request.GetCellInt(row, 3), request.GetCellInt(row, 4),
+                                                 request.GetCellInt(row, 5), request.GetCellInt(row, 6)));
+    }
+    return news;
+}
+
+bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol, bool statusFilter,
+                                             bool retryOnly, const CFieldCatalog* catalog) {
+    if (letter_ == L'X' || letter_ == L'D') owner_.SetDailyKey(symbol.GetPeriodKey(L'D'));
+    CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog);
+    // The dated entries are ordered: their bars are read in one go.
+    const auto firstDated = entries_.upper_bound(0);
+    if (firstDated != entries_.end() && std::next(firstDated) != entries_.end())
+    {
+        std::vector<std::int32_t> fieldIds;
+        for (auto it = firstDated; it != entries_.end(); ++it) it->second->CollectFieldIds(fieldIds);
+        context.Prefetch(firstDated->first, entries_.rbegin()->first, fieldIds);
+    }
+    bool changed = false;
+    for (auto& [date, entry] : entries_) changed = entry->AnswerAll(context, statusFilter, retryOnly) || changed;
+    if (changed) ++passCounter_;
+    return changed;
+}
+
+// ---- CHistoricalsJOV2SymbolInfo ----
+
+CHistoricalsJOV2SymbolInfo::CHistoricalsJOV2SymbolInfo(const CString& symbol, CHistSymbolInfoList* list,
+                                                       std::int32_t sourceId)
+    : symbol_(symbol), sourceId_(sourceId), list_(list) {}
+
+int CHistoricalsJOV2SymbolInfo::SlotOf(wchar_t letter) {
+    switch (letter) {
+        case L'D': return 0;
+        case L'W': return 1;
+        case L'M': return 2;
+        case L'I': return 3;
+        default: return 4;
+    }
+}
+
+CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetPeriodRequest(wchar_t letter) const {
+    return requests_[SlotOf(letter)].get();
+}
+
+CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetOrCreatePeriodRequest(wchar_t letter, bool firstRowHasDate) {
+    // Daily requests without a date share the undated request with every other letter.
+    const wchar_t key = (letter == L'D' && !firstRowHasDate) ? L'X' : letter;
+    auto& slot = requests_[SlotOf(key)];
+    if (!slot) slot = std::make_unique<CHistoricalsRequest>(*this, SlotOf(key) == 4 ? L'X' : key);
+    return slot.get();
+}
+
+bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& request,
+                                                 const CFieldCatalog* catalog) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (request.GetRequestCode() == kRequestCodePassCounters) {
+        int cell = 1;
+        for (int slot : {0, 1, 2, 4, 3})
+            request.SetCellInt(cell++, 1, requests_[slot] ? requests_[slot]->GetPassCounter() : 0);
+        return false;
+    }
+    lastRequestTime_ = jov::historic::LocalNow();
+    ++requestCount_;
+    if (symbolStatus_ != -1) {
+        request.SetStatus(static_cast<SHORT>(symbolStatus_));
+        return false;
+    }
+    CHistoricalsRequest* periodRequest = GetOrCreatePeriodRequest(letter, RowDate(request, 1) != 0);
+    if (!periodRequest->RegisterRows(request, catalog)) return false;
+    needsProcessing_ = true;
+    return true;
+}
+
+void CHistoricalsJOV2SymbolInfo::TouchAllPeriods() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (auto& request : requests_)
+        if (request) request->RaisePassCounter();
+}

@@ -1,0 +1,352 @@
+// The historic database manager of a source, driven as the historic processing drives it:
+// requests answered from the database, the next work handed out, retrievals stored, the symbol
+// limit, the retrieval pause and deletions.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/database/symbol_period_cache.h"
+#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/historic/dbmanager/calc_registry.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "platform/com/ole_types.h"
+#include "platform/win/message_box.h"
+
+namespace jov::historic::test {
+namespace {
+
+using R = CVDBRecHistSymbol;
+constexpr std::int32_t kClose = 10000;
+constexpr std::int32_t kMarch1st2024 = 45352;
+
+TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) {
+    auto manager = MakeManager(1001);
+    auto request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_I2);
+    EXPECT_EQ(request->GetCellInt(1, 1), 205);
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(ibm->GetSymbolId(), 1000001);
+    EXPECT_EQ(ibm->State(0), R::kPriority);
+
+    std::int32_t number = 0;
+    auto work = manager->NextDueSymbol(number);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->symbol, CString(L"IBM"));
+    EXPECT_EQ(work->period, L'D');
+    EXPECT_TRUE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
+
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {101.5, 102.5, 103.25}));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"D IBM Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 1)
+        << LogOf(1001).ToUtf8();
+    EXPECT_FALSE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
+
+    request = Request(L"IBM", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetCellType(1, 1), VT_R8);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 103.25);
+
+    ibm.reset();  // a record never outlives its database
+    manager.reset();
+    auto reopened = MakeManager(1001);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*reopened, L"IBM", kClose, kMarch1st2024 - 1), 102.5);
+    EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
+}
+
+TEST_F(ManagerTest, ManyChangedBarsAskForEverythingAgain) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::vector<double> closes(10, 100.0);
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, closes));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"too many changes"), 0);
+    for (int i = 0; i < 6; ++i) closes[static_cast<size_t>(i)] += 1.0;
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, closes));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"****Retrieve All Data, too many changes?****"), 1) << LogOf(1001).ToUtf8();
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false)->State(0), R::kFlagAll);
+}
+
+TEST_F(ManagerTest, ALimitFailurePausesBackgroundWorkBySource) {
+    const struct {
+        std::int32_t source;
+        int pauseMinutes;
+        const wchar_t* line;
+    } cases[] = {{1025, 5, L"D IBM Update Failed, Limit Reached - Cannot process requests, will try again later"},
+                 {1001, 10, L"D IBM Update Failed, Captcha Required - Cannot process requests, will try again in 10 minutes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        jov::Clock::SetFixed(jov::Clock::UtcNow());
+        auto manager = MakeManager(c.source);
+        manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+        auto failed = Bars(L"IBM", kMarch1st2024, {});
+        failed->ConnectionFailed = true;
+        failed->LimitReached = true;
+        manager->ApplyRetrieval(std::move(failed));
+        EXPECT_EQ(Occurrences(LogOf(c.source), c.line), 1) << LogOf(c.source).ToUtf8();
+        std::int32_t number = 0;
+        jov::Clock::Advance(std::chrono::minutes(c.pauseMinutes) - std::chrono::seconds(30));
+        EXPECT_EQ(manager->NextDueSymbol(number), nullptr);
+        jov::Clock::Advance(std::chrono::minutes(1));
+        EXPECT_NE(manager->NextDueSymbol(number), nullptr);
+        manager->DeleteSymbols({L"IBM"}, false);
+    }
+}
+
+TEST_F(ManagerTest, SymbolLimitRefusesTheSymbolAfterTheLimit) {
+    auto manager = MakeManager(1001);
+    CHistSymbolIndex& index = *manager->GetSymbolIndex();
+    const struct {
+        int period;
+        int count;
+    } lists[] = {{0, 1000}, {1, 600}, {2, 400}};
+    for (const auto& list : lists)
+        for (int i = 0; i < list.count; ++i) {
+            CString name;
+            name.Format(L"S%d_%d", list.period, i);
+            index.AddSymbol(list.period, CDBRecordInfo(name, 0));
+        }
+    auto request = Request(L"NEW", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetStatus(), 0);
+    EXPECT_NE(manager->FindSymbol(L"NEW", L'D', false), nullptr);
+
+    request = Request(L"XYZ", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(request->GetStatus(), 9);
+    EXPECT_EQ(manager->FindSymbol(L"XYZ", L'D', false), nullptr);
+    EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT: D XYZ not added"), 1);
+    EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT"), 1);
+}
+
+TEST_F(ManagerTest, WholeDatabaseDeletionWaitsForRetrievalsInProgress) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::int32_t number = 0;
+    ASSERT_NE(manager->NextDueSymbol(number), nullptr);
+    CString shown;
+    auto previous = jov::SetMessageBoxHandler([&](const jov::MessageBoxRequest& box) {
+        shown = box.text;
+        return IDOK;
+    });
+    EXPECT_EQ(manager->DeleteSymbols({L"***"}, true), 0);
+    jov::SetMessageBoxHandler(previous);
+    EXPECT_EQ(shown, CString(L"Cannot delete whole database while background requests are being processed, try "
+                             L"again when updates have completed"));
+    EXPECT_NE(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024, {10.0}));
+    EXPECT_EQ(manager->DeleteSymbols({L"***"}, false), 1);
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetSymbolCount(L'A'), 0);
+}
+
+TEST_F(ManagerTest, DeletingOneSymbolKeepsTheOthers) {
+    auto manager = MakeManager(1001);
+    for (const wchar_t* symbol : {L"IBM", L"SPY"}) {
+        manager->AnswerRequest(L'D', *Request(symbol, kClose, kMarch1st2024));
+        manager->ApplyRetrieval(Bars(symbol, kMarch1st2024 - 1, {1.0, 2.0}));
+    }
+    EXPECT_EQ(manager->DeleteSymbols({L"IBM"}, false), 1);
+    EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"SPY", kClose, kMarch1st2024), 2.0);
+    EXPECT_EQ(manager->GetSymbolIndex()->GetSymbolCount(L'A'), 1);
+}
+
+TEST_F(ManagerTest, RangeStatisticIsCachedUntilTheSymbolsResultsAreCleared) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::vector<double> closes;
+    for (int i = 0; i < 30; ++i) closes.push_back(i == 9 ? 500.0 : 100.0 + i);  // bar -21 is the highest
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 29, closes));
+    const auto highest = [&] {
+        auto request = Request(L"IBM", 10021, -20, -1);
+        manager->AnswerRequest(L'D', *request);
+        return request->GetRowNumber(1);
+    };
+    EXPECT_DOUBLE_EQ(highest(), 129.0);  // the 20 bars from -20 to -1, without bar -21
+    auto sameWithEmptyEnd = Request(L"IBM", 10021, -20);
+    manager->AnswerRequest(L'D', *sameWithEmptyEnd);
+    EXPECT_DOUBLE_EQ(sameWithEmptyEnd->GetRowNumber(1), 129.0);
+
+    auto newer = Bars(L"IBM", kMarch1st2024, {900.0});
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    const std::int32_t key = ibm->GetPeriodKey(L'D');
+    manager->ApplyRetrieval(std::move(newer));
+    EXPECT_DOUBLE_EQ(highest(), 900.0);  // new bars cleared the results
+    CCalcRegistry& registry = *manager->GetCalcRegistry();
+    registry.StoreResult(key, 10021, 42.0, 20, 1, 0, L"IBM");
+    EXPECT_DOUBLE_EQ(highest(), 42.0);  // answered from the cache
+    registry.ClearSymbolResults(key);
+    EXPECT_DOUBLE_EQ(highest(), 900.0);
+}
+
+TEST_F(ManagerTest, SpecialRequests) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    auto count = Request(L"IBM", 0, 0, 0, 2001);
+    manager->AnswerRequest(L'D', *count);
+    EXPECT_EQ(count->GetCellInt(1, 1), 1);
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024, {5.0}));
+    manager->AnswerRequest(L'D', *count);
+    EXPECT_EQ(count->GetCellInt(1, 1), 2);
+    auto unknown = Request(L"NOPE", 0, 0, 0, 2001);
+    manager->AnswerRequest(L'D', *unknown);
+    EXPECT_EQ(unknown->GetCellInt(1, 1), -1);
+
+    const struct {
+        const wchar_t* symbol;
+        std::int32_t field;
+        bool text;
+        std::int32_t status;
+    } rows[] = {{L"!1", 10073, true, 0}, {L"!0", 10073, false, 7}, {L"!2", 10073, false, 7}, {L"!1", 10000, false, 3}};
+    for (const auto& row : rows) {
+        auto request = Request(row.symbol, row.field, 0);
+        manager->AnswerRequest(L'D', *request);
+        if (row.text) {
+            EXPECT_EQ(request->GetCellText(1, 1), CString(L"IBM"));
+        } else {
+            EXPECT_EQ(request->GetCellInt(1, 1), row.status) << row.symbol << " " << row.field;
+        }
+    }
+}
+
+TEST_F(ManagerTest, LegacyDatabaseIsMovedIntoTheDataFolder) {
+    {
+        auto manager = MakeManager(1001);
+        manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    }
+    namespace fs = std::filesystem;
+    const std::string data = dataFolder_.ToUtf8(), legacy = legacyFolder_.ToUtf8();
+    fs::rename(data + "h2_yahoo.jov2db1", legacy + "h2_yahoo.jov2db1");
+    std::ofstream(legacy + "h2_yahoo.jov2db1.blb") << "old";
+    std::ofstream(data + "h2_yahoo.jov2db2") << "kept";  // the data folder's copy is never overwritten
+    std::ofstream(legacy + "h2_yahoo.jov2db2") << "legacy";
+    auto manager = MakeManager(1001);
+    EXPECT_TRUE(fs::exists(data + "h2_yahoo.jov2db1"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db1"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db2"));
+    EXPECT_FALSE(fs::exists(legacy + "h2_yahoo.jov2db1.blb"));
+    std::string kept;
+    std::ifstream(data + "h2_yahoo.jov2db2") >> kept;
+    EXPECT_EQ(kept, "kept");
+    EXPECT_NE(manager->FindSymbol(L"IBM", L'D', false), nullptr);
+
+    // With no database anywhere, stray companion files are removed before it is created.
+    std::ofstream(data + "h2_tiingo.jov2db3") << "stray";
+    auto tiingo = MakeManager(1025);
+    EXPECT_FALSE(fs::exists(data + "h2_tiingo.jov2db3"));
+    EXPECT_EQ(CHistDBManager::BaseFileNameOf(1014), CString());
+}
+
+TEST_F(ManagerTest, StatusRowsAreAddedOnceAndReset) {
+    auto manager = MakeManager(1007);
+    EXPECT_TRUE(manager->ResetStatusRows({L"SWTSX2024-03-01.csv", L"SWTSX2024-03-01.csv"}));
+    EXPECT_TRUE(manager->ResetStatusRows({L"SWTSX2024-03-01.csv"}));
+    auto request = Request(L"!1", 10073, 0);
+    manager->AnswerRequest(L'D', *request);  // no symbols: the row asks beyond the table
+    EXPECT_EQ(request->GetCellInt(1, 1), 7);
+}
+
+TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
+    // Bars on the weekdays 45348 (Mon) to 45352 (Fri), closes 1 to 5.
+    manager->ApplyRetrieval(Bars(L"IBM", 45348, {1, 2, 3, 4, 5}));
+    auto request = std::make_unique<CRequestArray>();
+    request->SetRowCount(4);
+    request->CreateHeader(1, L"IBM", 1001, 0);
+    for (std::int32_t date : {45352, 45349, 45350}) request->AddRow(10000, date);
+    request->AddRow(10001, 45351);  // the open of another day
+    manager->AnswerRequest(L'D', *request);
+    const double expected[] = {5, 2, 3, 4};
+    for (long row = 1; row <= 4; ++row) EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
+}
+
+TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
+    settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kCreateCsvOption ? 1 : 0; };
+    settings_.sourceCode = [](std::int32_t) { return CString(L"Y"); };
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"BRK/B", 10000, 45352));
+    manager->ApplyRetrieval(Bars(L"BRK/B", 45351, {2.5, 100}));
+    std::ifstream file(dataFolder_.ToUtf8() + "YDBRK-B.csv");
+    std::string header, first, second;
+    std::getline(file, header);
+    std::getline(file, first);
+    std::getline(file, second);
+    EXPECT_EQ(header, "Date, Open, High, Low, Close, Volume");
+    EXPECT_EQ(first, "2024-03-01, 100, 101, 99, 100, 1000");  // newest first
+    EXPECT_EQ(second, "2024-02-29, 2.5, 3.5, 1.5, 2.5, 1000");
+
+    const struct {
+        const wchar_t* symbol;
+        const wchar_t* name;
+    } names[] = {{L"A:B", L"YDA_B.csv"}, {L"..", L"YD...csv"}, {L"a\\b", L""}};
+    for (const auto& n : names) EXPECT_EQ(CHistDataTables::CsvFileName(L"Y", L'D', n.symbol), CString(n.name));
+    EXPECT_EQ(CHistDataTables::CsvFileName(L"", L'.', L"."), CString());
+}
+
+TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
+    auto manager = MakeManager(1025);
+    manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
+    auto bars = Bars(L"IBM", 45280, std::vector<double>(73, 1.0));  // bars cover every date asked
+    for (const auto& [day, amount] : {std::pair{45300, 0.25}, std::pair{45300, 0.10}, std::pair{45340, 0.5}}) {
+        CDividendItem item;
+        item.exDate = day;
+        item.amount = amount;
+        bars->dividendList.push_back(item);
+    }
+    CSplitItem split;
+    split.date = 45320;
+    split.factor = 2.0;
+    bars->splitList.push_back(split);
+    manager->ApplyRetrieval(std::move(bars));
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_EQ(ibm->Counter(0).GetLong(), 1);      // split steps
+    EXPECT_EQ(ibm->Counter(1).GetLong(), 45320);  // last split date
+    EXPECT_EQ(ibm->Counter(2).GetLong(), 2);      // dividend steps
+    EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);  // last dividend date
+
+    const struct {
+        std::int32_t field;
+        std::int32_t date;
+        double value;
+        std::int32_t status;
+    } rows[] = {
+        {70002, 45300, 0.35, 0},      // the items of one ex-date summed
+        {70002, 45301, 0, 206},       // no dividend on that day
+        {70007, 45310, -2, 0},        // the dividend on or before, counted from the newest
+        {70008, 45310, 45340, 0},     // the next ex-date
+        {70101, 45320, 2.0, 0},       // split factor
+        {70105, 45350, -1, 0},
+        {10155, 45300, 0.85, 0},      // every dividend from that date on
+        {10155, 45310, 0.5, 0},
+        {10155, 45290, 0.85, 0},      // from before the oldest dividend: all of them
+    };
+    for (const auto& row : rows) {
+        auto request = Request(L"IBM", row.field, row.date);
+        manager->AnswerRequest(L'D', *request);
+        if (row.status) {
+            EXPECT_EQ(request->GetCellInt(1, 1), row.status) << row.field << " " << row.date;
+        } else {
+            EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
+        }
+    }
+}
+
+TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());  // the update time stays put between the two stores
+    auto manager = MakeManager(1007);
+    const auto bars = Bars(L"TSX:ABC", 45351, {7.0, 8.0});
+    EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 1);
+    auto symbol = manager->FindSymbol(L"TSX:ABC", L'D', false);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->Exchange().GetText(), CString(L"TSX"));
+    EXPECT_EQ(symbol->State(0), CVDBRecHistSymbol::kIdle);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"TSX:ABC", 10000, 45352), 8.0);
+    EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 0);  // nothing new
+}
+
+}  // namespace
+}  // namespace jov::historic::test

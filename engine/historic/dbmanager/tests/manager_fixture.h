@@ -1,0 +1,95 @@
+#pragma once
+// A historic database manager of one source over a data folder in the test's own $JOV_HOME,
+// with request and bar-set builders and the source's status log, for the manager's tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "common/client/request_array.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "platform/win/clock.h"
+
+namespace jov::historic::test {
+
+class ManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* home = std::getenv("JOV_HOME");
+        dataFolder_ = CString(std::string(home ? home : "/tmp") + "/data/");
+        legacyFolder_ = CString(std::string(home ? home : "/tmp") + "/legacy/");
+        std::filesystem::create_directories(legacyFolder_.ToUtf8());
+        settings_.getString = [this](std::int32_t id) { return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString(); };
+        settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
+        for (int source : {1001, 1025, 1002}) GetStatusLog(source)->Clear();
+    }
+    void TearDown() override { jov::Clock::ResetToReal(); }
+
+    std::unique_ptr<CHistDBManager> MakeManager(std::int32_t source) {
+        auto manager = std::make_unique<CHistDBManager>(settings_);
+        manager->Init(source);
+        return manager;
+    }
+
+    // A request of one row: the field at a date (or offset), cells 3 and 4 as given.
+    static std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t field, std::int32_t date,
+                                                  std::int32_t c3 = 0, std::int32_t code = 1) {
+        auto request = std::make_unique<CRequestArray>();
+        request->SetRowCount(1);
+        request->CreateHeader(code, symbol, 0, 0);
+        request->AddRow(field, date);
+        if (c3) request->SetCellInt(3, 1, c3);
+        return request;
+    }
+
+    // The number a one-row request is answered with.
+    static double AnswerNumber(CHistDBManager& manager, const CString& symbol, std::int32_t field, std::int32_t date,
+                               std::int32_t c3 = 0) {
+        auto request = Request(symbol, field, date, c3);
+        manager.AnswerRequest(L'D', *request);
+        return request->GetRowNumber(1);
+    }
+
+    // Daily bars on consecutive days from `first`, closes from the list.
+    static std::unique_ptr<CHistoricBarSet> Bars(const CString& symbol, std::int32_t first,
+                                                 const std::vector<double>& closes) {
+        auto set = std::make_unique<CHistoricBarSet>();
+        set->symbol = symbol;
+        set->Kind = 1;
+        for (size_t i = 0; i < closes.size(); ++i) {
+            auto bar = std::make_unique<CHistoricBar>();
+            const double c = closes[i];
+            bar->Set(first + static_cast<std::int32_t>(i), c, c + 1, c - 1, c, 1000, 10, 0);
+            set->AddBar(std::move(bar));
+        }
+        set->FirstDay = first;
+        set->LastDay = first + static_cast<std::int32_t>(closes.size()) - 1;
+        return set;
+    }
+
+    static CString LogOf(int source) {
+        CString text;
+        GetStatusLog(source)->GetText(text);
+        return text;
+    }
+    static int Occurrences(const CString& text, const CString& part) {
+        int count = 0;
+        for (int at = text.Find(part); at >= 0; at = text.Find(part, at + 1)) ++count;
+        return count;
+    }
+
+    FakeHistoricSettings historicSettings_;
+    CHistDBManagerSettings settings_;
+    CString dataFolder_;
+    CString legacyFolder_;
+};
+
+}  // namespace jov::historic::test

@@ -1,0 +1,149 @@
+// The placed requests of a source: registration into period requests and date entries, the
+// pass counters polled with code 2003, the answer passes after new data, and the calculator
+// registry's parameter-set ids.
+
+#include "engine/historic/dbmanager/calc_registry.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/dbmanager/historicals_request.h"
+#include "engine/historic/dbmanager/tests/manager_fixture.h"
+
+namespace jov::historic::test {
+namespace {
+
+constexpr std::int32_t kClose = 10000;
+constexpr std::int32_t kMarch1st2024 = 45352;
+
+class BookkeepingTest : public ManagerTest {
+  protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        manager_ = MakeManager(1001);
+        list_ = std::make_unique<CHistSymbolInfoList>(1001);
+        list_->SetManager(manager_.get());
+        manager_->SetSymbolInfoList(list_.get());
+    }
+    void TearDown() override {
+        manager_->SetSymbolInfoList(nullptr);
+        ManagerTest::TearDown();
+    }
+
+    static std::unique_ptr<CRequestArray> ThreeDates() {
+        auto request = std::make_unique<CRequestArray>();
+        request->SetRowCount(3);
+        request->CreateHeader(1, L"IBM", 1001, 0);
+        for (std::int32_t date : {kMarch1st2024 - 2, kMarch1st2024 - 1, kMarch1st2024}) request->AddRow(kClose, date);
+        return request;
+    }
+
+    // The five pass counters as code 2003 answers them.
+    std::vector<std::int32_t> PassCounters() {
+        auto request = Request(L"IBM", 0, 0, 0, 2003);
+        list_->AddFromRequest(L'D', *request);
+        std::vector<std::int32_t> counters;
+        for (int cell = 1; cell <= 5; ++cell) counters.push_back(request->GetCellInt(1, cell));
+        return counters;
+    }
+
+    std::unique_ptr<CHistDBManager> manager_;
+    std::unique_ptr<CHistSymbolInfoList> list_;
+};
+
+TEST_F(BookkeepingTest, ThreeDatesMakeThreeEntriesAndARepeatNone) {
+    auto request = ThreeDates();
+    list_->AddFromRequest(L'D', *request);
+    CHistoricalsJOV2SymbolInfo* info = list_->FindOrAdd(L"IBM");
+    ASSERT_NE(info->GetPeriodRequest(L'D'), nullptr);
+    EXPECT_EQ(info->GetPeriodRequest(L'D')->DateEntryCount(), 3u);
+    EXPECT_EQ(info->GetPeriodRequest(L'D')->GetEarliestDate(), kMarch1st2024 - 2);
+    EXPECT_EQ(list_->PendingCount(), 1u);
+    EXPECT_FALSE(info->RegisterRequest(L'D', *ThreeDates(), nullptr));
+    EXPECT_EQ(info->GetPeriodRequest(L'D')->DateEntryCount(), 3u);
+    EXPECT_EQ(info->GetPeriodRequest(L'X'), nullptr);
+}
+
+TEST_F(BookkeepingTest, WeeklyDatesShareTheirWeeksEntry) {
+    CHistoricalsJOV2SymbolInfo info(L"IBM", list_.get(), 1001);
+    auto request = std::make_unique<CRequestArray>();
+    request->SetRowCount(2);
+    request->CreateHeader(1, L"IBM", 1001, 0);
+    request->AddRow(20000, kMarch1st2024);      // Friday
+    request->AddRow(20000, kMarch1st2024 - 4);  // the Monday of that week
+    EXPECT_TRUE(info.RegisterRequest(L'W', *request, nullptr));
+    EXPECT_EQ(info.GetPeriodRequest(L'W')->DateEntryCount(), 1u);
+    EXPECT_EQ(info.GetPeriodRequest(L'W')->DateKeyOf(kMarch1st2024), kMarch1st2024 - 4);
+    EXPECT_EQ(info.GetPeriodRequest(L'W')->Params().Count(), 3);  // the zero set and one per date
+}
+
+TEST_F(BookkeepingTest, AnswerPassesFollowNewBarsAndRaiseTheCounters) {
+    list_->AddFromRequest(L'D', *ThreeDates());
+    EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
+    list_->ProcessPending(false, true);
+    auto ibm = manager_->FindSymbol(L"IBM", L'D', false);
+    ASSERT_NE(ibm, nullptr);  // the pass made the symbol known
+
+    manager_->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {1.0, 2.0, 3.0}));
+    EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{1, 0, 0, 0, 0}));  // 0 for the missing weekly request
+    auto repeat = ThreeDates();
+    list_->AddFromRequest(L'D', *repeat);  // answered from memory
+    EXPECT_DOUBLE_EQ(repeat->GetRowNumber(1), 1.0);
+    EXPECT_DOUBLE_EQ(repeat->GetRowNumber(3), 3.0);
+}
+
+TEST_F(BookkeepingTest, ASymbolRefusedByTheLimitAnswersStatus9Later) {
+    CHistSymbolIndex& index = *manager_->GetSymbolIndex();
+    for (int i = 0; i <= 2000; ++i) {
+        CString name;
+        name.Format(L"S%d", i);
+        index.AddSymbol(0, CDBRecordInfo(name, 0));
+    }
+    list_->AddFromRequest(L'D', *ThreeDates());
+    EXPECT_FALSE(list_->ProcessPending(false, true));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT: IBM not added"), 1);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        auto request = ThreeDates();
+        list_->AddFromRequest(L'D', *request);
+        EXPECT_EQ(request->GetStatus(), 9);
+    }
+}
+
+TEST_F(BookkeepingTest, RemovedSymbolsLeaveTheQueues) {
+    list_->AddFromRequest(L'D', *ThreeDates());
+    list_->AddFromRequest(L'D', *Request(L"SPY", kClose, kMarch1st2024));
+    EXPECT_EQ(list_->PendingCount(), 2u);
+    list_->Remove(L"IBM");
+    EXPECT_EQ(list_->PendingCount(), 1u);
+    list_->ProcessPending(false, true);
+    EXPECT_EQ(manager_->FindSymbol(L"IBM", L'D', false), nullptr);
+    EXPECT_NE(manager_->FindSymbol(L"SPY", L'D', false), nullptr);
+    list_->AddUnique(list_->FindOrAdd(L"SPY"));
+    list_->AddUnique(list_->FindOrAdd(L"SPY"));
+    EXPECT_EQ(list_->PendingCount(), 1u);
+    list_->Remove(L"***");
+    EXPECT_EQ(list_->Count(), 0u);
+    EXPECT_EQ(list_->PendingCount(), 0u);
+}
+
+TEST(CalcRegistryTest, ParameterSetsHaveStableIds) {
+    CCalcRegistry registry;
+    const std::int32_t a[5] = {14, 0, 0, 0, 0}, b[5] = {14, 0, 0, 0, 1};
+    const std::int32_t first = registry.GetParamsId(a);
+    EXPECT_EQ(registry.GetParamsId(b), first + 1);
+    EXPECT_EQ(registry.GetParamsId(a), first);
+}
+
+TEST(CalcRegistryTest, KeysThatCollideAfterWrapAroundKeepTheirOwnSets) {
+    // pair(x, y) = x*x + x + y for x >= y: with x = 2^32 the square wraps to 0, so (2^32, 0)
+    // and (0, 0) share the key 2^32 + 0 ... only when compared by value do they stay apart.
+    const std::uint64_t big = 1ull << 32;
+    EXPECT_EQ(PairKey(big, 0), big);
+    EXPECT_EQ(PairKey(0, big), big * big + 0);  // wraps to 0
+    EXPECT_EQ(PairKey(0, big), PairKey(0, 0));
+    CCalcRegistry registry;
+    // p4 = 4294967 and p3 = 296 give 1000 * p4 + p3 = 4294967296 = 2^32 (wraps to the key of 0).
+    const std::int32_t wraps[5] = {0, 0, 0, 296, 4294967}, zero[5] = {0, 0, 0, 0, 0};
+    EXPECT_NE(registry.GetParamsId(wraps), registry.GetParamsId(zero));
+    EXPECT_EQ(registry.GetParamsId(wraps), registry.GetParamsId(wraps));
+}
+
+}  // namespace
+}  // namespace jov::historic::test
