@@ -1,10 +1,13 @@
 #include "engine/gui/gui_thread.h"
 
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/toolkit.h"
 #include "platform/win/app.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/single_lock.h"
@@ -38,6 +41,10 @@ CGuiThread::~CGuiThread() {
 }
 
 BOOL CGuiThread::InitInstance() {
+    // The toolkit takes this thread as its own: the windows live here, other threads post.
+    const jov::ui::ToolkitStart toolkit = jov::ui::StartToolkit();
+    m_bToolkit = toolkit == jov::ui::ToolkitStart::Started;
+    if (!m_bToolkit) AddStatusLine(kMainStatusLog, jov::ui::DescribeToolkitStart(toolkit));
     auto* frame = new CHiddenFrame(this);
     if (!frame->LoadFrame()) {
         delete frame;
@@ -57,6 +64,17 @@ BOOL CGuiThread::InitInstance() {
 }
 
 void CGuiThread::OnFrameGone() { m_pFrame.store(nullptr); }
+
+int CGuiThread::Run() {
+    if (!m_bToolkit) return CWinThread::Run();
+    int exitCode = jov::ui::RunToolkitLoop([this](MSG& msg) {
+        m_msgCur = msg;
+        if (!PreTranslateMessage(&m_msgCur)) ::DispatchMessage(&m_msgCur);
+    });
+    // As the platform's loop does: the exit code of WM_QUIT reaches ExitInstance.
+    m_msgCur = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0};
+    return ExitInstance();
+}
 
 int CGuiThread::ExitInstance() {
     CGlobalOptions* options = GetGlobalOptions();
@@ -84,6 +102,11 @@ int CGuiThread::ExitInstance() {
     // as a posted message.
     if (HWND mainWindow = m_hAppMainWnd.load()) ::PostMessage(mainWindow, WM_COMMAND, ID_APP_EXIT, 0);
     if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
+    if (m_bToolkit) {
+        // The frame and its windows are gone by now (it was the main window).
+        jov::ui::StopToolkit();
+        m_bToolkit = false;
+    }
     return CWinThread::ExitInstance();
 }
 
