@@ -77,6 +77,10 @@ int CGuiThread::Run() {
 }
 
 int CGuiThread::ExitInstance() {
+    // Ended by a stop request, the frame still stands: close it as the engine's shutdown does,
+    // so that its windows write their placement, the hot keys are released and the icon leaves
+    // the tray while this thread still holds the toolkit.
+    if (CHiddenFrame* frame = m_pFrame.load(); frame && frame->m_hWnd) frame->SendMessage(WM_CLOSE);
     CGlobalOptions* options = GetGlobalOptions();
     if (CGlobalDoc* doc = m_pDocument.exchange(nullptr)) {
         doc->StopThreads();

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "platform/glib/glib_queue_source.h"
+#include "platform/ui/message_boxes.h"
 
 namespace jov::ui {
 
@@ -63,14 +65,18 @@ ToolkitStart StartToolkit() {
     wxTheApp->SetExitOnFrameDelete(false);
     gToolkitThread.store(std::this_thread::get_id());
     gRunning.store(true);
+    InstallToolkitMessageBoxes();
     return ToolkitStart::Started;
 }
 
 void StopToolkit() {
     std::lock_guard<std::mutex> lock(gStartLock);
     if (!gRunning.load() || !OnToolkitThread()) return;
-    // Windows destroyed last are deleted by the toolkit's idle processing.
+    RemoveToolkitMessageBoxes();
+    // Windows destroyed last are deleted by the toolkit's idle processing; what they asked of
+    // the display (the tray icon leaving) is sent before the toolkit goes.
     if (wxTheApp) wxTheApp->ProcessIdle();
+    if (Display* display = wxGetX11Display()) XSync(display, False);
     wxEntryCleanup();
     gRunning.store(false);
     gToolkitThread.store(std::thread::id{});

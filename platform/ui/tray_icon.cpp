@@ -13,9 +13,10 @@ namespace jov::ui {
 class TrayIcon::Face : public wxTaskBarIcon {
   public:
     explicit Face(const TrayIcon& owner) : owner_(owner) {
-        Bind(wxEVT_TASKBAR_LEFT_UP, [this](wxTaskBarIconEvent&) { Notify(kLeftButtonUp); });
+        // GTK's status icon reports the press of a click only: a press stands for the click.
+        Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) { Notify(kLeftButtonUp); });
         Bind(wxEVT_TASKBAR_LEFT_DCLICK, [this](wxTaskBarIconEvent&) { Notify(kLeftDoubleClick); });
-        Bind(wxEVT_TASKBAR_RIGHT_UP, [this](wxTaskBarIconEvent&) { Notify(kRightButtonUp); });
+        Bind(wxEVT_TASKBAR_RIGHT_DOWN, [this](wxTaskBarIconEvent&) { Notify(kRightButtonUp); });
     }
 
   private:

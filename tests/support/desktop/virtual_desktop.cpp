@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,6 +224,13 @@ bool VirtualDesktop::Start(bool withTray) {
     if (child < 0) return false;
     if (child == 0) {
         close(pipeEnds[0]);
+        // The server ends with the test and keeps none of its output streams open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         std::string fd = std::to_string(pipeEnds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
@@ -265,11 +274,16 @@ bool VirtualDesktop::WaitForTrayIcons(std::size_t count, std::chrono::millisecon
     return WaitUntil(limit, [&] { return TrayIcons().size() == count; });
 }
 
-void VirtualDesktop::Click(unsigned long window, int button, bool twice) {
-    Display* display = state_->input;
+void VirtualDesktop::PointAt(unsigned long window) {
     int rect[4];
     if (!WindowRect(window, rect)) return;
-    XTestFakeMotionEvent(display, -1, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, CurrentTime);
+    XTestFakeMotionEvent(state_->input, -1, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, CurrentTime);
+    XSync(state_->input, False);
+}
+
+void VirtualDesktop::Click(unsigned long window, int button, bool twice) {
+    Display* display = state_->input;
+    PointAt(window);
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
         XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
@@ -284,6 +298,16 @@ void VirtualDesktop::PressChord(const std::vector<std::string>& keys) {
     for (KeyCode code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
     for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display, *code, False, CurrentTime);
     XSync(display, False);
+}
+
+void VirtualDesktop::HoldKey(const std::string& key) {
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), True, CurrentTime);
+    XSync(state_->input, False);
+}
+
+void VirtualDesktop::ReleaseKey(const std::string& key) {
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), False, CurrentTime);
+    XSync(state_->input, False);
 }
 
 bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {

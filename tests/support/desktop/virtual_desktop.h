@@ -30,9 +30,13 @@ class VirtualDesktop {
     // Clicks a mouse button (1 left, 3 right) on the window's middle; twice for a double click.
     void Click(unsigned long window, int button, bool twice = false);
 
+    // Moves the pointer to the window's middle (the display's focus follows the pointer).
+    void PointAt(unsigned long window);
     // Presses and releases the keys (X key names: "Control_L", "Alt_L", "Shift_L", "s") as one
     // chord, in order, then releases them in reverse.
     void PressChord(const std::vector<std::string>& keys);
+    void HoldKey(const std::string& key);
+    void ReleaseKey(const std::string& key);
     // Grabs Ctrl+Alt+Shift+key on this test's own connection (another client holding it).
     bool GrabChordAsOtherClient(const std::string& key);
 
