@@ -1,6 +1,8 @@
 #include "engine/gui/hidden_frame.h"
 
 #include "common/options/settings_counters.h"
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/options/global_options.h"
@@ -61,6 +63,8 @@ int CHiddenFrame::OnCreate() {
         }, &index);
     }
     m_hotkeys.Start();
+    if (m_hotkeys.HasListenerThread())
+        AddStatusLine(kMainStatusLog, L"Global hot keys: Ctrl+Alt+Shift with Q, E, S, N, F, R, X, M, C, P or Z.");
     return 0;
 }
 

@@ -36,6 +36,13 @@ bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& don
     return true;
 }
 
+// A grab another client holds is refused with BadAccess.
+std::atomic<bool> gGrabRefused{false};
+int RecordRefusal(Display*, XErrorEvent* event) {
+    if (event->error_code == BadAccess) gGrabRefused = true;
+    return 0;
+}
+
 // Ignores the errors a window that goes away mid-call causes.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -313,10 +320,14 @@ void VirtualDesktop::ReleaseKey(const std::string& key) {
 bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {
     Display* display = state_->input;
     KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+    XSync(display, False);
+    gGrabRefused = false;
+    XErrorHandler previous = XSetErrorHandler(RecordRefusal);
     XGrabKey(display, code, ControlMask | Mod1Mask | ShiftMask, DefaultRootWindow(display), False, GrabModeAsync,
              GrabModeAsync);
     XSync(display, False);
-    return code != 0;
+    XSetErrorHandler(previous);
+    return code != 0 && !gGrabRefused;
 }
 
 unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::milliseconds limit) {

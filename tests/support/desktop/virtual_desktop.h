@@ -37,7 +37,8 @@ class VirtualDesktop {
     void PressChord(const std::vector<std::string>& keys);
     void HoldKey(const std::string& key);
     void ReleaseKey(const std::string& key);
-    // Grabs Ctrl+Alt+Shift+key on this test's own connection (another client holding it).
+    // Grabs Ctrl+Alt+Shift+key on this test's own connection (another client holding it);
+    // false when a client holds it already.
     bool GrabChordAsOtherClient(const std::string& key);
 
     // The first mapped top-level window with this title (0 when none); waits (bounded).
