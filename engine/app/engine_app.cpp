@@ -15,6 +15,7 @@
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/main_frame.h"
+#include "engine/gui/custom_occ_manager.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/grid_color_scheme.h"
@@ -109,6 +110,12 @@ BOOL CjovEng1App::InitInstance() {
     // ends at once.
     if (RunEarlyInstallSwitch()) return FALSE;
     if (CEngineGlobals* globals = GetEngineGlobals(); !globals || globals->AnotherEngineRuns()) return FALSE;
+
+    // The profile (window placements, the look) sits beside the settings; hosted controls get
+    // their sites from the engine's manager.
+    SetRegistryKey(L"Vantrell JOV");
+    static CCustomOccManager occManager;
+    AfxEnableControlContainer(&occManager);
 
     // 3: settings and the shared catalogues.
     CGlobalOptions* options = GetGlobalOptions();

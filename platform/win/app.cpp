@@ -89,3 +89,19 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
     if (!lpszValue) return key.DeleteValue(lpszEntry) == ERROR_SUCCESS;
     return key.SetStringValue(lpszEntry, lpszValue) == ERROR_SUCCESS;
 }
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+    CRegKey key;
+    DWORD value = 0;
+    if (!lpszSection || !lpszEntry || key.Open(HKEY_CURRENT_USER, SectionPath(lpszSection), KEY_READ) != ERROR_SUCCESS ||
+        key.QueryDWORDValue(lpszEntry, value) != ERROR_SUCCESS)
+        return static_cast<UINT>(nDefault);
+    return value;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+    if (!lpszSection || !lpszEntry) return FALSE;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, SectionPath(lpszSection)) != ERROR_SUCCESS) return FALSE;
+    return key.SetDWORDValue(lpszEntry, static_cast<DWORD>(nValue)) == ERROR_SUCCESS;
+}
