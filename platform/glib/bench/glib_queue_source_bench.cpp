@@ -11,19 +11,12 @@
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
 #include "platform/win/window.h"
+#include "tests/support/echo_window.h"
 
 namespace {
 
-constexpr UINT WM_ECHO = WM_USER + 1;
-
-class CEchoWnd : public CWnd {
-    LRESULT OnEcho(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam + 1); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CEchoWnd, CWnd)
-    ON_MESSAGE(WM_ECHO, OnEcho)
-END_MESSAGE_MAP()
+using jov::test::CEchoWnd;
+using jov::test::WM_ECHO;
 
 // A thread owning one echo window, served by GetMessage or by a GLib main loop; it ends on
 // WM_QUIT.
