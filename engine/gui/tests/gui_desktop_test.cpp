@@ -107,8 +107,6 @@ class GuiDesktopTest : public ::testing::Test {
     }
     HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
     const jov::ui::TrayIcon& Face() { return *frame_->GetTrayIcon().GetFace(); }
-    // The icon shown once the face shows `icon`; the tip is written before.
-    bool WaitForIcon(unsigned icon) { return WaitFor([&] { return Face().ShownIcon() == icon; }); }
 
     CWinApp app_;
     jov::test::VirtualDesktop desktop_;
@@ -123,9 +121,12 @@ TEST_F(GuiDesktopTest, TrayIconShowsTheStateTakesClicksAndHotKeysAndLeavesAtTheE
     EXPECT_EQ(Face().ShownTip(), CString(L"JOV Initializing"));
     EXPECT_EQ(Face().ShownIcon(), 225u);
 
-    ::PostMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 7);
-    ::PostMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 5);
-    ASSERT_TRUE(WaitForIcon(227));
+    // Sent: the icon has changed when the call returns.
+    ::SendMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 7);
+    EXPECT_EQ(Face().ShownTip(), CString(L"jov2 26.1.1 (64) Running"));
+    EXPECT_EQ(Face().ShownIcon(), 225u);
+    ::SendMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 5);
+    EXPECT_EQ(Face().ShownIcon(), 227u);
     EXPECT_EQ(Face().ShownTip(), CString(L"JOV2 Data Retrieval Paused"));
     EXPECT_EQ(desktop_.TrayIcons().size(), 1u);
 
