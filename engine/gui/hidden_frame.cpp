@@ -7,6 +7,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/toolkit.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
@@ -62,7 +63,8 @@ int CHiddenFrame::OnCreate() {
             return 0;
         }, &index);
     }
-    m_hotkeys.Start();
+    // Hot keys need the display; without one the engine runs headless and says so once.
+    if (jov::ui::ToolkitRunning()) m_hotkeys.Start();
     if (m_hotkeys.HasListenerThread())
         AddStatusLine(kMainStatusLog, L"Global hot keys: Ctrl+Alt+Shift with Q, E, S, N, F, R, X, M, C, P or Z.");
     return 0;

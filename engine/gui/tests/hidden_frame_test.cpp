@@ -91,8 +91,8 @@ TEST_F(HiddenFrameTest, HotKeysAreAddedOnCreateWithoutADisplayNothingListens) {
     ASSERT_EQ(entries.size(), 11u);
     EXPECT_EQ(entries[0].key, 'Q');
     EXPECT_EQ(entries[10].key, 'Z');
+    EXPECT_FALSE(frame_->GetHotkeys().IsRunning());
     EXPECT_FALSE(frame_->GetHotkeys().HasListenerThread());
-    EXPECT_EQ(frame_->GetHotkeys().GetResult(), CHotkeyHandler::kNoWindowClass);
 }
 
 const UINT kSiteMessage = ::RegisterWindowMessage(L"CustomControlSiteMsg");

@@ -50,6 +50,18 @@ TEST(HotkeyHandlerTest, AnEmptyTableIsNeverStarted) {
     EXPECT_FALSE(handler.IsRunning());
 }
 
+TEST(HotkeyHandlerTest, WithoutADisplayTheStartReportsNoListener) {
+    CHotkeyHandler handler;
+    int index = 0;
+    handler.AddHotkey('S', [](std::int64_t) -> long { return 0; }, &index);
+    handler.Start();  // the tests run with DISPLAY unset
+    EXPECT_TRUE(handler.IsRunning());
+    EXPECT_EQ(handler.GetResult(), CHotkeyHandler::kNoWindowClass);
+    EXPECT_FALSE(handler.HasListenerThread());
+    handler.Stop();
+    EXPECT_FALSE(handler.IsRunning());
+}
+
 class HotkeyDesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
