@@ -16,47 +16,21 @@
 
 namespace {
 
-using jov::test::CEchoWnd;
 using jov::test::WM_ECHO;
 
-// A GUI thread with one echo window; it ends on WM_QUIT. `toolkit`: the thread holds the
-// toolkit (false when it could not start it).
-class EchoThread {
-public:
-    explicit EchoThread(bool toolkit) {
-        std::promise<std::pair<DWORD, HWND>> started;
-        auto future = started.get_future();
-        thread_ = std::thread([this, toolkit, &started] {
-            CEchoWnd window;
-            window.Create(L"echo");
-            if (toolkit && jov::ui::StartToolkit() == jov::ui::ToolkitStart::Started) {
-                hasToolkit_ = true;
-                started.set_value({GetCurrentThreadId(), window.m_hWnd});
-                jov::ui::RunToolkitLoop([](MSG& msg) { DispatchMessage(&msg); });
-                window.DestroyWindow();
-                jov::ui::StopToolkit();
-                return;
-            }
-            started.set_value({GetCurrentThreadId(), window.m_hWnd});
-            MSG msg;
-            while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
-            window.DestroyWindow();
-        });
-        std::tie(threadId_, hwnd_) = future.get();
-    }
-    ~EchoThread() {
-        PostThreadMessage(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    HWND Window() const { return hwnd_; }
-    bool HasToolkit() const { return hasToolkit_; }
+using jov::test::EchoThread;
 
-private:
-    std::thread thread_;
-    DWORD threadId_ = 0;
-    HWND hwnd_ = nullptr;
-    bool hasToolkit_ = false;
-};
+// Serves the echo thread's queue from the toolkit's loop when the toolkit starts on it (else
+// from GetMessage); `started` tells which.
+EchoThread::Serve ServeWithToolkit(bool& started) {
+    return [&started](const std::function<void()>& ready) {
+        started = jov::ui::StartToolkit() == jov::ui::ToolkitStart::Started;
+        if (!started) return jov::test::ServeWithGetMessage(ready);
+        ready();
+        jov::ui::RunToolkitLoop([](MSG& msg) { DispatchMessage(&msg); });
+        jov::ui::StopToolkit();
+    };
+}
 
 void RoundTrips(benchmark::State& state, EchoThread& echo) {
     WPARAM value = 0;
@@ -68,7 +42,7 @@ void RoundTrips(benchmark::State& state, EchoThread& echo) {
 }
 
 void BM_SendMessageHeadlessLoop(benchmark::State& state) {
-    EchoThread echo(false);
+    EchoThread echo;
     RoundTrips(state, echo);
 }
 BENCHMARK(BM_SendMessageHeadlessLoop)->UseRealTime();
@@ -76,9 +50,10 @@ BENCHMARK(BM_SendMessageHeadlessLoop)->UseRealTime();
 void BM_SendMessageToolkitLoop(benchmark::State& state) {
     // The toolkit starts once per process: one display and one echo thread serve every run.
     static jov::test::VirtualDesktop desktop;
+    static bool toolkit = false;
     static bool display = desktop.Start(false);
-    static EchoThread echo(display);
-    if (!echo.HasToolkit()) {
+    static EchoThread echo(display ? ServeWithToolkit(toolkit) : EchoThread::Serve{});
+    if (!toolkit) {
         state.SkipWithError("no display for the toolkit (Xvfb)");
         return;
     }
