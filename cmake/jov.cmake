@@ -23,14 +23,15 @@ function(jov_library name)
   endif()
 endfunction()
 
-# jov_tests(NAME SOURCES... [DEPS targets...])
-# One test executable per folder, each test registered with CTest.
+# jov_tests(NAME SOURCES... [DEPS targets...] [PROPERTIES name value...])
+# One test executable per folder, each test registered with CTest; PROPERTIES are added to every
+# test's own.
 function(jov_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jov_test_support GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
   jov_discovered_tests_environment(${name})
 endfunction()
 
@@ -42,3 +43,9 @@ function(jov_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# The test properties of the tests that run the GUI toolkit: its libraries' deliberate leaks are
+# suppressed under LeakSanitizer.
+set(JOV_TOOLKIT_TEST_PROPERTIES
+  ENVIRONMENT_MODIFICATION
+  "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/desktop/lsan_toolkit.supp")

@@ -19,6 +19,7 @@
 #include "engine/app/kept_settings_report.h"
 #include "engine/app/terminal_switches.h"
 #include "engine/app/main_frame.h"
+#include "engine/gui/custom_occ_manager.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/grid_color_scheme.h"
@@ -118,6 +119,12 @@ BOOL CjovEng1App::InitInstance() {
             std::cerr << "jovEng1: another jovEng1 is already running; this one ends\n";
         return FALSE;
     }
+
+    // The profile (window placements, the look) sits beside the settings; hosted controls get
+    // their sites from the engine's manager.
+    SetRegistryKey(L"Vantrell JOV");
+    static CCustomOccManager occManager;
+    AfxEnableControlContainer(&occManager);
 
     // 3: settings and the shared catalogues.
     CGlobalOptions* options = GetGlobalOptions();

@@ -5,11 +5,14 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/win/app.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_NCDESTROY()
+ON_COMMAND_RANGE(kFirstLook, kLastLook, OnApplicationLook)
+ON_UPDATE_COMMAND_UI_RANGE(kFirstLook, kLastLook, OnUpdateApplicationLook)
 END_MESSAGE_MAP()
 
 namespace {
@@ -18,7 +21,52 @@ constexpr int kNorgateDisabled = 264;
 
 }  // namespace
 
-BOOL CMainFrame::LoadFrame() { return Create(L"jovEng1"); }
+BOOL CMainFrame::LoadFrame() {
+    if (!Create(L"jovEng1")) return FALSE;
+    OnApplicationLook(m_nAppLook);
+    return TRUE;
+}
+
+const wchar_t* CMainFrame::VisualManagerOf(UINT lookId) {
+    switch (lookId) {
+        case 32826:
+            return L"base";
+        case 32827:
+            return L"Office XP";
+        case 32828:
+            return L"Office 2003";
+        case 32829:
+            return L"Windows XP";
+        case 32830:
+            return L"Visual Studio 2005";
+        case 32831:
+            return L"Office 2007, style 0";
+        case 32832:
+            return L"Office 2007, style 1";
+        case 32833:
+            return L"Office 2007, style 3";
+        case 32834:
+            return L"Office 2007, style 2";
+        case 32835:
+            return L"Visual Studio 2008";
+        case 32836:
+            return L"2016 style 0, 2022 default";
+        case 32837:
+            return L"Office 2010";
+        case 32838:
+            return L"Scenic";
+        default:
+            return L"";
+    }
+}
+
+void CMainFrame::OnApplicationLook(UINT id) {
+    m_nAppLook = id;
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(L"Workspace", L"ApplicationLook", static_cast<int>(id));
+    if (IsWindowVisible()) ShowWindow(SW_HIDE);
+}
+
+void CMainFrame::OnUpdateApplicationLook(CCmdUI* pCmdUI) { pCmdUI->SetRadio(m_nAppLook == pCmdUI->m_nID); }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (CEngineGlobals* globals = GetEngineGlobals(); globals && message == globals->GetNorgateMessageId()) {

@@ -4,18 +4,35 @@
 // workers were stopped (a close by another path, such as the last client of an engine started
 // by COM going away) starts the orderly stop of the GUI thread.
 
+#include "platform/win/cmd_ui.h"
 #include "platform/win/frame_wnd.h"
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
   public:
+    // The "Application Look" commands; the look every engine window takes is 32836.
+    static constexpr UINT kFirstLook = 32826;
+    static constexpr UINT kLastLook = 32838;
+    static constexpr UINT kDefaultLook = 32836;
+
     CMainFrame() = default;
 
-    // Makes the frame's window; FALSE on failure.
+    // Makes the frame's window and applies the default look; FALSE on failure.
     BOOL LoadFrame();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    UINT GetApplicationLook() const { return m_nAppLook; }
+    // The visual manager a look id chooses (empty for an id outside the looks).
+    static const wchar_t* VisualManagerOf(UINT lookId);
+
   protected:
     void OnNcDestroy();
+    // Applies the look: remembered and written to the workspace value "ApplicationLook" (which
+    // no start reads back); the frame stays hidden.
+    void OnApplicationLook(UINT id);
+    void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+
+  private:
+    UINT m_nAppLook = kDefaultLook;
     DECLARE_MESSAGE_MAP()
 };

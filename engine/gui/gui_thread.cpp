@@ -1,10 +1,13 @@
 #include "engine/gui/gui_thread.h"
 
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/toolkit.h"
 #include "platform/win/app.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/single_lock.h"
@@ -38,6 +41,10 @@ CGuiThread::~CGuiThread() {
 }
 
 BOOL CGuiThread::InitInstance() {
+    // The toolkit takes this thread as its own: the windows live here, other threads post.
+    const jov::ui::ToolkitStart toolkit = jov::ui::StartToolkit();
+    m_bToolkit = toolkit == jov::ui::ToolkitStart::Started;
+    if (!m_bToolkit) AddStatusLine(kMainStatusLog, jov::ui::DescribeToolkitStart(toolkit));
     auto* frame = new CHiddenFrame(this);
     if (!frame->LoadFrame()) {
         delete frame;
@@ -58,7 +65,22 @@ BOOL CGuiThread::InitInstance() {
 
 void CGuiThread::OnFrameGone() { m_pFrame.store(nullptr); }
 
+int CGuiThread::Run() {
+    if (!m_bToolkit) return CWinThread::Run();
+    int exitCode = jov::ui::RunToolkitLoop([this](MSG& msg) {
+        m_msgCur = msg;
+        if (!PreTranslateMessage(&m_msgCur)) ::DispatchMessage(&m_msgCur);
+    });
+    // As the platform's loop does: the exit code of WM_QUIT reaches ExitInstance.
+    m_msgCur = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0};
+    return ExitInstance();
+}
+
 int CGuiThread::ExitInstance() {
+    // Ended by a stop request, the frame still stands: close it as the engine's shutdown does,
+    // so that its windows write their placement, the hot keys are released and the icon leaves
+    // the tray while this thread still holds the toolkit.
+    if (CHiddenFrame* frame = m_pFrame.load(); frame && frame->m_hWnd) frame->SendMessage(WM_CLOSE);
     CGlobalOptions* options = GetGlobalOptions();
     if (CGlobalDoc* doc = m_pDocument.exchange(nullptr)) {
         doc->StopThreads();
@@ -86,6 +108,11 @@ int CGuiThread::ExitInstance() {
     if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
     // A thread's windows end with it: the hidden frame's object deletes itself as its window goes.
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
+    if (m_bToolkit) {
+        // The frame and its windows are gone by now.
+        jov::ui::StopToolkit();
+        m_bToolkit = false;
+    }
     return CWinThread::ExitInstance();
 }
 

@@ -35,7 +35,12 @@ class CGuiThread : public CWinThread {
     ~CGuiThread() override;
 
     BOOL InitInstance() override;
+    // With the toolkit, one GLib loop serves its events and this thread's queue; else the
+    // platform's message loop.
+    int Run() override;
     int ExitInstance() override;
+    // True when this thread holds the GUI toolkit (a display was there).
+    bool HasToolkit() const { return m_bToolkit; }
     // One pass: every timer tick and on WM_USER+16.
     virtual void RunPass();
 
@@ -73,6 +78,7 @@ class CGuiThread : public CWinThread {
 
   private:
     CGlobalDoc* m_pStoppedDocument = nullptr;
+    bool m_bToolkit = false;
     mutable CCriticalSection m_displayLock;
     CFrameDisplayBlock m_display;
 

@@ -1,10 +1,13 @@
 #include "engine/gui/hidden_frame.h"
 
 #include "common/options/settings_counters.h"
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/toolkit.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
@@ -17,14 +20,28 @@ ON_MESSAGE(WM_JOV_TRAY_STATUS, OnTrayStatus)
 ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
 ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
 ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
+ON_MESSAGE(WM_JOV_TRAY_NOTIFY, OnTrayNotify)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr LPARAM kHistoricQueued = 998;
 constexpr LPARAM kSourceReload = 999;
+constexpr LPARAM kHotkeyMouseMessage = 517;  // a hot key arrives as a right click
 
 }  // namespace
+
+const std::array<CHiddenFrame::HotkeyCode, 11> CHiddenFrame::kHotkeys = {{{'Q', 1919},
+                                                                           {'E', 1922},
+                                                                           {'S', 1921},
+                                                                           {'N', 1923},
+                                                                           {'F', 1924},
+                                                                           {'R', 1926},
+                                                                           {'X', 1927},
+                                                                           {'M', 1928},
+                                                                           {'C', 1925},
+                                                                           {'P', 1929},
+                                                                           {'Z', 1930}}};
 
 CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {}
 
@@ -37,6 +54,19 @@ BOOL CHiddenFrame::LoadFrame() { return Create(L"jovEng1"); }
 int CHiddenFrame::OnCreate() {
     m_trayIcon.Initialise(m_hWnd);
     SetTimer(kTimerId, kTimerMs);
+    // The callbacks run on the listener's thread: they only post to this window.
+    const HWND window = m_hWnd;
+    for (const HotkeyCode& hotkey : kHotkeys) {
+        int index = 0;
+        m_hotkeys.AddHotkey(hotkey.key, [window, code = hotkey.code](std::int64_t) -> long {
+            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kHotkeyMouseMessage);
+            return 0;
+        }, &index);
+    }
+    // Hot keys need the display; without one the engine runs headless and says so once.
+    if (jov::ui::ToolkitRunning()) m_hotkeys.Start();
+    if (m_hotkeys.HasListenerThread())
+        AddStatusLine(kMainStatusLog, L"Global hot keys: Ctrl+Alt+Shift with Q, E, S, N, F, R, X, M, C, P or Z.");
     return 0;
 }
 
@@ -50,9 +80,30 @@ void CHiddenFrame::OnTimer(UINT_PTR nIDEvent) {
     m_bTimerBusy = false;
 }
 
+CjovBCGPDockingControlBar* CHiddenFrame::GetFloatingWindow(FloatingSlot slot) const {
+    return m_floating[static_cast<std::size_t>(slot)].get();
+}
+
+void CHiddenFrame::SetFloatingWindow(FloatingSlot slot, std::unique_ptr<CjovBCGPDockingControlBar> window) {
+    m_floating[static_cast<std::size_t>(slot)] = std::move(window);
+}
+
+void CHiddenFrame::ApplyGridColorsToAllWindows() {
+    for (FloatingSlot slot : kGridColorOrder)
+        if (CjovBCGPDockingControlBar* window = GetFloatingWindow(slot)) window->ApplyGridColors();
+}
+
 void CHiddenFrame::OnClose() {
-    // The floating windows close here once they exist; then the frame goes, which ends the GUI
-    // thread's message loop (it is the thread's main window).
+    // The stock manager's grids hold database cursors: they go before its window.
+    if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
+        if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
+        manager->DestroyWindow();
+    }
+    for (FloatingSlot slot : kFloatingCloseOrder)
+        if (CjovBCGPDockingControlBar* window = GetFloatingWindow(slot); window && window->m_hWnd)
+            window->DestroyWindow();
+    // The frame goes last, which ends the GUI thread's message loop (it is the thread's main
+    // window).
     DestroyWindow();
 }
 
@@ -85,6 +136,14 @@ LRESULT CHiddenFrame::OnSourceChanged(WPARAM wParam, LPARAM lParam) {
 LRESULT CHiddenFrame::OnDialogClosed(WPARAM, LPARAM) {
     // The modeless dialogs clear their pointers here once they exist.
     return 0;
+}
+
+LRESULT CHiddenFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
+    m_lastTrayCode.store(wParam);
+    m_lastTrayMouse.store(lParam);
+    m_nTrayNotifications.fetch_add(1);
+    // The tray menu and the hot keys' actions open the engine's windows once they exist.
+    return 1;
 }
 
 LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM) {

@@ -1,5 +1,6 @@
 #include "engine/gui/tray_icon.h"
 
+#include "engine/gui/gui_messages.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 
@@ -19,10 +20,15 @@ void SetLastConnectFailed(int failed) {
 
 }  // namespace
 
-CTrayIcon2::~CTrayIcon2() { m_bShown = false; }
+CTrayIcon2::~CTrayIcon2() {
+    // The icon leaves the notification area before the object goes.
+    if (m_face) m_face->Remove();
+    m_bShown = false;
+}
 
 void CTrayIcon2::Initialise(HWND window) {
     m_hWnd = window;
+    m_face = std::make_unique<jov::ui::TrayIcon>(window, WM_JOV_TRAY_NOTIFY, kIconId);
     Show(kIconRunning, L"JOV Initializing");
 }
 
@@ -31,6 +37,7 @@ void CTrayIcon2::Show(UINT icon, const CString& tip) {
     // An empty tip leaves the one shown; a tip holds at most 127 characters.
     if (!tip.IsEmpty()) m_strTip = tip.Left(kTipLimit);
     m_bShown = true;
+    if (m_face) m_face->Show(icon, m_strTip);
 }
 
 CString CTrayIcon2::HistoricText() const {

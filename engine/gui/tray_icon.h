@@ -4,9 +4,12 @@
 // and how far the historical update has got. Workers post WM_USER+4 with a status code to the
 // hidden frame, which passes it to SetStatus.
 //
-// Headless here: the icon and tip shown are kept as state; the notification area itself comes
-// with the windows of the engine.
+// With a display the icon sits in the desktop's tray (platform/ui); without one the icon and tip
+// shown are kept as state only.
 
+#include <memory>
+
+#include "platform/ui/tray_icon.h"
 #include "platform/win/cmd_target.h"
 #include "platform/win/cstring.h"
 #include "platform/win/hwnd.h"
@@ -37,6 +40,8 @@ class CTrayIcon2 : public CCmdTarget {
     const CString& GetTip() const { return m_strTip; }
     int GetState() const { return m_nState; }
     int GetRefreshCount() const { return m_nRefreshes; }
+    // The desktop's icon behind this one (null before Initialise).
+    const jov::ui::TrayIcon* GetFace() const { return m_face.get(); }
 
   private:
     void Refresh();
@@ -44,6 +49,7 @@ class CTrayIcon2 : public CCmdTarget {
     void Show(UINT icon, const CString& tip);
 
     HWND m_hWnd = nullptr;
+    std::unique_ptr<jov::ui::TrayIcon> m_face;
     bool m_bShown = false;
     UINT m_nIcon = 0;
     CString m_strTip;

@@ -1,6 +1,7 @@
 #include "platform/win/app.h"
 
 #include "platform/win/doc_template.h"
+#include "platform/win/registry_key.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -56,4 +57,51 @@ CWinApp* AfxGetApp() { return gApp; }
 CWnd* AfxGetMainWnd() {
     if (CWinThread* thread = AfxGetThread()) return thread->GetMainWnd();
     return gApp ? gApp->m_pMainWnd : nullptr;
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
+    m_strRegistryKey = lpszRegistryKey ? lpszRegistryKey : L"";
+    m_pszRegistryKey = m_strRegistryKey.GetString();
+}
+
+CString CWinApp::SectionPath(LPCTSTR lpszSection) const {
+    CString path = L"Software\\";
+    path += m_strRegistryKey.IsEmpty() ? m_strAppName : m_strRegistryKey + L"\\" + m_strAppName;
+    path += L"\\";
+    path += lpszSection;
+    return path;
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+    CString fallback = lpszDefault ? lpszDefault : L"";
+    if (!lpszSection || !lpszEntry) return fallback;
+    CRegKey key;
+    if (key.Open(HKEY_CURRENT_USER, SectionPath(lpszSection), KEY_READ) != ERROR_SUCCESS) return fallback;
+    CString value;
+    if (key.QueryStringValue(lpszEntry, value) != ERROR_SUCCESS) return fallback;
+    return value;
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
+    if (!lpszSection || !lpszEntry) return FALSE;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, SectionPath(lpszSection)) != ERROR_SUCCESS) return FALSE;
+    if (!lpszValue) return key.DeleteValue(lpszEntry) == ERROR_SUCCESS;
+    return key.SetStringValue(lpszEntry, lpszValue) == ERROR_SUCCESS;
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+    CRegKey key;
+    DWORD value = 0;
+    if (!lpszSection || !lpszEntry || key.Open(HKEY_CURRENT_USER, SectionPath(lpszSection), KEY_READ) != ERROR_SUCCESS ||
+        key.QueryDWORDValue(lpszEntry, value) != ERROR_SUCCESS)
+        return static_cast<UINT>(nDefault);
+    return value;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+    if (!lpszSection || !lpszEntry) return FALSE;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, SectionPath(lpszSection)) != ERROR_SUCCESS) return FALSE;
+    return key.SetDWORDValue(lpszEntry, static_cast<DWORD>(nValue)) == ERROR_SUCCESS;
 }

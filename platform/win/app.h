@@ -40,10 +40,25 @@ public:
     // ID_FILE_NEW: a new document of the first template.
     void OnFileNew();
 
+    // The application profile lives in the registry under
+    // HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // The stored text, or lpszDefault when the section or value is missing.
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    // FALSE when the section could not be made or the value not written.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // A REG_DWORD value of the profile; nDefault when missing.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+
     const wchar_t* m_pszAppName;
+    const wchar_t* m_pszRegistryKey = nullptr;
 
 private:
+    CString SectionPath(LPCTSTR lpszSection) const;
+
     CString m_strAppName;
+    CString m_strRegistryKey;
     std::vector<CDocTemplate*> m_templates;
 
     DECLARE_MESSAGE_MAP()

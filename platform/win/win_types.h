@@ -26,6 +26,15 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+
+// A rectangle in pixels: left and top inside, right and bottom just outside.
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
+};
 using TCHAR = wchar_t;
 using WCHAR = wchar_t;
 using LPCTSTR = const wchar_t*;
@@ -53,7 +62,10 @@ using PLONG = LONG*;
 #define FALSE 0
 #endif
 
+// The toolkit's headers define the same wide-text macro.
+#ifndef _T
 #define _T(x) L##x
+#endif
 #define RGB(r, g, b) \
     (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))

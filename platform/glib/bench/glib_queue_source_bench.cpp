@@ -11,66 +11,30 @@
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
 #include "platform/win/window.h"
+#include "tests/support/echo_window.h"
 
 namespace {
 
-constexpr UINT WM_ECHO = WM_USER + 1;
+using jov::test::WM_ECHO;
 
-class CEchoWnd : public CWnd {
-    LRESULT OnEcho(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam + 1); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CEchoWnd, CWnd)
-    ON_MESSAGE(WM_ECHO, OnEcho)
-END_MESSAGE_MAP()
-
-// A thread owning one echo window, served by GetMessage or by a GLib main loop; it ends on
-// WM_QUIT.
-class EchoThread {
-public:
-    explicit EchoThread(bool glib) {
-        std::promise<std::pair<DWORD, HWND>> started;
-        auto future = started.get_future();
-        thread_ = std::thread([glib, &started] {
-            CEchoWnd window;
-            window.Create(L"echo");
-            if (glib) {
-                GMainContext* context = g_main_context_new();
-                GMainLoop* loop = g_main_loop_new(context, FALSE);
-                {
-                    jov::glib::GlibQueueSource source(context, {}, [loop](int) { g_main_loop_quit(loop); });
-                    started.set_value({GetCurrentThreadId(), window.m_hWnd});
-                    g_main_loop_run(loop);
-                }
-                g_main_loop_unref(loop);
-                g_main_context_unref(context);
-            } else {
-                started.set_value({GetCurrentThreadId(), window.m_hWnd});
-                MSG msg;
-                while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
-            }
-            window.DestroyWindow();
-        });
-        std::tie(threadId_, hwnd_) = future.get();
+// Serves the echo thread's queue from a GLib main loop of its own.
+void ServeWithGlib(const std::function<void()>& ready) {
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    {
+        jov::glib::GlibQueueSource source(context, {}, [loop](int) { g_main_loop_quit(loop); });
+        ready();
+        g_main_loop_run(loop);
     }
-    ~EchoThread() {
-        PostThreadMessage(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    HWND hwnd() const { return hwnd_; }
-
-private:
-    std::thread thread_;
-    DWORD threadId_ = 0;
-    HWND hwnd_ = nullptr;
-};
+    g_main_loop_unref(loop);
+    g_main_context_unref(context);
+}
 
 void SendRoundTrip(benchmark::State& state, bool glib) {
-    EchoThread echo(glib);
+    jov::test::EchoThread echo(glib ? ServeWithGlib : jov::test::EchoThread::Serve{});
     WPARAM value = 0;
     for (auto _ : state) {
-        value = static_cast<WPARAM>(SendMessage(echo.hwnd(), WM_ECHO, value, 0));
+        value = static_cast<WPARAM>(SendMessage(echo.Window(), WM_ECHO, value, 0));
         benchmark::DoNotOptimize(value);
     }
     if (value != static_cast<WPARAM>(state.iterations())) state.SkipWithError("an echo was lost");

@@ -1,4 +1,5 @@
 #include "platform/win/app.h"
+#include "platform/win/registry_key.h"
 
 #include <gtest/gtest.h>
 
@@ -272,3 +273,18 @@ TEST_F(AppTest, OneApplicationAtATime) {
 }
 
 }  // namespace
+
+TEST(CWinAppProfileTest, WritesUnderTheRegistryKeyAndFallsBackToTheDefault) {
+    CWinApp app(L"ProfileApp");
+    app.SetRegistryKey(L"Profile Maker");
+    EXPECT_EQ(app.GetProfileString(L"Stock Manager", L"FloatingDetails", L"none"), CString(L"none"));
+    ASSERT_TRUE(app.WriteProfileString(L"Stock Manager", L"FloatingDetails", L"1,2,3,4,1,1,0"));
+    EXPECT_EQ(app.GetProfileString(L"Stock Manager", L"FloatingDetails"), CString(L"1,2,3,4,1,1,0"));
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, L"Software\\Profile Maker\\ProfileApp\\Stock Manager", KEY_READ),
+              ERROR_SUCCESS);
+    CString stored;
+    ASSERT_EQ(key.QueryStringValue(L"FloatingDetails", stored), ERROR_SUCCESS);
+    EXPECT_EQ(stored, CString(L"1,2,3,4,1,1,0"));
+    EXPECT_EQ(app.GetProfileString(L"Other", L"FloatingDetails"), CString());
+}

@@ -1,0 +1,105 @@
+#include "engine/gui/floating_window.h"
+
+#include "platform/ui/keyboard.h"
+#include "platform/win/app.h"
+
+BEGIN_MESSAGE_MAP(CjovBCGPDockingControlBar, CWnd)
+ON_WM_DESTROY()
+ON_COMMAND(kSortAscendingCommand, OnSortAscending)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool KeyIsDown(int virtualKey) { return (jov::ui::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+}  // namespace
+
+CjovBCGPDockingControlBar::CjovBCGPDockingControlBar() { m_wndToolBar.SetOwner(this); }
+
+CjovBCGPDockingControlBar::~CjovBCGPDockingControlBar() {
+    if (m_hWnd) DestroyWindow();
+}
+
+bool CjovBCGPDockingControlBar::CreateFloating(const CString& caption, CWnd* parent, UINT commandId,
+                                               const RECT& rect, const CString& stateName) {
+    m_strStateName = stateName;
+    CFloatingPlacement placement;
+    placement.rect = rect;
+    if (!m_strStateName.IsEmpty())
+        if (CWinApp* app = AfxGetApp())
+            placement = CFloatingPlacement::FromText(
+                app->GetProfileString(m_strStateName, CFloatingPlacement::kValueName), rect);
+    if (!Create(caption, parent, commandId)) return false;
+    m_wndToolBar.SetParent(parent);
+    jov::ui::FloatingFrame::Events events;
+    events.onClose = [this] { OnBeforeClose(); };
+    events.onRollState = [this] { OnRollState(); };
+    events.onKeyDown = [this](unsigned key) {
+        MSG msg{m_hWnd, WM_KEYDOWN, key, 0, 0};
+        return PreTranslateMessage(&msg) != FALSE;
+    };
+    if (!m_miniFrame.Create(caption, placement.rect, std::move(events))) {
+        DestroyWindow();
+        return false;
+    }
+    m_miniFrame.SetPinned(placement.pinned == 1);
+    return true;
+}
+
+void CjovBCGPDockingControlBar::ApplyGridColors() {
+    for (CjovBCGPGridCtrl* grid : m_grids)
+        if (grid) grid->ApplyColorTheme();
+}
+
+BOOL CjovBCGPDockingControlBar::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN) {
+        const bool control = KeyIsDown(jov::ui::VK_CONTROL);
+        const WPARAM key = pMsg->wParam;
+        if (control && key == static_cast<WPARAM>(jov::ui::VK_TAB)) {
+            ActivateNextTab(KeyIsDown(jov::ui::VK_SHIFT));
+            return TRUE;
+        }
+        struct Shortcut {
+            WPARAM key;
+            bool enabled;
+            void (CjovBCGPDockingControlBar::*operation)();
+        };
+        const Shortcut shortcuts[] = {{'D', m_bCtrlDEnabled, &CjovBCGPDockingControlBar::ClearLog},
+                                      {'L', m_bCtrlLEnabled, &CjovBCGPDockingControlBar::CopyLog},
+                                      {'P', m_bCtrlPEnabled, &CjovBCGPDockingControlBar::PauseLog},
+                                      {'R', m_bCtrlREnabled, &CjovBCGPDockingControlBar::RequeryAll},
+                                      {'S', m_bCtrlSEnabled, &CjovBCGPDockingControlBar::AddSymbols}};
+        for (const Shortcut& shortcut : shortcuts)
+            if (key == shortcut.key && control && shortcut.enabled) {
+                (this->*shortcut.operation)();
+                return TRUE;
+            }
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CjovBCGPDockingControlBar::OnPressCloseButton() { m_miniFrame.PressClose(); }
+
+void CjovBCGPDockingControlBar::OnRollState() {
+    if (m_miniFrame.IsRolledUp()) OnBeforeClose();
+}
+
+void CjovBCGPDockingControlBar::SavePlacement() {
+    CFloatingPlacement placement;
+    placement.rect = m_miniFrame.GetWindowRect();
+    placement.pinned = m_miniFrame.IsPinned() ? 1 : 0;
+    const int heightBeforeRollUp = m_miniFrame.IsPinned() ? 0 : m_miniFrame.GetHeightBeforeRollUp();
+    placement.visible = m_miniFrame.IsVisible() ? 1 : 0;
+    if (m_strStateName.IsEmpty()) return;
+    // A rolled-up window stores its unrolled height.
+    if (heightBeforeRollUp != 0) placement.rect.bottom = placement.rect.top + heightBeforeRollUp;
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(m_strStateName, CFloatingPlacement::kValueName, placement.ToText());
+}
+
+void CjovBCGPDockingControlBar::OnDestroy() {
+    if (m_miniFrame.IsCreated()) {
+        SavePlacement();
+        m_miniFrame.Destroy();
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// CjovBCGPDockingControlBar: the base of every floating data window. Each window floats in its
+// own mini frame (never docked) with a small caption, has a toolbar and its grids, may switch on
+// keyboard shortcuts one by one, keeps its placement across runs in the application profile
+// under its state name, and re-applies the grid colours to all its grids on request.
+//
+// The object lives as long as the hidden frame; its window is made on first open by
+// CreateFloating; closing hides it; destroying it writes the placement.
+
+#include <vector>
+
+#include "engine/gui/floating_placement.h"
+#include "engine/gui/grid_ctrl.h"
+#include "engine/gui/toolbar.h"
+#include "platform/ui/floating_frame.h"
+#include "platform/win/window.h"
+
+class CjovBCGPDockingControlBar : public CWnd {
+  public:
+    // Command 7300 ("&Sort A to Z" of a grid's sort menu) has a handler here so that it stays
+    // enabled while the window routes commands.
+    static constexpr UINT kSortAscendingCommand = 7300;
+
+    CjovBCGPDockingControlBar();
+    ~CjovBCGPDockingControlBar() override;
+
+    // Makes the window floating at the rectangle (or at the placement stored under the state
+    // name) and shows it; false when the window cannot be made.
+    bool CreateFloating(const CString& caption, CWnd* parent, UINT commandId, const RECT& rect,
+                        const CString& stateName);
+
+    // Slot order of the operations below is fixed; derived windows override what they use.
+    virtual void OnBeforeClose() {}
+    virtual void ApplyGridColors();
+    virtual void ActivateNextTab(bool /*previous*/) {}
+    virtual void AddSymbols() {}
+    virtual void RequeryAll() {}
+    virtual void PauseLog() {}
+    virtual void CopyLog() {}
+    virtual void ClearLog() {}
+
+    // The shortcut keys, on WM_KEYDOWN; TRUE when the key was consumed.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The close button: OnBeforeClose, then the window hides.
+    void OnPressCloseButton();
+
+    jov::ui::FloatingFrame& GetMiniFrame() { return m_miniFrame; }
+    const CString& GetStateName() const { return m_strStateName; }
+    CToolBarBCGjov& GetToolBar() { return m_wndToolBar; }
+    bool HasCaptionMenu() const { return jov::ui::FloatingFrame::HasCaptionMenu(); }
+
+  protected:
+    void OnDestroy();
+    void OnSortAscending() {}
+
+    CToolBarBCGjov m_wndToolBar;
+    CString m_strStateName;
+    std::vector<CjovBCGPGridCtrl*> m_grids;  // owned by the derived window
+    bool m_bCtrlSEnabled = false;
+    bool m_bCtrlREnabled = false;
+    bool m_bCtrlPEnabled = false;
+    bool m_bCtrlLEnabled = false;
+    bool m_bCtrlDEnabled = false;
+
+  private:
+    void OnRollState();
+    // Writes the placement under the state name.
+    void SavePlacement();
+
+    jov::ui::FloatingFrame m_miniFrame;
+
+    DECLARE_MESSAGE_MAP()
+};

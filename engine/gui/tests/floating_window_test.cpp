@@ -1,0 +1,123 @@
+// The floating-window base without a display: placement read and written through the
+// application profile, the toolbar's update rule, the caption.
+
+#include "engine/gui/floating_window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win/app.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/message_map.h"
+
+namespace {
+
+constexpr UINT kStockManagerCommand = 32850;
+constexpr RECT kOpenerRect{100, 100, 600, 450};
+constexpr const wchar_t* kState = L"Stock Manager";
+
+class FloatingWindowTest : public ::testing::Test {
+  protected:
+    FloatingWindowTest() : app_(L"JOVEng1") { app_.SetRegistryKey(L"Vantrell JOV"); }
+    CString Stored() { return app_.GetProfileString(kState, L"FloatingDetails"); }
+    CWinApp app_;
+};
+
+struct PlacementCase {
+    const wchar_t* stored;  // null: nothing stored
+    RECT rect;
+    bool pinned;
+};
+
+TEST_F(FloatingWindowTest, OpensAtTheStoredPlacementOrTheOpenersRectangle) {
+    const PlacementCase cases[] = {
+        {nullptr, {100, 100, 600, 450}, true},              // first open: the opener's rectangle, pinned
+        {L"10,20,410,320,0,1,0", {10, 20, 410, 320}, false},  // stored, unpinned
+        {L"abc", {100, 100, 200, 200}, true},                 // no number: the fixed rectangle
+        {L"1,2,3", {100, 100, 200, 200}, true},               // fewer than seven numbers
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : L"(none)");
+        if (c.stored) app_.WriteProfileString(kState, L"FloatingDetails", c.stored);
+        CjovBCGPDockingControlBar window;
+        ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
+        EXPECT_EQ(window.GetMiniFrame().GetWindowRect(), c.rect);
+        EXPECT_EQ(window.GetMiniFrame().IsPinned(), c.pinned);
+        EXPECT_TRUE(window.GetMiniFrame().IsVisible());
+        EXPECT_FALSE(window.HasCaptionMenu());
+    }
+}
+
+TEST_F(FloatingWindowTest, DestroyWritesThePlacementAndARolledUpWindowItsUnrolledHeight) {
+    {
+        CjovBCGPDockingControlBar window;
+        ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
+        window.DestroyWindow();
+    }
+    EXPECT_EQ(Stored(), CString(L"100,100,600,450,1,1,0"));
+
+    // Unpinned at top 50 with height 300, then rolled up to its caption.
+    app_.WriteProfileString(kState, L"FloatingDetails", L"30,50,330,350,0,1,0");
+    CjovBCGPDockingControlBar window;
+    ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
+    window.GetMiniFrame().RollUp();
+    ASSERT_TRUE(window.GetMiniFrame().IsRolledUp());
+    EXPECT_EQ(window.GetMiniFrame().GetWindowRect().bottom, 50 + jov::ui::FloatingFrame::kCaptionHeight);
+    window.DestroyWindow();
+    EXPECT_EQ(Stored(), CString(L"30,50,330,350,0,1,0"));
+}
+
+TEST_F(FloatingWindowTest, NoStateNameReadsAndWritesNothing) {
+    app_.WriteProfileString(L"", L"FloatingDetails", L"1,1,2,2,0,1,0");
+    CjovBCGPDockingControlBar window;
+    ASSERT_TRUE(window.CreateFloating(L"Untitled", nullptr, 1, kOpenerRect, L""));
+    EXPECT_EQ(window.GetMiniFrame().GetWindowRect(), kOpenerRect);
+    window.DestroyWindow();
+    EXPECT_EQ(Stored(), CString());
+}
+
+// Closing and rolling up run the window's OnBeforeClose; a pinned frame does not roll up.
+class CountingWindow : public CjovBCGPDockingControlBar {
+  public:
+    int beforeClose = 0;
+    void OnBeforeClose() override { ++beforeClose; }
+};
+
+TEST_F(FloatingWindowTest, CloseButtonAndRollUpRunOnBeforeClose) {
+    CountingWindow window;
+    ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, L""));
+    window.GetMiniFrame().RollUp();  // pinned: stays
+    EXPECT_EQ(window.beforeClose, 0);
+    window.GetMiniFrame().SetPinned(false);
+    window.GetMiniFrame().RollUp();
+    EXPECT_EQ(window.beforeClose, 1);
+    window.GetMiniFrame().Unroll();
+    EXPECT_EQ(window.beforeClose, 1);
+    window.OnPressCloseButton();
+    EXPECT_EQ(window.beforeClose, 2);
+    EXPECT_FALSE(window.GetMiniFrame().IsVisible());
+}
+
+// The owner of a toolbar handles the update of one command only.
+class ToolbarOwner : public CWnd {
+    void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ToolbarOwner, CWnd)
+ON_UPDATE_COMMAND_UI(501, OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+TEST(ToolBarBCGjovTest, AButtonWithoutUpdateHandlerStaysEnabled) {
+    ToolbarOwner owner;
+    ASSERT_TRUE(owner.Create(L"owner"));
+    CToolBarBCGjov toolbar;
+    toolbar.SetOwner(&owner);
+    toolbar.AddButton(501);
+    toolbar.AddButton(502);
+    toolbar.OnUpdateCmdUI(nullptr, TRUE);
+    ASSERT_EQ(toolbar.GetButtons().size(), 2u);
+    EXPECT_FALSE(toolbar.GetButtons()[0].enabled);
+    EXPECT_TRUE(toolbar.GetButtons()[1].enabled);
+    EXPECT_FALSE(toolbar.AllowShowOnList());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The GUI thread on a virtual X desktop of the test's own: the toolkit runs on the thread, the
+// tray icon is docked in a real XEmbed tray and clickable, the global hot keys reach the hidden
+// frame, floating windows get a face, and a modal box on the GUI thread stops no worker.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_thread.h"
+#include "engine/gui/hidden_frame.h"
+#include "engine/options/global_options.h"
+#include "platform/ui/keyboard.h"
+#include "platform/win/app.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_map.h"
+#include "platform/win/window.h"
+#include "tests/support/desktop/virtual_desktop.h"
+
+using namespace std::chrono_literals;
+
+// The engine's GUI thread with two test doors: a modal box, and a floating window opened on it.
+class DesktopGuiThread : public CGuiThread {
+    DECLARE_DYNCREATE(DesktopGuiThread)
+  public:
+    static constexpr UINT kOpenBox = WM_APP + 5;
+    static constexpr UINT kOpenWindow = WM_APP + 6;
+    static constexpr UINT kCtrlS = WM_APP + 7;
+    std::atomic<int> boxAnswer{0};
+    std::atomic<int> addSymbols{0};
+    std::atomic<int> consumed{-1};
+
+  private:
+    class Window : public CjovBCGPDockingControlBar {
+      public:
+        Window(DesktopGuiThread& thread, bool ctrlS) : thread_(thread) { m_bCtrlSEnabled = ctrlS; }
+        void AddSymbols() override { ++thread_.addSymbols; }
+        void SetCtrlS(bool on) { m_bCtrlSEnabled = on; }
+
+      private:
+        DesktopGuiThread& thread_;
+    };
+
+    void OnOpenBox(WPARAM, LPARAM) { boxAnswer = AfxMessageBox(L"A modal box on the GUI thread"); }
+    void OnOpenWindow(WPARAM ctrlS, LPARAM) {
+        auto window = std::make_unique<Window>(*this, ctrlS != 0);
+        RECT rect{100, 100, 600, 450};
+        CHiddenFrame* frame = m_pFrame.load();
+        if (window->CreateFloating(L"Stock Manager", frame, 32850, rect, L"Stock Manager"))
+            frame->SetFloatingWindow(FloatingSlot::StockManager, std::move(window));
+    }
+    // Ctrl+S reaches the window's key handling with the Ctrl+S flag as wParam says.
+    void OnCtrlS(WPARAM ctrlS, LPARAM) {
+        auto* window = static_cast<Window*>(m_pFrame.load()->GetFloatingWindow(FloatingSlot::StockManager));
+        window->SetCtrlS(ctrlS != 0);
+        MSG msg{window->m_hWnd, WM_KEYDOWN, 'S', 0, 0};
+        consumed = window->PreTranslateMessage(&msg) ? 1 : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(DesktopGuiThread, CGuiThread)
+BEGIN_MESSAGE_MAP(DesktopGuiThread, CGuiThread)
+ON_THREAD_MESSAGE(kOpenBox, OnOpenBox)
+ON_THREAD_MESSAGE(kOpenWindow, OnOpenWindow)
+ON_THREAD_MESSAGE(kCtrlS, OnCtrlS)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    for (auto deadline = std::chrono::steady_clock::now() + limit; !done();) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+class GuiDesktopTest : public ::testing::Test {
+  protected:
+    GuiDesktopTest() : app_(L"JOVEng1") { app_.SetRegistryKey(L"Vantrell JOV"); }
+    void SetUp() override {
+        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        EngineShutdownFlag = false;
+        options_ = std::make_unique<CGlobalOptions>();
+        options_->Initialize();
+        options_->BuildSourceLists();
+        SetGlobalOptions(options_.get());
+        thread_ = static_cast<DesktopGuiThread*>(AfxBeginThread(RUNTIME_CLASS(DesktopGuiThread),
+                                                                THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        ASSERT_NE(thread_, nullptr);
+        thread_->ResumeThread();
+        ASSERT_TRUE(WaitFor([&] { return thread_->m_pFrame.load() != nullptr; }));
+        frame_ = thread_->m_pFrame.load();
+        ASSERT_TRUE(thread_->HasToolkit());
+    }
+    void TearDown() override {
+        if (thread_) {
+            thread_->RequestStop();
+            WaitForSingleObject(thread_->m_hThread, 10000);
+            delete thread_;
+        }
+        SetGlobalOptions(nullptr);
+    }
+    HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
+    const jov::ui::TrayIcon& Face() { return *frame_->GetTrayIcon().GetFace(); }
+
+    CWinApp app_;
+    jov::test::VirtualDesktop desktop_;
+    std::unique_ptr<CGlobalOptions> options_;
+    DesktopGuiThread* thread_ = nullptr;
+    CHiddenFrame* frame_ = nullptr;
+};
+
+TEST_F(GuiDesktopTest, TrayIconShowsTheStateTakesClicksAndHotKeysAndLeavesAtTheEnd) {
+    ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 10s));
+    ASSERT_TRUE(Face().HasFace());
+    EXPECT_EQ(Face().ShownTip(), CString(L"JOV Initializing"));
+    EXPECT_EQ(Face().ShownIcon(), 225u);
+
+    // Sent: the icon has changed when the call returns.
+    ::SendMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 7);
+    EXPECT_EQ(Face().ShownTip(), CString(L"jov2 26.1.1 (64) Running"));
+    EXPECT_EQ(Face().ShownIcon(), 225u);
+    ::SendMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 5);
+    EXPECT_EQ(Face().ShownIcon(), 227u);
+    EXPECT_EQ(Face().ShownTip(), CString(L"JOV2 Data Retrieval Paused"));
+    EXPECT_EQ(desktop_.TrayIcons().size(), 1u);
+
+    // The icon in the tray is real: its clicks come back as WM_USER+3 with the icon's id.
+    const unsigned long icon = desktop_.TrayIcons().front();
+    desktop_.Click(icon, 3);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetTrayNotifications() == 1; }));
+    EXPECT_EQ(frame_->GetLastTrayCode(), 170u);
+    EXPECT_EQ(frame_->GetLastTrayMouse(), 517);
+
+    // The hot keys listen while the frame exists: S posts (1921, 517) once.
+    ASSERT_TRUE(frame_->GetHotkeys().HasListenerThread());
+    desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "s"});
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetTrayNotifications() == 2; }));
+    EXPECT_EQ(frame_->GetLastTrayCode(), 1921u);
+    EXPECT_EQ(frame_->GetLastTrayMouse(), 517);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(frame_->GetTrayNotifications(), 2);
+
+    thread_->RequestStop();
+    ASSERT_EQ(WaitForSingleObject(thread_->m_hThread, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s)) << "the icon leaves the tray with the frame";
+}
+
+TEST_F(GuiDesktopTest, AModalBoxOnTheGuiThreadStopsNoWorker) {
+    jov::SetMessageBoxAppName(L"JOV Modal Box");
+    thread_->PostThreadMessage(DesktopGuiThread::kOpenBox, 0, 0);
+    const unsigned long box = desktop_.FindWindow("JOV Modal Box", 10s);
+    ASSERT_NE(box, 0u);
+    desktop_.SaveScreenshot(box, "modal_box.png");
+
+    // A worker's SendMessage to the hidden frame returns while the box is open, and the status
+    // codes it sends reach the tray icon.
+    auto sent = std::async(std::launch::async, [&] {
+        ::SendMessage(FrameWindow(), WM_JOV_TRAY_STATUS, 0, 5);
+        return ::SendMessage(FrameWindow(), WM_JOV_SOURCE_CHANGED, 0, 0);
+    });
+    ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(sent.get(), 1);
+    EXPECT_EQ(Face().ShownIcon(), 227u);
+    EXPECT_EQ(thread_->boxAnswer.load(), 0) << "the box is still open";
+
+    desktop_.PointAt(box);
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(WaitFor([&] { return thread_->boxAnswer.load() != 0; }));
+    EXPECT_EQ(thread_->boxAnswer.load(), IDOK);
+}
+
+TEST_F(GuiDesktopTest, AFloatingWindowOpensAtItsPlacementAndTakesCtrlSOnlyWithItsFlag) {
+    thread_->PostThreadMessage(DesktopGuiThread::kOpenWindow, 0, 0);
+    const unsigned long window = desktop_.FindWindow("Stock Manager", 10s);
+    ASSERT_NE(window, 0u);
+    int rect[4] = {};
+    ASSERT_TRUE(WaitFor([&] { return desktop_.WindowRect(window, rect) && rect[0] == 100 && rect[2] == 600; }, 5s))
+        << rect[0] << "," << rect[1] << "," << rect[2] << "," << rect[3];
+    EXPECT_EQ(rect[1], 100);
+    EXPECT_EQ(rect[3], 450);
+    desktop_.SaveScreenshot(window, "floating_window.png");
+
+    // S with Ctrl held down is consumed only with the window's Ctrl+S flag.
+    struct Case {
+        bool ctrlDown, flag;
+        int consumed, addSymbols;
+    };
+    const Case cases[] = {{true, false, 0, 0}, {true, true, 1, 1}, {false, true, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ctrl " << c.ctrlDown << " flag " << c.flag);
+        if (c.ctrlDown) desktop_.HoldKey("Control_L");
+        thread_->consumed = -1;
+        thread_->PostThreadMessage(DesktopGuiThread::kCtrlS, c.flag, 0);
+        ASSERT_TRUE(WaitFor([&] { return thread_->consumed.load() >= 0; }));
+        EXPECT_EQ(thread_->consumed.load(), c.consumed);
+        EXPECT_EQ(thread_->addSymbols.load(), c.addSymbols);
+        if (c.ctrlDown) desktop_.ReleaseKey("Control_L");
+    }
+}
+
+}  // namespace

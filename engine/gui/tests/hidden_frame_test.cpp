@@ -1,0 +1,146 @@
+// The hidden frame's 24 floating-window slots without a display: the close order, the placement
+// each opened window writes, the grid-colour call, and the control-site walk of the engine's
+// control-container manager.
+
+#include "engine/gui/hidden_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gui/custom_occ_manager.h"
+#include "platform/win/app.h"
+#include "platform/win/message_map.h"
+#include "platform/win/text_convert.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A floating window that writes what happens to it into a shared log.
+class RecordingWindow : public CjovBCGPDockingControlBar, public ICursorOwner {
+  public:
+    RecordingWindow(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void ReleaseCursors() override { log_.push_back(name_ + " cursors"); }
+    void ApplyGridColors() override { log_.push_back(name_); }
+    void PostNcDestroy() override { log_.push_back(name_ + " destroyed"); }
+
+  private:
+    Log& log_;
+    std::string name_;
+};
+
+class HiddenFrameTest : public ::testing::Test {
+  protected:
+    HiddenFrameTest() : app_(L"JOVEng1") {
+        app_.SetRegistryKey(L"Vantrell JOV");
+        frame_ = new CHiddenFrame(nullptr);
+        for (std::size_t slot = 0; slot < kFloatingSlotCount; ++slot)
+            frame_->SetFloatingWindow(static_cast<FloatingSlot>(slot),
+                                      std::make_unique<RecordingWindow>(log_, std::to_string(slot + 1)));
+        EXPECT_TRUE(frame_->LoadFrame());
+    }
+    ~HiddenFrameTest() override {
+        if (frame_) delete frame_;
+    }
+    void Open(FloatingSlot slot, const wchar_t* stateName) {
+        RECT rect{100, 100, 600, 450};
+        ASSERT_TRUE(frame_->GetFloatingWindow(slot)->CreateFloating(stateName, frame_, 0, rect, stateName));
+    }
+    // Closes the frame as the engine's shutdown does; the frame deletes itself.
+    void Close() {
+        frame_->SendMessage(WM_CLOSE);
+        frame_ = nullptr;
+    }
+
+    CWinApp app_;
+    Log log_;
+    CHiddenFrame* frame_ = nullptr;
+};
+
+TEST_F(HiddenFrameTest, CloseReleasesTheStockManagersCursorsFirstThenClosesInOrder) {
+    Open(FloatingSlot::StockManager, L"Stock Manager");
+    Open(FloatingSlot::JOVXHViewer, L"XH Viewer");
+    Open(FloatingSlot::DayView, L"Day View");
+    Open(FloatingSlot::Historic2, L"Historic View");
+    Close();
+    // The window objects live on until the frame object goes; only opened windows are touched.
+    const Log expected = {"1 cursors", "1 destroyed", "2 destroyed", "23 destroyed", "22 destroyed"};
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(app_.GetProfileString(L"Stock Manager", L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"));
+    EXPECT_EQ(app_.GetProfileString(L"XH Viewer", L"FloatingDetails"), CString(L"100,100,600,450,1,1,0"));
+    EXPECT_EQ(app_.GetProfileString(L"Day List", L"FloatingDetails"), CString());
+}
+
+TEST_F(HiddenFrameTest, ClosingWithNoWindowOpenTouchesNoWindow) {
+    Close();
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(HiddenFrameTest, GridColoursReachAll24WindowsOpenedOrNot) {
+    Open(FloatingSlot::Status, L"Status");
+    frame_->ApplyGridColorsToAllWindows();
+    const Log expected = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "21", "22", "16",
+                          "17", "18", "19", "20", "23", "24", "10", "11", "12", "13", "14", "15"};
+    EXPECT_EQ(log_, expected);
+}
+
+TEST_F(HiddenFrameTest, HotKeysAreAddedOnCreateWithoutADisplayNothingListens) {
+    std::vector<CHotkeyHandler::Entry> entries = frame_->GetHotkeys().GetEntries();
+    ASSERT_EQ(entries.size(), 11u);
+    EXPECT_EQ(entries[0].key, 'Q');
+    EXPECT_EQ(entries[10].key, 'Z');
+    EXPECT_FALSE(frame_->GetHotkeys().IsRunning());
+    EXPECT_FALSE(frame_->GetHotkeys().HasListenerThread());
+}
+
+const UINT kSiteMessage = ::RegisterWindowMessage(L"CustomControlSiteMsg");
+
+// A window of a control's parent chain; answers "CustomControlSiteMsg" as configured.
+class SiteWindow : public CWnd {
+  public:
+    LRESULT answer = 0;
+    COleControlSite* site = nullptr;
+    int asked = 0;
+
+  private:
+    LRESULT OnSiteRequest(WPARAM wParam, LPARAM lParam) {
+        ++asked;
+        if (wParam == 1 && answer && site) reinterpret_cast<CCustomSiteRequest*>(lParam)->site = site;
+        return answer;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SiteWindow, CWnd)
+ON_REGISTERED_MESSAGE(kSiteMessage, OnSiteRequest)
+END_MESSAGE_MAP()
+
+TEST(CustomOccManagerTest, TheFirstAnsweringWindowEndsTheWalk) {
+    SiteWindow top, middle, child;
+    ASSERT_TRUE(top.Create(L"top"));
+    ASSERT_TRUE(middle.Create(L"middle", &top));
+    ASSERT_TRUE(child.Create(L"child", &middle));
+    COleControlContainer container(&child);
+    CCustomOccManager manager;
+
+    // Nobody answers: the standard site, after asking the whole chain.
+    std::unique_ptr<COleControlSite> standard(manager.CreateSite(&container));
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(typeid(*standard), typeid(COleControlSite));
+    EXPECT_EQ(top.asked, 1);
+
+    // The middle window answers without a site: the walk stops there, the site is standard.
+    middle.answer = 1;
+    std::unique_ptr<COleControlSite> stopped(manager.CreateSite(&container));
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(top.asked, 1);
+
+    // The middle window supplies its own site.
+    COleControlSite own(&container);
+    middle.site = &own;
+    EXPECT_EQ(manager.CreateSite(&container), &own);
+    EXPECT_EQ(manager.CreateSite(nullptr), nullptr);
+}
+
+}  // namespace

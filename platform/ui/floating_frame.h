@@ -1,0 +1,75 @@
+#pragma once
+// A floating tool window with a small caption of its own (title, pin, roll-up and close
+// buttons), the mini frame in which a program's floating window lives. Pinned, it stays as it
+// is; unpinned, it rolls up to its caption when the pointer leaves it and unrolls when the
+// pointer comes back. Its caption has no menu. Without the toolkit the frame keeps the same
+// state and answers the same calls, so the rules above it run headless.
+
+#include <functional>
+#include <memory>
+
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+namespace jov::ui {
+
+class FloatingFrame {
+  public:
+    struct Events {
+        std::function<void()> onClose;       // the close button, before the frame hides
+        std::function<void()> onRollState;   // the frame re-evaluated its roll state
+        // A key pressed in the frame (virtual-key code); true when it was consumed.
+        std::function<bool(unsigned virtualKey)> onKeyDown;
+    };
+
+    static constexpr int kCaptionHeight = 18;
+
+    FloatingFrame();
+    ~FloatingFrame();
+    FloatingFrame(const FloatingFrame&) = delete;
+    FloatingFrame& operator=(const FloatingFrame&) = delete;
+
+    // Makes the frame at the rectangle (screen pixels), shown; false when it already exists.
+    bool Create(const CString& caption, const RECT& rect, Events events);
+    void Destroy();
+    bool IsCreated() const { return created_; }
+
+    // The frame's rectangle as it stands (rolled up: the caption only).
+    RECT GetWindowRect() const;
+    void Show(bool show);
+    bool IsVisible() const { return visible_; }
+
+    bool IsPinned() const { return pinned_; }
+    void SetPinned(bool pinned);
+    bool IsRolledUp() const { return rolledUp_; }
+    // The height the frame had before it rolled up; 0 when it is not rolled up.
+    int GetHeightBeforeRollUp() const { return rolledUp_ ? heightBeforeRollUp_ : 0; }
+    // What the pointer leaving and entering do to an unpinned frame.
+    void RollUp();
+    void Unroll();
+    // As a click on the close button: onClose, then the frame hides.
+    void PressClose();
+    // A key pressed while the frame has the focus.
+    bool KeyDown(unsigned virtualKey);
+    // The caption offers no menu (no floating, docking or hiding choices).
+    static constexpr bool HasCaptionMenu() { return false; }
+
+    const CString& GetCaption() const { return caption_; }
+
+  private:
+    class Face;
+
+    void ApplyRect();
+
+    CString caption_;
+    RECT rect_{};
+    bool created_ = false;
+    bool visible_ = false;
+    bool pinned_ = true;
+    bool rolledUp_ = false;
+    int heightBeforeRollUp_ = 0;
+    Events events_;
+    Face* face_ = nullptr;  // owned by the toolkit once made; gone with Destroy
+};
+
+}  // namespace jov::ui

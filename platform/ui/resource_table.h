@@ -1,0 +1,14 @@
+#pragma once
+// The resources of the programs' windows, in place of the resources compiled into a Windows
+// executable: looked up by kind and number. Icons are small SVG texts compiled in.
+
+#include <string_view>
+
+namespace jov::ui {
+
+enum class ResourceKind { Icon };
+
+// The resource's text; empty when the table holds no such resource.
+std::string_view FindResource(ResourceKind kind, unsigned id);
+
+}  // namespace jov::ui

@@ -1,0 +1,78 @@
+// The engine program on an X desktop: with a display its GUI thread holds the toolkit, the tray
+// icon sits in the desktop's tray (a real XEmbed tray of the test's own) and takes clicks, the
+// global hot keys are held, and a stop signal takes the icon away and ends the program.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using jov::test::ReadTextFile;
+using jov::test::WaitFor;
+
+const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+
+pid_t SpawnEngine(const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string program = kEngine.string();
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, kEngine.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+TEST(EngineDesktopTest, TrayIconComesWithTheEngineAndGoesWithItsStopSignal) {
+    jov::test::VirtualDesktop desktop;
+    if (!desktop.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+    CRegKey settings;
+    ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+    settings.SetStringValue(L"TIMESERVERS", L" ");
+
+    const std::filesystem::path output = jov::test::TestHome() / "engine.out";
+    pid_t engine = SpawnEngine(output);
+    ASSERT_GT(engine, 0);
+    const bool docked = desktop.WaitForTrayIcons(1, 20s);
+    if (!docked) kill(engine, SIGKILL);
+    ASSERT_TRUE(docked) << ReadTextFile(output);
+    EXPECT_EQ(ReadTextFile(output).find("engine runs without windows"), std::string::npos);
+    desktop.SaveScreenshot(desktop.TrayIcons().front(), jov::test::TestHome() / "tray.png");
+
+    // Another program cannot take a hot key the engine holds.
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(output).find("Global hot keys:") != std::string::npos; }, 10s))
+        << ReadTextFile(output);
+    EXPECT_FALSE(desktop.GrabChordAsOtherClient("q"));
+
+    ASSERT_EQ(kill(engine, SIGTERM), 0);
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(engine, &status, WNOHANG) == engine; });
+    if (!ended) {
+        kill(engine, SIGKILL);
+        waitpid(engine, &status, 0);
+    }
+    ASSERT_TRUE(ended) << ReadTextFile(output);
+    EXPECT_TRUE(WIFEXITED(status)) << ReadTextFile(output);
+    EXPECT_TRUE(desktop.WaitForTrayIcons(0, 5s));
+    EXPECT_TRUE(desktop.GrabChordAsOtherClient("q")) << "the engine's grabs went with it";
+}
+
+}  // namespace

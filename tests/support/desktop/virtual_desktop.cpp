@@ -1,0 +1,395 @@
+#include "tests/support/desktop/virtual_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace jov::test {
+
+namespace {
+
+constexpr auto kPollStep = std::chrono::milliseconds(20);
+constexpr int kIconSize = 22;
+
+bool WaitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return true;
+}
+
+// A grab another client holds is refused with BadAccess.
+std::atomic<bool> gGrabRefused{false};
+int RecordRefusal(Display*, XErrorEvent* event) {
+    if (event->error_code == BadAccess) gGrabRefused = true;
+    return 0;
+}
+
+// Ignores the errors a window that goes away mid-call causes.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// A minimal XEmbed system tray: owns the tray selection, docks the icons that ask for it into
+// its own window and forgets those that go.
+class TrayHost {
+  public:
+    bool Start() {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return false;
+        const int screen = DefaultScreen(display_);
+        Window root = RootWindow(display_, screen);
+        host_ = XCreateSimpleWindow(display_, root, 0, 0, 240, kIconSize, 0, 0, 0x404040);
+        XSelectInput(display_, host_, SubstructureNotifyMask | StructureNotifyMask);
+        std::string selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+        Atom selection = XInternAtom(display_, selectionName.c_str(), False);
+        opcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
+        xembed_ = XInternAtom(display_, "_XEMBED", False);
+        long orientation = 0;
+        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_ORIENTATION", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&orientation), 1);
+        long visual = static_cast<long>(XVisualIDFromVisual(DefaultVisual(display_, screen)));
+        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_VISUAL", False), XA_VISUALID, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&visual), 1);
+        XMapWindow(display_, host_);
+        XSetSelectionOwner(display_, selection, host_, CurrentTime);
+        if (XGetSelectionOwner(display_, selection) != host_) return false;
+        XEvent manager{};
+        manager.xclient.type = ClientMessage;
+        manager.xclient.window = root;
+        manager.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+        manager.xclient.format = 32;
+        manager.xclient.data.l[0] = CurrentTime;
+        manager.xclient.data.l[1] = static_cast<long>(selection);
+        manager.xclient.data.l[2] = static_cast<long>(host_);
+        XSendEvent(display_, root, False, StructureNotifyMask, &manager);
+        XFlush(display_);
+        thread_ = std::thread([this] { Serve(); });
+        return true;
+    }
+    ~TrayHost() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (display_) XCloseDisplay(display_);
+    }
+    std::vector<unsigned long> Icons() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return icons_;
+    }
+
+  private:
+    void Serve() {
+        pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
+        while (!stop_) {
+            if (XPending(display_) == 0) {
+                poll(&descriptor, 1, 50);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == opcode_ && event.xclient.data.l[1] == 0)
+                Dock(static_cast<Window>(event.xclient.data.l[2]));
+            else if (event.type == DestroyNotify)
+                Forget(event.xdestroywindow.window);
+            else if (event.type == ReparentNotify && event.xreparent.parent != host_)
+                Forget(event.xreparent.window);
+            else if (event.type == UnmapNotify && event.xunmap.event == host_)
+                Forget(event.xunmap.window);
+        }
+    }
+    void Dock(Window icon) {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        std::size_t slot = Icons().size();
+        XReparentWindow(display_, icon, host_, static_cast<int>(slot) * kIconSize, 0);
+        XResizeWindow(display_, icon, kIconSize, kIconSize);
+        XEvent notify{};
+        notify.xclient.type = ClientMessage;
+        notify.xclient.window = icon;
+        notify.xclient.message_type = xembed_;
+        notify.xclient.format = 32;
+        notify.xclient.data.l[0] = CurrentTime;
+        notify.xclient.data.l[1] = 0;  // XEMBED_EMBEDDED_NOTIFY
+        notify.xclient.data.l[3] = static_cast<long>(host_);
+        notify.xclient.data.l[4] = 0;
+        XSendEvent(display_, icon, False, NoEventMask, &notify);
+        XMapWindow(display_, icon);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        std::lock_guard<std::mutex> lock(lock_);
+        icons_.push_back(icon);
+    }
+    void Forget(Window icon) {
+        std::lock_guard<std::mutex> lock(lock_);
+        std::erase(icons_, icon);
+    }
+
+    Display* display_ = nullptr;
+    Window host_ = 0;
+    Atom opcode_ = 0;
+    Atom xembed_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex lock_;
+    std::vector<unsigned long> icons_;
+};
+
+std::string TitleOf(Display* display, Window window) {
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+Window FindByTitle(Display* display, Window parent, const std::string& title) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            TitleOf(display, children[i]) == title)
+            found = children[i];
+        else
+            found = FindByTitle(display, children[i], title);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+    auto put32 = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((value >> shift) & 0xff));
+    };
+    put32(static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    put32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+}  // namespace
+
+struct VirtualDesktop::State {
+    pid_t server = -1;
+    std::filesystem::path runtime;
+    Display* input = nullptr;  // the test's own connection: input, lookups, screenshots
+    std::unique_ptr<TrayHost> tray;
+};
+
+VirtualDesktop::VirtualDesktop() : state_(std::make_unique<State>()) {}
+
+VirtualDesktop::~VirtualDesktop() {
+    state_->tray.reset();
+    if (state_->input) XCloseDisplay(state_->input);
+    if (state_->server > 0) {
+        kill(state_->server, SIGTERM);
+        int status = 0;
+        waitpid(state_->server, &status, 0);
+    }
+    std::error_code ignored;
+    if (!state_->runtime.empty()) std::filesystem::remove_all(state_->runtime, ignored);
+    unsetenv("DISPLAY");
+}
+
+bool VirtualDesktop::Start(bool withTray) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // The server ends with the test and keeps none of its output streams open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        std::string fd = std::to_string(pipeEnds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    state_->server = child;
+    std::string number;
+    pollfd reader{pipeEnds[0], POLLIN, 0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (poll(&reader, 1, 100) <= 0) continue;
+        char buffer[16];
+        ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    if (number.find('\n') == std::string::npos) return false;
+    display_ = ":" + number.substr(0, number.find('\n'));
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    std::string runtime = (std::filesystem::temp_directory_path() / "jov-xdg-XXXXXX").string();
+    if (!mkdtemp(runtime.data())) return false;
+    state_->runtime = runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    state_->input = XOpenDisplay(display_.c_str());
+    if (!state_->input) return false;
+    if (withTray) {
+        state_->tray = std::make_unique<TrayHost>();
+        if (!state_->tray->Start()) return false;
+    }
+    return true;
+}
+
+std::vector<unsigned long> VirtualDesktop::TrayIcons() {
+    return state_->tray ? state_->tray->Icons() : std::vector<unsigned long>{};
+}
+
+bool VirtualDesktop::WaitForTrayIcons(std::size_t count, std::chrono::milliseconds limit) {
+    return WaitUntil(limit, [&] { return TrayIcons().size() == count; });
+}
+
+void VirtualDesktop::PointAt(unsigned long window) {
+    int rect[4];
+    if (!WindowRect(window, rect)) return;
+    XTestFakeMotionEvent(state_->input, -1, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, CurrentTime);
+    XSync(state_->input, False);
+}
+
+void VirtualDesktop::Click(unsigned long window, int button, bool twice) {
+    Display* display = state_->input;
+    PointAt(window);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+        XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+void VirtualDesktop::PressChord(const std::vector<std::string>& keys) {
+    Display* display = state_->input;
+    std::vector<KeyCode> codes;
+    for (const std::string& key : keys) codes.push_back(XKeysymToKeycode(display, XStringToKeysym(key.c_str())));
+    for (KeyCode code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void VirtualDesktop::HoldKey(const std::string& key) {
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), True, CurrentTime);
+    XSync(state_->input, False);
+}
+
+void VirtualDesktop::ReleaseKey(const std::string& key) {
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), False, CurrentTime);
+    XSync(state_->input, False);
+}
+
+bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {
+    Display* display = state_->input;
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+    XSync(display, False);
+    gGrabRefused = false;
+    XErrorHandler previous = XSetErrorHandler(RecordRefusal);
+    XGrabKey(display, code, ControlMask | Mod1Mask | ShiftMask, DefaultRootWindow(display), False, GrabModeAsync,
+             GrabModeAsync);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return code != 0 && !gGrabRefused;
+}
+
+unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::milliseconds limit) {
+    Window found = 0;
+    WaitUntil(limit, [&] {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        found = FindByTitle(state_->input, DefaultRootWindow(state_->input), title);
+        XSetErrorHandler(previous);
+        return found != 0;
+    });
+    return found;
+}
+
+bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
+    Display* display = state_->input;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = x + attributes.width;
+    rect[3] = y + attributes.height;
+    return true;
+}
+
+bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem::path& path) {
+    Display* display = state_->input;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::string raw;
+    for (int y = 0; y < attributes.height; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < attributes.width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            raw.push_back(static_cast<char>((pixel >> 16) & 0xff));
+            raw.push_back(static_cast<char>((pixel >> 8) & 0xff));
+            raw.push_back(static_cast<char>(pixel & 0xff));
+        }
+    }
+    XDestroyImage(image);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string header;
+    for (uint32_t value : {static_cast<uint32_t>(attributes.width), static_cast<uint32_t>(attributes.height)})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>((value >> shift) & 0xff));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", "");
+    std::ofstream out(path, std::ios::binary);
+    out << png;
+    return static_cast<bool>(out);
+}
+
+}  // namespace jov::test

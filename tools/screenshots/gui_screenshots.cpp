@@ -1,0 +1,100 @@
+// Saves screenshots of the engine's windows for review: starts a virtual X desktop with a tray,
+// shows each window on a GUI thread holding the toolkit, and writes one PNG per window into the
+// folder given (the current folder by default). Later windows add their own shot to the table.
+//
+//   build/bin/gui_screenshots [folder]
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/floating_frame.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/win/messages.h"
+#include "platform/win/thread_id.h"
+#include "platform/win/window.h"
+#include "tests/support/desktop/virtual_desktop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kShow = WM_APP + 1;
+
+// One shot: what the GUI thread shows, and how the desktop finds the window to capture.
+struct Shot {
+    std::string file;
+    std::function<void()> show;                                        // on the GUI thread
+    std::function<unsigned long(jov::test::VirtualDesktop&)> find;  // on the main thread
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+    std::filesystem::create_directories(folder);
+    jov::test::VirtualDesktop desktop;
+    if (!desktop.Start(true)) {
+        std::fprintf(stderr, "gui_screenshots: Xvfb does not start\n");
+        return 1;
+    }
+
+    std::unique_ptr<jov::ui::TrayIcon> tray;
+    std::unique_ptr<jov::ui::FloatingFrame> floating;
+    const std::vector<Shot> shots = {
+        {"tray_icon_paused.png",
+         [&] {
+             tray = std::make_unique<jov::ui::TrayIcon>(nullptr, WM_USER + 3, 170);
+             tray->Show(227, L"JOV2 Data Retrieval Paused");
+         },
+         [](jov::test::VirtualDesktop& d) {
+             return d.WaitForTrayIcons(1, 10s) ? d.TrayIcons().front() : 0ul;
+         }},
+        {"floating_window.png",
+         [&] {
+             floating = std::make_unique<jov::ui::FloatingFrame>();
+             floating->Create(L"Stock Manager", RECT{100, 100, 600, 450}, {});
+         },
+         [](jov::test::VirtualDesktop& d) { return d.FindWindow("Stock Manager", 10s); }},
+    };
+
+    std::promise<DWORD> started;
+    std::thread gui([&] {
+        if (jov::ui::StartToolkit() != jov::ui::ToolkitStart::Started) {
+            started.set_value(0);
+            return;
+        }
+        started.set_value(GetCurrentThreadId());
+        jov::ui::RunToolkitLoop([&](MSG& msg) {
+            if (msg.message == kShow) shots[msg.wParam].show();
+        });
+        floating.reset();
+        tray.reset();
+        jov::ui::StopToolkit();
+    });
+    const DWORD guiThread = started.get_future().get();
+    int failures = 0;
+    for (std::size_t i = 0; guiThread && i < shots.size(); ++i) {
+        PostThreadMessage(guiThread, kShow, i, 0);
+        unsigned long window = shots[i].find(desktop);
+        std::this_thread::sleep_for(200ms);  // let the window paint
+        const std::filesystem::path file = folder / shots[i].file;
+        if (window && desktop.SaveScreenshot(window, file)) {
+            std::printf("%s\n", file.string().c_str());
+        } else {
+            std::fprintf(stderr, "gui_screenshots: no window for %s\n", shots[i].file.c_str());
+            ++failures;
+        }
+    }
+    if (guiThread) PostThreadMessage(guiThread, WM_QUIT, 0, 0);
+    gui.join();
+    return guiThread && failures == 0 ? 0 : 1;
+}
