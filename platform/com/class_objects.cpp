@@ -10,6 +10,7 @@
 
 #include "platform/com/com_runtime.h"
 #include "platform/com/connection.h"
+#include "platform/com/descriptor_reserve.h"
 #include "platform/com/io_thread.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/running_object_table.h"
@@ -37,13 +38,20 @@ constexpr std::chrono::milliseconds kOutOfDescriptorsPause{100};
 
 // Accepts the user's connections on a listening socket: the peers then bootstrap.
 void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
+    auto& reserve = DescriptorReserve::Instance();
     for (;;) {
+        // The connection stays waiting, and the level-triggered listener would report it
+        // again at once: rest instead of spinning until a descriptor is free.
+        if (!reserve.Hold()) {
+            IoThread::Instance().PauseListener(listenFd, kOutOfDescriptorsPause);
+            return;
+        }
         net::UniqueFd fd = net::Accept(listenFd);
         if (!fd) {
-            // The connection stays waiting, and the level-triggered listener would report it
-            // again at once: rest instead of spinning until a descriptor is free.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                reserve.Release();  // what the process needs for its own work meanwhile
                 IoThread::Instance().PauseListener(listenFd, kOutOfDescriptorsPause);
+            }
             return;
         }
         AcceptPeer(std::move(fd), home.lock());

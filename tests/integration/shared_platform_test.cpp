@@ -3,6 +3,7 @@
 // loader's message hook lands in the host's table and runs there, and the COM layer's threads
 // exist once in the process.
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -27,6 +28,23 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __asan_init();
+#endif
+
+// What LD_PRELOAD holds to put the probe into jovsheet. A program built with AddressSanitizer
+// needs the sanitizer's runtime loaded before any other library, a preloaded one included:
+// this test, built the same way, names the runtime it runs on first.
+std::string ProbePreload() {
+#if defined(__SANITIZE_ADDRESS__)
+    Dl_info runtime{};
+    if (dladdr(reinterpret_cast<void*>(&__asan_init), &runtime) != 0 && runtime.dli_fname &&
+        std::string(runtime.dli_fname).find("libasan") != std::string::npos)
+        return std::string(runtime.dli_fname) + ":" + JOVSHEET_PROBE_LIBRARY;
+#endif
+    return JOVSHEET_PROBE_LIBRARY;
+}
 
 std::string Output(const std::string& command) {
     std::string text;
@@ -116,7 +134,7 @@ TEST(SharedPlatformTest, InJovsheetTheLoadersHookRunsAndTheComThreadsExistOnce) 
     ASSERT_EQ(WEXITSTATUS(jov::com::test::ChildProcess(JOV_BRIDGE_PROGRAM, {"/RegServer"}).Wait()), 0);
     ASSERT_EQ(WEXITSTATUS(jov::com::test::ChildProcess(FAKE_ENGINE_PROGRAM, {"/RegServer"}).Wait()), 0);
 
-    setenv("LD_PRELOAD", JOVSHEET_PROBE_LIBRARY, 1);
+    setenv("LD_PRELOAD", ProbePreload().c_str(), 1);
     jov::com::test::ChildProcess jovsheet(JOVSHEET_PROGRAM, {"=jovPrice(\"IBM\", \"#TRADIER\")",
                                                              "=jovPrice(\"AAPL\", \"EODHD\")"});
     unsetenv("LD_PRELOAD");

@@ -27,6 +27,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/descriptor_reserve.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/protocol.h"
@@ -75,10 +76,17 @@ long CpuTicks(pid_t pid) {
     return user + system;
 }
 
+// The call's answer, or -1 (and a failure) when it failed.
 LONG CallLong(IDispatch* object, DISPID dispid) {
     COleDispatchDriver driver(object, FALSE);
     LONG value = -1;
-    driver.InvokeHelper(dispid, DISPATCH_METHOD, VT_I4, &value, nullptr);
+    try {
+        driver.InvokeHelper(dispid, DISPATCH_METHOD, VT_I4, &value, nullptr);
+    } catch (CException* e) {
+        ADD_FAILURE() << "call " << dispid << " failed: " << std::hex << COleException::Process(e);
+        e->Delete();
+        return -1;
+    }
     return value;
 }
 
@@ -279,6 +287,8 @@ bool PeerClosed(int fd, milliseconds within) {
         within);
 }
 
+constexpr long kServerDescriptorLimit = 300;
+
 class HostileClientTest : public TransportTest {
 protected:
     void SetUp() override {
@@ -286,7 +296,7 @@ protected:
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         // A server started by hand, with a small descriptor limit and a short patience for
         // unfinished frames.
-        setenv("JOV_COM_TEST_FD_LIMIT", "300", 1);
+        setenv("JOV_COM_TEST_FD_LIMIT", std::to_string(kServerDescriptorLimit).c_str(), 1);
         setenv("JOV_COM_TEST_STALLED_FRAME_MS", "500", 1);
         server_ = std::make_unique<ChildProcess>(COM_TEST_SERVER, std::vector<std::string>{});
         unsetenv("JOV_COM_TEST_FD_LIMIT");
@@ -395,6 +405,9 @@ TEST_F(HostileClientTest, MoreIdleConnectionsThanDescriptorsLeaveTheServerServin
     const long before = CpuTicks(pid_);
     std::this_thread::sleep_for(milliseconds(1000));
     EXPECT_LT(CpuTicks(pid_) - before, sysconf(_SC_CLK_TCK) / 2) << "the server spins";
+    // ... and keeps descriptors free for its own work (its calls' events, its files).
+    const long mostHeld = kServerDescriptorLimit - static_cast<long>(jov::com::DescriptorReserve::kDescriptors);
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors(pid_) <= mostHeld; })) << OpenDescriptors(pid_) << " descriptors open";
     ExpectProbeAnswered();
     idle.clear();
     ExpectServerBackToStart();
