@@ -37,6 +37,7 @@ class CFieldCatalog;
 // provider's folder (engine/providers/...).
 class CEODHDRealTimeRow;
 class CRawQuoteFMP;
+class CRawQuoteIQFeedUpdate;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
 class CRawQuoteYahooPrice;
@@ -144,6 +145,7 @@ class CQuote2 {
     bool UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote);
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
+    bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);
     // The own data service's market list rows; false at once for a null row.
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
     bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);
