@@ -251,10 +251,14 @@ bool CQuote2::SetNotFoundNow() {
     return IsRequested();
 }
 
-void CQuote2::StampUpdate(bool& changed) {
+void CQuote2::MarkUpdatedNow() {
     SetStatus(kQuoteStatusUpdated);
+    if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, GetLocalNow());
+}
+
+void CQuote2::StampUpdate(bool& changed) {
+    MarkUpdatedNow();
     if (layout_->SlotCount() == 0) return;
-    StoreSlot(kSlotLastUpdate, GetLocalNow());
     double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
     SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
 }

@@ -38,6 +38,7 @@ class CFieldCatalog;
 class CEODHDRealTimeRow;
 class CRawQuoteFMP;
 class CRawQuoteIQFeedUpdate;
+class CRawQuoteIQFeedFundamental;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
 class CRawQuoteYahooPrice;
@@ -130,6 +131,8 @@ class CQuote2 {
     // The not-found step of the updates other than Yahoo's: status 2 unless already, last
     // update now, no same-day test; returns the requested flag.
     bool SetNotFoundNow();
+    // Status 1 and the last-update time now, without the typical price of StampUpdate.
+    void MarkUpdatedNow();
     void StampUpdate(bool& changed);
     void FinishUpdate(bool changed);
     void NotifyAttachedViews();
@@ -146,6 +149,7 @@ class CQuote2 {
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
     bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);
+    bool UpdateFromIQFeedFundamental(const CRawQuoteIQFeedFundamental& message);
     // The own data service's market list rows; false at once for a null row.
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
     bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);

@@ -6,59 +6,37 @@
 #include <string_view>
 
 #include "engine/core/date_helpers.h"
+#include "engine/providers/iqfeed/iqfeed_field_reader.h"
 
 namespace {
 
-// A field longer than this is cut; the rest of its characters are dropped.
-constexpr int kMaxFieldLength = 79;
+constexpr int kMaxFieldLength = CIQFeedFieldReader::kMaxFieldLength;
 // The last field position read; later ones are ignored.
 constexpr int kLastFieldPosition = 69;
-// ParseTimestampText layouts: MM/DD/YYYY alone, and with an HH:MM:SS.ffffff time.
-constexpr int kSlashDateLayout = 2;
+// The ParseTimestampText layout of MM/DD/YYYY with an HH:MM:SS.ffffff time.
 constexpr int kSlashDateMicrosecondsLayout = 8;
-
-// An ASCII field as text, cut to maxLength characters.
-CString FieldText(const char* text, int length, int maxLength) {
-    if (length > maxLength) length = maxLength;
-    wchar_t wide[kMaxFieldLength + 1];
-    for (int i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
-    return CString(wide, length);
-}
 
 wchar_t SingleCharacter(const char* text, int length) {
     return length == 1 ? static_cast<wchar_t>(static_cast<unsigned char>(text[0])) : 0;
 }
 
-double DateValue(const CString& text) { return ParseTimestampText(text, nullptr, kSlashDateLayout); }
 
 }  // namespace
 
 CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, int count) {
-    const int start = position;
-    int at = start;
-    int fieldPosition = 0;
-    char field[kMaxFieldLength + 1];
-    for (;;) {
-        int fieldStart = at;
-        while (at < count && bytes[at] != ',' && bytes[at] != '\n') ++at;
-        if (at >= count) {
+    CIQFeedFieldReader reader(bytes, position, count);
+    for (int fieldPosition = 0;; ++fieldPosition) {
+        if (!reader.Next()) {
             incomplete = true;
-            position = start;
             return;
         }
-        int length = at - fieldStart;
-        if (length > kMaxFieldLength) length = kMaxFieldLength;
         if (fieldPosition <= kLastFieldPosition) {
-            // The numbers are read with atof/atoi, which need the field on its own.
-            for (int i = 0; i < length; ++i) field[i] = bytes[fieldStart + i];
-            field[length] = 0;
-            StoreField(fieldPosition, field, length);
+            StoreField(fieldPosition, reader.Text(), reader.Length());
             fieldCount = fieldPosition + 1;
         }
-        ++fieldPosition;
-        if (bytes[at++] == '\n') break;
+        if (reader.EndsLine()) break;
     }
-    position = at;
+    position = reader.Position();
     if (extendedTrade == 0) {
         extendedTrade = last;
         extendedTradingChange = change;
@@ -79,7 +57,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
     auto integer = [&] { return std::atoi(text); };
     switch (position) {
         case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
-        case 1: symbol = FieldText(text, length, kMaxFieldLength); break;
+        case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
         case 2:
             last = number();
             notFound = length == 9 && std::string_view(text, 9) == "Not Found";
@@ -106,8 +84,8 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 22: averageMaturity = number(); break;
         case 23: sevenDayYield = number(); break;
         case 24:
-            lastDateText = FieldText(text, length, 10);
-            lastDate = DateValue(lastDateText);
+            lastDateText = IQFeedFieldText(text, length, 10);
+            lastDate = IQFeedDateValue(lastDateText);
             break;
         case 25: extendedTradingChange = number(); break;
         case 26: extendedTradingDifference = number(); break;
@@ -131,34 +109,34 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 44: vwap = number(); break;
         case 45: tickId = integer(); break;
         case 46: financialStatus = SingleCharacter(text, length); break;
-        case 47: settlementDate = static_cast<int>(DateValue(FieldText(text, length, 10))); break;
+        case 47: settlementDate = static_cast<int>(IQFeedDateValue(IQFeedFieldText(text, length, 10))); break;
         case 48: bidMarketCenter = integer(); break;
         case 49: askMarketCenter = integer(); break;
         case 50: lastSize = integer(); break;
-        case 51: lastTime = FieldText(text, length, 15); break;
+        case 51: lastTime = IQFeedFieldText(text, length, 15); break;
         case 52: lastMarketCenter = integer(); break;
         case 53: mostRecentTrade = number(); break;
         case 54: mostRecentTradeSize = integer(); break;
-        case 55: mostRecentTradeTime = FieldText(text, length, 15); break;
-        case 56: mostRecentTradeConditions = FieldText(text, length, 19); break;
+        case 55: mostRecentTradeTime = IQFeedFieldText(text, length, 15); break;
+        case 56: mostRecentTradeConditions = IQFeedFieldText(text, length, 19); break;
         case 57: mostRecentTradeMarketCenter = integer(); break;
         case 58: extendedTrade = number(); break;
         case 59: extendedTradeSize = integer(); break;
-        case 60: extendedTradeTime = FieldText(text, length, 15); break;
+        case 60: extendedTradeTime = IQFeedFieldText(text, length, 15); break;
         case 61: extendedTradeMarketCenter = integer(); break;
-        case 62: messageContents = FieldText(text, length, 19); break;
-        case 63: askTime = FieldText(text, length, 15); break;
-        case 64: bidTime = FieldText(text, length, 15); break;
+        case 62: messageContents = IQFeedFieldText(text, length, 19); break;
+        case 63: askTime = IQFeedFieldText(text, length, 15); break;
+        case 64: bidTime = IQFeedFieldText(text, length, 15); break;
         case 65:
-            extendedTradeDateText = FieldText(text, length, 10);
-            extendedTradeDate = DateValue(extendedTradeDateText);
+            extendedTradeDateText = IQFeedFieldText(text, length, 10);
+            extendedTradeDate = IQFeedDateValue(extendedTradeDateText);
             break;
         case 66:
-            mostRecentTradeDateText = FieldText(text, length, 10);
-            mostRecentTradeDate = DateValue(mostRecentTradeDateText);
+            mostRecentTradeDateText = IQFeedFieldText(text, length, 10);
+            mostRecentTradeDate = IQFeedDateValue(mostRecentTradeDateText);
             break;
-        case 67: dayCode = FieldText(text, length, kMaxFieldLength); break;
-        case 68: aggressor = FieldText(text, length, kMaxFieldLength); break;
+        case 67: dayCode = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        case 68: aggressor = IQFeedFieldText(text, length, kMaxFieldLength); break;
         default: break;
     }
     // The most recent trade of a message without one is the last trade.
