@@ -38,6 +38,7 @@ class CFieldCatalog;
 class CEODHDRealTimeRow;
 class CRawQuoteFMP;
 class CRawQuoteIQFeedUpdate;
+class CRawQuoteCoinMarketCap;
 class CRawQuoteIQFeedFundamental;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
@@ -149,6 +150,8 @@ class CQuote2 {
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
     bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);
+    // The empty listing blocks the record (status 2) at once.
+    bool UpdateFromCoinMarketCap(const CRawQuoteCoinMarketCap& listing);
     bool UpdateFromIQFeedFundamental(const CRawQuoteIQFeedFundamental& message);
     // The own data service's market list rows; false at once for a null row.
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
