@@ -3,11 +3,13 @@
 #include "engine/makercheck/maker_startup_check.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "engine/net/curl_single.h"
 #include "engine/net/web_grab.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/quotes/quote_engine_links.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -99,4 +101,10 @@ void RunMakerStartupCheck(HWND notifyWindow) {
     if (server.IsEmpty()) return;
     CTestConnection(server).CheckVersion();
     FetchAlertMessage(L"https://" + server, notifyWindow);
+}
+
+void InstallMakerStartupCheck(HWND notifyWindow) {
+    CQuoteEngineLinks links = GetQuoteEngineLinks();
+    links.runStartupCheck = [notifyWindow] { RunMakerStartupCheck(notifyWindow); };
+    SetQuoteEngineLinks(std::move(links));
 }

@@ -39,3 +39,7 @@ bool FetchAlertMessage(const CString& baseUrl, HWND notifyWindow);
 
 // Both requests against the maker's web server setting; nothing when it is empty.
 void RunMakerStartupCheck(HWND notifyWindow);
+
+// Fills the day-quote thread's start-up check seam with RunMakerStartupCheck for this window,
+// keeping the other engine links.
+void InstallMakerStartupCheck(HWND notifyWindow);

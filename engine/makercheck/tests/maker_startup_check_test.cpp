@@ -8,6 +8,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
+#include "engine/quotes/quote_engine_links.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -83,8 +84,10 @@ TEST_F(MakerStartupCheckTest, EmptyHostSendsNothing) {
     EXPECT_EQ(0u, web.RequestCount());
     EXPECT_EQ(0u, secure.RequestCount());
     options.SetStringOption(jov::options::ids::kMakerWebHost, WebHost());
-    RunMakerStartupCheck(nullptr);
-    EXPECT_EQ(1u, web.RequestCount()) << "the version check goes to the set host";
+    InstallMakerStartupCheck(nullptr);
+    GetQuoteEngineLinks().runStartupCheck();
+    EXPECT_EQ(1u, web.RequestCount()) << "the day-quote thread's check asks the set host";
+    SetQuoteEngineLinks({});
 }
 
 TEST_F(MakerStartupCheckTest, ProxyCredentialsOnlyWithTheSecureSetting) {
