@@ -39,6 +39,7 @@ class CEODHDRealTimeRow;
 class CRawQuoteFMP;
 class CRawQuoteIQFeedUpdate;
 class CRawQuoteCoinMarketCap;
+struct CIBContractDetails;
 class CRawQuoteIQFeedFundamental;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
@@ -152,6 +153,12 @@ class CQuote2 {
     bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);
     // The empty listing blocks the record (status 2) at once.
     bool UpdateFromCoinMarketCap(const CRawQuoteCoinMarketCap& listing);
+    // Interactive Brokers: one tick already turned into its field id (1028: symbol refused),
+    // an option computation (each computed greek as its own tick) and contract details.
+    bool UpdateFromIBTick(int fieldId, double value);
+    bool UpdateFromIBOptionComputation(int tickType, double impliedVolatility, double delta, double gamma,
+                                       double vega, double theta);
+    bool UpdateFromIBContract(const CIBContractDetails& details);
     bool UpdateFromIQFeedFundamental(const CRawQuoteIQFeedFundamental& message);
     // The own data service's market list rows; false at once for a null row.
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
