@@ -245,6 +245,11 @@ bool CQuote2::MarkNotFound() {
     return IsRequested();
 }
 
+bool CQuote2::BlockAsNotFound() {
+    if (GetStatus() == kQuoteStatusNotFound) return false;
+    return SetNotFoundNow();
+}
+
 bool CQuote2::SetNotFoundNow() {
     if (GetStatus() != kQuoteStatusNotFound) SetStatus(kQuoteStatusNotFound);
     if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, GetLocalNow());

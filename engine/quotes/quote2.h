@@ -133,6 +133,9 @@ class CQuote2 {
     // The not-found step of the updates other than Yahoo's: status 2 unless already, last
     // update now, no same-day test; returns the requested flag.
     bool SetNotFoundNow();
+    // The not-found step of the streaming updates: false when already not found, else
+    // SetNotFoundNow.
+    bool BlockAsNotFound();
     // Status 1 and the last-update time now, without the typical price of StampUpdate.
     void MarkUpdatedNow();
     void StampUpdate(bool& changed);

@@ -20,10 +20,7 @@ double ListingTradeTime(const CString& lastUpdated) {
 
 bool CQuote2::UpdateFromCoinMarketCap(const CRawQuoteCoinMarketCap& listing) {
     NoteFirstUpdate();
-    if (listing.noData) {
-        if (GetStatus() == kQuoteStatusNotFound) return false;
-        return SetNotFoundNow();
-    }
+    if (listing.noData) return BlockAsNotFound();
     bool changed = false;
     SetText(112, listing.name.value, changed);
     SetValue(226, listing.cmcRank.value, changed);

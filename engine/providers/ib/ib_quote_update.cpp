@@ -43,10 +43,7 @@ int MinuteOfDay(double dateTime) {
 
 bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
     NoteFirstUpdate();
-    if (fieldId == kIBNotFoundFieldId) {
-        if (GetStatus() == kQuoteStatusNotFound) return false;
-        return SetNotFoundNow();
-    }
+    if (fieldId == kIBNotFoundFieldId) return BlockAsNotFound();
     if (LongOption(kKeepGreeksOption) == 1) {
         // A greek the workstation could not compute keeps the last one it could.
         const bool isGreek = fieldId == 193 || (fieldId >= 204 && fieldId <= 207);

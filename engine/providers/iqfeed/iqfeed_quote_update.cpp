@@ -52,10 +52,7 @@ bool IsBracketedByX(const CString& symbol) {
 
 bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
     NoteFirstUpdate();
-    if (m.notFound) {
-        if (GetStatus() == kQuoteStatusNotFound) return false;
-        return SetNotFoundNow();
-    }
+    if (m.notFound) return BlockAsNotFound();
     const IQuoteSettings* settings = GetQuoteSettings();
     auto option = [&](int id) { return settings ? settings->GetLongOption(id) : 0; };
     const bool includeNonQualifying = option(kIncludeNonQualifyingOption) == 1;
