@@ -78,15 +78,22 @@ TEST_F(MakerStartupCheckTest, AlertNeedsMoreThanAHundredCharacters) {
     EXPECT_EQ(0, AlertMessages(window));
 }
 
-TEST_F(MakerStartupCheckTest, EmptyHostSendsNothing) {
+TEST_F(MakerStartupCheckTest, EmptyHostSendsNothingAndTheSeamAsksTheSetHost) {
     options.SetStringOption(jov::options::ids::kMakerWebHost, L"");
     RunMakerStartupCheck(nullptr);
     EXPECT_EQ(0u, web.RequestCount());
     EXPECT_EQ(0u, secure.RequestCount());
-    options.SetStringOption(jov::options::ids::kMakerWebHost, WebHost());
-    InstallMakerStartupCheck(nullptr);
+    // The alert is fetched with TLS from the same host (the version check's plain request to
+    // this TLS server fails, silently).
+    secure.Route("/Version/jovAlertMessage2.txt", HttpAnswer::Text(200, std::string(120, 'c')));
+    options.SetStringOption(jov::options::ids::kMakerWebHost,
+                            CString("127.0.0.1:" + std::to_string(secure.Port())));
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"notify"));
+    InstallMakerStartupCheck(window);
     GetQuoteEngineLinks().runStartupCheck();
-    EXPECT_EQ(1u, web.RequestCount()) << "the day-quote thread's check asks the set host";
+    EXPECT_EQ(1u, secure.RequestCount()) << "the day-quote thread's check asks the set host";
+    EXPECT_EQ(1, AlertMessages(window));
     SetQuoteEngineLinks({});
 }
 
