@@ -2,6 +2,10 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include <boost/asio/connect.hpp>
@@ -49,6 +53,45 @@ NtpTimestamp GetTimestamp(const std::uint8_t* at) {
     NtpTimestamp t = 0;
     for (int i = 0; i < 8; ++i) t = (t << 8) | at[i];
     return t;
+}
+
+// The system's name look-up of one IPv4 address.
+DWORD ResolveWithSystem(const std::string& host, std::string& address) {
+    asio::io_context io;
+    udp::resolver resolver(io);
+    boost::system::error_code ec;
+    auto results = resolver.resolve(udp::v4(), host, "", ec);
+    if (ec) return SocketErrorCode(ec);
+    if (results.empty()) return 11001;
+    address = results.begin()->endpoint().address().to_string();
+    return 0;
+}
+
+// Runs the look-up on a thread of its own and waits for it at most `timeout`; a look-up that
+// outlasts it is left to finish alone (its result is dropped) and gives kErrorTimedOut.
+DWORD ResolveWithin(const CSNTPClient::NameResolver& resolver, const std::string& host,
+                    std::chrono::milliseconds timeout, std::string& address) {
+    struct Lookup {
+        std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        DWORD error = 0;
+        std::string address;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, resolver, host] {
+        std::string found;
+        const DWORD error = resolver ? resolver(host, found) : ResolveWithSystem(host, found);
+        std::lock_guard<std::mutex> guard(lookup->lock);
+        lookup->error = error;
+        lookup->address = std::move(found);
+        lookup->done = true;
+        lookup->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(lookup->lock);
+    if (!lookup->finished.wait_for(guard, timeout, [&] { return lookup->done; })) return CSNTPClient::kErrorTimedOut;
+    address = lookup->address;
+    return lookup->error;
 }
 
 }  // namespace
@@ -114,10 +157,12 @@ bool CSNTPClient::QueryServer(const CString& host, CNtpReply& reply) const {
     if (!ec) {
         server = udp::endpoint(address, port_);
     } else {
-        udp::resolver resolver(io);
-        auto results = resolver.resolve(udp::v4(), name, std::to_string(port_), ec);
-        if (ec || results.empty()) return fail(ec ? SocketErrorCode(ec) : 11001);
-        server = results.begin()->endpoint();
+        std::string resolved;
+        const DWORD error = ResolveWithin(resolver_, name, std::chrono::milliseconds(timeoutMs_), resolved);
+        if (error != 0) return fail(error);
+        const auto resolvedAddress = asio::ip::make_address_v4(resolved, ec);
+        if (ec) return fail(11001);
+        server = udp::endpoint(resolvedAddress, port_);
     }
     socket.connect(server, ec);
     if (ec) return fail(SocketErrorCode(ec));

@@ -4,6 +4,8 @@
 // calendar time.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
@@ -40,11 +42,21 @@ class CSNTPClient {
     // True when the server answered; otherwise false with GetLastError telling why: the socket
     // error of the failing step, or kErrorTimedOut when no answer came within the time-out.
     // A dotted IPv4 address is used as it is; any other host is resolved by name.
+    // The name look-up is bounded by the time-out as well: past it the query fails with
+    // kErrorTimedOut, while the look-up finishes on its own in the background.
     bool QueryServer(const CString& host, CNtpReply& reply) const;
+
+    // Resolves a host name to the text of its first IPv4 address; returns 0 or the socket
+    // error code of the failure. May block for as long as the name service takes.
+    using NameResolver = std::function<DWORD(const std::string& host, std::string& address)>;
+    // Replaces the system's look-up (tests simulate a name service that never answers); an
+    // empty resolver restores the system's.
+    void SetNameResolver(NameResolver resolver) { resolver_ = std::move(resolver); }
 
   private:
     DWORD timeoutMs_ = kDefaultTimeout;
     std::uint16_t port_ = kDefaultPort;
+    NameResolver resolver_;
 };
 
 // The conversions between NTP timestamps and calendar times.

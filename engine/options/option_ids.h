@@ -24,6 +24,9 @@ inline constexpr std::int32_t kEodhdApiHost = 904;
 inline constexpr std::int32_t kFmpApiHost = 905;
 inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
+inline constexpr std::int32_t kCoinMarketCapApiHost = 930;
+// The maker's web server (version check and alert); no default, and while empty nothing is asked.
+inline constexpr std::int32_t kMakerWebHost = 931;
 // The maker's own data service; empty until it is given, and while empty nothing is sent.
 inline constexpr std::int32_t kOwnDataHost = 920;
 

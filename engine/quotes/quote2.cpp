@@ -245,16 +245,25 @@ bool CQuote2::MarkNotFound() {
     return IsRequested();
 }
 
+bool CQuote2::BlockAsNotFound() {
+    if (GetStatus() == kQuoteStatusNotFound) return false;
+    return SetNotFoundNow();
+}
+
 bool CQuote2::SetNotFoundNow() {
     if (GetStatus() != kQuoteStatusNotFound) SetStatus(kQuoteStatusNotFound);
     if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, GetLocalNow());
     return IsRequested();
 }
 
-void CQuote2::StampUpdate(bool& changed) {
+void CQuote2::MarkUpdatedNow() {
     SetStatus(kQuoteStatusUpdated);
+    if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, GetLocalNow());
+}
+
+void CQuote2::StampUpdate(bool& changed) {
+    MarkUpdatedNow();
     if (layout_->SlotCount() == 0) return;
-    StoreSlot(kSlotLastUpdate, GetLocalNow());
     double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
     SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
 }

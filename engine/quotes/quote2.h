@@ -37,6 +37,10 @@ class CFieldCatalog;
 // provider's folder (engine/providers/...).
 class CEODHDRealTimeRow;
 class CRawQuoteFMP;
+class CRawQuoteIQFeedUpdate;
+class CRawQuoteCoinMarketCap;
+struct CIBContractDetails;
+class CRawQuoteIQFeedFundamental;
 class CRawQuoteFMPRealTime;
 class CRawQuoteYahoo;
 class CRawQuoteYahooPrice;
@@ -129,6 +133,11 @@ class CQuote2 {
     // The not-found step of the updates other than Yahoo's: status 2 unless already, last
     // update now, no same-day test; returns the requested flag.
     bool SetNotFoundNow();
+    // The not-found step of the streaming updates: false when already not found, else
+    // SetNotFoundNow.
+    bool BlockAsNotFound();
+    // Status 1 and the last-update time now, without the typical price of StampUpdate.
+    void MarkUpdatedNow();
     void StampUpdate(bool& changed);
     void FinishUpdate(bool changed);
     void NotifyAttachedViews();
@@ -144,6 +153,16 @@ class CQuote2 {
     bool UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote);
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
+    bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);
+    // The empty listing blocks the record (status 2) at once.
+    bool UpdateFromCoinMarketCap(const CRawQuoteCoinMarketCap& listing);
+    // Interactive Brokers: one tick already turned into its field id (1028: symbol refused),
+    // an option computation (each computed greek as its own tick) and contract details.
+    bool UpdateFromIBTick(int fieldId, double value);
+    bool UpdateFromIBOptionComputation(int tickType, double impliedVolatility, double delta, double gamma,
+                                       double vega, double theta);
+    bool UpdateFromIBContract(const CIBContractDetails& details);
+    bool UpdateFromIQFeedFundamental(const CRawQuoteIQFeedFundamental& message);
     // The own data service's market list rows; false at once for a null row.
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
     bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);

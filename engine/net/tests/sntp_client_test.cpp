@@ -1,6 +1,10 @@
 #include "engine/net/sntp_client.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,55 @@ TEST(SntpClient, UnresolvableHostFailsWithTheLookupError) {
     EXPECT_FALSE(client.QueryServer(L"no-such-host.invalid", reply));
     EXPECT_NE(GetLastError(), 0u);
     EXPECT_NE(GetLastError(), CSNTPClient::kErrorTimedOut);
+}
+
+TEST(SntpClient, NameLookUpThatNeverAnswersEndsWithTheTimeOut) {
+    // A name service that answers only when the test ends (bounded by the test's own wait).
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    CSNTPClient client;
+    client.SetTimeout(1500);
+    client.SetNameResolver([gate](const std::string&, std::string& address) -> DWORD {
+        std::unique_lock<std::mutex> guard(gate->lock);
+        gate->opened.wait_for(guard, std::chrono::seconds(30), [&] { return gate->open; });
+        address = "127.0.0.1";
+        return 0;
+    });
+    CNtpReply reply;
+    SetLastError(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.QueryServer(L"time.example", reply));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(GetLastError(), CSNTPClient::kErrorTimedOut);
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::milliseconds(10000)) << "the look-up does not hold the query";
+    {
+        std::lock_guard<std::mutex> guard(gate->lock);
+        gate->open = true;
+    }
+    gate->opened.notify_all();
+}
+
+TEST(SntpClient, InjectedNameLookUpIsUsed) {
+    jov::test::FakeSntpServer server;
+    server.SetAnswer({.transmitTime = Ntp(2000)});
+    CSNTPClient client;
+    client.SetPort(server.Port());
+    client.SetTimeout(3000);
+    std::string asked;
+    client.SetNameResolver([&asked](const std::string& host, std::string& address) -> DWORD {
+        asked = host;
+        address = "127.0.0.1";
+        return 0;
+    });
+    CNtpReply reply;
+    ASSERT_TRUE(client.QueryServer(L"time.example", reply)) << GetLastError();
+    EXPECT_EQ(asked, "time.example");
+    EXPECT_EQ(reply.transmitTime, Ntp(2000));
 }
 
 }  // namespace

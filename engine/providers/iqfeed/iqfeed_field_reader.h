@@ -1,0 +1,39 @@
+#pragma once
+// Cuts one IQFeed line of comma-separated ASCII fields out of the receive buffer, one field at a
+// time. Each field is handed over as a zero-terminated copy of at most 79 characters (the rest
+// is dropped), ready for atof/atoi.
+
+#include "platform/win/cstring.h"
+
+class CIQFeedFieldReader {
+  public:
+    static constexpr int kMaxFieldLength = 79;
+
+    // The line starts at position; count bytes are received.
+    CIQFeedFieldReader(const char* bytes, int position, int count)
+        : bytes_(bytes), at_(position), count_(count) {}
+
+    // Reads the next field. False when the received bytes end before its separator.
+    bool Next();
+    const char* Text() const { return field_; }
+    int Length() const { return length_; }
+    // True when the field read last was ended by the line feed.
+    bool EndsLine() const { return endsLine_; }
+    // The position after the separator of the field read last.
+    int Position() const { return at_; }
+    // True when no received byte follows the field read last.
+    bool AtEnd() const { return at_ >= count_; }
+
+  private:
+    const char* bytes_;
+    int at_;
+    int count_;
+    char field_[kMaxFieldLength + 1] = {};
+    int length_ = 0;
+    bool endsLine_ = false;
+};
+
+// An ASCII field as text, cut to maxLength characters.
+CString IQFeedFieldText(const char* text, int length, int maxLength);
+// The date of an MM/DD/YYYY text at midnight; 0 for any other text.
+double IQFeedDateValue(const CString& text);

@@ -1,0 +1,182 @@
+// Reading IQFeed level-1 update messages from the receive buffer.
+
+#include "engine/providers/iqfeed/iqfeed_update_message.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/date_helpers.h"
+#include "engine/providers/iqfeed/iqfeed_field_reader.h"
+
+namespace {
+
+constexpr int kMaxFieldLength = CIQFeedFieldReader::kMaxFieldLength;
+// The last field position read; later ones are ignored.
+constexpr int kLastFieldPosition = 69;
+// The ParseTimestampText layout of MM/DD/YYYY with an HH:MM:SS.ffffff time.
+constexpr int kSlashDateMicrosecondsLayout = 8;
+
+wchar_t SingleCharacter(const char* text, int length) {
+    return length == 1 ? static_cast<wchar_t>(static_cast<unsigned char>(text[0])) : 0;
+}
+
+
+}  // namespace
+
+CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, int count) {
+    CIQFeedFieldReader reader(bytes, position, count);
+    for (int fieldPosition = 0;; ++fieldPosition) {
+        if (!reader.Next()) {
+            incomplete = true;
+            return;
+        }
+        if (fieldPosition <= kLastFieldPosition) {
+            StoreField(fieldPosition, reader.Text(), reader.Length());
+            fieldCount = fieldPosition + 1;
+        }
+        if (reader.EndsLine()) break;
+    }
+    position = reader.Position();
+    if (extendedTrade == 0) {
+        extendedTrade = last;
+        extendedTradingChange = change;
+    }
+    isMarketOpen = marketOpen == 1;
+    SetContentFlags();
+}
+
+CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
+    CRawQuoteIQFeedUpdate record;
+    record.symbol = symbol;
+    record.notFound = true;
+    return record;
+}
+
+void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
+    auto number = [&] { return std::atof(text); };
+    auto integer = [&] { return std::atoi(text); };
+    switch (position) {
+        case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
+        case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        case 2:
+            last = number();
+            notFound = length == 9 && std::string_view(text, 9) == "Not Found";
+            break;
+        case 3: change = number(); break;
+        case 4: percentChange = number() * 100; break;
+        case 5: totalVolume = number(); break;
+        case 6: high = number(); break;
+        case 7: low = number(); break;
+        case 8: bid = number(); break;
+        case 9: ask = number(); break;
+        case 10: bidSize = integer(); break;
+        case 11: askSize = integer(); break;
+        case 12: tick = integer(); break;
+        case 13: range = number(); break;
+        case 14: openInterest = integer(); break;
+        case 15: open = number(); break;
+        case 16: close = number(); break;
+        case 17: spread = number(); break;
+        case 18: settle = number(); break;
+        case 19: delay = integer(); break;
+        case 20: restrictedCode = SingleCharacter(text, length); break;
+        case 21: netAssetValue = number(); break;
+        case 22: averageMaturity = number(); break;
+        case 23: sevenDayYield = number(); break;
+        case 24:
+            lastDateText = IQFeedFieldText(text, length, 10);
+            lastDate = IQFeedDateValue(lastDateText);
+            break;
+        case 25: extendedTradingChange = number(); break;
+        case 26: extendedTradingDifference = number(); break;
+        case 27: priceEarnings = number(); break;
+        case 28: percentOffAverageVolume = number() * 100; break;
+        case 29: bidChange = number(); break;
+        case 30: askChange = number(); break;
+        case 31: changeFromOpen = number(); break;
+        case 32: marketOpen = integer(); break;
+        case 33: volatility = number(); break;
+        case 34: marketCapitalization = number(); break;
+        case 35: fractionDisplayCode = integer(); break;
+        case 36: decimalPrecision = integer(); break;
+        case 37: daysToExpiration = integer(); break;
+        case 38: previousDayVolume = number(); break;
+        case 39: openRange1 = number(); break;
+        case 40: closeRange1 = number(); break;
+        case 41: openRange2 = number(); break;
+        case 42: closeRange2 = number(); break;
+        case 43: tradesToday = integer(); break;
+        case 44: vwap = number(); break;
+        case 45: tickId = integer(); break;
+        case 46: financialStatus = SingleCharacter(text, length); break;
+        case 47: settlementDate = static_cast<int>(IQFeedDateValue(IQFeedFieldText(text, length, 10))); break;
+        case 48: bidMarketCenter = integer(); break;
+        case 49: askMarketCenter = integer(); break;
+        case 50: lastSize = integer(); break;
+        case 51: lastTime = IQFeedFieldText(text, length, 15); break;
+        case 52: lastMarketCenter = integer(); break;
+        case 53: mostRecentTrade = number(); break;
+        case 54: mostRecentTradeSize = integer(); break;
+        case 55: mostRecentTradeTime = IQFeedFieldText(text, length, 15); break;
+        case 56: mostRecentTradeConditions = IQFeedFieldText(text, length, 19); break;
+        case 57: mostRecentTradeMarketCenter = integer(); break;
+        case 58: extendedTrade = number(); break;
+        case 59: extendedTradeSize = integer(); break;
+        case 60: extendedTradeTime = IQFeedFieldText(text, length, 15); break;
+        case 61: extendedTradeMarketCenter = integer(); break;
+        case 62: messageContents = IQFeedFieldText(text, length, 19); break;
+        case 63: askTime = IQFeedFieldText(text, length, 15); break;
+        case 64: bidTime = IQFeedFieldText(text, length, 15); break;
+        case 65:
+            extendedTradeDateText = IQFeedFieldText(text, length, 10);
+            extendedTradeDate = IQFeedDateValue(extendedTradeDateText);
+            break;
+        case 66:
+            mostRecentTradeDateText = IQFeedFieldText(text, length, 10);
+            mostRecentTradeDate = IQFeedDateValue(mostRecentTradeDateText);
+            break;
+        case 67: dayCode = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        case 68: aggressor = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        default: break;
+    }
+    // The most recent trade of a message without one is the last trade.
+    if (position == 53 && mostRecentTrade == 0) mostRecentTrade = last;
+}
+
+void CRawQuoteIQFeedUpdate::SetContentFlags() {
+    for (int i = 0; i < messageContents.GetLength(); ++i) {
+        switch (messageContents[i]) {
+            case L'C': qualified = trade = hasVolume = true; break;
+            case L'E': extended = trade = hasVolume = true; break;
+            case L'O': other = trade = hasVolume = true; break;
+            case L'b': hasBid = true; break;
+            case L'a': hasAsk = true; break;
+            case L'o': hasOpen = true; break;
+            case L'h': hasHigh = true; break;
+            case L'l': hasLow = true; break;
+            case L'c': hasClose = true; break;
+            case L's': hasSettle = true; break;
+            case L'v': hasVolume = true; break;
+            default: break;
+        }
+    }
+}
+
+const CString& CRawQuoteIQFeedUpdate::TradeDateText() const {
+    static const CString empty;
+    if (mostRecentTradeDate != 0) return mostRecentTradeDateText;
+    if (extendedTradeDate != 0) return extendedTradeDateText;
+    return empty;
+}
+
+bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge) {
+    if (timeText.GetLength() < 12) return false;
+    auto digits = [&](int at) { return (timeText[at] - L'0') * 10 + (timeText[at + 1] - L'0'); };
+    const int hour = digits(0), minute = digits(3);
+    if (edge == CSessionEdge::kPreMarket) return hour < 9 || (hour == 9 && minute < 30);
+    return hour >= 16;
+}
+
+double IQFeedTradeTime(const CString& dateText, const CString& timeText) {
+    return ParseTimestampText(dateText, &timeText, kSlashDateMicrosecondsLayout);
+}

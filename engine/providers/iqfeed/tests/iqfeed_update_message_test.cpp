@@ -1,0 +1,129 @@
+// Reading IQFeed level-1 update messages from received bytes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/date_helpers.h"
+#include "engine/providers/iqfeed/iqfeed_update_message.h"
+#include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
+
+namespace {
+
+using jov::test::IQFeedLine;
+
+CRawQuoteIQFeedUpdate Read(const std::string& bytes, int& position) {
+    return CRawQuoteIQFeedUpdate(bytes.data(), position, static_cast<int>(bytes.size()));
+}
+
+std::string RecordedLines() {
+    std::ifstream file(JOV_TEST_DATA_DIR "/iqfeed/level1_q_lines.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(IQFeedUpdateMessage, RecordedLinesReadByPosition) {
+    const std::string bytes = RecordedLines();
+    ASSERT_FALSE(bytes.empty());
+    int position = 0;
+    CRawQuoteIQFeedUpdate first = Read(bytes, position);
+    ASSERT_FALSE(first.incomplete);
+    EXPECT_EQ(70, first.fieldCount);
+    EXPECT_EQ(L'Q', first.letter);
+    EXPECT_EQ(CString(L"AAPL"), first.symbol);
+    EXPECT_DOUBLE_EQ(189.25, first.last);
+    EXPECT_DOUBLE_EQ(1.15, first.change);
+    EXPECT_DOUBLE_EQ(61, first.percentChange) << "stored x 100";
+    EXPECT_DOUBLE_EQ(52345678, first.totalVolume);
+    EXPECT_DOUBLE_EQ(189.24, first.bid);
+    EXPECT_DOUBLE_EQ(189.26, first.ask);
+    EXPECT_EQ(300, first.bidSize);
+    EXPECT_EQ(CString(L"03/28/2024"), first.lastDateText);
+    EXPECT_DOUBLE_EQ(ParseTimestampText(L"03/28/2024", nullptr, 2), first.lastDate);
+    EXPECT_EQ(CString(L"15:59:59.123456"), first.lastTime);
+    EXPECT_EQ(CString(L"Cbav"), first.messageContents);
+    EXPECT_TRUE(first.qualified && first.trade && first.hasBid && first.hasAsk && first.hasVolume);
+    EXPECT_FALSE(first.extended || first.other || first.hasClose);
+    EXPECT_TRUE(first.isMarketOpen);
+    EXPECT_EQ(L'R', first.restrictedCode);
+
+    CRawQuoteIQFeedUpdate second = Read(bytes, position);
+    ASSERT_FALSE(second.incomplete);
+    EXPECT_EQ(CString(L"MSFT"), second.symbol);
+    EXPECT_EQ(0, second.restrictedCode) << "a field of two characters is no code";
+    EXPECT_DOUBLE_EQ(second.last, second.extendedTrade) << "an extended trade of 0 takes Last";
+    EXPECT_DOUBLE_EQ(second.change, second.extendedTradingChange);
+    EXPECT_EQ(static_cast<int>(bytes.size()), position) << "the last line feed is the last byte";
+}
+
+TEST(IQFeedUpdateMessage, CutOffBytesAreReadAgainLater) {
+    const std::string line = IQFeedLine({{1, "IBM"}, {2, "150.5"}, {62, "C"}});
+    const std::string bytes = "xyz" + line;
+    for (size_t cut : {size_t{3}, size_t{10}, bytes.size() - 1}) {
+        int position = 3;
+        CRawQuoteIQFeedUpdate partial(bytes.data(), position, static_cast<int>(cut));
+        EXPECT_TRUE(partial.incomplete) << cut;
+        EXPECT_EQ(3, position) << "put back on the message start";
+    }
+    int position = 3;
+    CRawQuoteIQFeedUpdate whole = Read(bytes, position);
+    EXPECT_FALSE(whole.incomplete) << "a line feed as the last byte completes the message";
+    EXPECT_EQ(static_cast<int>(bytes.size()), position);
+    EXPECT_DOUBLE_EQ(150.5, whole.last);
+}
+
+TEST(IQFeedUpdateMessage, ShortLinesLongFieldsAndNotFound) {
+    // A short line: later fields keep their start values, the next line starts after it.
+    const std::string bytes = "Q,SPY,Not Found,1.5\n" + IQFeedLine({{1, "QQQ"}, {2, "not found"}});
+    int position = 0;
+    CRawQuoteIQFeedUpdate shortLine = Read(bytes, position);
+    EXPECT_EQ(4, shortLine.fieldCount);
+    EXPECT_TRUE(shortLine.notFound);
+    EXPECT_DOUBLE_EQ(1.5, shortLine.change);
+    EXPECT_DOUBLE_EQ(0, shortLine.bid);
+    CRawQuoteIQFeedUpdate next = Read(bytes, position);
+    EXPECT_EQ(CString(L"QQQ"), next.symbol);
+    EXPECT_FALSE(next.notFound) << "the not-found text is matched with its letter case";
+
+    const std::string longSymbol(100, 'A');
+    const std::string longConditions(30, 'Z');
+    position = 0;
+    const std::string longFields = IQFeedLine({{1, longSymbol}, {56, longConditions}, {51, "15:59:59.1234567890"}});
+    CRawQuoteIQFeedUpdate cut = Read(longFields, position);
+    EXPECT_EQ(79, cut.symbol.GetLength());
+    EXPECT_EQ(19, cut.mostRecentTradeConditions.GetLength());
+    EXPECT_EQ(CString(L"15:59:59.123456"), cut.lastTime);
+}
+
+TEST(IQFeedUpdateMessage, TradeDateTextPrefersMostRecentThenExtended) {
+    int position = 0;
+    const std::string both = IQFeedLine({{65, "03/27/2024"}, {66, "03/28/2024"}});
+    EXPECT_EQ(CString(L"03/28/2024"), Read(both, position).TradeDateText());
+    position = 0;
+    const std::string extendedOnly = IQFeedLine({{65, "03/27/2024"}, {66, "bad"}});
+    EXPECT_EQ(CString(L"03/27/2024"), Read(extendedOnly, position).TradeDateText());
+    position = 0;
+    EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().IsEmpty());
+}
+
+TEST(IQFeedUpdateMessage, RegularSessionEdges) {
+    struct Case {
+        const wchar_t* time;
+        bool preMarket, afterHours;
+    };
+    const Case cases[] = {
+        {L"09:29:59.000000", true, false}, {L"09:30:00.000000", false, false},
+        {L"15:59:59.999999", false, false}, {L"16:00:00.000001", false, true},
+        {L"04:00:00.0000", true, false},    {L"04:00:00.00", false, false},  // under 12 characters
+        {L"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.preMarket, IsOutsideRegularSession(c.time, CSessionEdge::kPreMarket)) << CString(c.time).GetString();
+        EXPECT_EQ(c.afterHours, IsOutsideRegularSession(c.time, CSessionEdge::kAfterHours));
+    }
+}
+
+}  // namespace
