@@ -13,7 +13,11 @@ function(jov_library name)
       OUTPUT_NAME jov_${name}
       C_VISIBILITY_PRESET hidden
       CXX_VISIBILITY_PRESET hidden)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    # clang links its sanitizer runtimes into programs only: an instrumented shared library
+    # leaves their symbols for the program that loads it.
+    if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize"))
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
