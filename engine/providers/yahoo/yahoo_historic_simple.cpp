@@ -119,8 +119,9 @@ bool CYahooHistoricSimple::RequestHistory(int kind, const CString& symbol, doubl
     lastDay = std::max(lastDay, 9495.0);
     barSet->symbol = symbol;
     barSet->Kind = kind;
-    barSet->FirstDay = static_cast<std::int32_t>(firstDay);
-    barSet->LastDay = static_cast<std::int32_t>(lastDay);
+    // The set's first and last day follow the bars it holds; the request's range is kept apart.
+    barSet->RequestedStart = static_cast<std::int32_t>(firstDay);
+    barSet->RequestedSpan = static_cast<std::int32_t>(lastDay - firstDay);
     barSet->sourceId = 1001;
     barSet->ApplySourceSettings();
     pathSymbol = symbol;
