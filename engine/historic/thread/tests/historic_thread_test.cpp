@@ -102,6 +102,7 @@ class HistoricThreadTest : public ::testing::Test {
             return code != STILL_ACTIVE;
         }));
         EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+        EXPECT_EQ(thread_->GetSharedPool().GetCount(), 0) << "every message thread ended before the historic thread";
         delete thread_;
         thread_ = nullptr;
     }
@@ -193,6 +194,18 @@ TEST_F(HistoricThreadTest, SourceCodesSelectByLetterThenName) {
     EXPECT_EQ(thread.GetHistoricalsForSource(L"yahoo"), thread.GetHistoricalsById(1001));
     EXPECT_EQ(thread.GetHistoricalsForSource(L"X"), nullptr);
     EXPECT_EQ(thread.GetHistoricalsForSource(L"u"), thread.GetHistoricalsById(1009));
+}
+
+TEST_F(HistoricThreadTest, AStopDuringARetrievalEndsWithinItsBoundWithNoThreadLeft) {
+    HttpAnswer slow = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"));
+    slow.delay = 2s;
+    server_.Route(kChartPath, slow);
+    CHistoricThread& thread = StartThread();
+    EXPECT_EQ(thread.GetSharedPool().GetCount(), CHistoricThread::kSharedPoolSize);
+    thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
+    ASSERT_TRUE(server_.WaitForRequests(1, 10s));
+    StopThread();  // bounded, and the thread object deleted after its end
+    EXPECT_EQ(thread_, nullptr);
 }
 
 TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {
