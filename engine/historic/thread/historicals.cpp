@@ -209,29 +209,8 @@ wchar_t CHistoricals::PeriodLetterOf(std::int32_t fieldId) const {
     const CFieldCatalog* catalog = options ? options->GetFieldCatalog() : nullptr;
     const CFx* entry = catalog ? catalog->GetFieldDef(fieldId) : nullptr;
     if (!entry) return 0;
-    if (entry->isFamily) {
-        switch (entry->GetFieldFamily(fieldId)) {
-            case 1:
-            case 5:
-            case 12:
-                return L'D';
-            case 2:
-            case 6:
-            case 13:
-                return L'W';
-            case 3:
-            case 7:
-            case 14:
-                return L'M';
-            case 4:
-            case 8:
-            case 15:
-                return L'I';
-            default:
-                return 0;
-        }
-    }
-    const CString category = entry->category;
+    if (entry->isFamily) return CFx::GetFormulaKindPeriodLetter(entry->GetFieldFamily(fieldId));
+    const CString category = entry->category ? entry->category : L"";
     if (category.GetLength() < 2 || category[0] != L'H') return 0;
     return category[1];
 }
