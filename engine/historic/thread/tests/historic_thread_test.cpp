@@ -181,7 +181,12 @@ TEST_F(HistoricThreadTest, SymbolsToProcessTwoSumsEachSourcesPendingShare) {
 TEST_F(HistoricThreadTest, DeleteAllRemovesTheSourcesDatabase) {
     CHistoricThread& thread = StartThread();
     thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
-    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; }));
+    // A whole-database delete is refused while a retrieval is out: wait until it was stored.
+    ASSERT_TRUE(WaitFor([] {
+        const CString log = LogOf(1001);
+        const int updated = log.Find(L"D IBM Updated");
+        return updated >= 0 && log.Find(L"Up to date", updated) > updated;
+    }));
     auto remove = Request(L"***", 1001, 10084);
     thread.HandleRequest(*remove);
     EXPECT_GE(LogOf(1001).Find(L"***: jovhDelete processed"), 0) << LogOf(1001).ToUtf8();
