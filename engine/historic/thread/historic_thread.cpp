@@ -223,7 +223,7 @@ void CHistoricThread::Initialise() {
     CString folder = options->GetStringOption(kOptionDataFolder);
     folder.Trim();
     while (!folder.IsEmpty() && (folder.Right(1) == L"\\" || folder.Right(1) == L"/")) folder = folder.Left(folder.GetLength() - 1);
-    if (!folder.IsEmpty()) jov::options::DeleteMatchingFiles(folder, L"Y*.jov");
+    if (!folder.IsEmpty()) jov::options::DeleteMatchingFiles(folder + L"/", L"Y*.jov");
 }
 
 void CHistoricThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -211,6 +212,17 @@ TEST_F(HistoricThreadTest, AStopDuringARetrievalEndsWithinItsBoundWithNoThreadLe
     ASSERT_TRUE(server_.WaitForRequests(1, 10s));
     StopThread();  // bounded, and the thread object deleted after its end
     EXPECT_EQ(thread_, nullptr);
+}
+
+TEST_F(HistoricThreadTest, StartUpRemovesStaleYahooFilesOfTheDataFolderOnly) {
+    const std::filesystem::path data(options_->GetStringOption(22).ToUtf8());
+    ASSERT_FALSE(data.empty());
+    std::filesystem::create_directories(data / "keep");
+    for (const auto& name : {data / "Y1.jov", data / "keep" / "Y2.jov", data / "X1.jov"}) std::ofstream(name) << "x";
+    StartThread();
+    EXPECT_FALSE(std::filesystem::exists(data / "Y1.jov"));
+    EXPECT_TRUE(std::filesystem::exists(data / "keep" / "Y2.jov"));
+    EXPECT_TRUE(std::filesystem::exists(data / "X1.jov"));
 }
 
 TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {

@@ -38,6 +38,20 @@ TEST(YahooChartAnswerTest, FiveDailyBarsWithTheirSeriesAndNames) {
     EXPECT_EQ(bars.secondName, CString(L"NYQ"));
 }
 
+TEST(YahooChartAnswerTest, BarsWithoutVolumeAreDroppedWhenTheSettingAsks) {
+    const char* answer = R"({"chart":{"result":[{"timestamp":[1709217000,1709303400],"indicators":{"quote":[)"
+                         R"({"close":[185.0,188.2],"open":[185.9,185.5],"volume":[0,5200000]}]}}]}})";
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE(setting);
+        jov::historic::test::FakeHistoricSettings settings;
+        settings.longs[244] = setting;
+        CYahooHistoricSimple client;
+        client.RequestHistory(1, L"IBM", 45351, 45352);  // not opened: no transfer, an empty set
+        client.ReadChartText(1, answer);
+        EXPECT_EQ(client.barSet->BarCount(), setting ? 1 : 2);
+    }
+}
+
 TEST(YahooChartAnswerTest, NotFoundErrorGivesAnEmptySetMarkedNotFound) {
     CYahooHistoricSimple client;
     client.ReadChartText(1, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
