@@ -84,14 +84,19 @@ void CDataConnection::FailConnection(int error) {
     Log(line);
 }
 
+CHistoricBarSet& CDataConnection::StartBarSet(std::int32_t kind, std::int32_t sourceId) {
+    CHistoricRetrievalInfo& retrieval = Retrieval();
+    retrieval.barSet = std::make_unique<CHistoricBarSet>();
+    retrieval.barSet->symbol = retrieval.requestState.symbol;
+    retrieval.barSet->Kind = kind;
+    retrieval.barSet->sourceId = sourceId;
+    return *retrieval.barSet;
+}
+
 bool CDataConnection::RetrieveHistory() {
     CHistoricRetrievalInfo& retrieval = Retrieval();
     HistoricSymbolState& state = retrieval.requestState;
-    retrieval.barSet = std::make_unique<CHistoricBarSet>();
-    CHistoricBarSet& bars = *retrieval.barSet;
-    bars.symbol = state.symbol;
-    bars.Kind = state.period;
-    bars.sourceId = retrieval.sourceId;
+    CHistoricBarSet& bars = StartBarSet(state.period, retrieval.sourceId);
     CString trace;
     bool result = false;
     for (;;) {

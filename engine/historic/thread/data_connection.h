@@ -12,6 +12,7 @@
 #include "platform/win/win_types.h"
 
 class CHistoricBar;
+class CHistoricBarSet;
 class CHistoricRetrievalInfo;
 class CMsgThreadBase;
 
@@ -51,6 +52,8 @@ class CDataConnection {
     void Log(const CString& text) const;
     // Posts WM_USER+4 with the code to the owner's window.
     void NotifyOwner(LPARAM code) const;
+    // Makes the retrieval's bar set for its symbol, of the kind and source given.
+    CHistoricBarSet& StartBarSet(std::int32_t kind, std::int32_t sourceId);
     // Files a parsed bar when its day is final; true when the set took it.
     bool FileBar(std::unique_ptr<CHistoricBar> bar);
     // The failure path of a page that did not arrive.

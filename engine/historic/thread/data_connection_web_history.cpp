@@ -51,11 +51,8 @@ bool CDataConnectionPolygonHistoric::NotFound() {
 bool CDataConnectionPolygonHistoric::RetrieveHistory() {
     CHistoricRetrievalInfo& retrieval = Retrieval();
     HistoricSymbolState& state = retrieval.requestState;
-    retrieval.barSet = std::make_unique<CHistoricBarSet>();
-    CHistoricBarSet& bars = *retrieval.barSet;
-    bars.symbol = state.symbol;
-    bars.Kind = state.period;
-    bars.sourceId = 1001;
+    // The store reads this source's sets by Yahoo's rules.
+    CHistoricBarSet& bars = StartBarSet(state.period, 1001);
     bars.ReloadAll = state.reset;
     CString trace;
     for (;;) {

@@ -23,11 +23,7 @@ bool CDataConnectionYahoo2017Historical::RetrieveHistory() {
     std::int32_t first = 0, last = 0;
     const bool reload = state.reset;
     if (!PlanHistoricDateRange(state, first, last, trace)) {
-        retrieval.barSet = std::make_unique<CHistoricBarSet>();
-        retrieval.barSet->symbol = state.symbol;
-        retrieval.barSet->Kind = kind;
-        retrieval.barSet->sourceId = retrieval.sourceId;
-        retrieval.barSet->Complete = true;
+        StartBarSet(kind, retrieval.sourceId).Complete = true;
         return false;
     }
     const CGlobalOptions* options = GetGlobalOptions();
