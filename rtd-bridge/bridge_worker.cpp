@@ -849,26 +849,7 @@ wchar_t CBridgeWorker::GetPeriodLetter(const CGlobalOptionsLite* options, int fi
         for (int slot = 1; slot < CFx::kSlotCount; ++slot) {
             const CFxSlot* member = entry->GetFamilySlot(slot);
             if (!member || member->memberId != fieldId) continue;
-            switch (slot) {
-                case 1:
-                case 5:
-                case 12:
-                    return L'D';
-                case 2:
-                case 6:
-                case 13:
-                    return L'W';
-                case 3:
-                case 7:
-                case 14:
-                    return L'M';
-                case 4:
-                case 8:
-                case 15:
-                    return L'I';
-                default:
-                    return 0;
-            }
+            return CFx::GetFormulaKindPeriodLetter(slot);
         }
         return 0;
     }

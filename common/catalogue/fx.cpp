@@ -255,3 +255,26 @@ bool CFx::IsIntradayEntry(LONG fieldId) const {
     }
     return category[0] == L'I';
 }
+
+wchar_t CFx::GetFormulaKindPeriodLetter(int formulaKind) {
+    switch (formulaKind) {
+        case 1:
+        case 5:
+        case 12:
+            return L'D';
+        case 2:
+        case 6:
+        case 13:
+            return L'W';
+        case 3:
+        case 7:
+        case 14:
+            return L'M';
+        case 4:
+        case 8:
+        case 15:
+            return L'I';
+        default:
+            return 0;
+    }
+}

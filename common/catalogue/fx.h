@@ -95,6 +95,8 @@ class CFx {
 
     // The prefix of a formula kind ("jovh", "jovxhw", ...); empty for 11 and unknown kinds.
     static LPCWSTR GetFormulaKindPrefix(int formulaKind);
+    // The bar period of a formula kind's history: 'D', 'W', 'M' or 'I'; 0 for kinds without one.
+    static wchar_t GetFormulaKindPeriodLetter(int formulaKind);
 
     // Fields in declaration order. The initial values are those of a plain entry before its
     // construction values are filled in.

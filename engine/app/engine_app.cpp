@@ -26,6 +26,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/historic/thread/historic_thread.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/day_quote_thread.h"
@@ -221,6 +222,7 @@ BOOL CjovEng1App::InitInstance() {
 
     // 21: the global document and its workers, from the worker classes the layers register.
     RegisterDayQuoteWorker();
+    RegisterHistoricWorker();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

@@ -29,6 +29,9 @@ inline constexpr std::int32_t kCoinMarketCapApiHost = 930;
 inline constexpr std::int32_t kMakerWebHost = 931;
 // The maker's own data service; empty until it is given, and while empty nothing is sent.
 inline constexpr std::int32_t kOwnDataHost = 920;
+// The finance web site that serves the web-history source's CSV pages ("host" or "host:port");
+// empty until it is given.
+inline constexpr std::int32_t kWebHistoryHost = 921;
 
 }  // namespace jov::options::ids
 

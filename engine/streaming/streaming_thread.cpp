@@ -236,3 +236,12 @@ void CStreamingThread::OnSettingsChangedMessage(WPARAM, LPARAM) { ResetInterval(
 void CStreamingThread::OnPassRequestMessage(WPARAM, LPARAM) { OnPassRequest(); }
 void CStreamingThread::OnIntradayBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassA(); }
 void CStreamingThread::OnHistoryBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassB(); }
+
+void CStreamingThread::StopBacklogPool() {
+    if (!BacklogPool) return;
+    BacklogPool->RequestStopAll();
+    Sleep(100);
+    // Threads busy with a backfill end after it; the pool is given 500 waits of 100 ms.
+    for (int waits = 0; BacklogPool->Reap() != 0 && waits < 500; ++waits) Sleep(100);
+    BacklogPool.reset();
+}

@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
+#include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/quotes/quote_stream.h"
 #include "engine/streaming/info_update_frequency.h"
@@ -71,6 +73,9 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
 
     // Queues one pass (message 1040) unless one is already waiting in the queue.
     void QueuePass();
+    // Ends the threads of the intraday backlog pool (waiting at most 50 s for them) and drops
+    // the pool; used when no backlog is left.
+    void StopBacklogPool();
     // The debugger name of the source's thread ("Stream Thread EODHD"...).
     static const char* ThreadNameOf(int sourceId, bool tdaNaming);
 
@@ -98,6 +103,8 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     double lastTick = 0;
     std::int32_t tickCount = 0;
     std::int32_t handledTick = 0;
+    // The message threads of the intraday backfills; none until a subclass starts one.
+    std::unique_ptr<CMsgThreadPool> BacklogPool;
 
   protected:
     // Posts to the notification window when there is one.

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/json_document.h"
+#include "engine/core/json_item.h"
+#include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_settings.h"
 #include "engine/net/url_encode.h"
+#include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/win/clock.h"
@@ -106,4 +111,98 @@ bool CYahooHistoricSimple::RequestCrumb() {
     if (ResponseLength() <= 3) return false;
     DecodeResponseUtf8(crumb);
     return true;
+}
+
+bool CYahooHistoricSimple::RequestHistory(int kind, const CString& symbol, double firstDay, double lastDay) {
+    barSet = std::make_unique<CHistoricBarSet>();
+    firstDay = std::max(firstDay, 9495.0);
+    lastDay = std::max(lastDay, 9495.0);
+    barSet->symbol = symbol;
+    barSet->Kind = kind;
+    // The set's first and last day follow the bars it holds; the request's range is kept apart.
+    barSet->RequestedStart = static_cast<std::int32_t>(firstDay);
+    barSet->RequestedSpan = static_cast<std::int32_t>(lastDay - firstDay);
+    barSet->sourceId = 1001;
+    barSet->ApplySourceSettings();
+    pathSymbol = symbol;
+    if (symbol.Left(1) == L"^") skipZeroVolume = false;
+    // Every character that could change the request path is percent-encoded, not only "^".
+    if (Perform(FormatChartPath(kind, symbol, firstDay, lastDay), L"", false)) ReadChartAnswer(kind);
+    return true;
+}
+
+bool CYahooHistoricSimple::ReadChartAnswer(int kind) {
+    OnComplete();
+    if (TakeError()) {
+        GetStatusLog(1001)->AddLine(m_strError, true);
+        Close();
+        m_nState = kStateIdle;
+        return true;
+    }
+    const std::string text(ResponseView());
+    ReadChartText(kind, text.c_str());
+    ClearResponse();
+    return true;
+}
+
+void CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
+    if (!barSet) barSet = std::make_unique<CHistoricBarSet>();
+    CYahooChartAnswer answer;
+    CJsonDocument document;
+    CJsonItem* root = document.Parse(utf8) ? document.GetRoot() : nullptr;
+    if (root && root->hasCurrent && root->IsNamed(L"chart")) {
+        std::unique_ptr<CJsonItem> chart = root->GetChild();
+        for (; chart && chart->hasCurrent; chart->Next()) {
+            if (chart->IsNamed(L"result")) {
+                std::unique_ptr<CJsonItem> results = chart->GetChild();
+                for (; results && results->isArray && results->hasCurrent; results->Next()) {
+                    std::unique_ptr<CJsonItem> result = results->GetChild();
+                    for (; result && result->hasCurrent; result->Next()) {
+                        if (result->IsNamed(L"meta")) {
+                            answer.meta = std::make_unique<CYahooChartMeta>(result->GetChild());
+                        } else if (result->IsNamed(L"timestamp")) {
+                            std::unique_ptr<CJsonItem> stamps = result->GetChild();
+                            for (; stamps && stamps->hasCurrent; stamps->Next()) {
+                                bool isNull = false;
+                                answer.AddTimestamp(stamps->GetDouble(isNull));
+                            }
+                        } else if (result->IsNamed(L"indicators")) {
+                            std::unique_ptr<CJsonItem> indicators = result->GetChild();
+                            for (; indicators && indicators->hasCurrent; indicators->Next()) {
+                                if (!indicators->IsNamed(L"quote") && !indicators->IsNamed(L"adjclose")) continue;
+                                std::unique_ptr<CJsonItem> blocks = indicators->GetChild();
+                                for (; blocks && blocks->hasCurrent; blocks->Next()) {
+                                    std::unique_ptr<CJsonItem> series = blocks->GetChild();
+                                    for (; series && series->hasCurrent; series->Next())
+                                        answer.FillSeries(series->GetName(), series->GetChild());
+                                }
+                            }
+                        }
+                    }
+                }
+            } else if (chart->IsNamed(L"error")) {
+                std::unique_ptr<CJsonItem> error = chart->GetChild();
+                for (; error && error->hasCurrent; error->Next()) {
+                    bool isNull = false;
+                    if (error->IsNamed(L"code") && error->GetString(isNull) == L"Not Found") barSet->InvalidSymbol = true;
+                }
+            }
+        }
+    }
+    std::int32_t lastDay = 0;
+    for (auto& bar : answer.bars) {
+        if (bar->day <= 0) continue;
+        // Today's bar is final only from 16:30 exchange time; later days are not final at all.
+        if (!jov::historic::IsDayComplete(bar->day, 1001)) continue;
+        bar->AlignDateToPeriod(kind);
+        if (bar->day == lastDay) continue;
+        lastDay = bar->day;
+        barSet->AddBar(std::move(bar));
+    }
+    answer.bars.clear();
+    barSet->EvaluateGap();
+    if (answer.meta) {
+        barSet->longName = answer.meta->longName.value;
+        barSet->secondName = answer.meta->exchangeName.value;
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
-// CYahooHistoricSimple: the client of Yahoo's query interface. Here it does the crumb step of
-// the cookie and crumb exchange: after the cookie request it takes Yahoo's A3 cookie from the
+// CYahooHistoricSimple: the client of Yahoo's query interface. It downloads the daily, weekly or
+// monthly bars of one symbol between two days from the chart interface, and does the crumb step
+// of the cookie and crumb exchange: after the cookie request it takes Yahoo's A3 cookie from the
 // answer's header lines and asks the query host for the crumb that goes with it.
 
+#include <memory>
 #include <vector>
 
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 
 class CYahooHistoricSimple : public CjovCurlSingle {
@@ -20,6 +23,14 @@ class CYahooHistoricSimple : public CjovCurlSingle {
     // the list.
     static CString ExtractCookie(std::vector<CString>& headerLines);
 
+    // On an opened object: one chart request of the kind (1 daily, 2 weekly, 3 monthly) between
+    // the two days; the bars land in `barSet` (none when the download failed). Always true.
+    bool RequestHistory(int kind, const CString& symbol, double firstDay, double lastDay);
+    // Reads the chart answer of the last transfer into `barSet`. Always true.
+    bool ReadChartAnswer(int kind);
+    // Reads chart answer text (JSON) into `barSet`; bars not yet final for today are dropped.
+    void ReadChartText(int kind, const char* utf8);
+
     // After the cookie request on this object: takes the cookie and fetches the crumb with it.
     bool ExtractCookieAndFetchCrumb();
     // Sends the crumb request on an opened object and keeps the crumb.
@@ -32,4 +43,6 @@ class CYahooHistoricSimple : public CjovCurlSingle {
     CString cookie;
     bool skipZeroVolume = false;
     CString pathSymbol;
+    // Made by RequestHistory; the caller takes it over.
+    std::unique_ptr<CHistoricBarSet> barSet;
 };

@@ -228,3 +228,16 @@ TEST(InfoUpdateFrequency, TestIntervalFromTheEnvironmentInSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreamingThreadTest, StopBacklogPoolEndsEveryThreadAndDropsThePool) {
+    thread->StopBacklogPool();  // no pool: nothing happens
+    EXPECT_EQ(thread->BacklogPool, nullptr);
+    thread->BacklogPool = std::make_unique<CMsgThreadPool>();
+    ASSERT_TRUE(thread->BacklogPool->StartThreads(L"Stream Thread EODHD", 3, nullptr, true));
+    thread->StopBacklogPool();
+    EXPECT_EQ(thread->BacklogPool, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "engine/historic/thread/data_connection_table.h"
+
+#include "engine/historic/thread/data_connection_web_history.h"
+#include "engine/historic/thread/data_connection_yahoo.h"
+
+namespace {
+
+template <class Connection>
+std::unique_ptr<CDataConnection> Make(CMsgThreadBase* owner) {
+    return std::make_unique<Connection>(owner);
+}
+
+struct ConnectionRow {
+    std::int32_t sourceId;
+    std::unique_ptr<CDataConnection> (*make)(CMsgThreadBase* owner);
+};
+
+constexpr ConnectionRow kConnections[] = {
+    {1001, &Make<CDataConnectionYahoo2017Historical>},
+    {1006, &Make<CDataConnectionPolygonHistoric>},
+};
+
+}  // namespace
+
+std::unique_ptr<CDataConnection> CreateHistoricConnection(std::int32_t sourceId, CMsgThreadBase* owner) {
+    for (const ConnectionRow& row : kConnections)
+        if (row.sourceId == sourceId) return row.make(owner);
+    return nullptr;
+}

@@ -1,0 +1,414 @@
+#include "engine/historic/thread/historicals.h"
+
+#include <chrono>
+#include <cmath>
+#include <list>
+
+#include "common/catalogue/field_catalog.h"
+#include "common/catalogue/fx.h"
+#include "common/client/request_array.h"
+#include "common/options/source_ids.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/msg_thread_pool.h"
+#include "engine/options/global_options.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr UINT kMsgProgress = 0x0400 + 4;      // 1028
+constexpr UINT kMsgDataChanged = 0x0400 + 21;  // 1045
+constexpr std::int32_t kFieldLastUpdate[] = {10023, 20023, 30023};
+constexpr std::int32_t kFieldSymbolCount[] = {10075, 20075, 30075};
+constexpr std::int32_t kFieldSymbolsToProcess = 60012;
+constexpr std::int32_t kFieldSymbolsToProcess2 = 60109;
+constexpr std::int32_t kFieldDelete = 10084;
+constexpr std::int32_t kOptionYahooPaused = 300;
+constexpr std::int32_t kOptionIQFeedRunning = 53;
+constexpr std::int32_t kOptionTiingoTokenStored = 204;
+constexpr std::int32_t kOptionProfitScoreFailed = 43;
+constexpr double kYahooPauseDays = 3.0 / (24 * 60);
+
+const CGlobalOptions* Options() { return GetGlobalOptions(); }
+
+std::int32_t LongOption(std::int32_t id) {
+    const CGlobalOptions* options = Options();
+    return options ? options->GetLongOption(id) : 0;
+}
+
+CString StringOption(std::int32_t id) {
+    const CGlobalOptions* options = Options();
+    return options ? options->GetStringOption(id) : CString();
+}
+
+bool IsIn(std::int32_t id, std::int32_t first, std::int32_t last) { return id >= first && id <= last; }
+bool IsNorgate(std::int32_t id) { return IsIn(id, 1015, 1024) || IsIn(id, 1033, 1036); }
+bool IsPremiumData(std::int32_t id) { return IsIn(id, 1009, 1013); }
+
+CHistDBManagerSettings ManagerSettings() {
+    CHistDBManagerSettings settings;
+    settings.getString = [](std::int32_t id) { return StringOption(id); };
+    settings.getLong = [](std::int32_t id) { return LongOption(id); };
+    const CGlobalOptions* options = Options();
+    settings.catalog = options ? options->GetFieldCatalog() : nullptr;
+    settings.sourceCode = [](std::int32_t id) {
+        const CGlobalOptions* current = Options();
+        if (!current) return CString();
+        const CSourceList& list = current->GetHistoricSourceList();
+        return list.GetSourceCode(GetSourceName(list, id));
+    };
+    return settings;
+}
+
+}  // namespace
+
+int CHistoricals::InFlightLimitOf(std::int32_t sourceId) {
+    switch (sourceId) {
+        case 1001:
+        case 1004:
+        case 1007:
+        case 1008:
+            return 1;
+        case 1002:
+            return 8;
+        case 1003:
+            return 15;
+        case 1005:
+        case 1006:
+        case 1025:
+        case 1027:
+        case 1029:
+            return 2;
+        case 1028:
+            return 3;
+        case 1030:
+        case 1032:
+            return 5;
+        case 1031:
+            return 12;
+        default:
+            return IsNorgate(sourceId) ? 6 : 4;
+    }
+}
+
+CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
+    : letter_(letter), sourceId_(sourceId), inFlightLimit_(InFlightLimitOf(sourceId)) {
+    database_ = std::make_unique<CHistDBManager>(ManagerSettings());
+    const CGlobalOptions* options = Options();
+    symbolInfo_ = std::make_unique<CHistSymbolInfoList>(sourceId, options ? options->GetFieldCatalog() : nullptr);
+    symbolInfo_->SetManager(database_.get());
+    database_->SetSymbolInfoList(symbolInfo_.get());
+    if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
+}
+
+CHistoricals::~CHistoricals() {
+    privatePool_.reset();
+    database_->SetSymbolInfoList(nullptr);
+    symbolInfo_.reset();
+    database_.reset();
+}
+
+void CHistoricals::Log(const CString& text) const { GetStatusLog(sourceId_)->AddLine(text, true); }
+
+void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) const {
+    if (owner_ && owner_->GetNotifyWindow() && !owner_->IsStopRequested())
+        PostMessage(owner_->GetNotifyWindow(), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+void CHistoricals::Initialise(CHistoricThread* owner) {
+    owner_ = owner;
+    if (privatePool_) privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
+    const double now = jov::historic::LocalNow();
+    const std::int32_t today = static_cast<std::int32_t>(std::floor(now));
+    CString line;
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(today - 25569))};
+    line.Format(L"Begin Initialization - Today = %02u/%02u/%02d (%d)", static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100, today);
+    Log(line);
+    database_->Init(sourceId_);
+    database_->Open();
+    const CHistSymbolIndex* index = database_->GetSymbolIndex();
+    line.Format(L"%d Symbols  (%d day, %d week, %d month) on disk", GetStoredCount(),
+                index ? index->GetSymbolCount(L'D') : 0, index ? index->GetSymbolCount(L'W') : 0,
+                index ? index->GetSymbolCount(L'M') : 0);
+    Log(line);
+    Log(L"End Initialization");
+    if (GetToDoCount() <= 0) {
+        Log(L"Up to date");
+        owner_->CheckAllUpToDate(true);
+    }
+}
+
+int CHistoricals::GetStoredCount() const {
+    const CHistSymbolIndex* index = database_->GetSymbolIndex();
+    return index ? index->GetSymbolCount(L'A') : 0;
+}
+
+int CHistoricals::GetToDoCount() const {
+    CHistSymbolIndex* index = database_->GetSymbolIndex();
+    if (!index) return 0;
+    const std::int32_t count = index->GetActiveCount();
+    if (count < 0) {
+        index->SetActiveCount(0);
+        return 0;
+    }
+    return count;
+}
+
+int CHistoricals::GetPendingPercent() const {
+    const size_t pending = symbolInfo_->PendingCount();
+    const size_t known = symbolInfo_->Count();
+    if (pending == 0 || known == 0) return 0;
+    return static_cast<int>(100.0 - 100.0 * static_cast<double>(pending) / static_cast<double>(known));
+}
+
+bool CHistoricals::TakeChanged() { return std::exchange(changed_, false); }
+
+void CHistoricals::StampUpdate() {
+    const double now = jov::historic::LocalNow();
+    lastUpdateTime_.store(now);
+    if (owner_) owner_->SetLastUpdateTime(now);
+}
+
+void CHistoricals::ReportUpToDate(bool changed) {
+    Log(L"Up to date");
+    if (owner_) owner_->CheckAllUpToDate(changed);
+}
+
+bool CHistoricals::AnswerSummaryField(CRequestArray& request, std::int32_t fieldId) {
+    const CHistSymbolIndex* index = database_->GetSymbolIndex();
+    for (int period = 0; period < 3; ++period) {
+        if (fieldId == kFieldLastUpdate[period]) {
+            request.SetAnswerNumber(1, GetLastUpdateTime());
+            return true;
+        }
+        if (fieldId == kFieldSymbolCount[period]) {
+            static constexpr wchar_t kLetters[] = {L'D', L'W', L'M'};
+            request.SetAnswerNumber(1, index ? index->GetSymbolCount(kLetters[period]) : 0);
+            return true;
+        }
+    }
+    if (fieldId == kFieldSymbolsToProcess) {
+        request.SetAnswerNumber(1, GetToDoCount());
+        return true;
+    }
+    if (fieldId == kFieldSymbolsToProcess2) {
+        request.SetAnswerNumber(1, GetPendingPercent());
+        return true;
+    }
+    return false;
+}
+
+wchar_t CHistoricals::PeriodLetterOf(std::int32_t fieldId) const {
+    const CGlobalOptions* options = Options();
+    const CFieldCatalog* catalog = options ? options->GetFieldCatalog() : nullptr;
+    const CFx* entry = catalog ? catalog->GetFieldDef(fieldId) : nullptr;
+    if (!entry) return 0;
+    if (entry->isFamily) return CFx::GetFormulaKindPeriodLetter(entry->GetFieldFamily(fieldId));
+    const CString category = entry->category ? entry->category : L"";
+    if (category.GetLength() < 2 || category[0] != L'H') return 0;
+    return category[1];
+}
+
+int CHistoricals::AccessStatus(wchar_t letter) const {
+    auto tokenMissing = [](std::int32_t option) { return StringOption(option).IsEmpty() ? 13 : 0; };
+    switch (sourceId_) {
+        case 1002:
+            return tokenMissing(405);
+        case 1006:
+            return tokenMissing(399);
+        case 1007:
+        case 1008:
+            return tokenMissing(104);
+        case 1025:
+            return tokenMissing(203);
+        case 1027:
+            return tokenMissing(433);
+        case 1028:
+            return tokenMissing(419);
+        case 1031:
+            return tokenMissing(260);
+        case 1037:
+            return tokenMissing(261);
+        case 1032:
+            return letter == L'W' || letter == L'M' ? 3 : 0;
+        default:
+            if (IsPremiumData(sourceId_)) return letter == L'W' || letter == L'M' ? 3 : 0;
+            if (IsNorgate(sourceId_)) return LongOption(223) == 0 ? 13 : 0;
+            return 0;
+    }
+}
+
+void CHistoricals::HandleRequest(CRequestArray& request) {
+    const CString symbol = request.GetSymbol();
+    const std::int32_t fieldId = request.GetFieldId(1);
+    const int symbolStatus = GetInvalidSymbolCharacters(symbol, sourceId_);
+    const bool deleteAll = fieldId == kFieldDelete && symbol == L"***";
+    if (symbolStatus != kSymbolAccepted && !deleteAll) {
+        if (!AnswerSummaryField(request, fieldId)) request.SetStatus(static_cast<SHORT>(symbolStatus));
+        return;
+    }
+    if (request.GetRequestCode() == 2001) {
+        database_->AnswerRequest(L' ', request);
+        return;
+    }
+    if (request.GetRequestCode() == 2003) {
+        symbolInfo_->AddFromRequest(L' ', request);
+        return;
+    }
+    const wchar_t letter = PeriodLetterOf(fieldId);
+    if (letter == 0) request.SetStatus(3);
+    if (const int access = AccessStatus(letter)) {
+        request.SetStatus(static_cast<SHORT>(access));
+        return;
+    }
+    if (letter == 0) return;
+    if (fieldId == kFieldDelete) {
+        if (database_->DeleteSymbols({symbol}, false)) {
+            symbolInfo_->Remove(symbol);
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+            Log(symbol + L": jovhDelete processed");
+        } else {
+            Log(symbol + L": jovhDelete cannot processed");
+            request.SetStatus(3);
+        }
+        return;
+    }
+    if (symbol.Left(1) != L"!" && request.GetCellInt(0, 6) == 1) {
+        symbolInfo_->AddFromRequest(letter, request);
+        return;
+    }
+    database_->AnswerRequest(letter, request);
+}
+
+bool CHistoricals::PassGate() {
+    switch (sourceId_) {
+        case 1001:
+            if (LongOption(kOptionYahooPaused) != 1) {
+                yahooPaused_ = false;
+                return true;
+            }
+            if (!yahooPaused_) {
+                yahooPauseStart_ = jov::historic::LocalNow();
+                PostToWindow(kMsgProgress, 0, 0);
+                Log(L"Yahoo limit detected, processing paused");
+                yahooPaused_ = true;
+                return false;
+            }
+            if (jov::historic::LocalNow() < yahooPauseStart_ + kYahooPauseDays) return false;
+            if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionYahooPaused, 0);
+            Log(L"Yahoo processing resumed");
+            yahooPaused_ = false;
+            return true;
+        case 1003:
+            if (LongOption(kOptionIQFeedRunning) != 0) return true;
+            Log(L"IQFEED Not Running");
+            return false;
+        case 1025:
+            if (LongOption(kOptionTiingoTokenStored) != 0) return true;
+            Log(L"No Tiingo Token");
+            return false;
+        case 1030:
+            if (LongOption(kOptionProfitScoreFailed) != 1) return true;
+            Log(L"No Connection");
+            return false;
+        case 1031:
+            // The EODHD updater has not started in this engine: the source stays closed.
+            Log(L"Initializing EOD Historic Data");
+            return false;
+        case 1037:
+            Log(L"Initializing FMP");
+            return false;
+        default:
+            return true;
+    }
+}
+
+void CHistoricals::WriteProgressLine() {
+    const int toDo = GetToDoCount();
+    const int total = GetStoredCount();
+    if (toDo == lastToDo_ && total == lastTotal_) return;
+    lastToDo_ = toDo;
+    lastTotal_ = total;
+    CString line;
+    line.Format(L"Process Historicals [Done: %d    ToDo: %d    Total: %d]", total - toDo, toDo, total);
+    Log(line);
+}
+
+void CHistoricals::StartWork() {
+    CMsgThreadPool& shared = owner_->GetSharedPool();
+    if (!shared.FindIdle() || inFlight_ > inFlightLimit_) {
+        Log(L"Processing...");
+        return;
+    }
+    while (!owner_->IsStopRequested()) {
+        if (!shared.FindIdle()) return;
+        CMsgThreadBase* thread = privatePool_ ? privatePool_->FindIdle() : shared.FindIdle();
+        if (!thread || !thread->MarkBusy()) return;
+        PostToWindow(kMsgProgress, 0, 0);
+        WriteProgressLine();
+        std::int32_t number = 0;
+        std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
+        if (!work) {
+            if (GetToDoCount() <= 0) {
+                changed_ = true;
+                ReportUpToDate(changed_);
+                changed_ = false;
+            }
+            thread->ReleaseUnused();
+            return;
+        }
+        thread->StartRetrieval(sourceId_, work.get());
+        CString line;
+        line.Format(L"%c %s Begin Processing", static_cast<wchar_t>(work->period), work->symbol.GetString());
+        Log(line);
+        if (++inFlight_ > inFlightLimit_) return;
+    }
+}
+
+bool CHistoricals::RunPass() {
+    if (!owner_ || owner_->IsStopRequested()) return false;
+    if (!PassGate()) return false;
+    // Requests kept for planned answering bring their symbols into the database.
+    if (symbolInfo_->PendingCount() > 0 && symbolInfo_->ProcessPending(false, false))
+        PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+    if (GetToDoCount() > 0) StartWork();
+    if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
+    return true;
+}
+
+bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
+    bool changed = false;
+    if (CHistoricRetrievalInfo* retrieval = thread.GetRetrieval()) {
+        std::unique_ptr<CHistoricBarSet> bars = retrieval->TakeBarSet();
+        if (bars) changed = database_->ApplyRetrieval(std::move(bars));
+    }
+    if (changed) changed_ = true;
+    --inFlight_;
+    if (!owner_->IsStopRequested()) owner_->RequestPass();
+    StampUpdate();
+    thread.ReleaseJob();
+    if (GetToDoCount() <= 0) {
+        ReportUpToDate(changed_);
+        changed_ = false;
+    }
+    return changed;
+}
+
+bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
+    thread.ReleaseJob();
+    --inFlight_;
+    return false;
+}
+
+bool CHistoricals::RunCalculations() {
+    if (database_->RunPendingCalculations() <= 0) return false;
+    int steps = 1;
+    while (steps < 31 && !owner_->IsStopRequested() && database_->RunPendingCalculations() > 0) ++steps;
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// CMsgThreadBase: a worker thread of a message-thread pool that runs one retrieval of missing
+// history at a time through the source's historical connection. The owner hands it a job
+// (StartRetrieval), the thread runs it to the end and sets done last; the owner takes the result
+// over on its own thread and releases the job, which sets idle last. The hand-over flags are
+// atomics so that each side sees the other's writes in that order.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/historic/bars/historic_symbol_state.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_thread.h"
+#include "platform/win/win_types.h"
+
+class CMsgThreadBase : public CWinThread {
+    DECLARE_DYNCREATE(CMsgThreadBase)
+  public:
+    // Job kinds of the thread.
+    enum JobKind : std::int32_t {
+        kNoJob = 0,
+        kDayBars = 1,
+        kWeekBars = 2,
+        kMonthBars = 3,
+        kIntradayBackfill = 4,
+        kMarketDay = 5,
+        kIntradayBars = 7,
+        kCurrentDayIntraday = 8,
+    };
+    static constexpr UINT kMsgRetrieve = 0x0400 + 9;       // 1033
+    static constexpr UINT kMsgClearPending = 0x0400 + 11;  // 1035
+
+    CMsgThreadBase() = default;
+    ~CMsgThreadBase() override = default;
+
+    // Hands the thread a retrieval for the source (no state: a whole market day); on the owner's
+    // thread, with the thread marked busy.
+    void StartRetrieval(std::int32_t sourceId, const HistoricSymbolState* state);
+    // Ends the job after the owner took the result over: the thread is idle again.
+    void ReleaseJob();
+    // The first call only records the request; a later call ends an idle thread (a busy one
+    // ends at the first call after its job).
+    virtual void RequestStop();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    bool IsIdle() const { return idle_.load(std::memory_order_acquire); }
+    bool IsDone() const { return done_.load(std::memory_order_acquire); }
+    bool IsStopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
+    // The owner takes a thread for a job; false when it was not idle.
+    bool MarkBusy();
+    // Idle again without a job having started (the owner found no work for it).
+    void ReleaseUnused();
+    std::int32_t GetJobKind() const { return jobKind_; }
+    std::int32_t GetJobSourceId() const { return jobSourceId_; }
+    CHistoricRetrievalInfo* GetRetrieval() const { return retrieval_.get(); }
+    int GetThreadNumber() const { return threadNumber_; }
+    const CString& GetPoolName() const { return poolName_; }
+    HWND GetNotifyWindow() const { return notifyWindow_; }
+    bool IsMessagePending() const { return messagePending_.load(std::memory_order_acquire); }
+
+    // Set by the pool before the thread is resumed.
+    void SetUp(int threadNumber, const CString& poolName, HWND notifyWindow);
+
+    // The two texts handed to each Yahoo connection.
+    CString extraText1;
+    CString extraText2;
+
+  protected:
+    // Runs the current retrieval on this thread: builds the source's connection, runs it and
+    // marks the job done (or ends it at once without a connection).
+    void OnRetrieve(WPARAM, LPARAM);
+    void OnClearPending(WPARAM, LPARAM);
+    // A job without a connection ends at once with "NO CONNECT".
+    void EndWithoutConnection();
+
+  private:
+    std::unique_ptr<CHistoricRetrievalInfo> retrieval_;
+    std::int32_t jobKind_ = kNoJob;
+    std::int32_t jobSourceId_ = 0;
+    int threadNumber_ = 0;
+    CString poolName_;
+    HWND notifyWindow_ = nullptr;
+    std::atomic<bool> idle_{true};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> messagePending_{false};
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,39 @@
+#pragma once
+// CMsgThreadPool: the message threads of one owner (the historic thread's shared pool, a
+// source's private pool, a streaming thread's backfill pool), in start order. The owner starts
+// it once, hands jobs to idle threads and reaps it while it stops.
+
+#include <functional>
+#include <list>
+
+#include "engine/historic/thread/msg_thread_base.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+class CMsgThreadPool {
+  public:
+    CMsgThreadPool() = default;
+    // Threads still running are asked to stop and waited for, so that no thread outlives the pool.
+    ~CMsgThreadPool();
+    CMsgThreadPool(const CMsgThreadPool&) = delete;
+    CMsgThreadPool& operator=(const CMsgThreadPool&) = delete;
+
+    // Starts threads until `count` were started in all; each is named "<name> Msg Thread <n>".
+    bool StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority);
+    // Deletes the objects of ended threads and asks live ones to stop; the number left.
+    int Reap();
+    // Asks every thread to stop (each call counts as one request).
+    void RequestStopAll();
+
+    // The first idle thread, or null.
+    CMsgThreadBase* FindIdle() const;
+    // The first thread whose job is done, or null.
+    CMsgThreadBase* FindDone() const;
+    int GetCount() const { return static_cast<int>(threads_.size()); }
+    int GetStartedCount() const { return nextThreadNumber_; }
+    void ForEach(const std::function<void(CMsgThreadBase&)>& visit) const;
+
+  private:
+    int nextThreadNumber_ = 0;
+    std::list<CMsgThreadBase*> threads_;
+};

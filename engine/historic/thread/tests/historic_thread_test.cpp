@@ -1,0 +1,235 @@
+// The historic thread as the engine runs it: statuses of the request entry, the summary fields,
+// deletions, and the road of a history formula whose symbol the database lacks: the pending
+// answer first, the Yahoo chart fetched in the background, the close on a later request.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "common/client/request_array.h"
+#include "engine/core/status_logs.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/historicals.h"
+#include "engine/options/global_options.h"
+#include "platform/com/ole_types.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/test_certificates.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using jov::test::FakeHttpServer;
+using jov::test::HttpAnswer;
+
+constexpr std::int32_t kClose = 10000;
+constexpr std::int32_t kMarch1st2024 = 45352;
+constexpr const char* kChartPath = "/v8/finance/chart/IBM";
+
+template <class Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+CString LogOf(int source) {
+    CString text;
+    GetStatusLog(source)->GetText(text);
+    return text;
+}
+
+std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t source, std::int32_t field,
+                                       std::int32_t date = 0) {
+    auto request = std::make_unique<CRequestArray>();
+    request->SetRowCount(1);
+    request->CreateHeader(1, symbol, source, 0);
+    request->AddRow(field, date);
+    return request;
+}
+
+class HistoricThreadTest : public ::testing::Test {
+  protected:
+    HistoricThreadTest() : server_(FakeHttpServer::Scheme::Https) {
+        options_ = std::make_unique<CGlobalOptions>();
+        options_->Initialize();
+        options_->SetLongOption(277, 1);  // Yahoo's history on
+        options_->BuildSourceLists();
+        SetGlobalOptions(options_.get());
+        const std::string url = server_.BaseUrl();
+        options_->SetStringOption(907, CString(url.c_str()));
+        options_->SetStringOption(909, CString(jov::test::TestPki().caFile.string().c_str()));
+        server_.Route(kChartPath, HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                                                   {{"Content-Type", "application/json"}}));
+        for (int source : {1001, 1025}) GetStatusLog(source)->Clear();
+    }
+
+    ~HistoricThreadTest() override {
+        StopThread();
+        SetGlobalOptions(nullptr);
+    }
+
+    CHistoricThread& StartThread() {
+        thread_ = static_cast<CHistoricThread*>(
+            AfxBeginThread(RUNTIME_CLASS(CHistoricThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        thread_->m_bAutoDelete = FALSE;
+        thread_->ResumeThread();
+        EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }));
+        return *thread_;
+    }
+
+    void StopThread() {
+        if (!thread_) return;
+        thread_->RequestStop();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitFor([this] {
+            DWORD code = 0;
+            GetExitCodeThread(static_cast<HANDLE>(*thread_), &code);
+            return code != STILL_ACTIVE;
+        }));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+        EXPECT_EQ(thread_->GetSharedPool().GetCount(), 0) << "every message thread ended before the historic thread";
+        delete thread_;
+        thread_ = nullptr;
+    }
+
+    FakeHttpServer server_;
+    std::unique_ptr<CGlobalOptions> options_;
+    CHistoricThread* thread_ = nullptr;
+};
+
+TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChart) {
+    CHistoricThread& thread = StartThread();
+    ASSERT_NE(thread.GetHistoricalsById(1001), nullptr);
+    EXPECT_EQ(thread.GetHistoricalsById(1), thread.GetHistoricalsById(1001));
+
+    auto first = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*first);
+    EXPECT_EQ(first->GetCellType(1, 1), VT_I2);
+    EXPECT_EQ(first->GetCellInt(1, 1), 205);
+
+    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
+    EXPECT_GE(LogOf(1001).Find(L"D IBM Begin Processing"), 0);
+    EXPECT_GE(LogOf(1001).Find(L"D IBM Updated [Retrieved: 5,   Changed: 0,   Added: 5, Last Date: 2024-03-01]"), 0)
+        << LogOf(1001).ToUtf8();
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    const auto seen = server_.Requests().front();
+    EXPECT_EQ(seen.Path(), kChartPath);
+    EXPECT_NE(seen.target.find("interval=1d"), std::string::npos) << seen.target;
+
+    auto second = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*second);
+    EXPECT_EQ(second->GetCellType(1, 1), VT_R8);
+    EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);  // the chart's last close
+}
+
+TEST_F(HistoricThreadTest, RequestStatusesBySource) {
+    CHistoricThread& thread = StartThread();
+    const struct {
+        std::int32_t source;
+        SHORT status;
+    } cases[] = {{1026, 12}, {1014, 1}, {1006, 1}, {2, 1}};  // 1006: no switch enables it here
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto request = Request(L"IBM", c.source, kClose, kMarch1st2024);
+        thread.HandleRequest(*request);
+        EXPECT_EQ(request->GetStatus(), c.status);
+    }
+}
+
+TEST_F(HistoricThreadTest, ARequestBeforeInitialisationGetsSeven) {
+    CHistoricThread unstarted;
+    auto request = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    unstarted.HandleRequest(*request);
+    EXPECT_EQ(request->GetStatus(), 7);
+}
+
+TEST_F(HistoricThreadTest, ATiingoRequestWithoutTokenGetsThirteen) {
+    options_->SetLongOption(220, 1);  // Tiingo's history on, no token
+    options_->BuildSourceLists();
+    CHistoricThread& thread = StartThread();
+    ASSERT_NE(thread.GetHistoricalsById(1025), nullptr);
+    auto request = Request(L"IBM", 1025, kClose, kMarch1st2024);
+    thread.HandleRequest(*request);
+    EXPECT_EQ(request->GetStatus(), 13);
+}
+
+TEST_F(HistoricThreadTest, SymbolsToProcessTwoSumsEachSourcesPendingShare) {
+    CHistoricThread& thread = StartThread();
+    CHistSymbolInfoList& list = thread.GetHistoricalsById(1001)->GetSymbolInfoList();
+    for (const wchar_t* symbol : {L"IBM", L"MSFT", L"AAPL", L"T"}) list.FindOrAdd(symbol);
+    for (const wchar_t* symbol : {L"IBM", L"MSFT", L"AAPL"}) list.AddUnique(list.FindOrAdd(symbol));
+    auto request = Request(L"", -1, 60109);
+    thread.HandleRequest(*request);
+    EXPECT_DOUBLE_EQ(request->GetRowNumber(1), 25.0);  // 100 - 100 x 3 / 4
+}
+
+TEST_F(HistoricThreadTest, DeleteAllRemovesTheSourcesDatabase) {
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
+    // A whole-database delete is refused while a retrieval is out: wait until it was stored.
+    ASSERT_TRUE(WaitFor([] {
+        const CString log = LogOf(1001);
+        const int updated = log.Find(L"D IBM Updated");
+        return updated >= 0 && log.Find(L"Up to date", updated) > updated;
+    }));
+    auto remove = Request(L"***", 1001, 10084);
+    thread.HandleRequest(*remove);
+    EXPECT_GE(LogOf(1001).Find(L"***: jovhDelete processed"), 0) << LogOf(1001).ToUtf8();
+    EXPECT_EQ(thread.GetHistoricalsById(1001)->GetStoredCount(), 0);
+}
+
+TEST_F(HistoricThreadTest, SourceCodesSelectByLetterThenName) {
+    CHistoricThread& thread = StartThread();
+    EXPECT_EQ(thread.GetHistoricalsForSource(L" y "), thread.GetHistoricalsById(1001));
+    EXPECT_EQ(thread.GetHistoricalsForSource(L"yahoo"), thread.GetHistoricalsById(1001));
+    EXPECT_EQ(thread.GetHistoricalsForSource(L"X"), nullptr);
+    EXPECT_EQ(thread.GetHistoricalsForSource(L"u"), thread.GetHistoricalsById(1009));
+}
+
+TEST_F(HistoricThreadTest, AStopDuringARetrievalEndsWithinItsBoundWithNoThreadLeft) {
+    HttpAnswer slow = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"));
+    slow.delay = 2s;
+    server_.Route(kChartPath, slow);
+    CHistoricThread& thread = StartThread();
+    EXPECT_EQ(thread.GetSharedPool().GetCount(), CHistoricThread::kSharedPoolSize);
+    thread.HandleRequest(*Request(L"IBM", 1001, kClose, kMarch1st2024));
+    ASSERT_TRUE(server_.WaitForRequests(1, 10s));
+    StopThread();  // bounded, and the thread object deleted after its end
+    EXPECT_EQ(thread_, nullptr);
+}
+
+TEST_F(HistoricThreadTest, StartUpRemovesStaleYahooFilesOfTheDataFolderOnly) {
+    const std::filesystem::path data(options_->GetStringOption(22).ToUtf8());
+    ASSERT_FALSE(data.empty());
+    std::filesystem::create_directories(data / "keep");
+    for (const auto& name : {data / "Y1.jov", data / "keep" / "Y2.jov", data / "X1.jov"}) std::ofstream(name) << "x";
+    StartThread();
+    EXPECT_FALSE(std::filesystem::exists(data / "Y1.jov"));
+    EXPECT_TRUE(std::filesystem::exists(data / "keep" / "Y2.jov"));
+    EXPECT_TRUE(std::filesystem::exists(data / "X1.jov"));
+}
+
+TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {
+    CHistoricThread& thread = StartThread();
+    thread.RequestStop();
+    thread.RequestStop();
+    StopThread();
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Yahoo chart answers read into bar sets.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/providers/yahoo/yahoo_chart_answer.h"
+#include "engine/providers/yahoo/yahoo_historic_simple.h"
+
+namespace {
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(YahooChartAnswerTest, FiveDailyBarsWithTheirSeriesAndNames) {
+    jov::historic::test::FakeHistoricSettings settings;
+    CYahooHistoricSimple client;
+    client.ReadChartText(1, ReadTestFile("yahoo/chart_ibm_daily.json").c_str());
+    ASSERT_NE(client.barSet, nullptr);
+    const CHistoricBarSet& bars = *client.barSet;
+    ASSERT_EQ(bars.BarCount(), 5);
+    EXPECT_EQ(bars.FirstDay, 45348);  // 2024-02-26
+    EXPECT_EQ(bars.LastDay, 45352);   // 2024-03-01
+    const CHistoricBar& last = *bars.Bars().back();
+    EXPECT_DOUBLE_EQ(last.close, 188.2);
+    EXPECT_DOUBLE_EQ(last.open, 185.5);
+    EXPECT_DOUBLE_EQ(last.high, 188.9);
+    EXPECT_DOUBLE_EQ(last.low, 185.2);
+    EXPECT_DOUBLE_EQ(last.volume, 5200000);
+    EXPECT_DOUBLE_EQ(last.adjustedClose, 184.2);
+    EXPECT_EQ(bars.longName, CString(L"International Business Machines Corporation"));
+    EXPECT_EQ(bars.secondName, CString(L"NYQ"));
+}
+
+TEST(YahooChartAnswerTest, BarsWithoutVolumeAreDroppedWhenTheSettingAsks) {
+    const char* answer = R"({"chart":{"result":[{"timestamp":[1709217000,1709303400],"indicators":{"quote":[)"
+                         R"({"close":[185.0,188.2],"open":[185.9,185.5],"volume":[0,5200000]}]}}]}})";
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE(setting);
+        jov::historic::test::FakeHistoricSettings settings;
+        settings.longs[244] = setting;
+        CYahooHistoricSimple client;
+        client.RequestHistory(1, L"IBM", 45351, 45352);  // not opened: no transfer, an empty set
+        client.ReadChartText(1, answer);
+        EXPECT_EQ(client.barSet->BarCount(), setting ? 1 : 2);
+    }
+}
+
+TEST(YahooChartAnswerTest, NotFoundErrorGivesAnEmptySetMarkedNotFound) {
+    CYahooHistoricSimple client;
+    client.ReadChartText(1, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
+    ASSERT_NE(client.barSet, nullptr);
+    EXPECT_EQ(client.barSet->BarCount(), 0);
+    EXPECT_TRUE(client.barSet->InvalidSymbol);
+}
+
+TEST(YahooChartAnswerTest, TimestampUnitsGiveTheSameDay) {
+    const double seconds = 1709303400;  // 2024-03-01 14:30 UTC
+    for (double scale : {1.0, 1e3, 1e6, 1e9})
+        EXPECT_EQ(static_cast<int>(CYahooChartAnswer::DayOfTimestamp(seconds * scale)), 45352) << scale;
+    EXPECT_EQ(CYahooChartAnswer::DayOfTimestamp(15000), 0.0);
+}
+
+}  // namespace

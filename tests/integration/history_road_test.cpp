@@ -1,0 +1,133 @@
+// The road of a history formula: jovsheet with the add-in evaluates a daily close and its bar
+// date for IBM on Yahoo; the engine program (started by COM) answers from its Yahoo database,
+// finds IBM missing, fetches its chart from a fake Yahoo query host in the background and
+// answers the close on a later request. A second engine start answers from the database alone.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include <sstream>
+#include <string>
+
+#include "engine/options/global_options.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/message_box.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/test_certificates.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+
+const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+constexpr std::int32_t kOptionYahooHistoric = 277;
+constexpr std::int32_t kOptionYahooQueryHost = 907;
+constexpr std::int32_t kOptionCaBundle = 909;
+constexpr const char* kChartPath = "/v8/finance/chart/IBM";
+// 2024-03-01 as a worksheet date.
+const std::vector<std::string> kFormulas = {"=jovhClose(\"IBM\", 45352, \"YAHOO\")", "=jovhDate(\"IBM\", 45352, \"YAHOO\")"};
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class HistoryRoadTest : public ::testing::Test {
+  protected:
+    HistoryRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {}
+
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+        {
+            CGlobalOptions options;
+            options.Initialize();
+            options.SetLongOption(kOptionYahooHistoric, 1);
+            options.SetStringOption(kOptionYahooQueryHost, CString(server_.BaseUrl().c_str()));
+            options.SetStringOption(kOptionCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
+        }
+        server_.Route(kChartPath, HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                                                   {{"Content-Type", "application/json"}}));
+        previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
+        ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
+    }
+    void TearDown() override {
+        jov::SetMessageBoxHandler(previous_);
+        if (pid_t engine = jov::test::RegisteredEnginePid(home_); engine > 0) jov::test::EndEngine(engine);
+        CoUninitialize();
+    }
+
+    // Watches the formulas until every line is shown (or the time is up); the output so far.
+    static std::string WatchUntil(const std::vector<std::string>& lines, std::chrono::seconds limit) {
+        std::vector<std::string> arguments{"--watch"};
+        arguments.insert(arguments.end(), kFormulas.begin(), kFormulas.end());
+        ProgramProcess jovsheet(JOVSHEET_PROGRAM, arguments);
+        auto allShown = [&] {
+            for (const std::string& line : lines)
+                if (!Shows("\n" + jovsheet.OutputSoFar(), line)) return false;
+            return true;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!allShown() && std::chrono::steady_clock::now() < deadline) jovsheet.ReadLine(std::chrono::seconds(1));
+        const std::string output = "\n" + jovsheet.OutputSoFar() + "\n[stderr]\n" + jovsheet.ErrorSoFar();
+        jovsheet.Signal(SIGTERM);
+        const int status = jovsheet.WaitForExit(std::chrono::seconds(10));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return output;
+    }
+
+    static bool Shows(const std::string& output, const std::string& line) {
+        return output.find("\n" + line + "\n") != std::string::npos;
+    }
+
+    // Ends the engine COM started and waits until it is gone.
+    void EndEngine() {
+        const pid_t engine = jov::test::RegisteredEnginePid(home_);
+        if (engine <= 0) return;
+        kill(engine, SIGTERM);
+        EXPECT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
+    }
+
+    jov::test::FakeHttpServer server_;
+    std::filesystem::path home_;
+    jov::MessageBoxHandler previous_;
+};
+
+TEST_F(HistoryRoadTest, CloseIsPendingThenFetchedThenAnsweredFromTheDatabase) {
+    // The pending answer (status 205) shows first; the fetched close replaces it.
+    const std::string first = WatchUntil({"A1\t0", "A2\t#Fetch", "A1\t188.2"}, std::chrono::seconds(60));
+    EXPECT_TRUE(Shows(first, "A1\t0") && Shows(first, "A2\t#Fetch"))
+        << first << jov::test::ReadTextFile(home_ / "engine.out");
+    EXPECT_TRUE(Shows(first, "A1\t188.2")) << first << jov::test::ReadTextFile(home_ / "engine.out");
+    EXPECT_LT(first.find("A1\t0"), first.find("A1\t188.2"));
+    EXPECT_EQ(server_.RequestCount(), 1u);
+
+    EndEngine();
+    const std::string again = WatchUntil({"A1\t188.2"}, std::chrono::seconds(30));
+    EXPECT_TRUE(Shows(again, "A1\t188.2")) << again;
+    // Two engine processes answered: the second from its database, without a chart request.
+    std::ifstream starts(home_ / "engine.starts");
+    int startCount = 0;
+    for (std::string line; std::getline(starts, line);) startCount += line.empty() ? 0 : 1;
+    EXPECT_EQ(startCount, 2);
+    EXPECT_EQ(server_.RequestCount(), 1u) << "the second engine answers from its database";
+}
+
+}  // namespace
