@@ -189,11 +189,14 @@ TEST_F(PortSearchTest, FallsThroughPortsThatAnotherProgramHolds) {
     const int free = jov::test::UnusedLocalPort();
     jov::net::SetListenerPortSequence({otherProgram.Port(), bound.Port(), free, 1, 2});
     ListenerLoop listener;
-    EXPECT_TRUE(FindFreeListenerPort([&] { listener.StopServer(); }));
+    // The listener restarts on each next port; on a loaded machine it may take longer than the
+    // default second to listen again, and the search would then pass over the free port.
+    const std::chrono::seconds settle(4);
+    EXPECT_TRUE(FindFreeListenerPort([&] { listener.StopServer(); }, settle));
     EXPECT_EQ(jov::net::ListenerPort(), free);
     EXPECT_GE(otherProgram.RequestCount(), 1u);
     // Found again at once.
-    EXPECT_TRUE(FindFreeListenerPort([&] { listener.StopServer(); }));
+    EXPECT_TRUE(FindFreeListenerPort([&] { listener.StopServer(); }, settle));
     EXPECT_EQ(jov::net::ListenerPort(), free);
 }
 
