@@ -212,18 +212,22 @@ void CHistoricThread::Initialise() {
     pool_.StartThreads(L"Historic", kSharedPoolSize, notifyWindow_, false);
     for (CHistoricals* source : sources_) source->Initialise(this);
     CGlobalOptions* options = GetGlobalOptions();
-    if (options) options->SetLongOption(kOptionForceRecalc, 0);
+    if (options) {
+        options->SetLongOption(kOptionForceRecalc, 0);
+        // Stale data files of earlier versions, gone before anyone sees the thread ready; only
+        // files directly in the data folder are removed.
+        CString folder = options->GetStringOption(kOptionDataFolder);
+        folder.Trim();
+        while (!folder.IsEmpty() && (folder.Right(1) == L"\\" || folder.Right(1) == L"/"))
+            folder = folder.Left(folder.GetLength() - 1);
+        if (!folder.IsEmpty()) jov::options::DeleteMatchingFiles(folder + L"/", L"Y*.jov");
+    }
     initialised.store(true, std::memory_order_release);
     Post(kMsgProgress, 0, 7);
     Post(kMsgProgress, 0, 6);
     Post(kMsgDataChanged, 0, 1);
     if (!options) return;
     options->SetLongOption(kOptionGridsReady, 1);
-    // Stale data files of earlier versions; only files directly in the data folder are removed.
-    CString folder = options->GetStringOption(kOptionDataFolder);
-    folder.Trim();
-    while (!folder.IsEmpty() && (folder.Right(1) == L"\\" || folder.Right(1) == L"/")) folder = folder.Left(folder.GetLength() - 1);
-    if (!folder.IsEmpty()) jov::options::DeleteMatchingFiles(folder + L"/", L"Y*.jov");
 }
 
 void CHistoricThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }
