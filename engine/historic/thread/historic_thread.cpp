@@ -296,9 +296,8 @@ void CHistoricThread::RequestStop() {
         PostThreadMessage(WM_QUIT, 0, 0);
         return;
     }
-    pool_.RequestStopAll();
-    for (CHistoricals* source : sources_)
-        if (CMsgThreadPool* own = source->GetPrivatePool()) own->RequestStopAll();
+    // The pools and the sources are this thread's own (it reaps the pools and deletes the
+    // sources as it ends): its next pass asks them to stop, never the requesting thread.
     RequestPass();
 }
 
