@@ -63,8 +63,12 @@ class HistoryRoadTest : public ::testing::Test {
             options.SetStringOption(kOptionYahooQueryHost, CString(server_.BaseUrl().c_str()));
             options.SetStringOption(kOptionCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
         }
-        server_.Route(kChartPath, HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
-                                                   {{"Content-Type", "application/json"}}));
+        // The provider answers after a while, as a real one over the network does: the cells
+        // show their pending answer first however quickly the engine reaches it.
+        HttpAnswer chart = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                                            {{"Content-Type", "application/json"}});
+        chart.delay = std::chrono::seconds(3);
+        server_.Route(kChartPath, chart);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
     }
