@@ -52,6 +52,8 @@ bool IsAnsweredWithoutBars(std::int32_t f) {
            CFieldCatalog::IsOptionDateField(f) || CFieldCatalog::IsOptionContractField(f);
 }
 
+constexpr std::int32_t kHistoricOptionsKind = 44;
+
 bool KeepsDataKinds(std::int32_t source) { return source == kTradier || source == kFmp; }
 
 // Sources without weekly and monthly defaults (PremiumData and a local-file source).
@@ -588,6 +590,18 @@ void CVDBRecHistSymbol::MarkStaleDataKindsWanted() {
     const std::int32_t today = Today();
     for (CVDBFieldValNewLong& status : dataKinds_)
         if (status.GetLong() > 1 && status.GetLong() < today) status.SetIfDifferent(1);
+}
+
+void CVDBRecHistSymbol::ApplyOptionsBundleStatus(bool historicOptionsDone) {
+    const int options = DataKindStatusIndex(kHistoricOptionsKind);
+    for (int i = 0; i < kDataKindStatusCount; ++i) {
+        CVDBFieldValNewLong& status = dataKinds_[i];
+        if (i == options && historicOptionsDone) {
+            if (status.GetLong() < Today()) status.SetIfDifferent(Today());
+        } else if (status.GetLong() < 0) {
+            status.SetIfDifferent(0);
+        }
+    }
 }
 
 bool CVDBRecHistSymbol::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) {

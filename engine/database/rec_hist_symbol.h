@@ -67,6 +67,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     void RequestDataKind(std::int32_t kind);
     // The staleness sweep: every data kind refreshed before today is wanted again.
     void MarkStaleDataKindsWanted();
+    // A retrieval brought Tradier's bundle: the historic options status becomes today when the
+    // bundle fetched them, and every status still below 0 becomes 0.
+    void ApplyOptionsBundleStatus(bool historicOptionsDone);
 
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
     double GetPeriodUpdateTime(int period) const { return updateTime_[period].GetDouble(); }

@@ -118,4 +118,6 @@ void CHistoricBarSet::Clear() {
     splits_.clear();
     dividendList.clear();
     splitList.clear();
+    symbolBlock.reset();
+    tradier.reset();
 }

@@ -23,6 +23,21 @@ struct CHistoricSplitItem {
     std::int32_t day = 0;
 };
 
+// What a provider tells of the symbol beside its bars: its name and exchange and its corporate
+// actions. Empty texts and lists leave the stored values as they are.
+struct CSymbolDetailsBlock {
+    CString name;
+    CString exchange;
+    std::vector<CDividendItem> dividends;
+    std::vector<CSplitItem> splits;
+};
+
+// Tradier's bundle: the profile's name and exchange, the corporate actions in Tradier's form and
+// whether the symbol's historic options were fetched with it.
+struct CTradierBundle : CSymbolDetailsBlock {
+    bool historicOptionsDone = false;
+};
+
 class CHistoricBarSet {
   public:
     // Outcome codes of EvaluateGap.
@@ -76,6 +91,9 @@ class CHistoricBarSet {
     std::vector<CDividendItem> dividendList;
     std::vector<CSplitItem> splitList;
     CString secondName;
+    // The provider's symbol block and Tradier's bundle, when the retrieval brought them.
+    std::unique_ptr<CSymbolDetailsBlock> symbolBlock;
+    std::unique_ptr<CTradierBundle> tradier;
 
   private:
     bool IsRawKind() const { return Kind == 4 || Kind == 6; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/client/request_array.h"
@@ -47,7 +48,6 @@ constexpr const wchar_t* kOlderCompanions[] = {L".jov2db1.blb", L".jov2db1.dat",
 constexpr int kKeyLength = 54;
 constexpr std::int32_t kAllSymbols = 0;
 constexpr std::int32_t kYahooTdaLimit = 2000;
-constexpr std::int32_t kBrokerSymbolLimit = 20000;  // Tradier and Schwab as built
 constexpr std::int32_t kRequestCodeUpdateCount = 2001;
 constexpr std::int32_t kRequestCodeMakeKnown = 1500;
 constexpr double kMinute = 1.0 / 1440.0;
@@ -60,6 +60,10 @@ bool Exists(const CString& file) {
 void RemoveFile(const CString& file) {
     std::error_code error;
     fs::remove(PathOf(file), error);
+}
+
+std::int32_t LimitOf(const std::function<std::int32_t()>& setting) {
+    return setting ? setting() : CHistDBManager::kBuiltInBrokerSymbolLimit;
 }
 
 bool IsNorgate(std::int32_t source) { return jov::historic::IsNorgateSource(source); }
@@ -253,8 +257,8 @@ bool CHistDBManager::AddingAllowed() const {
     switch (sourceId_) {
         case 1001:
         case 1005: return sum <= kYahooTdaLimit;
-        case 1002:
-        case 1028: return sum <= kBrokerSymbolLimit;
+        case 1002: return sum <= LimitOf(settings_.tradierSymbolLimit);
+        case 1028: return sum <= LimitOf(settings_.schwabSymbolLimit);
         default: return true;
     }
 }
@@ -501,20 +505,61 @@ std::int32_t CHistDBManager::PeriodLetterOf(std::int32_t code) const {
     }
 }
 
+namespace {
+
+using MergeResult = CVDBRecCorporateAction::MergeResult;
+
+// Merges the items into the symbol's rows of the table with the record's merge of their form;
+// the result is kept as the last merge of its kind.
+template <class Record, class Table, class Item>
+void MergeInto(Table* table, std::int32_t symbolId, const std::vector<Item>& items,
+               MergeResult (Record::*merge)(const std::vector<Item>&), std::optional<MergeResult>& last) {
+    if (items.empty()) return;
+    bool found = false;
+    std::unique_ptr<Record> record = Record::CreateForSymbol(table, symbolId, found);
+    last = ((*record).*merge)(items);
+}
+
+void WriteIfGiven(CVDBFieldValNewCString& column, const CString& text) {
+    if (!text.IsEmpty()) column.SetIfDifferent(text);
+}
+
+}  // namespace
+
+void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    WriteIfGiven(symbol.Name(), bars.longName);
+    for (const CSymbolDetailsBlock* block : {static_cast<const CSymbolDetailsBlock*>(bars.symbolBlock.get()),
+                                             static_cast<const CSymbolDetailsBlock*>(bars.tradier.get())}) {
+        if (!block) continue;
+        WriteIfGiven(symbol.Name(), block->name);
+        WriteIfGiven(symbol.Exchange(), block->exchange);
+    }
+    if (bars.tradier) symbol.ApplyOptionsBundleStatus(bars.tradier->historicOptionsDone);
+}
+
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
     if (!dividends_ || !splits_) return;
-    bool found = false;
-    if (!bars.splitList.empty()) {
-        auto record = CVDBRecSplits::CreateForSymbol(splits_.get(), symbol.GetSymbolId(), found);
-        const auto merged = record->MergeFromList(bars.splitList);
-        symbol.Counter(0).SetIfDifferent(merged.steps);
-        symbol.Counter(1).SetIfDifferent(merged.lastDate);
+    const std::int32_t id = symbol.GetSymbolId();
+    std::optional<MergeResult> lastSplit, lastDividend;
+    if (bars.symbolBlock) {
+        MergeInto(splits_.get(), id, bars.symbolBlock->splits, &CVDBRecSplits::MergeFromSymbolBlock, lastSplit);
+        MergeInto(dividends_.get(), id, bars.symbolBlock->dividends, &CVDBRecDividends::MergeFromSymbolBlock,
+                  lastDividend);
     }
-    if (!bars.dividendList.empty()) {
-        auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), symbol.GetSymbolId(), found);
-        const auto merged = record->MergeFromList(bars.dividendList);
-        symbol.Counter(2).SetIfDifferent(merged.steps);
-        symbol.Counter(3).SetIfDifferent(merged.lastDate);
+    if (bars.tradier) {
+        MergeInto(splits_.get(), id, bars.tradier->splits, &CVDBRecSplits::MergeFromTradier, lastSplit);
+        MergeInto(dividends_.get(), id, bars.tradier->dividends, &CVDBRecDividends::MergeFromTradier, lastDividend);
+    }
+    MergeInto(splits_.get(), id, bars.splitList, &CVDBRecSplits::MergeFromList, lastSplit);
+    MergeInto(dividends_.get(), id, bars.dividendList, &CVDBRecDividends::MergeFromList, lastDividend);
+    // The symbol keeps the step count and last date of the last merge of each kind.
+    if (lastSplit) {
+        symbol.Counter(0).SetIfDifferent(lastSplit->steps);
+        symbol.Counter(1).SetIfDifferent(lastSplit->lastDate);
+    }
+    if (lastDividend) {
+        symbol.Counter(2).SetIfDifferent(lastDividend->steps);
+        symbol.Counter(3).SetIfDifferent(lastDividend->lastDate);
     }
 }
 
@@ -572,8 +617,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     }
     StoreCounts counts;
     if (!bars->ConnectionFailed) {
-        if (!bars->longName.IsEmpty() && symbol->Name().GetText() != bars->longName)
-            symbol->Name().SetIfDifferent(bars->longName);
+        StoreSymbolDetails(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
         counts = StoreBarSet(*bars, *symbol, letter);
     }

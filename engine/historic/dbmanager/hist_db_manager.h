@@ -42,6 +42,10 @@ struct CHistDBManagerSettings {
     const CFieldCatalog* catalog = nullptr;
     // The code text of a historical source in the options' source list (empty when unlisted).
     std::function<CString(std::int32_t)> sourceCode;
+    // The symbol limits of the Tradier (1002) and Schwab (1028) databases as the broker
+    // information objects hold them; empty: the limit those objects are built with.
+    std::function<std::int32_t()> tradierSymbolLimit;
+    std::function<std::int32_t()> schwabSymbolLimit;
 };
 
 class CHistDBManager {
@@ -49,6 +53,8 @@ class CHistDBManager {
     static constexpr std::int32_t kGridsReadyOption = 123;
     static constexpr std::int32_t kCreateCsvOption = 26;
     static constexpr std::int32_t kCsvAscendingOption = 33;
+    // The Tradier and Schwab symbol limits as their broker information objects are built.
+    static constexpr std::int32_t kBuiltInBrokerSymbolLimit = 20000;
 
     explicit CHistDBManager(CHistDBManagerSettings settings);
     ~CHistDBManager();
@@ -119,6 +125,9 @@ class CHistDBManager {
     void Log(const CString& text) const;
     // Stores the record's changes over the stored row and keeps the index's lists in step.
     void StoreSymbol(CVDBRecHistSymbol& symbol);
+    // The names the retrieval brought (each only when given) and Tradier's data-kind statuses.
+    void StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
+    // Merges the provider block's, Tradier's and the common corporate actions.
     void StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     std::int32_t PeriodLetterOf(std::int32_t periodCode) const;
     void DeleteOneSymbol(const CString& text);

@@ -6,6 +6,12 @@
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/historicals_request.h"
 #include "engine/quotes/symbol_forms.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace {
+constexpr UINT kMsgSourceDataChanged = WM_USER + 21;  // 1045
+}  // namespace
 
 CHistSymbolInfoList::CHistSymbolInfoList(std::int32_t sourceId, const CFieldCatalog* catalog)
     : sourceId_(sourceId), catalog_(catalog) {}
@@ -80,8 +86,12 @@ bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
 }
 
 void CHistSymbolInfoList::NotifyAll() {
-    std::lock_guard<std::mutex> lock(mapLock_);
-    for (const auto& [text, entry] : map_) entry->TouchAllPeriods();
+    {
+        std::lock_guard<std::mutex> lock(mapLock_);
+        for (const auto& [text, entry] : map_) entry->TouchAllPeriods();
+    }
+    if (HWND window = notifyWindow_.load())
+        ::PostMessage(window, kMsgSourceDataChanged, static_cast<WPARAM>(sourceId_), 0);
 }
 
 void CHistSymbolInfoList::Unqueue(std::deque<Entry>& queue, const CHistoricalsJOV2SymbolInfo* entry) {

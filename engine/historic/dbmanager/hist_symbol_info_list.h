@@ -4,6 +4,7 @@
 // period, and intraday). Entries are shared with the queues, so removing a symbol never leaves
 // a queue pointing at a deleted entry.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <mutex>
 
 #include "platform/win/cstring.h"
+#include "platform/win/hwnd.h"
 
 class CFieldCatalog;
 class CHistDBManager;
@@ -23,6 +25,8 @@ class CHistSymbolInfoList {
     ~CHistSymbolInfoList();
 
     void SetManager(CHistDBManager* manager) { manager_ = manager; }
+    // The GUI window told when every symbol's requests were touched (null: nobody is told).
+    void SetNotifyWindow(HWND window) { notifyWindow_.store(window); }
 
     // The symbol's entry, created when missing (never null).
     CHistoricalsJOV2SymbolInfo* FindOrAdd(const CString& symbol);
@@ -35,7 +39,8 @@ class CHistSymbolInfoList {
     bool RequeueAll();
     // Drains both queues through the manager; true when any symbol got a new answer.
     bool ProcessPending(bool flagA, bool flagB);
-    // Raises every entry's pass counters.
+    // Raises every entry's pass counters, then tells the GUI window that the source's data
+    // changed (WM_USER+21 with the source id), so open views ask again.
     void NotifyAll();
     // "***" removes every entry; any other text that symbol's entry.
     void Remove(const CString& symbol);
@@ -57,4 +62,5 @@ class CHistSymbolInfoList {
     std::deque<Entry> pending_;
     std::deque<Entry> intraday_;
     CHistDBManager* manager_ = nullptr;
+    std::atomic<HWND> notifyWindow_{nullptr};
 };

@@ -62,6 +62,14 @@ CHistDBManagerSettings ManagerSettings() {
         const CSourceList& list = current->GetHistoricSourceList();
         return list.GetSourceCode(GetSourceName(list, id));
     };
+    settings.tradierSymbolLimit = [] {
+        const CGlobalOptions* current = Options();
+        return current ? current->GetTradierBarLimit() : CHistDBManager::kBuiltInBrokerSymbolLimit;
+    };
+    settings.schwabSymbolLimit = [] {
+        const CGlobalOptions* current = Options();
+        return current ? current->GetSchwabBarLimit() : CHistDBManager::kBuiltInBrokerSymbolLimit;
+    };
     return settings;
 }
 
@@ -122,6 +130,7 @@ void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::in
 
 void CHistoricals::Initialise(CHistoricThread* owner) {
     owner_ = owner;
+    symbolInfo_->SetNotifyWindow(owner->GetNotifyWindow());
     if (privatePool_) privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
     const double now = jov::historic::LocalNow();
     const std::int32_t today = static_cast<std::int32_t>(std::floor(now));

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/database/symbol_period_cache.h"
+#include "engine/database/table_symbols.h"
+#include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -118,6 +120,35 @@ TEST_F(ManagerTest, SymbolLimitRefusesTheSymbolAfterTheLimit) {
     EXPECT_EQ(manager->FindSymbol(L"XYZ", L'D', false), nullptr);
     EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT: D XYZ not added"), 1);
     EXPECT_EQ(Occurrences(LogOf(1001), L"SYMBOL LIMIT"), 1);
+}
+
+// The broker databases take their limit from the broker information objects: with a limit of
+// 2, a third stored symbol is still added (the sum before it is 2) and a fourth refused.
+TEST_F(ManagerTest, BrokerSymbolLimitsComeFromTheirSettings) {
+    settings_.tradierSymbolLimit = [] { return 2; };
+    settings_.schwabSymbolLimit = [] { return 2; };
+    for (std::int32_t source : {1002, 1028}) {
+        SCOPED_TRACE(source);
+        auto manager = MakeManager(source);
+        for (const wchar_t* symbol : {L"AA", L"BB", L"CC"}) {
+            auto request = Request(symbol, kClose, kMarch1st2024);
+            manager->AnswerRequest(L'D', *request);
+            EXPECT_NE(request->GetStatus(), 9) << CString(symbol).ToUtf8();
+        }
+        auto refused = Request(L"DD", kClose, kMarch1st2024);
+        manager->AnswerRequest(L'D', *refused);
+        EXPECT_EQ(refused->GetStatus(), 9);
+        // A stored symbol is found whatever the limit.
+        auto stored = Request(L"AA", kClose, kMarch1st2024);
+        manager->AnswerRequest(L'D', *stored);
+        EXPECT_NE(stored->GetStatus(), 9);
+    }
+    // Without the settings the built-in limit holds.
+    settings_.tradierSymbolLimit = nullptr;
+    auto manager = MakeManager(1002);
+    auto request = Request(L"EE", kClose, kMarch1st2024);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_NE(request->GetStatus(), 9);
 }
 
 TEST_F(ManagerTest, WholeDatabaseDeletionWaitsForRetrievalsInProgress) {
@@ -333,6 +364,61 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
             EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
         }
     }
+}
+
+// A Tradier retrieval brings the provider's symbol block and Tradier's bundle beside the bars:
+// names, both kinds of corporate actions and the historic options status all reach the database.
+TEST_F(ManagerTest, SymbolBlockAndTradierBundleAreStoredWithTheBars) {
+    auto manager = MakeManager(1002);
+    manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
+    auto bars = Bars(L"IBM", 45280, std::vector<double>(73, 1.0));
+    bars->symbolBlock = std::make_unique<CSymbolDetailsBlock>();
+    bars->symbolBlock->exchange = L"NYSE";  // no name: the stored one stays
+    CDividendItem blockDividend;
+    blockDividend.exDate = 45300;
+    blockDividend.amount = 0.2;
+    bars->symbolBlock->dividends.push_back(blockDividend);
+    CSplitItem blockSplit;
+    blockSplit.date = 45320;
+    blockSplit.factor = 2.0;
+    bars->symbolBlock->splits.push_back(blockSplit);
+    bars->tradier = std::make_unique<CTradierBundle>();
+    bars->tradier->name = L"International Business Machines";
+    bars->tradier->historicOptionsDone = true;
+    CDividendItem tradierDividend;
+    tradierDividend.exDate = 45340;
+    tradierDividend.amount = 0.5;
+    tradierDividend.type = L"Cash";
+    bars->tradier->dividends.push_back(tradierDividend);
+    CSplitItem tradierSplit;
+    tradierSplit.date = 45330;
+    tradierSplit.factor = 3.0;
+    bars->tradier->splits.push_back(tradierSplit);
+    manager->ApplyRetrieval(std::move(bars));
+
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(ibm->Name().GetText(), CString(L"International Business Machines"));
+    EXPECT_EQ(ibm->Exchange().GetText(), CString(L"NYSE"));
+    EXPECT_EQ(ibm->Counter(1).GetLong(), 45330);  // the last split merge was Tradier's
+    EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);
+    EXPECT_EQ(ibm->GetDataKindStatus(symbols_columns::kDataKindStatusCount - 1), jov::historic::TodayDayNumber());
+    const struct {
+        std::int32_t field;
+        std::int32_t date;
+        double value;
+    } rows[] = {{70002, 45300, 0.2}, {70002, 45340, 0.5}, {70101, 45320, 2.0}, {70101, 45330, 3.0}};
+    for (const auto& row : rows) {
+        auto request = Request(L"IBM", row.field, row.date);
+        manager->AnswerRequest(L'D', *request);
+        EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
+    }
+
+    // A later retrieval without the blocks keeps what they stored.
+    manager->ApplyRetrieval(Bars(L"IBM", 45353, {1.0}));
+    ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_EQ(ibm->Name().GetText(), CString(L"International Business Machines"));
+    EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);
 }
 
 TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {

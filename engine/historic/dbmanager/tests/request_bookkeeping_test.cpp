@@ -6,6 +6,9 @@
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 
 namespace jov::historic::test {
 namespace {
@@ -87,6 +90,21 @@ TEST_F(BookkeepingTest, AnswerPassesFollowNewBarsAndRaiseTheCounters) {
     list_->AddFromRequest(L'D', *repeat);  // answered from memory
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(1), 1.0);
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(3), 3.0);
+}
+
+TEST_F(BookkeepingTest, TouchingEverySymbolRaisesTheCountersAndTellsTheWindow) {
+    list_->AddFromRequest(L'D', *ThreeDates());
+    list_->NotifyAll();  // no window yet: only the counters move
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"notify"));
+    list_->SetNotifyWindow(window);
+    list_->NotifyAll();
+    EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
+    std::vector<std::pair<WPARAM, LPARAM>> notices;
+    MSG msg;
+    for (int i = 0; i < 10 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
+        if (msg.message == WM_USER + 21) notices.emplace_back(msg.wParam, msg.lParam);
+    EXPECT_EQ(notices, (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
 }
 
 TEST_F(BookkeepingTest, ASymbolRefusedByTheLimitAnswersStatus9Later) {
