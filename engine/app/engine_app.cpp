@@ -27,6 +27,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/historic/thread/historic_thread.h"
+#include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/day_quote_thread.h"
@@ -221,6 +222,9 @@ BOOL CjovEng1App::InitInstance() {
     AfxOleSetUserCtrl(!m_bStartedByCom);
 
     // 21: the global document and its workers, from the worker classes the layers register.
+    // The day-quote thread runs the maker's start-up check once; its alert goes to the
+    // notification window.
+    InstallMakerStartupCheck(m_pGuiThread->m_hFrameWnd.load());
     RegisterDayQuoteWorker();
     RegisterHistoricWorker();
     RegisterAAIIQuoteSets();

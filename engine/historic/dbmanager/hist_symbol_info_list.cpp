@@ -88,8 +88,12 @@ bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
 void CHistSymbolInfoList::NotifyAll() {
     {
         std::lock_guard<std::mutex> lock(mapLock_);
-        for (const auto& [text, entry] : map_) entry->TouchAllPeriods();
+        for (const auto& [text, entry] : map_) entry->RaisePassCounters();
     }
+    PostDataChanged();
+}
+
+void CHistSymbolInfoList::PostDataChanged() const {
     if (HWND window = notifyWindow_.load())
         ::PostMessage(window, kMsgSourceDataChanged, static_cast<WPARAM>(sourceId_), 0);
 }

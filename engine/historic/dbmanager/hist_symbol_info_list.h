@@ -39,9 +39,11 @@ class CHistSymbolInfoList {
     bool RequeueAll();
     // Drains both queues through the manager; true when any symbol got a new answer.
     bool ProcessPending(bool flagA, bool flagB);
-    // Raises every entry's pass counters, then tells the GUI window that the source's data
-    // changed (WM_USER+21 with the source id), so open views ask again.
+    // Raises every entry's pass counters, then tells the GUI window once.
     void NotifyAll();
+    // Tells the GUI window that the source's data changed (WM_USER+21 with the source id), so
+    // open views ask again.
+    void PostDataChanged() const;
     // "***" removes every entry; any other text that symbol's entry.
     void Remove(const CString& symbol);
 

@@ -8,6 +8,7 @@
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {
@@ -227,8 +228,13 @@ bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& 
     return true;
 }
 
-void CHistoricalsJOV2SymbolInfo::TouchAllPeriods() {
+void CHistoricalsJOV2SymbolInfo::RaisePassCounters() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     for (auto& request : requests_)
         if (request) request->RaisePassCounter();
+}
+
+void CHistoricalsJOV2SymbolInfo::TouchAllPeriods() {
+    RaisePassCounters();
+    if (list_) list_->PostDataChanged();
 }

@@ -105,6 +105,9 @@ class CHistoricalsJOV2SymbolInfo {
     CHistoricalsRequest* GetPeriodRequest(wchar_t letter) const;
     CHistoricalsRequest* GetOrCreatePeriodRequest(wchar_t letter, bool firstRowHasDate);
     // Raises every period request's pass counter.
+    void RaisePassCounters();
+    // A refresh of the symbol asked for by the user: raises the counters and tells the GUI
+    // window that the source's data changed.
     void TouchAllPeriods();
 
     // Registration and answer passes of one symbol take this lock.

@@ -92,19 +92,27 @@ TEST_F(BookkeepingTest, AnswerPassesFollowNewBarsAndRaiseTheCounters) {
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(3), 3.0);
 }
 
-TEST_F(BookkeepingTest, TouchingEverySymbolRaisesTheCountersAndTellsTheWindow) {
+// Touching every symbol tells the window once; a user's refresh of one symbol tells it too.
+TEST_F(BookkeepingTest, TouchingSymbolsRaisesTheCountersAndTellsTheWindow) {
     list_->AddFromRequest(L'D', *ThreeDates());
+    list_->AddFromRequest(L'D', *Request(L"SPY", kClose, kMarch1st2024));
     list_->NotifyAll();  // no window yet: only the counters move
     CWnd window;
     ASSERT_TRUE(window.Create(L"notify"));
     list_->SetNotifyWindow(window);
     list_->NotifyAll();
     EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
-    std::vector<std::pair<WPARAM, LPARAM>> notices;
-    MSG msg;
-    for (int i = 0; i < 10 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
-        if (msg.message == WM_USER + 21) notices.emplace_back(msg.wParam, msg.lParam);
-    EXPECT_EQ(notices, (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
+    const auto notices = [&window] {
+        std::vector<std::pair<WPARAM, LPARAM>> seen;
+        MSG msg;
+        for (int i = 0; i < 10 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
+            if (msg.message == WM_USER + 21) seen.emplace_back(msg.wParam, msg.lParam);
+        return seen;
+    };
+    EXPECT_EQ(notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
+    list_->FindOrAdd(L"IBM")->TouchAllPeriods();
+    EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{3, 0, 0, 0, 0}));
+    EXPECT_EQ(notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{1001, 0}}));
 }
 
 TEST_F(BookkeepingTest, ASymbolRefusedByTheLimitAnswersStatus9Later) {
