@@ -24,6 +24,9 @@ class CDataConnectionCoinmarketcap : public CDataConnection {
     explicit CDataConnectionCoinmarketcap(CListingsPassOwner owner);
     ~CDataConnectionCoinmarketcap() override = default;
 
+    // No message thread owns this connection, so there is no retrieval to run: false.
+    bool RetrieveHistory() override { return false; }
+
     // Fetches the listings into the quote set (whose symbol map names the quotes). False when a
     // stop was requested before it began, otherwise true whatever the fetch gave: the outcome
     // is "Connection OK" or "Connection Failed" in the log, and `changed` after a good fetch.

@@ -9,14 +9,13 @@
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/historic/thread/tests/window_notices.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -67,13 +66,7 @@ class CoinMarketCapConnectionTest : public ::testing::Test {
         GetStatusLog(2)->GetText(text);
         return text;
     }
-    std::vector<LPARAM> Notices() {
-        std::vector<LPARAM> codes;
-        MSG msg;
-        for (int i = 0; i < 20 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
-            if (msg.message == WM_USER + 4) codes.push_back(msg.lParam);
-        return codes;
-    }
+    std::vector<LPARAM> Notices() { return jov::historic::test::TakeNotices(window, WM_USER + 4); }
     CString Name(const wchar_t* symbol) {
         CSingleLock guard(&set.GetLock(), TRUE);
         CQuote2* quote = set.Find(symbol);

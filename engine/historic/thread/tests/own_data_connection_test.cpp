@@ -14,9 +14,8 @@
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/historic/thread/tests/window_notices.h"
 #include "engine/providers/owndata/tests/owndata_test_support.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/messages.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -56,13 +55,7 @@ class OwnDataConnectionTest : public ::testing::Test, public jov::test::OwnDataS
         return connection && connection->RetrieveHistory();
     }
     CHistoricBarSet& Bars() { return *thread.GetRetrieval()->barSet; }
-    std::vector<LPARAM> ProgressNotices() {
-        std::vector<LPARAM> codes;
-        MSG msg;
-        for (int i = 0; i < 20 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
-            if (msg.message == WM_USER + 4) codes.push_back(msg.lParam);
-        return codes;
-    }
+    std::vector<LPARAM> ProgressNotices() { return jov::historic::test::TakeNotices(window, WM_USER + 4); }
 
     jov::historic::test::FakeHistoricSettings historicSettings;
     std::map<std::string, HttpAnswer> answers;
