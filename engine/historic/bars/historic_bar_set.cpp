@@ -120,4 +120,5 @@ void CHistoricBarSet::Clear() {
     splitList.clear();
     symbolBlock.reset();
     tradier.reset();
+    ownServiceBlock.reset();
 }

@@ -91,9 +91,11 @@ class CHistoricBarSet {
     std::vector<CDividendItem> dividendList;
     std::vector<CSplitItem> splitList;
     CString secondName;
-    // The provider's symbol block and Tradier's bundle, when the retrieval brought them.
+    // The provider's symbol block, Tradier's bundle and the own data service's company
+    // details, when the retrieval brought them.
     std::unique_ptr<CSymbolDetailsBlock> symbolBlock;
     std::unique_ptr<CTradierBundle> tradier;
+    std::unique_ptr<CSymbolDetailsBlock> ownServiceBlock;
 
   private:
     bool IsRawKind() const { return Kind == 4 || Kind == 6; }

@@ -528,8 +528,9 @@ void WriteIfGiven(CVDBFieldValNewCString& column, const CString& text) {
 
 void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
     WriteIfGiven(symbol.Name(), bars.longName);
-    for (const CSymbolDetailsBlock* block : {static_cast<const CSymbolDetailsBlock*>(bars.symbolBlock.get()),
-                                             static_cast<const CSymbolDetailsBlock*>(bars.tradier.get())}) {
+    // In this order, so that the later blocks win.
+    const CSymbolDetailsBlock* blocks[] = {bars.symbolBlock.get(), bars.tradier.get(), bars.ownServiceBlock.get()};
+    for (const CSymbolDetailsBlock* block : blocks) {
         if (!block) continue;
         WriteIfGiven(symbol.Name(), block->name);
         WriteIfGiven(symbol.Exchange(), block->exchange);

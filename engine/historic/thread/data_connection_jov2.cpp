@@ -5,6 +5,7 @@
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/owndata/jov2_historic_simple.h"
+#include "engine/providers/owndata/raw_quote_jov2_company_info.h"
 
 CDataConnectionJOV2Historic::CDataConnectionJOV2Historic(CMsgThreadBase* owner)
     : CWebServiceConnection(owner, {kSourceId, kSourceId, kSourceId}, false) {}
@@ -35,4 +36,12 @@ void CDataConnectionJOV2Historic::FileEquityResult(const CJOV2EquityResult& resu
     }
     // Every exchange delivers the symbol's history from its start.
     bars.Complete = true;
+    const auto* company = result.package ? static_cast<const CRawQuoteJOV2CompanyInfo*>(
+                                               result.package->GetSlot(Cjov2iex2Data::kCompanyInfoSlot))
+                                         : nullptr;
+    if (company) {
+        bars.ownServiceBlock = std::make_unique<CSymbolDetailsBlock>();
+        bars.ownServiceBlock->name = company->companyName.value;
+        bars.ownServiceBlock->exchange = company->exchange.value;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CDataConnectionJOV2Historic: the historical connection of the maker's own data service
-// (source 1032). One equity exchange brings the symbol's whole daily history; its bars become
-// the retrieval's bar set, and a symbol the service does not know is marked invalid.
+// (source 1032). One equity exchange brings the symbol's whole daily history; its bars and the
+// company's name and exchange become the retrieval's bar set, and a symbol the service does not
+// know is marked invalid.
 
 #include "engine/historic/thread/data_connection_web_service.h"
 

@@ -414,11 +414,19 @@ TEST_F(ManagerTest, SymbolBlockAndTradierBundleAreStoredWithTheBars) {
         EXPECT_NEAR(request->GetRowNumber(1), row.value, 1e-9) << row.field << " " << row.date;
     }
 
-    // A later retrieval without the blocks keeps what they stored.
+    // A later retrieval without the blocks keeps what they stored; the own data service's
+    // company details are written like the others.
     manager->ApplyRetrieval(Bars(L"IBM", 45353, {1.0}));
     ibm = manager->FindSymbol(L"IBM", L'D', false);
     EXPECT_EQ(ibm->Name().GetText(), CString(L"International Business Machines"));
     EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);
+    auto own = Bars(L"IBM", 45354, {1.0});
+    own->ownServiceBlock = std::make_unique<CSymbolDetailsBlock>();
+    own->ownServiceBlock->name = L"IBM Corp";
+    manager->ApplyRetrieval(std::move(own));
+    ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_EQ(ibm->Name().GetText(), CString(L"IBM Corp"));
+    EXPECT_EQ(ibm->Exchange().GetText(), CString(L"NYSE"));
 }
 
 TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {

@@ -86,6 +86,9 @@ TEST_F(OwnDataConnectionTest, TheExchangeFilesTheWholeHistoryAsBarsOfTheService)
     EXPECT_EQ(bars.Bars().front()->day, 45293);  // 2024-01-02
     EXPECT_EQ(bars.Bars().back()->volume, 58414500);
     EXPECT_EQ(thread.GetRetrieval()->requestState.lastStoredDate, 45294);
+    ASSERT_NE(bars.ownServiceBlock, nullptr);
+    EXPECT_EQ(bars.ownServiceBlock->name, CString(L"Apple Inc."));
+    EXPECT_EQ(bars.ownServiceBlock->exchange, CString(L"NASDAQ"));
     EXPECT_EQ(ProgressNotices(), std::vector<LPARAM>{2});
 }
 
