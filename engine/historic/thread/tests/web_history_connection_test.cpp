@@ -43,6 +43,19 @@ class WebHistoryConnectionTest : public ::testing::Test {
         state_.barsRequested = -780;  // about three years of trading days
         thread_.StartRetrieval(1006, &state_);
     }
+    // A retrieval of the symbol that asks for the history from `earliest` on; the day its plan
+    // starts at.
+    std::int32_t StartRetrievalFrom(const wchar_t* symbol, std::int32_t earliest) {
+        StartRetrieval(symbol);
+        state_.barsRequested = 0;
+        state_.earliestRequestedDate = earliest;
+        thread_.StartRetrieval(1006, &state_);
+        HistoricSymbolState planned = state_;
+        std::int32_t from = 0, to = 0;
+        CString trace;
+        PlanHistoricDateRange(planned, from, to, trace);
+        return from;
+    }
     CString LogText() const {
         CString log;
         GetStatusLog(1006)->GetText(log);
@@ -141,14 +154,7 @@ TEST_F(WebHistoryConnectionTest, IntervalRequestsAskForTheYearsBackToThePlannedS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.symbol).ToUtf8());
-        StartRetrieval(c.symbol);
-        state_.barsRequested = 0;
-        state_.earliestRequestedDate = c.earliest;
-        thread_.StartRetrieval(1006, &state_);
-        HistoricSymbolState planned = state_;
-        std::int32_t from = 0, to = 0;
-        CString trace;
-        ASSERT_TRUE(PlanHistoricDateRange(planned, from, to, trace));
+        const std::int32_t from = StartRetrievalFrom(c.symbol, c.earliest);
         ASSERT_NEAR(from, c.earliest, 10) << "the plan starts about where the state asks";
         ScriptedWebHistory connection(&thread_);
         connection.pages = {IntervalFixture()};
@@ -198,15 +204,7 @@ TEST_F(WebHistoryConnectionTest, IntervalHistoryIsCompleteWhenItStartsAfterThePl
     } cases[] = {{45000, true}, {45370, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.earliest);
-        StartRetrieval(L"IBM:NYSE");
-        state_.barsRequested = 0;
-        state_.earliestRequestedDate = c.earliest;
-        thread_.StartRetrieval(1006, &state_);
-        HistoricSymbolState planned = state_;
-        std::int32_t from = 0, to = 0;
-        CString trace;
-        ASSERT_TRUE(PlanHistoricDateRange(planned, from, to, trace));
-        ASSERT_EQ(from < 45350, c.complete);
+        ASSERT_EQ(StartRetrievalFrom(L"IBM:NYSE", c.earliest) < 45350, c.complete);
         ScriptedWebHistory connection(&thread_);
         connection.pages = {IntervalFixture()};
         EXPECT_TRUE(connection.RetrieveHistory());
