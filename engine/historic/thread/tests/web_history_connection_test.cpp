@@ -9,11 +9,13 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/url_encode.h"
+#include "engine/net/web_grab.h"
 #include "platform/win/text_convert.h"
 
 namespace {
@@ -23,13 +25,18 @@ class ScriptedWebHistory : public CDataConnectionPolygonHistoric {
     using CDataConnectionPolygonHistoric::CDataConnectionPolygonHistoric;
     bool DownloadPage(const CString& address, CString& page, int& error) override {
         addresses.push_back(address);
-        error = 0;
+        error = failWith;
+        if (failWith != 0) {
+            page.Empty();
+            return false;
+        }
         page = pages.empty() ? CString() : pages.front();
         if (pages.size() > 1) pages.pop_front();
         return true;
     }
     std::deque<CString> pages;
     std::vector<CString> addresses;
+    int failWith = 0;  // a network error for every download
 };
 
 class WebHistoryConnectionTest : public ::testing::Test {
@@ -240,6 +247,31 @@ TEST_F(WebHistoryConnectionTest, IntervalRepliesWithoutData) {
         EXPECT_EQ(connection.blocked, c.limitReached);
     }
     EXPECT_GE(LogText().Find(L"Captcha Required"), 0) << LogText().ToUtf8();
+}
+
+TEST_F(WebHistoryConnectionTest, PagesThatDoNotArrive) {
+    const struct {
+        const wchar_t* symbol;
+        int error;
+        bool result, invalid;
+        const wchar_t* statusText;
+    } cases[] = {
+        {L"IBM", 12029, false, false, L"NO CONNECT"},
+        {L"IBM", CWebGrab::kErrorInvalidServerResponse, true, true, L""},  // the site's way to say unknown
+        {L"IBM:NYSE", 12029, false, false, L"NO CONNECT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.symbol).ToUtf8());
+        StartRetrieval(c.symbol);
+        ScriptedWebHistory connection(&thread_);
+        connection.failWith = c.error;
+        EXPECT_EQ(connection.RetrieveHistory(), c.result);
+        const CHistoricRetrievalInfo& retrieval = *thread_.GetRetrieval();
+        EXPECT_EQ(retrieval.barSet->InvalidSymbol, c.invalid);
+        EXPECT_EQ(retrieval.barSet->ConnectionFailed, !c.result);
+        EXPECT_EQ(retrieval.statusText, CString(c.statusText));
+    }
+    EXPECT_GE(LogText().Find(L"Connection Failed (12029)"), 0) << LogText().ToUtf8();
 }
 
 }  // namespace
