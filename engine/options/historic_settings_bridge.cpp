@@ -2,6 +2,7 @@
 
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/options/global_options.h"
+#include "engine/options/market_time.h"
 #include "engine/options/market_time_service.h"
 
 namespace {
@@ -16,6 +17,7 @@ class OptionsForHistoricLayers : public jov::historic::IHistoricSettings {
         CGlobalOptions* options = GetGlobalOptions();
         return options ? options->GetMarketTime().GetLocalMinusMarket() : 0.0;
     }
+    double UtcToExchangeTime(double utc) const override { return jov::options::ConvertUtcToMarketTime(utc); }
     std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
                                     std::int32_t p1, std::int32_t p2, std::int32_t p3) const override {
         CGlobalOptions* options = GetGlobalOptions();

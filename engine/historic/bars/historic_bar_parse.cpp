@@ -6,12 +6,26 @@
 #include <vector>
 
 #include "engine/core/date_helpers.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/net/csv_cache_file.h"
 
 namespace {
 
 // The bar fields a column can go to.
 enum class Column {
+    kIgnored,
     kDate,
+    kDateTimeSeconds,   // "YYYY-MM-DD HH:MM:SS": the first 10 characters and the last 8
+    kDateTimeMinutes,   // "YYYY-MM-DD HH:MM": the first 10 characters and the last 5
+    kUnixOrOffsetDate,  // "a" + Unix seconds, or a plain number kept as it is
+    kSymbolText,
+    kCode,              // the first character
+    kGmtOffset,
+    kCount,
+    kIntervalVolume,
+    kCloseOnly,
+    kUnadjustedClose,
+    kVwap,
     kOpen,
     kHigh,
     kLow,
@@ -38,6 +52,14 @@ const std::vector<Column>* ColumnsOf(std::int32_t layout) {
     static const std::vector<Column> web{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kClose, C::kVolume};
     static const std::vector<Column> splitAdjusted{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kCloseAndAdjusted, C::kVolume};
     static const std::vector<Column> bond{C::kDate, C::kClose, C::kYield, C::kVolume};
+    static const std::vector<Column> intervalPrices{C::kUnixOrOffsetDate, C::kCloseOnly, C::kHigh,
+                                                    C::kLow,              C::kOpen,      C::kVolume};
+    static const std::vector<Column> stockwatch{C::kIgnored, C::kDate,  C::kCode,           C::kOpen,   C::kHigh,
+                                                C::kLow,     C::kClose, C::kAdjustedVolume, C::kVolume, C::kCount};
+    static const std::vector<Column> eodhdIntraday{C::kIgnored, C::kGmtOffset, C::kDateTimeSeconds, C::kOpen,
+                                                   C::kHigh,    C::kLow,       C::kCloseOnly,        C::kIntervalVolume};
+    static const std::vector<Column> intradayCache{C::kDateTimeMinutes, C::kOpen,      C::kHigh,
+                                                   C::kLow,             C::kCloseOnly, C::kIntervalVolume};
     switch (layout) {
         case kLayoutGenericCsv:
         case kLayoutEodhdDaily:
@@ -50,6 +72,35 @@ const std::vector<Column>* ColumnsOf(std::int32_t layout) {
             return &splitAdjusted;
         case kLayoutEodhdBond:
             return &bond;
+        case kLayoutIntervalPrices:
+            return &intervalPrices;
+        case kLayoutStockwatch:
+            return &stockwatch;
+        case kLayoutEodhdIntraday:
+            return &eodhdIntraday;
+        case kLayoutIntradayCache:
+            return &intradayCache;
+        default:
+            return nullptr;
+    }
+}
+
+const std::vector<Column>* CellsOf(std::int32_t layout) {
+    using C = Column;
+    static const std::vector<Column> fmpDaily{C::kDate,   C::kOpen,    C::kHigh,    C::kLow,
+                                              C::kClose,  C::kAdjustedClose, C::kVolume, C::kIgnored,
+                                              C::kIgnored, C::kIgnored, C::kVwap};
+    static const std::vector<Column> fmpBulk{C::kSymbolText,      C::kDate,      C::kOpen,  C::kLow,
+                                             C::kHigh, C::kUnadjustedClose, C::kCloseOnly, C::kVolume};
+    static const std::vector<Column> fmpMinute{C::kDateTimeSeconds, C::kOpen,      C::kHigh,
+                                               C::kLow,             C::kCloseOnly, C::kIntervalVolume};
+    switch (layout) {
+        case kCsvLayoutFmpDaily:
+            return &fmpDaily;
+        case kCsvLayoutFmpBulk:
+            return &fmpBulk;
+        case kCsvLayoutFmpMinute:
+            return &fmpMinute;
         default:
             return nullptr;
     }
@@ -76,11 +127,67 @@ double NumberOf(const CString& token) {
     return end == token.GetString() ? 0.0 : value;
 }
 
+CString WithoutQuotesAtEnds(const CString& token) {
+    CString text = token;
+    text.Trim();
+    text.Trim(L'"');
+    return text;
+}
+
+// A date and a time in one text: the date is the first 10 characters, the time the last
+// `timeLength`.
+double DateAndTimeOf(const CString& token, int timeLength) {
+    const CString text = WithoutQuotesAtEnds(token);
+    return ParseDateText(text.Left(10), text.Right(timeLength));
+}
+
+double UnixOrOffsetDateOf(const CString& token) {
+    CString text = token;
+    text.Trim();
+    if (!text.IsEmpty() && text[0] == L'a') return NumberOf(text.Mid(1)) / 86400.0 + 25569.0;
+    return NumberOf(text);
+}
+
 void Assign(CHistoricBar& bar, Column column, const CString& token) {
-    const double value = column == Column::kDate ? 0.0 : NumberOf(token);
+    const double value = NumberOf(token);
     switch (column) {
+        case Column::kIgnored:
+            break;
         case Column::kDate:
             bar.dateTime = ParseDateText(token, CString());
+            break;
+        case Column::kDateTimeSeconds:
+            bar.dateTime = DateAndTimeOf(token, 8);
+            break;
+        case Column::kDateTimeMinutes:
+            bar.dateTime = DateAndTimeOf(token, 5);
+            break;
+        case Column::kUnixOrOffsetDate:
+            bar.dateTime = UnixOrOffsetDateOf(token);
+            break;
+        case Column::kSymbolText:
+            bar.symbol = token;
+            break;
+        case Column::kCode:
+            bar.code = token.IsEmpty() ? 0 : token[0];
+            break;
+        case Column::kGmtOffset:
+            bar.gmtOffset = static_cast<std::int32_t>(value);
+            break;
+        case Column::kCount:
+            bar.count = static_cast<std::int32_t>(value);
+            break;
+        case Column::kIntervalVolume:
+            bar.intervalVolume = value;
+            break;
+        case Column::kCloseOnly:
+            bar.close = value;
+            break;
+        case Column::kUnadjustedClose:
+            bar.unadjustedClose = value;
+            break;
+        case Column::kVwap:
+            bar.vwap = value;
             break;
         case Column::kOpen:
             bar.open = value;
@@ -129,6 +236,8 @@ void Assign(CHistoricBar& bar, Column column, const CString& token) {
     }
 }
 
+void SetDayFromDateTime(CHistoricBar& bar) { bar.day = static_cast<std::int32_t>(std::trunc(bar.dateTime)); }
+
 }  // namespace
 
 std::unique_ptr<CHistoricBar> ParseHistoricBarLine(const CString& line, std::int32_t layout) {
@@ -138,6 +247,32 @@ std::unique_ptr<CHistoricBar> ParseHistoricBarLine(const CString& line, std::int
     const std::vector<CString> tokens = Tokens(line);
     for (size_t i = 0; i < tokens.size() && i < columns->size(); ++i) Assign(*bar, (*columns)[i], tokens[i]);
     if (layout == kLayoutGenericCsv && bar->low != 0 && bar->high != 0 && bar->low > bar->high) std::swap(bar->low, bar->high);
-    bar->day = static_cast<std::int32_t>(std::trunc(bar->dateTime));
+    // EODHD gives offset 0 for times in UTC.
+    if (layout == kLayoutEodhdIntraday && bar->gmtOffset == 0) bar->dateTime = jov::historic::ExchangeTimeFromUtc(bar->dateTime);
+    SetDayFromDateTime(*bar);
+    return bar;
+}
+
+std::unique_ptr<CHistoricBar> ParseHistoricBarCsvRow(CCsvCacheFile& table, int row, std::int32_t layout) {
+    auto bar = std::make_unique<CHistoricBar>();
+    const std::vector<Column>* cells = CellsOf(layout);
+    if (!cells) return bar;
+    for (size_t i = 0; i < cells->size(); ++i) {
+        if ((*cells)[i] != Column::kIgnored) Assign(*bar, (*cells)[i], table.m_csv.GetCell(row, static_cast<int>(i)));
+    }
+    SetDayFromDateTime(*bar);
+    return bar;
+}
+
+std::unique_ptr<CHistoricBar> BarFromTimeSale(const CTimeSaleRecord& record) {
+    auto bar = std::make_unique<CHistoricBar>();
+    bar->dateTime = record.dateTime;
+    bar->open = record.open;
+    bar->high = record.high;
+    bar->low = record.low;
+    bar->close = record.close;
+    bar->intervalVolume = record.volume;
+    bar->vwap = record.vwap;
+    SetDayFromDateTime(*bar);
     return bar;
 }

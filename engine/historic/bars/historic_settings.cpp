@@ -28,6 +28,11 @@ std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t 
     return settings ? settings->GetRequiredHistory(fieldId, period, start, p0, p1, p2, p3) : start;
 }
 
+double ExchangeTimeFromUtc(double utc) {
+    const IHistoricSettings* settings = g_settings.load();
+    return settings ? settings->UtcToExchangeTime(utc) : utc;
+}
+
 bool IsNorgateSource(std::int32_t sourceId) {
     return (sourceId >= 1015 && sourceId <= 1024) || (sourceId >= 1033 && sourceId <= 1036);
 }

@@ -29,6 +29,9 @@ class IHistoricSettings {
     virtual std::int32_t GetLongSetting(std::int32_t id) const = 0;
     // Local now minus exchange now, in days.
     virtual double LocalMinusExchange() const = 0;
+    // A UTC date-time as exchange time, by the exchange's zone and daylight-saving rules.
+    // Settings that know no zone leave it as it is.
+    virtual double UtcToExchangeTime(double utc) const { return utc; }
     // The date (or, negative, the depth in bars) that a field's indicator needs loaded to answer
     // for `start` with its parameters.
     virtual std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
@@ -45,6 +48,10 @@ std::int32_t HistoricLongSetting(std::int32_t id);
 // installed.
 std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0, std::int32_t p1,
                              std::int32_t p2, std::int32_t p3);
+
+// A UTC date-time as exchange time through the installed settings; unchanged when none are
+// installed.
+double ExchangeTimeFromUtc(double utc);
 
 // True when the whole-day number `day` already has its final daily bar for the source: earlier
 // days have, later days have not; today has from 16:30 exchange time on, and for the sources

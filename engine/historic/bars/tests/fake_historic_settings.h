@@ -24,6 +24,7 @@ class FakeHistoricSettings : public IHistoricSettings {
         return found == longs.end() ? 0 : found->second;
     }
     double LocalMinusExchange() const override { return localMinusExchange; }
+    double UtcToExchangeTime(double utc) const override { return utc + exchangeMinusUtcHours / 24.0; }
     // Every field needs `lookback` days more than asked for (0: just the date asked for).
     std::int32_t GetRequiredHistory(std::int32_t, wchar_t, std::int32_t start, std::int32_t, std::int32_t,
                                     std::int32_t, std::int32_t) const override {
@@ -38,6 +39,7 @@ class FakeHistoricSettings : public IHistoricSettings {
 
     std::map<std::int32_t, std::int32_t> longs;
     double localMinusExchange = 0.0;
+    double exchangeMinusUtcHours = -5.0;
     std::int32_t lookback = 0;
 };
 
