@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/options/global_options.h"
@@ -140,6 +141,46 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
     EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "&endDate=")) << ::testing::PrintToString(targets);
     EXPECT_TRUE(asked("/tiingo/corporate-actions/SPY/distributions?", "startExDate=1990-01-01"));
     EXPECT_TRUE(asked("/tiingo/corporate-actions/SPY/splits?", "startExDate=1990-01-01"));
+    ExpectKeyNowhereButHeadersAndFrames(watch);
+}
+
+std::string IexTrade(const std::string& price) {
+    return R"({"messageType":"A","service":"iex","data":["2024-03-28T15:59:59.123456-04:00","spy",)" + price + "]}";
+}
+
+TEST_F(TiingoRoadTest, LivePriceIsBusyThenStreamedAndFollowsTheStream) {
+    // The first subscription is answered as Tiingo confirms one, followed by a trade, after a
+    // while as over the network: the cell shows its pending answer first however fast the engine.
+    std::atomic<int> subscriptions{0};
+    stream_.SetOnMessage([&](FakeWebSocketServer::ConnectionId, const std::string& text) {
+        if (text.find("\"subscribe\"") == std::string::npos || subscriptions++ > 0)
+            return FakeWebSocketServer::Reply::Messages({});
+        std::this_thread::sleep_for(2s);
+        return FakeWebSocketServer::Reply::Messages(
+            {R"({"messageType":"I","response":{"code":200,"message":"Success"},"data":{"subscriptionId":61}})",
+             IexTrade("475.5")});
+    });
+
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"SPY\",\"TIINGO2\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t475.5", 60s)) << Diagnosis(watch);
+    EXPECT_TRUE(Shows(watch.OutputSoFar(), "A1\tBusy...")) << Diagnosis(watch);
+    stream_.Broadcast(IexTrade("476.25"));
+    ASSERT_TRUE(WaitForShown(watch, "A1\t476.25", 30s)) << Diagnosis(watch);
+    EndWatch(watch);
+
+    ASSERT_TRUE(stream_.WaitForReceived(1, 1s));
+    const std::vector<std::string> resources = stream_.Resources();
+    ASSERT_FALSE(resources.empty());
+    EXPECT_EQ(resources[0], "/iex");
+    const std::string first = stream_.Received()[0];
+    EXPECT_NE(first.find(R"("eventName":"subscribe")"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"("tickers":["spy"])"), std::string::npos) << first;
+    EXPECT_NE(first.find(std::string(R"("authorization":")") + kKey + "\""), std::string::npos) << first;
+    const std::string log = jov::test::ReadTextFile(home_ / "engine.out");
+    const std::string login = "WebSocket (Trades) login OK";
+    ASSERT_NE(log.find(login), std::string::npos) << log;
+    EXPECT_EQ(log.find(login, log.find(login) + 1), std::string::npos) << log;
+    for (const std::string& resource : resources) EXPECT_EQ(resource.find(kKey), std::string::npos) << resource;
     ExpectKeyNowhereButHeadersAndFrames(watch);
 }
 
