@@ -29,15 +29,13 @@ int CStreamingThreadTiingo_WS::StreamGroupOf(const CString& symbol, CString& tex
     return CjovWSocketsTiingo::kGroupTrades;
 }
 
-void CStreamingThreadTiingo_WS::OnQuoteAttached(CQuote2* quote) {
-    if (quote && quote->attachedToStream.load()) {
-        const CString symbol = quote->GetSymbol();
-        CString text, pairTicker;
-        const int group = StreamGroupOf(symbol, text, pairTicker);
-        if (!pairTicker.IsEmpty()) session_.SetTickerValue(pairTicker, symbol);
-        QueueSubscription(quote, group, text);
-    }
-    CWebSocketStreamingThread::OnQuoteAttached(quote);
+int CStreamingThreadTiingo_WS::ResolveSubscription(CQuote2* quote, CString& text) {
+    const CString symbol = quote->GetSymbol();
+    CString pairTicker;
+    const int group = StreamGroupOf(symbol, text, pairTicker);
+    // Pair messages name the Tiingo ticker; the session maps it back to the symbol.
+    if (!pairTicker.IsEmpty()) session_.SetTickerValue(pairTicker, symbol);
+    return group;
 }
 
 namespace {

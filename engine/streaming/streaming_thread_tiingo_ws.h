@@ -4,8 +4,8 @@
 // on the forex endpoint, anything else on the IEX trades endpoint under its own symbol.
 //
 // Which kind a symbol is may take a request to Tiingo (the pair list, the ticker's meta record),
-// so it is decided here, on this thread, when the attach message arrives, and never on the
-// thread that answers the formula.
+// so it is decided in this thread's pass after the attach, never on the thread that answers the
+// formula.
 
 #include "engine/providers/tiingo/tiingo_websocket_session.h"
 #include "engine/streaming/websocket_streaming_thread.h"
@@ -17,13 +17,13 @@ class CStreamingThreadTiingo_WS : public CWebSocketStreamingThread {
     ~CStreamingThreadTiingo_WS() override;
 
     BOOL InitInstance() override;
-    void OnQuoteAttached(CQuote2* quote) override;
 
     // The group and subscription text of a symbol.
     static int StreamGroupOf(const CString& symbol, CString& text, CString& pairTicker);
 
   protected:
     CjovWSockets2023& Session() override { return session_; }
+    int ResolveSubscription(CQuote2* quote, CString& text) override;
 
   private:
     CjovWSocketsTiingo session_;

@@ -1,5 +1,7 @@
 #include "engine/streaming/websocket_streaming_thread.h"
 
+#include <vector>
+
 #include "engine/net/websocket_session.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/single_lock.h"
@@ -27,13 +29,29 @@ void CWebSocketStreamingThread::RestartTimer() {
 
 void CWebSocketStreamingThread::Abort() { Session().StopAll(); }
 
-bool CWebSocketStreamingThread::QueueSubscription(CQuote2* quote, int group, const CString& text) {
-    CSingleLock hold(&symbolLists.m_mutex, TRUE);
-    if (!quote->attachedToStream.load()) return false;
-    subscriptions_[quote] = Subscription{group, text};
-    symbolLists.m_groups[group].pendingAdd.push_back(text);
-    quote->subscribed = 1;
-    return true;
+void CWebSocketStreamingThread::AttachQuote(CQuote2* quote) {
+    attachedSinceLastPass_ = true;
+    CStreamingThread::AttachQuote(quote);
+}
+
+void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
+    if (!attachedSinceLastPass_.exchange(false)) return;
+    std::vector<CQuote2*> fresh;
+    {
+        CSingleLock hold(&symbolLists.m_mutex, TRUE);
+        for (const auto& [symbol, quote] : symbolLists.m_quoteMap)
+            if (quote && quote->attachedToStream.load() && !subscriptions_.count(quote)) fresh.push_back(quote);
+    }
+    // Records are freed only by this thread's own publishing, so they outlive this loop.
+    for (CQuote2* quote : fresh) {
+        CString text;
+        const int group = ResolveSubscription(quote, text);
+        CSingleLock hold(&symbolLists.m_mutex, TRUE);
+        if (!quote->attachedToStream.load() || subscriptions_.count(quote)) continue;
+        subscriptions_[quote] = Subscription{group, text};
+        symbolLists.m_groups[group].pendingAdd.push_back(text);
+        quote->subscribed = 1;
+    }
 }
 
 bool CWebSocketStreamingThread::DetachQuote(CQuote2* quote) {
@@ -53,6 +71,7 @@ void CWebSocketStreamingThread::RunPass() {
     if (stopRequested.load()) {
         if (Session().ReapThreads()) stopDone = true;
     } else {
+        SubscribeAttachedQuotes();
         Session().Maintain();
     }
     CStreamingThread::RunPass();

@@ -4,6 +4,9 @@
 // pass: pending removals and additions of each open endpoint), turns a detached record into a
 // pending unsubscription of the text it was subscribed under, aborts by closing the endpoints,
 // and stops by reaping the session's websocket threads pass after pass.
+//
+// Which endpoint and text a record streams under may take a provider look-up, so it is decided
+// in this thread's pass after the attach, never on the thread that attached the record.
 
 #include <unordered_map>
 
@@ -17,6 +20,7 @@ class CWebSocketStreamingThread : public CStreamingThread {
     static constexpr UINT kPassMilliseconds = 500;
 
     int ExitInstance() override;
+    void AttachQuote(CQuote2* quote) override;
     bool DetachQuote(CQuote2* quote) override;
     bool IsStopping() override { return stopDone.load(); }
     void RestartTimer() override;
@@ -25,16 +29,19 @@ class CWebSocketStreamingThread : public CStreamingThread {
 
   protected:
     virtual CjovWSockets2023& Session() = 0;
-    // Files the record's subscription (the text and its group) and queues the text to be
-    // subscribed; the caller does not hold the lists' lock. False when the record was let go
-    // of meanwhile.
-    bool QueueSubscription(CQuote2* quote, int group, const CString& text);
+    // The endpoint group of the record's symbol and the text it is subscribed under; called in
+    // this thread without the lists' lock.
+    virtual int ResolveSubscription(CQuote2* quote, CString& text) = 0;
 
   private:
+    // Resolves and queues the subscriptions of the records attached since the last pass.
+    void SubscribeAttachedQuotes();
+
     struct Subscription {
         int group = 0;
         CString text;
     };
     // By record, under the symbol lists' lock.
     std::unordered_map<CQuote2*, Subscription> subscriptions_;
+    std::atomic<bool> attachedSinceLastPass_{false};
 };
