@@ -1,5 +1,6 @@
 #include "engine/streaming/websocket_streaming_thread.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/net/websocket_session.h"
@@ -58,7 +59,13 @@ bool CWebSocketStreamingThread::DetachQuote(CQuote2* quote) {
     CSingleLock hold(&symbolLists.m_mutex, TRUE);
     quote->subscribed = 0;
     if (auto found = subscriptions_.find(quote); found != subscriptions_.end()) {
-        symbolLists.QueueSymbol(found->second.text, found->second.group);
+        // A subscription not sent yet is withdrawn; removals are sent before additions, so
+        // queueing a removal would leave it subscribed.
+        std::list<CString>& pending = symbolLists.m_groups[found->second.group].pendingAdd;
+        if (auto waiting = std::find(pending.begin(), pending.end(), found->second.text); waiting != pending.end())
+            pending.erase(waiting);
+        else
+            symbolLists.QueueSymbol(found->second.text, found->second.group);
         subscriptions_.erase(found);
     }
     quote->attachedToStream = 0;

@@ -92,6 +92,25 @@ TEST_F(TiingoStreamThreadTest, StocksForexAndCryptoPairsGoToTheirEndpoints) {
     CString symbol;
     ASSERT_NE(Thread(), nullptr);
     EXPECT_TRUE(Thread()->StreamGroupOf(L"ETH-BTC", symbol, symbol) == 1);
+
+    // A dropped pair is unsubscribed under the ticker it was subscribed under; one whose
+    // subscription was never sent is simply no longer subscribed.
+    CQuote2* btc = quotes.FindQuoteSet(kTiingo2)->Find(L"BTC-USD");
+    CQuote2* eur = quotes.FindQuoteSet(kTiingo2)->Find(L"EUR-USD");
+    ASSERT_TRUE(btc && eur);
+    {
+        CSingleLock hold(&Thread()->symbolLists.m_mutex, TRUE);
+        CStreamSymbolGroup& forex = Thread()->symbolLists.m_groups[2];
+        forex.pendingAdd.remove(L"eurusd");
+        forex.active.push_back(L"eurusd");  // as after the subscription went out
+    }
+    EXPECT_TRUE(Thread()->DetachQuote(btc));
+    EXPECT_TRUE(Thread()->DetachQuote(eur));
+    EXPECT_FALSE(btc->attachedToStream.load());
+    EXPECT_FALSE(Queued(1, L"btcusd"));
+    CSingleLock hold(&Thread()->symbolLists.m_mutex, TRUE);
+    const std::list<CString>& removals = Thread()->symbolLists.m_groups[2].pendingRemove;
+    EXPECT_NE(std::find(removals.begin(), removals.end(), CString(L"eurusd")), removals.end());
 }
 
 TEST_F(TiingoStreamThreadTest, AttachesDoNotWaitForSlowLookUps) {
