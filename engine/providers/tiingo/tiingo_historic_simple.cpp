@@ -318,42 +318,30 @@ bool CTiingoHistoricSimple::ReadCryptoPricesJson(int kind) {
     return result;
 }
 
-bool CTiingoHistoricSimple::RequestIexQuotes(const QuoteMap& map) {
-    pendingSymbols.clear();
-    CString list;
-    int count = 0;
-    bool result = true;
-    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
-    for (const auto& [symbol, quote] : map) {
-        if (IsEngineShuttingDown()) break;
-        if (quote && quote->GetStatus() == kNotFoundStatus) continue;
-        if (directory.GetPairMeta(symbol)) continue;
-        // Each symbol is encoded; the commas between them stay.
-        if (count > 0) list += L",";
-        list += UrlEncodeUtf8(symbol);
-        pendingSymbols.push_back(symbol);
-        if (++count == kIexBatchSize) result = SendQuoteBatch(false, list, count);
-    }
-    if (count > 0) result = SendQuoteBatch(false, list, count);
-    return result;
-}
+bool CTiingoHistoricSimple::RequestIexQuotes(const QuoteMap& map) { return RequestQuoteBatches(map, false); }
 
-bool CTiingoHistoricSimple::RequestCryptoQuotes(const QuoteMap& map) {
+bool CTiingoHistoricSimple::RequestCryptoQuotes(const QuoteMap& map) { return RequestQuoteBatches(map, true); }
+
+bool CTiingoHistoricSimple::RequestQuoteBatches(const QuoteMap& map, bool crypto) {
     pendingSymbols.clear();
     CString list;
     int count = 0;
     bool result = true;
+    const int batchSize = crypto ? kCryptoBatchSize : kIexBatchSize;
     CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
     for (const auto& [symbol, quote] : map) {
         if (IsEngineShuttingDown()) break;
+        // Stocks blocked as not found are not asked for; pairs always are.
+        if (!crypto && quote && quote->GetStatus() == kNotFoundStatus) continue;
         const CTiingoCryptoSymbol* pair = directory.GetPairMeta(symbol);
-        if (!pair) continue;
+        if ((pair != nullptr) != crypto) continue;
+        // Each ticker is encoded; the commas between them stay.
         if (count > 0) list += L",";
-        list += UrlEncodeUtf8(pair->ticker.value);
+        list += UrlEncodeUtf8(crypto ? pair->ticker.value : symbol);
         pendingSymbols.push_back(symbol);
-        if (++count == kCryptoBatchSize) result = SendQuoteBatch(true, list, count);
+        if (++count == batchSize) result = SendQuoteBatch(crypto, list, count);
     }
-    if (count > 0) result = SendQuoteBatch(true, list, count);
+    if (count > 0) result = SendQuoteBatch(crypto, list, count);
     return result;
 }
 

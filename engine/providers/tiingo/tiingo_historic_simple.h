@@ -95,6 +95,7 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     // again on its next Perform). False after an error.
     bool CompleteTransfer(int logId);
     bool ReadQuotes(bool crypto);
+    bool RequestQuoteBatches(const QuoteMap& quotes, bool crypto);
     // Sends one quote batch and reads it; the list and the pending symbols are emptied.
     bool SendQuoteBatch(bool crypto, CString& tickerList, int& count);
     void MarkNotFound();

@@ -172,14 +172,16 @@ bool CjovWSocketsTiingo::ParseMessage(int index, const CString& text) {
 
 bool CjovWSocketsTiingo::ApplyQuote(const CString& service, const CTiingoStreamQuote& quote) {
     CString symbol = quote.ticker.value;
+    // The record's name comes from the directory, which may have to ask Tiingo: asked here,
+    // outside the symbol lists' lock, so a slow look-up never holds up the lists.
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
     if (service == L"iex") {
         symbol.MakeUpper();
-        // The name and exchange come from the ticker's meta record: fetched here, outside the
-        // symbol lists' lock, so a slow look-up never holds up the lists.
-        GetTiingoTickerDirectory().GetTickerMeta(symbol);
+        directory.GetTickerMeta(symbol);
     } else if (service == L"crypto_data" || service == L"fx") {
         CString mapped;
         if (LookupTicker(symbol, mapped)) symbol = mapped;
+        directory.GetPairMeta(symbol);
     } else {
         return false;
     }
