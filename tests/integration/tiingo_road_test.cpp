@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,16 @@ std::string ReadTiingoFile(const std::string& name) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The local date `days` from today, "YYYY-MM-DD".
+std::string LocalDateText(int days) {
+    const std::time_t when = std::time(nullptr) + days * 86400;
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
 }
 
 CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
@@ -122,6 +133,7 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
                 HttpAnswer::Text(200, ReadTiingoFile("spy_distributions.csv")));
     rest_.Route("/tiingo/corporate-actions/SPY/splits", HttpAnswer::Text(200, ReadTiingoFile("spy_splits.csv")));
 
+    const std::string tomorrowBefore = LocalDateText(1);
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"SPY\",45379,\"TIINGO\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t523.07", 60s)) << Diagnosis(watch);
     const std::string output = watch.OutputSoFar();
@@ -138,7 +150,10 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
     };
     EXPECT_TRUE(asked("/tiingo/daily/SPY", "")) << ::testing::PrintToString(targets);
     EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "resampleFreq=daily")) << ::testing::PrintToString(targets);
-    EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "&endDate=")) << ::testing::PrintToString(targets);
+    // The planned range ends today: the end date asked for is the day after.
+    EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "&endDate=" + tomorrowBefore + "&") ||
+                asked("/tiingo/daily/SPY/prices?", "&endDate=" + LocalDateText(1) + "&"))
+        << ::testing::PrintToString(targets);
     EXPECT_TRUE(asked("/tiingo/corporate-actions/SPY/distributions?", "startExDate=1990-01-01"));
     EXPECT_TRUE(asked("/tiingo/corporate-actions/SPY/splits?", "startExDate=1990-01-01"));
     ExpectKeyNowhereButHeadersAndFrames(watch);
