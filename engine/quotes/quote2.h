@@ -170,7 +170,8 @@ class CQuote2 {
     bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);
     bool UpdateFromServiceInfo(const CRawQuoteJOV2CompanyInfo* row);
     // Tiingo: an item of a REST quote batch (a not-found item blocks the record at the third
-    // in a row) and a data message of its websocket streams.
+    // in a row) and a data message of its websocket streams (which takes names only from what
+    // the ticker directory already holds).
     bool UpdateFromTiingo(const CRawQuoteTiingo& item);
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
 

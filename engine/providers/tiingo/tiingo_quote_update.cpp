@@ -11,15 +11,19 @@ namespace {
 constexpr int kBlockAfterMisses = 3;
 
 // Name and exchange of an equity from its meta record; a pair's name only while none is set.
-void SetNameAndExchange(CQuote2& quote, bool cryptoOrForex, bool& changed) {
+// The stream's updates run under the symbol lists' lock, where no request to Tiingo may be
+// made: they read what the session looked up before (`lookUp` false).
+void SetNameAndExchange(CQuote2& quote, bool cryptoOrForex, bool lookUp, bool& changed) {
     CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    const CString& symbol = quote.GetSymbol();
     if (!cryptoOrForex) {
-        if (const CTiingoEquitySymbol* meta = directory.GetTickerMeta(quote.GetSymbol())) {
+        if (const CTiingoEquitySymbol* meta =
+                lookUp ? directory.GetTickerMeta(symbol) : directory.FindTickerMeta(symbol)) {
             quote.SetText(112, meta->name.value, changed);
             quote.SetText(113, meta->exchangeCode.value, changed);
         }
     } else if (quote.GetText(112).IsEmpty()) {
-        if (const CTiingoCryptoSymbol* pair = directory.GetPairMeta(quote.GetSymbol()))
+        if (const CTiingoCryptoSymbol* pair = lookUp ? directory.GetPairMeta(symbol) : directory.FindPairMeta(symbol))
             quote.SetText(112, pair->name.value, changed);
     }
 }
@@ -34,7 +38,7 @@ bool CQuote2::UpdateFromTiingoStream(const CTiingoStreamQuote& item) {
     NoteFirstUpdate();
     notFoundTries = 0;
     bool changed = false;
-    SetNameAndExchange(*this, item.cryptoOrForex, changed);
+    SetNameAndExchange(*this, item.cryptoOrForex, false, changed);
     SetIfPresent(*this, 100, item.price, changed);
     SetIfPresent(*this, 121, item.lastSize, changed);
     SetIfPresent(*this, 107, item.bidPrice, changed);
@@ -61,7 +65,7 @@ bool CQuote2::UpdateFromTiingo(const CRawQuoteTiingo& item) {
     }
     notFoundTries = 0;
     bool changed = false;
-    SetNameAndExchange(*this, item.isCrypto, changed);
+    SetNameAndExchange(*this, item.isCrypto, true, changed);
     SetIfPresent(*this, 100, item.tngoLast, changed);
     SetIfPresent(*this, 121, item.lastSize, changed);
     SetIfPresent(*this, 107, item.bidPrice, changed);

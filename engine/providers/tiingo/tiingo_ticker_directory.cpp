@@ -74,6 +74,20 @@ CTiingoCryptoSymbol* CTiingoTickerDirectory::GetPairMeta(const CString& symbol) 
     return nullptr;
 }
 
+CTiingoEquitySymbol* CTiingoTickerDirectory::FindTickerMeta(const CString& symbol) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    auto found = tickers_.find(symbol);
+    return found == tickers_.end() ? nullptr : found->second.get();
+}
+
+CTiingoCryptoSymbol* CTiingoTickerDirectory::FindPairMeta(const CString& symbol) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    CString key = symbol;
+    if (key.Right(1) == L"*") key = key.Left(key.GetLength() - 1);
+    auto found = pairs_.byKey.find(key);
+    return found == pairs_.byKey.end() ? nullptr : found->second.get();
+}
+
 CTiingoCryptoSymbol* CTiingoTickerDirectory::FindCryptoBase(const CString& symbol) {
     if (symbol.Find(L'-') < 0) return nullptr;
     std::lock_guard<std::recursive_mutex> hold(lock_);

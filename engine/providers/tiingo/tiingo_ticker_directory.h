@@ -69,6 +69,9 @@ class CTiingoTickerDirectory {
     CTiingoCryptoSymbol* GetPairMeta(const CString& symbol);
     // Non-null when the symbol is to be treated as a crypto pair: its base currency's pair.
     CTiingoCryptoSymbol* FindCryptoBase(const CString& symbol);
+    // The records already known, without asking Tiingo (for callers that hold other locks).
+    CTiingoEquitySymbol* FindTickerMeta(const CString& symbol);
+    CTiingoCryptoSymbol* FindPairMeta(const CString& symbol);
     // Whether the pair list is loaded; fetches it when it is not (see kPairListRetryDays).
     bool LoadCryptoList();
     bool IsCurrencyCode(const CString& text) const { return currencies_.IsCurrencyCode(text); }

@@ -90,6 +90,8 @@ TEST_F(TiingoQuoteUpdateTest, ForexStreamItemWritesMidPriceAsPrice) {
     item.askSize = {1000000, true, false};
     item.askPrice = {1.1001, true, false};
     item.timeText = {L"2024-03-28T15:59:59.123456+00:00", true, false};
+    // The stream's update reads only what the session looked up before it.
+    ASSERT_NE(GetTiingoTickerDirectory().GetPairMeta(L"EUR-USD"), nullptr);
     EXPECT_TRUE(fx.UpdateFromTiingoStream(item));
     EXPECT_DOUBLE_EQ(fx.GetValue(100), 1.10005);
     EXPECT_DOUBLE_EQ(fx.GetValue(107), 1.1);
