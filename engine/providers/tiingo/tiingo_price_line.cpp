@@ -1,6 +1,7 @@
 #include "engine/providers/tiingo/tiingo_price_line.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -29,15 +30,19 @@ bool ReadIsoDate(std::string_view text, double& date) {
     return true;
 }
 
-// The field's leading number; 0 when it does not start with one (as the shared parser reads it).
+// The field's leading number; 0 when it does not start with one (as the shared parser reads
+// it). Plain decimals take the fast, exactly rounded reader; anything else strtod.
 double NumberOf(std::string_view field) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error == std::errc() && end == field.data() + field.size()) return value;
     char buffer[64];
-    if (field.size() >= sizeof buffer) return std::nan("");
+    if (field.size() >= sizeof buffer) return 0.0;
     field.copy(buffer, field.size());
     buffer[field.size()] = 0;
-    char* end = nullptr;
-    const double value = std::strtod(buffer, &end);
-    return end == buffer ? 0.0 : value;
+    char* stop = nullptr;
+    value = std::strtod(buffer, &stop);
+    return stop == buffer ? 0.0 : value;
 }
 
 std::unique_ptr<CHistoricBar> ReadWithSharedParser(std::string_view line) {
