@@ -42,7 +42,8 @@ namespace {
 
 template <class Thread>
 IQuoteStream* StartThread(CDayQuote&) {
-    return static_cast<Thread*>(AfxBeginThread(RUNTIME_CLASS(Thread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    return static_cast<Thread*>(
+        AfxBeginThread(RUNTIME_CLASS(Thread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
 }
 
 }  // namespace

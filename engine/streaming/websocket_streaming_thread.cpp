@@ -41,7 +41,8 @@ void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
     {
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         for (const auto& [symbol, quote] : symbolLists.m_quoteMap)
-            if (quote && quote->attachedToStream.load() && !subscriptions_.count(quote)) fresh.push_back(quote);
+            if (quote && quote->attachedToStream.load() && !subscriptions_.count(quote))
+                fresh.push_back(quote);
     }
     // Records are freed only by this thread's own publishing, so they outlive this loop.
     for (CQuote2* quote : fresh) {
@@ -62,7 +63,8 @@ bool CWebSocketStreamingThread::DetachQuote(CQuote2* quote) {
         // A subscription not sent yet is withdrawn; removals are sent before additions, so
         // queueing a removal would leave it subscribed.
         std::list<CString>& pending = symbolLists.m_groups[found->second.group].pendingAdd;
-        if (auto waiting = std::find(pending.begin(), pending.end(), found->second.text); waiting != pending.end())
+        if (auto waiting = std::find(pending.begin(), pending.end(), found->second.text);
+            waiting != pending.end())
             pending.erase(waiting);
         else
             symbolLists.QueueSymbol(found->second.text, found->second.group);

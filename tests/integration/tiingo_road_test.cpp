@@ -96,7 +96,8 @@ class TiingoRoadTest : public ::testing::Test {
     // Reads the watch's lines until the line shows (or the time is up).
     static bool WaitForShown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline) watch.ReadLine(1s);
+        while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline)
+            watch.ReadLine(1s);
         return Shows(watch.OutputSoFar(), line);
     }
     std::string Diagnosis(ProgramProcess& watch) const {
@@ -131,7 +132,8 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
     rest_.Route("/tiingo/daily/SPY/prices", prices);
     rest_.Route("/tiingo/corporate-actions/SPY/distributions",
                 HttpAnswer::Text(200, ReadTiingoFile("spy_distributions.csv")));
-    rest_.Route("/tiingo/corporate-actions/SPY/splits", HttpAnswer::Text(200, ReadTiingoFile("spy_splits.csv")));
+    rest_.Route("/tiingo/corporate-actions/SPY/splits",
+                HttpAnswer::Text(200, ReadTiingoFile("spy_splits.csv")));
 
     const std::string tomorrowBefore = LocalDateText(1);
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"SPY\",45379,\"TIINGO\")"});
@@ -149,7 +151,8 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
         return false;
     };
     EXPECT_TRUE(asked("/tiingo/daily/SPY", "")) << ::testing::PrintToString(targets);
-    EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "resampleFreq=daily")) << ::testing::PrintToString(targets);
+    EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "resampleFreq=daily"))
+        << ::testing::PrintToString(targets);
     // The planned range ends today: the end date asked for is the day after.
     EXPECT_TRUE(asked("/tiingo/daily/SPY/prices?", "&endDate=" + tomorrowBefore + "&") ||
                 asked("/tiingo/daily/SPY/prices?", "&endDate=" + LocalDateText(1) + "&"))
@@ -160,7 +163,8 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
 }
 
 std::string IexTrade(const std::string& price) {
-    return R"({"messageType":"A","service":"iex","data":["2024-03-28T15:59:59.123456-04:00","spy",)" + price + "]}";
+    return R"({"messageType":"A","service":"iex","data":["2024-03-28T15:59:59.123456-04:00","spy",)" + price +
+           "]}";
 }
 
 TEST_F(TiingoRoadTest, LivePriceIsBusyThenStreamedAndFollowsTheStream) {
@@ -195,7 +199,8 @@ TEST_F(TiingoRoadTest, LivePriceIsBusyThenStreamedAndFollowsTheStream) {
     const std::string login = "WebSocket (Trades) login OK";
     ASSERT_NE(log.find(login), std::string::npos) << log;
     EXPECT_EQ(log.find(login, log.find(login) + 1), std::string::npos) << log;
-    for (const std::string& resource : resources) EXPECT_EQ(resource.find(kKey), std::string::npos) << resource;
+    for (const std::string& resource : resources)
+        EXPECT_EQ(resource.find(kKey), std::string::npos) << resource;
     ExpectKeyNowhereButHeadersAndFrames(watch);
 }
 

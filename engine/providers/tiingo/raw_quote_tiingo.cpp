@@ -53,9 +53,12 @@ constexpr TextMember kIexTexts[] = {
     {L"timestamp", &CRawQuoteTiingo::timestamp},
 };
 constexpr NumberMember kCryptoNumbers[] = {
-    {L"close", &CRawQuoteTiingo::tngoLast},  {L"open", &CRawQuoteTiingo::open},
-    {L"volume", &CRawQuoteTiingo::volume},   {L"low", &CRawQuoteTiingo::low},
-    {L"high", &CRawQuoteTiingo::high},       {L"volumeNotional", &CRawQuoteTiingo::volumeNotional},
+    {L"close", &CRawQuoteTiingo::tngoLast},
+    {L"open", &CRawQuoteTiingo::open},
+    {L"volume", &CRawQuoteTiingo::volume},
+    {L"low", &CRawQuoteTiingo::low},
+    {L"high", &CRawQuoteTiingo::high},
+    {L"volumeNotional", &CRawQuoteTiingo::volumeNotional},
     {L"tradesDone", &CRawQuoteTiingo::tradesDone},
 };
 constexpr TextMember kCryptoTexts[] = {

@@ -34,7 +34,9 @@ CString StringOption(std::int32_t id) {
     return options ? options->GetStringOption(id) : CString();
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool IsRateLimitAnswer(std::string_view text) {
     return std::any_of(std::begin(kRateLimitTexts), std::end(kRateLimitTexts),
@@ -64,8 +66,8 @@ const wchar_t* CTiingoHistoricSimple::CryptoResampleWord(int kind) {
 
 bool CTiingoHistoricSimple::Open() {
     m_bCustomHeadersOnly = true;
-    SetExtraHeaders(L"Content-Type: application/json", L"Authorization: Token " + StringOption(kOptionTiingoToken),
-                    L"");
+    SetExtraHeaders(L"Content-Type: application/json",
+                    L"Authorization: Token " + StringOption(kOptionTiingoToken), L"");
     CString base = StringOption(jov::options::ids::kTiingoApiHost);
     // Paths begin with "/": the base's own trailing slash would double it.
     while (base.Right(1) == L"/") base = base.Left(base.GetLength() - 1);
@@ -105,7 +107,8 @@ bool CTiingoHistoricSimple::RequestHistory(int kind, const CString& symbol, std:
     barSet = std::make_unique<CHistoricBarSet>();
     firstDay = std::max(firstDay, kEarliestDay);
     lastDay = std::max(lastDay, kEarliestDay);
-    if (GetTiingoTickerDirectory().FindCryptoBase(symbol)) return RequestCryptoHistory(kind, symbol, firstDay, lastDay);
+    if (GetTiingoTickerDirectory().FindCryptoBase(symbol))
+        return RequestCryptoHistory(kind, symbol, firstDay, lastDay);
     barSet->symbol = symbol;
     barSet->Kind = kind;
     barSet->RequestedStart = firstDay;
@@ -116,8 +119,9 @@ bool CTiingoHistoricSimple::RequestHistory(int kind, const CString& symbol, std:
     if (metaDay < Today() && Perform(L"/tiingo/daily/" + encoded, L"", false)) ReadMetaAnswer();
     if (notFound) return result;
     CString path;
-    path.Format(L"/tiingo/daily/%s/prices?startDate=%s&endDate=%s&format=csv&resampleFreq=%s", encoded.GetString(),
-                FormatDay(firstDay).GetString(), FormatDay(lastDay + 1).GetString(), ResampleWord(kind));
+    path.Format(L"/tiingo/daily/%s/prices?startDate=%s&endDate=%s&format=csv&resampleFreq=%s",
+                encoded.GetString(), FormatDay(firstDay).GetString(), FormatDay(lastDay + 1).GetString(),
+                ResampleWord(kind));
     // Prices that could not be asked for are a failed download, not an empty history.
     result = Perform(path, L"", false) && ReadPricesCsv(kind);
     if (kind == 1) {
@@ -154,10 +158,12 @@ bool CTiingoHistoricSimple::RequestCryptoHistory(int kind, const CString& symbol
                     UrlEncodeUtf8(base + quote).GetString(), FormatDay(firstDay).GetString(),
                     FormatDay(lastDay + 1).GetString(), CryptoResampleWord(kind));
     } else {
-        path.Format(L"/tiingo/crypto/prices?baseCurrency=%s&convertCurrency=%s&consolidateBaseCurrency=true&startDate=%s"
-                    L"&endDate=%s&resampleFreq=%s",
-                    UrlEncodeUtf8(base).GetString(), UrlEncodeUtf8(quote).GetString(), FormatDay(firstDay).GetString(),
-                    FormatDay(lastDay + 1).GetString(), CryptoResampleWord(kind));
+        path.Format(
+            L"/tiingo/crypto/"
+            L"prices?baseCurrency=%s&convertCurrency=%s&consolidateBaseCurrency=true&startDate=%s"
+            L"&endDate=%s&resampleFreq=%s",
+            UrlEncodeUtf8(base).GetString(), UrlEncodeUtf8(quote).GetString(),
+            FormatDay(firstDay).GetString(), FormatDay(lastDay + 1).GetString(), CryptoResampleWord(kind));
     }
     return Perform(path, L"", false) && ReadCryptoPricesJson(kind);
 }
@@ -289,8 +295,8 @@ bool CTiingoHistoricSimple::ReadCryptoPricesJson(int kind) {
             for (; bars && bars->hasCurrent; bars->Next()) {
                 double values[6] = {};  // open, high, low, close, volume, trades
                 std::int32_t day = 0;
-                static constexpr const wchar_t* kNames[] = {L"open", L"high", L"low", L"close", L"volume",
-                                                            L"tradesDone"};
+                static constexpr const wchar_t* kNames[] = {L"open",  L"high",   L"low",
+                                                            L"close", L"volume", L"tradesDone"};
                 for (std::unique_ptr<CJsonItem> bar = bars->GetChild(); bar && bar->hasCurrent; bar->Next()) {
                     bool isNull = false;
                     if (bar->IsNamed(L"date")) {
@@ -307,7 +313,8 @@ bool CTiingoHistoricSimple::ReadCryptoPricesJson(int kind) {
                             static_cast<std::int32_t>(values[5]), 0);
                 if (day <= 0) continue;
                 parsed->AlignDateToPeriod(kind);
-                if (jov::historic::IsDayComplete(parsed->day, kHistoricLog)) barSet->AddBar(std::move(parsed));
+                if (jov::historic::IsDayComplete(parsed->day, kHistoricLog))
+                    barSet->AddBar(std::move(parsed));
             }
         }
     } else {
@@ -320,7 +327,9 @@ bool CTiingoHistoricSimple::ReadCryptoPricesJson(int kind) {
 
 bool CTiingoHistoricSimple::RequestIexQuotes(const QuoteMap& map) { return RequestQuoteBatches(map, false); }
 
-bool CTiingoHistoricSimple::RequestCryptoQuotes(const QuoteMap& map) { return RequestQuoteBatches(map, true); }
+bool CTiingoHistoricSimple::RequestCryptoQuotes(const QuoteMap& map) {
+    return RequestQuoteBatches(map, true);
+}
 
 bool CTiingoHistoricSimple::RequestQuoteBatches(const QuoteMap& map, bool crypto) {
     pendingSymbols.clear();
@@ -373,8 +382,8 @@ bool CTiingoHistoricSimple::ReadQuotes(bool crypto) {
         return false;
     }
     for (; root->isArray && root->hasCurrent; root->Next()) {
-        std::unique_ptr<CRawQuoteTiingo> item =
-            crypto ? CRawQuoteTiingo::FromCryptoObject(root->GetChild()) : CRawQuoteTiingo::FromIexObject(root->GetChild());
+        std::unique_ptr<CRawQuoteTiingo> item = crypto ? CRawQuoteTiingo::FromCryptoObject(root->GetChild())
+                                                       : CRawQuoteTiingo::FromIexObject(root->GetChild());
         auto pending = std::find(pendingSymbols.begin(), pendingSymbols.end(), item->ticker.value);
         if (pending != pendingSymbols.end()) pendingSymbols.erase(pending);
         quotes.push_back(std::move(item));

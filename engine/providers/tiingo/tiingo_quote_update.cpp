@@ -23,7 +23,8 @@ void SetNameAndExchange(CQuote2& quote, bool cryptoOrForex, bool lookUp, bool& c
             quote.SetText(113, meta->exchangeCode.value, changed);
         }
     } else if (quote.GetText(112).IsEmpty()) {
-        if (const CTiingoCryptoSymbol* pair = lookUp ? directory.GetPairMeta(symbol) : directory.FindPairMeta(symbol))
+        if (const CTiingoCryptoSymbol* pair =
+                lookUp ? directory.GetPairMeta(symbol) : directory.FindPairMeta(symbol))
             quote.SetText(112, pair->name.value, changed);
     }
 }
@@ -78,7 +79,9 @@ bool CQuote2::UpdateFromTiingo(const CRawQuoteTiingo& item) {
     SetIfPresent(*this, 103, item.high, changed);
     const double last = item.tngoLast.value;
     // The change counts from the previous close, or without one from the open.
-    const CTiingoNumber* reference = item.prevClose.present ? &item.prevClose : item.open.present ? &item.open : nullptr;
+    const CTiingoNumber* reference = item.prevClose.present ? &item.prevClose
+                                     : item.open.present    ? &item.open
+                                                            : nullptr;
     if (item.prevClose.present) SetValue(114, item.prevClose.value, changed);
     if (reference) {
         const double base = reference->value;

@@ -38,9 +38,12 @@ CTiingoEquitySymbol::CTiingoEquitySymbol(CJsonItem& object) {
         CTiingoText CTiingoEquitySymbol::*field;
     };
     static constexpr Member kMembers[] = {
-        {L"ticker", &CTiingoEquitySymbol::ticker},       {L"name", &CTiingoEquitySymbol::name},
-        {L"description", &CTiingoEquitySymbol::description}, {L"startDate", &CTiingoEquitySymbol::startDate},
-        {L"endDate", &CTiingoEquitySymbol::endDate},     {L"exchangeCode", &CTiingoEquitySymbol::exchangeCode},
+        {L"ticker", &CTiingoEquitySymbol::ticker},
+        {L"name", &CTiingoEquitySymbol::name},
+        {L"description", &CTiingoEquitySymbol::description},
+        {L"startDate", &CTiingoEquitySymbol::startDate},
+        {L"endDate", &CTiingoEquitySymbol::endDate},
+        {L"exchangeCode", &CTiingoEquitySymbol::exchangeCode},
         {L"detail", &CTiingoEquitySymbol::detail},
     };
     for (object.Reset(); object.hasCurrent; object.Next())

@@ -64,7 +64,8 @@ void ReadDataArray(const CString& service, CJsonItem& element, CTiingoStreamQuot
 
 }  // namespace
 
-CjovWSocketsTiingo::CjovWSocketsTiingo(CStreamSymbolLists* symbolLists) : CjovWSockets2023(kSourceId, symbolLists) {}
+CjovWSocketsTiingo::CjovWSocketsTiingo(CStreamSymbolLists* symbolLists)
+    : CjovWSockets2023(kSourceId, symbolLists) {}
 
 void CjovWSocketsTiingo::StartEndpoints() {
     CString host = StringOption(jov::options::ids::kTiingoStreamHost);
@@ -74,8 +75,8 @@ void CjovWSocketsTiingo::StartEndpoints() {
     StartThread(L"TiingoCryptos", L"Cryptos", host + L"/crypto", kGroupCryptos, false);
 }
 
-CString CjovWSocketsTiingo::BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>*,
-                                         bool& send) {
+CString CjovWSocketsTiingo::BuildMessage(const CString& kind, const CString& symbol,
+                                         const std::list<CString>*, bool& send) {
     send = kind != L"login";
     CString lower = symbol;
     lower.MakeLower();

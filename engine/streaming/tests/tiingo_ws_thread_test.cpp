@@ -44,7 +44,8 @@ class TiingoStreamThreadTest : public jov::test::PollingStreamTest {
   protected:
     TiingoStreamThreadTest() {
         const std::string url = server.BaseUrl();
-        options->SetStringOption(jov::options::ids::kTiingoApiHost, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options->SetStringOption(jov::options::ids::kTiingoApiHost,
+                                 CString(std::wstring(url.begin(), url.end()).c_str()));
         // No stream is reachable: subscriptions stay pending where the test can see them.
         options->SetStringOption(jov::options::ids::kTiingoStreamHost,
                                  CString((L"wss://127.0.0.1:" + std::to_wstring(closed.Port())).c_str()));
@@ -74,7 +75,9 @@ class TiingoStreamThreadTest : public jov::test::PollingStreamTest {
         if (!thread) return false;
         CSingleLock hold(&thread->symbolLists.m_mutex, TRUE);
         const CStreamSymbolGroup& lists = thread->symbolLists.m_groups[group];
-        auto has = [&](const std::list<CString>& list) { return std::find(list.begin(), list.end(), text) != list.end(); };
+        auto has = [&](const std::list<CString>& list) {
+            return std::find(list.begin(), list.end(), text) != list.end();
+        };
         return has(lists.pendingAdd) || has(lists.active);
     }
 
@@ -86,9 +89,8 @@ TEST_F(TiingoStreamThreadTest, StocksForexAndCryptoPairsGoToTheirEndpoints) {
     Ask(L"SPY", kTiingo2, {100});
     Ask(L"EUR-USD", kTiingo2, {100});
     Ask(L"BTC-USD", kTiingo2, {100});
-    EXPECT_TRUE(WaitFor([&] {
-        return Queued(0, L"SPY") && Queued(2, L"eurusd") && Queued(1, L"btcusd");
-    }, 10000ms));
+    EXPECT_TRUE(
+        WaitFor([&] { return Queued(0, L"SPY") && Queued(2, L"eurusd") && Queued(1, L"btcusd"); }, 10000ms));
     CString symbol;
     ASSERT_NE(Thread(), nullptr);
     EXPECT_TRUE(Thread()->StreamGroupOf(L"ETH-BTC", symbol, symbol) == 1);

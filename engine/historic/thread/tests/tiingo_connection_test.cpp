@@ -33,11 +33,13 @@ class TiingoConnectionTest : public ::testing::Test {
         SetGlobalOptions(&options_);
         ConnectNetworkLayerToOptions();
         const std::string url = server_.BaseUrl();
-        options_.SetStringOption(jov::options::ids::kTiingoApiHost, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options_.SetStringOption(jov::options::ids::kTiingoApiHost,
+                                 CString(std::wstring(url.begin(), url.end()).c_str()));
         GetTiingoTickerDirectory().Clear();
         server_.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
         server_.Route("/tiingo/daily/SPY", HttpAnswer::Text(200, ReadTiingoFile("spy_meta.json")));
-        server_.Route("/tiingo/daily/SPY/prices", HttpAnswer::Text(200, ReadTiingoFile("spy_prices_daily.csv")));
+        server_.Route("/tiingo/daily/SPY/prices",
+                      HttpAnswer::Text(200, ReadTiingoFile("spy_prices_daily.csv")));
         state_ = HistoricSymbolState(L'D', L"SPY", 1025);
         state_.barsRequested = -30;
         thread_.StartRetrieval(1025, &state_);

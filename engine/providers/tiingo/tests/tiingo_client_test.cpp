@@ -22,13 +22,15 @@ class TiingoClientTest : public jov::test::TiingoTest {
   protected:
     void RouteSpy() {
         server.Route("/tiingo/daily/SPY", HttpAnswer::Text(200, ReadTiingoFile("spy_meta.json")));
-        server.Route("/tiingo/daily/SPY/prices", HttpAnswer::Text(200, ReadTiingoFile("spy_prices_daily.csv")));
+        server.Route("/tiingo/daily/SPY/prices",
+                     HttpAnswer::Text(200, ReadTiingoFile("spy_prices_daily.csv")));
         server.Route("/tiingo/corporate-actions/SPY/distributions",
                      HttpAnswer::Text(200, ReadTiingoFile("spy_distributions.csv")));
-        server.Route("/tiingo/corporate-actions/SPY/splits", HttpAnswer::Text(200, ReadTiingoFile("spy_splits.csv")));
+        server.Route("/tiingo/corporate-actions/SPY/splits",
+                     HttpAnswer::Text(200, ReadTiingoFile("spy_splits.csv")));
     }
-    bool History(CTiingoHistoricSimple& client, int kind, const CString& symbol, std::int32_t first = k20240301,
-                 std::int32_t last = k20240328) {
+    bool History(CTiingoHistoricSimple& client, int kind, const CString& symbol,
+                 std::int32_t first = k20240301, std::int32_t last = k20240328) {
         EXPECT_TRUE(client.Open());
         return client.RequestHistory(kind, symbol, first, last, 0);
     }
@@ -42,10 +44,14 @@ TEST_F(TiingoClientTest, DailyHistoryAsksForPricesDistributionsAndSplitsAndReads
     ASSERT_EQ(targets.size(), 4u);
     EXPECT_EQ(targets[0], "/tiingo/daily/SPY");
     // A first day before 1925-12-29 is raised to it; the end date is the last day plus one.
-    EXPECT_EQ(targets[1],
-              "/tiingo/daily/SPY/prices?startDate=1925-12-29&endDate=2024-03-29&format=csv&resampleFreq=daily");
-    EXPECT_EQ(targets[2].rfind("/tiingo/corporate-actions/SPY/distributions?startExDate=1990-01-01&endExDate=", 0), 0u);
-    EXPECT_EQ(targets[3].rfind("/tiingo/corporate-actions/SPY/splits?startExDate=1990-01-01&endExDate=", 0), 0u);
+    EXPECT_EQ(
+        targets[1],
+        "/tiingo/daily/SPY/prices?startDate=1925-12-29&endDate=2024-03-29&format=csv&resampleFreq=daily");
+    EXPECT_EQ(
+        targets[2].rfind("/tiingo/corporate-actions/SPY/distributions?startExDate=1990-01-01&endExDate=", 0),
+        0u);
+    EXPECT_EQ(targets[3].rfind("/tiingo/corporate-actions/SPY/splits?startExDate=1990-01-01&endExDate=", 0),
+              0u);
     ExpectKeyOnlyInHeaders();
 
     CHistoricBarSet& bars = *client.barSet;
@@ -72,8 +78,9 @@ TEST_F(TiingoClientTest, WeeklyHistoryAsksForNoCorporateActionsAndKnownMetaIsNot
     const auto today = static_cast<std::int32_t>(GetLocalNow());
     ASSERT_TRUE(client.RequestHistory(2, L"SPY", k20240301, k20240328, today));
     ASSERT_EQ(Targets().size(), 1u);
-    EXPECT_EQ(Targets()[0],
-              "/tiingo/daily/SPY/prices?startDate=2024-03-01&endDate=2024-03-29&format=csv&resampleFreq=weekly");
+    EXPECT_EQ(
+        Targets()[0],
+        "/tiingo/daily/SPY/prices?startDate=2024-03-01&endDate=2024-03-29&format=csv&resampleFreq=weekly");
 }
 
 TEST_F(TiingoClientTest, MissingTickerIsMarkedWithoutAskingForPrices) {
@@ -139,7 +146,9 @@ TEST_F(TiingoClientTest, CryptoPairsAskForPairOrJoinedTickerPrices) {
     EXPECT_EQ(targets[1],
               "/tiingo/crypto/prices?baseCurrency=BTC&convertCurrency=USD&consolidateBaseCurrency=true"
               "&startDate=2024-03-01&endDate=2024-03-29&resampleFreq=1day");
-    EXPECT_EQ(targets[2], "/tiingo/crypto/prices?tickers=BTCUSD&startDate=2024-03-01&endDate=2024-03-29&resampleFreq=1month");
+    EXPECT_EQ(
+        targets[2],
+        "/tiingo/crypto/prices?tickers=BTCUSD&startDate=2024-03-01&endDate=2024-03-29&resampleFreq=1month");
 }
 
 // Local time of today at the clock time given, as the fixed clock's instant.
@@ -163,7 +172,8 @@ TEST_F(TiingoClientTest, TodaysBarIsKeptOnlyFromHalfPastFourExchangeTime) {
         FixClockToday(c.hour, c.minute);
         const auto today = static_cast<std::int32_t>(GetLocalNow());
         const std::string answer =
-            "date,close,high,low,open,volume,adjClose,adjHigh,adjLow,adjOpen,adjVolume,divCash,splitFactor\n" +
+            "date,close,high,low,open,volume,adjClose,adjHigh,adjLow,adjOpen,adjVolume,divCash,"
+            "splitFactor\n" +
             CTiingoHistoricSimple::FormatDay(today - 1).ToUtf8() + ",10,11,9,10,100,10,11,9,10,100,0,1\n" +
             CTiingoHistoricSimple::FormatDay(today).ToUtf8() + ",12,13,11,12,100,12,13,11,12,100,0,1\n";
         CTiingoHistoricSimple client;
@@ -177,8 +187,9 @@ TEST_F(TiingoClientTest, TodaysBarIsKeptOnlyFromHalfPastFourExchangeTime) {
 TEST_F(TiingoClientTest, CutOffLineEndsReadingAndHeaderOnlyIsAnEmptyHistory) {
     CTiingoHistoricSimple headerOnly;
     server.Route("/tiingo/daily/SPY/prices",
-                 HttpAnswer::Text(200, "date,close,high,low,open,volume,adjClose,adjHigh,adjLow,adjOpen,adjVolume,"
-                                       "divCash,splitFactor\n"));
+                 HttpAnswer::Text(200,
+                                  "date,close,high,low,open,volume,adjClose,adjHigh,adjLow,adjOpen,adjVolume,"
+                                  "divCash,splitFactor\n"));
     server.Route("/tiingo/daily/SPY", HttpAnswer::Text(200, ReadTiingoFile("spy_meta.json")));
     EXPECT_TRUE(History(headerOnly, 2, L"SPY"));
     EXPECT_EQ(headerOnly.barSet->BarCount(), 0);
@@ -249,7 +260,8 @@ TEST_F(TiingoClientTest, QuoteBatchesHoldAtMost301StocksOr50Pairs) {
     const std::vector<std::string> targets = Targets();
     for (size_t i = before; i < targets.size(); ++i)
         if (targets[i].rfind("/tiingo/crypto/prices?tickers=c", 0) == 0)
-            cryptoSizes.push_back(static_cast<size_t>(std::count(targets[i].begin(), targets[i].end(), ',')) + 1);
+            cryptoSizes.push_back(static_cast<size_t>(std::count(targets[i].begin(), targets[i].end(), ',')) +
+                                  1);
     EXPECT_EQ(cryptoSizes, (std::vector<size_t>{50, 1}));
 }
 

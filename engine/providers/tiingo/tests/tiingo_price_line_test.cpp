@@ -23,7 +23,8 @@ TEST(TiingoPriceLine, SameBarAsTheSharedParser) {
     for (const char* line : lines) {
         const std::string text(line);
         const auto fast = ReadTiingoPriceLine(text);
-        const auto shared = ParseHistoricBarLine(CString(std::wstring(text.begin(), text.end()).c_str()), kLayoutTiingoDaily);
+        const auto shared =
+            ParseHistoricBarLine(CString(std::wstring(text.begin(), text.end()).c_str()), kLayoutTiingoDaily);
         EXPECT_EQ(fast->day, shared->day) << line;
         EXPECT_EQ(fast->dateTime, shared->dateTime) << line;
         EXPECT_EQ(fast->close, shared->close) << line;

@@ -14,8 +14,9 @@ using jov::test::HttpAnswer;
 class TiingoQuoteUpdateTest : public jov::test::TiingoTest {
   protected:
     TiingoQuoteUpdateTest() : record(nullptr, 5), request(L"AAPL", 5, {100}) {
-        server.Route("/tiingo/daily/AAPL",
-                     HttpAnswer::Text(200, R"({"ticker":"AAPL","name":"Apple Inc","exchangeCode":"NASDAQ"})"));
+        server.Route(
+            "/tiingo/daily/AAPL",
+            HttpAnswer::Text(200, R"({"ticker":"AAPL","name":"Apple Inc","exchangeCode":"NASDAQ"})"));
         record.SetSymbol(L"AAPL");
         record.FillRequest(request);
     }

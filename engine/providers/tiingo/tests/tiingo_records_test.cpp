@@ -13,7 +13,8 @@ std::unique_ptr<CRawQuoteTiingo> Read(const char* json, bool crypto) {
     CJsonDocument document;
     EXPECT_TRUE(document.Parse(json)) << json;
     auto item = std::make_unique<CJsonItem>(document.GetRoot()->value);
-    return crypto ? CRawQuoteTiingo::FromCryptoObject(std::move(item)) : CRawQuoteTiingo::FromIexObject(std::move(item));
+    return crypto ? CRawQuoteTiingo::FromCryptoObject(std::move(item))
+                  : CRawQuoteTiingo::FromIexObject(std::move(item));
 }
 
 TEST(TiingoRecords, IexObjectKeepsFirstMembersNullsAndUpperCasesTheTicker) {
@@ -30,10 +31,11 @@ TEST(TiingoRecords, IexObjectKeepsFirstMembersNullsAndUpperCasesTheTicker) {
 }
 
 TEST(TiingoRecords, CryptoObjectReadsOnlyTheFirstPriceEntry) {
-    const auto quote = Read(R"({"ticker":"whatever","baseCurrency":"btc","quoteCurrency":"usd","priceData":[)"
-                            R"({"date":"2024-03-28T00:00:00+00:00","close":70750,"open":69450.75,"tradesDone":3},)"
-                            R"({"close":1,"open":1}],"baseCurrency":"xxx"})",
-                            true);
+    const auto quote =
+        Read(R"({"ticker":"whatever","baseCurrency":"btc","quoteCurrency":"usd","priceData":[)"
+             R"({"date":"2024-03-28T00:00:00+00:00","close":70750,"open":69450.75,"tradesDone":3},)"
+             R"({"close":1,"open":1}],"baseCurrency":"xxx"})",
+             true);
     EXPECT_EQ(quote->ticker.value, CString(L"BTC-USD"));
     EXPECT_DOUBLE_EQ(quote->tngoLast.value, 70750);
     EXPECT_DOUBLE_EQ(quote->open.value, 69450.75);
@@ -55,7 +57,8 @@ TEST(TiingoRecords, PlaceholderIsNotFoundWithOnlyItsTicker) {
 TEST(TiingoRecords, DistributionAndSplitRowsReadByColumn) {
     CCsvCacheFile table;
     table.m_csv.LoadText(
-        "permaTicker,ticker,exDate,paymentDate,recordDate,declarationDate,distribution,distributionFrequency\n"
+        "permaTicker,ticker,exDate,paymentDate,recordDate,declarationDate,distribution,"
+        "distributionFrequency\n"
         "P1,SPY,2024-03-15,,2024-03-15,2024-03-14,1.595,q\n"
         "P1,SPY,,2024-04-30,,,2.5,q\n",
         true);
@@ -68,8 +71,8 @@ TEST(TiingoRecords, DistributionAndSplitRowsReadByColumn) {
     EXPECT_EQ(CRawQuoteTiingoDividend(table, 1).exDay, 0);
 
     CCsvCacheFile splits;
-    splits.m_csv.LoadText("permaTicker,ticker,exDate,splitFrom,splitTo,splitFactor\nP1,AAPL,2020-08-31,1.0,4.0,4.0\n",
-                          true);
+    splits.m_csv.LoadText(
+        "permaTicker,ticker,exDate,splitFrom,splitTo,splitFactor\nP1,AAPL,2020-08-31,1.0,4.0,4.0\n", true);
     const CRawQuoteTiingoSplit split(splits, 0);
     EXPECT_EQ(split.exDay, 44074);
     EXPECT_DOUBLE_EQ(split.splitFactor, 4.0);

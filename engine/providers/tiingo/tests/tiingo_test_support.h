@@ -39,7 +39,8 @@ class TiingoTest : public ::testing::Test {
         SetGlobalOptions(&options);
         ConnectNetworkLayerToOptions();
         const std::string url = server.BaseUrl() + "/";
-        options.SetStringOption(jov::options::ids::kTiingoApiHost, CString(std::wstring(url.begin(), url.end()).c_str()));
+        options.SetStringOption(jov::options::ids::kTiingoApiHost,
+                                CString(std::wstring(url.begin(), url.end()).c_str()));
         options.SetStringOption(203, CString(L"tiingo-test-key-77"));
         GetTiingoTickerDirectory().Clear();
         for (int log : {5, 20, 1025}) GetStatusLog(log)->Clear();

@@ -1,10 +1,10 @@
 // The Tiingo websocket session's messages: subscriptions, the login answer, data messages of
 // the three services applied to their quote records.
 
+#include "engine/providers/tiingo/tiingo_websocket_session.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/providers/tiingo/tests/tiingo_test_support.h"
 #include "engine/providers/tiingo/tiingo_stream_quote.h"
-#include "engine/providers/tiingo/tiingo_websocket_session.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
 
@@ -33,39 +33,48 @@ class TiingoSessionTest : public jov::test::TiingoTest {
 
 TEST_F(TiingoSessionTest, MessagesCarryTheKeyAndTheLowerCaseTicker) {
     bool send = false;
-    EXPECT_EQ(session.BuildMessage(L"subscribe", L"SPY", nullptr, send),
-              CString(LR"({"eventName":"subscribe","authorization":"tiingo-test-key-77","eventData":{"tickers":["spy"]}})"));
+    EXPECT_EQ(
+        session.BuildMessage(L"subscribe", L"SPY", nullptr, send),
+        CString(
+            LR"({"eventName":"subscribe","authorization":"tiingo-test-key-77","eventData":{"tickers":["spy"]}})"));
     EXPECT_TRUE(send);
-    EXPECT_EQ(session.BuildMessage(L"unsubscribe", L"SPY", nullptr, send),
-              CString(LR"({"eventName":"unsubscribe","authorization":"tiingo-test-key-77","eventData":{"ticker":"spy"}})"));
+    EXPECT_EQ(
+        session.BuildMessage(L"unsubscribe", L"SPY", nullptr, send),
+        CString(
+            LR"({"eventName":"unsubscribe","authorization":"tiingo-test-key-77","eventData":{"ticker":"spy"}})"));
     session.BuildMessage(L"login", L"", nullptr, send);
     EXPECT_FALSE(send) << "Tiingo has no login message";
 }
 
 TEST_F(TiingoSessionTest, SubscriptionAnswerIsTheLoginAndHeartbeatsChangeNothing) {
-    EXPECT_FALSE(session.ParseMessage(0, LR"({"response":{"code":200,"message":"HeartBeat"},"messageType":"H"})"));
+    EXPECT_FALSE(
+        session.ParseMessage(0, LR"({"response":{"code":200,"message":"HeartBeat"},"messageType":"H"})"));
     EXPECT_EQ(jov::test::StatusLogText(20).find("login OK"), std::string::npos);
-    EXPECT_TRUE(
-        session.ParseMessage(0, LR"({"response":{"code":200,"message":"Success"},"data":{"subscriptionId":61}})"));
+    EXPECT_TRUE(session.ParseMessage(
+        0, LR"({"response":{"code":200,"message":"Success"},"data":{"subscriptionId":61}})"));
     EXPECT_NE(jov::test::StatusLogText(20).find("login OK"), std::string::npos);
     EXPECT_FALSE(session.ParseMessage(0, L"not json"));
     EXPECT_NE(jov::test::StatusLogText(20).find("Receive error, continue"), std::string::npos);
 }
 
 TEST_F(TiingoSessionTest, DataMessagesReachTheirQuoteRecords) {
-    session.ParseMessage(0, LR"({"messageType":"A","service":"iex","data":["2024-03-28T15:59:59.123456-04:00","spy",475.5]})");
+    session.ParseMessage(
+        0, LR"({"messageType":"A","service":"iex","data":["2024-03-28T15:59:59.123456-04:00","spy",475.5]})");
     EXPECT_DOUBLE_EQ(spy.GetValue(100), 475.5);
     EXPECT_EQ(spy.GetText(112), CString(L"SPDR S&P 500 ETF Trust"));
 
-    session.ParseMessage(0, LR"({"messageType":"A","service":"fx","data":["Q","eurusd","2024-03-28T15:59:59.123456+00:00",)"
-                            LR"(1000000,1.1,1.10005,1000000,1.1001]})");
+    session.ParseMessage(
+        0,
+        LR"({"messageType":"A","service":"fx","data":["Q","eurusd","2024-03-28T15:59:59.123456+00:00",)"
+        LR"(1000000,1.1,1.10005,1000000,1.1001]})");
     EXPECT_DOUBLE_EQ(eur.GetValue(100), 1.10005);
     EXPECT_DOUBLE_EQ(eur.GetValue(107), 1.1);
     EXPECT_DOUBLE_EQ(eur.GetValue(108), 1.1001);
     EXPECT_DOUBLE_EQ(eur.GetValue(123), 1000000);
 
     // The array is read by the service named before it.
-    session.ParseMessage(0, LR"({"messageType":"A","data":["2024-03-28T16:00:00-04:00","spy",480],"service":"iex"})");
+    session.ParseMessage(
+        0, LR"({"messageType":"A","data":["2024-03-28T16:00:00-04:00","spy",480],"service":"iex"})");
     EXPECT_DOUBLE_EQ(spy.GetValue(100), 475.5);
 }
 
