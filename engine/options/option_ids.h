@@ -24,6 +24,9 @@ inline constexpr std::int32_t kEodhdApiHost = 904;
 inline constexpr std::int32_t kFmpApiHost = 905;
 inline constexpr std::int32_t kYahooCookieHost = 906;
 inline constexpr std::int32_t kYahooQueryHost = 907;
+// Tiingo: the REST interface and the websocket streams (kept apart so that each can move).
+inline constexpr std::int32_t kTiingoApiHost = 940;
+inline constexpr std::int32_t kTiingoStreamHost = 941;
 inline constexpr std::int32_t kCoinMarketCapApiHost = 930;
 // The maker's web server (version check and alert); no default, and while empty nothing is asked.
 inline constexpr std::int32_t kMakerWebHost = 931;

@@ -47,6 +47,8 @@ class CRawQuoteYahooPrice;
 class CRawQuoteJOV2Quote;
 class CRawQuoteJOV2Stats;
 class CRawQuoteJOV2CompanyInfo;
+class CRawQuoteTiingo;
+class CTiingoStreamQuote;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -167,6 +169,11 @@ class CQuote2 {
     bool UpdateFromServiceQuote(const CRawQuoteJOV2Quote* row);
     bool UpdateFromServiceStats(const CRawQuoteJOV2Stats* row);
     bool UpdateFromServiceInfo(const CRawQuoteJOV2CompanyInfo* row);
+    // Tiingo: an item of a REST quote batch (a not-found item blocks the record at the third
+    // in a row) and a data message of its websocket streams (which takes names only from what
+    // the ticker directory already holds).
+    bool UpdateFromTiingo(const CRawQuoteTiingo& item);
+    bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
 
     // Answers.
     void FillRequest(CRequestArray& request);

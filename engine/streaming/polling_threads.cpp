@@ -14,6 +14,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/streaming/streaming_thread_tiingo_ws.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -256,4 +257,5 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartOwnDataThread);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
+    RegisterWebSocketStreamClasses();
 }

@@ -1,0 +1,76 @@
+// The Tiingo ticker directory against a fake Tiingo server: crypto pairs, share classes,
+// ticker meta records fetched once, a pair list that failed asked for again after a minute.
+
+#include <chrono>
+
+#include "engine/providers/tiingo/tests/tiingo_test_support.h"
+#include "platform/win/clock.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using namespace std::chrono_literals;
+
+using TiingoDirectoryTest = jov::test::TiingoTest;
+
+TEST_F(TiingoDirectoryTest, ShareClassesAreStocksAndPairsFindTheLastPairOfTheirBase) {
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    for (const wchar_t* symbol : {L"BRK-A", L"BRK-B", L"BRK-C", L"AAPL", L"-USD"})
+        EXPECT_EQ(directory.FindCryptoBase(symbol), nullptr) << CString(symbol).ToUtf8();
+    const CTiingoCryptoSymbol* eth = directory.FindCryptoBase(L"ETH-BTC");
+    ASSERT_NE(eth, nullptr);
+    EXPECT_EQ(eth->ticker.value, CString(L"ethbtc")) << "the last ETH pair of the list";
+    const CTiingoCryptoSymbol* pair = directory.GetPairMeta(L"BTC-USD*");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->pairKey.value, CString(L"BTC-USD"));
+    EXPECT_EQ(directory.GetPairMeta(L"ETH-USD")->description.value, CString(L"Ethereum (ETH/USD)"));
+    EXPECT_EQ(server.RequestCount(), 1u) << "the pair list is asked for once";
+    EXPECT_TRUE(directory.IsCurrencyCode(L"USD"));
+    EXPECT_TRUE(directory.IsCurrencyCode(L"EUR"));
+    EXPECT_FALSE(directory.IsCurrencyCode(L"BTC"));
+}
+
+TEST_F(TiingoDirectoryTest, StockMetaIsFetchedOnceAndNeverAPair) {
+    server.Route("/tiingo/daily/AAPL",
+                 HttpAnswer::Text(200, R"({"ticker":"AAPL","name":"Apple Inc","exchangeCode":"NASDAQ"})"));
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(directory.GetPairMeta(L"AAPL"), nullptr);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, "/tiingo/daily/AAPL");
+    EXPECT_NE(jov::test::StatusLogText(5).find("Initialize AAPL"), std::string::npos);
+    ASSERT_NE(directory.GetTickerMeta(L"AAPL"), nullptr);
+    EXPECT_EQ(directory.GetTickerMeta(L"AAPL")->exchangeCode.value, CString(L"NASDAQ"));
+    ExpectKeyOnlyInHeaders();
+}
+
+TEST_F(TiingoDirectoryTest, UnansweredTickerIsFetchedAgainOnEachCall) {
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    server.Route("/tiingo/daily/GONE", dropped);
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    EXPECT_EQ(directory.GetTickerMeta(L"GONE"), nullptr);
+    EXPECT_EQ(directory.GetTickerMeta(L"GONE"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST_F(TiingoDirectoryTest, FailedPairListIsAskedForAgainAfterAMinute) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    server.Route("/tiingo/crypto", dropped);
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 1u) << "not asked again within the minute";
+
+    server.Route("/tiingo/crypto", HttpAnswer::Text(200, jov::test::ReadTiingoFile("crypto_list.json")));
+    jov::Clock::Advance(59s);
+    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    jov::Clock::Advance(2s);
+    EXPECT_NE(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 2u);
+    jov::Clock::ResetToReal();
+}
+
+}  // namespace

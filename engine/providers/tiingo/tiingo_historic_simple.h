@@ -1,0 +1,107 @@
+#pragma once
+// CTiingoHistoricSimple: the engine's client of Tiingo's REST interface. A job makes one object
+// on its stack, opens it, calls one request operation and reads what it left here: the bar set
+// of a history download (daily, weekly or monthly bars of a stock with its distributions and
+// splits, or of a crypto pair), the quote items of a quote batch, or a look-up of the ticker
+// directory. Transfers run synchronously in the calling thread. The API key travels only in the
+// "Authorization: Token" header; symbols in paths are percent-encoded.
+
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/net/curl_single.h"
+#include "engine/providers/tiingo/raw_quote_tiingo.h"
+
+class CQuote2;
+class CTiingoEquitySymbol;
+struct CTiingoPairMaps;
+
+// The meta record of the ticker a history download is for.
+struct CTiingoHistoricMeta {
+    CString name;
+    CString startDateText;
+    CString endDateText;
+    CString exchangeCode;
+    CString description;
+    CString ticker;
+    std::int32_t firstDay = 0;
+    std::int32_t lastDay = 0;
+};
+
+class CTiingoHistoricSimple : public CjovCurlSingle {
+  public:
+    // Status logs: history and look-ups, quote batches.
+    static constexpr int kHistoricLog = 1025;
+    static constexpr int kRealtimeLog = 5;
+    // The earliest day a history request asks for (1925-12-29).
+    static constexpr std::int32_t kEarliestDay = 9495;
+    // Longest prices line read (the rest of the answer is dropped).
+    static constexpr int kMaxLineLength = 2046;
+    static constexpr int kIexBatchSize = 301;
+    static constexpr int kCryptoBatchSize = 50;
+
+    using QuoteMap = std::unordered_map<CString, CQuote2*>;
+
+    // Reads the key (setting 203) into the Authorization header and opens the request on the
+    // REST base (setting 940).
+    bool Open();
+
+    // A history download of the kind (1 daily, 2 weekly, 3 monthly) between two day numbers;
+    // the meta record is fetched when metaDay (the day it was last read) is before today. True
+    // when the answer was read (also for a ticker Tiingo does not carry: the set is marked
+    // not found); false when the prices could not be had.
+    bool RequestHistory(int kind, const CString& symbol, std::int32_t firstDay, std::int32_t lastDay,
+                        std::int32_t metaDay);
+    bool RequestCryptoHistory(int kind, const CString& symbol, std::int32_t firstDay, std::int32_t lastDay);
+    // Quote batches of the map's symbols: stocks (not crypto pairs, not blocked) from IEX in
+    // requests of 301, crypto pairs under their Tiingo tickers in requests of 50. The items land
+    // in `quotes`. The result of the last batch (true when none was sent).
+    bool RequestIexQuotes(const QuoteMap& quotes);
+    bool RequestCryptoQuotes(const QuoteMap& quotes);
+    // The meta record of a ticker; null when it could not be had or read.
+    std::unique_ptr<CTiingoEquitySymbol> FetchTickerMeta(const CString& symbol);
+    // Fills the maps from the pair list; true only when a list arrived.
+    bool FetchCryptoList(CTiingoPairMaps& maps);
+
+    // Answer readers, each right after the Perform of its request.
+    bool ReadMetaAnswer();
+    bool ReadPricesCsv(int kind);
+    bool ReadDistributionsCsv();
+    bool ReadSplitsCsv();
+    bool ReadCryptoPricesJson(int kind);
+    bool ReadIexQuotes() { return ReadQuotes(false); }
+    bool ReadCryptoQuotes() { return ReadQuotes(true); }
+    // Reads a prices CSV text (header first) into the bar set; false when a line was cut off
+    // before any bar was read. Public for the benchmark.
+    bool ReadPricesText(std::string_view text, int kind);
+
+    // Path pieces.
+    static CString FormatDay(std::int32_t day);
+    static const wchar_t* ResampleWord(int kind);
+    static const wchar_t* CryptoResampleWord(int kind);
+
+    std::list<std::unique_ptr<CRawQuoteTiingo>> quotes;
+    // Made by RequestHistory; the caller takes it over.
+    std::unique_ptr<CHistoricBarSet> barSet;
+    std::unique_ptr<CTiingoHistoricMeta> meta;
+    CString detail;
+    bool notFound = false;
+    std::list<CString> pendingSymbols;
+
+  private:
+    // The completion step: a transfer error goes to the log and closes the request (it opens
+    // again on its next Perform). False after an error.
+    bool CompleteTransfer(int logId);
+    bool ReadQuotes(bool crypto);
+    bool RequestQuoteBatches(const QuoteMap& quotes, bool crypto);
+    // Sends one quote batch and reads it; the list and the pending symbols are emptied.
+    bool SendQuoteBatch(bool crypto, CString& tickerList, int& count);
+    void MarkNotFound();
+    // The classification of an answer that is not the expected data: rate limit, missing
+    // ticker. `limitFlag` says whether a rate limit marks the bar set.
+    bool ClassifyOtherAnswer(bool limitFlag, bool notFoundFlag);
+    template <class Row, class Add>
+    bool ReadActionsCsv(const char* header, Add add);
+};
