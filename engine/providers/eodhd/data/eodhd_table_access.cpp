@@ -43,6 +43,28 @@ std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table,
     return record;
 }
 
+bool CVDBRecEODHDMaster::LoadByKey(const CString& key) {
+    const bool found = FindByKey(key);
+    if (found) {
+        GoToSelectionItem(0);
+        return true;
+    }
+    Values().SetKeyText(key);
+    return false;
+}
+
+void CVDBRecEODHDMaster::SetUpdateInfo(double updateTime, std::int32_t symbolCount) {
+    CVDBFieldValArray& values = Values();
+    static_cast<CVDBFieldValNewLong*>(values.Slot(kStatus))->SetIfDifferent(0);
+    static_cast<CVDBFieldValNewDouble*>(values.Slot(kUpdateTime))->SetIfDifferent(updateTime);
+    static_cast<CVDBFieldValNewLong*>(values.Slot(kSymbolCount))->SetIfDifferent(symbolCount);
+}
+
+bool CVDBRecEODHDMaster::Save() {
+    if (!HasChanges()) return true;
+    return Store();
+}
+
 bool FindNextEarningsPeriod(CVDBTableBase* table, const CString& symbol, std::int32_t& dateIndex,
                             std::int32_t& validDate) {
     if (!table || symbol.IsEmpty()) return false;

@@ -43,6 +43,22 @@ class CVDBRecEODHDSymbols : public CVDBRecEODHDLayout {
 std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol, bool create,
                                                            bool& found);
 
+// The updater's record of when a job last ran: key text, status, update time, a count or day.
+class CVDBRecEODHDMaster : public CVDBRecEODHDLayout {
+  public:
+    enum Column : std::int32_t { kKeyCode = 0, kStatus = 1, kUpdateTime = 2, kSymbolCount = 3 };
+    CVDBRecEODHDMaster() : CVDBRecEODHDLayout(eodhd_layouts::kMaster, StoredChange::kUpdateRow) {}
+    // Selects the job's row and reads it; the database lock stays held until the caller
+    // releases it (or the record ends). False when the job has no row: the record is then a
+    // new row of that key with status, time and count 0.
+    bool LoadByKey(const CString& key);
+    // Status 0; the time when the stored one is 0 or differs by 1e-6 of a day or more; the count
+    // when it differs.
+    void SetUpdateInfo(double updateTime, std::int32_t symbolCount);
+    // Adds the new row or writes the changed columns of the stored one.
+    bool Save();
+};
+
 // The symbol's next earnings report among its quarterly rows: walking from the newest row, rows
 // whose period ended within the last 100 days and that are not yet reported count as pending;
 // the pending row with the earliest known report date is the next one. dateIndex is minus the

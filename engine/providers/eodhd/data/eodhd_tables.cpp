@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/database/table_set.h"
+#include "engine/options/global_options.h"
+#include "platform/win/window.h"
 
 CVDBTableEODHDLayout::CVDBTableEODHDLayout(CVDBDatabase* owner, const CEODHDLayout& layout, const wchar_t* tableName)
     : CVDBTableBase(owner, tableName), layout_(layout), name_(tableName) {
@@ -17,6 +19,15 @@ void CVDBTableEODHDLayout::CreateSchema() {
         SetKeyColumn(0);
         SetOrderColumn(1);
     }
+}
+
+bool CVDBTableEODHDMaster::NotifyWindowOnce(bool stop, bool historicalsClosed) {
+    if (!windowNotified) {
+        windowNotified = true;
+        const CGlobalOptions* options = GetGlobalOptions();
+        if (HWND window = options ? options->GetEngineWindow() : nullptr) PostMessage(window, kEODHDRequeryMessage, 1, 0);
+    }
+    return stop && historicalsClosed;
 }
 
 namespace {

@@ -45,11 +45,18 @@ JOV_EODHD_TABLE(CVDBTableEODHDDividends, kDividends)
 JOV_EODHD_TABLE(CVDBTableInsiderTransactions, kInsiderTransactions)
 #undef JOV_EODHD_TABLE
 
+// Posted to the engine window once the updater has written to its database: the EODHD window
+// then re-queries all its grids.
+inline constexpr unsigned kEODHDRequeryMessage = 1053;
+
 // The updater's job log; it posts the EODHD window's re-query once per wrapper.
 class CVDBTableEODHDMaster : public CVDBTableEODHDLayout {
   public:
     explicit CVDBTableEODHDMaster(CVDBDatabase* owner)
         : CVDBTableEODHDLayout(owner, eodhd_layouts::kMaster, eodhd_layouts::kMaster.tableName) {}
+    // The first call posts the engine window's re-query of the EODHD grids. True when a stop is
+    // asked for and the historical connection of EODHD is already gone.
+    bool NotifyWindowOnce(bool stop, bool historicalsClosed);
     bool windowNotified = false;
 };
 
