@@ -154,7 +154,6 @@ void CHistSymbolAnswer::ResetForDate() {
     blockRow_ = -1;
     splitsPositioned_ = splitsFound_ = false;
     dividendsPositioned_ = dividendsFound_ = false;
-    if (fundamentals_) fundamentals_->ResetForDate();
 }
 
 CEODHDFundamentalsAnswers& CHistSymbolAnswer::Fundamentals(const CString& symbolText) {

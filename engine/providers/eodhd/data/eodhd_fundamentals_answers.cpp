@@ -81,7 +81,6 @@ CVDBRecEODHDLayout* CEODHDFundamentalsAnswers::Record(Table table) {
         if (stored) {
             slot.record = MakeRecord(table);
             slot.record->SetTable(stored);
-            slot.record->SelectByKey(symbolKey_);
         }
     }
     return slot.record.get();
@@ -103,19 +102,14 @@ bool CEODHDFundamentalsAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t 
     CVDBRecEODHDLayout* record = Record(table);
     if (!record) return false;
     if (fieldId == kRanges[table].dateIndexField || fieldId == kRanges[table].validDateField) {
+        Slot& slot = slots_[table];
+        if (!slot.selected) {
+            slot.selected = true;
+            record->SelectByKey(symbolKey_);
+        }
         const CFieldAnswer before = answer;
         record->AnswerSelectionField(fieldId, date, answer);
         return answer.value != before.value || answer.status != before.status || before.fresh;
     }
-    Slot& slot = slots_[table];
-    if (!slot.positioned) {
-        slot.positioned = true;
-        slot.found = record->GoToItem(date);
-    }
-    if (!slot.found) return answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
-    return record->GetValueByFieldId(fieldId, answer);
-}
-
-void CEODHDFundamentalsAnswers::ResetForDate() {
-    for (Slot& slot : slots_) slot.positioned = slot.found = false;
+    return record->AnswerFieldAtDate(symbolKey_, fieldId, date, answer);
 }

@@ -2,8 +2,8 @@
 // The statement, earnings and insider answers of one symbol of a provider database that keeps
 // the EODHD layouts (EODHD 1031, FMP 1037). Each table's record is made at its first use from
 // the updater's table that the options store hands out, selected on the symbol and kept for the
-// rest of the pass; a dated field positions its record once per date on the row dated on or
-// before it (a negative date counts rows from the newest, -1).
+// rest of the pass; a dated field reads the row dated on or before it (a negative date counts
+// rows from the newest, -1).
 
 #include <array>
 #include <cstdint>
@@ -24,8 +24,6 @@ class CEODHDFundamentalsAnswers {
     // Answers the field at the date; false (the answer untouched) when the source's table is not
     // open, so that the field waits for its updater.
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
-    // Makes the next dated field position again.
-    void ResetForDate();
 
   private:
     enum Table : size_t {
@@ -34,8 +32,7 @@ class CEODHDFundamentalsAnswers {
     struct Slot {
         std::unique_ptr<CVDBRecEODHDLayout> record;
         bool made = false;
-        bool positioned = false;
-        bool found = false;
+        bool selected = false;
     };
     static bool TableOf(std::int32_t sourceId, std::int32_t fieldId, Table& table);
     CVDBRecEODHDLayout* Record(Table table);

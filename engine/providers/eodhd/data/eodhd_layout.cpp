@@ -1,6 +1,6 @@
 #include "engine/providers/eodhd/data/eodhd_layout.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace {
 
@@ -512,13 +512,27 @@ const CEODHDColumn* CEODHDLayout::Column(std::int32_t index) const {
 }
 
 std::int32_t CEODHDLayout::ColumnOfField(std::int32_t fieldId) const {
-    if (fieldId <= 0) return -1;
-    for (const CEODHDColumn& column : columns) {
-        if (column.fieldId == 0) continue;
-        if (column.fieldId == fieldId || (yearlyFieldOffset != 0 && column.fieldId + yearlyFieldOffset == fieldId))
-            return column.index;
-    }
-    return -1;
+    std::call_once(fieldIndexBuilt, [this] {
+        std::int32_t low = 0, high = -1;
+        for (const CEODHDColumn& column : columns) {
+            if (column.fieldId == 0) continue;
+            const std::int32_t last = column.fieldId + yearlyFieldOffset;
+            low = low == 0 ? column.fieldId : std::min(low, column.fieldId);
+            high = std::max(high, last);
+        }
+        lowestFieldId = low;
+        columnOfField.assign(static_cast<size_t>(std::max(high - low + 1, 0)), -1);
+        for (const CEODHDColumn& column : columns) {
+            if (column.fieldId == 0) continue;
+            columnOfField[static_cast<size_t>(column.fieldId - low)] = static_cast<std::int16_t>(column.index);
+            if (yearlyFieldOffset != 0)
+                columnOfField[static_cast<size_t>(column.fieldId + yearlyFieldOffset - low)] =
+                    static_cast<std::int16_t>(column.index);
+        }
+    });
+    const std::int64_t at = static_cast<std::int64_t>(fieldId) - lowestFieldId;
+    if (fieldId <= 0 || at < 0 || at >= static_cast<std::int64_t>(columnOfField.size())) return -1;
+    return columnOfField[static_cast<size_t>(at)];
 }
 
 void CEODHDLayout::Declare(CVDBTableSchema& schema, const wchar_t* name) const {
@@ -531,7 +545,7 @@ void CEODHDLayout::Declare(CVDBTableSchema& schema, const wchar_t* name) const {
 
 namespace eodhd_layouts {
 #define JOV_EODHD_LAYOUT(var, name, yearly, count, columns, joined, keyed, offset) \
-    const CEODHDLayout var{name, yearly, count, columns, joined, keyed, offset};
+    const CEODHDLayout var{name, yearly, count, columns, joined, keyed, offset, {}, 0, {}};
 JOV_EODHD_LAYOUT(kMaster, L"EODHDMaster", nullptr, 4, kMasterColumns, {}, false, 0)
 JOV_EODHD_LAYOUT(kSymbols, L"EODHDSymbols", nullptr, 8, kSymbolsColumns, {}, false, 0)
 JOV_EODHD_LAYOUT(kEarnings, L"EODHDEarnings", nullptr, 12, kEarningsColumns, kEarningsJoined, true, 0)

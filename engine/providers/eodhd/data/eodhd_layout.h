@@ -4,7 +4,9 @@
 // field of a provider item fills the column, and which catalogue field id answers it.
 
 #include <cstdint>
+#include <mutex>
 #include <span>
+#include <vector>
 
 #include "engine/database/table_schema.h"
 
@@ -59,6 +61,11 @@ struct CEODHDLayout {
     std::int32_t ColumnOfField(std::int32_t fieldId) const;
     // Declares the layout on a schema under the table name.
     void Declare(CVDBTableSchema& schema, const wchar_t* name) const;
+
+    // The column of each field id from the lowest, built at the first look-up.
+    mutable std::once_flag fieldIndexBuilt;
+    mutable std::int32_t lowestFieldId = 0;
+    mutable std::vector<std::int16_t> columnOfField;
 };
 
 namespace eodhd_layouts {

@@ -1,23 +1,19 @@
 #include "engine/providers/eodhd/data/rec_eodhd_layout.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <mutex>
 
+#include "engine/database/database.h"
 #include "engine/database/framework_error.h"
+#include "engine/database/kit/kit_cursor.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/kit/kit_statement.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
 
 namespace {
-
-std::unique_ptr<CVDBFieldValNew> MakeValue(std::int32_t type) {
-    switch (type) {
-        case CVDBFieldNew::kText: return std::make_unique<CVDBFieldValNewCString>();
-        case CVDBFieldNew::kLong: return std::make_unique<CVDBFieldValNewLong>();
-        case CVDBFieldNew::kBool: return std::make_unique<CVDBFieldValNewBool>();
-        default: return std::make_unique<CVDBFieldValNewDouble>();
-    }
-}
 
 int IndexOfKey(std::span<const CEODHDKey> keys, const wchar_t* key) {
     if (!key) return -1;
@@ -39,10 +35,24 @@ CVDBRecEODHDLayout::CVDBRecEODHDLayout(const CEODHDLayout& layout, StoredChange 
     else
         values.SetValueKeyed(true);
     const std::int32_t firstOwned = layout.keyedByDate ? 2 : 1;
+    auto owned = [&](const CEODHDColumn& column) { return column.index >= firstOwned && !column.expression; };
+    size_t counts[5] = {};
+    for (const CEODHDColumn& column : layout.columns)
+        if (owned(column)) ++counts[static_cast<size_t>(column.type) % 5];
+    texts_.resize(counts[CVDBFieldNew::kText]);
+    doubles_.resize(counts[CVDBFieldNew::kDouble]);
+    longs_.resize(counts[CVDBFieldNew::kLong]);
+    bools_.resize(counts[CVDBFieldNew::kBool]);
+    size_t next[5] = {};
     for (const CEODHDColumn& column : layout.columns) {
-        if (column.index < firstOwned || column.expression) continue;
-        owned_.push_back(MakeValue(column.type));
-        values.RegisterValue(owned_.back().get(), column.index);
+        if (!owned(column)) continue;
+        const size_t i = next[static_cast<size_t>(column.type) % 5]++;
+        switch (column.type) {
+            case CVDBFieldNew::kText: values.RegisterValue(&texts_[i], column.index); break;
+            case CVDBFieldNew::kLong: values.RegisterValue(&longs_[i], column.index); break;
+            case CVDBFieldNew::kBool: values.RegisterValue(&bools_[i], column.index); break;
+            default: values.RegisterValue(&doubles_[i], column.index); break;
+        }
     }
 }
 
@@ -147,6 +157,60 @@ bool CVDBRecEODHDLayout::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& c
         case CVDBFieldValNew::kBool: return cell.SetNumber(slot->GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
         default: return cell.SetNumber(slot->GetDouble(), CFieldAnswer::kAnswered);
     }
+}
+
+const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& symbol, std::int32_t column) {
+    if (symbol != seriesSymbol_) {
+        series_.clear();
+        seriesSymbol_ = symbol;
+    }
+    auto [entry, added] = series_.try_emplace(column);
+    Series& series = entry->second;
+    CVDBTableBase* table = GetTable();
+    if (!added || !table || !table->GetOwner() || !table->GetKitTable()) return series;
+    using jov::database::kit::KitValue;
+    using jov::database::kit::QuoteIdentifier;
+    const CVDBTableSchema& schema = table->GetSchema();
+    const std::string date = QuoteIdentifier(schema.Column(1).NameUtf8());
+    const std::string sql = "SELECT " + date + ", " + QuoteIdentifier(schema.Column(column).NameUtf8()) + " FROM " +
+                            QuoteIdentifier(schema.TableName().ToUtf8()) + " WHERE " +
+                            QuoteIdentifier(schema.Column(0).NameUtf8()) + " = ? AND " + date +
+                            " BETWEEN 0 AND 99999 ORDER BY " + date + ", rowid";
+    jov::database::kit::KitDatabase* kit = table->GetOwner()->Kit();
+    if (!kit) return series;
+    table->Lock();
+    jov::database::GuardedCall("read column series", [&] {
+        std::lock_guard lock(kit->Mutex());
+        jov::database::kit::KitStatement statement = kit->Prepare(sql);
+        statement.Bind(1, KitValue(symbol.ToUtf8()));
+        while (statement.Step()) {
+            series.dates.push_back(static_cast<std::int32_t>(statement.ColumnInt64(0)));
+            series.values.push_back(statement.Column(1));
+        }
+    });
+    table->Unlock();
+    return series;
+}
+
+bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                                           CFieldAnswer& cell) {
+    const std::int32_t column = layout_.ColumnOfField(fieldId);
+    CVDBFieldValNew* slot = column >= 0 ? Values().Slot(column) : nullptr;
+    if (!slot) return GetValueByFieldId(fieldId, cell);
+    const Series& series = SeriesOf(symbol, column);
+    const auto count = static_cast<std::int64_t>(series.dates.size());
+    const std::int64_t row =
+        date < 0 ? count + date
+                 : std::upper_bound(series.dates.begin(), series.dates.end(), date) - series.dates.begin() - 1;
+    if (date == 0 || row < 0 || row >= count) return cell.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
+    const jov::database::kit::KitValue& value = series.values[static_cast<size_t>(row)];
+    switch (slot->GetKind()) {
+        case CVDBFieldValNew::kText: slot->LoadText(CString(value.AsText())); break;
+        case CVDBFieldValNew::kLong: slot->LoadLong(static_cast<std::int32_t>(value.AsInt64())); break;
+        case CVDBFieldValNew::kBool: slot->LoadBool(value.AsInt64() != 0); break;
+        default: slot->LoadDouble(value.AsDouble()); break;
+    }
+    return GetValueByFieldId(fieldId, cell);
 }
 
 double CVDBRecEODHDLayout::GetDouble(std::int32_t column) const {

@@ -4,10 +4,12 @@
 // answered by catalogue field id, and merged list-wise into a symbol's stored rows.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "engine/database/kit/kit_value.h"
 #include "engine/database/rec_base.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 #include "engine/providers/eodhd/data/eodhd_layout.h"
@@ -33,6 +35,11 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     bool MergeList(std::span<const CEODHDEntry* const> entries);
 
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
+    // Answers the field on the symbol's row dated on or before the date (a negative date counts
+    // rows from the newest, -1). Each column's values are read for all the symbol's rows in one
+    // select at their first use and kept, so a series of dates costs one read per column. A date
+    // without such a row answers status 206.
+    bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date, CFieldAnswer& cell);
 
     double GetDouble(std::int32_t column) const;
     std::int32_t GetLong(std::int32_t column) const;
@@ -49,9 +56,22 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // The entry's field index per column source (first and second key), for the entry's keys.
     const std::vector<std::pair<int, int>>& KeyIndexesFor(std::span<const CEODHDKey> keys);
 
+    // One column of the symbol's rows in date order.
+    struct Series {
+        std::vector<std::int32_t> dates;
+        std::vector<jov::database::kit::KitValue> values;
+    };
+    const Series& SeriesOf(const CString& symbol, std::int32_t column);
+
     const CEODHDLayout& layout_;
     StoredChange storedChange_;
-    std::vector<std::unique_ptr<CVDBFieldValNew>> owned_;
+    CString seriesSymbol_;
+    std::map<std::int32_t, Series> series_;
+    // The column values, one array per kind (sized once, so the registered pointers stay valid).
+    std::vector<CVDBFieldValNewCString> texts_;
+    std::vector<CVDBFieldValNewDouble> doubles_;
+    std::vector<CVDBFieldValNewLong> longs_;
+    std::vector<CVDBFieldValNewBool> bools_;
     const CEODHDKey* resolvedFor_ = nullptr;
     const std::vector<std::pair<int, int>>* resolved_ = nullptr;
 };
