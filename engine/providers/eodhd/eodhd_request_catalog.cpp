@@ -13,6 +13,7 @@ struct ExchangeRow {
 };
 
 // Ids run from 10001 to 10094; 10070 was never given out.
+// clang-format off
 const ExchangeRow kExchanges[] = {
     {10001, L"US", L"USA Stocks"},
     {10002, L"LSE", L"London Exchange"},
@@ -108,6 +109,7 @@ const ExchangeRow kExchanges[] = {
     {10093, L"BC", L"Casablanca Stock Exchange"},
     {10094, L"XNAI", L"Nairobi Securities Exchange"},
 };
+// clang-format on
 
 constexpr std::int32_t kSourceEodhd = CDataRequestKind::kSourceEodhd;
 
@@ -116,12 +118,16 @@ bool ExchangeEnabled(std::uint32_t id) {
     return options && options->GetLongOption(static_cast<std::int32_t>(id)) == 1;
 }
 
-const CEODHDKey kUserInfoKeys[] = {
-    {L"name", CEODHDValue::kText},           {L"email", CEODHDValue::kText},
-    {L"subscriptionType", CEODHDValue::kText}, {L"paymentMethod", CEODHDValue::kText},
-    {L"apiRequests", CEODHDValue::kInt},     {L"apiRequestsDate", CEODHDValue::kText},
-    {L"dailyRateLimit", CEODHDValue::kInt},  {L"inviteToken", CEODHDValue::kText},
-    {L"inviteTokenClicked", CEODHDValue::kInt}, {L"extraLimit", CEODHDValue::kInt}};
+const CEODHDKey kUserInfoKeys[] = {{L"name", CEODHDValue::kText},
+                                   {L"email", CEODHDValue::kText},
+                                   {L"subscriptionType", CEODHDValue::kText},
+                                   {L"paymentMethod", CEODHDValue::kText},
+                                   {L"apiRequests", CEODHDValue::kInt},
+                                   {L"apiRequestsDate", CEODHDValue::kText},
+                                   {L"dailyRateLimit", CEODHDValue::kInt},
+                                   {L"inviteToken", CEODHDValue::kText},
+                                   {L"inviteTokenClicked", CEODHDValue::kInt},
+                                   {L"extraLimit", CEODHDValue::kInt}};
 
 }  // namespace
 
@@ -134,11 +140,13 @@ CEODHDDataExchange::CEODHDDataExchange(CString filePattern, CString kindName, CS
     m_nEnabled = ExchangeEnabled(id) ? 1 : 0;
 }
 
-CEODHDData_UserInfo::CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kUserInfoKeys) {}
+CEODHDData_UserInfo::CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item)
+    : CEODHDEntry(std::move(item), kUserInfoKeys) {}
 
 CEODHDRequestCatalog::CEODHDRequestCatalog()
     : Earnings(kSourceEodhd, L"EODHD_Earnings%s.json", L"Earnings", L"B_EARN"),
-      InsiderTransactions(kSourceEodhd, L"EODHD_insiderTransactions%s.json", L"InsiderTransactions", L"B_INST"),
+      InsiderTransactions(kSourceEodhd, L"EODHD_insiderTransactions%s.json", L"InsiderTransactions",
+                          L"B_INST"),
       HistoricBulk(kSourceEodhd, L"EODHD_HistoricBulk%s.json", L"HistoricBulk", L"D_HIST"),
       DividendsBulk(kSourceEodhd, L"EODHD_DividendscBulk%s.json", L"DividendsBulk", L"B_DIV"),
       Fundamentals(kSourceEodhd, L"EODHD_Fundamentals_%s.json", L"Fundamentals"),
@@ -155,8 +163,8 @@ CEODHDRequestCatalog::CEODHDRequestCatalog()
     exchanges_.reserve(std::size(kExchanges));
     for (const ExchangeRow& row : kExchanges) {
         const CString code(row.code);
-        exchanges_.push_back(std::make_unique<CEODHDDataExchange>(L"EODHD__Exchange_" + code + L".json", L"Symbols",
-                                                                  code, CString(row.name), row.id));
+        exchanges_.push_back(std::make_unique<CEODHDDataExchange>(
+            L"EODHD__Exchange_" + code + L".json", L"Symbols", code, CString(row.name), row.id));
         exchangeList_.push_back(exchanges_.back().get());
     }
 }

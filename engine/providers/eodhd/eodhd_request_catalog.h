@@ -38,8 +38,16 @@ class CEODHDDataExchange : public CDataRequestKind {
 class CEODHDData_UserInfo : public CEODHDEntry {
   public:
     enum Field : size_t {
-        kName, kEmail, kSubscriptionType, kPaymentMethod, kApiRequests, kApiRequestsDate, kDailyRateLimit,
-        kInviteToken, kInviteTokenClicked, kExtraLimit,
+        kName,
+        kEmail,
+        kSubscriptionType,
+        kPaymentMethod,
+        kApiRequests,
+        kApiRequestsDate,
+        kDailyRateLimit,
+        kInviteToken,
+        kInviteTokenClicked,
+        kExtraLimit,
     };
     explicit CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item);
 };
@@ -75,8 +83,8 @@ class CEODHDRequestCatalog {
     // The historical connection of EODHD is gone: a stop ends the updater at once.
     std::atomic<bool> HistoricalsClosed{false};
 
-    CDataRequestKind Earnings, InsiderTransactions, HistoricBulk, DividendsBulk, Fundamentals, Options, HistoricD,
-        HistoricW, HistoricM, Dividends, Intraday, Splits, ShortVolume, MarketCap, Exchanges;
+    CDataRequestKind Earnings, InsiderTransactions, HistoricBulk, DividendsBulk, Fundamentals, Options,
+        HistoricD, HistoricW, HistoricM, Dividends, Intraday, Splits, ShortVolume, MarketCap, Exchanges;
 
     // The exchange of that code (one leading '.' skipped; exact and case-sensitive), or null.
     CEODHDDataExchange* FindExchange(const wchar_t* code);

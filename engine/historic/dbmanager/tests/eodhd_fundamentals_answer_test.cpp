@@ -49,7 +49,8 @@ class EODHDFundamentalsAnswerTest : public ::testing::Test {
         document.Parse(text.c_str());
         auto section = [&](const char* name) { return std::make_unique<CJsonItem>(&document[name]); };
         CEODHDData_Fundamentals_Earnings earnings(section("Earnings"));
-        earnings.Store(L"AAPL.US", Table(L"EODHDEarnings"), Table(L"EODHDEarnings_Y"), Table(L"EODHDEarnings_Trend"));
+        earnings.Store(L"AAPL.US", Table(L"EODHDEarnings"), Table(L"EODHDEarnings_Y"),
+                       Table(L"EODHDEarnings_Trend"));
         CEODHDData_Fundamentals_Financials financials(section("Financials"));
         financials.StoreBalanceSheets(L"AAPL.US", Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
     }
@@ -77,10 +78,14 @@ TEST_F(EODHDFundamentalsAnswerTest, StatementAndEarningsFieldsAtStoredDates) {
     };
     // From the recorded answer: total assets per quarter, actual EPS per quarter; a date between
     // two periods takes the earlier one, -1 the newest row.
-    const Case cases[] = {{70412, k2024Mar31, 337411000000.0}, {70412, k2023Dec31, 353514000000.0},
-                          {70412, k2024Mar31 - 10, 353514000000.0}, {70412, -1, 337411000000.0},
-                          {70202, k2023Dec31, 2.18}, {70202, k2023Sep30, 1.46},
-                          {70427, k2024Mar31, k2024Mar31}, {71412, k2023Sep30, 352583000000.0}};
+    const Case cases[] = {{70412, k2024Mar31, 337411000000.0},
+                          {70412, k2023Dec31, 353514000000.0},
+                          {70412, k2024Mar31 - 10, 353514000000.0},
+                          {70412, -1, 337411000000.0},
+                          {70202, k2023Dec31, 2.18},
+                          {70202, k2023Sep30, 1.46},
+                          {70427, k2024Mar31, k2024Mar31},
+                          {71412, k2023Sep30, 352583000000.0}};
     for (const Case& c : cases) {
         const CFieldAnswer answer = Answer(context, c.fieldId, c.date);
         EXPECT_EQ(answer.status, 0) << c.fieldId << " at " << c.date;

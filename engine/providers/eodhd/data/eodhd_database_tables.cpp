@@ -22,6 +22,7 @@ CVDBTableBase* CEODHDDatabaseTables::Table(const wchar_t* name) const {
     return found == tables_.end() ? nullptr : found->second.get();
 }
 
-CVDBTableBase* CEODHDDatabaseTables::FindUpdaterTable(std::int32_t historicSourceId, const wchar_t* tableName) const {
+CVDBTableBase* CEODHDDatabaseTables::FindUpdaterTable(std::int32_t historicSourceId,
+                                                      const wchar_t* tableName) const {
     return historicSourceId == sourceId_ ? Table(tableName) : nullptr;
 }

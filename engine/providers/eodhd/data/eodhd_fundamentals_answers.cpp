@@ -35,16 +35,26 @@ constexpr std::int32_t kEarningsValidDateOrNext = 70214;
 
 std::unique_ptr<CVDBRecEODHDLayout> MakeRecord(size_t table) {
     switch (table) {
-        case 0: return std::make_unique<CVDBRecBalanceSheet>('b');
-        case 1: return std::make_unique<CVDBRecBalanceSheet>('B');
-        case 2: return std::make_unique<CVDBRecIncomeStatement>('t');
-        case 3: return std::make_unique<CVDBRecIncomeStatement>('T');
-        case 4: return std::make_unique<CVDBRecCashFlow>('c');
-        case 5: return std::make_unique<CVDBRecCashFlow>('C');
-        case 6: return std::make_unique<CVDBRecEODHDEarnings>();
-        case 7: return std::make_unique<CVDBRecEODHDEarnings_Y>();
-        case 8: return std::make_unique<CVDBRecEODHDEarningsTrend>();
-        default: return std::make_unique<CVDBRecInsiderTransactions>();
+        case 0:
+            return std::make_unique<CVDBRecBalanceSheet>('b');
+        case 1:
+            return std::make_unique<CVDBRecBalanceSheet>('B');
+        case 2:
+            return std::make_unique<CVDBRecIncomeStatement>('t');
+        case 3:
+            return std::make_unique<CVDBRecIncomeStatement>('T');
+        case 4:
+            return std::make_unique<CVDBRecCashFlow>('c');
+        case 5:
+            return std::make_unique<CVDBRecCashFlow>('C');
+        case 6:
+            return std::make_unique<CVDBRecEODHDEarnings>();
+        case 7:
+            return std::make_unique<CVDBRecEODHDEarnings_Y>();
+        case 8:
+            return std::make_unique<CVDBRecEODHDEarningsTrend>();
+        default:
+            return std::make_unique<CVDBRecInsiderTransactions>();
     }
 }
 
@@ -77,7 +87,8 @@ CVDBRecEODHDLayout* CEODHDFundamentalsAnswers::Record(Table table) {
     if (!slot.made) {
         slot.made = true;
         const CGlobalOptions* options = GetGlobalOptions();
-        CVDBTableBase* stored = options ? options->GetProviderTable(kRanges[table].table, sourceId_) : nullptr;
+        CVDBTableBase* stored =
+            options ? options->GetProviderTable(kRanges[table].table, sourceId_) : nullptr;
         if (stored) {
             slot.record = MakeRecord(table);
             slot.record->SetTable(stored);
@@ -98,7 +109,8 @@ bool CEODHDFundamentalsAnswers::NextEarnings(std::int32_t fieldId, CFieldAnswer&
 bool CEODHDFundamentalsAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {
     Table table{};
     if (!TableOf(sourceId_, fieldId, table)) return false;
-    if (fieldId == kEarningsDateIndex || fieldId == kEarningsValidDateOrNext) return NextEarnings(fieldId, answer);
+    if (fieldId == kEarningsDateIndex || fieldId == kEarningsValidDateOrNext)
+        return NextEarnings(fieldId, answer);
     CVDBRecEODHDLayout* record = Record(table);
     if (!record) return false;
     if (fieldId == kRanges[table].dateIndexField || fieldId == kRanges[table].validDateField) {

@@ -27,7 +27,17 @@ class CEODHDFundamentalsAnswers {
 
   private:
     enum Table : size_t {
-        kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kEarningsY, kTrend, kInsider, kTableCount
+        kBalanceQ,
+        kBalanceY,
+        kIncomeQ,
+        kIncomeY,
+        kCashQ,
+        kCashY,
+        kEarnings,
+        kEarningsY,
+        kTrend,
+        kInsider,
+        kTableCount
     };
     struct Slot {
         std::unique_ptr<CVDBRecEODHDLayout> record;

@@ -9,11 +9,11 @@
 
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
-#define JOV_EODHD_ENTRY(Class)                             \
-    class Class : public CEODHDEntry {                     \
-      public:                                              \
-        static const std::span<const CEODHDKey> kKeys;     \
-        explicit Class(std::unique_ptr<CJsonItem> item);   \
+#define JOV_EODHD_ENTRY(Class)                           \
+    class Class : public CEODHDEntry {                   \
+      public:                                            \
+        static const std::span<const CEODHDKey> kKeys;   \
+        explicit Class(std::unique_ptr<CJsonItem> item); \
     };
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Holder)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_SharesOut)
@@ -29,8 +29,15 @@ JOV_EODHD_ENTRY(CEODHDData_Fundamentals_InsiderTransactions_Transaction)
 class CEODHDData_Fundamentals_Earnings_History : public CEODHDEntry {
   public:
     enum Field : size_t {
-        kReportDate, kDate, kEpsActual, kEpsEstimate, kEpsDifference, kSurprisePercent, kBeforeAfterMarket,
-        kCurrency, kCode,
+        kReportDate,
+        kDate,
+        kEpsActual,
+        kEpsEstimate,
+        kEpsDifference,
+        kSurprisePercent,
+        kBeforeAfterMarket,
+        kCurrency,
+        kCode,
     };
     static const std::span<const CEODHDKey> kKeys;
     explicit CEODHDData_Fundamentals_Earnings_History(std::unique_ptr<CJsonItem> item);
@@ -59,7 +66,8 @@ class CEODHDData_Fundamentals_Earnings {
   public:
     explicit CEODHDData_Fundamentals_Earnings(std::unique_ptr<CJsonItem> item);
     // Writes History, Annual and Trend into the symbol's rows of the three tables.
-    void Store(const CString& symbolKey, CVDBTableBase* earnings, CVDBTableBase* annual, CVDBTableBase* trend) const;
+    void Store(const CString& symbolKey, CVDBTableBase* earnings, CVDBTableBase* annual,
+               CVDBTableBase* trend) const;
 
     CEODHDList<CEODHDData_Fundamentals_Earnings_History> history;
     CEODHDList<CEODHDData_Fundamentals_Earnings_Trend> trend;
@@ -79,7 +87,8 @@ class CEODHDData_Fundamentals_Financials {
     explicit CEODHDData_Fundamentals_Financials(std::unique_ptr<CJsonItem> item);
     void StoreBalanceSheets(const CString& symbolKey, CVDBTableBase* quarterly, CVDBTableBase* yearly) const;
     void StoreCashFlows(const CString& symbolKey, CVDBTableBase* quarterly, CVDBTableBase* yearly) const;
-    void StoreIncomeStatements(const CString& symbolKey, CVDBTableBase* quarterly, CVDBTableBase* yearly) const;
+    void StoreIncomeStatements(const CString& symbolKey, CVDBTableBase* quarterly,
+                               CVDBTableBase* yearly) const;
 
     CEODHDStatementLists<CEODHDData_Fundamentals_Financials_BalanceSheet> balanceSheet;
     CEODHDStatementLists<CEODHDData_Fundamentals_Financials_CashFlow> cashFlow;

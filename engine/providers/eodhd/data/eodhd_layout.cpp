@@ -6,6 +6,7 @@ namespace {
 
 using S = CEODHDColumnSource;
 
+// clang-format off
 // The stored file format: names, order, types and widths must never change.
 const CEODHDColumn kMasterColumns[] = {
     {0, L"KeyCode", CVDBFieldNew::kText, 25, true, true, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
@@ -503,7 +504,8 @@ const CEODHDColumn kInsiderTransactionsColumns[] = {
 };
 const CEODHDJoinedColumn kInsiderTransactionsJoined[] = {{18, L"fldName"}, {16, L"fldExchange"}, {17, L"fldCountry"}};
 
-}  // namespace
+}  // namespace// clang-format on
+
 
 const CEODHDColumn* CEODHDLayout::Column(std::int32_t index) const {
     for (const CEODHDColumn& column : columns)

@@ -9,27 +9,30 @@
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
 
-std::unique_ptr<CVDBRecEODHDEarnings> LoadEODHDEarningsRecord(CVDBTableBase* table, const CString& symbol, bool& found) {
+std::unique_ptr<CVDBRecEODHDEarnings> LoadEODHDEarningsRecord(CVDBTableBase* table, const CString& symbol,
+                                                              bool& found) {
     return LoadSymbolRows<CVDBRecEODHDEarnings>(table, symbol, found);
 }
 std::unique_ptr<CVDBRecEODHDEarnings_Y> LoadEODHDEarningsYRecord(CVDBTableBase* table, const CString& symbol,
                                                                  bool& found) {
     return LoadSymbolRows<CVDBRecEODHDEarnings_Y>(table, symbol, found);
 }
-std::unique_ptr<CVDBRecEODHDShortInterest> LoadEODHDShortInterestRecord(CVDBTableBase* table, const CString& symbol,
-                                                                        bool& found) {
+std::unique_ptr<CVDBRecEODHDShortInterest> LoadEODHDShortInterestRecord(CVDBTableBase* table,
+                                                                        const CString& symbol, bool& found) {
     return LoadSymbolRows<CVDBRecEODHDShortInterest>(table, symbol, found);
 }
-std::unique_ptr<CVDBRecMarketCap> LoadMarketCapRecord(CVDBTableBase* table, const CString& symbol, bool& found) {
+std::unique_ptr<CVDBRecMarketCap> LoadMarketCapRecord(CVDBTableBase* table, const CString& symbol,
+                                                      bool& found) {
     return LoadSymbolRows<CVDBRecMarketCap>(table, symbol, found);
 }
-std::unique_ptr<CVDBRecInsiderTransactions> LoadInsiderTransactionsRecord(CVDBTableBase* table, const CString& symbol,
+std::unique_ptr<CVDBRecInsiderTransactions> LoadInsiderTransactionsRecord(CVDBTableBase* table,
+                                                                          const CString& symbol,
                                                                           bool& found) {
     return LoadSymbolRows<CVDBRecInsiderTransactions>(table, symbol, found);
 }
 
-std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol, bool create,
-                                                           bool& found) {
+std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                           bool create, bool& found) {
     auto record = std::make_unique<CVDBRecEODHDSymbols>();
     record->SetTable(table);
     found = record->FindByKey(symbol);  // takes the lock and keeps it
@@ -91,7 +94,8 @@ bool FindNextEarningsPeriod(CVDBTableBase* table, const CString& symbol, std::in
             if (reportDate > 0 && reportDate < today) break;  // already reported
             --counter;
             // A row without a report date is pending but cannot say when the report comes.
-            if (reportDate > 0 && (!best || reportDate < best->reportDate)) best = Best{fiscalEnd, reportDate};
+            if (reportDate > 0 && (!best || reportDate < best->reportDate))
+                best = Best{fiscalEnd, reportDate};
         }
     });
     table->Unlock();

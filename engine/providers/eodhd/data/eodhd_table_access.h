@@ -22,14 +22,16 @@ std::unique_ptr<Record> LoadSymbolRows(CVDBTableBase* table, const CString& symb
     return record;
 }
 
-std::unique_ptr<CVDBRecEODHDEarnings> LoadEODHDEarningsRecord(CVDBTableBase* table, const CString& symbol, bool& found);
+std::unique_ptr<CVDBRecEODHDEarnings> LoadEODHDEarningsRecord(CVDBTableBase* table, const CString& symbol,
+                                                              bool& found);
 std::unique_ptr<CVDBRecEODHDEarnings_Y> LoadEODHDEarningsYRecord(CVDBTableBase* table, const CString& symbol,
                                                                  bool& found);
-std::unique_ptr<CVDBRecEODHDShortInterest> LoadEODHDShortInterestRecord(CVDBTableBase* table, const CString& symbol,
-                                                                        bool& found);
-std::unique_ptr<CVDBRecMarketCap> LoadMarketCapRecord(CVDBTableBase* table, const CString& symbol, bool& found);
-std::unique_ptr<CVDBRecInsiderTransactions> LoadInsiderTransactionsRecord(CVDBTableBase* table, const CString& symbol,
-                                                                          bool& found);
+std::unique_ptr<CVDBRecEODHDShortInterest> LoadEODHDShortInterestRecord(CVDBTableBase* table,
+                                                                        const CString& symbol, bool& found);
+std::unique_ptr<CVDBRecMarketCap> LoadMarketCapRecord(CVDBTableBase* table, const CString& symbol,
+                                                      bool& found);
+std::unique_ptr<CVDBRecInsiderTransactions> LoadInsiderTransactionsRecord(CVDBTableBase* table,
+                                                                          const CString& symbol, bool& found);
 
 // A row of the provider's symbol table.
 class CVDBRecEODHDSymbols : public CVDBRecEODHDLayout {
@@ -40,8 +42,8 @@ class CVDBRecEODHDSymbols : public CVDBRecEODHDLayout {
 // The symbol's row, read. Not stored: with create, a new record carrying the symbol that holds
 // the database lock until it is stored and unlocked or deleted (deleting always releases it);
 // without create, null and nothing held.
-std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol, bool create,
-                                                           bool& found);
+std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                           bool create, bool& found);
 
 // The updater's record of when a job last ran: key text, status, update time, a count or day.
 class CVDBRecEODHDMaster : public CVDBRecEODHDLayout {

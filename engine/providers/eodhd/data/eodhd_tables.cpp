@@ -3,11 +3,13 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/database/table_fundamentals_profile.h"
 #include "engine/database/table_set.h"
 #include "engine/options/global_options.h"
 #include "platform/win/window.h"
 
-CVDBTableEODHDLayout::CVDBTableEODHDLayout(CVDBDatabase* owner, const CEODHDLayout& layout, const wchar_t* tableName)
+CVDBTableEODHDLayout::CVDBTableEODHDLayout(CVDBDatabase* owner, const CEODHDLayout& layout,
+                                           const wchar_t* tableName)
     : CVDBTableBase(owner, tableName), layout_(layout), name_(tableName) {
     CreateSchema();
 }
@@ -25,7 +27,8 @@ bool CVDBTableEODHDMaster::NotifyWindowOnce(bool stop, bool historicalsClosed) {
     if (!windowNotified) {
         windowNotified = true;
         const CGlobalOptions* options = GetGlobalOptions();
-        if (HWND window = options ? options->GetEngineWindow() : nullptr) PostMessage(window, kEODHDRequeryMessage, 1, 0);
+        if (HWND window = options ? options->GetEngineWindow() : nullptr)
+            PostMessage(window, kEODHDRequeryMessage, 1, 0);
     }
     return stop && historicalsClosed;
 }
@@ -36,9 +39,10 @@ const wchar_t* StatementTableName(const CEODHDLayout& layout, std::int32_t perio
 }
 }  // namespace
 
-CVDBTableStatement::CVDBTableStatement(CVDBDatabase* owner, const CEODHDLayout& layout, std::int32_t periodKind,
-                                       wchar_t quarterly)
-    : CVDBTableEODHDLayout(owner, layout, StatementTableName(layout, periodKind, quarterly)), periodKind_(periodKind) {}
+CVDBTableStatement::CVDBTableStatement(CVDBDatabase* owner, const CEODHDLayout& layout,
+                                       std::int32_t periodKind, wchar_t quarterly)
+    : CVDBTableEODHDLayout(owner, layout, StatementTableName(layout, periodKind, quarterly)),
+      periodKind_(periodKind) {}
 
 namespace {
 
@@ -73,18 +77,40 @@ constexpr CEODHDTableSetMember kBulk{L"Bulk_Historic", &Make<CVDBTableHistoricBu
 constexpr CEODHDTableSetMember kDividends{L"Dividends", &Make<CVDBTableEODHDDividends>};
 constexpr CEODHDTableSetMember kInsider{L"InsiderTransactions", &Make<CVDBTableInsiderTransactions>};
 constexpr CEODHDTableSetMember kMarketCap{L"MarketCap", &Make<CVDBTableMarketCap>};
+constexpr CEODHDTableSetMember kSummary{L"Summary", &Make<CVDBTableSummary>};
+constexpr CEODHDTableSetMember kHistStats{L"HistStats", &Make<CVDBTableHistStats>};
 
-// The framework's Summary and HistStats tables and the FMP tables take their places in the
-// creation order when their subsystems register them; until then they are left out.
-const CEODHDTableSetMember kEODHDSet[] = {kMaster, kSymbols, kEarnings, kEarningsY, kTrend, kOther, kBalanceQ,
-                                          kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kShortInterest,
-                                          kOptionDate, kOptionSymbols, kConstituents, kConstituentsHistoric, kBulk,
-                                          kDividends, kInsider, kMarketCap};
-const CEODHDTableSetMember kFMPSet[] = {kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kDividends,
-                                        kBulk, kEarnings, kInsider, kMarketCap};
+// The FMP database's own tables (its master and symbol tables, splits, estimates, ratings,
+// metrics, ratios and growth) join its set with the FMP data.
+const CEODHDTableSetMember kEODHDSet[] = {kMaster,
+                                          kSymbols,
+                                          kEarnings,
+                                          kEarningsY,
+                                          kTrend,
+                                          kSummary,
+                                          kHistStats,
+                                          kOther,
+                                          kBalanceQ,
+                                          kBalanceY,
+                                          kIncomeQ,
+                                          kIncomeY,
+                                          kCashQ,
+                                          kCashY,
+                                          kShortInterest,
+                                          kOptionDate,
+                                          kOptionSymbols,
+                                          kConstituents,
+                                          kConstituentsHistoric,
+                                          kBulk,
+                                          kDividends,
+                                          kInsider,
+                                          kMarketCap};
+const CEODHDTableSetMember kFMPSet[] = {kSummary,  kBalanceQ, kBalanceY,  kIncomeQ,   kIncomeY,
+                                        kCashQ,    kCashY,    kDividends, kHistStats, kBulk,
+                                        kEarnings, kInsider,  kMarketCap};
 const CEODHDTableSetMember kSchwabSet[] = {kSymbols, kEarnings, kOptionDate, kOptionSymbols};
-const CEODHDTableSetMember kTradierSet[] = {kSymbols, kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ,
-                                            kCashY, kEarnings, kOptionDate, kOptionSymbols};
+const CEODHDTableSetMember kTradierSet[] = {kSymbols, kBalanceQ, kBalanceY, kIncomeQ,    kIncomeY,
+                                            kCashQ,   kCashY,    kEarnings, kOptionDate, kOptionSymbols};
 
 // The framework's creation step builds declaration-only wrappers without arguments.
 template <std::int32_t kKind, size_t kIndex>
@@ -101,11 +127,16 @@ std::vector<TableSetMember> MembersOf(std::index_sequence<kIndexes...>) {
 
 std::span<const CEODHDTableSetMember> EODHDTablesOfKind(std::int32_t kind) {
     switch (kind) {
-        case 4: return kEODHDSet;
-        case 5: return kFMPSet;
-        case 6: return kSchwabSet;
-        case 7: return kTradierSet;
-        default: return {};
+        case 4:
+            return kEODHDSet;
+        case 5:
+            return kFMPSet;
+        case 6:
+            return kSchwabSet;
+        case 7:
+            return kTradierSet;
+        default:
+            return {};
     }
 }
 

@@ -23,10 +23,10 @@ class CVDBTableEODHDLayout : public CVDBTableBase {
     const wchar_t* name_;
 };
 
-#define JOV_EODHD_TABLE(Class, layoutName)                                                                 \
-    class Class : public CVDBTableEODHDLayout {                                                            \
-      public:                                                                                              \
-        explicit Class(CVDBDatabase* owner)                                                                \
+#define JOV_EODHD_TABLE(Class, layoutName)                                                                   \
+    class Class : public CVDBTableEODHDLayout {                                                              \
+      public:                                                                                                \
+        explicit Class(CVDBDatabase* owner)                                                                  \
             : CVDBTableEODHDLayout(owner, eodhd_layouts::layoutName, eodhd_layouts::layoutName.tableName) {} \
     };
 JOV_EODHD_TABLE(CVDBTableHistEODHDSymbols, kSymbols)
@@ -63,7 +63,8 @@ class CVDBTableEODHDMaster : public CVDBTableEODHDLayout {
 // A statement pair: 'b', 't' and 'c' name the quarterly table, any other code the yearly one.
 class CVDBTableStatement : public CVDBTableEODHDLayout {
   public:
-    CVDBTableStatement(CVDBDatabase* owner, const CEODHDLayout& layout, std::int32_t periodKind, wchar_t quarterly);
+    CVDBTableStatement(CVDBDatabase* owner, const CEODHDLayout& layout, std::int32_t periodKind,
+                       wchar_t quarterly);
     std::int32_t GetPeriodKind() const { return periodKind_; }
 
   private:

@@ -48,10 +48,18 @@ CVDBRecEODHDLayout::CVDBRecEODHDLayout(const CEODHDLayout& layout, StoredChange 
         if (!owned(column)) continue;
         const size_t i = next[static_cast<size_t>(column.type) % 5]++;
         switch (column.type) {
-            case CVDBFieldNew::kText: values.RegisterValue(&texts_[i], column.index); break;
-            case CVDBFieldNew::kLong: values.RegisterValue(&longs_[i], column.index); break;
-            case CVDBFieldNew::kBool: values.RegisterValue(&bools_[i], column.index); break;
-            default: values.RegisterValue(&doubles_[i], column.index); break;
+            case CVDBFieldNew::kText:
+                values.RegisterValue(&texts_[i], column.index);
+                break;
+            case CVDBFieldNew::kLong:
+                values.RegisterValue(&longs_[i], column.index);
+                break;
+            case CVDBFieldNew::kBool:
+                values.RegisterValue(&bools_[i], column.index);
+                break;
+            default:
+                values.RegisterValue(&doubles_[i], column.index);
+                break;
         }
     }
 }
@@ -67,7 +75,8 @@ const std::vector<std::pair<int, int>>& CVDBRecEODHDLayout::KeyIndexesFor(std::s
     auto& indexes = cache[{&layout_, keys.data()}];
     if (indexes.empty()) {
         for (const CEODHDColumn& column : layout_.columns)
-            indexes.emplace_back(IndexOfKey(keys, column.eodhd.key), IndexOfKey(keys, column.eodhd.secondKey));
+            indexes.emplace_back(IndexOfKey(keys, column.eodhd.key),
+                                 IndexOfKey(keys, column.eodhd.secondKey));
     }
     resolvedFor_ = keys.data();
     resolved_ = &indexes;
@@ -98,7 +107,8 @@ bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
                     static_cast<CVDBFieldValNewCString*>(slot)->SetIfDifferent(value.text);
                 else if (slot->GetKind() == CVDBFieldValNew::kLong)
                     static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(
-                        value.kind == CEODHDValue::kInt ? value.integer : static_cast<std::int32_t>(value.number));
+                        value.kind == CEODHDValue::kInt ? value.integer
+                                                        : static_cast<std::int32_t>(value.number));
                 else
                     static_cast<CVDBFieldValNewDouble*>(slot)->SetIfDifferent(value.number);
                 break;
@@ -152,10 +162,14 @@ bool CVDBRecEODHDLayout::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& c
         return false;
     }
     switch (slot->GetKind()) {
-        case CVDBFieldValNew::kText: return cell.SetText(slot->GetText());
-        case CVDBFieldValNew::kLong: return cell.SetNumber(slot->GetLong(), CFieldAnswer::kAnswered);
-        case CVDBFieldValNew::kBool: return cell.SetNumber(slot->GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
-        default: return cell.SetNumber(slot->GetDouble(), CFieldAnswer::kAnswered);
+        case CVDBFieldValNew::kText:
+            return cell.SetText(slot->GetText());
+        case CVDBFieldValNew::kLong:
+            return cell.SetNumber(slot->GetLong(), CFieldAnswer::kAnswered);
+        case CVDBFieldValNew::kBool:
+            return cell.SetNumber(slot->GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
+        default:
+            return cell.SetNumber(slot->GetDouble(), CFieldAnswer::kAnswered);
     }
 }
 
@@ -172,8 +186,8 @@ const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& sy
     using jov::database::kit::QuoteIdentifier;
     const CVDBTableSchema& schema = table->GetSchema();
     const std::string date = QuoteIdentifier(schema.Column(1).NameUtf8());
-    const std::string sql = "SELECT " + date + ", " + QuoteIdentifier(schema.Column(column).NameUtf8()) + " FROM " +
-                            QuoteIdentifier(schema.TableName().ToUtf8()) + " WHERE " +
+    const std::string sql = "SELECT " + date + ", " + QuoteIdentifier(schema.Column(column).NameUtf8()) +
+                            " FROM " + QuoteIdentifier(schema.TableName().ToUtf8()) + " WHERE " +
                             QuoteIdentifier(schema.Column(0).NameUtf8()) + " = ? AND " + date +
                             " BETWEEN 0 AND 99999 ORDER BY " + date + ", rowid";
     jov::database::kit::KitDatabase* kit = table->GetOwner()->Kit();
@@ -199,16 +213,24 @@ bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t f
     if (!slot) return GetValueByFieldId(fieldId, cell);
     const Series& series = SeriesOf(symbol, column);
     const auto count = static_cast<std::int64_t>(series.dates.size());
-    const std::int64_t row =
-        date < 0 ? count + date
-                 : std::upper_bound(series.dates.begin(), series.dates.end(), date) - series.dates.begin() - 1;
+    const std::int64_t row = date < 0 ? count + date
+                                      : std::upper_bound(series.dates.begin(), series.dates.end(), date) -
+                                            series.dates.begin() - 1;
     if (date == 0 || row < 0 || row >= count) return cell.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
     const jov::database::kit::KitValue& value = series.values[static_cast<size_t>(row)];
     switch (slot->GetKind()) {
-        case CVDBFieldValNew::kText: slot->LoadText(CString(value.AsText())); break;
-        case CVDBFieldValNew::kLong: slot->LoadLong(static_cast<std::int32_t>(value.AsInt64())); break;
-        case CVDBFieldValNew::kBool: slot->LoadBool(value.AsInt64() != 0); break;
-        default: slot->LoadDouble(value.AsDouble()); break;
+        case CVDBFieldValNew::kText:
+            slot->LoadText(CString(value.AsText()));
+            break;
+        case CVDBFieldValNew::kLong:
+            slot->LoadLong(static_cast<std::int32_t>(value.AsInt64()));
+            break;
+        case CVDBFieldValNew::kBool:
+            slot->LoadBool(value.AsInt64() != 0);
+            break;
+        default:
+            slot->LoadDouble(value.AsDouble());
+            break;
     }
     return GetValueByFieldId(fieldId, cell);
 }

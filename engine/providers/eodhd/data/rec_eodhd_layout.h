@@ -39,7 +39,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // rows from the newest, -1). Each column's values are read for all the symbol's rows in one
     // select at their first use and kept, so a series of dates costs one read per column. A date
     // without such a row answers status 206.
-    bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date, CFieldAnswer& cell);
+    bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                           CFieldAnswer& cell);
 
     double GetDouble(std::int32_t column) const;
     std::int32_t GetLong(std::int32_t column) const;
@@ -90,7 +91,8 @@ class CVDBRecStatement : public CVDBRecEODHDLayout {
 
 class CVDBRecBalanceSheet : public CVDBRecStatement {
   public:
-    explicit CVDBRecBalanceSheet(std::int32_t periodKind) : CVDBRecStatement(eodhd_layouts::kBalanceSheet, periodKind) {}
+    explicit CVDBRecBalanceSheet(std::int32_t periodKind)
+        : CVDBRecStatement(eodhd_layouts::kBalanceSheet, periodKind) {}
 };
 class CVDBRecIncomeStatement : public CVDBRecStatement {
   public:
@@ -99,7 +101,8 @@ class CVDBRecIncomeStatement : public CVDBRecStatement {
 };
 class CVDBRecCashFlow : public CVDBRecStatement {
   public:
-    explicit CVDBRecCashFlow(std::int32_t periodKind) : CVDBRecStatement(eodhd_layouts::kCashFlow, periodKind) {}
+    explicit CVDBRecCashFlow(std::int32_t periodKind)
+        : CVDBRecStatement(eodhd_layouts::kCashFlow, periodKind) {}
 };
 
 // The quarterly earnings: a changed value rebuilds the symbol's rows like a date mismatch.
@@ -111,31 +114,29 @@ class CVDBRecEODHDEarnings : public CVDBRecEODHDLayout {
     bool StoreCalendarEntry(const CString& symbol, const CEODHDEntry& entry, bool& added);
 };
 
-class CVDBRecEODHDEarnings_Y : public CVDBRecEODHDLayout {
+// A record that adds nothing to its layout's.
+template <const CEODHDLayout& kLayout, CVDBRecEODHDLayout::StoredChange kStoredChange>
+class CVDBRecOfLayout : public CVDBRecEODHDLayout {
   public:
-    CVDBRecEODHDEarnings_Y() : CVDBRecEODHDLayout(eodhd_layouts::kEarningsY, StoredChange::kRebuild) {}
+    CVDBRecOfLayout() : CVDBRecEODHDLayout(kLayout, kStoredChange) {}
 };
 
-class CVDBRecEODHDEarningsTrend : public CVDBRecEODHDLayout {
-  public:
-    CVDBRecEODHDEarningsTrend() : CVDBRecEODHDLayout(eodhd_layouts::kEarningsTrend, StoredChange::kRebuild) {}
-};
-
-class CVDBRecEODHDShortInterest : public CVDBRecEODHDLayout {
-  public:
-    CVDBRecEODHDShortInterest() : CVDBRecEODHDLayout(eodhd_layouts::kShortInterest, StoredChange::kUpdateRow) {}
-};
-
-class CVDBRecMarketCap : public CVDBRecEODHDLayout {
-  public:
-    CVDBRecMarketCap() : CVDBRecEODHDLayout(eodhd_layouts::kMarketCap, StoredChange::kUpdateRow) {}
-};
+// Yearly earnings and the earnings trend rebuild a symbol's rows on a changed value.
+using CVDBRecEODHDEarnings_Y =
+    CVDBRecOfLayout<eodhd_layouts::kEarningsY, CVDBRecEODHDLayout::StoredChange::kRebuild>;
+using CVDBRecEODHDEarningsTrend =
+    CVDBRecOfLayout<eodhd_layouts::kEarningsTrend, CVDBRecEODHDLayout::StoredChange::kRebuild>;
+using CVDBRecEODHDShortInterest =
+    CVDBRecOfLayout<eodhd_layouts::kShortInterest, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
+using CVDBRecMarketCap =
+    CVDBRecOfLayout<eodhd_layouts::kMarketCap, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
 
 // Insider transactions: an item finds its stored row by eight of its values; rows are never
 // deleted.
 class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
   public:
-    CVDBRecInsiderTransactions() : CVDBRecEODHDLayout(eodhd_layouts::kInsiderTransactions, StoredChange::kUpdateRow) {}
+    CVDBRecInsiderTransactions()
+        : CVDBRecEODHDLayout(eodhd_layouts::kInsiderTransactions, StoredChange::kUpdateRow) {}
     // Makes the last stored row of the symbol equal to the item in its searched columns the
     // record's row; false when there is none.
     bool FindEODHDRow(const CEODHDEntry& entry);

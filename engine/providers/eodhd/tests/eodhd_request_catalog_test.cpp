@@ -71,7 +71,8 @@ TEST(EODHDRequestCatalogTest, SymbolHelpersAndTheAccountAnswer) {
     EXPECT_TRUE(GetSymbolExchangeCode(L"AAPL").IsEmpty());
 
     rapidjson::Document answer;
-    answer.Parse(R"({"name": "A", "apiRequests": 1234, "dailyRateLimit": "100000", "availableDataFeeds": [1]})");
+    answer.Parse(
+        R"({"name": "A", "apiRequests": 1234, "dailyRateLimit": "100000", "availableDataFeeds": [1]})");
     CEODHDRequestCatalog catalog;
     EXPECT_EQ(catalog.GetAccount(), nullptr);
     catalog.SetAccount(std::make_unique<CEODHDData_UserInfo>(std::make_unique<CJsonItem>(&answer)));

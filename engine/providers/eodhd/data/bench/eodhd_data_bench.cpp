@@ -125,10 +125,11 @@ void BM_RawSelectTotalAssetsOfTheSameRows(benchmark::State& state) {
     BenchDatabase db("raw_select_bench");
     RawInsertBalanceSheets(db.Handle(), kAnswerSymbols);
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db.Handle(),
-                       "SELECT fld_L_FiscalEndDate, D_totalAssets FROM BalanceSheet_Q WHERE fldSymbolKey = ? AND "
-                       "fld_L_FiscalEndDate BETWEEN 0 AND 99999 ORDER BY fld_L_FiscalEndDate, rowid",
-                       -1, &select, nullptr);
+    sqlite3_prepare_v2(
+        db.Handle(),
+        "SELECT fld_L_FiscalEndDate, D_totalAssets FROM BalanceSheet_Q WHERE fldSymbolKey = ? AND "
+        "fld_L_FiscalEndDate BETWEEN 0 AND 99999 ORDER BY fld_L_FiscalEndDate, rowid",
+        -1, &select, nullptr);
     std::vector<std::string> symbols;
     for (int s = 0; s < kAnswerSymbols; ++s) symbols.push_back(SymbolOf(s));
     for (auto _ : state) {
@@ -155,7 +156,8 @@ std::unique_ptr<CEODHDData_Fundamentals_Financials> QuarterlyBalanceSheets() {
         int n = 0;
         for (const CEODHDKey& key : CEODHDData_Fundamentals_Financials_BalanceSheet::kKeys)
             if (key.kind == CEODHDValue::kDouble)
-                json += ", \"" + CString(key.name).ToUtf8() + "\": \"" + std::to_string(1000 + q * 100 + n++) + ".00\"";
+                json += ", \"" + CString(key.name).ToUtf8() + "\": \"" +
+                        std::to_string(1000 + q * 100 + n++) + ".00\"";
         json += "}";
     }
     json += "}}}";
@@ -176,7 +178,8 @@ void BM_StoreBalanceSheetsOf500Symbols(benchmark::State& state) {
         state.ResumeTiming();
         CEODHDStoreScope transaction(*table);
         for (const CString& symbol : symbols)
-            StoreEODHDListWithRebuild<CVDBRecBalanceSheet>(table, symbol, financials->balanceSheet.quarterly, 'b');
+            StoreEODHDListWithRebuild<CVDBRecBalanceSheet>(table, symbol, financials->balanceSheet.quarterly,
+                                                           'b');
     }
     state.SetItemsProcessed(state.iterations() * kStoreSymbols * kQuarters);
 }

@@ -17,7 +17,8 @@ History ParseHistory(const char* json) {
 }
 
 TEST(EODHDSectionsTest, FieldTriplesTakeTheFirstOccurrenceAndReadEveryJsonKind) {
-    ParsedAnswer answer(R"({"name": "A\tB", "name": "second", "date": 7, "totalShares": "-1.5", "totalAssets": "NA",
+    ParsedAnswer answer(
+        R"({"name": "A\tB", "name": "second", "date": 7, "totalShares": "-1.5", "totalAssets": "NA",
                             "currentShares": null, "change": true, "unknown": 1})");
     CEODHDData_Fundamentals_Holder holder(answer.Root());
     EXPECT_EQ(holder.Text(L"name"), CString(L"A B"));  // tab as a space, the duplicate skipped
@@ -37,7 +38,8 @@ TEST(EODHDSectionsTest, FieldTriplesTakeTheFirstOccurrenceAndReadEveryJsonKind) 
 }
 
 TEST(EODHDSectionsTest, ListContainersGiveOneEntryPerMemberInDocumentOrder) {
-    ParsedAnswer keyed(R"({"Funds": {"1": {"name": "b"}, "0": {"name": "a"}}, "Institutions": [{"name": "i"}]})");
+    ParsedAnswer keyed(
+        R"({"Funds": {"1": {"name": "b"}, "0": {"name": "a"}}, "Institutions": [{"name": "i"}]})");
     CEODHDData_Fundamentals_Holders holders(keyed.Root());
     ASSERT_EQ(holders.funds.size(), 2u);
     EXPECT_EQ(holders.funds[0]->Text(L"name"), CString(L"b"));
@@ -49,7 +51,8 @@ TEST(EODHDSectionsTest, ListContainersGiveOneEntryPerMemberInDocumentOrder) {
 }
 
 TEST(EODHDSectionsTest, EarningsCalendarKeysFillTheFundamentalsFields) {
-    const History calendar = ParseHistory(R"({"code": "AAPL.US", "report_date": "2024-05-02", "date": "2024-03-31",
+    const History calendar =
+        ParseHistory(R"({"code": "AAPL.US", "report_date": "2024-05-02", "date": "2024-03-31",
         "before_after_market": "AfterMarket", "currency": "USD", "actual": 1.53, "estimate": 1.5,
         "difference": 0.03, "percent": 2})");
     const History fundamentals = ParseHistory(R"({"reportDate": "2024-05-02", "date": "2024-03-31",
@@ -74,7 +77,8 @@ TEST(EODHDSectionsTest, SurpriseIsClearedOnlyWithoutAnActualOrAnEstimate) {
         {R"({"epsActual": 1.2, "epsDifference": 0.3, "surprisePercent": 9})", 0.0, 0.0},
         {R"({"epsActual": 1.2, "epsEstimate": null, "epsDifference": 0.3, "surprisePercent": 9})", 0.0, 0.0},
         // A break-even quarter keeps its surprise.
-        {R"({"epsActual": 0.0, "epsEstimate": 0.05, "epsDifference": -0.05, "surprisePercent": -100})", -0.05, -100},
+        {R"({"epsActual": 0.0, "epsEstimate": 0.05, "epsDifference": -0.05, "surprisePercent": -100})", -0.05,
+         -100},
         {R"({"epsActual": 0.1, "epsEstimate": 0.0, "epsDifference": 0.1, "surprisePercent": 0})", 0.1, 0.0},
     };
     for (const Case& c : cases) {
@@ -96,7 +100,8 @@ TEST(EODHDSectionsTest, FinancialsKeepTheFirstCurrencyAndTheEntriesOwnDates) {
 }
 
 TEST(EODHDSectionsTest, InsiderLinkFillsTheSecLinkFieldOnlyWhenItComesFirst) {
-    ParsedAnswer answer(R"({"0": {"link": "first", "secLink": "second"}, "1": {"secLink": "a", "link": "b"}})");
+    ParsedAnswer answer(
+        R"({"0": {"link": "first", "secLink": "second"}, "1": {"secLink": "a", "link": "b"}})");
     CEODHDList<CEODHDData_Fundamentals_InsiderTransactions_Transaction> list;
     ParseInsiderTransactionList(answer.Root(), list);
     ASSERT_EQ(list.size(), 2u);

@@ -39,9 +39,11 @@ class EODHDStoresTest : public ::testing::Test {
     }
     std::int64_t Count(const std::string& sql) { return db_.Count(sql); }
     std::vector<std::int64_t> RowIds(const char* table) {
-        auto cursor = db_.Owner().RunSql(CString((std::string("SELECT rowid FROM ") + table + " ORDER BY rowid").c_str()));
+        auto cursor = db_.Owner().RunSql(
+            CString((std::string("SELECT rowid FROM ") + table + " ORDER BY rowid").c_str()));
         std::vector<std::int64_t> ids;
-        for (int r = 0; cursor && r < static_cast<int>(cursor->RowCount()); ++r) ids.push_back(cursor->Value(r, 0).AsInt64());
+        for (int r = 0; cursor && r < static_cast<int>(cursor->RowCount()); ++r)
+            ids.push_back(cursor->Value(r, 0).AsInt64());
         return ids;
     }
     static std::string Edit(std::string text, const std::string& from, const std::string& to) {
@@ -77,8 +79,12 @@ TEST_F(EODHDStoresTest, FirstStoreWritesEverySectionAndASecondWritesNothing) {
     // 2023-12-31 is day 45291; report date 2024-02-01 is 45323.
     EXPECT_EQ(Count("SELECT L_EPSReportDate FROM EODHDEarnings WHERE fld_L_FiscalEndDate = 45291"), 45323);
     // Goodwill and intangibles summed (5 + 7), one of them absent (7).
-    EXPECT_EQ(Count("SELECT dgoodwillAndIntangibleAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45291"), 12);
-    EXPECT_EQ(Count("SELECT dgoodwillAndIntangibleAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"), 7);
+    EXPECT_EQ(
+        Count("SELECT dgoodwillAndIntangibleAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45291"),
+        12);
+    EXPECT_EQ(
+        Count("SELECT dgoodwillAndIntangibleAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"),
+        7);
     EXPECT_EQ(Count("SELECT L2_ReportDate FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"), 45415);
 
     const int before = db_.TotalChanges();
@@ -93,7 +99,8 @@ TEST_F(EODHDStoresTest, ChangedStatementNumberUpdatesOnlyItsRow) {
     Store(Edit(answer_, "\"totalAssets\": \"337411000000.00\"", "\"totalAssets\": \"337412000000.00\""));
     EXPECT_EQ(db_.TotalChanges(), before + 1);
     EXPECT_EQ(RowIds("BalanceSheet_Q"), ids);
-    EXPECT_EQ(Count("SELECT D_totalAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"), 337412000000);
+    EXPECT_EQ(Count("SELECT D_totalAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"),
+              337412000000);
 }
 
 TEST_F(EODHDStoresTest, ChangedEarningsValueRewritesTheSymbolsRowsOnce) {
@@ -152,7 +159,8 @@ TEST_F(EODHDStoresTest, EarningsCalendarEntryUpdatesItsPeriodOrAddsIt) {
     other.LockTable();
     EXPECT_TRUE(other.StoreCalendarEntry(L"MSFT.US", entry, added));
     EXPECT_TRUE(added);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'MSFT.US' AND fld_L_FiscalEndDate = 45382"),
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'MSFT.US' AND "
+                    "fld_L_FiscalEndDate = 45382"),
               1);
 }
 

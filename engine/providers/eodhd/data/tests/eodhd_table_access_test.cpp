@@ -16,9 +16,11 @@ using jov::eodhd::test::EODHDDatabase;
 class EODHDTableAccessTest : public ::testing::Test {
   protected:
     void AddEarnings(const char* symbol, std::int32_t fiscalEnd, std::int32_t reportDate) {
-        db_.Owner().Kit()->Execute("INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) "
-                                   "VALUES ('" + std::string(symbol) + "', " + std::to_string(fiscalEnd) + ", " +
-                                   std::to_string(reportDate) + ")");
+        db_.Owner().Kit()->Execute(
+            "INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) "
+            "VALUES ('" +
+            std::string(symbol) + "', " + std::to_string(fiscalEnd) + ", " + std::to_string(reportDate) +
+            ")");
     }
     bool LocksBalanced() { return db_.Owner().LockCount().load() == db_.Owner().UnlockCount().load(); }
 

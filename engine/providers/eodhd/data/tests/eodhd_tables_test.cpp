@@ -16,23 +16,44 @@ std::vector<std::string> StoredColumns(CVDBDatabase& owner, const char* table) {
     return owner.Kit()->ColumnNames(table);
 }
 
-TEST(EODHDTablesTest, NewEODHDDatabaseHoldsTheLayoutsInCreationOrderWithTheirColumnCounts) {
+TEST(EODHDTablesTest, NewEODHDDatabaseHoldsItsTwentyThreeTablesInCreationOrder) {
     EODHDDatabase db;
     ASSERT_TRUE(db.Owner().IsOpen());
     auto cursor = db.Owner().RunSql(L"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
     ASSERT_TRUE(cursor);
     std::vector<std::string> names;
-    for (int r = 0; r < static_cast<int>(cursor->RowCount()); ++r) names.push_back(cursor->Value(r, 0).AsText());
-    const std::vector<std::string> expected = {
-        "EODHDMaster", "EODHDSymbols", "EODHDEarnings", "EODHDEarnings_Y", "EODHDEarnings_Trend", "EODHDOther",
-        "BalanceSheet_Q", "BalanceSheet_Y", "IncomeStatement_Q", "IncomeStatement_Y", "CashFlow_Q", "CashFlow_Y",
-        "ShortInterest", "OptionDate", "OptionSymbols", "Constituents", "Constituents_Historic", "Bulk_Historic",
-        "Dividends", "InsiderTransactions", "MarketCap"};
+    for (int r = 0; r < static_cast<int>(cursor->RowCount()); ++r)
+        names.push_back(cursor->Value(r, 0).AsText());
+    const std::vector<std::string> expected = {"EODHDMaster",
+                                               "EODHDSymbols",
+                                               "EODHDEarnings",
+                                               "EODHDEarnings_Y",
+                                               "EODHDEarnings_Trend",
+                                               "Summary",
+                                               "HistStats",
+                                               "EODHDOther",
+                                               "BalanceSheet_Q",
+                                               "BalanceSheet_Y",
+                                               "IncomeStatement_Q",
+                                               "IncomeStatement_Y",
+                                               "CashFlow_Q",
+                                               "CashFlow_Y",
+                                               "ShortInterest",
+                                               "OptionDate",
+                                               "OptionSymbols",
+                                               "Constituents",
+                                               "Constituents_Historic",
+                                               "Bulk_Historic",
+                                               "Dividends",
+                                               "InsiderTransactions",
+                                               "MarketCap"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(StoredColumns(db.Owner(), "BalanceSheet_Y").size(), 81u);
     EXPECT_EQ(StoredColumns(db.Owner(), "IncomeStatement_Q").size(), 53u);
     EXPECT_EQ(StoredColumns(db.Owner(), "CashFlow_Y").size(), 52u);
     EXPECT_EQ(StoredColumns(db.Owner(), "EODHDOther").size(), 56u);
+    EXPECT_EQ(StoredColumns(db.Owner(), "Summary").size(), 62u);
+    EXPECT_EQ(StoredColumns(db.Owner(), "HistStats").size(), 210u);
     // Joined columns are read through the grid cursors' join, never stored.
     const auto earnings = StoredColumns(db.Owner(), "EODHDEarnings");
     EXPECT_EQ(earnings.size(), 12u);
@@ -68,11 +89,16 @@ TEST(EODHDTablesTest, BulkHistoricComputesItsChangeColumns) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string symbol = "S" + std::to_string(n++);
-        db.Owner().Kit()->Execute("INSERT INTO Bulk_Historic (fld_Symbol, fld_Date, fld_Open, fld_Close, fld_AdjClose) "
-                                  "VALUES ('" + symbol + "', 45000, " + std::to_string(c.open) + ", " +
-                                  std::to_string(c.close) + ", " + std::to_string(c.adjClose) + ")");
-        auto row = db.Owner().RunSql(CString(("SELECT calc_Change, calc_ChangePercent, calc_DiffAdjUnadj FROM "
-                                              "Bulk_Historic WHERE fld_Symbol = '" + symbol + "'").c_str()));
+        db.Owner().Kit()->Execute(
+            "INSERT INTO Bulk_Historic (fld_Symbol, fld_Date, fld_Open, fld_Close, fld_AdjClose) "
+            "VALUES ('" +
+            symbol + "', 45000, " + std::to_string(c.open) + ", " + std::to_string(c.close) + ", " +
+            std::to_string(c.adjClose) + ")");
+        auto row =
+            db.Owner().RunSql(CString(("SELECT calc_Change, calc_ChangePercent, calc_DiffAdjUnadj FROM "
+                                       "Bulk_Historic WHERE fld_Symbol = '" +
+                                       symbol + "'")
+                                          .c_str()));
         ASSERT_TRUE(row && row->RowCount() == 1) << symbol;
         EXPECT_DOUBLE_EQ(row->Value(0, 0).AsDouble(), c.change) << "open " << c.open << " close " << c.close;
         EXPECT_DOUBLE_EQ(row->Value(0, 1).AsDouble(), c.percent) << "open " << c.open << " close " << c.close;
@@ -81,10 +107,10 @@ TEST(EODHDTablesTest, BulkHistoricComputesItsChangeColumns) {
 }
 
 TEST(EODHDTablesTest, ProviderKindsShareTheirTables) {
-    EXPECT_EQ(EODHDTablesOfKind(4).size(), 21u);
+    EXPECT_EQ(EODHDTablesOfKind(4).size(), 23u);
     EXPECT_EQ(EODHDTablesOfKind(6).size(), 4u);
     EXPECT_EQ(EODHDTablesOfKind(7).size(), 10u);
-    EXPECT_EQ(EODHDTablesOfKind(5).size(), 11u);
+    EXPECT_EQ(EODHDTablesOfKind(5).size(), 13u);
     EXPECT_TRUE(EODHDTablesOfKind(3).empty());
 }
 
