@@ -2,7 +2,10 @@
 
 #include <cwchar>
 
+#include "engine/options/data_files.h"
+#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "platform/win/file.h"
 
 namespace {
 
@@ -206,6 +209,16 @@ bool CEODHDRequestCatalog::LookUpSymbol(const CString& symbol, CString& name, CS
 CEODHDRequestCatalog& GetEODHDRequestCatalog() {
     static CEODHDRequestCatalog catalog;
     return catalog;
+}
+
+bool OpenEODHDDataFile(const CString& fileName, const CString& firstSub, const CString& secondSub, int& age) {
+    age = -1;
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return false;
+    CFile file;
+    // The data-files opener lays out folder + outer + inner + name.
+    return options->GetDataFiles().OpenDataFolderFile(jov::options::folder_ids::kEodhd, secondSub, fileName,
+                                                      firstSub, file, jov::options::kOpenExists, age);
 }
 
 CString GetSymbolExchangeCode(const CString& symbol) {

@@ -113,5 +113,10 @@ class CEODHDRequestCatalog {
 
 CEODHDRequestCatalog& GetEODHDRequestCatalog();
 
+// Whether the file lies in the EODHD data folder (setting 289) under the sub-folders (first, then
+// second; empty ones skipped, missing ones created); age receives the whole local days since it
+// was last written (0 today), or -1 when it is missing. Opens nothing.
+bool OpenEODHDDataFile(const CString& fileName, const CString& firstSub, const CString& secondSub, int& age);
+
 // The part of a symbol after its last '.' when that '.' is not the first character; else empty.
 CString GetSymbolExchangeCode(const CString& symbol);

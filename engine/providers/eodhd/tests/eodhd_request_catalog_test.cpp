@@ -4,8 +4,12 @@
 
 #include <rapidjson/document.h>
 
+#include <filesystem>
+#include <fstream>
 #include "engine/options/global_options.h"
+
 #include "tests/support/cstring_print.h"
+#include "tests/support/test_home.h"
 
 namespace {
 
@@ -80,6 +84,28 @@ TEST(EODHDRequestCatalogTest, SymbolHelpersAndTheAccountAnswer) {
     ASSERT_TRUE(account);
     EXPECT_EQ(account->At(CEODHDData_UserInfo::kApiRequests).integer, 1234);
     EXPECT_EQ(account->At(CEODHDData_UserInfo::kDailyRateLimit).integer, 100000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EODHDRequestCatalogTest, DataFileAgeUnderTheEODHDFolder) {
+    auto options = std::make_unique<CGlobalOptions>();
+    options->Initialize();
+    SetGlobalOptions(options.get());
+    const std::filesystem::path folder = jov::test::TestHome() / "eodhd_data";
+    ASSERT_TRUE(options->SetStringOption(289, CString(folder.string().c_str())));
+    int age = 7;
+    EXPECT_FALSE(OpenEODHDDataFile(L"EODHDExchanges.json", L"Exchanges", L"", age));
+    EXPECT_EQ(age, -1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Exchanges"));  // made by the call
+    std::ofstream(folder / "Exchanges" / "EODHDExchanges.json") << "[]";
+    EXPECT_TRUE(OpenEODHDDataFile(L"EODHDExchanges.json", L"Exchanges", L"", age));
+    EXPECT_EQ(age, 0);
+    EXPECT_FALSE(OpenEODHDDataFile(L"EODHD__Exchange_US.json", L"Symbols", L"US", age));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Symbols" / "US"));
+    SetGlobalOptions(nullptr);
 }
 
 }  // namespace
