@@ -57,6 +57,13 @@ class CEODHDEntry {
 // Fills the values from the current member of the item.
 void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value);
 
+// Calls visit(item) at each member of an object item, in document order (an array or a scalar
+// has no member names to act on).
+template <class Visit>
+void ForEachEODHDMember(CJsonItem* item, Visit visit) {
+    for (; item && !item->isArray && item->hasCurrent; item->Next()) visit(*item);
+}
+
 // Appends one entry per member value of the item's current member (object or array).
 template <class Entry>
 void AppendEODHDEntries(const CJsonItem& parent, std::vector<std::unique_ptr<Entry>>& list) {

@@ -26,19 +26,11 @@ class CEODHDFundamentalsAnswers {
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
 
   private:
+    // clang-format off
     enum Table : size_t {
-        kBalanceQ,
-        kBalanceY,
-        kIncomeQ,
-        kIncomeY,
-        kCashQ,
-        kCashY,
-        kEarnings,
-        kEarningsY,
-        kTrend,
-        kInsider,
-        kTableCount
+        kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kEarningsY, kTrend, kInsider, kTableCount
     };
+    // clang-format on
     struct Slot {
         std::unique_ptr<CVDBRecEODHDLayout> record;
         bool made = false;

@@ -231,33 +231,33 @@ CEODHDData_Fundamentals_Earnings_History::CEODHDData_Fundamentals_Earnings_Histo
 }
 
 CEODHDData_Fundamentals_Holders::CEODHDData_Fundamentals_Holders(std::unique_ptr<CJsonItem> item) {
-    for (; item && !item->isArray && item->hasCurrent; item->Next()) {
-        if (item->IsNamed(L"Institutions"))
-            AppendEODHDEntries(*item, institutions);
-        else if (item->IsNamed(L"Funds"))
-            AppendEODHDEntries(*item, funds);
-    }
+    ForEachEODHDMember(item.get(), [&](CJsonItem& member) {
+        if (member.IsNamed(L"Institutions"))
+            AppendEODHDEntries(member, institutions);
+        else if (member.IsNamed(L"Funds"))
+            AppendEODHDEntries(member, funds);
+    });
 }
 
 CEODHDData_Fundamentals_OutstandingShares::CEODHDData_Fundamentals_OutstandingShares(
     std::unique_ptr<CJsonItem> item) {
-    for (; item && !item->isArray && item->hasCurrent; item->Next()) {
-        if (item->IsNamed(L"annual"))
-            AppendEODHDEntries(*item, annual);
-        else if (item->IsNamed(L"quarterly"))
-            AppendEODHDEntries(*item, quarterly);
-    }
+    ForEachEODHDMember(item.get(), [&](CJsonItem& member) {
+        if (member.IsNamed(L"annual"))
+            AppendEODHDEntries(member, annual);
+        else if (member.IsNamed(L"quarterly"))
+            AppendEODHDEntries(member, quarterly);
+    });
 }
 
 CEODHDData_Fundamentals_Earnings::CEODHDData_Fundamentals_Earnings(std::unique_ptr<CJsonItem> item) {
-    for (; item && !item->isArray && item->hasCurrent; item->Next()) {
-        if (item->IsNamed(L"History"))
-            AppendEODHDEntries(*item, history);
-        else if (item->IsNamed(L"Trend"))
-            AppendEODHDEntries(*item, trend);
-        else if (item->IsNamed(L"Annual"))
-            AppendEODHDEntries(*item, annual);
-    }
+    ForEachEODHDMember(item.get(), [&](CJsonItem& member) {
+        if (member.IsNamed(L"History"))
+            AppendEODHDEntries(member, history);
+        else if (member.IsNamed(L"Trend"))
+            AppendEODHDEntries(member, trend);
+        else if (member.IsNamed(L"Annual"))
+            AppendEODHDEntries(member, annual);
+    });
 }
 
 void CEODHDData_Fundamentals_Earnings::Store(const CString& symbolKey, CVDBTableBase* earnings,
@@ -272,15 +272,15 @@ namespace {
 template <class Entry>
 void ReadStatement(CJsonItem& parent, CEODHDStatementLists<Entry>& lists) {
     std::unique_ptr<CJsonItem> statement = parent.GetChild();
-    for (; statement && !statement->isArray && statement->hasCurrent; statement->Next()) {
-        if (statement->IsNamed(L"currency_symbol")) {
-            if (!lists.currency.present) ReadEODHDValue(*statement, lists.currency);
-        } else if (statement->IsNamed(L"quarterly")) {
-            AppendEODHDEntries(*statement, lists.quarterly);
-        } else if (statement->IsNamed(L"yearly")) {
-            AppendEODHDEntries(*statement, lists.yearly);
+    ForEachEODHDMember(statement.get(), [&](CJsonItem& member) {
+        if (member.IsNamed(L"currency_symbol")) {
+            if (!lists.currency.present) ReadEODHDValue(member, lists.currency);
+        } else if (member.IsNamed(L"quarterly")) {
+            AppendEODHDEntries(member, lists.quarterly);
+        } else if (member.IsNamed(L"yearly")) {
+            AppendEODHDEntries(member, lists.yearly);
         }
-    }
+    });
 }
 
 template <class Record, class Entry>
@@ -294,14 +294,14 @@ void StoreStatement(const CString& symbolKey, const CEODHDStatementLists<Entry>&
 }  // namespace
 
 CEODHDData_Fundamentals_Financials::CEODHDData_Fundamentals_Financials(std::unique_ptr<CJsonItem> item) {
-    for (; item && !item->isArray && item->hasCurrent; item->Next()) {
-        if (item->IsNamed(L"Balance_Sheet"))
-            ReadStatement(*item, balanceSheet);
-        else if (item->IsNamed(L"Cash_Flow"))
-            ReadStatement(*item, cashFlow);
-        else if (item->IsNamed(L"Income_Statement"))
-            ReadStatement(*item, incomeStatement);
-    }
+    ForEachEODHDMember(item.get(), [&](CJsonItem& member) {
+        if (member.IsNamed(L"Balance_Sheet"))
+            ReadStatement(member, balanceSheet);
+        else if (member.IsNamed(L"Cash_Flow"))
+            ReadStatement(member, cashFlow);
+        else if (member.IsNamed(L"Income_Statement"))
+            ReadStatement(member, incomeStatement);
+    });
 }
 
 void CEODHDData_Fundamentals_Financials::StoreBalanceSheets(const CString& symbolKey,

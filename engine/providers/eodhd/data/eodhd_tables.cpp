@@ -82,35 +82,18 @@ constexpr CEODHDTableSetMember kHistStats{L"HistStats", &Make<CVDBTableHistStats
 
 // The FMP database's own tables (its master and symbol tables, splits, estimates, ratings,
 // metrics, ratios and growth) join its set with the FMP data.
-const CEODHDTableSetMember kEODHDSet[] = {kMaster,
-                                          kSymbols,
-                                          kEarnings,
-                                          kEarningsY,
-                                          kTrend,
-                                          kSummary,
-                                          kHistStats,
-                                          kOther,
-                                          kBalanceQ,
-                                          kBalanceY,
-                                          kIncomeQ,
-                                          kIncomeY,
-                                          kCashQ,
-                                          kCashY,
-                                          kShortInterest,
-                                          kOptionDate,
-                                          kOptionSymbols,
-                                          kConstituents,
-                                          kConstituentsHistoric,
-                                          kBulk,
-                                          kDividends,
-                                          kInsider,
-                                          kMarketCap};
-const CEODHDTableSetMember kFMPSet[] = {kSummary,  kBalanceQ, kBalanceY,  kIncomeQ,   kIncomeY,
-                                        kCashQ,    kCashY,    kDividends, kHistStats, kBulk,
-                                        kEarnings, kInsider,  kMarketCap};
+// clang-format off
+const CEODHDTableSetMember kEODHDSet[] = {
+    kMaster, kSymbols, kEarnings, kEarningsY, kTrend, kSummary, kHistStats, kOther, kBalanceQ, kBalanceY, kIncomeQ,
+    kIncomeY, kCashQ, kCashY, kShortInterest, kOptionDate, kOptionSymbols, kConstituents, kConstituentsHistoric,
+    kBulk, kDividends, kInsider, kMarketCap};
+const CEODHDTableSetMember kFMPSet[] = {
+    kSummary, kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kDividends, kHistStats, kBulk, kEarnings,
+    kInsider, kMarketCap};
 const CEODHDTableSetMember kSchwabSet[] = {kSymbols, kEarnings, kOptionDate, kOptionSymbols};
-const CEODHDTableSetMember kTradierSet[] = {kSymbols, kBalanceQ, kBalanceY, kIncomeQ,    kIncomeY,
-                                            kCashQ,   kCashY,    kEarnings, kOptionDate, kOptionSymbols};
+const CEODHDTableSetMember kTradierSet[] = {
+    kSymbols, kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kOptionDate, kOptionSymbols};
+// clang-format on
 
 // The framework's creation step builds declaration-only wrappers without arguments.
 template <std::int32_t kKind, size_t kIndex>
