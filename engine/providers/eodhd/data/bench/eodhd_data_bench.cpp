@@ -39,13 +39,21 @@ std::filesystem::path BenchFolder() {
     return folder;
 }
 
+// The folder goes with the program.
+struct BenchFolderRemoval {
+    ~BenchFolderRemoval() {
+        std::error_code ignored;
+        std::filesystem::remove_all(BenchFolder(), ignored);
+    }
+} gBenchFolderRemoval;
+
 // A fresh EODHD database in a temporary folder, held by the options store like the updater's.
 struct BenchDatabase {
     explicit BenchDatabase(const char* name) {
         setenv("JOV_HOME", BenchFolder().c_str(), 0);
         options.Initialize();
         SetGlobalOptions(&options);
-        const std::string path = (BenchFolder() / name).string();
+        path = (BenchFolder() / name).string();
         std::filesystem::remove(path + ".jov2db1");
         tables = std::make_unique<CEODHDDatabaseTables>(CString(path.c_str()), 4, 1031);
         options.SetUpdaterTables(tables.get());
@@ -53,9 +61,13 @@ struct BenchDatabase {
     ~BenchDatabase() {
         options.SetUpdaterTables(nullptr);
         SetGlobalOptions(nullptr);
+        tables.reset();
+        for (const char* extension : {".jov2db1", ".jov2db1-wal", ".jov2db1-shm"})
+            std::filesystem::remove(path + extension);
     }
     sqlite3* Handle() { return tables->Database().Kit()->Handle(); }
 
+    std::string path;
     CGlobalOptions options;
     std::unique_ptr<CEODHDDatabaseTables> tables;
 };
