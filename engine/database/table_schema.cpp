@@ -23,6 +23,7 @@ void CVDBTableSchema::AddField(std::int32_t index, const CString& name, std::int
     auto column = std::make_unique<CVDBFieldNew>();
     column->columnIndex = index;
     column->name = name;
+    column->nameUtf8 = name.ToUtf8();
     column->type = type;
     column->length = length;
     column->indexed = indexed;
@@ -42,6 +43,7 @@ void CVDBTableSchema::AddJoinedColumn(std::int32_t index, const CString& name) {
     auto column = std::make_unique<CVDBFieldNew>();
     column->columnIndex = index;
     column->name = name;
+    column->nameUtf8 = name.ToUtf8();
     column->joined = true;
     columns_.push_back(std::move(column));
     if (positions_.size() <= static_cast<size_t>(index)) positions_.resize(static_cast<size_t>(index) + 1, -1);
@@ -169,22 +171,29 @@ void CVDBTableSchema::ReadFieldValues(CVDBFieldValArray& values) const {
 
 void CVDBTableSchema::WriteFieldValues(CVDBFieldValArray& values, bool all) const {
     if (!table_) return;
+    // A whole row goes into a buffer just emptied, one value per column.
+    const auto put = [&](const std::string& column, KitValue value) {
+        if (all)
+            table_->AppendValue(column, std::move(value));
+        else
+            table_->PutValue(column, std::move(value));
+    };
     for (CVDBFieldValNew* value : values.Slots()) {
         if (!value || (!all && !value->IsChanged())) continue;
         const CVDBFieldNew& column = Column(value->ColumnIndex());
         if (column.isMethod || column.joined) continue;
         switch (value->GetKind()) {
             case CVDBFieldValNew::kText:
-                table_->PutValue(column.NameUtf8(), KitValue(value->GetText().ToUtf8()));
+                put(column.NameUtf8(), KitValue(value->GetText().ToUtf8()));
                 break;
             case CVDBFieldValNew::kDouble:
-                table_->PutValue(column.NameUtf8(), KitValue(value->GetDouble()));
+                put(column.NameUtf8(), KitValue(value->GetDouble()));
                 break;
             case CVDBFieldValNew::kLong:
-                table_->PutValue(column.NameUtf8(), KitValue(static_cast<std::int64_t>(value->GetLong())));
+                put(column.NameUtf8(), KitValue(static_cast<std::int64_t>(value->GetLong())));
                 break;
             case CVDBFieldValNew::kBool:
-                table_->PutValue(column.NameUtf8(), KitValue(static_cast<std::int64_t>(value->GetBool() ? 1 : 0)));
+                put(column.NameUtf8(), KitValue(static_cast<std::int64_t>(value->GetBool() ? 1 : 0)));
                 break;
         }
     }

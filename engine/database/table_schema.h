@@ -33,7 +33,9 @@ class CVDBFieldNew {
     std::int32_t kitFieldIndex = -1;
     bool bound = false;
 
-    std::string NameUtf8() const { return name.ToUtf8(); }
+    // The name as the kit's statements spell it, converted once when the column is declared.
+    const std::string& NameUtf8() const { return nameUtf8; }
+    std::string nameUtf8;
 };
 
 class CVDBTableSchema {
@@ -60,6 +62,8 @@ class CVDBTableSchema {
     CString BuildSelectText(bool withJoin) const;
 
     void ReadFieldValues(CVDBFieldValArray& values) const;
+    // Puts the changed values (every value with all, into a record buffer just emptied) into the
+    // kit's record buffer.
     void WriteFieldValues(CVDBFieldValArray& values, bool all) const;
 
     // The declared column at that index; throws CVDBInvalidArgument when none is declared.

@@ -1,5 +1,6 @@
 #include "engine/database/table_set.h"
 
+#include <mutex>
 #include <vector>
 
 #include "engine/database/database.h"
@@ -32,6 +33,17 @@ std::unique_ptr<CVDBTableBase> IntradayTable() { return std::make_unique<CVDBTab
 
 }  // namespace
 
+namespace {
+std::mutex gRegisteredMutex;
+std::vector<TableSetMember> gRegistered[8];
+}  // namespace
+
+void RegisterTableSetOfKind(std::int32_t kind, std::vector<TableSetMember> members) {
+    if (kind < 1 || kind > 7) return;
+    std::lock_guard<std::mutex> lock(gRegisteredMutex);
+    gRegistered[kind] = std::move(members);
+}
+
 std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
     // One list per kind (index = kind, 1 to 7); a table class joins the list of its database
     // kind. HistCalcs is in none of them: every open of a historic database adds it.
@@ -42,6 +54,10 @@ std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
         {}, {}, {}, {}, {}, {},
     };
     if (kind < 1 || kind > 7) return {};
+    {
+        std::lock_guard<std::mutex> lock(gRegisteredMutex);
+        if (!gRegistered[kind].empty()) return gRegistered[kind];
+    }
     return kSets[kind];
 }
 

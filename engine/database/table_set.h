@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace jov::database::kit {
 class KitDatabase;
@@ -13,6 +14,10 @@ class CVDBTableBase;
 
 // Builds a declaration-only wrapper of one table of a set (its schema declared).
 using TableSetMember = std::unique_ptr<CVDBTableBase> (*)();
+
+// Lets the subsystem that owns a kind's tables supply its set (before any such database is
+// created); a later registration of the kind replaces the earlier one.
+void RegisterTableSetOfKind(std::int32_t kind, std::vector<TableSetMember> members);
 
 // The members of a kind's set, in creation order.
 std::span<const TableSetMember> TableSetOfKind(std::int32_t kind);

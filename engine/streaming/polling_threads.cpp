@@ -104,7 +104,7 @@ bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
 
 bool CStreamingThreadEODHD::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (catalog.snapshotRefused.load()) return true;
+    if (catalog.SnapshotRefused.load()) return true;
     size_t next = 0;
     for (;;) {
         if (stopRequested.load()) return false;
@@ -137,12 +137,12 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
     if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (Holds(body, "You exceeded your daily API requests")) {
-        catalog.dailyLimitReached = true;
+        catalog.DailyLimitReached = true;
         return;
     }
     if (Holds(body, "Forbidden")) {
         AddStatusLine(sourceId, L"Snapshot Data Feed: No Access");
-        catalog.snapshotRefused = true;
+        catalog.SnapshotRefused = true;
     }
     // Lines after the column heading; text after the last line feed is not a whole line.
     size_t end = body.find('\n');

@@ -72,17 +72,7 @@ void KitTable::PutValue(const std::string& column, KitValue value) {
 }
 
 RecId KitTable::AddRecord() {
-    std::string sql = "INSERT INTO " + QuoteIdentifier(name_);
-    if (buffer_.empty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        std::string columns, places;
-        for (size_t i = 0; i < buffer_.size(); ++i) {
-            columns += (i ? "," : "") + QuoteIdentifier(buffer_[i].first);
-            places += (i ? ",?" : "?") + std::to_string(i + 1);
-        }
-        sql += " (" + columns + ") VALUES (" + places + ")";
-    }
+    const std::string& sql = InsertText();
     std::lock_guard lock(database_.Mutex());
     KitStatement statement = database_.Prepare(sql);
     for (size_t i = 0; i < buffer_.size(); ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
@@ -91,6 +81,28 @@ RecId KitTable::AddRecord() {
     current_ = sqlite3_last_insert_rowid(database_.Handle());
     currentLoaded_ = false;
     return current_;
+}
+
+// Records of one kind add the same columns row after row: the statement text is built once per
+// column list.
+const std::string& KitTable::InsertText() {
+    bool same = insertColumns_.size() == buffer_.size() && !insertText_.empty();
+    for (size_t i = 0; same && i < buffer_.size(); ++i) same = insertColumns_[i] == buffer_[i].first;
+    if (same) return insertText_;
+    insertText_ = "INSERT INTO " + QuoteIdentifier(name_);
+    insertColumns_.clear();
+    if (buffer_.empty()) {
+        insertText_ += " DEFAULT VALUES";
+        return insertText_;
+    }
+    std::string columns, places;
+    for (size_t i = 0; i < buffer_.size(); ++i) {
+        columns += (i ? "," : "") + QuoteIdentifier(buffer_[i].first);
+        places += (i ? ",?" : "?") + std::to_string(i + 1);
+        insertColumns_.push_back(buffer_[i].first);
+    }
+    insertText_ += " (" + columns + ") VALUES (" + places + ")";
+    return insertText_;
 }
 
 void KitTable::UpdateRecord() {

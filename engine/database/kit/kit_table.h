@@ -58,6 +58,8 @@ class KitTable {
     // (columns left out take their defaults), an update writes it into the current row.
     void SetBlank() { buffer_.clear(); }
     void PutValue(const std::string& column, KitValue value);
+    // PutValue for a column the buffer does not hold yet (a whole row written after SetBlank).
+    void AppendValue(const std::string& column, KitValue value) { buffer_.emplace_back(column, std::move(value)); }
     RecId AddRecord();
     // Makes a row known to exist (inserted by the caller's own statement, or just found) current.
     void NoteCurrent(RecId id) {
@@ -82,6 +84,7 @@ class KitTable {
 
   private:
     RecIdSet Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within);
+    const std::string& InsertText();
     void LoadCurrent();
 
     KitDatabase& database_;
@@ -92,6 +95,8 @@ class KitTable {
     std::vector<std::string> currentNames_;
     std::unordered_map<std::string, size_t> currentIndex_;
     std::vector<KitValue> currentValues_;
+    std::vector<std::string> insertColumns_;
+    std::string insertText_;
 };
 
 }  // namespace jov::database::kit

@@ -11,6 +11,8 @@
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
+#include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
+#include "engine/quotes/symbol_forms.h"
 
 namespace {
 constexpr std::int16_t kNotAvailable = 3;
@@ -154,6 +156,13 @@ void CHistSymbolAnswer::ResetForDate() {
     dividendsPositioned_ = dividendsFound_ = false;
 }
 
+CEODHDFundamentalsAnswers& CHistSymbolAnswer::Fundamentals(const CString& symbolText) {
+    if (!fundamentals_)
+        fundamentals_ = std::make_unique<CEODHDFundamentalsAnswers>(
+            sourceId_, sourceId_ == 1031 ? AddUSExchangeSuffix(symbolText) : symbolText);
+    return *fundamentals_;
+}
+
 CVDBRecDividends* CHistSymbolAnswer::Dividends() {
     return MakeOnce(dividends_, dividendsMade_, tables_.GetDividendsTable(), symbol_.GetSymbolId());
 }
@@ -216,8 +225,11 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
     if (InRange(fieldId, 70100, 70106) && fieldId != 70103) return SplitsAtDate(fieldId, date, answer);
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
-        // The statement records of these databases fill their slots; until then nothing is written.
-        return kept ? false : answer.SetNumber(0.0, kNotAvailable);
+        if (!kept) return answer.SetNumber(0.0, kNotAvailable);
+        // Fields of tables not answered here wait for their records; nothing is written.
+        return CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)
+                   ? Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer)
+                   : false;
     }
     if (IsOptionField(fieldId)) {
         if (!IsOneOf(sourceId_, {1002, 1028, 1031})) return answer.SetNumber(0.0, kNotAvailable);

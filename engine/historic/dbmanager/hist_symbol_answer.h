@@ -14,6 +14,7 @@
 #include "engine/historic/dbmanager/hist_request_params.h"
 #include "platform/win/cstring.h"
 
+class CEODHDFundamentalsAnswers;
 class CFieldCatalog;
 class CVDBRecCorporateAction;
 class CVDBRecDividends;
@@ -58,6 +59,8 @@ class CHistSymbolAnswer {
     std::int32_t PeriodResult() const;
     CVDBRecDividends* Dividends();
     CVDBRecSplits* Splits();
+    // The statement, earnings and insider records of the EODHD and FMP databases.
+    CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
 
     CHistDataTables& tables_;
     CVDBRecHistSymbol& symbol_;
@@ -69,6 +72,7 @@ class CHistSymbolAnswer {
     std::unique_ptr<CVDBRecHistData> row_;
     std::unique_ptr<CVDBRecDividends> dividends_;
     std::unique_ptr<CVDBRecSplits> splits_;
+    std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;
     bool dividendsMade_ = false;
     bool splitsMade_ = false;
     bool rowLoaded_ = false;

@@ -133,7 +133,7 @@ bool CEODHDHistoricSimple::OnSymbolListAnswer(const CDataRequestKind& kind, cons
     }
     if (m_strResponseText.Find(L"Forbidden") >= 0) {
         AddStatusLine(kRealTimeLog, exchangeCode + L": No Symbol Access");
-        if (exchangeCode == L"BOND") GetEODHDRequestCatalog().bondsRefused = true;
+        if (exchangeCode == L"BOND") GetEODHDRequestCatalog().BondSymbolsRefused = true;
     }
     if (ResponseView() == "[]") WriteCacheFile(kind, L"");
     return true;

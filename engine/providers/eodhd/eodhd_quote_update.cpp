@@ -30,7 +30,7 @@ bool CQuote2::UpdateFromEODHD(const CEODHDRealTimeRow& row) {
     difference(149, kClose, row.close, kOpen, row.open);
     // The name and exchange come from the EODHD symbol lists once they are loaded.
     const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (GetText(112).IsEmpty() && catalog.symbolsLoaded.load()) {
+    if (GetText(112).IsEmpty() && catalog.StartupJobsDone.load()) {
         CString name, exchange;
         if (catalog.LookUpSymbol(GetSymbol(), name, exchange)) {
             SetText(112, name, changed);

@@ -111,7 +111,7 @@ TEST_F(EodhdStreamTest, ForbiddenStopsEveryLaterCycle) {
     Ask(L"AAPL", kEodhd, {100});
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     EXPECT_GE(Log(kEodhd).Find(L"Snapshot Data Feed: No Access"), 0);
-    EXPECT_TRUE(GetEODHDRequestCatalog().snapshotRefused.load());
+    EXPECT_TRUE(GetEODHDRequestCatalog().SnapshotRefused.load());
     quotes.WakeStreamThreads(kEodhd);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd)) << "the cycle still reports success";
     EXPECT_EQ(1u, server.RequestCount());

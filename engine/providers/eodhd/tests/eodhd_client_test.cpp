@@ -86,7 +86,7 @@ TEST_F(EodhdClientTest, ShortAnswersForbiddenOrEmpty) {
     server.RouteSequence("/api/calendar/earnings",
                          {HttpAnswer::Text(403, "Forbidden"), HttpAnswer::Text(200, "[]")});
     const CDataRequestKind kind(1031, L"EODHD_Earnings%s.json", L"EarningsCalendar");
-    std::atomic<bool>& refused = GetEODHDRequestCatalog().calendarRefused;
+    std::atomic<bool>& refused = GetEODHDRequestCatalog().CalendarRefused;
     CEODHDHistoricSimple client;
     client.Open();
     ASSERT_TRUE(client.Perform(L"api/calendar/earnings?api_token=k", L"", false));
@@ -110,7 +110,7 @@ TEST_F(EodhdClientTest, SymbolListsAndTheirCacheNames) {
     client.Open();
     ASSERT_TRUE(client.Perform(L"api/exchange-symbol-list/BOND?api_token=k&fmt=json", L"", false));
     client.OnSymbolListAnswer(CDataRequestKind(1031, L"EODHD__Exchange_BOND.json", L"Symbols"), L"BOND");
-    EXPECT_TRUE(GetEODHDRequestCatalog().bondsRefused.load());
+    EXPECT_TRUE(GetEODHDRequestCatalog().BondSymbolsRefused.load());
     ASSERT_TRUE(client.Perform(L"api/exchange-symbol-list/XX?api_token=k&fmt=json", L"", false));
     client.OnSymbolListAnswer(CDataRequestKind(1031, L"EODHD__Exchange_XX.json", L"Symbols"), L"XX");
     EXPECT_FALSE(std::filesystem::exists(folder / "Symbols" / "EODHD__Exchange_XX.json"))

@@ -18,7 +18,7 @@ TEST(EODHDQuoteUpdate, ValuesNameAndTheNotAvailableRule) {
     jov::test::CMemoryRequest request(L"AAPL.US", 16, {100});
     record.FillRequest(request);
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    catalog.symbolsLoaded = true;
+    catalog.StartupJobsDone = true;
     catalog.SetSymbolLookup([](const CString& symbol, CString& name, CString& exchange) {
         if (symbol != L"AAPL.US") return false;
         name = L"Apple Inc";

@@ -1,0 +1,130 @@
+// Statement and earnings fields answered through the historical answer context from a real
+// EODHD database whose tables the options store hands out.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/date_helpers.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
+#include "tests/support/cstring_print.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+constexpr std::int32_t k2023Sep30 = 45199;
+constexpr std::int32_t k2023Dec31 = 45291;
+constexpr std::int32_t k2024Mar31 = 45382;
+
+class EODHDFundamentalsAnswerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = std::make_unique<CGlobalOptions>();
+        options_->Initialize();
+        SetGlobalOptions(options_.get());
+        database_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031);
+        ASSERT_TRUE(database_->IsOpen());
+        options_->SetUpdaterTables(database_.get());
+        StoreRecordedAnswer();
+    }
+    void TearDown() override {
+        options_->SetUpdaterTables(nullptr);
+        SetGlobalOptions(nullptr);
+    }
+
+    void StoreRecordedAnswer() {
+        std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/fundamentals_aapl.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        auto section = [&](const char* name) { return std::make_unique<CJsonItem>(&document[name]); };
+        CEODHDData_Fundamentals_Earnings earnings(section("Earnings"));
+        earnings.Store(L"AAPL.US", Table(L"EODHDEarnings"), Table(L"EODHDEarnings_Y"),
+                       Table(L"EODHDEarnings_Trend"));
+        CEODHDData_Fundamentals_Financials financials(section("Financials"));
+        financials.StoreBalanceSheets(L"AAPL.US", Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
+    }
+    CVDBTableBase* Table(const wchar_t* name) { return options_->GetProviderTable(name, 1031); }
+
+    CFieldAnswer Answer(CHistSymbolAnswer& context, std::int32_t fieldId, std::int32_t date,
+                        const CString& symbol = L"AAPL") {
+        CFieldAnswer answer;
+        context.AnswerAtDate(fieldId, symbol, date, params_, answer, false);
+        return answer;
+    }
+
+    std::unique_ptr<CGlobalOptions> options_;
+    std::unique_ptr<CEODHDDatabaseTables> database_;
+    CHistDataTables tables_{1031};
+    CVDBRecHistSymbol symbol_{1031};
+    CHistoricalsJOV2SymbolInfoParams params_;
+};
+
+TEST_F(EODHDFundamentalsAnswerTest, StatementAndEarningsFieldsAtStoredDates) {
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    struct Case {
+        std::int32_t fieldId, date;
+        double value;
+    };
+    // From the recorded answer: total assets per quarter, actual EPS per quarter; a date between
+    // two periods takes the earlier one, -1 the newest row.
+    const Case cases[] = {{70412, k2024Mar31, 337411000000.0},
+                          {70412, k2023Dec31, 353514000000.0},
+                          {70412, k2024Mar31 - 10, 353514000000.0},
+                          {70412, -1, 337411000000.0},
+                          {70202, k2023Dec31, 2.18},
+                          {70202, k2023Sep30, 1.46},
+                          {70427, k2024Mar31, k2024Mar31},
+                          {71412, k2023Sep30, 352583000000.0}};
+    for (const Case& c : cases) {
+        const CFieldAnswer answer = Answer(context, c.fieldId, c.date);
+        EXPECT_EQ(answer.status, 0) << c.fieldId << " at " << c.date;
+        EXPECT_DOUBLE_EQ(answer.value, c.value) << c.fieldId << " at " << c.date;
+    }
+    const CFieldAnswer currency = Answer(context, 71428, k2023Sep30);
+    EXPECT_TRUE(currency.isText);
+    EXPECT_EQ(currency.text, CString(L"USD"));
+    EXPECT_EQ(Answer(context, 70429, k2024Mar31).status, 3);  // no column serves it
+    EXPECT_EQ(Answer(context, 70412, k2023Sep30 - 400).status, CFieldAnswer::kNoRowAtPosition);
+    // The quarterly balance sheet's date index: the newest row is -1.
+    const CFieldAnswer index = Answer(context, 70459, k2024Mar31);
+    EXPECT_EQ(index.status, 0);
+    EXPECT_EQ(index.value, -1);
+}
+
+TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
+    const auto today = static_cast<std::int32_t>(std::floor(GetLocalNow()));
+    auto add = [&](const char* symbol, std::int32_t fiscalEnd, std::int32_t report) {
+        database_->Database().Kit()->Execute(
+            "INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) VALUES ('" +
+            std::string(symbol) + "', " + std::to_string(fiscalEnd) + ", " + std::to_string(report) + ")");
+    };
+    for (const char* symbol : {"ZZA.US", "ZZB.US"}) {
+        add(symbol, today - 80, today - 20);
+        add(symbol, today + 10, today + 40);
+    }
+    add("ZZA.US", today + 100, 0);  // pending but undated
+    add("ZZB.US", today + 100, today + 120);
+    for (const wchar_t* symbol : {L"ZZA", L"ZZB"}) {
+        CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+        const CFieldAnswer index = Answer(context, 70213, 0, symbol);
+        const CFieldAnswer valid = Answer(context, 70214, 0, symbol);
+        EXPECT_EQ(index.status, 0) << CString(symbol).ToUtf8();
+        EXPECT_EQ(index.value, -2) << CString(symbol).ToUtf8();
+        EXPECT_EQ(valid.value, today + 10) << CString(symbol).ToUtf8();
+    }
+    CHistSymbolAnswer none(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(none, 70213, 0, L"AAPL").status, 3);  // every report is past
+}
+
+}  // namespace

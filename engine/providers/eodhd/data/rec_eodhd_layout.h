@@ -1,0 +1,147 @@
+#pragma once
+// The record of one row of an EODHD layout: one typed value per column (column 0 the symbol,
+// column 1 the period or event date), filled from a provider item by the layout's column table,
+// answered by catalogue field id, and merged list-wise into a symbol's stored rows.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/database/kit/kit_value.h"
+#include "engine/database/rec_base.h"
+#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/providers/eodhd/data/eodhd_layout.h"
+
+class CVDBRecEODHDLayout : public CVDBRecBase {
+  public:
+    // What a merge does with a stored row whose values an item changes.
+    enum class StoredChange { kUpdateRow, kRebuild };
+
+    CVDBRecEODHDLayout(const CEODHDLayout& layout, StoredChange storedChange);
+    ~CVDBRecEODHDLayout() override;
+
+    // Copies the item's fields into the columns that the layout's EODHD sources name (never the
+    // key columns); true when any column now carries a change.
+    bool FillFromEODHD(const CEODHDEntry& entry);
+    // Clears every column and starts a new row of the record's symbol with that date.
+    void StartNewRow(std::int32_t day);
+
+    // Merges the items, in list order, into the selected rows of the record's symbol in date
+    // order: a stored row whose date differs ends the merge with false; so does a changed value
+    // when the record rebuilds on changes, else the row is updated; items beyond the stored rows
+    // are added. Stored rows beyond the list stay. True when the whole list went through.
+    bool MergeList(std::span<const CEODHDEntry* const> entries);
+
+    bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
+    // Answers the field on the symbol's row dated on or before the date (a negative date counts
+    // rows from the newest, -1). Each column's values are read for all the symbol's rows in one
+    // select at their first use and kept, so a series of dates costs one read per column. A date
+    // without such a row answers status 206.
+    bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                           CFieldAnswer& cell);
+
+    double GetDouble(std::int32_t column) const;
+    std::int32_t GetLong(std::int32_t column) const;
+    CString GetText(std::int32_t column) const;
+    std::int32_t GetDate() const { return GetLong(1); }
+    bool HasChanges() const { return Values().IsAnyChanged() || Values().IsNewRecord(); }
+    const CEODHDLayout& Layout() const { return layout_; }
+
+  protected:
+    // Writes the row when anything changed.
+    void StoreWhenChanged();
+
+  private:
+    // The entry's field index per column source (first and second key), for the entry's keys.
+    const std::vector<std::pair<int, int>>& KeyIndexesFor(std::span<const CEODHDKey> keys);
+
+    // One column of the symbol's rows in date order.
+    struct Series {
+        std::vector<std::int32_t> dates;
+        std::vector<jov::database::kit::KitValue> values;
+    };
+    const Series& SeriesOf(const CString& symbol, std::int32_t column);
+
+    const CEODHDLayout& layout_;
+    StoredChange storedChange_;
+    CString seriesSymbol_;
+    std::map<std::int32_t, Series> series_;
+    // The column values, one array per kind (sized once, so the registered pointers stay valid).
+    std::vector<CVDBFieldValNewCString> texts_;
+    std::vector<CVDBFieldValNewDouble> doubles_;
+    std::vector<CVDBFieldValNewLong> longs_;
+    std::vector<CVDBFieldValNewBool> bools_;
+    const CEODHDKey* resolvedFor_ = nullptr;
+    const std::vector<std::pair<int, int>>* resolved_ = nullptr;
+};
+
+// The records of the layouts; each holds only what differs.
+class CVDBRecStatement : public CVDBRecEODHDLayout {
+  public:
+    // The table's period kind: lower case the quarterly table, upper case the yearly one.
+    CVDBRecStatement(const CEODHDLayout& layout, std::int32_t periodKind)
+        : CVDBRecEODHDLayout(layout, StoredChange::kUpdateRow), periodKind_(periodKind) {}
+    std::int32_t GetPeriodKind() const { return periodKind_; }
+
+  private:
+    std::int32_t periodKind_;
+};
+
+class CVDBRecBalanceSheet : public CVDBRecStatement {
+  public:
+    explicit CVDBRecBalanceSheet(std::int32_t periodKind)
+        : CVDBRecStatement(eodhd_layouts::kBalanceSheet, periodKind) {}
+};
+class CVDBRecIncomeStatement : public CVDBRecStatement {
+  public:
+    explicit CVDBRecIncomeStatement(std::int32_t periodKind)
+        : CVDBRecStatement(eodhd_layouts::kIncomeStatement, periodKind) {}
+};
+class CVDBRecCashFlow : public CVDBRecStatement {
+  public:
+    explicit CVDBRecCashFlow(std::int32_t periodKind)
+        : CVDBRecStatement(eodhd_layouts::kCashFlow, periodKind) {}
+};
+
+// The quarterly earnings: a changed value rebuilds the symbol's rows like a date mismatch.
+class CVDBRecEODHDEarnings : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecEODHDEarnings() : CVDBRecEODHDLayout(eodhd_layouts::kEarnings, StoredChange::kRebuild) {}
+    // The per-item store of the earnings calendar: finds the symbol's row of the item's period
+    // and updates it, or adds it. True when a row was added or changed.
+    bool StoreCalendarEntry(const CString& symbol, const CEODHDEntry& entry, bool& added);
+};
+
+// A record that adds nothing to its layout's.
+template <const CEODHDLayout& kLayout, CVDBRecEODHDLayout::StoredChange kStoredChange>
+class CVDBRecOfLayout : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecOfLayout() : CVDBRecEODHDLayout(kLayout, kStoredChange) {}
+};
+
+// Yearly earnings and the earnings trend rebuild a symbol's rows on a changed value.
+using CVDBRecEODHDEarnings_Y =
+    CVDBRecOfLayout<eodhd_layouts::kEarningsY, CVDBRecEODHDLayout::StoredChange::kRebuild>;
+using CVDBRecEODHDEarningsTrend =
+    CVDBRecOfLayout<eodhd_layouts::kEarningsTrend, CVDBRecEODHDLayout::StoredChange::kRebuild>;
+using CVDBRecEODHDShortInterest =
+    CVDBRecOfLayout<eodhd_layouts::kShortInterest, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
+using CVDBRecMarketCap =
+    CVDBRecOfLayout<eodhd_layouts::kMarketCap, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
+
+// Insider transactions: an item finds its stored row by eight of its values; rows are never
+// deleted.
+class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecInsiderTransactions()
+        : CVDBRecEODHDLayout(eodhd_layouts::kInsiderTransactions, StoredChange::kUpdateRow) {}
+    // Makes the last stored row of the symbol equal to the item in its searched columns the
+    // record's row; false when there is none.
+    bool FindEODHDRow(const CEODHDEntry& entry);
+    // Fills the row (a new one when asked); true when any column changed.
+    bool FillFromEODHD(const CEODHDEntry& entry, bool newRow);
+    // Stores every entry on its own row or a new one. Always true.
+    bool StoreEODHDList(std::span<const CEODHDEntry* const> entries);
+};
