@@ -341,6 +341,51 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     return found;
 }
 
+unsigned long VirtualDesktop::FindPopupWindow(std::chrono::milliseconds limit) {
+    Display* display = state_->input;
+    Window found = 0;
+    WaitUntil(limit, [&] {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        found = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+            // Bottom to top: the last match is the topmost.
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.override_redirect && attributes.c_class == InputOutput && attributes.width > 1 &&
+                    attributes.height > 1)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        XSetErrorHandler(previous);
+        return found != 0;
+    });
+    return found;
+}
+
+bool VirtualDesktop::WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit) {
+    Display* display = state_->input;
+    return WaitUntil(limit, [&] {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        XWindowAttributes attributes;
+        const bool shown = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+        XSetErrorHandler(previous);
+        return !shown;
+    });
+}
+
+void VirtualDesktop::ClickAt(int x, int y, int button) {
+    Display* display = state_->input;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
 bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
     Display* display = state_->input;
     XWindowAttributes attributes;
