@@ -14,20 +14,6 @@ namespace jov::ui {
 
 namespace {
 
-void Fill(wxMenu& menu, const PopupMenu& model) {
-    for (const PopupMenu::Item& item : model.GetItems()) {
-        if (item.submenu) {
-            auto* submenu = new wxMenu;
-            Fill(*submenu, *item.submenu);
-            menu.AppendSubMenu(submenu, wxString(item.text.GetString()));
-        } else if (item.IsSeparator()) {
-            menu.AppendSeparator();
-        } else {
-            menu.Append(static_cast<int>(item.id), wxString(item.text.GetString()));
-        }
-    }
-}
-
 // The window the menu hangs from: a point-sized borderless frame above all others at the
 // menu's corner. A menu needs a shown window of its program to pop up from; the owner of a tray
 // menu (the hidden frame) has none, and without a window manager nothing else is mapped.
@@ -48,6 +34,11 @@ class PopupMenu::Shown {
   public:
     explicit Shown(const PopupMenu& model) { Fill(menu_, model); }
     wxMenu& Menu() { return menu_; }
+    // The command of the toolkit's item id; 0 for none.
+    UINT CommandOf(int itemId) const {
+        if (itemId <= 0 || static_cast<std::size_t>(itemId) > commands_.size()) return 0;
+        return commands_[static_cast<std::size_t>(itemId) - 1];
+    }
     // The toolkit offers no call that closes a shown menu: its menu shell's own cancel action
     // (what Escape runs) does.
     void Cancel() {
@@ -55,7 +46,25 @@ class PopupMenu::Shown {
     }
 
   private:
+    // The toolkit takes item ids below 0x7fff only, and commands run up to 0xffff: its items
+    // are numbered 1, 2, ... in the order they are added, and mapped back.
+    void Fill(wxMenu& menu, const PopupMenu& model) {
+        for (const Item& item : model.GetItems()) {
+            if (item.submenu) {
+                auto* submenu = new wxMenu;
+                Fill(*submenu, *item.submenu);
+                menu.AppendSubMenu(submenu, wxString(item.text.GetString()));
+            } else if (item.IsSeparator()) {
+                menu.AppendSeparator();
+            } else {
+                commands_.push_back(item.id);
+                menu.Append(static_cast<int>(commands_.size()), wxString(item.text.GetString()));
+            }
+        }
+    }
+
     wxMenu menu_;
+    std::vector<UINT> commands_;
 };
 
 PopupMenu::PopupMenu() = default;
@@ -96,8 +105,8 @@ UINT PopupMenu::Track(HWND owner, POINT at) const {
     anchor->Destroy();
     std::erase(tShownMenus, this);
     shown_ = nullptr;
-    if (picked == wxID_NONE || picked <= 0) return 0;
-    const UINT command = static_cast<UINT>(picked);
+    const UINT command = shown.CommandOf(picked);
+    if (command == 0) return 0;
     // The owner may have gone while the menu was open.
     if (::IsWindow(owner)) ::SendMessage(owner, WM_COMMAND, command, 0);
     return command;

@@ -22,7 +22,8 @@ using jov::ui::PopupMenu;
 
 namespace {
 
-constexpr UINT kFirst = 101, kSecond = 102, kThird = 103, kInner = 201;
+// Commands beyond the toolkit's own id range too.
+constexpr UINT kFirst = 101, kSecond = 57664, kThird = 103, kInner = 40001;
 constexpr UINT WM_PING = WM_USER + 1;
 
 void FillThreeItems(PopupMenu& menu) {
@@ -152,7 +153,7 @@ class PopupMenuDesktopTest : public ::testing::Test {
     // Opens the menu at the point and waits for its window.
     unsigned long OpenAt(int x, int y, int rect[4]) {
         thread_->Open(x, y);
-        unsigned long window = desktop_.FindPopupWindow(10s);
+        unsigned long window = desktop_.FindPopupMenu(10s);
         if (window) desktop_.WindowRect(window, rect);
         return window;
     }

@@ -172,6 +172,25 @@ std::string TitleOf(Display* display, Window window) {
     return title;
 }
 
+// Menus say what they are in their window type, as tips and drop-downs do.
+bool IsPopupMenu(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom popupMenu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    bool menu = false;
+    if (XGetWindowProperty(display, window, windowType, 0, 16, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        const Atom* types = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !menu; ++i) menu = types[i] == popupMenu;
+        XFree(data);
+    }
+    return menu;
+}
+
 Window FindByTitle(Display* display, Window parent, const std::string& title) {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -341,7 +360,7 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     return found;
 }
 
-unsigned long VirtualDesktop::FindPopupWindow(std::chrono::milliseconds limit) {
+unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
     Display* display = state_->input;
     Window found = 0;
     WaitUntil(limit, [&] {
@@ -355,8 +374,7 @@ unsigned long VirtualDesktop::FindPopupWindow(std::chrono::milliseconds limit) {
             for (unsigned int i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    attributes.override_redirect && attributes.c_class == InputOutput && attributes.width > 1 &&
-                    attributes.height > 1)
+                    attributes.override_redirect && IsPopupMenu(display, children[i]))
                     found = children[i];
             }
             if (children) XFree(children);

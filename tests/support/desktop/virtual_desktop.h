@@ -43,9 +43,9 @@ class VirtualDesktop {
 
     // The first mapped top-level window with this title (0 when none); waits (bounded).
     unsigned long FindWindow(const std::string& title, std::chrono::milliseconds limit);
-    // The topmost mapped window that the window manager would not handle (a popup menu, a tip),
-    // 0 when none shows; waits (bounded).
-    unsigned long FindPopupWindow(std::chrono::milliseconds limit);
+    // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
+    // (bounded).
+    unsigned long FindPopupMenu(std::chrono::milliseconds limit);
     // True when the window no longer shows (unmapped or gone); waits (bounded).
     bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
     // Clicks a mouse button at a screen point.
