@@ -29,7 +29,7 @@ namespace {
 
 constexpr LPARAM kHistoricQueued = 998;
 constexpr LPARAM kSourceReload = 999;
-constexpr LPARAM kHotkeyMouseMessage = 517;  // a hot key arrives as a right click
+// The tray icon's mouse messages; a hot key arrives as a right click.
 constexpr LPARAM kLeftButtonUp = 514;
 constexpr LPARAM kLeftDoubleClick = 515;
 constexpr LPARAM kRightButtonUp = 517;
@@ -69,7 +69,7 @@ int CHiddenFrame::OnCreate() {
     for (const HotkeyCode& hotkey : kHotkeys) {
         int index = 0;
         m_hotkeys.AddHotkey(hotkey.key, [window, code = hotkey.code](std::int64_t) -> long {
-            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kHotkeyMouseMessage);
+            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kRightButtonUp);
             return 0;
         }, &index);
     }
