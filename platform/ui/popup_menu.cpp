@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/ui/toolkit.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/frame_wnd.h"
 #include "platform/win/window.h"
 
 namespace jov::ui {
@@ -32,7 +34,9 @@ thread_local std::vector<const PopupMenu*> tShownMenus;
 // The toolkit's menu of one Track call.
 class PopupMenu::Shown {
   public:
-    explicit Shown(const PopupMenu& model) { Fill(menu_, model); }
+    // A frame owner's update handlers set each item's state and text as the menu opens; an
+    // item no handler of the frame's routing takes is shown disabled.
+    Shown(const PopupMenu& model, CFrameWnd* frame) : frame_(frame) { Fill(menu_, model); }
     wxMenu& Menu() { return menu_; }
     // The command of the toolkit's item id; 0 for none.
     UINT CommandOf(int itemId) const {
@@ -57,12 +61,18 @@ class PopupMenu::Shown {
             } else if (item.IsSeparator()) {
                 menu.AppendSeparator();
             } else {
+                CCmdUI state(item.id);
+                if (frame_) state.DoUpdate(frame_, TRUE);
+                const CString& text = state.IsTextChanged() ? state.GetText() : item.text;
                 commands_.push_back(item.id);
-                menu.Append(static_cast<int>(commands_.size()), wxString(item.text.GetString()));
+                const int itemId = static_cast<int>(commands_.size());
+                menu.Append(itemId, wxString(text.GetString()));
+                if (!state.IsEnabled()) menu.Enable(itemId, false);
             }
         }
     }
 
+    CFrameWnd* frame_;
     wxMenu menu_;
     std::vector<UINT> commands_;
 };
@@ -94,7 +104,7 @@ bool PopupMenu::HasCommand(UINT id) const {
 
 UINT PopupMenu::Track(HWND owner, POINT at) const {
     if (!OnToolkitThread() || !::IsWindow(owner) || shown_) return 0;
-    Shown shown(*this);
+    Shown shown(*this, dynamic_cast<CFrameWnd*>(CWnd::FromHandle(owner)));
     shown_ = &shown;
     tShownMenus.push_back(this);
     auto* anchor = new MenuAnchor(at);

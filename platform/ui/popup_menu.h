@@ -45,7 +45,9 @@ class PopupMenu {
     UINT GetDefaultItem() const { return defaultItem_; }
 
     // Shows the menu with its top-left corner at the screen point, above every other window,
-    // and waits until the user picks an item or dismisses it. A picked command is sent to the
+    // and waits until the user picks an item or dismisses it. When the owner is a frame, its
+    // command routing decides each item's state as the menu opens: an update handler may
+    // disable or rename an item, and an item that nothing handles is disabled. A picked command is sent to the
     // owner as WM_COMMAND and returned; 0 when nothing was picked, the owner is not a window,
     // or there is no toolkit on this thread.
     UINT Track(HWND owner, POINT at) const;

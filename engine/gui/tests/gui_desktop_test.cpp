@@ -238,10 +238,14 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 
-    // Nine rows: the first is Stock Manager.
+    // Nine rows. Stock Manager, first, has no handler yet and takes no click; Exit, last, is
+    // the frame's.
     const int row = (rect[3] - rect[1]) / 9;
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + row / 2, 1);
-    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::StockManager; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Exit; }));
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
     ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
 
@@ -252,7 +256,7 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
     ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
     EXPECT_EQ(frame_->GetTrayMenusShown(), 2);
-    EXPECT_EQ(frame_->GetLastCommand(), TrayCommand::StockManager);
+    EXPECT_EQ(frame_->GetLastCommand(), TrayCommand::Exit);
 }
 
 TEST_F(GuiDesktopTest, TheSupportItemComesWithCtrlAndAltOnARightClickButNotWithTheHotKey) {

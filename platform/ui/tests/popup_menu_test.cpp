@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/ui/toolkit.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/frame_wnd.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
@@ -81,10 +83,29 @@ BEGIN_MESSAGE_MAP(OwnerWnd, CWnd)
 ON_MESSAGE(WM_PING, OnPing)
 END_MESSAGE_MAP()
 
-// A thread holding the toolkit and the owner window; a thread message opens the menu there.
+// A frame owner: it handles First and Second, but Second's update handler disables it; nothing
+// handles Third.
+class OwnerFrame : public CFrameWnd {
+  public:
+    std::atomic<UINT> lastCommand{0};
+
+  protected:
+    void OnFirst() { lastCommand = kFirst; }
+    void OnSecond() { lastCommand = kSecond; }
+    void OnUpdateSecond(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(OwnerFrame, CFrameWnd)
+ON_COMMAND(kFirst, OnFirst)
+ON_COMMAND(kSecond, OnSecond)
+ON_UPDATE_COMMAND_UI(kSecond, OnUpdateSecond)
+END_MESSAGE_MAP()
+
+// A thread holding the toolkit and the owner windows; a thread message opens the menu there.
 class MenuThread {
   public:
     static constexpr UINT kTrack = WM_APP + 1;
+    static constexpr UINT kTrackFromFrame = WM_APP + 2;
     static constexpr UINT kNotDone = ~0u;
 
     explicit MenuThread(const PopupMenu& menu) : menu_(menu) {
@@ -96,15 +117,21 @@ class MenuThread {
                 return;
             }
             owner_.Create(L"menu owner");
+            frame_ = new OwnerFrame;  // frames delete themselves with their window
+            frame_->Create(L"menu frame");
             threadId_ = GetCurrentThreadId();
             started.set_value(true);
             jov::ui::RunToolkitLoop([this](MSG& msg) {
+                const POINT at{static_cast<LONG>(msg.wParam), static_cast<LONG>(msg.lParam)};
                 if (msg.message == kTrack)
-                    result = menu_.Track(owner_.m_hWnd, POINT{static_cast<LONG>(msg.wParam), static_cast<LONG>(msg.lParam)});
+                    result = menu_.Track(owner_.m_hWnd, at);
+                else if (msg.message == kTrackFromFrame)
+                    result = menu_.Track(frame_->m_hWnd, at);
                 else
                     DispatchMessage(&msg);
             });
             owner_.DestroyWindow();
+            frame_->DestroyWindow();
             jov::ui::StopToolkit();
         });
         running_ = ready.get();
@@ -114,9 +141,9 @@ class MenuThread {
         thread_.join();
     }
     bool Running() const { return running_; }
-    void Open(int x, int y) {
+    void Open(int x, int y, bool fromFrame = false) {
         result = kNotDone;
-        PostThreadMessage(threadId_, kTrack, static_cast<WPARAM>(x), y);
+        PostThreadMessage(threadId_, fromFrame ? kTrackFromFrame : kTrack, static_cast<WPARAM>(x), y);
     }
     bool WaitForResult() {
         for (auto deadline = std::chrono::steady_clock::now() + 10s; result.load() == kNotDone;) {
@@ -126,12 +153,14 @@ class MenuThread {
         return true;
     }
     OwnerWnd& Owner() { return owner_; }
+    OwnerFrame& Frame() { return *frame_; }
 
     std::atomic<UINT> result{kNotDone};
 
   private:
     const PopupMenu& menu_;
     OwnerWnd owner_;
+    OwnerFrame* frame_ = nullptr;
     std::thread thread_;
     DWORD threadId_ = 0;
     bool running_ = false;
@@ -151,8 +180,8 @@ class PopupMenuDesktopTest : public ::testing::Test {
     void TearDown() override { thread_.reset(); }
 
     // Opens the menu at the point and waits for its window.
-    unsigned long OpenAt(int x, int y, int rect[4]) {
-        thread_->Open(x, y);
+    unsigned long OpenAt(int x, int y, int rect[4], bool fromFrame = false) {
+        thread_->Open(x, y, fromFrame);
         unsigned long window = desktop_.FindPopupMenu(10s);
         if (window) desktop_.WindowRect(window, rect);
         return window;
@@ -224,6 +253,24 @@ TEST_F(PopupMenuDesktopTest, DismissedOrToldToQuitTheMenuClosesAndTheThreadEnds)
     EXPECT_EQ(ended.wait_for(10s), std::future_status::ready) << "the thread ended with the menu open";
     EXPECT_TRUE(desktop_.WaitUntilHidden(window, 5s));
     EXPECT_FALSE(menu_.IsTracking());
+}
+
+TEST_F(PopupMenuDesktopTest, AFramesUpdateHandlersDisableItemsAndUnhandledOnesAreDisabled) {
+    int rect[4] = {};
+    const unsigned long window = OpenAt(200, 150, rect, true);
+    ASSERT_NE(window, 0u);
+    const int row = (rect[3] - rect[1]) / 5;
+    const int x = (rect[0] + rect[2]) / 2;
+    // Second (disabled by its update handler) and Third (no handler) take no click.
+    for (int index : {1, 2}) {
+        desktop_.ClickAt(x, rect[1] + index * row + row / 2, 1);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(thread_->result.load(), MenuThread::kNotDone) << "row " << index << " picked";
+    }
+    desktop_.ClickAt(x, rect[1] + row / 2, 1);
+    ASSERT_TRUE(thread_->WaitForResult());
+    EXPECT_EQ(thread_->result.load(), kFirst);
+    EXPECT_EQ(thread_->Frame().lastCommand.load(), kFirst);
 }
 
 TEST_F(PopupMenuDesktopTest, KeysWalkIntoASubmenuAndPickFromIt) {
