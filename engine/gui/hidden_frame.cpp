@@ -5,8 +5,10 @@
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
+#include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
@@ -27,7 +29,15 @@ namespace {
 
 constexpr LPARAM kHistoricQueued = 998;
 constexpr LPARAM kSourceReload = 999;
-constexpr LPARAM kHotkeyMouseMessage = 517;  // a hot key arrives as a right click
+// The tray icon's mouse messages; a hot key arrives as a right click.
+constexpr LPARAM kLeftButtonUp = 514;
+constexpr LPARAM kLeftDoubleClick = 515;
+constexpr LPARAM kRightButtonUp = 517;
+constexpr WPARAM kHotkeyTrayMenu = 1919;
+constexpr WPARAM kFirstHotkeyCode = 1920;
+constexpr WPARAM kLastHotkeyCode = 1930;
+
+bool KeyDown(int virtualKey) { return (jov::ui::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -59,7 +69,7 @@ int CHiddenFrame::OnCreate() {
     for (const HotkeyCode& hotkey : kHotkeys) {
         int index = 0;
         m_hotkeys.AddHotkey(hotkey.key, [window, code = hotkey.code](std::int64_t) -> long {
-            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kHotkeyMouseMessage);
+            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kRightButtonUp);
             return 0;
         }, &index);
     }
@@ -94,6 +104,13 @@ void CHiddenFrame::ApplyGridColorsToAllWindows() {
 }
 
 void CHiddenFrame::OnClose() {
+    // The tray menu's loop runs inside one of this frame's handlers: the frame closes once the
+    // menu has closed and that handler has returned.
+    if (const jov::ui::PopupMenu* menu = m_pOpenTrayMenu.load()) {
+        menu->Dismiss();
+        PostMessage(WM_CLOSE);
+        return;
+    }
     // The stock manager's grids hold database cursors: they go before its window.
     if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
         if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
@@ -142,8 +159,46 @@ LRESULT CHiddenFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
     m_lastTrayCode.store(wParam);
     m_lastTrayMouse.store(lParam);
     m_nTrayNotifications.fetch_add(1);
-    // The tray menu and the hot keys' actions open the engine's windows once they exist.
-    return 1;
+    if (wParam == kHotkeyTrayMenu) {
+        ShowTrayMenu(true);
+        return 0;
+    }
+    // The other hot keys' actions and the icon's clicks open the engine's windows once those
+    // exist.
+    if (wParam >= kFirstHotkeyCode && wParam <= kLastHotkeyCode) return 1;
+    switch (lParam) {
+        case kRightButtonUp:
+            ShowTrayMenu(false);
+            return 1;
+        case kLeftButtonUp:
+        case kLeftDoubleClick:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void CHiddenFrame::ShowTrayMenu(bool byHotkey) {
+    CGlobalOptions* options = GetGlobalOptions();
+    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    // One menu at a time; none before the engine's document exists.
+    if (!doc || m_pOpenTrayMenu.load()) return;
+    TrayMenuRequest request;
+    request.byHotkey = byHotkey;
+    request.programInfoSent = m_bProgramInfoSent;
+    request.ctrlAndAltDown = KeyDown(jov::ui::VK_CONTROL) && KeyDown(jov::ui::VK_MENU);
+    jov::ui::PopupMenu menu;
+    BuildTrayMenu(menu, *options, *doc, request);
+    m_pOpenTrayMenu.store(&menu);
+    m_nTrayMenusShown.fetch_add(1);
+    // The picked item's command reaches this frame before Track returns.
+    menu.Track(m_hWnd, jov::ui::GetCursorPos());
+    m_pOpenTrayMenu.store(nullptr);
+}
+
+BOOL CHiddenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    m_nLastCommand.store(static_cast<UINT>(wParam & 0xffff));
+    return CFrameWnd::OnCommand(wParam, lParam);
 }
 
 LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM) {

@@ -13,6 +13,7 @@
 #include "engine/gui/floating_window.h"
 #include "engine/gui/hotkey_handler.h"
 #include "engine/gui/tray_icon.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/win/frame_wnd.h"
 
 class CGuiThread;
@@ -50,6 +51,11 @@ class CHiddenFrame : public CFrameWnd {
     int GetTrayNotifications() const { return m_nTrayNotifications.load(); }
     WPARAM GetLastTrayCode() const { return m_lastTrayCode.load(); }
     LPARAM GetLastTrayMouse() const { return m_lastTrayMouse.load(); }
+    // The tray menu while it is open (null otherwise), and the menus shown so far.
+    const jov::ui::PopupMenu* GetOpenTrayMenu() const { return m_pOpenTrayMenu.load(); }
+    int GetTrayMenusShown() const { return m_nTrayMenusShown.load(); }
+    // The last command the frame received (menu items, the application's commands).
+    UINT GetLastCommand() const { return m_nLastCommand.load(); }
 
   protected:
     int OnCreate();
@@ -61,10 +67,13 @@ class CHiddenFrame : public CFrameWnd {
     LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowStatusPage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
   private:
     LRESULT OnCreateMessage(WPARAM, LPARAM) { return OnCreate(); }
+    // Builds the tray menu and shows it at the pointer until an item is picked or it closes.
+    void ShowTrayMenu(bool byHotkey);
 
     CGuiThread* m_pThread;
     // Members in construction order: destruction stops the hot keys, then destroys the floating
@@ -77,6 +86,11 @@ class CHiddenFrame : public CFrameWnd {
     std::atomic<int> m_nTrayNotifications{0};
     std::atomic<WPARAM> m_lastTrayCode{0};
     std::atomic<LPARAM> m_lastTrayMouse{0};
+    std::atomic<const jov::ui::PopupMenu*> m_pOpenTrayMenu{nullptr};
+    std::atomic<int> m_nTrayMenusShown{0};
+    std::atomic<UINT> m_nLastCommand{0};
+    // Set once the program information went to support in this run.
+    bool m_bProgramInfoSent = false;
 
     DECLARE_MESSAGE_MAP()
 };

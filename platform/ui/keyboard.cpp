@@ -1,5 +1,6 @@
 #include "platform/ui/keyboard.h"
 
+#include <wx/window.h>
 #include <wx/utils.h>
 
 #include "platform/ui/toolkit.h"
@@ -16,6 +17,8 @@ wxKeyCode KeyCodeOf(int virtualKey) {
             return WXK_SHIFT;
         case VK_CONTROL:
             return WXK_CONTROL;
+        case VK_MENU:
+            return WXK_ALT;
         default:
             return static_cast<wxKeyCode>(virtualKey);  // letters and digits are their own codes
     }
@@ -26,6 +29,12 @@ wxKeyCode KeyCodeOf(int virtualKey) {
 short GetAsyncKeyState(int virtualKey) {
     if (!ToolkitRunning()) return 0;
     return wxGetKeyState(KeyCodeOf(virtualKey)) ? static_cast<short>(0x8000) : 0;
+}
+
+POINT GetCursorPos() {
+    if (!ToolkitRunning()) return POINT{};
+    const wxPoint at = wxGetMousePosition();
+    return POINT{at.x, at.y};
 }
 
 }  // namespace jov::ui

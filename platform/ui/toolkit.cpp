@@ -13,6 +13,7 @@
 
 #include "platform/glib/glib_queue_source.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/popup_menu.h"
 
 namespace jov::ui {
 
@@ -108,6 +109,8 @@ int RunToolkitLoop(const std::function<void(MSG&)>& handle) {
     {
         glib::GlibQueueSource source(nullptr, handle, [&](int code) {
             exitCode = code;
+            // A menu open at the quit would keep its own loop, and with it this one, running.
+            PopupMenu::DismissAll();
             g_main_loop_quit(loop);
         });
         if (source.IsAttached()) g_main_loop_run(loop);

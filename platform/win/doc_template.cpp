@@ -88,7 +88,7 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
             if (view->GetParentFrame() == pFrame) view->OnInitialUpdate();
         }
     }
-    if (bMakeVisible) pFrame->ShowWindow(SW_SHOW);
+    if (bMakeVisible) pFrame->ActivateFrame();
 }
 
 void CDocTemplate::CloseAllDocuments(BOOL) {

@@ -35,7 +35,7 @@ public:
     // A frame of the frame class holding a view of the view class on the document; null
     // without a frame class or when a class cannot be made.
     virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
-    // Runs the views' OnInitialUpdate and shows the frame when asked.
+    // Runs the views' OnInitialUpdate and activates the frame (ActivateFrame) when asked.
     virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
     // With a null path a new document (OnNewDocument), else the file (OnOpenDocument); null
     // when that fails (the document is then gone again).

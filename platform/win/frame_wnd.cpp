@@ -33,6 +33,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+void CFrameWnd::ActivateFrame(int nCmdShow) { ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow); }
+
 void CFrameWnd::OnClose() {
     CDocument* document = GetActiveDocument();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {

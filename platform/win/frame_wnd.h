@@ -21,6 +21,8 @@ public:
     virtual CDocument* GetActiveDocument();
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Shows the frame as its document opens: with -1 as it was asked to be shown normally.
+    virtual void ActivateFrame(int nCmdShow = -1);
 
 protected:
     // WM_CLOSE: the application's main frame closes every document first; the last frame of

@@ -35,6 +35,13 @@ struct RECT {
     LONG bottom = 0;
     friend bool operator==(const RECT&, const RECT&) = default;
 };
+
+// A point in pixels.
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
 using TCHAR = wchar_t;
 using WCHAR = wchar_t;
 using LPCTSTR = const wchar_t*;

@@ -21,6 +21,7 @@ class CFrameWnd;
 // ShowWindow commands (a window is only visible or hidden here).
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
 
 class JOV_WIN_API CWnd : public CCmdTarget {

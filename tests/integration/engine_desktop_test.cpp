@@ -41,38 +41,85 @@ pid_t SpawnEngine(const std::filesystem::path& output) {
     return failed ? -1 : pid;
 }
 
-TEST(EngineDesktopTest, TrayIconComesWithTheEngineAndGoesWithItsStopSignal) {
-    jov::test::VirtualDesktop desktop;
-    if (!desktop.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
-    CRegKey settings;
-    ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-    settings.SetStringValue(L"TIMESERVERS", L" ");
+// The engine program started on a virtual desktop of the test's own, with a tray; a test that
+// leaves it running kills it.
+class EngineDesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+        engine_ = SpawnEngine(output_);
+        ASSERT_GT(engine_, 0);
+        ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();
+    }
+    void TearDown() override {
+        if (engine_ > 0) {
+            kill(engine_, SIGKILL);
+            waitpid(engine_, nullptr, 0);
+        }
+    }
+    std::string Output() const { return ReadTextFile(output_); }
+    // Waits (bounded) for the engine to end; its exit status goes to `status`.
+    bool WaitForEnd(std::chrono::milliseconds limit, int& status) {
+        if (!WaitFor([&] { return waitpid(engine_, &status, WNOHANG) == engine_; }, limit)) return false;
+        engine_ = -1;
+        return true;
+    }
+    // Right-clicks the tray icon until its menu shows (the menu needs the engine's data
+    // document, which comes a little after the icon); 0 when it never does.
+    unsigned long OpenTrayMenu() {
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+            desktop_.Click(desktop_.TrayIcons().front(), 3);
+            menu = desktop_.FindPopupMenu(1s);
+        }
+        return menu;
+    }
 
-    const std::filesystem::path output = jov::test::TestHome() / "engine.out";
-    pid_t engine = SpawnEngine(output);
-    ASSERT_GT(engine, 0);
-    const bool docked = desktop.WaitForTrayIcons(1, 20s);
-    if (!docked) kill(engine, SIGKILL);
-    ASSERT_TRUE(docked) << ReadTextFile(output);
-    EXPECT_EQ(ReadTextFile(output).find("engine runs without windows"), std::string::npos);
-    desktop.SaveScreenshot(desktop.TrayIcons().front(), jov::test::TestHome() / "tray.png");
+    jov::test::VirtualDesktop desktop_;
+    const std::filesystem::path output_ = jov::test::TestHome() / "engine.out";
+    pid_t engine_ = -1;
+};
+
+TEST_F(EngineDesktopTest, TrayIconComesWithTheEngineAndGoesWithItsStopSignal) {
+    EXPECT_EQ(Output().find("engine runs without windows"), std::string::npos);
+    desktop_.SaveScreenshot(desktop_.TrayIcons().front(), jov::test::TestHome() / "tray.png");
 
     // Another program cannot take a hot key the engine holds.
-    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(output).find("Global hot keys:") != std::string::npos; }, 10s))
-        << ReadTextFile(output);
-    EXPECT_FALSE(desktop.GrabChordAsOtherClient("q"));
+    ASSERT_TRUE(WaitFor([&] { return Output().find("Global hot keys:") != std::string::npos; }, 10s)) << Output();
+    EXPECT_FALSE(desktop_.GrabChordAsOtherClient("q"));
 
-    ASSERT_EQ(kill(engine, SIGTERM), 0);
+    // The stop signal comes while the tray menu is open: the menu closes and the engine ends.
+    const unsigned long menu = OpenTrayMenu();
+    EXPECT_NE(menu, 0u) << "a right click on the icon shows the tray menu";
+
+    ASSERT_EQ(kill(engine_, SIGTERM), 0);
     int status = 0;
-    const bool ended = WaitFor([&] { return waitpid(engine, &status, WNOHANG) == engine; });
-    if (!ended) {
-        kill(engine, SIGKILL);
-        waitpid(engine, &status, 0);
+    ASSERT_TRUE(WaitForEnd(20s, status)) << Output();
+    EXPECT_TRUE(WIFEXITED(status)) << Output();
+    EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
+    EXPECT_TRUE(desktop_.GrabChordAsOtherClient("q")) << "the engine's grabs went with it";
+    if (menu) {
+        EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 1s));
     }
-    ASSERT_TRUE(ended) << ReadTextFile(output);
-    EXPECT_TRUE(WIFEXITED(status)) << ReadTextFile(output);
-    EXPECT_TRUE(desktop.WaitForTrayIcons(0, 5s));
-    EXPECT_TRUE(desktop.GrabChordAsOtherClient("q")) << "the engine's grabs went with it";
+}
+
+TEST_F(EngineDesktopTest, ExitInTheTrayMenuEndsTheEngine) {
+    const unsigned long menu = OpenTrayMenu();
+    ASSERT_NE(menu, 0u) << Output();
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+    desktop_.SaveScreenshot(menu, jov::test::TestHome() / "tray_menu.png");
+    // Exit is the last of its nine rows.
+    const int row = (rect[3] - rect[1]) / 9;
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
+
+    int status = 0;
+    ASSERT_TRUE(WaitForEnd(20s, status)) << "Exit in the tray menu ends the engine\n" << Output();
+    EXPECT_TRUE(WIFEXITED(status)) << Output();
+    EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gui/tray_menu.h"
+#include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
 #include "platform/ui/floating_frame.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/win/messages.h"
@@ -49,6 +53,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<jov::ui::TrayIcon> tray;
     std::unique_ptr<jov::ui::FloatingFrame> floating;
+    std::unique_ptr<CWnd> menuOwner;
+    // Options as they are built, not loaded: the tool leaves the user's settings and data alone.
+    CGlobalOptions options;
+    CGlobalDoc doc;
+    jov::ui::PopupMenu trayMenu;
+    BuildTrayMenu(trayMenu, options, doc, TrayMenuRequest{});
+    // The tray menu is modal: it stays open until the thread is told to quit, so it comes last.
     const std::vector<Shot> shots = {
         {"tray_icon_paused.png",
          [&] {
@@ -64,6 +75,13 @@ int main(int argc, char** argv) {
              floating->Create(L"Stock Manager", RECT{100, 100, 600, 450}, {});
          },
          [](jov::test::VirtualDesktop& d) { return d.FindWindow("Stock Manager", 10s); }},
+        {"tray_menu.png",
+         [&] {
+             menuOwner = std::make_unique<CWnd>();
+             menuOwner->Create(L"tray menu owner");
+             trayMenu.Track(menuOwner->m_hWnd, POINT{700, 300});
+         },
+         [](jov::test::VirtualDesktop& d) { return d.FindPopupMenu(10s); }},
     };
 
     std::promise<DWORD> started;
@@ -78,6 +96,7 @@ int main(int argc, char** argv) {
         });
         floating.reset();
         tray.reset();
+        menuOwner.reset();
         jov::ui::StopToolkit();
     });
     const DWORD guiThread = started.get_future().get();

@@ -13,6 +13,8 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/tray_menu.h"
+#include "engine/router/global_doc.h"
 #include "engine/options/global_options.h"
 #include "platform/ui/keyboard.h"
 #include "platform/win/app.h"
@@ -88,6 +90,7 @@ class GuiDesktopTest : public ::testing::Test {
         options_ = std::make_unique<CGlobalOptions>();
         options_->Initialize();
         options_->BuildSourceLists();
+        options_->SetGlobalDoc(&doc_);
         SetGlobalOptions(options_.get());
         thread_ = static_cast<DesktopGuiThread*>(AfxBeginThread(RUNTIME_CLASS(DesktopGuiThread),
                                                                 THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
@@ -103,7 +106,18 @@ class GuiDesktopTest : public ::testing::Test {
             WaitForSingleObject(thread_->m_hThread, 10000);
             delete thread_;
         }
+        options_->SetGlobalDoc(nullptr);
         SetGlobalOptions(nullptr);
+    }
+    // Right-clicks the tray icon (keys held meanwhile) and waits for the menu's window.
+    unsigned long OpenTrayMenu(int rect[4], const std::vector<std::string>& held = {}) {
+        if (!desktop_.WaitForTrayIcons(1, 10s)) return 0;
+        for (const std::string& key : held) desktop_.HoldKey(key);
+        desktop_.Click(desktop_.TrayIcons().front(), 3);
+        const unsigned long menu = desktop_.FindPopupMenu(10s);
+        for (const std::string& key : held) desktop_.ReleaseKey(key);
+        if (menu) desktop_.WindowRect(menu, rect);
+        return menu;
     }
     HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
     const jov::ui::TrayIcon& Face() { return *frame_->GetTrayIcon().GetFace(); }
@@ -111,6 +125,7 @@ class GuiDesktopTest : public ::testing::Test {
     CWinApp app_;
     jov::test::VirtualDesktop desktop_;
     std::unique_ptr<CGlobalOptions> options_;
+    CGlobalDoc doc_;
     DesktopGuiThread* thread_ = nullptr;
     CHiddenFrame* frame_ = nullptr;
 };
@@ -136,6 +151,12 @@ TEST_F(GuiDesktopTest, TrayIconShowsTheStateTakesClicksAndHotKeysAndLeavesAtTheE
     ASSERT_TRUE(WaitFor([&] { return frame_->GetTrayNotifications() == 1; }));
     EXPECT_EQ(frame_->GetLastTrayCode(), 170u);
     EXPECT_EQ(frame_->GetLastTrayMouse(), 517);
+    // The right click opened the tray menu, which holds the keyboard until it closes.
+    const unsigned long menu = desktop_.FindPopupMenu(10s);
+    ASSERT_NE(menu, 0u);
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
 
     // The hot keys listen while the frame exists: S posts (1921, 517) once.
     ASSERT_TRUE(frame_->GetHotkeys().HasListenerThread());
@@ -202,6 +223,69 @@ TEST_F(GuiDesktopTest, AFloatingWindowOpensAtItsPlacementAndTakesCtrlSOnlyWithIt
         EXPECT_EQ(thread_->addSymbols.load(), c.addSymbols);
         if (c.ctrlDown) desktop_.ReleaseKey("Control_L");
     }
+}
+
+TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFrame) {
+    int rect[4] = {};
+    unsigned long menu = OpenTrayMenu(rect);
+    ASSERT_NE(menu, 0u) << "a right click on the icon shows the tray menu";
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
+    EXPECT_FALSE(frame_->GetOpenTrayMenu()->HasCommand(TrayCommand::SendProgramInfo));
+    desktop_.SaveScreenshot(menu, "tray_menu.png");
+
+    // Workers are answered while the menu is open.
+    auto sent = std::async(std::launch::async, [&] { return ::SendMessage(FrameWindow(), WM_JOV_SOURCE_CHANGED, 0, 0); });
+    ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(sent.get(), 1);
+
+    // Nine rows. Stock Manager, first, has no handler yet and takes no click; Exit, last, is
+    // the frame's.
+    const int row = (rect[3] - rect[1]) / 9;
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + row / 2, 1);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Exit; }));
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
+
+    // Escape closes it with nothing picked.
+    menu = OpenTrayMenu(rect);
+    ASSERT_NE(menu, 0u);
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
+    EXPECT_EQ(frame_->GetTrayMenusShown(), 2);
+    EXPECT_EQ(frame_->GetLastCommand(), TrayCommand::Exit);
+}
+
+TEST_F(GuiDesktopTest, TheSupportItemComesWithCtrlAndAltOnARightClickButNotWithTheHotKey) {
+    options_->SetLongOption(139, 1);
+    int rect[4] = {};
+    unsigned long menu = OpenTrayMenu(rect, {"Control_L", "Alt_L"});
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
+    EXPECT_TRUE(frame_->GetOpenTrayMenu()->HasCommand(TrayCommand::SendProgramInfo));
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
+
+    // Ctrl+Alt+Shift+Q gives the menu at the pointer, without the support item.
+    desktop_.ClickAt(400, 300, 2);  // the pointer's place, no window there
+    desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
+    menu = desktop_.FindPopupMenu(10s);
+    ASSERT_NE(menu, 0u) << "the hot key shows the tray menu";
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
+    EXPECT_FALSE(frame_->GetOpenTrayMenu()->HasCommand(TrayCommand::SendProgramInfo));
+    ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+    EXPECT_NEAR(rect[0], 400, 8);
+    EXPECT_NEAR(rect[1], 300, 8);
+    EXPECT_EQ(frame_->GetLastTrayCode(), 1919u);
+
+    // A stop request while the menu is open closes it and ends the thread.
+    thread_->RequestStop();
+    ASSERT_EQ(WaitForSingleObject(thread_->m_hThread, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/gui/custom_occ_manager.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
 #include "platform/win/app.h"
 #include "platform/win/message_map.h"
 #include "platform/win/text_convert.h"
@@ -115,6 +118,33 @@ class SiteWindow : public CWnd {
 BEGIN_MESSAGE_MAP(SiteWindow, CWnd)
 ON_REGISTERED_MESSAGE(kSiteMessage, OnSiteRequest)
 END_MESSAGE_MAP()
+
+TEST_F(HiddenFrameTest, TrayNotificationsAnswerByCodeAndMouseMessageAndAskForTheMenuOnlyWithTheDocument) {
+    struct Case {
+        WPARAM code;
+        LPARAM mouse;
+        LRESULT answer;
+        bool menu;  // asks for the tray menu
+    };
+    const Case cases[] = {{1919, 517, 0, true}, {1920, 517, 1, false}, {1921, 517, 1, false}, {1930, 517, 1, false},
+                          {170, 514, 1, false}, {170, 515, 1, false},  {170, 517, 1, true},   {170, 512, 0, false}};
+    CGlobalOptions options;
+    SetGlobalOptions(&options);
+    for (const bool withDocument : {false, true}) {
+        CGlobalDoc doc;
+        options.SetGlobalDoc(withDocument ? &doc : nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << withDocument << " " << c.code << " " << c.mouse);
+            const int shown = frame_->GetTrayMenusShown();
+            EXPECT_EQ(frame_->SendMessage(WM_JOV_TRAY_NOTIFY, c.code, c.mouse), c.answer);
+            // Without a display the menu is built but shows nothing, and the call returns at once.
+            EXPECT_EQ(frame_->GetTrayMenusShown() - shown, c.menu && withDocument ? 1 : 0);
+            EXPECT_EQ(frame_->GetOpenTrayMenu(), nullptr);
+        }
+    }
+    options.SetGlobalDoc(nullptr);
+    SetGlobalOptions(nullptr);
+}
 
 TEST(CustomOccManagerTest, TheFirstAnsweringWindowEndsTheWalk) {
     SiteWindow top, middle, child;

@@ -172,6 +172,25 @@ std::string TitleOf(Display* display, Window window) {
     return title;
 }
 
+// Menus say what they are in their window type, as tips and drop-downs do.
+bool IsPopupMenu(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom popupMenu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    bool menu = false;
+    if (XGetWindowProperty(display, window, windowType, 0, 16, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        const Atom* types = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !menu; ++i) menu = types[i] == popupMenu;
+        XFree(data);
+    }
+    return menu;
+}
+
 Window FindByTitle(Display* display, Window parent, const std::string& title) {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -339,6 +358,50 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
         return found != 0;
     });
     return found;
+}
+
+unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
+    Display* display = state_->input;
+    Window found = 0;
+    WaitUntil(limit, [&] {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        found = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+            // Bottom to top: the last match is the topmost.
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.override_redirect && IsPopupMenu(display, children[i]))
+                    found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        XSetErrorHandler(previous);
+        return found != 0;
+    });
+    return found;
+}
+
+bool VirtualDesktop::WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit) {
+    Display* display = state_->input;
+    return WaitUntil(limit, [&] {
+        XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+        XWindowAttributes attributes;
+        const bool shown = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+        XSetErrorHandler(previous);
+        return !shown;
+    });
+}
+
+void VirtualDesktop::ClickAt(int x, int y, int button) {
+    Display* display = state_->input;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
 }
 
 bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {

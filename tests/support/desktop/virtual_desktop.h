@@ -43,6 +43,13 @@ class VirtualDesktop {
 
     // The first mapped top-level window with this title (0 when none); waits (bounded).
     unsigned long FindWindow(const std::string& title, std::chrono::milliseconds limit);
+    // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
+    // (bounded).
+    unsigned long FindPopupMenu(std::chrono::milliseconds limit);
+    // True when the window no longer shows (unmapped or gone); waits (bounded).
+    bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
+    // Clicks a mouse button at a screen point.
+    void ClickAt(int x, int y, int button);
     // The window's rectangle on the screen: left, top, right, bottom.
     bool WindowRect(unsigned long window, int rect[4]);
     // Saves the window's pixels as a PNG file.
