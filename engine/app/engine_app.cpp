@@ -1,3 +1,4 @@
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/app/engine_app.h"
 
 #include <curl/curl.h>
@@ -227,6 +228,8 @@ BOOL CjovEng1App::InitInstance() {
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.
     InstallQuoteSettings(*options);
+    // Quotes that record intraday data keep their tick rings in the intraday store.
+    RegisterIntradayStore();
     RegisterPollingStreamClasses();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
