@@ -1,4 +1,3 @@
-#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/app/engine_app.h"
 
 #include <curl/curl.h>
@@ -27,6 +26,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
