@@ -8,6 +8,7 @@
 
 #include "common/client/request_array.h"
 #include "common/helpers/number_text.h"
+#include "engine/historic/intraday/intraday_store_settings.h"
 #include "engine/historic/intraday_day/intraday_day_slots.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/com/ole_date.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr std::int32_t kOptionFrequency = 29;         // INTRAFREQUENCY
 constexpr std::int32_t kOptionRecords = 30;           // INTRARECORDS
 constexpr std::int32_t kOptionCurrentDayOnly = 31;    // INTRACURRENTDAYONLY
-constexpr std::int32_t kOptionBackupOnSave = 55;      // MAKEBACKUPONSAVE
 constexpr std::int32_t kOptionIntradayFolder = 56;    // FILEPATHINTRA
 constexpr std::int32_t kOptionFrequencySeconds = 189; // INTRAFREQUENCYSECONDS
 constexpr std::int32_t kOptionMinorSeconds = 190;     // INTRAMINORSEC
@@ -233,22 +233,15 @@ int CIntraDayArray::ExportToRequest(CRequestArray& request, int row) {
 }
 
 CString CIntraDayArray::TickLogPath() const {
-    CString name = QuoteSourceName(sourceId_) + L" " + symbol_;
-    name.Replace(L':', L'[');
-    name.Replace(L'/', L'{');
+    const CString name = SafeFileName(QuoteSourceName(sourceId_) + L" " + symbol_);
     std::filesystem::path folder(jov::Utf8FromWide(QuoteStringOption(kOptionIntradayFolder).GetString()));
     const std::string file = jov::Utf8FromWide(name.GetString()) + ".csv";
     return CString(jov::WideFromUtf8((folder / file).string()).c_str());
 }
 
 void CIntraDayArray::WriteTickLog() {
+    KeepBackupBeforeSave(TickLogPath());
     const std::filesystem::path path(jov::Utf8FromWide(TickLogPath().GetString()));
-    std::error_code ec;
-    if (QuoteLongOption(kOptionBackupOnSave) == 1 && std::filesystem::exists(path, ec)) {
-        std::filesystem::path backup = path;
-        backup.replace_extension(".bak");
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-    }
     std::lock_guard<std::mutex> guard(mutex_);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return;

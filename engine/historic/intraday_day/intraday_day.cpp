@@ -39,7 +39,10 @@ void CIntradayDay::Resize(std::int32_t count) {
 }
 
 void CIntradayDay::SetSlots(const CIntradayDaySlots* table) {
-    slots = table ? table : &OneMinuteSlots();
+    const CIntradayDaySlots* chosen = table ? table : &OneMinuteSlots();
+    // Another grid may bring other regular hours.
+    if (chosen != slots) statisticsDone_ = false;
+    slots = chosen;
     interval = slots->Interval();
 }
 
