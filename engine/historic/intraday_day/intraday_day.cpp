@@ -49,39 +49,37 @@ void CIntradayDay::SetSlots(const CIntradayDaySlots* table) {
 std::unique_ptr<CIntradayDay> CIntradayDay::Copy(const CIntradayDay& source, bool rebase) {
     auto copy = std::make_unique<CIntradayDay>(source.day, source.slots);
     copy->live = source.live;
-    copy->first = source.first;
-    copy->last = source.last;
-    copy->lastClosed = source.lastClosed;
     copy->nextKeyBar = source.nextKeyBar;
     copy->closedBars = source.closedBars;
     copy->previousRunningVolume = source.previousRunningVolume;
     copy->priorDayRunningVolume = source.priorDayRunningVolume;
-    const std::int32_t sourceLast = source.LastBarIndex();
-    std::int32_t count = 0;
+    const std::int32_t sourceBase = source.Base();
+    const std::int32_t lastSlot = source.first < 0 || source.last < 0 ? -1 : source.LastBarIndex() + sourceBase;
+    // Slot of the source's last closed bar (-1 none).
+    const std::int32_t lastClosedSlot =
+        source.lastClosed < 0 ? -1 : source.rebased ? source.lastClosed + sourceBase : source.lastClosed;
     if (rebase) {
-        // Bar 0 stays on the source's first slot; indexes count from there.
-        if (source.first == -1) {
-            copy->first = 0;
-            count = source.slots->SlotCount();
-        } else {
-            count = source.slots->SlotCount() + 1 - source.first;
-            if (!source.rebased) {
-                copy->last = sourceLast;
-                if (source.lastClosed != -1) copy->lastClosed = source.lastClosed - source.first;
-            }
-        }
+        // Every slot from the source's first on, and one more for the end of the grid.
+        copy->first = std::max(source.first, 0);
+        copy->Resize(source.first == -1 ? source.slots->SlotCount() : source.slots->SlotCount() + 1 - source.first);
+        const std::int32_t base = copy->Base();
+        copy->last = lastSlot < 0 ? -1 : lastSlot - base;
+        copy->lastClosed = lastClosedSlot < 0 ? -1 : lastClosedSlot - base;
         copy->nextKeyBar = 0;
         copy->rebased = true;
     } else {
-        count = source.first == -1 ? 0 : sourceLast + 1;
-        copy->last = source.first == -1 ? -1 : source.first + sourceLast;
-        if (source.rebased && source.lastClosed != -1) copy->lastClosed = source.first + source.lastClosed;
+        // The stored form: the slots from the first to the last bar.
+        copy->first = source.first < 0 ? -1 : source.first;
+        copy->last = lastSlot;
+        copy->lastClosed = lastClosedSlot;
+        copy->Resize(source.first < 0 || lastSlot < source.first ? 0 : lastSlot - source.first + 1);
     }
-    copy->Resize(count);
-    const std::int32_t copied = std::min({count, source.barCount});
-    for (std::int32_t i = 0; i < copied; ++i) {
-        copy->bars[i] = source.bars[i];
-        copy->present[i] = source.present[i];
+    const std::int32_t base = copy->Base();
+    for (std::int32_t i = 0; i < copy->barCount; ++i) {
+        const std::int32_t from = i + base - sourceBase;
+        if (from < 0 || from >= source.barCount) continue;
+        copy->bars[i] = source.bars[from];
+        copy->present[i] = source.present[from];
     }
     copy->ComputeStatistics();
     return copy;
@@ -144,17 +142,15 @@ std::unique_ptr<CIntradayDay> CIntradayDay::Group(const CIntradayDay& source, co
 
 std::int32_t CIntradayDay::LastBarIndex() const {
     if (last < 0) return -1;
-    return rebased ? last : last - std::max(first, 0);
+    return rebased ? last : last - Base();
 }
 
 std::int32_t CIntradayDay::BarTime(std::int32_t bar) const {
-    const std::int32_t base = barCount >= kMinutesPerDay ? 0 : std::max(first, 0);
-    return slots->TimeOfSlot(bar + base);
+    return slots->TimeOfSlot(bar + Base());
 }
 
 std::int32_t CIntradayDay::BarOfHhmm(std::int32_t hhmm) const {
-    const std::int32_t base = barCount >= kMinutesPerDay ? 0 : std::max(first, 0);
-    return slots->SlotOfMinute(MinuteOfHhmm(hhmm)) - base;
+    return slots->SlotOfMinute(MinuteOfHhmm(hhmm)) - Base();
 }
 
 std::int32_t CIntradayDay::BarWithDataAtOrBefore(std::int32_t bar) const {
@@ -171,7 +167,7 @@ std::int32_t CIntradayDay::SlotOfTime(double time) {
 
 bool CIntradayDay::AddTick(double time, double price, double runningVolume) {
     if (std::floor(time) < day) return false;
-    const std::int32_t c = SlotOfTime(time) - std::max(first, 0);
+    const std::int32_t c = SlotOfTime(time) - Base();
     if (c < 0 || c >= barCount) return false;
     std::int32_t e = c - 1;
     while (e >= 0 && !present[e]) --e;
@@ -231,7 +227,7 @@ void CIntradayDay::ComputeStatistics() {
     if (statisticsDone_) return;
     statisticsDone_ = true;
     const CIntradayHours& hours = slots->Hours();
-    const std::int32_t offset = std::max(first, 0);
+    const std::int32_t offset = Base();
     regularFirst = std::max(0, slots->SlotOfMinute(hours.startMinute) - offset);
     regularEnd = slots->SlotOfMinute(hours.endMinute) - offset + 1;
     regularSlots = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // One trading day of intraday bars of one symbol at one bar interval. Bar j lies on slot
-// j + first of its grid (slot j itself when the day holds a whole grid). A live day is built
+// j + Base() of its grid (slot j itself when the day holds a whole grid). `last` is a bar index
+// on a rebased (live-form) day and a slot otherwise. A live day is built
 // tick by tick; for storage it is compacted to the bars from its first to its last bar with
 // data; longer intervals are grouped from the one-minute day.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +53,8 @@ class CIntradayDay : public IIntradayDayBlock {
     // Ends a live day: its bar in progress counts as completed.
     void CloseDay();
 
+    // The slot of bar 0: a day of a whole grid starts at slot 0, a shorter one at its first slot.
+    std::int32_t Base() const { return barCount >= 1440 ? 0 : std::max(first, 0); }
     // Bar index of `last` whichever form the day has (-1 none).
     std::int32_t LastBarIndex() const;
     std::int32_t BarTime(std::int32_t bar) const;
