@@ -33,6 +33,7 @@ class CDateIndex {
     std::int32_t SymbolNumber() const { return symbolNumber_; }
     const CString& Symbol() const { return symbol_; }
     std::int32_t HistoricSourceId() const { return historicSourceId_; }
+    CSymbolPeriodCache* Cache() const { return cache_; }
 
   private:
     std::vector<std::int32_t> days_;
