@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/database/rec_hist_intraday.h"
+#include "engine/database/selection.h"
+#include "engine/database/symbol_period_cache.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
 #include "platform/win/clock.h"
 
@@ -43,6 +46,16 @@ bool CIntradayManager::HasDays(std::int32_t day) {
     if (!oneMinute->HasStoredDays()) return false;
     if (day == 0 || day == oneMinute->LiveDayNumber()) return oneMinute->LiveDay() != nullptr;
     return oneMinute->HoldsDay(day);
+}
+
+void CIntradayManager::LoadDays(CVDBRecHistIntraday& record) {
+    std::int32_t position = 0;
+    if (record.GetSelection() && record.GetSelection()->Count() > 0 && record.GoToSelectionItem(0)) {
+        do {
+            if (std::unique_ptr<CIntradayDay> day = record.TakeDay()) LoadDay(std::move(day), position + 1);
+        } while (++position < record.GetSelection()->Count() && record.GoToSelectionItem(position));
+    }
+    FinishLoad();
 }
 
 void CIntradayManager::LoadDay(std::unique_ptr<CIntradayDay> day, std::int32_t position) {
@@ -128,5 +141,6 @@ bool CIntradayManager::Answer(std::int32_t fieldId, std::int32_t time, std::int3
 }
 
 void CIntradayManager::NotifyChanged() {
-    if (changed_) changed_(Symbol());
+    // The database's intraday queue takes the symbol up again.
+    if (Cache()) Cache()->NotifyIntradayChanged(Symbol());
 }

@@ -3,7 +3,6 @@
 // from the quote's ticks, and the same days grouped into longer bars, one store per interval.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,8 @@
 #include "engine/database/date_index.h"
 #include "engine/historic/intraday/intraday_day_by_interval.h"
 #include "engine/quotes/quote_intraday_links.h"
+
+class CVDBRecHistIntraday;
 
 class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
   public:
@@ -21,6 +22,8 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     // The store of `minutes` per bar, created (from the one-minute store) when missing.
     CIntradayDayByInterval* GetDaysByInterval(std::int32_t minutes);
     bool HasDays(std::int32_t day);
+    // Reads every day of the record's selection (the symbol's HistDataIntraday rows).
+    void LoadDays(CVDBRecHistIntraday& record) override;
     // A stored day read from the database, with its 1-based row; FinishLoad ends the load.
     void LoadDay(std::unique_ptr<CIntradayDay> day, std::int32_t position);
     void FinishLoad();
@@ -43,8 +46,6 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     double LastPrice() const { return lastPrice_; }
     double High() const { return high_; }
     double Low() const { return low_; }
-    // Called with the symbol whenever a new bar was opened or a request read the live day.
-    void SetChangeListener(std::function<void(const CString&)> listener) { changed_ = std::move(listener); }
     const std::map<std::int32_t, std::unique_ptr<CIntradayDayByInterval>>& Stores() const { return stores_; }
 
   private:
@@ -53,6 +54,5 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     std::int32_t realtimeSourceId_;
     std::mutex storesLock_;
     std::map<std::int32_t, std::unique_ptr<CIntradayDayByInterval>> stores_;
-    std::function<void(const CString&)> changed_;
     double firstPrice_ = 0, lastPrice_ = 0, high_ = 0, low_ = 0, sizes_ = 0, volumes_ = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/database/symbol_period_cache.h"
 #include "engine/historic/intraday/intraday_array.h"
+#include "engine/historic/intraday/intraday_manager.h"
+#include "engine/options/global_options.h"
 
 void RegisterIntradayStore() {
     CIntradayStoreLinks links;
@@ -10,4 +13,9 @@ void RegisterIntradayStore() {
         return std::make_unique<CIntraDayArray>(symbol, sourceId);
     };
     SetIntradayStoreLinks(std::move(links));
+    CSymbolPeriodCache::SetIntradayFactory(
+        [](std::int32_t number, const CString& symbol, std::int32_t source, CSymbolPeriodCache* cache) {
+            return std::make_unique<CIntradayManager>(number, symbol, source,
+                                                      CGlobalOptions::GetRealtimeSourceForHistoric(source), cache);
+        });
 }
