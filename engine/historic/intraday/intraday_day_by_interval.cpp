@@ -107,6 +107,13 @@ CIntradayDay* CIntradayDayByInterval::DayObject(std::int32_t day) const {
     return nullptr;
 }
 
+std::vector<const CIntradayDay*> CIntradayDayByInterval::DaysInOrder() const {
+    std::vector<const CIntradayDay*> days;
+    for (std::int32_t number : days_)
+        if (const CIntradayDay* day = DayObject(number)) days.push_back(day);
+    return days;
+}
+
 void CIntradayDayByInterval::AddDay(std::unique_ptr<CIntradayDay> day) {
     if (!day) return;
     if (day->Slots() != slots_.get()) {

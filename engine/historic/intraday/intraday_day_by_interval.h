@@ -65,6 +65,8 @@ class CIntradayDayByInterval {
     const std::vector<std::int32_t>& Days() const { return days_; }
     const std::vector<std::int32_t>& Keys(std::int32_t kind) const;
     const CIntradayDaySlots& Slots() const { return *slots_; }
+    // Every day the store holds, by day number (the live day last).
+    std::vector<const CIntradayDay*> DaysInOrder() const;
     // The day object of a day number (live, stored or rolled over); null when none.
     CIntradayDay* DayObject(std::int32_t day) const;
 

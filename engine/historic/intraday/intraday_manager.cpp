@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/database/rec_hist_intraday.h"
+#include "engine/database/rec_intra_ohlcv.h"
 #include "engine/database/selection.h"
 #include "engine/database/symbol_period_cache.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
@@ -133,6 +134,22 @@ double CIntradayManager::FeedTick(double time, double price, long size, double v
     sizes_ += size;
     volumes_ += volume;
     return sizes_;
+}
+
+std::int32_t CIntradayManager::ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, std::int32_t mode) {
+    table.Truncate();
+    CVDBRecIntraOHLCV record;
+    record.SetTable(&table);
+    record.LockTable();
+    std::int32_t written = 0;
+    std::lock_guard<std::mutex> guard(storesLock_);
+    for (auto& [minutes, store] : stores_) {
+        std::lock_guard<std::mutex> storeGuard(store->Lock());
+        for (const CIntradayDay* day : store->DaysInOrder())
+            written += WriteDayBars(record, SymbolNumber(), minutes, mode, *day);
+    }
+    record.UnlockTable();
+    return written;
 }
 
 bool CIntradayManager::Answer(std::int32_t fieldId, std::int32_t time, std::int32_t interval,

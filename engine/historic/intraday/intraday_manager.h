@@ -12,6 +12,7 @@
 #include "engine/quotes/quote_intraday_links.h"
 
 class CVDBRecHistIntraday;
+class CVDBTableIntraOHLCV;
 
 class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
   public:
@@ -32,6 +33,9 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     void SetLiveDay(std::unique_ptr<CIntradayDay> day);
     // Feeds a tick to every store with a live day; the new sum of trade sizes.
     double FeedTick(double time, double price, long size, double volume);
+    // Refills the positions database's IntraOHLCV table with every day of every store; the
+    // number of rows written.
+    std::int32_t ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, std::int32_t mode);
     bool Answer(std::int32_t fieldId, std::int32_t time, std::int32_t interval, const CIntradayQuery& query,
                 CFieldAnswer& answer);
 

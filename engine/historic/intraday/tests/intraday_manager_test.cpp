@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/database/database.h"
 #include "engine/database/field_answer.h"
+#include "engine/database/positions_database.h"
+#include "engine/database/rec_hist_intraday.h"
+#include "engine/database/rec_intra_ohlcv.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
@@ -184,6 +188,52 @@ TEST_F(IntradayManagerTest, LiveDayCsvKeepsItsBackupAndWritesSlashesAsBraces) {
     int lines = 0;
     while (std::getline(previous, line) && lines < 10) ++lines;
     EXPECT_EQ(lines, 2);  // the file as it was before the 09:32 bar opened
+}
+
+}  // namespace
+
+namespace {
+
+// The symbol's stored days read from its HistDataIntraday rows, then written for the grids
+// into the positions database's IntraOHLCV table and selected back by key range.
+TEST_F(IntradayManagerTest, StoredDaysLoadFromTheTableAndExportForTheGrids) {
+    CVDBDatabase history;
+    OpenLocalDatabase(&history, CString(), 1);
+    ASSERT_TRUE(history.IsOpen());
+    CVDBTableHistIntraday days(&history);
+    {
+        CVDBRecHistIntraday writer;
+        writer.SetTable(&days);
+        writer.SelectSymbol(7);
+        for (std::int32_t back : {2, 1}) ASSERT_TRUE(writer.StoreDay(*StoredDay(Today() - back, 1558, 1602), false));
+        writer.ReleaseLock();
+    }
+    CVDBRecHistIntraday reader;
+    reader.SetTable(&days);
+    ASSERT_TRUE(reader.SelectSymbol(7));
+    manager_.LoadDays(reader);
+    reader.ReleaseLock();
+    EXPECT_TRUE(manager_.IsLoaded());
+    EXPECT_EQ(manager_.Count(), 2);
+    EXPECT_EQ(manager_.FindDateIndex(Today() - 2), 1);
+    EXPECT_DOUBLE_EQ(Ask(80000, -1, 1559).value, 11);
+
+    CPositionsDatabase positions;
+    ASSERT_TRUE(positions.Open(CString((folder_.string() + "/").c_str())));
+    manager_.GetDaysByInterval(5);
+    // Bars 15:58 to 16:02 on two days: 5 one-minute bars a day, two 5-minute bars.
+    EXPECT_EQ(manager_.ExportToIntraOHLCV(*positions.IntraOHLCV(), 1), 2 * 5 + 2 * 2);
+    CVDBRecIntraOHLCV rows;
+    rows.SetTable(positions.IntraOHLCV());
+    const std::int64_t from = CVDBRecHistIntraday::RowKey(7, Today() - 1);
+    rows.SelectRange(from, from, 1, 1, nullptr, nullptr);
+    ASSERT_EQ(rows.GetSelection()->Count(), 5);
+    ASSERT_TRUE(rows.GoToSelectionItem(0));  // latest first
+    EXPECT_DOUBLE_EQ(rows.Get(CVDBTableIntraOHLCV::kTimeRef), 1602);
+    EXPECT_DOUBLE_EQ(rows.Get(CVDBTableIntraOHLCV::kClose), 14);
+    rows.SelectRange(from, from, 1, 0, nullptr, nullptr);  // regular hours end at 15:59
+    EXPECT_EQ(rows.GetSelection()->Count(), 2);
+    EXPECT_EQ(manager_.ExportToIntraOHLCV(*positions.IntraOHLCV(), 0), 2 * 2 + 2 * 1);
 }
 
 }  // namespace
