@@ -146,6 +146,16 @@ void CIntraDayArray::AddTickLocked(double time, double bid, double ask, long bid
         if (volume > 0) newChange = change, newVolume = volume;
         if (open == 0) open = price;
     }
+    if (!calculators_.Empty()) {
+        // The calculators take each bar once it is complete.
+        const CIntraDayRecord* completed = lastRecord;
+        const double feedOpen = completed ? completed->open : (open != 0 ? open : price);
+        const auto day = static_cast<std::int32_t>(std::floor(time));
+        calculators_.FeedKind(0, day, feedOpen, completed ? completed->close : price,
+                              completed ? completed->high : (high != 0 ? high : price),
+                              completed ? completed->low : (low != 0 ? low : price),
+                              completed ? completed->volume : newVolume);
+    }
     CIntraDayRecord& record = records_[next_];
     record.time = (interval_ == 0 || replay_ || slot < 0) ? time : currentSlotTime_;
     record.bid = bid;
@@ -198,7 +208,40 @@ double CIntraDayArray::GetValue(std::int32_t fieldId, std::int32_t index) const 
     }
 }
 
-void CIntraDayArray::AnswerRow(CRequestArray& request, int row, std::int32_t offset) const {
+void CIntraDayArray::Feed(CCalcBase& calculator, const CIntraDayRecord& record) const {
+    calculator.AddBar(static_cast<std::int32_t>(std::floor(record.time)), record.open, record.close, record.high,
+                      record.low, record.volume);
+}
+
+void CIntraDayArray::AnswerIndicator(CRequestArray& request, int row, std::int32_t fieldId, std::int32_t offset) {
+    std::int32_t kind = 0;
+    std::int32_t parameters[5];
+    IntradayRowParameters(request, row, fieldId, kind, parameters);
+    bool created = false;
+    CCalcBase* calculator = calculators_.FindOrCreate(fieldId, kind, parameters, 0, created);
+    if (!calculator) {
+        request.SetAnswerShort(row, kStatusNotServed);
+        return;
+    }
+    if (created) {
+        // A new calculator starts from the completed bars the ring holds, oldest first.
+        const std::int32_t held = wraps_ > 0 ? capacity_ : next_;
+        calculator->Begin();
+        for (std::int32_t back = held - 1; back >= 1; --back) {
+            std::int32_t index = next_ - back - 1;
+            if (index < 0) index += capacity_;
+            Feed(*calculator, records_[index]);
+        }
+    }
+    double value = 0;
+    const std::int32_t status = calculator->GetValue(fieldId, offset, value);
+    if (status != 0)
+        request.SetAnswerShort(row, static_cast<short>(status));
+    else
+        request.SetAnswerNumber(row, value);
+}
+
+void CIntraDayArray::AnswerRow(CRequestArray& request, int row, std::int32_t offset) {
     const std::int32_t held = wraps_ > 0 ? capacity_ : next_;
     std::int32_t index = next_ - std::abs(offset) - 1;
     if (index < 0 && wraps_ > 0) index += capacity_;
@@ -217,7 +260,7 @@ void CIntraDayArray::AnswerRow(CRequestArray& request, int row, std::int32_t off
     } else if (IsIntradayIndicator(id)) {
         // Indicators come from calculators fed by bars; with every tick its own record there are
         // no bars, and the row stays unanswered.
-        if (interval_ != 0) request.SetAnswerShort(row, kStatusNotServed);
+        if (interval_ != 0) AnswerIndicator(request, row, id, offset);
     } else {
         request.SetAnswerShort(row, kStatusNotServed);
     }

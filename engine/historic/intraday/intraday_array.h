@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/historic/intraday/intraday_array_slots.h"
+#include "engine/historic/intraday/intraday_calculators.h"
 #include "engine/quotes/quote_intraday_links.h"
 
 struct CIntraDayRecord {
@@ -55,7 +56,9 @@ class CIntraDayArray : public IQuoteIntradayArray {
     std::int32_t SlotOfTime(double time);
     // Index of the newest record; -1 while the ring is empty.
     std::int32_t LastRecord() const;
-    void AnswerRow(CRequestArray& request, int row, std::int32_t offset) const;
+    void AnswerRow(CRequestArray& request, int row, std::int32_t offset);
+    void AnswerIndicator(CRequestArray& request, int row, std::int32_t fieldId, std::int32_t offset);
+    void Feed(CCalcBase& calculator, const CIntraDayRecord& record) const;
 
     mutable std::mutex mutex_;
     bool replay_ = false;
@@ -68,6 +71,7 @@ class CIntraDayArray : public IQuoteIntradayArray {
     std::int32_t next_ = 0;
     std::int32_t wraps_ = 0;
     CIntraDayArraySlots slots_;
+    CIntradayCalculators calculators_;
     std::int32_t currentSlot_ = -1;
     double currentSlotTime_ = 0;
 };

@@ -131,16 +131,47 @@ void CIntradayDayByInterval::AddDay(std::unique_ptr<CIntradayDay> day) {
     firstDay_ = days_.front();
 }
 
-void CIntradayDayByInterval::AddKeysOf(const CIntradayDay& day, std::int32_t from, std::int32_t to, bool) {
+void CIntradayDayByInterval::AddKeysOf(const CIntradayDay& day, std::int32_t from, std::int32_t to, bool feed) {
     for (std::int32_t bar = from; bar < to && bar < day.barCount; ++bar) {
         const std::int32_t key = KeyOf(day.day, day.BarTime(bar));
         const bool data = day.present[bar] != 0;
         const bool regular = day.InRegularHours(bar);
-        InsertSortedUnique(keys_[1], key);
-        if (data) InsertSortedUnique(keys_[3], key);
-        if (regular) InsertSortedUnique(keys_[0], key);
-        if (regular && data) InsertSortedUnique(keys_[2], key);
+        const bool inKind[4] = {regular, true, regular && data, data};
+        for (std::int32_t kind = 0; kind < 4; ++kind) {
+            if (!inKind[kind] || !InsertSortedUnique(keys_[kind], key) || !feed || calculators_.Empty()) continue;
+            // The calculators of that kind take the newly published bar.
+            const CIntradayBar* b = nullptr;
+            if (BarOfKey(key, b)) calculators_.FeedKind(kind, key, b->open, b->close, b->high, b->low, b->volume);
+        }
     }
+}
+
+bool CIntradayDayByInterval::BarOfKey(std::int32_t key, const CIntradayBar*& bar) const {
+    const CIntradayDay* day = DayObject(key / 10000);
+    if (!day) return false;
+    const std::int32_t index = day->BarWithDataAtOrBefore(day->BarOfHhmm(key % 10000));
+    if (index < 0) return false;
+    bar = &day->bars[index];
+    return true;
+}
+
+bool CIntradayDayByInterval::AnswerIndicator(std::int32_t fieldId, std::int32_t countToEnd, const CIntradayQuery& query,
+                                             CFieldAnswer& answer) {
+    bool created = false;
+    CCalcBase* calculator =
+        calculators_.FindOrCreate(fieldId, query.indicatorKind, query.parameters, query.kind, created);
+    if (!calculator) return answer.SetNumber(0, kNotServed);
+    if (created) {
+        // A new calculator walks every published bar of its kind.
+        calculator->Begin();
+        for (std::int32_t key : Keys(query.kind)) {
+            const CIntradayBar* b = nullptr;
+            if (BarOfKey(key, b)) calculator->AddBar(key, b->open, b->close, b->high, b->low, b->volume);
+        }
+    }
+    double value = 0;
+    const std::int32_t status = calculator->GetValue(fieldId, -countToEnd, value);
+    return answer.SetNumber(value, static_cast<std::int16_t>(status));
 }
 
 void CIntradayDayByInterval::RebuildKeys() {
@@ -257,7 +288,7 @@ bool CIntradayDayByInterval::Answer(std::int32_t fieldId, std::int32_t time, con
     if (!day) return false;
     if (query.day != 0 || time != 0 || hhmm != 0) {
         if (DailyStatisticOf(fieldId) != 0) return AnswerRange(fieldId, query, answer);
-        if (!IsPlainField(fieldId)) return answer.SetNumber(0, kNotServed);
+        if (!IsPlainField(fieldId)) return AnswerIndicator(fieldId, countToEnd, query, answer);
         double value = 0;
         if (!day->AnswerValue(fieldId, hhmm, query.kind, query.periodsBack, value)) return false;
         return answer.SetNumber(value, 0);

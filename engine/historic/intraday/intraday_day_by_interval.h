@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/historic/intraday/intraday_calculators.h"
 #include "engine/historic/intraday_day/intraday_day.h"
 #include "platform/win/cstring.h"
 
@@ -26,6 +27,9 @@ struct CIntradayQuery {
     std::int32_t rangeStartTime = 0;
     std::int32_t rangeEndDay = 0;
     std::int32_t rangeEndTime = 0;
+    // The indicator kind of the field and its five parameters.
+    std::int32_t indicatorKind = 0;
+    std::int32_t parameters[5] = {0, 0, 0, 0, 0};
 };
 
 class CIntradayDayByInterval {
@@ -73,6 +77,10 @@ class CIntradayDayByInterval {
   private:
     void AddKeysOf(const CIntradayDay& day, std::int32_t from, std::int32_t to, bool feed);
     bool AnswerRange(std::int32_t fieldId, const CIntradayQuery& query, CFieldAnswer& answer);
+    bool AnswerIndicator(std::int32_t fieldId, std::int32_t countToEnd, const CIntradayQuery& query,
+                         CFieldAnswer& answer);
+    // The bar at or before a key's time that holds data; false when none.
+    bool BarOfKey(std::int32_t key, const CIntradayBar*& bar) const;
 
     std::map<std::int32_t, std::unique_ptr<CIntradayDay>> stored_;
     std::map<std::int32_t, std::unique_ptr<CIntradayDay>> rolled_;
@@ -82,6 +90,7 @@ class CIntradayDayByInterval {
     std::int32_t interval_ = 1;
     std::int32_t firstDay_ = 0;
     std::unique_ptr<CIntradayDaySlots> slots_;
+    CIntradayCalculators calculators_;
     std::int32_t liveDayNumber_ = 0;
     std::unique_ptr<CIntradayDay> live_;
     bool hasLiveDay_ = false;
