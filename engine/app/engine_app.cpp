@@ -228,8 +228,12 @@ BOOL CjovEng1App::InitInstance() {
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.
     InstallQuoteSettings(*options);
-    // Quotes that record intraday data keep their tick rings in the intraday store.
-    RegisterIntradayStore();
+    // Quotes that record intraday data keep their tick rings in the intraday store; its
+    // managers ask for live quotes through the global document.
+    RegisterIntradayStore([](CRequestArray& request) {
+        CGlobalOptions* global = GetGlobalOptions();
+        if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
+    });
     RegisterPollingStreamClasses();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);

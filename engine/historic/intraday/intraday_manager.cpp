@@ -2,14 +2,20 @@
 
 #include <cmath>
 
+#include "common/client/request_array.h"
 #include "engine/database/rec_hist_intraday.h"
 #include "engine/database/rec_intra_ohlcv.h"
 #include "engine/database/selection.h"
 #include "engine/database/symbol_period_cache.h"
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
 #include "platform/win/clock.h"
 
 namespace {
+constexpr LONG kRequestCodeQuote = 1001;
+constexpr LONG kIntradayCloseField = 5012;  // jovIntraClose
+constexpr LONG kIntradayHistoryMarker = 999;
+
 std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())); }
 }  // namespace
 
@@ -134,6 +140,18 @@ double CIntradayManager::FeedTick(double time, double price, long size, double v
     sizes_ += size;
     volumes_ += volume;
     return sizes_;
+}
+
+void CIntradayManager::RequestLiveQuote() {
+    CString symbol = Symbol();
+    symbol.Trim(L" \t\r\n");
+    symbol.MakeUpper();
+    CRequestArray request;
+    request.SetRowCount(1);
+    if (!request.CreateHeader(kRequestCodeQuote, symbol, realtimeSourceId_, 0)) return;
+    // The engine's own intraday marker on the close row.
+    request.AddRow(kIntradayCloseField, kIntradayHistoryMarker);
+    RouteIntradayRequest(request);
 }
 
 std::int32_t CIntradayManager::ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, std::int32_t mode) {

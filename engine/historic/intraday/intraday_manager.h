@@ -33,6 +33,8 @@ class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
     void SetLiveDay(std::unique_ptr<CIntradayDay> day);
     // Feeds a tick to every store with a live day; the new sum of trade sizes.
     double FeedTick(double time, double price, long size, double volume);
+    // Asks the engine for the symbol's live quote, so that its ticks reach the live day.
+    void RequestLiveQuote();
     // Refills the positions database's IntraOHLCV table with every day of every store; the
     // number of rows written.
     std::int32_t ExportToIntraOHLCV(CVDBTableIntraOHLCV& table, std::int32_t mode);

@@ -1,13 +1,32 @@
 #include "engine/historic/intraday/intraday_store_links.h"
 
 #include <memory>
+#include <mutex>
 
 #include "engine/database/symbol_period_cache.h"
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/options/global_options.h"
 
-void RegisterIntradayStore() {
+namespace {
+std::mutex gRouteLock;
+std::function<void(CRequestArray&)> gRoute;
+}  // namespace
+
+void RouteIntradayRequest(CRequestArray& request) {
+    std::function<void(CRequestArray&)> route;
+    {
+        std::lock_guard<std::mutex> guard(gRouteLock);
+        route = gRoute;
+    }
+    if (route) route(request);
+}
+
+void RegisterIntradayStore(std::function<void(CRequestArray&)> route) {
+    {
+        std::lock_guard<std::mutex> guard(gRouteLock);
+        gRoute = std::move(route);
+    }
     CIntradayStoreLinks links;
     links.makeArray = [](const CString& symbol, int sourceId) -> std::unique_ptr<IQuoteIntradayArray> {
         return std::make_unique<CIntraDayArray>(symbol, sourceId);

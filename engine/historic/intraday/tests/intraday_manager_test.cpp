@@ -10,7 +10,9 @@
 #include "engine/database/positions_database.h"
 #include "engine/database/rec_hist_intraday.h"
 #include "engine/database/rec_intra_ohlcv.h"
+#include "common/client/request_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
@@ -234,6 +236,32 @@ TEST_F(IntradayManagerTest, StoredDaysLoadFromTheTableAndExportForTheGrids) {
     rows.SelectRange(from, from, 1, 0, nullptr, nullptr);  // regular hours end at 15:59
     EXPECT_EQ(rows.GetSelection()->Count(), 2);
     EXPECT_EQ(manager_.ExportToIntraOHLCV(*positions.IntraOHLCV(), 0), 2 * 2 + 2 * 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The live quote of the symbol is asked for through the engine's router: a quote request of
+// the real-time source for the intraday close with the engine's own marker.
+TEST_F(IntradayManagerTest, LiveQuoteIsAskedForThroughTheRouter) {
+    CString symbol;
+    LONG code = 0, source = 0, field = 0, marker = 0;
+    RegisterIntradayStore([&](CRequestArray& request) {
+        symbol = request.GetSymbol();
+        code = request.GetRequestCode();
+        source = request.GetSourceId();
+        field = request.GetFieldId(1);
+        marker = request.GetRowParam(1);
+    });
+    CIntradayManager manager(7, L" aapl\t", 1016, kEodhd, nullptr);
+    manager.RequestLiveQuote();
+    RegisterIntradayStore();
+    EXPECT_EQ(symbol, CString(L"AAPL"));
+    EXPECT_EQ(code, 1001);
+    EXPECT_EQ(source, kEodhd);
+    EXPECT_EQ(field, 5012);
+    EXPECT_EQ(marker, 999);
 }
 
 }  // namespace
