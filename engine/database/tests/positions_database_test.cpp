@@ -140,6 +140,37 @@ TEST_F(PositionsDatabaseTest, IntradayDatesAreKeyedBySymbolNumberAndDay) {
         EXPECT_EQ(reader.Key(), (std::int64_t{7} << 32) + 45000);
         reader.UnlockTable();
     }
+    // The dates of a symbol's stored intraday days.
+    CVDBDatabase history;
+    OpenLocalDatabase(&history, CString(), 1);
+    CVDBTableHistIntraday table(&history);
+    CVDBRecHistIntraday writer;
+    writer.SetTable(&table);
+    writer.SelectSymbol(9);
+    for (std::int32_t day : {45100, 45101, 45102}) {
+        CIntradayDay stored(day);
+        stored.present[600] = 1;
+        stored.first = stored.last = stored.lastClosed = 600;
+        stored.closedBars = 1;
+        ASSERT_TRUE(writer.StoreDay(stored, false));
+    }
+    writer.ReleaseLock();
+    CVDBRecHistIntraday days;
+    days.SetTable(&table);
+    ASSERT_TRUE(days.SelectSymbol(40000009));
+    CVDBRecIntraDates copied;
+    copied.SetTable(database_.IntraDates());
+    copied.SelectDatesForSymbol(40000009);
+    copied.AddDatesFromDays(days);
+    days.ReleaseLock();
+    copied.UnlockTable();
+    CVDBRecIntraDates ofNine;
+    ofNine.SetTable(database_.IntraDates());
+    ASSERT_TRUE(ofNine.SelectDatesForSymbol(9));
+    EXPECT_EQ(ofNine.GetSelection()->Count(), 3);
+    EXPECT_EQ(ofNine.LongB(), 45102);
+    ofNine.UnlockTable();
+
     CVDBRecIntraDates grid;
     grid.SetTable(database_.IntraDates());
     grid.SelectIntradayDates(40000007, nullptr, nullptr);

@@ -57,6 +57,7 @@ CDayBlockResult Fail(DayBlockError error, std::string detail = {}) { return {err
 
 std::string SaveIntradayDayBlock(const CIntradayDay& day) {
     BlockWriter w;
+    w.out.reserve(64 + static_cast<std::size_t>(std::max(day.barCount, 0)) * (1 + kFlaggedBarBytes));
     w.Put<std::uint64_t>(kSignatureLength);
     w.out.append(kSignature, kSignatureLength);
     w.Put<std::uint16_t>(kLibraryVersion);
