@@ -31,6 +31,9 @@ void RegisterIntradayStore(std::function<void(CRequestArray&)> route) {
     links.makeArray = [](const CString& symbol, int sourceId) -> std::unique_ptr<IQuoteIntradayArray> {
         return std::make_unique<CIntraDayArray>(symbol, sourceId);
     };
+    links.findHistory = [](int historicalSourceId, const CString& symbol) -> IQuoteIntradayHistory* {
+        return CIntradayManager::FindLive(historicalSourceId, symbol);
+    };
     SetIntradayStoreLinks(std::move(links));
     CSymbolPeriodCache::SetIntradayFactory(
         [](std::int32_t number, const CString& symbol, std::int32_t source, CSymbolPeriodCache* cache) {

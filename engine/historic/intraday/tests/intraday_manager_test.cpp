@@ -256,6 +256,9 @@ TEST_F(IntradayManagerTest, LiveQuoteIsAskedForThroughTheRouter) {
     });
     CIntradayManager manager(7, L" aapl\t", 1016, kEodhd, nullptr);
     manager.RequestLiveQuote();
+    // The quote of the symbol finds the manager to feed.
+    EXPECT_EQ(FindIntradayHistory(1016, L"AAPL"), &manager);
+    EXPECT_EQ(FindIntradayHistory(1001, L"AAPL"), nullptr);
     RegisterIntradayStore();
     EXPECT_EQ(symbol, CString(L"AAPL"));
     EXPECT_EQ(code, 1001);
