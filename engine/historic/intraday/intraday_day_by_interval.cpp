@@ -280,6 +280,42 @@ CIntradayDay* CIntradayDayByInterval::FindBar(std::int32_t day, std::int32_t tim
     return owner;
 }
 
+bool CIntradayDayByInterval::NextBar(std::int32_t kind, std::int32_t& position, CWalkBar& bar) {
+    const std::vector<std::int32_t>& keys = Keys(kind);
+    std::int32_t index = position + 1;
+    if (position == -3) return false;
+    if (position == -2 || position == -4) {
+        if (!live_) return false;
+        if (position == -4) {
+            const auto end = std::lower_bound(keys.begin(), keys.end(), KeyOf(liveDayNumber_ + 1, 0));
+            index = static_cast<std::int32_t>(end - keys.begin()) - 1;
+            if (index < 0 || keys[index] / 10000 != liveDayNumber_) return false;
+        } else {
+            const std::int32_t firstBar = std::max(live_->first, 0);
+            std::int32_t startBar = kind == 1 ? firstBar : std::max(firstBar, live_->regularFirst);
+            const std::int32_t key = KeyOf(liveDayNumber_, live_->BarTime(startBar));
+            index = static_cast<std::int32_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+        }
+    } else if (position == -1) {
+        index = 0;
+    }
+    if (index < 0 || index >= static_cast<std::int32_t>(keys.size())) return false;
+    position = index;
+    const std::int32_t key = keys[index];
+    bar.day = key / 10000;
+    bar.hhmm = key % 10000;
+    CIntradayDay* day = DayObject(bar.day);
+    if (!day) return false;
+    const std::int32_t requested = day->BarOfHhmm(bar.hhmm);
+    const std::int32_t withData = day->BarWithDataAtOrBefore(requested);
+    bar.open = day->GetValue(80001, withData, requested, kind);
+    bar.close = day->GetValue(80000, withData, requested, kind);
+    bar.high = day->GetValue(80002, withData, requested, kind);
+    bar.low = day->GetValue(80003, withData, requested, kind);
+    bar.volume = day->GetValue(80004, withData, requested, kind);
+    return true;
+}
+
 bool CIntradayDayByInterval::Answer(std::int32_t fieldId, std::int32_t time, const CIntradayQuery& query,
                                     CFieldAnswer& answer) {
     std::lock_guard<std::mutex> guard(mutex_);

@@ -53,6 +53,16 @@ class CIntradayDayByInterval {
     // The day object of a bar, its HHMM and how many keys follow it (itself included).
     CIntradayDay* FindBar(std::int32_t day, std::int32_t time, std::int32_t kind, std::int32_t& hhmm,
                           std::int32_t& countToEnd);
+    // One bar of a walk over the kind's keys. `position` -1 starts at the first key, -2 at the
+    // live day's first bar (for kinds other than 1 not before regular hours), -4 at the live
+    // day's newest key, -3 gives nothing; any other position moves to the next key and is
+    // updated. False past the end.
+    struct CWalkBar {
+        std::int32_t day = 0;
+        std::int32_t hhmm = 0;
+        double open = 0, close = 0, high = 0, low = 0, volume = 0;
+    };
+    bool NextBar(std::int32_t kind, std::int32_t& position, CWalkBar& bar);
     // Answers a field at a time; true when the answer changed.
     bool Answer(std::int32_t fieldId, std::int32_t time, const CIntradayQuery& query, CFieldAnswer& answer);
     void WriteLiveDayCsv();

@@ -268,3 +268,32 @@ TEST_F(IntradayManagerTest, LiveQuoteIsAskedForThroughTheRouter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window walks the bars of a key kind from the first, or from the live day's newest.
+TEST_F(IntradayManagerTest, BarsAreWalkedAcrossDays) {
+    manager_.LoadDay(StoredDay(Today() - 1, 1558, 1559), 1);
+    manager_.FinishLoad();
+    manager_.SetLiveDay(StoredDay(Today() - 1, 930, 931));
+    for (int minute = 0; minute < 3; ++minute) manager_.FeedTick(At(Today(), 930 + minute), 50.0 + minute, 1, 100.0 * (minute + 1));
+    CIntradayDayByInterval* store = manager_.GetDaysByInterval(1);
+    std::lock_guard<std::mutex> guard(store->Lock());
+    CIntradayDayByInterval::CWalkBar bar;
+    std::vector<int> seen;
+    std::int32_t position = -1;
+    while (store->NextBar(3, position, bar) && seen.size() < 10) seen.push_back(bar.hhmm);
+    EXPECT_EQ(seen, (std::vector<int>{1558, 1559, 930, 931}));  // bars with data; 09:32 is still open
+    position = -4;
+    ASSERT_TRUE(store->NextBar(3, position, bar));
+    EXPECT_EQ(bar.day, Today());
+    EXPECT_EQ(bar.hhmm, 931);
+    EXPECT_DOUBLE_EQ(bar.close, 51);
+    position = -2;
+    ASSERT_TRUE(store->NextBar(3, position, bar));
+    EXPECT_EQ(bar.hhmm, 930);
+    position = -3;
+    EXPECT_FALSE(store->NextBar(3, position, bar));
+}
+
+}  // namespace
