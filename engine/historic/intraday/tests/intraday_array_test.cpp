@@ -74,6 +74,20 @@ TEST_F(IntraDayArrayTest, TicksOfOneSlotMakeOneBar) {
     EXPECT_NEAR(Ask(array, 5001, 0).d, At(940), 1e-9);
 }
 
+TEST_F(IntraDayArrayTest, TheReferenceTimeAlignsTheBars) {
+    settings_.longs[29] = 5;
+    settings_.strings[239] = L"0932";
+    CIntraDayArray array(L"AAPL", kEodhd);
+    Tick(array, At(932, 30), 10.0, 1000);
+    Tick(array, At(937), 10.5, 1100);
+    Tick(array, At(937, 1), 10.7, 1200);
+    EXPECT_EQ(array.Held(), 2);
+    // Bars end on minutes 2, 7, 12 ... past the hour.
+    EXPECT_NEAR(Ask(array, 5001, -1).d, At(937), 1e-9);
+    EXPECT_DOUBLE_EQ(Ask(array, 5012, -1).d, 10.5);
+    EXPECT_NEAR(Ask(array, 5001, 0).d, At(942), 1e-9);
+}
+
 TEST_F(IntraDayArrayTest, AFullRingOverwritesItsOldestRecord) {
     CIntraDayArray array(L"AAPL", kEodhd);
     ASSERT_EQ(array.Capacity(), 1000);
