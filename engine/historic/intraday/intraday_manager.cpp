@@ -1,15 +1,13 @@
 #include "engine/historic/intraday/intraday_manager.h"
 
 #include <cmath>
-#include <map>
-#include <string>
-#include <utility>
 
 #include "common/client/request_array.h"
 #include "engine/database/rec_hist_intraday.h"
 #include "engine/database/rec_intra_ohlcv.h"
 #include "engine/database/selection.h"
 #include "engine/database/symbol_period_cache.h"
+#include "engine/historic/intraday/intraday_manager_registry.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
 #include "platform/win/clock.h"
@@ -21,36 +19,15 @@ constexpr LONG kIntradayHistoryMarker = 999;
 
 std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())); }
 
-// Every manager by historic source and upper-case symbol.
-std::mutex gRegistryLock;
-std::map<std::pair<std::int32_t, std::wstring>, CIntradayManager*> gRegistry;
-
-std::pair<std::int32_t, std::wstring> RegistryKey(std::int32_t source, const CString& symbol) {
-    CString upper = symbol;
-    upper.Trim(L" \t\r\n");
-    upper.MakeUpper();
-    return {source, std::wstring(upper.GetString())};
-}
 }  // namespace
-
-CIntradayManager* CIntradayManager::FindLive(std::int32_t historicSourceId, const CString& symbol) {
-    std::lock_guard<std::mutex> guard(gRegistryLock);
-    auto found = gRegistry.find(RegistryKey(historicSourceId, symbol));
-    return found == gRegistry.end() ? nullptr : found->second;
-}
 
 CIntradayManager::CIntradayManager(std::int32_t symbolNumber, const CString& symbol, std::int32_t historicSourceId,
                                    std::int32_t realtimeSourceId, CSymbolPeriodCache* cache)
     : CDateIndex(symbolNumber, symbol, historicSourceId, cache), realtimeSourceId_(realtimeSourceId) {
-    std::lock_guard<std::mutex> guard(gRegistryLock);
-    gRegistry[RegistryKey(historicSourceId, symbol)] = this;
+    CIntradayManagerRegistry::Add(*this);
 }
 
-CIntradayManager::~CIntradayManager() {
-    std::lock_guard<std::mutex> guard(gRegistryLock);
-    auto found = gRegistry.find(RegistryKey(HistoricSourceId(), Symbol()));
-    if (found != gRegistry.end() && found->second == this) gRegistry.erase(found);
-}
+CIntradayManager::~CIntradayManager() { CIntradayManagerRegistry::Remove(*this); }
 
 CIntradayDayByInterval* CIntradayManager::GetDaysByInterval(std::int32_t minutes) {
     std::lock_guard<std::mutex> guard(storesLock_);

@@ -16,9 +16,6 @@ class CVDBTableIntraOHLCV;
 
 class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
   public:
-    // The manager of a symbol of a historic source while one exists (the quote of the symbol
-    // feeds it); null otherwise.
-    static CIntradayManager* FindLive(std::int32_t historicSourceId, const CString& symbol);
 
     CIntradayManager(std::int32_t symbolNumber, const CString& symbol, std::int32_t historicSourceId,
                      std::int32_t realtimeSourceId, CSymbolPeriodCache* cache);

@@ -6,6 +6,7 @@
 #include "engine/database/symbol_period_cache.h"
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
+#include "engine/historic/intraday/intraday_manager_registry.h"
 #include "engine/options/global_options.h"
 
 namespace {
@@ -32,7 +33,7 @@ void RegisterIntradayStore(std::function<void(CRequestArray&)> route) {
         return std::make_unique<CIntraDayArray>(symbol, sourceId);
     };
     links.findHistory = [](int historicalSourceId, const CString& symbol) -> IQuoteIntradayHistory* {
-        return CIntradayManager::FindLive(historicalSourceId, symbol);
+        return CIntradayManagerRegistry::HandleFor(historicalSourceId, symbol);
     };
     SetIntradayStoreLinks(std::move(links));
     CSymbolPeriodCache::SetIntradayFactory(

@@ -256,8 +256,6 @@ TEST_F(IntradayManagerTest, LiveQuoteIsAskedForThroughTheRouter) {
     });
     CIntradayManager manager(7, L" aapl\t", 1016, kEodhd, nullptr);
     manager.RequestLiveQuote();
-    // The quote of the symbol finds the manager to feed.
-    EXPECT_EQ(FindIntradayHistory(1016, L"AAPL"), &manager);
     EXPECT_EQ(FindIntradayHistory(1001, L"AAPL"), nullptr);
     RegisterIntradayStore();
     EXPECT_EQ(symbol, CString(L"AAPL"));
@@ -294,6 +292,29 @@ TEST_F(IntradayManagerTest, BarsAreWalkedAcrossDays) {
     EXPECT_EQ(bar.hhmm, 930);
     position = -3;
     EXPECT_FALSE(store->NextBar(3, position, bar));
+}
+
+}  // namespace
+
+namespace {
+
+// A quote feeds its symbol's manager through a handle that stays harmless once the manager
+// is freed with its database.
+TEST_F(IntradayManagerTest, AQuoteFeedsTheManagerThroughAHandleThatOutlivesIt) {
+    RegisterIntradayStore();
+    IQuoteIntradayHistory* handle = nullptr;
+    {
+        CIntradayManager manager(9, L"MSFT", 1016, kEodhd, nullptr);
+        handle = FindIntradayHistory(1016, L"msft");
+        ASSERT_NE(handle, nullptr);
+        handle->AddTick(At(Today(), 930), 42, 5, 100);
+        EXPECT_DOUBLE_EQ(manager.LastPrice(), 42);
+        CIntradayDay empty(Today() - 1);
+        handle->AddDay(CIntradayDay::Copy(empty, false));
+        EXPECT_NE(manager.GetDaysByInterval(1)->LiveDay(), nullptr);
+    }
+    EXPECT_EQ(FindIntradayHistory(1016, L"MSFT"), nullptr);
+    handle->AddTick(At(Today(), 931), 43, 5, 200);  // reaches no one
 }
 
 }  // namespace
