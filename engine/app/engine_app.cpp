@@ -26,6 +26,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
@@ -231,6 +232,12 @@ BOOL CjovEng1App::InitInstance() {
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.
     InstallQuoteSettings(*options);
+    // Quotes that record intraday data keep their tick rings in the intraday store; its
+    // managers ask for live quotes through the global document.
+    RegisterIntradayStore([](CRequestArray& request) {
+        CGlobalOptions* global = GetGlobalOptions();
+        if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
+    });
     RegisterPollingStreamClasses();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/database/rec_hist_intraday.h"
+#include "engine/database/selection.h"
+
 namespace {
 // A date falls back over at most this many days (a long holiday) to the bar before it.
 constexpr int kDaysTried = 10;
@@ -41,4 +44,11 @@ std::int32_t CDateIndex::FindDateIndex(std::int32_t day) const {
             return Count() - 1 - static_cast<std::int32_t>(at - days_.begin());
     }
     return -1;
+}
+
+void CDateIndex::LoadDays(CVDBRecHistIntraday& record) {
+    const std::int32_t count = record.GetSelection() ? record.GetSelection()->Count() : 0;
+    for (std::int32_t position = 0; position < count && record.GoToSelectionItem(position); ++position)
+        AddDay(record.RowDay(), position + 1);
+    loaded_ = true;
 }

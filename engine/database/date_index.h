@@ -8,6 +8,7 @@
 #include "platform/win/cstring.h"
 
 class CSymbolPeriodCache;
+class CVDBRecHistIntraday;
 
 class CDateIndex {
   public:
@@ -19,6 +20,9 @@ class CDateIndex {
     void AddDay(std::int32_t day, std::int32_t position);
     // Empties the index for a walk over the whole history.
     void Reset();
+    // Adds the day of every row of the record's selection (1-based positions) and marks the
+    // index loaded; the intraday manager also takes the days themselves.
+    virtual void LoadDays(CVDBRecHistIntraday& record);
     // How many later days the index holds after the day (or after the nearest earlier day up to
     // nine days back); -1 when none of those is held.
     std::int32_t FindDateIndex(std::int32_t day) const;
@@ -33,6 +37,7 @@ class CDateIndex {
     std::int32_t SymbolNumber() const { return symbolNumber_; }
     const CString& Symbol() const { return symbol_; }
     std::int32_t HistoricSourceId() const { return historicSourceId_; }
+    CSymbolPeriodCache* Cache() const { return cache_; }
 
   private:
     std::vector<std::int32_t> days_;

@@ -2,6 +2,30 @@
 
 #include "engine/database/period_code.h"
 
+namespace {
+std::mutex gFactoryLock;
+CSymbolPeriodCache::IntradayFactory gIntradayFactory;
+}  // namespace
+
+void CSymbolPeriodCache::SetIntradayFactory(IntradayFactory factory) {
+    std::lock_guard lock(gFactoryLock);
+    gIntradayFactory = std::move(factory);
+}
+
+void CSymbolPeriodCache::SetIntradayChangeListener(std::function<void(const CString&)> listener) {
+    std::lock_guard lock(mutex_);
+    intradayChanged_ = std::move(listener);
+}
+
+void CSymbolPeriodCache::NotifyIntradayChanged(const CString& symbol) const {
+    std::function<void(const CString&)> listener;
+    {
+        std::lock_guard lock(mutex_);
+        listener = intradayChanged_;
+    }
+    if (listener) listener(symbol);
+}
+
 CSymbolPeriodCache::Map* CSymbolPeriodCache::MapOf(wchar_t letter) {
     return const_cast<Map*>(static_cast<const CSymbolPeriodCache*>(this)->MapOf(letter));
 }
@@ -12,6 +36,7 @@ const CSymbolPeriodCache::Map* CSymbolPeriodCache::MapOf(wchar_t letter) const {
         return &daily_;
     if (letter == L'W') return &weekly_;
     if (letter == L'M') return &monthly_;
+    if (letter == L'I') return &intraday_;
     return nullptr;
 }
 
@@ -20,9 +45,18 @@ CDateIndex* CSymbolPeriodCache::GetOrCreate(wchar_t letter, std::int32_t number,
     std::lock_guard lock(mutex_);
     Map* map = MapOf(letter);
     if (!map) return nullptr;
-    std::unique_ptr<CDateIndex>& slot = (*map)[number];
-    if (!slot) slot = std::make_unique<CDateIndex>(number, symbol, source, this);
-    return slot.get();
+    auto found = map->find(number);
+    if (found != map->end()) return found->second.get();
+    std::unique_ptr<CDateIndex> made;
+    if (map == &intraday_) {
+        std::lock_guard factoryLock(gFactoryLock);
+        if (!gIntradayFactory) return nullptr;
+        made = gIntradayFactory(number, symbol, source, this);
+        if (!made) return nullptr;
+    } else {
+        made = std::make_unique<CDateIndex>(number, symbol, source, this);
+    }
+    return ((*map)[number] = std::move(made)).get();
 }
 
 CDateIndex* CSymbolPeriodCache::Find(wchar_t letter, std::int32_t number) const {

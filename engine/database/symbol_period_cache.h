@@ -3,6 +3,7 @@
 // database's manager and handed to the indicator sets that store bars.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,14 +13,23 @@
 
 class CSymbolPeriodCache {
   public:
+    // Makes the intraday manager of a symbol (letter 'I'); installed by the intraday store.
+    using IntradayFactory = std::function<std::unique_ptr<CDateIndex>(
+        std::int32_t number, const CString& symbol, std::int32_t source, CSymbolPeriodCache* cache)>;
+    static void SetIntradayFactory(IntradayFactory factory);
+
     // The date index of the symbol number for the letter (daily letters and their aliases, W,
-    // M), created when missing; null for any other letter.
+    // M; I the intraday manager when the intraday store is installed), created when missing;
+    // null for any other letter.
     CDateIndex* GetOrCreate(wchar_t letter, std::int32_t number, const CString& symbol, std::int32_t source);
     CDateIndex* Find(wchar_t letter, std::int32_t number) const;
     // Find by a period code.
     CDateIndex* FindByPeriodCode(std::int32_t code) const;
     // Deletes every index of the letter's map.
     void FreeLetter(wchar_t letter);
+    // Who hears that a symbol's intraday days changed (the database's intraday queue).
+    void SetIntradayChangeListener(std::function<void(const CString&)> listener);
+    void NotifyIntradayChanged(const CString& symbol) const;
 
   private:
     using Map = std::map<std::int32_t, std::unique_ptr<CDateIndex>>;
@@ -30,4 +40,6 @@ class CSymbolPeriodCache {
     Map daily_;
     Map weekly_;
     Map monthly_;
+    Map intraday_;
+    std::function<void(const CString&)> intradayChanged_;
 };

@@ -5,13 +5,18 @@
 
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
+#include "engine/database/table_accounts.h"
 #include "engine/database/table_base.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/database/table_hist_dividends.h"
 #include "engine/database/table_hist_splits.h"
 #include "engine/database/table_hist_status.h"
 #include "engine/database/table_hist_intraday.h"
+#include "engine/database/table_intra_dates.h"
+#include "engine/database/table_intra_ohlcv.h"
+#include "engine/database/table_positions.h"
 #include "engine/database/table_symbols.h"
+#include "engine/database/table_transactions.h"
 
 namespace {
 
@@ -30,6 +35,17 @@ std::unique_ptr<CVDBTableBase> DividendsTable() { return std::make_unique<CVDBTa
 std::unique_ptr<CVDBTableBase> SplitsTable() { return std::make_unique<CVDBTableHistSplits>(nullptr); }
 std::unique_ptr<CVDBTableBase> StatusTable() { return std::make_unique<CVDBTableHistStatus>(nullptr); }
 std::unique_ptr<CVDBTableBase> IntradayTable() { return std::make_unique<CVDBTableHistIntraday>(nullptr); }
+std::unique_ptr<CVDBTableBase> IntraDatesTable() { return std::make_unique<CVDBTableIntraDates>(nullptr); }
+std::unique_ptr<CVDBTableBase> IntraOhlcvTable() { return std::make_unique<CVDBTableIntraOHLCV>(nullptr); }
+std::unique_ptr<CVDBTableBase> AccountsTable() { return std::make_unique<CVDBTableAccounts>(nullptr); }
+std::unique_ptr<CVDBTableBase> PositionsTable() { return std::make_unique<CVDBTablePositions>(nullptr); }
+template <const wchar_t* kName>
+std::unique_ptr<CVDBTableBase> TransactionsTable() {
+    return std::make_unique<CVDBTableTransactions>(static_cast<CVDBDatabase*>(nullptr), kName);
+}
+constexpr wchar_t kSchwabTransactions[] = L"TransactionsSchwab";
+constexpr wchar_t kTradierTransactions[] = L"TransactionsTradier";
+constexpr wchar_t kETradeTransactions[] = L"TransactionsETrade";
 
 }  // namespace
 
@@ -51,7 +67,11 @@ std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
         {},
         // A source's historic database.
         {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &DividendsTable, &SplitsTable, &StatusTable, &IntradayTable},
-        {}, {}, {}, {}, {}, {},
+        {},
+        // The positions database, made anew at every engine start.
+        {&IntraDatesTable, &IntraOhlcvTable, &AccountsTable, &PositionsTable, &TransactionsTable<kSchwabTransactions>,
+         &TransactionsTable<kTradierTransactions>, &TransactionsTable<kETradeTransactions>},
+        {}, {}, {}, {},
     };
     if (kind < 1 || kind > 7) return {};
     {

@@ -7,6 +7,7 @@
 #include "common/client/request_array.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
+#include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 
 IMPLEMENT_DYNCREATE(CGlobalDoc, CObject)
@@ -21,6 +22,7 @@ constexpr int kDrainPollMs = 10;
 // Options read here (the option table gives their names).
 constexpr int kDeleteDataFilesOnOpen = 150;
 constexpr int kNorgateDisabled = 264;
+constexpr int kDataFolderOption = 22;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -87,7 +89,15 @@ bool CGlobalDoc::StartThreads() {
     if (OptionIsOne(310) || OptionIsOne(311)) m_pFMP = StartWorker(EngineWorkerKind::FMP);
     if (OptionIsOne(411) || OptionIsOne(412)) m_pTradier = StartWorker(EngineWorkerKind::Tradier);
     if (OptionIsOne(228) || OptionIsOne(229)) m_pSchwab = StartWorker(EngineWorkerKind::Schwab);
+    OpenPositionsDatabase();
     return true;
+}
+
+void CGlobalDoc::OpenPositionsDatabase() {
+    CGlobalOptions* options = GetGlobalOptions();
+    m_pPositions = std::make_unique<CPositionsDatabase>();
+    const CString folder = jov::options::WithFinalSeparator(options->GetStringOption(kDataFolderOption));
+    if (!m_pPositions->Open(folder)) AddStatusLine(kMainLog, L"The positions database could not be created.");
 }
 
 void CGlobalDoc::RouteRequest(CRequestArray& request) {
@@ -216,6 +226,8 @@ void CGlobalDoc::StopThreads() {
     m_pNorgate = nullptr;
     m_pEODHD = m_pFMP = m_pTradier = m_pSchwab = nullptr;
     m_pPortListener = nullptr;
+    // The workers that read the positions database are gone.
+    m_pPositions.reset();
 }
 
 CQuote2* CGlobalDoc::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {

@@ -10,8 +10,10 @@
 // left them.
 
 #include <atomic>
+#include <memory>
 
 #include "engine/core/engine_workers.h"
+#include "engine/database/positions_database.h"
 #include "platform/win/object.h"
 
 class CRequestArray;
@@ -46,6 +48,10 @@ class CGlobalDoc : public CObject {
     CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void NotifyStreamsSettingsChanged();
+    // Deletes the previous positions database and creates it anew (after the threads start).
+    void OpenPositionsDatabase();
+    // Null until opened and after the stop.
+    CPositionsDatabase* GetPositionsDatabase() const { return m_pPositions.get(); }
     // Only the streaming sources 7, 8, 9, 11 and 19 to 22; other sources are ignored.
     void RestartStream(int sourceId);
     // Sources 1019 and 1020 use the tables of 1015 and 1016.
@@ -82,6 +88,8 @@ class CGlobalDoc : public CObject {
       private:
         const CGlobalDoc& m_doc;
     };
+
+    std::unique_ptr<CPositionsDatabase> m_pPositions;
 
     IEngineWorker* StartWorker(EngineWorkerKind kind);
     void WaitForStartupFlags();

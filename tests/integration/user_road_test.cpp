@@ -268,3 +268,20 @@ TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
 }
 
 }  // namespace
+
+// With intraday recording on (every tick its own record), the newest tick of the quote's ring
+// is what `jovIntraPrice` with offset 0 shows; a new price from the provider is a new tick.
+TEST_F(UserRoadTest, IntradayPriceShowsTheNewestTickOfTheRing) {
+    {
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetLongOption(29, 0);  // INTRAFREQUENCY: every tick is a record
+    }
+    StartEngine();
+    watch_ = std::make_unique<ProgramProcess>(
+        JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch", "=jovIntraPrice(\"AAPL\",0,\"EODHD\")"});
+    ASSERT_TRUE(watch_->Started());
+    ASSERT_TRUE(watch_->WaitForLine("A1\t190.25", seconds(30))) << Diagnosis();
+    SetPrice("191.5");
+    ASSERT_TRUE(watch_->WaitForLine("A1\t191.5", seconds(30))) << Diagnosis();
+}

@@ -27,8 +27,7 @@ bool CHistoricBarSet::AddBar(std::unique_ptr<CHistoricBar> bar) {
         bars_.push_back(std::move(bar));
         return true;
     }
-    // Intraday kinds keep their bars in day series, which this set does not build: refused.
-    if (IsIntradayKind(Kind)) return false;
+    if (IsIntradayKind(Kind)) return AddIntradayBar(*bar);
     return AddDatedBar(std::move(bar));
 }
 
@@ -121,4 +120,7 @@ void CHistoricBarSet::Clear() {
     symbolBlock.reset();
     tradier.reset();
     ownServiceBlock.reset();
+    daySeries_.clear();
+    currentSeries_ = nullptr;
+    currentDay_ = -1;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/historic/bars/corporate_action_items.h"
 #include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/intraday_day/intraday_day.h"
 #include "platform/win/cstring.h"
 
 // A distribution of a Tiingo history line: seven texts and its day.
@@ -70,6 +71,13 @@ class CHistoricBarSet {
     std::list<CHistoricDividendItem>& Dividends() { return dividends_; }
     std::list<CHistoricSplitItem>& Splits() { return splits_; }
     std::int32_t BarCount() const { return static_cast<std::int32_t>(bars_.size()); }
+    // The intraday kinds' bars: one one-minute day series per day, ascending by day.
+    const std::vector<std::unique_ptr<CIntradayDay>>& DaySeries() const { return daySeries_; }
+    std::vector<std::unique_ptr<CIntradayDay>> TakeDaySeries();
+    // Recomputes the cumulative volume of every day series from its bars' volumes.
+    void AccumulateIntradayVolume();
+    // Removes the day series at the tail whose day is not before `day`.
+    void TrimDaysFrom(std::int32_t day);
 
     std::int32_t Status = 0;
     CString symbol;
@@ -97,12 +105,18 @@ class CHistoricBarSet {
     std::unique_ptr<CTradierBundle> tradier;
     std::unique_ptr<CSymbolDetailsBlock> ownServiceBlock;
 
+    std::int32_t seriesCount = 0;
+
   private:
     bool IsRawKind() const { return Kind == 4 || Kind == 6; }
+    bool AddIntradayBar(const CHistoricBar& bar);
     bool AddDatedBar(std::unique_ptr<CHistoricBar> bar);
     void Widen(std::int32_t day);
 
     std::list<std::unique_ptr<CHistoricBar>> bars_;
+    std::vector<std::unique_ptr<CIntradayDay>> daySeries_;
+    std::int32_t currentDay_ = -1;
+    CIntradayDay* currentSeries_ = nullptr;
     std::list<CHistoricDividendItem> dividends_;
     std::list<CHistoricSplitItem> splits_;
 };

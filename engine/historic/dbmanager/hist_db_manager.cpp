@@ -15,6 +15,7 @@
 #include "engine/database/period_code.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_data.h"
+#include "engine/database/rec_hist_intraday.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/rec_splits.h"
 #include "engine/database/selection.h"
@@ -182,6 +183,10 @@ void CHistDBManager::Init(std::int32_t sourceId) {
         index_ = std::make_unique<CHistSymbolIndex>();
         index_->SetFixedListMode(fixedListMode_, 0);
         cache_ = std::make_unique<CSymbolPeriodCache>();
+        // A symbol whose intraday days changed goes on the intraday queue.
+        cache_->SetIntradayChangeListener([this](const CString& symbol) {
+            if (infoList_) infoList_->AddIntradayUnique(infoList_->FindOrAdd(symbol));
+        });
         registry_ = std::make_unique<CCalcRegistry>();
         tables_->SetRegistry(registry_.get());
     }
@@ -620,7 +625,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars->ConnectionFailed) {
         StoreSymbolDetails(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
-        counts = StoreBarSet(*bars, *symbol, letter);
+        counts = letter == L'I' ? StoreIntradayDays(*bars, *symbol) : StoreBarSet(*bars, *symbol, letter);
     }
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
@@ -743,13 +748,22 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
 }
 
 bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool flagA, bool flagB) {
+    return QueuePeriodRequests(info, {L'D', L'W', L'M', L'I', L'X'}, flagA, flagB);
+}
+
+bool CHistDBManager::QueueIntradayRequests(CHistoricalsJOV2SymbolInfo& info) {
+    return QueuePeriodRequests(info, {L'I', L'X'}, false, true);
+}
+
+bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters,
+                                         bool flagA, bool flagB) {
     if (!OpenIfPending()) return false;
     // Registrations of the symbol wait while its answers are renewed.
     std::lock_guard<std::recursive_mutex> entryLock(info.Lock());
     const bool allowed = AddingAllowed();
     wchar_t firstLetter = L'D';
-    for (wchar_t letter : {L'D', L'W', L'M', L'I'}) {
-        if (info.GetPeriodRequest(letter)) {
+    for (wchar_t letter : letters) {
+        if (letter != L'X' && info.GetPeriodRequest(letter)) {
             firstLetter = letter;
             break;
         }
@@ -766,13 +780,14 @@ bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool 
     }
     info.SetSymbolStatus(-1);
     bool added = false;
-    for (wchar_t letter : {L'D', L'W', L'M', L'I', L'X'}) {
+    for (wchar_t letter : letters) {
         CHistoricalsRequest* periodRequest = info.GetPeriodRequest(letter);
         if (!periodRequest) continue;
         const wchar_t periodLetter = letter == L'X' ? L'D' : letter;
         symbol->SetPeriod(periodLetter);
         symbol->IsPeriodEnabled(true);
-        cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
+        CDateIndex* cached = cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
+        if (periodLetter == L'I' && cached && !cached->IsLoaded()) LoadIntradayDays(*symbol, *cached);
         const std::int32_t date = periodRequest->GetEarliestDate();
         symbol->IsAvailable(date > 0 && date <= 999 ? -1 : date);
         if (periodRequest->GetDeepestOffset() < 0) symbol->IsAvailable(periodRequest->GetDeepestOffset());
@@ -780,6 +795,34 @@ bool CHistDBManager::QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool 
     }
     if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
     return added;
+}
+
+CHistDBManager::StoreCounts CHistDBManager::StoreIntradayDays(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    StoreCounts counts;
+    if (!intraday_) return counts;
+    CVDBRecHistIntraday record;
+    record.SetTable(intraday_.get());
+    record.SelectSymbol(symbol);
+    CIntradayMergeCounts merged;
+    record.MergeDays(bars.DaySeries(), merged);
+    counts.retrieved = merged.retrieved;
+    counts.changed = merged.changed;
+    counts.added = merged.added;
+    counts.lastDate = merged.lastDate;
+    // The symbol's intraday manager reads its days again when next asked.
+    const std::int32_t number = CVDBRecHistIntraday::SymbolNumberOf(symbol.GetPeriodKey(L'I'));
+    if (CDateIndex* manager = cache_->Find(L'I', number)) manager->SetLoaded(false);
+    cache_->NotifyIntradayChanged(symbol.GetSymbol());
+    return counts;
+}
+
+void CHistDBManager::LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager) {
+    if (!intraday_) return;
+    CVDBRecHistIntraday record;
+    record.SetTable(intraday_.get());
+    record.SelectSymbol(symbol);
+    manager.LoadDays(record);
+    record.ReleaseLock();
 }
 
 bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip) {

@@ -27,6 +27,7 @@ class CVDBDatabase;
 class CVDBRecHistSymbol;
 class CVDBTableHistData;
 class CVDBTableHistDividends;
+class CDateIndex;
 class CVDBTableHistIntraday;
 class CVDBTableHistSplits;
 class CVDBTableHistStatus;
@@ -95,6 +96,8 @@ class CHistDBManager {
     void AnswerRequest(wchar_t letter, CRequestArray& request);
     // Turns a symbol's pending requests into data requests; true when any was added.
     bool QueueSymbolRequests(CHistoricalsJOV2SymbolInfo& info, bool flagA, bool flagB);
+    // The same for the intraday queue: only the symbol's intraday and all-period requests.
+    bool QueueIntradayRequests(CHistoricalsJOV2SymbolInfo& info);
     bool AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& symbol, bool skip);
 
     void SetFixedListMode(bool fixed) { fixedListMode_ = fixed; }
@@ -118,6 +121,12 @@ class CHistDBManager {
     };
     // Merges the bars into the letter's table with the indicator columns and records the stored range.
     StoreCounts StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol, wchar_t letter);
+    // Merges a retrieval's intraday days into the symbol's HistDataIntraday rows.
+    StoreCounts StoreIntradayDays(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
+    // Reads the symbol's stored intraday days into its intraday manager unless it has them.
+    void LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager);
+    bool QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters, bool flagA,
+                             bool flagB);
     bool OpenIfPending();
     void SetUpFiles();
     bool KeepsCorporateActions() const;

@@ -80,7 +80,7 @@ bool CHistSymbolInfoList::ProcessPending(bool flagA, bool flagB) {
         any = manager_->QueueSymbolRequests(*entry, flagA, flagB) || any;
     }
     while (Entry entry = TakeHead(intraday_)) {
-        any = manager_->QueueSymbolRequests(*entry, false, true) || any;
+        any = manager_->QueueIntradayRequests(*entry) || any;
     }
     return any;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/database/rec_positions.h"
 #include "engine/options/global_options.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
@@ -362,6 +363,32 @@ TEST_F(GlobalDocTest, QuoteAndHistoryServicesForwardOnlyWhatTheyServe) {
     doc_->QueueHistoricSymbol(1002, L"IBM");
     EXPECT_TRUE(gJournal.Take().empty()) << "no history is queued once stopping";
     doc_->m_bStopping = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Every start deletes the positions database of the run before and creates it anew; the stop
+// closes it.
+TEST_F(GlobalDocTest, PositionsDatabaseIsMadeAnewAtEveryStartAndClosedAtTheStop) {
+    const std::filesystem::path folder = jov::Utf8FromWide(options_->GetStringOption(22).GetString());
+    Start();
+    ASSERT_NE(doc_->GetPositionsDatabase(), nullptr);
+    ASSERT_TRUE(doc_->GetPositionsDatabase()->IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(folder / "h2_temp.jov2db1"));
+    bool found = false;
+    auto record = LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
+    record->SetDouble(4, 5);
+    ASSERT_TRUE(record->StoreWhenChanged());
+    record.reset();
+    doc_->StopThreads();
+    EXPECT_EQ(doc_->GetPositionsDatabase(), nullptr);
+    doc_.reset();
+
+    Start();
+    auto again = LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
+    EXPECT_FALSE(found);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // limit, the retrieval pause and deletions.
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -440,6 +441,37 @@ TEST_F(ManagerTest, StockwatchBarsAreStoredWithTheExchange) {
     EXPECT_EQ(symbol->State(0), CVDBRecHistSymbol::kIdle);
     EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"TSX:ABC", 10000, 45352), 8.0);
     EXPECT_EQ(manager->StoreStockwatchBars(L"TSX:ABC", L"TSX", *bars), 0);  // nothing new
+}
+
+}  // namespace
+}  // namespace jov::historic::test
+
+namespace jov::historic::test {
+namespace {
+
+// An intraday retrieval of two days, the last of them today: only the earlier day is stored.
+TEST_F(ManagerTest, IntradayRetrievalStoresItsDaysButToday) {
+    auto manager = MakeManager(1001);
+    {
+        auto ibm = manager->FindSymbol(L"IBM", L'I', true);
+        ASSERT_NE(ibm, nullptr);
+        ibm->StoreIfChanged();
+    }
+    const auto today = static_cast<std::int32_t>(std::floor(jov::Clock::OleNow()));
+    auto set = std::make_unique<CHistoricBarSet>();
+    set->symbol = L"IBM";
+    set->Kind = 7;
+    for (std::int32_t day : {today - 1, today}) {
+        for (int minute = 570; minute < 573; ++minute) {
+            auto bar = std::make_unique<CHistoricBar>();
+            bar->Set(day + minute / 1440.0, 10, 11, 9, 10.5, 100, 1, 0);
+            set->AddBar(std::move(bar));
+        }
+    }
+    set->AccumulateIntradayVolume();
+    manager->ApplyRetrieval(std::move(set));
+    EXPECT_EQ(Occurrences(LogOf(1001), L"I IBM Updated [Retrieved: 2,   Changed: 0,   Added: 1"), 1)
+        << LogOf(1001).ToUtf8();
 }
 
 }  // namespace

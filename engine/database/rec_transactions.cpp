@@ -1,0 +1,29 @@
+#include "engine/database/rec_transactions.h"
+
+namespace {
+// What the record holds in each column (activity id as an integer; commission, price and
+// quantity as numbers, whatever their stored columns are).
+constexpr std::int32_t kKinds[CVDBTableTransactions::kCount] = {
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kLong, CVDBFieldValNew::kText,
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kText, CVDBFieldValNew::kText,
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kText,
+    CVDBFieldValNew::kDouble, CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kDouble,
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kText};
+}  // namespace
+
+CVDBRecTransactions::CVDBRecTransactions() : CVDBRecOwnedValues(CVDBTableTransactions::kCount) {
+    for (std::int32_t column = 0; column < CVDBTableTransactions::kCount; ++column)
+        AddValue(column, kKinds[column], column <= CVDBTableTransactions::kDateTime);
+}
+
+std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions* table, const CString& account,
+                                                          double dateTime, bool& found) {
+    auto record = std::make_unique<CVDBRecTransactions>();
+    record->SetTable(table);
+    found = false;
+    record->LockTable();
+    record->StartNewRecord();
+    record->SetKeyValue(CVDBTableTransactions::kAccount, account);
+    record->SetKeyValue(CVDBTableTransactions::kDateTime, dateTime);
+    return record;
+}
