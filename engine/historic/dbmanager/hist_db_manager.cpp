@@ -179,6 +179,11 @@ void CHistDBManager::Init(std::int32_t sourceId) {
         index_->SetFixedListMode(fixedListMode_, 0);
         cache_ = std::make_unique<CSymbolPeriodCache>();
         registry_ = std::make_unique<CCalcRegistry>();
+        registry_->SetCatalog(settings_.catalog);
+        registry_->SetDateIndexSource([this](std::int32_t periodKey, const CString& symbol) {
+            const PeriodCodeParts parts = SplitPeriodCode(periodKey);
+            return cache_->GetOrCreate(parts.letter, parts.number, symbol, sourceId_);
+        });
         tables_->SetRegistry(registry_.get());
     }
     if (!openPending_) {
@@ -333,8 +338,12 @@ bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
     CDateIndex* dates = cache_->GetOrCreate(letter, symbol.GetSymbolId(), symbol.GetSymbol(), sourceId_);
     if (dates) dates->Reset();
     CStdIndicatorSet set(dates);
-    CCalcRefBySymbol* calculators = registry_->FindSet(row->GetPeriodKey());
-    if (calculators) calculators->BeginAll();
+    CCalcRefBySymbol* calculators = registry_->ClearSymbolResults(row->GetPeriodKey());
+    if (calculators) {
+        // A calculator is computed by one pass only: the new history gets fresh ones.
+        calculators->InstantiateCalculators();
+        calculators->BeginAll();
+    }
     const std::int32_t count = row->GetSelection()->Count();
     std::int32_t lastDate = 0;
     for (std::int32_t i = 0; i < count && row->GoToSelectionItem(i); ++i) {
@@ -349,7 +358,7 @@ bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
     }
     set.FinishCalculators();
     if (dates) dates->SetLoaded(true);
-    if (calculators) calculators->FinishAll();
+    if (calculators) registry_->SubtractPending(calculators->FinishAll());
     row.reset();
     symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, lastDate);
     return true;
@@ -359,6 +368,7 @@ std::int32_t CHistDBManager::RunPendingCalculations() {
     if (!registry_ || registry_->GetPendingCount() <= 0) return 0;
     if (CCalcRefBySymbol* set = registry_->FirstPendingSet()) {
         registry_->SubtractPending(tables_->RunCalculators(*set));
+        registry_->PurgeStale();
         index_->CountUpdate(set->GetSymbol());
         if (infoList_) QueueSymbolRequests(*infoList_->FindOrAdd(set->GetSymbol()), false, false);
     }
