@@ -154,7 +154,9 @@ TEST_F(HistoryRoadTest, IndicatorIsComputedFromTheStoredCloses) {
     EXPECT_TRUE(Shows(output, "A1\t29") && Shows(output, "A2\t28")) << output << logs;
     // The calculation step usually runs before the sheet's next refresh, so the pending answer
     // may be replaced unseen; when it shows, it shows first.
-    if (Shows(output, "A1\t#JOVCALC")) EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29"));
+    if (Shows(output, "A1\t#JOVCALC")) {
+        EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29"));
+    }
     EXPECT_NE(logs.find("Processing jovxh... Calculations (1)"), std::string::npos) << logs;
 }
 
