@@ -243,6 +243,19 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
     }
 }
 
+double CCalcBase::LiveInput(double open, double close, double high, double low, double volume) {
+    const std::int32_t savedBarCount = barCount;
+    const double savedObv = obvTotal, savedLength = trWindowLength;
+    const std::list<double> savedWindow = trWindow;
+    ++barCount;
+    const double input = SelectInput(open, close, high, low, volume);
+    barCount = savedBarCount;
+    obvTotal = savedObv;
+    trWindowLength = savedLength;
+    trWindow = savedWindow;
+    return input;
+}
+
 double CCalcBase::RegressionWindowStep(double x, std::int32_t n, std::list<double>& window, double& projection) {
     projection = 0.0;
     window.push_back(x);

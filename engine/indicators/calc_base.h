@@ -150,6 +150,8 @@ class CCalcBase {
     // Answers a live value for a daily id from the computed columns; CALC_OK without a value for
     // any other id.
     std::int32_t AnswerLive(std::int32_t fieldId, std::initializer_list<double> columns, double& value) const;
+    // The input a live bar after the stored ones would give; the running inputs stay as they are.
+    double LiveInput(double open, double close, double high, double low, double volume);
     // The live quote request with the fields in the order given.
     LiveQuote RequestLiveQuote(std::initializer_list<std::int32_t> fields) const;
 
