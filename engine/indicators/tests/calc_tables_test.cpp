@@ -241,8 +241,8 @@ TEST(CalcTablesTest, VortexKeepsItsLinesOverFlatBars) {
     RunPass(*vortex, bars);
     const std::vector<double> plus = Column(*vortex, 1);
     EXPECT_EQ(FirstNonZero(plus), 3u);
-    // Bar 3: VM+ = |12 - 8| + |13 - 9| over true ranges 2 + 2.
-    EXPECT_NEAR(plus[2], 2.0, kTolerance);
+    // Bar 3: VM+ = |12 - 9| + |13 - 10| over true ranges 2 + 2.
+    EXPECT_NEAR(plus[2], 1.5, kTolerance);
     EXPECT_EQ(plus[9], plus[8]);  // flat: the average true range is 0, the line stays
 }
 
