@@ -19,6 +19,7 @@ class CBoostBinaryArchiveWriter {
     // Starts the archive with its header.
     CBoostBinaryArchiveWriter();
 
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     // The class information that precedes the first object of a class: tracking off, version.
     void ClassInfo(std::uint32_t classVersion);
     void Int32(std::int32_t value);

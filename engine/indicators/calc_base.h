@@ -140,6 +140,10 @@ class CCalcBase {
     // Set by the factory of the per-symbol sets.
     void AttachToSet(CCalcStateStore* store, CDateIndex* index, std::int32_t key, std::int32_t field);
     void SetDateIndex(CDateIndex* index) { dateIndex = index; }
+    // Makes room for the rows of a pass of about that many bars.
+    void ReserveRows(std::int32_t bars) {
+        if (state) state->Reserve(bars);
+    }
     void SetDeferred() { deferred = true, saveState = true; }
 
   protected:

@@ -30,6 +30,9 @@ class CCalcBaseData {
         return values_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column - 1)];
     }
     double Created() const { return created_; }
+    // Every stored value, row after row.
+    const double* Data() const { return values_.data(); }
+    size_t ValueCount() const { return values_.size(); }
 
   private:
     std::int32_t outputCount_;

@@ -30,6 +30,7 @@ CCalcRefBySymbol::~CCalcRefBySymbol() = default;
 
 CCalcBase* CCalcRefBySymbol::GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId,
                                                    const CCalcParamBlock& block, bool& created) {
+    std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     created = false;
     const CFx* entry = EntryOf(context_.catalog, fieldId);
     const std::int32_t kind = entry ? entry->indicatorKind : -1;
@@ -65,6 +66,7 @@ std::unique_ptr<CCalcBase> CCalcRefBySymbol::CreateCalculator(const CString& sym
 }
 
 void CCalcRefBySymbol::InstantiateCalculators() {
+    std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     for (auto& [key, calculator] : calculators_) {
         if (calculator->IsDeferred()) continue;
         std::unique_ptr<CCalcBase> fresh =
@@ -80,29 +82,39 @@ void CCalcRefBySymbol::InstantiateCalculators() {
 }
 
 void CCalcRefBySymbol::BeginAll() {
+    std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     barCounter_ = 0;
     if (dateIndex_) dateIndex_->SetLoaded(false);
-    for (auto& [key, calculator] : calculators_)
-        if (calculator->IsDeferred()) calculator->Begin(true);
+    // The symbol's stored days tell how many rows the pass is likely to make.
+    const std::int32_t expectedBars = dateIndex_ ? dateIndex_->Count() : 0;
+    passing_.clear();
+    passingNew_ = newCount_;
+    for (auto& [key, calculator] : calculators_) {
+        if (!calculator->IsDeferred()) continue;
+        calculator->Begin(true);
+        calculator->ReserveRows(expectedBars);
+        passing_.push_back(calculator.get());
+    }
 }
 
 void CCalcRefBySymbol::AddBarToAll(std::int32_t date, double open, double close, double high, double low,
                                    double volume) {
     ++barCounter_;
     if (dateIndex_) dateIndex_->AddDay(date, barCounter_);
-    for (auto& [key, calculator] : calculators_)
-        if (calculator->IsDeferred()) calculator->AddBar(open, close, high, low, volume, date);
+    for (CCalcBase* calculator : passing_) calculator->AddBar(open, close, high, low, volume, date);
 }
 
 std::int32_t CCalcRefBySymbol::FinishAll() {
-    for (auto& [key, calculator] : calculators_) {
-        if (!calculator->IsDeferred()) continue;
+    std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
+    for (CCalcBase* calculator : passing_) {
         calculator->Finish();
         if (!calculator->GetDateIndex()) calculator->SetDateIndex(dateIndex_);
     }
+    passing_.clear();
     if (dateIndex_) dateIndex_->SetLoaded(true);
-    const std::int32_t count = newCount_;
-    newCount_ = 0;
+    const std::int32_t count = passingNew_;
+    newCount_ -= passingNew_;
+    passingNew_ = 0;
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/indicators/calc_base.h"
 #include "platform/win/cstring.h"
@@ -50,7 +51,7 @@ class CCalcRefBySymbol {
 
     void BeginAll();
     void AddBarToAll(std::int32_t date, double open, double close, double high, double low, double volume);
-    // Ends the pass; the number of calculators made since the previous FinishAll.
+    // Ends the pass; the number of new calculators it computed.
     std::int32_t FinishAll();
 
     bool FindResult(std::uint64_t key, double& value) const;
@@ -77,5 +78,11 @@ class CCalcRefBySymbol {
     CCalcSetContext context_;
     CDateIndex* dateIndex_;
     std::int32_t barCounter_ = 0;
+    // The calculators of the current pass (the deferred ones when it began) and how many of
+    // them were new: a calculator made during a pass waits for the next one.
+    std::vector<CCalcBase*> passing_;
+    std::int32_t passingNew_ = 0;
+    // Guards the map: requests make calculators while the historical thread runs a pass.
+    mutable std::recursive_mutex calculatorsLock_;
     mutable std::mutex lock_;
 };

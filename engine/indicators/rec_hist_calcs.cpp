@@ -29,11 +29,12 @@ class TableLock {
 
 std::vector<std::uint8_t> WriteCalcStateBlob(const CCalcBaseData& state) {
     CBoostBinaryArchiveWriter archive;
+    archive.Reserve(archive.Bytes().size() + 5 + 8 + state.ValueCount() * sizeof(double));
     archive.ClassInfo(0);
     archive.Int32(state.OutputCount());
     archive.Int32(state.RowCount());
-    for (std::int32_t row = 0; row < state.RowCount(); ++row)
-        for (std::int32_t column = 1; column <= state.Width(); ++column) archive.Double(state.Value(row, column));
+    // The rows are kept in the stored order already: row after row, k values each.
+    archive.Doubles(state.Data(), state.ValueCount());
     return archive.Take();
 }
 
@@ -93,11 +94,7 @@ std::unique_ptr<CCalcBaseData> CVDBRecHistCalcs::LoadState(double created) {
 bool CVDBRecHistCalcs::SaveState(const CCalcBaseData& state) {
     jov::database::kit::KitTable* kit = table_->GetKitTable();
     if (!kit) return false;
-    jov::database::kit::Blob blob;
-    {
-        const std::vector<std::uint8_t> bytes = WriteCalcStateBlob(state);
-        blob.assign(bytes.begin(), bytes.end());
-    }
+    jov::database::kit::Blob blob = WriteCalcStateBlob(state);
     TableLock lock(table_);
     return jov::database::GuardedCall("store calculator state", false, [&] {
         kit->SetBlank();
