@@ -30,7 +30,9 @@ void CBoostBinaryArchiveWriter::ClassInfo(std::uint32_t classVersion) {
 
 void CBoostBinaryArchiveWriter::Int32(std::int32_t value) { Raw(&value, sizeof value); }
 void CBoostBinaryArchiveWriter::Double(double value) { Raw(&value, sizeof value); }
-void CBoostBinaryArchiveWriter::Doubles(const double* values, size_t count) { Raw(values, count * sizeof(double)); }
+void CBoostBinaryArchiveWriter::Doubles(const double* values, size_t count) {
+    Raw(values, count * sizeof(double));
+}
 
 void CBoostBinaryArchiveWriter::Raw(const void* data, size_t size) {
     const auto* first = static_cast<const std::uint8_t*>(data);
@@ -48,7 +50,8 @@ bool CBoostBinaryArchiveReader::Header() {
     std::uint64_t signatureLength = 0;
     if (!Raw(&signatureLength, sizeof signatureLength) || signatureLength != kSignature.size()) return false;
     char signature[kSignature.size()];
-    if (!Raw(signature, sizeof signature) || std::string_view(signature, sizeof signature) != kSignature) return false;
+    if (!Raw(signature, sizeof signature) || std::string_view(signature, sizeof signature) != kSignature)
+        return false;
     std::uint16_t version = 0;
     std::uint8_t sizes[4] = {};
     if (!Raw(&version, sizeof version) || version != kBoostArchiveLibraryVersion) return false;

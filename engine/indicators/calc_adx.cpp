@@ -64,7 +64,8 @@ CCalcADX::Lines CCalcADX::Directional(const Movement& smoothed) {
 double CCalcADX::Average(std::int32_t b, double dxTotal, double dx) const {
     const std::int32_t n = p0;
     if (b == 2 * n) return method_ == 2 ? EmaSeed(dxTotal, n, alpha_, dx) : dxTotal / n;
-    if (b > 2 * n) return method_ == 2 ? EmaStep(previousAdx_, alpha_, dx) : ((n - 1) * previousAdx_ + dx) / n;
+    if (b > 2 * n)
+        return method_ == 2 ? EmaStep(previousAdx_, alpha_, dx) : ((n - 1) * previousAdx_ + dx) / n;
     return 0.0;
 }
 

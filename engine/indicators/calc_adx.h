@@ -12,7 +12,8 @@ class CCalcADX : public CCalcBase {
     // 2 exponential smoothing; any other value the Wilder sums.
     void SetMethod(std::int32_t method) { method_ = method == 2 ? 2 : 1; }
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
   protected:

@@ -9,7 +9,8 @@
 
 // The largest of the bar's range and its distances from the previous close.
 inline double TrueRange(double previousClose, double high, double low) {
-    return std::fmax(std::fabs(high - low), std::fmax(std::fabs(previousClose - high), std::fabs(previousClose - low)));
+    return std::fmax(std::fabs(high - low),
+                     std::fmax(std::fabs(previousClose - high), std::fabs(previousClose - low)));
 }
 
 class CCalcATR : public CCalcBase {
@@ -19,7 +20,8 @@ class CCalcATR : public CCalcBase {
     explicit CCalcATR(const CCalcParamBlock& block);
 
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     void Finish() override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 

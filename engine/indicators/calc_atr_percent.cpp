@@ -5,7 +5,7 @@ constexpr CCalcOutputIds kIds[] = {{6101, 40067}};
 }
 
 CCalcATRPercent::CCalcATRPercent(const CCalcParamBlock& block)
-    : CCalcBase(kTypeId, block), atr_(CCalcParamBlock{block.p0, 0, 0, 0, 0, -1}) {
+    : CCalcBase(kTypeId, block), atr_(PeriodBlock(block.p0)) {
     outputCount = 1;
     outputs[0] = &percent_;
 }
@@ -18,7 +18,8 @@ void CCalcATRPercent::Begin(bool save) {
     atr_.Begin(false);
 }
 
-void CCalcATRPercent::AddBar(double open, double close, double high, double low, double volume, std::int32_t date) {
+void CCalcATRPercent::AddBar(double open, double close, double high, double low, double volume,
+                             std::int32_t date) {
     percent_ = 0.0;
     StartBar();
     atr_.AddBar(open, close, high, low, volume, date);

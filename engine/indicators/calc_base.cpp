@@ -35,9 +35,10 @@ void SetCalcQuoteRouter(CCalcQuoteRouter router) {
 std::int32_t OutputColumnOf(std::int32_t fieldId, std::span<const CCalcOutputIds> ids) {
     for (size_t i = 0; i < ids.size(); ++i) {
         const CCalcOutputIds& id = ids[i];
-        const bool intraday = id.intradayId != 0 && (fieldId == id.intradayId || fieldId == id.intradayId + 84000);
-        const bool daily = id.dailyId != 0 &&
-                           (fieldId == id.dailyId || fieldId == id.dailyId + 10000 || fieldId == id.dailyId + 20000);
+        const bool intraday =
+            id.intradayId != 0 && (fieldId == id.intradayId || fieldId == id.intradayId + 84000);
+        const bool daily = id.dailyId != 0 && (fieldId == id.dailyId || fieldId == id.dailyId + 10000 ||
+                                               fieldId == id.dailyId + 20000);
         if (intraday || daily) return static_cast<std::int32_t>(i) + 1;
     }
     return 0;
@@ -152,7 +153,8 @@ std::int32_t CCalcBase::DailyOutputColumn(std::int32_t field) const {
     return 0;
 }
 
-std::int32_t CCalcBase::AnswerLive(std::int32_t field, std::initializer_list<double> columns, double& value) const {
+std::int32_t CCalcBase::AnswerLive(std::int32_t field, std::initializer_list<double> columns,
+                                   double& value) const {
     const std::int32_t column = DailyOutputColumn(field);
     if (column == 0 || column > static_cast<std::int32_t>(columns.size())) return CALC_OK;
     const double result = columns.begin()[column - 1];
@@ -180,19 +182,24 @@ CCalcBase::LiveQuote CCalcBase::RequestLiveQuote(std::initializer_list<std::int3
     else
         RouteToEngine(request);
     SHORT status = request.GetStatus();
-    if (status == 0 && request.GetCellType(1, 1) == VT_I2) status = static_cast<SHORT>(request.GetCellInt(1, 1));
+    if (status == 0 && request.GetCellType(1, 1) == VT_I2)
+        status = static_cast<SHORT>(request.GetCellInt(1, 1));
     if (status == CALC_NO_QUOTE) return quote;
     quote.status = CALC_OK;
-    for (size_t i = 0; i < fields.size() && i < 5; ++i) quote.values[i] = request.GetRowNumber(static_cast<LONG>(i + 1));
+    for (size_t i = 0; i < fields.size() && i < 5; ++i)
+        quote.values[i] = request.GetRowNumber(static_cast<LONG>(i + 1));
     return quote;
 }
 
 double CCalcBase::SelectInput(double open, double close, double high, double low, double volume) {
     const auto percent = [](double part, double base) { return part / base * 100.0; };
     switch (inputCode) {
-        case INPUT_OPEN: return open;
-        case INPUT_LOW: return low;
-        case INPUT_HIGH: return high;
+        case INPUT_OPEN:
+            return open;
+        case INPUT_LOW:
+            return low;
+        case INPUT_HIGH:
+            return high;
         case INPUT_TYPICAL:
             return Positive(high) && Positive(low) && Positive(close) ? (high + low + close) / 3.0 : 0.0;
         case INPUT_AVERAGE:
@@ -200,8 +207,11 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
                        ? (open + high + low + close) * 0.25
                        : 0.0;
         case INPUT_CHANGE_PCT:
-            return barCount > 1 && Positive(prevClose) && Positive(close) ? percent(close - prevClose, prevClose) : 0.0;
-        case INPUT_RANGE: return Positive(high) && Positive(low) ? high - low : 0.0;
+            return barCount > 1 && Positive(prevClose) && Positive(close)
+                       ? percent(close - prevClose, prevClose)
+                       : 0.0;
+        case INPUT_RANGE:
+            return Positive(high) && Positive(low) ? high - low : 0.0;
         case INPUT_TRUE_RANGE:
         case INPUT_ATR_PCT: {
             if (barCount == 1) {
@@ -220,17 +230,28 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
             for (const double x : trWindow) sum += x;
             return sum / trWindowLength / close * 100.0;
         }
-        case INPUT_CLOSE_OPEN: return Positive(close) && Positive(open) ? close - open : 0.0;
-        case INPUT_CLOSE_OPEN_PCT: return Positive(close) && Positive(open) ? percent(close - open, open) : 0.0;
-        case INPUT_HIGH_OPEN: return Positive(high) && Positive(open) ? high - open : 0.0;
-        case INPUT_HIGH_OPEN_PCT: return Positive(high) && Positive(open) ? percent(high - open, open) : 0.0;
-        case INPUT_LOW_OPEN: return Positive(low) && Positive(open) ? low - open : 0.0;
-        case INPUT_LOW_OPEN_PCT: return Positive(low) && Positive(open) ? percent(low - open, open) : 0.0;
-        case INPUT_CLOSE_LOW: return Positive(low) && Positive(close) ? close - low : 0.0;
-        case INPUT_CLOSE_LOW_PCT: return Positive(low) && Positive(close) ? percent(close - low, low) : 0.0;
-        case INPUT_CLOSE_HIGH: return Positive(high) && Positive(close) ? close - high : 0.0;
-        case INPUT_CLOSE_HIGH_PCT: return Positive(high) && Positive(close) ? percent(close - high, high) : 0.0;
-        case INPUT_VOLUME: return volume;
+        case INPUT_CLOSE_OPEN:
+            return Positive(close) && Positive(open) ? close - open : 0.0;
+        case INPUT_CLOSE_OPEN_PCT:
+            return Positive(close) && Positive(open) ? percent(close - open, open) : 0.0;
+        case INPUT_HIGH_OPEN:
+            return Positive(high) && Positive(open) ? high - open : 0.0;
+        case INPUT_HIGH_OPEN_PCT:
+            return Positive(high) && Positive(open) ? percent(high - open, open) : 0.0;
+        case INPUT_LOW_OPEN:
+            return Positive(low) && Positive(open) ? low - open : 0.0;
+        case INPUT_LOW_OPEN_PCT:
+            return Positive(low) && Positive(open) ? percent(low - open, open) : 0.0;
+        case INPUT_CLOSE_LOW:
+            return Positive(low) && Positive(close) ? close - low : 0.0;
+        case INPUT_CLOSE_LOW_PCT:
+            return Positive(low) && Positive(close) ? percent(close - low, low) : 0.0;
+        case INPUT_CLOSE_HIGH:
+            return Positive(high) && Positive(close) ? close - high : 0.0;
+        case INPUT_CLOSE_HIGH_PCT:
+            return Positive(high) && Positive(close) ? percent(close - high, high) : 0.0;
+        case INPUT_VOLUME:
+            return volume;
         case INPUT_OBV:
             if (barCount > 1) {
                 if (close > prevClose) obvTotal += volume;
@@ -238,8 +259,10 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
                 return obvTotal;
             }
             return 0.0;
-        case INPUT_CLOSE_VOLUME: return close * volume;
-        default: return close;
+        case INPUT_CLOSE_VOLUME:
+            return close * volume;
+        default:
+            return close;
     }
 }
 
@@ -256,7 +279,8 @@ double CCalcBase::LiveInput(double open, double close, double high, double low, 
     return input;
 }
 
-double CCalcBase::RegressionWindowStep(double x, std::int32_t n, std::list<double>& window, double& projection) {
+double CCalcBase::RegressionWindowStep(double x, std::int32_t n, std::list<double>& window,
+                                       double& projection) {
     projection = 0.0;
     window.push_back(x);
     while (static_cast<std::int32_t>(window.size()) > n) window.pop_front();
@@ -270,8 +294,8 @@ double CCalcBase::RegressionWindowStep(double x, std::int32_t n, std::list<doubl
     return RegressionProjection(n, sumY, sumXY, projection, false, 0.0);
 }
 
-double CCalcBase::RegressionProjection(std::int32_t n, double sumY, double sumXY, double& projection, bool addExtra,
-                                       double extra) {
+double CCalcBase::RegressionProjection(std::int32_t n, double sumY, double sumXY, double& projection,
+                                       bool addExtra, double extra) {
     if (addExtra) sumY += extra;
     const std::int64_t count = n;
     const std::int64_t twiceSx = count * (count - 1);

@@ -67,6 +67,9 @@ struct CCalcParamBlock {
     std::int32_t id = -1;
 };
 
+// The block of an inner calculator that takes a period only.
+inline CCalcParamBlock PeriodBlock(std::int32_t n) { return CCalcParamBlock{n, 0, 0, 0, 0, -1}; }
+
 // The ids of one output column: the intraday-indicator id and the daily id (0 where the output
 // has none). Weekly, monthly and historical-intraday ids follow from them.
 struct CCalcOutputIds {
@@ -100,7 +103,8 @@ class CCalcBase {
     CCalcBase(const CCalcBase&) = delete;
     CCalcBase& operator=(const CCalcBase&) = delete;
 
-    virtual void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) = 0;
+    virtual void AddBar(double open, double close, double high, double low, double volume,
+                        std::int32_t date) = 0;
     virtual void Begin(bool saveState);
     virtual void Finish();
     // when > 1000 a date key; when < 0 the position -when - 1 back from the newest bar; 0 live.
@@ -116,9 +120,10 @@ class CCalcBase {
     double SelectInput(double open, double close, double high, double low, double volume);
 
     // Least squares over a moving window (newest point numbered 0); returns the slope per bar.
-    static double RegressionWindowStep(double x, std::int32_t n, std::list<double>& window, double& projection);
-    static double RegressionProjection(std::int32_t n, double sumY, double sumXY, double& projection, bool addExtra,
-                                       double extra);
+    static double RegressionWindowStep(double x, std::int32_t n, std::list<double>& window,
+                                       double& projection);
+    static double RegressionProjection(std::int32_t n, double sumY, double sumXY, double& projection,
+                                       bool addExtra, double extra);
 
     std::int32_t TypeId() const { return typeId; }
     std::int32_t FieldId() const { return fieldId; }

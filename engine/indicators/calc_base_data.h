@@ -16,10 +16,13 @@ class CCalcBaseData {
     virtual ~CCalcBaseData() = default;
 
     // Appends a row of outputCount values: the arguments in order, as far as the row reaches.
-    void AppendRow(double v0, double v1 = 0.0, double v2 = 0.0, double v3 = 0.0, double v4 = 0.0, double v5 = 0.0);
+    void AppendRow(double v0, double v1 = 0.0, double v2 = 0.0, double v3 = 0.0, double v4 = 0.0,
+                   double v5 = 0.0);
     // Appends a row from the first outputCount values at `values`.
     void AppendRowFrom(const double* values);
-    void Reserve(std::int32_t rows) { values_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_)); }
+    void Reserve(std::int32_t rows) {
+        values_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
+    }
 
     std::int32_t RowCount() const { return rowCount_; }
     std::int32_t OutputCount() const { return outputCount_; }
@@ -27,7 +30,8 @@ class CCalcBaseData {
     std::int32_t Width() const { return width_; }
     // The value of row (0 the oldest) in the 1-based column; the caller keeps both in range.
     double Value(std::int32_t row, std::int32_t column) const {
-        return values_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column - 1)];
+        return values_[static_cast<size_t>(row) * static_cast<size_t>(width_) +
+                       static_cast<size_t>(column - 1)];
     }
     double Created() const { return created_; }
     // Every stored value, row after row.

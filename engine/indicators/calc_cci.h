@@ -11,7 +11,8 @@ class CCalcCCI : public CCalcBase {
     explicit CCalcCCI(const CCalcParamBlock& block);
 
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     void Finish() override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 

@@ -20,27 +20,44 @@
 
 std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcParamBlock& block) {
     switch (kind) {
-        case CCalcRSI::kTypeId: return std::make_unique<CCalcRSI>(block);
-        case CCalcEMA::kTypeId: return std::make_unique<CCalcEMA>(block);
-        case CCalcSMA::kTypeId: return std::make_unique<CCalcSMA>(block);
-        case CCalcATR::kTypeId: return std::make_unique<CCalcATR>(block);
-        case CCalcRange::kTypeId: return std::make_unique<CCalcRange>(block);
-        case CCalcMACD::kTypeId: return std::make_unique<CCalcMACD>(block);
-        case CCalcCCI::kTypeId: return std::make_unique<CCalcCCI>(block);
+        case CCalcRSI::kTypeId:
+            return std::make_unique<CCalcRSI>(block);
+        case CCalcEMA::kTypeId:
+            return std::make_unique<CCalcEMA>(block);
+        case CCalcSMA::kTypeId:
+            return std::make_unique<CCalcSMA>(block);
+        case CCalcATR::kTypeId:
+            return std::make_unique<CCalcATR>(block);
+        case CCalcRange::kTypeId:
+            return std::make_unique<CCalcRange>(block);
+        case CCalcMACD::kTypeId:
+            return std::make_unique<CCalcMACD>(block);
+        case CCalcCCI::kTypeId:
+            return std::make_unique<CCalcCCI>(block);
         case CCalcADX::kTypeId: {
             auto adx = std::make_unique<CCalcADX>(block);
             adx->SetMethod(CalcAdxMethod());
             return adx;
         }
-        case CCalcStochastic::kTypeId: return std::make_unique<CCalcStochastic>(block);
-        case CCalcWilliamsR::kTypeId: return std::make_unique<CCalcWilliamsR>(block);
-        case CCalcPPO::kTypeId: return std::make_unique<CCalcPPO>(block);
-        case CCalcPSAR::kTypeId: return std::make_unique<CCalcPSAR>(block);
-        case CCalcTrix::kTypeId: return std::make_unique<CCalcTrix>(block);
-        case CCalcVortex::kTypeId: return std::make_unique<CCalcVortex>(block);
-        case CCalcATRPercent::kTypeId: return std::make_unique<CCalcATRPercent>(block);
-        case CCalcTrueStrengthIndex::kTypeId: return std::make_unique<CCalcTrueStrengthIndex>(block);
-        case CCalcMedian::kTypeId: return std::make_unique<CCalcMedian>(block);
-        default: return nullptr;
+        case CCalcStochastic::kTypeId:
+            return std::make_unique<CCalcStochastic>(block);
+        case CCalcWilliamsR::kTypeId:
+            return std::make_unique<CCalcWilliamsR>(block);
+        case CCalcPPO::kTypeId:
+            return std::make_unique<CCalcPPO>(block);
+        case CCalcPSAR::kTypeId:
+            return std::make_unique<CCalcPSAR>(block);
+        case CCalcTrix::kTypeId:
+            return std::make_unique<CCalcTrix>(block);
+        case CCalcVortex::kTypeId:
+            return std::make_unique<CCalcVortex>(block);
+        case CCalcATRPercent::kTypeId:
+            return std::make_unique<CCalcATRPercent>(block);
+        case CCalcTrueStrengthIndex::kTypeId:
+            return std::make_unique<CCalcTrueStrengthIndex>(block);
+        case CCalcMedian::kTypeId:
+            return std::make_unique<CCalcMedian>(block);
+        default:
+            return nullptr;
     }
 }

@@ -73,6 +73,7 @@ std::int32_t CCalcMacdFamily::GetLiveValue(std::int32_t field, double& value) {
         slow = EmaStep(previousSlow_, alphaSlow_, x);
     const double indicator = c < s ? 0.0 : Indicator(fast, slow);
     double signal = 0.0;
-    if (c >= s + g - 1) signal = EmaNext(c - s + 1, g, indicatorTotal_ + indicator, previousSignal_, alphaSignal_, indicator);
+    if (c >= s + g - 1)
+        signal = EmaNext(c - s + 1, g, indicatorTotal_ + indicator, previousSignal_, alphaSignal_, indicator);
     return AnswerLive(field, {indicator, signal, indicator - signal}, value);
 }

@@ -8,7 +8,8 @@
 class CCalcMacdFamily : public CCalcBase {
   public:
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
   protected:

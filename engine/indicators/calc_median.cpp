@@ -31,7 +31,8 @@ double CCalcMedian::MedianOf(std::int32_t first, const double* extra) {
     return sorted_.size() % 2 ? sorted_[middle] : (sorted_[middle - 1] + sorted_[middle]) / 2.0;
 }
 
-void CCalcMedian::AddBar(double open, double close, double high, double low, double volume, std::int32_t date) {
+void CCalcMedian::AddBar(double open, double close, double high, double low, double volume,
+                         std::int32_t date) {
     StartBar();
     window_.Push(SelectInput(open, close, high, low, volume));
     median_ = 0.0;

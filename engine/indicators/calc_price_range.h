@@ -34,5 +34,7 @@ struct CPriceRange {
         return range;
     }
     // Where x lies in the range in percent (0 for a flat range), from the low end.
-    double PercentFromLow(double x) const { return highest != lowest ? (x - lowest) / (highest - lowest) * 100.0 : 0.0; }
+    double PercentFromLow(double x) const {
+        return highest != lowest ? (x - lowest) / (highest - lowest) * 100.0 : 0.0;
+    }
 };

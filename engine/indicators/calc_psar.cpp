@@ -28,8 +28,7 @@ double CCalcPSAR::NextSar() const {
     if (barCount == 1) return previousLow_;  // the second bar's own low is taken in by the caller
     // The bar after a reversal starts from the old trend's extreme.
     if (reversed_) return extreme_;
-    if (long_)
-        return std::min({workingSar_ + (extreme_ - workingSar_) * factor_, previousLow_, earlierLow_});
+    if (long_) return std::min({workingSar_ + (extreme_ - workingSar_) * factor_, previousLow_, earlierLow_});
     return std::max({workingSar_ - (workingSar_ - extreme_) * factor_, previousHigh_, earlierHigh_});
 }
 

@@ -10,7 +10,8 @@ class CCalcPSAR : public CCalcBase {
     explicit CCalcPSAR(const CCalcParamBlock& block);
 
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
   protected:

@@ -10,7 +10,8 @@ class CCalcRange : public CCalcBase {
     explicit CCalcRange(const CCalcParamBlock& block);
 
     void Begin(bool saveState) override;
-    void AddBar(double open, double close, double high, double low, double volume, std::int32_t date) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
     void Finish() override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 

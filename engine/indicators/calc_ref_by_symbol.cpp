@@ -15,13 +15,17 @@ const CFx* EntryOf(const CFieldCatalog* catalog, std::int32_t fieldId) {
 }
 bool SameNumbers(const CCalcBase& calculator, const CCalcParamBlock& block) {
     const CCalcParamBlock own = calculator.Params();
-    return own.p0 == block.p0 && own.p1 == block.p1 && own.p2 == block.p2 && own.p3 == block.p3 && own.p4 == block.p4;
+    return own.p0 == block.p0 && own.p1 == block.p1 && own.p2 == block.p2 && own.p3 == block.p3 &&
+           own.p4 == block.p4;
 }
 }  // namespace
 
 CCalcRefBySymbol::CCalcRefBySymbol(std::int32_t setKey, const CString& symbol, std::int32_t sourceId,
                                    CCalcSetContext context, CDateIndex* dateIndex)
-    : setKey_(setKey), symbol_(symbol.Left(kMaxSymbolLength)), sourceId_(sourceId), context_(context),
+    : setKey_(setKey),
+      symbol_(symbol.Left(kMaxSymbolLength)),
+      sourceId_(sourceId),
+      context_(context),
       dateIndex_(dateIndex) {
     calculators_.reserve(5001);
 }

@@ -32,16 +32,16 @@ class CCalcRefBySymbol {
   public:
     static constexpr std::int32_t kMaxSymbolLength = 54;
 
-    CCalcRefBySymbol(std::int32_t setKey, const CString& symbol, std::int32_t sourceId, CCalcSetContext context,
-                     CDateIndex* dateIndex);
+    CCalcRefBySymbol(std::int32_t setKey, const CString& symbol, std::int32_t sourceId,
+                     CCalcSetContext context, CDateIndex* dateIndex);
     ~CCalcRefBySymbol();
     CCalcRefBySymbol(const CCalcRefBySymbol&) = delete;
     CCalcRefBySymbol& operator=(const CCalcRefBySymbol&) = delete;
 
     // The calculator of the field's kind and the block's numbers (the block's id names them);
     // made deferred when missing (created tells). Null when the field has no calculator class.
-    CCalcBase* GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId, const CCalcParamBlock& block,
-                                     bool& created);
+    CCalcBase* GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId,
+                                     const CCalcParamBlock& block, bool& created);
     // The factory: a deferred calculator of the field's kind attached to this set; null when the
     // field has no catalogue entry or its kind no class.
     std::unique_ptr<CCalcBase> CreateCalculator(const CString& symbol, std::int32_t fieldId,

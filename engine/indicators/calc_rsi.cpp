@@ -21,7 +21,8 @@ CCalcRSI::CCalcRSI(const CCalcParamBlock& block) : CCalcBase(kTypeId, block) {
 
 std::span<const CCalcOutputIds> CCalcRSI::OutputIds() const { return kIds; }
 
-CCalcRSI::Values CCalcRSI::Compute(std::int32_t b, double gain, double loss, double gainSum, double lossSum) const {
+CCalcRSI::Values CCalcRSI::Compute(std::int32_t b, double gain, double loss, double gainSum,
+                                   double lossSum) const {
     Values v;
     const std::int32_t n = p0;
     if (b == n + 1) {

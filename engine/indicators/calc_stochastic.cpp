@@ -32,7 +32,8 @@ void CCalcStochastic::Begin(bool) {
 double CCalcStochastic::MeanWithRows(double x, std::int32_t column, std::int32_t count) const {
     if (!state || state->RowCount() < count) return 0.0;
     double sum = x;
-    for (std::int32_t row = state->RowCount() - count; row < state->RowCount(); ++row) sum += state->Value(row, column);
+    for (std::int32_t row = state->RowCount() - count; row < state->RowCount(); ++row)
+        sum += state->Value(row, column);
     return sum / (count + 1);
 }
 
@@ -62,7 +63,8 @@ std::int32_t CCalcStochastic::GetLiveValue(std::int32_t field, double& value) {
     const std::int32_t next = barCount + 1, n = p0, k = p1, d = p2;
     double fastK = 0.0, fastD = 0.0, slowK = 0.0, slowD = 0.0, fullD = 0.0;
     if (last > 0.0 && high > 0.0 && low > 0.0) {
-        if (next >= n && highs_.Size() >= n) fastK = CPriceRange::Live(highs_, lows_, high, low).PercentFromLow(last);
+        if (next >= n && highs_.Size() >= n)
+            fastK = CPriceRange::Live(highs_, lows_, high, low).PercentFromLow(last);
         if (next >= k + n - 1) fastD = MeanWithRows(fastK, kFastK, k - 1);
         if (next >= k + n + 2) {
             slowK = MeanWithRows(fastK, kFastK, 2);

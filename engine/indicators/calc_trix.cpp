@@ -3,10 +3,6 @@
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6075, 40048}, {6076, 40049}, {6077, 40050}, {6078, 40051}, {6079, 40052}};
 
-CCalcParamBlock Period(std::int32_t n) { return CCalcParamBlock{n, 0, 0, 0, 0, -1}; }
-
-void Feed(CCalcEMA& average, double x, std::int32_t date) { average.AddBar(0.0, x, 0.0, 0.0, 0.0, date); }
-
 // The change of the triple average in percent of its previous value: positive while it rises.
 double RateOfChange(double previous, double current) {
     return previous != 0.0 ? (current - previous) / previous * 100.0 : 0.0;
@@ -14,8 +10,11 @@ double RateOfChange(double previous, double current) {
 }  // namespace
 
 CCalcTrix::CCalcTrix(const CCalcParamBlock& block)
-    : CCalcBase(kTypeId, block), first_(Period(block.p0)), second_(Period(block.p0)), third_(Period(block.p0)),
-      signal_(Period(block.p1)) {
+    : CCalcBase(kTypeId, block),
+      first_(PeriodBlock(block.p0)),
+      second_(PeriodBlock(block.p0)),
+      third_(PeriodBlock(block.p0)),
+      signal_(PeriodBlock(block.p1)) {
     outputCount = 5;
     outputs[0] = &trix_;
     outputs[1] = &trigger_;
@@ -39,21 +38,21 @@ void CCalcTrix::AddBar(double open, double close, double high, double low, doubl
     trix_ = trigger_ = histogram_ = double_ = triple_ = 0.0;
     const double previousTriple = third_.Value();
     if (barCount == 1) {
-        Feed(first_, close, date);
+        first_.Feed(close, date);
     } else {
         first_.AddBar(open, close, high, low, volume, date);
         if (barCount >= n) {
-            Feed(second_, first_.Value(), date);
+            second_.Feed(first_.Value(), date);
             double_ = second_.Value();
         }
         if (barCount >= 2 * n - 1) {
-            Feed(third_, double_, date);
+            third_.Feed(double_, date);
             triple_ = third_.Value();
         }
         if (barCount >= 3 * n - 2) {
             trix_ = RateOfChange(previousTriple, triple_);
             if (barCount >= 3 * n - 1) {
-                Feed(signal_, trix_, date);
+                signal_.Feed(trix_, date);
                 trigger_ = signal_.Value();
             }
             if (barCount >= 3 * n + g - 2) histogram_ = trix_ - trigger_;

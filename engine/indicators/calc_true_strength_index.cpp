@@ -5,14 +5,16 @@
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6104, 40070}, {6105, 40071}, {6106, 40072}};
 
-CCalcParamBlock Period(std::int32_t n) { return CCalcParamBlock{n, 0, 0, 0, 0, -1}; }
-void Feed(CCalcEMA& average, double x, std::int32_t date) { average.AddBar(0.0, x, 0.0, 0.0, 0.0, date); }
 double Index(double momentum, double absolute) { return absolute != 0.0 ? momentum / absolute * 100.0 : 0.0; }
 }  // namespace
 
 CCalcTrueStrengthIndex::CCalcTrueStrengthIndex(const CCalcParamBlock& block)
-    : CCalcBase(kTypeId, block), momentum_(Period(block.p0)), momentumSmooth_(Period(block.p1)),
-      absolute_(Period(block.p0)), absoluteSmooth_(Period(block.p1)), signalAverage_(Period(block.p2)) {
+    : CCalcBase(kTypeId, block),
+      momentum_(PeriodBlock(block.p0)),
+      momentumSmooth_(PeriodBlock(block.p1)),
+      absolute_(PeriodBlock(block.p0)),
+      absoluteSmooth_(PeriodBlock(block.p1)),
+      signalAverage_(PeriodBlock(block.p2)) {
     outputCount = 3;
     outputs[0] = &index_;
     outputs[1] = &signal_;
@@ -33,15 +35,15 @@ void CCalcTrueStrengthIndex::AddBar(double, double close, double, double, double
     index_ = signal_ = histogram_ = 0.0;
     if (barCount > 1) {
         const double change = close - prevClose;
-        Feed(momentum_, change, date);
-        Feed(absolute_, std::fabs(change), date);
+        momentum_.Feed(change, date);
+        absolute_.Feed(std::fabs(change), date);
         if (barCount > r) {
-            Feed(momentumSmooth_, momentum_.Value(), date);
-            Feed(absoluteSmooth_, absolute_.Value(), date);
+            momentumSmooth_.Feed(momentum_.Value(), date);
+            absoluteSmooth_.Feed(absolute_.Value(), date);
         }
         if (barCount >= r + s) {
             index_ = Index(momentumSmooth_.Value(), absoluteSmooth_.Value());
-            Feed(signalAverage_, index_, date);
+            signalAverage_.Feed(index_, date);
             if (barCount >= g + r + s - 1) {
                 signal_ = signalAverage_.Value();
                 histogram_ = index_ - signal_;

@@ -7,7 +7,7 @@ constexpr CCalcOutputIds kIds[] = {{6097, 40063}, {6098, 40064}};
 }
 
 CCalcVortex::CCalcVortex(const CCalcParamBlock& block)
-    : CCalcBase(kTypeId, block), atr_(CCalcParamBlock{block.p0, 0, 0, 0, 0, -1}) {
+    : CCalcBase(kTypeId, block), atr_(PeriodBlock(block.p0)) {
     outputCount = 2;
     outputs[0] = &plus_;
     outputs[1] = &minus_;
@@ -26,7 +26,8 @@ void CCalcVortex::Begin(bool save) {
     plus_ = minus_ = 0.0;
 }
 
-void CCalcVortex::AddBar(double open, double close, double high, double low, double volume, std::int32_t date) {
+void CCalcVortex::AddBar(double open, double close, double high, double low, double volume,
+                         std::int32_t date) {
     StartBar();
     atr_.AddBar(open, close, high, low, volume, date);
     if (barCount > 1) {

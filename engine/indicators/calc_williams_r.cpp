@@ -7,7 +7,8 @@ constexpr CCalcOutputIds kIds[] = {{6009, 40032}};
 
 // %R is the distance from the highest high: 100 - the distance from the lowest low, negated.
 double PercentR(const CPriceRange& range, double close) {
-    return range.highest != range.lowest ? (range.highest - close) / (range.highest - range.lowest) * -100.0 : 0.0;
+    return range.highest != range.lowest ? (range.highest - close) / (range.highest - range.lowest) * -100.0
+                                         : 0.0;
 }
 }  // namespace
 

@@ -59,14 +59,16 @@ std::unique_ptr<CCalcBaseData> ReadCalcStateBlob(std::span<const std::uint8_t> b
     return state;
 }
 
-std::unique_ptr<CVDBRecHistCalcs> FindHistCalcsRecord(CVDBTableHistCalcs* table, std::int32_t key, bool& found) {
+std::unique_ptr<CVDBRecHistCalcs> FindHistCalcsRecord(CVDBTableHistCalcs* table, std::int32_t key,
+                                                      bool& found) {
     auto record = std::make_unique<CVDBRecHistCalcs>(table);
     record->searchedKey_ = key;
     found = false;
     if (!table || key == 0) return record;
     TableLock lock(table);
-    const auto rows = jov::database::GuardedCall("find calculator state", CVDBTableBase::RecIdSet(),
-                                                 [&] { return table->FindLong(CVDBTableHistCalcs::kKey, key); });
+    const auto rows = jov::database::GuardedCall("find calculator state", CVDBTableBase::RecIdSet(), [&] {
+        return table->FindLong(CVDBTableHistCalcs::kKey, key);
+    });
     if (!rows.empty()) record->rowId_ = rows.front();
     found = record->Found();
     return record;
@@ -83,9 +85,9 @@ void DeleteHistCalcsRows(CVDBTableHistCalcs* table, std::int32_t key) {
 std::unique_ptr<CCalcBaseData> CVDBRecHistCalcs::LoadState(double created) {
     if (!rowId_ || !table_->GetKitTable()) return nullptr;
     TableLock lock(table_);
-    const auto value = jov::database::GuardedCall("read calculator state", jov::database::kit::KitValue(), [&] {
-        return table_->GetKitTable()->ValueOf(*rowId_, kBlobColumn);
-    });
+    const auto value =
+        jov::database::GuardedCall("read calculator state", jov::database::kit::KitValue(),
+                                   [&] { return table_->GetKitTable()->ValueOf(*rowId_, kBlobColumn); });
     const auto* blob = std::get_if<jov::database::kit::Blob>(&value.Get());
     if (!blob || blob->empty()) return nullptr;
     return ReadCalcStateBlob(*blob, created);

@@ -43,6 +43,7 @@ class CVDBRecHistCalcs {
 
 // A record bound to the table, on the row of the key when there is one (found says so); key 0
 // is never searched.
-std::unique_ptr<CVDBRecHistCalcs> FindHistCalcsRecord(CVDBTableHistCalcs* table, std::int32_t key, bool& found);
+std::unique_ptr<CVDBRecHistCalcs> FindHistCalcsRecord(CVDBTableHistCalcs* table, std::int32_t key,
+                                                      bool& found);
 // Deletes the rows of the key.
 void DeleteHistCalcsRows(CVDBTableHistCalcs* table, std::int32_t key);

@@ -82,8 +82,8 @@ class SetFixture {
     SetFixture() {
         OpenLocalDatabase(&database_, CString(), 1);
         store_ = std::make_unique<CCalcStateStore>(std::make_unique<CVDBTableHistCalcs>(&database_));
-        set_ = std::make_unique<CCalcRefBySymbol>(10000001, L"BENCH", 1001,
-                                                  CCalcSetContext{&catalog_, &nextKey_, store_.get()}, &index_);
+        set_ = std::make_unique<CCalcRefBySymbol>(
+            10000001, L"BENCH", 1001, CCalcSetContext{&catalog_, &nextKey_, store_.get()}, &index_);
         for (const Request& request : kRequests) {
             bool created = false;
             set_->GetOrCreateCalculator(L"BENCH", request.fieldId, request.block, created);
@@ -93,13 +93,14 @@ class SetFixture {
     void Pass() {
         set_->BeginAll();
         const Bars& b = TheBars();
-        for (int i = 0; i < kBars; ++i) set_->AddBarToAll(b.date[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
+        for (int i = 0; i < kBars; ++i)
+            set_->AddBarToAll(b.date[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
         set_->FinishAll();
     }
     // The stored blob of the state key (keys follow the requests: 1 to 17).
     std::vector<unsigned char> Blob(int key) {
-        const auto cursor = database_.Kit()->Select("SELECT fld_Blob FROM HistCalcs WHERE fld_Long_A=" +
-                                                    std::to_string(key));
+        const auto cursor =
+            database_.Kit()->Select("SELECT fld_Blob FROM HistCalcs WHERE fld_Long_A=" + std::to_string(key));
         const auto* blob = std::get_if<jov::database::kit::Blob>(&cursor.Value(0, 0).Get());
         return blob ? *blob : std::vector<unsigned char>();
     }
@@ -149,7 +150,10 @@ struct Ema {
     double Add(double x) {
         ++count;
         total += x;
-        value = count == 1 ? 0 : count == n ? Seed(total, n, alpha, x) : count > n ? Step(value, alpha, x) : 0;
+        value = count == 1   ? 0
+                : count == n ? Seed(total, n, alpha, x)
+                : count > n  ? Step(value, alpha, x)
+                             : 0;
         return value;
     }
 };
@@ -178,7 +182,8 @@ void PlainPass(std::vector<Rows>& out) {
     double rsiGain = 0, rsiLoss = 0, rsiGainSum = 0, rsiLossSum = 0;
     Ema ema(10);
     double atrTotal = 0, atrExp = 0, atrWilder = 0, rangeTotal = 0, rangeExp = 0;
-    double macdTotal[2] = {0, 0}, fast[2] = {0, 0}, slow[2] = {0, 0}, signalTotal[2] = {0, 0}, signal[2] = {0, 0};
+    double macdTotal[2] = {0, 0}, fast[2] = {0, 0}, slow[2] = {0, 0}, signalTotal[2] = {0, 0},
+           signal[2] = {0, 0};
     double adxSum[3] = {0, 0, 0}, adxSmooth[3] = {0, 0, 0}, dxTotal = 0, adx = 0;
     bool sarLong = true, reversed = false;
     double factor = 0, extreme = 0, workingSar = 0;
@@ -189,7 +194,8 @@ void PlainPass(std::vector<Rows>& out) {
     for (int i = 0; i < kBars; ++i) {
         const int bar = i + 1;
         const double pc = i > 0 ? c[i - 1] : 0.0;
-        if (i > 0) tr[i] = std::fmax(std::fabs(h[i] - l[i]), std::fmax(std::fabs(pc - h[i]), std::fabs(pc - l[i])));
+        if (i > 0)
+            tr[i] = std::fmax(std::fabs(h[i] - l[i]), std::fmax(std::fabs(pc - h[i]), std::fabs(pc - l[i])));
         range[i] = std::fabs(h[i] - l[i]);
         typical[i] = (h[i] + l[i] + c[i]) / 3.0;
         // RSI 14
@@ -202,8 +208,10 @@ void PlainPass(std::vector<Rows>& out) {
                 if (bar >= 15) {
                     row[0] = bar == 15 ? rsiGainSum / 14 : (13 * rsiGain + gain) / 14;
                     row[1] = bar == 15 ? rsiLossSum / 14 : (13 * rsiLoss + loss) / 14;
-                    if (row[1] != 0) row[2] = std::fabs(row[0] / row[1]), row[3] = 100 - 100 / (row[2] + 1);
-                    else row[3] = 100;
+                    if (row[1] != 0)
+                        row[2] = std::fabs(row[0] / row[1]), row[3] = 100 - 100 / (row[2] + 1);
+                    else
+                        row[3] = 100;
                 }
             }
             rsiGain = row[0];
@@ -220,8 +228,10 @@ void PlainPass(std::vector<Rows>& out) {
             if (i > 0) {
                 if (bar >= 15) row[1] = WindowSum(tr.data(), i, 14) / 14;
                 atrTotal += tr[i];
-                if (bar - 1 == 14) row[2] = row[1], row[3] = Seed(atrTotal, 14, Alpha(14), tr[i]);
-                else if (bar - 1 > 14) row[3] = Step(atrExp, Alpha(14), tr[i]), row[2] = (13 * atrWilder + tr[i]) / 14;
+                if (bar - 1 == 14)
+                    row[2] = row[1], row[3] = Seed(atrTotal, 14, Alpha(14), tr[i]);
+                else if (bar - 1 > 14)
+                    row[3] = Step(atrExp, Alpha(14), tr[i]), row[2] = (13 * atrWilder + tr[i]) / 14;
             }
             atrExp = row[3];
             atrWilder = row[2];
@@ -234,8 +244,10 @@ void PlainPass(std::vector<Rows>& out) {
             if (i > 0) {
                 if (bar >= 10) row[1] = WindowSum(range.data(), i, 10) / 10;
                 rangeTotal += range[i];
-                if (bar == 10) row[2] = Seed(rangeTotal, 10, Alpha(10), range[i]);
-                else if (bar > 10) row[2] = Step(rangeExp, Alpha(10), range[i]);
+                if (bar == 10)
+                    row[2] = Seed(rangeTotal, 10, Alpha(10), range[i]);
+                else if (bar > 10)
+                    row[2] = Step(rangeExp, Alpha(10), range[i]);
             }
             rangeExp = row[2];
         }
@@ -246,14 +258,19 @@ void PlainPass(std::vector<Rows>& out) {
             macdTotal[k] += c[i];
             double f = 0, s = 0;
             if (i > 0) {
-                f = bar == 12 ? Seed(macdTotal[k], 12, Alpha(12), c[i]) : bar > 12 ? Step(fast[k], Alpha(12), c[i]) : 0;
-                s = bar == 26 ? Seed(macdTotal[k], 26, Alpha(26), c[i]) : bar > 12 ? Step(slow[k], Alpha(26), c[i]) : 0;
+                f = bar == 12  ? Seed(macdTotal[k], 12, Alpha(12), c[i])
+                    : bar > 12 ? Step(fast[k], Alpha(12), c[i])
+                               : 0;
+                s = bar == 26  ? Seed(macdTotal[k], 26, Alpha(26), c[i])
+                    : bar > 12 ? Step(slow[k], Alpha(26), c[i])
+                               : 0;
                 if (bar >= 26) {
                     row[0] = k == 0 ? f - s : (f - s) / s * 100;
                     signalTotal[k] += row[0];
                 }
                 if (bar >= 34) {
-                    row[1] = bar == 34 ? Seed(signalTotal[k], 9, Alpha(9), row[0]) : Step(signal[k], Alpha(9), row[0]);
+                    row[1] = bar == 34 ? Seed(signalTotal[k], 9, Alpha(9), row[0])
+                                       : Step(signal[k], Alpha(9), row[0]);
                     row[2] = row[0] - row[1];
                 }
             }
@@ -278,10 +295,13 @@ void PlainPass(std::vector<Rows>& out) {
             double* row = out[7].At(i);
             if (i > 0) {
                 const double up = h[i] - h[i - 1], down = l[i - 1] - l[i];
-                const double x[3] = {up > down ? std::fmax(up, 0.0) : 0, down > up ? std::fmax(down, 0.0) : 0, tr[i]};
+                const double x[3] = {up > down ? std::fmax(up, 0.0) : 0, down > up ? std::fmax(down, 0.0) : 0,
+                                     tr[i]};
                 for (int k = 0; k < 3; ++k) {
                     if (bar < 16) adxSum[k] += x[k];
-                    adxSmooth[k] = bar == 15 ? adxSum[k] : bar > 15 ? adxSmooth[k] - adxSmooth[k] / 14 + x[k] : 0;
+                    adxSmooth[k] = bar == 15  ? adxSum[k]
+                                   : bar > 15 ? adxSmooth[k] - adxSmooth[k] / 14 + x[k]
+                                              : 0;
                 }
                 const double plus = adxSmooth[2] != 0 ? adxSmooth[0] / adxSmooth[2] * 100 : 0;
                 const double minus = adxSmooth[2] != 0 ? adxSmooth[1] / adxSmooth[2] * 100 : 0;
@@ -325,17 +345,25 @@ void PlainPass(std::vector<Rows>& out) {
             if (i == 0) {
                 extreme = h[i], workingSar = factor = 0, sarLong = true, row[0] = row[1] = 0;
             } else {
-                if (bar == 2) workingSar = std::min(l[i], l[i - 1]);
-                else if (reversed) workingSar = extreme;
-                else if (sarLong) workingSar = std::min({workingSar + (extreme - workingSar) * factor, l[i - 1], l[i - 2]});
-                else workingSar = std::max({workingSar - (workingSar - extreme) * factor, h[i - 1], h[i - 2]});
+                if (bar == 2)
+                    workingSar = std::min(l[i], l[i - 1]);
+                else if (reversed)
+                    workingSar = extreme;
+                else if (sarLong)
+                    workingSar = std::min({workingSar + (extreme - workingSar) * factor, l[i - 1], l[i - 2]});
+                else
+                    workingSar = std::max({workingSar - (workingSar - extreme) * factor, h[i - 1], h[i - 2]});
                 row[0] = workingSar;
-                if (sarLong && h[i] > extreme) extreme = h[i], factor += 0.02;
-                else if (!sarLong && l[i] < extreme) extreme = l[i], factor += 0.02;
+                if (sarLong && h[i] > extreme)
+                    extreme = h[i], factor += 0.02;
+                else if (!sarLong && l[i] < extreme)
+                    extreme = l[i], factor += 0.02;
                 factor = std::min(factor, 0.2);
                 reversed = false;
-                if (sarLong && l[i] <= workingSar) sarLong = false, reversed = true, factor = 0.02;
-                else if (!sarLong && h[i] >= workingSar) sarLong = true, reversed = true, factor = 0.02;
+                if (sarLong && l[i] <= workingSar)
+                    sarLong = false, reversed = true, factor = 0.02;
+                else if (!sarLong && h[i] >= workingSar)
+                    sarLong = true, reversed = true, factor = 0.02;
                 row[1] = sarLong ? 1 : -1;
             }
         }
@@ -402,9 +430,10 @@ void PlainPass(std::vector<Rows>& out) {
 
 // The archive bytes of a set of rows, as HistCalcs keeps them.
 std::vector<unsigned char> PlainBlob(const Rows& rows) {
-    static const unsigned char header[] = {22, 0, 0, 0, 0, 0, 0, 0, 's', 'e', 'r', 'i', 'a', 'l', 'i', 'z', 'a',
-                                           't', 'i', 'o', 'n', ':', ':', 'a', 'r', 'c', 'h', 'i', 'v', 'e', 20, 0,
-                                           4, 4, 4, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    static const unsigned char header[] = {22,  0,   0,   0,   0,   0,   0,   0,   's', 'e', 'r', 'i',
+                                           'a', 'l', 'i', 'z', 'a', 't', 'i', 'o', 'n', ':', ':', 'a',
+                                           'r', 'c', 'h', 'i', 'v', 'e', 20,  0,   4,   4,   4,   8,
+                                           1,   0,   0,   0,   0,   0,   0,   0,   0};
     std::vector<unsigned char> blob(sizeof header + 8 + rows.values.size() * sizeof(double));
     std::memcpy(blob.data(), header, sizeof header);
     const std::int32_t counts[2] = {rows.width, kBars};
@@ -416,7 +445,8 @@ std::vector<unsigned char> PlainBlob(const Rows& rows) {
 void BM_PlainLoopPass(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO HistCalcs VALUES (?, ?)", -1, &insert, nullptr);
     std::vector<Rows> rows = PlainRows();

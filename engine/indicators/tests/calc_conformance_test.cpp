@@ -33,7 +33,9 @@ const std::vector<ClassCase>& Classes() {
         {"MACD", 7, {12, 26, 9}, {{6066, 40013}, {6067, 40014}, {6068, 40015}}},
         {"CCI", 8, {20}, {{6001, 40016}, {6002, 40017}, {6000, 40018}}},
         {"ADX", 10, {14}, {{6088, 40020}, {6087, 40021}, {6089, 40022}, {6090, 40023}}},
-        {"Stochastic", 12, {14, 3, 3},
+        {"Stochastic",
+         12,
+         {14, 3, 3},
          {{6003, 40026}, {6004, 40027}, {6005, 40028}, {6006, 40029}, {6007, 40030}, {6008, 40031}}},
         {"WilliamsR", 13, {14}, {{6009, 40032}}},
         {"PPO", 18, {12, 26, 9}, {{6069, 40042}, {6070, 40043}, {6071, 40044}}},
@@ -96,8 +98,8 @@ TEST_P(CalcConformanceTest, EveryIdFamilyMapsToItsColumnAndNoOtherIdDoes) {
         if (const std::int32_t id = c.ids[i].dailyId)
             expected[id] = expected[id + 10000] = expected[id + 20000] = column;
     }
-    const std::pair<std::int32_t, std::int32_t> ranges[] = {
-        {0, 200}, {6000, 6200}, {40000, 40200}, {50000, 50200}, {60000, 60200}, {90000, 90200}};
+    const std::pair<std::int32_t, std::int32_t> ranges[] = {{0, 200},       {6000, 6200},   {40000, 40200},
+                                                            {50000, 50200}, {60000, 60200}, {90000, 90200}};
     for (const auto& [first, last] : ranges) {
         for (std::int32_t id = first; id <= last; ++id) {
             const auto found = expected.find(id);
@@ -123,7 +125,8 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
         ASSERT_TRUE(live && fed);
         live->SetLiveSymbol(L"TEST", 1001);
         RunPass(*live, std::vector<TestBar>(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(next)));
-        RunPass(*fed, std::vector<TestBar>(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(next) + 1));
+        RunPass(*fed,
+                std::vector<TestBar>(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(next) + 1));
         const std::vector<double> before = AllValues(*live);
         for (size_t column = 0; column < c.ids.size(); ++column) {
             const std::int32_t id = c.ids[column].dailyId;
@@ -132,8 +135,8 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
             ASSERT_EQ(live->GetValue(id, 0, now), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(live->GetValue(id, 0, again), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(fed->GetValue(id, -1, stored), CALC_OK) << c.name << " " << id;
-            EXPECT_TRUE(Near(now, stored)) << c.name << " id " << id << " bar " << next + 1 << ": live " << now
-                                           << ", stored " << stored;
+            EXPECT_TRUE(Near(now, stored))
+                << c.name << " id " << id << " bar " << next + 1 << ": live " << now << ", stored " << stored;
             EXPECT_EQ(now, again) << c.name << " " << id;
             // Other families of the same output are no live answer: success without a value.
             double untouched = -1;
@@ -145,7 +148,9 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, CalcConformanceTest, ::testing::ValuesIn(Classes()),
-                         [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClassCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace jov::indicators::test

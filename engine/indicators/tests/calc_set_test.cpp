@@ -29,8 +29,8 @@ class CalcSetTest : public ::testing::Test {
         OpenLocalDatabase(&database_, CString(), 1);
         ASSERT_TRUE(database_.IsOpen());
         store_ = std::make_unique<CCalcStateStore>(std::make_unique<CVDBTableHistCalcs>(&database_));
-        set_ = std::make_unique<CCalcRefBySymbol>(10000001, L"TEST", 1001,
-                                                  CCalcSetContext{catalog_.get(), &nextKey_, store_.get()}, &index_);
+        set_ = std::make_unique<CCalcRefBySymbol>(
+            10000001, L"TEST", 1001, CCalcSetContext{catalog_.get(), &nextKey_, store_.get()}, &index_);
     }
 
     CCalcBase* Get(std::int32_t fieldId, CCalcParamBlock block, bool* created = nullptr) {
@@ -43,7 +43,8 @@ class CalcSetTest : public ::testing::Test {
     // Feeds the bars to every new calculator of the set.
     std::int32_t Pass(const std::vector<TestBar>& bars) {
         set_->BeginAll();
-        for (const TestBar& bar : bars) set_->AddBarToAll(bar.date, bar.open, bar.close, bar.high, bar.low, bar.volume);
+        for (const TestBar& bar : bars)
+            set_->AddBarToAll(bar.date, bar.open, bar.close, bar.high, bar.low, bar.volume);
         return set_->FinishAll();
     }
 
@@ -107,20 +108,20 @@ TEST_F(CalcSetTest, ValuesByPositionAndByDate) {
         std::int32_t status;
         double value;
     } cases[] = {
-        {-1, CALC_OK, 19},               // the newest bar
+        {-1, CALC_OK, 19},  // the newest bar
         {-2, CALC_OK, 18},
-        {-(count - 1), CALC_OK, 11},     // the second bar
-        {-count, CALC_NO_VALUE, 0},      // the first bar has no SMA(1) (0 is stored there)
+        {-(count - 1), CALC_OK, 11},  // the second bar
+        {-count, CALC_NO_VALUE, 0},   // the first bar has no SMA(1) (0 is stored there)
         {-(count + 1), CALC_NO_VALUE, 0},
         {-(count + 2), CALC_NO_VALUE, 0},
-        {45310, CALC_OK, 19},            // Friday
-        {45311, CALC_OK, 19},            // Saturday: Friday's value
-        {45305, CALC_OK, 14},            // Sunday 2024-01-14 gives Friday the 12th
-        {45319, CALC_OK, 19},            // nine days after the last bar
-        {45320, CALC_NO_VALUE, 0},       // ten days after
-        {45352 + 1, CALC_NO_VALUE, 0},   // after today
-        {45298, CALC_NO_VALUE, 0},       // before the first bar
-        {500, CALC_NO_VALUE, 0},         // neither a date nor a position
+        {45310, CALC_OK, 19},           // Friday
+        {45311, CALC_OK, 19},           // Saturday: Friday's value
+        {45305, CALC_OK, 14},           // Sunday 2024-01-14 gives Friday the 12th
+        {45319, CALC_OK, 19},           // nine days after the last bar
+        {45320, CALC_NO_VALUE, 0},      // ten days after
+        {45352 + 1, CALC_NO_VALUE, 0},  // after today
+        {45298, CALC_NO_VALUE, 0},      // before the first bar
+        {500, CALC_NO_VALUE, 0},        // neither a date nor a position
     };
     for (const auto& c : cases) {
         double value = -1;
@@ -147,7 +148,7 @@ TEST_F(CalcSetTest, LaterCalculatorsArePassedAloneAndRenewalReplacesComputedOnes
     double a = 0, b = 0;
     ASSERT_EQ(first->GetValue(kDailySma, -1, a), CALC_OK);
     ASSERT_EQ(second->GetValue(kDailySma, -1, b), CALC_OK);
-    EXPECT_EQ(a, 2.5);   // from its own pass, not fed the second one
+    EXPECT_EQ(a, 2.5);  // from its own pass, not fed the second one
     EXPECT_EQ(b, 20.0);
     const std::int32_t oldKey = first->StateKey();
     set_->InstantiateCalculators();

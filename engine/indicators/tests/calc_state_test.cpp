@@ -32,13 +32,13 @@ Bytes HandWrittenBlob() {
     Bytes bytes = {22, 0, 0, 0, 0, 0, 0, 0};  // signature length, 64-bit
     const char* signature = "serialization::archive";
     Append(bytes, signature, 22);
-    bytes.insert(bytes.end(), {20, 0});        // library version 20
-    bytes.insert(bytes.end(), {4, 4, 4, 8});   // sizes of int, long, float, double
-    bytes.insert(bytes.end(), {1, 0, 0, 0});   // byte-order check
-    bytes.insert(bytes.end(), {0});            // tracking off
-    bytes.insert(bytes.end(), {0, 0, 0, 0});   // class version 0
-    bytes.insert(bytes.end(), {1, 0, 0, 0});   // outputCount 1
-    bytes.insert(bytes.end(), {3, 0, 0, 0});   // three rows
+    bytes.insert(bytes.end(), {20, 0});       // library version 20
+    bytes.insert(bytes.end(), {4, 4, 4, 8});  // sizes of int, long, float, double
+    bytes.insert(bytes.end(), {1, 0, 0, 0});  // byte-order check
+    bytes.insert(bytes.end(), {0});           // tracking off
+    bytes.insert(bytes.end(), {0, 0, 0, 0});  // class version 0
+    bytes.insert(bytes.end(), {1, 0, 0, 0});  // outputCount 1
+    bytes.insert(bytes.end(), {3, 0, 0, 0});  // three rows
     for (const double value : {0.0, 0.0, 2.0}) Append(bytes, &value, sizeof value);
     return bytes;
 }
@@ -98,7 +98,7 @@ TEST_F(CalcStateTest, ForeignOrShortBlobsGiveNoState) {
         size_t offset;
         std::uint8_t value;
     } changes[] = {{"signature", 8, 'S'}, {"library version", 30, 17}, {"long size", 33, 8},
-                   {"byte order", 36, 0}, {"tracked", 40, 1},         {"class version", 41, 1}};
+                   {"byte order", 36, 0}, {"tracked", 40, 1},          {"class version", 41, 1}};
     for (const auto& change : changes) {
         Bytes bad = good;
         bad[change.offset] = change.value;

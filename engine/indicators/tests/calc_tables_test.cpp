@@ -149,7 +149,8 @@ TEST(CalcTablesTest, MacdFirstSignalOnBar34) {
     for (int i = 0; i < 40; ++i) closes.push_back(100 + std::sin(i * 0.7) * 5 + i * 0.3);
     auto macd = Make<CCalcMACD>(12, 26, 9);
     RunPass(*macd, CloseBars(closes));
-    const std::vector<double> line = Column(*macd, 1), signal = Column(*macd, 2), histogram = Column(*macd, 3);
+    const std::vector<double> line = Column(*macd, 1), signal = Column(*macd, 2),
+                              histogram = Column(*macd, 3);
     EXPECT_EQ(FirstNonZero(line), 26u);
     EXPECT_EQ(FirstNonZero(signal), 34u);
     double mean = 0;
@@ -172,7 +173,8 @@ TEST(CalcTablesTest, StochasticLinesStartWhereTheirWindowsFill) {
     } starts[] = {{1, 5}, {2, 7}, {3, 7}, {4, 10}, {5, 7}, {6, 10}};
     for (const auto& start : starts) {
         const std::vector<double> series = Column(*stochastic, start.column);
-        for (size_t bar = 1; bar < start.first; ++bar) EXPECT_EQ(series[bar - 1], 0.0) << start.column << " " << bar;
+        for (size_t bar = 1; bar < start.first; ++bar)
+            EXPECT_EQ(series[bar - 1], 0.0) << start.column << " " << bar;
     }
     // Slow %K on bar 7 is the mean of the fast %K of bars 5 to 7.
     const std::vector<double> fastK = Column(*stochastic, 1);

@@ -20,7 +20,8 @@ struct TestBar {
 inline std::vector<TestBar> CloseBars(const std::vector<double>& closes, std::int32_t firstDate = 45293) {
     std::vector<TestBar> bars;
     for (size_t i = 0; i < closes.size(); ++i)
-        bars.push_back({closes[i], closes[i], closes[i], closes[i], 0.0, firstDate + static_cast<std::int32_t>(i)});
+        bars.push_back(
+            {closes[i], closes[i], closes[i], closes[i], 0.0, firstDate + static_cast<std::int32_t>(i)});
     return bars;
 }
 
@@ -65,13 +66,14 @@ inline void RunPass(CCalcBase& calculator, const std::vector<TestBar>& bars, CDa
 inline std::vector<double> Column(const CCalcBase& calculator, std::int32_t column) {
     std::vector<double> values;
     const CCalcBaseData* state = calculator.State();
-    for (std::int32_t row = 0; state && row < state->RowCount(); ++row) values.push_back(state->Value(row, column));
+    for (std::int32_t row = 0; state && row < state->RowCount(); ++row)
+        values.push_back(state->Value(row, column));
     return values;
 }
 
 template <typename Calculator>
-std::unique_ptr<Calculator> Make(std::int32_t p0, std::int32_t p1 = 0, std::int32_t p2 = 0, std::int32_t p3 = 0,
-                                 std::int32_t p4 = 0) {
+std::unique_ptr<Calculator> Make(std::int32_t p0, std::int32_t p1 = 0, std::int32_t p2 = 0,
+                                 std::int32_t p3 = 0, std::int32_t p4 = 0) {
     return std::make_unique<Calculator>(CCalcParamBlock{p0, p1, p2, p3, p4, -1});
 }
 
