@@ -172,6 +172,8 @@ CCalcBase::LiveQuote CCalcBase::RequestLiveQuote(std::initializer_list<std::int3
     symbol.MakeUpper();
     if (!request.CreateHeader(kLiveQuoteRequestCode, symbol, liveSource, 0)) return quote;
     for (const std::int32_t field : fields) request.AddRow(field, 0);
+    // A request that nobody answers stays "no quote" rather than reading as prices of 0.
+    request.SetAnswerShort(1, CALC_NO_QUOTE);
     CCalcQuoteRouter router;
     {
         std::lock_guard<std::mutex> lock(gRouterLock);

@@ -94,6 +94,17 @@ TEST(CalcTablesTest, LiveAnswersLeaveTheStateAsItWas) {
     EXPECT_EQ(rsi->GetValue(40003, 0, first), CALC_NO_QUOTE);
 }
 
+TEST(CalcTablesTest, AnUnansweredQuoteRequestIsNoQuote) {
+    auto sma = Make<CCalcSMA>(2);
+    sma->SetLiveSymbol(L"IBM", 1001);
+    RunPass(*sma, CloseBars({1, 2, 3}));
+    SetCalcQuoteRouter([](CRequestArray&) {});
+    double value = -1;
+    EXPECT_EQ(sma->GetValue(40005, 0, value), CALC_NO_QUOTE);
+    EXPECT_EQ(value, -1);
+    SetCalcQuoteRouter(nullptr);
+}
+
 // The first bar (1-based) whose column is not 0.
 size_t FirstNonZero(const std::vector<double>& series) {
     for (size_t i = 0; i < series.size(); ++i)
