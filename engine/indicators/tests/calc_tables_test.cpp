@@ -155,6 +155,18 @@ TEST(CalcTablesTest, AZeroCloseGivesNoAtrPercentRatherThanANumber) {
     EXPECT_EQ(percent->GetValue(40067, -2, value), CALC_OK);
 }
 
+TEST(CalcTablesTest, APpoOverAZeroSlowAverageIsNoValue) {
+    FakeQuoteRouter quotes;
+    quotes.Set(kQuoteLast, 0);
+    auto ppo = Make<CCalcPPO>(2, 3, 2);
+    ppo->SetLiveSymbol(L"ZERO", 1001);
+    RunPass(*ppo, CloseBars({0, 0, 0, 0, 0}));
+    double value = -1;
+    EXPECT_EQ(ppo->GetValue(40042, -1, value), CALC_NO_VALUE);
+    EXPECT_EQ(ppo->GetValue(40042, 0, value), CALC_NO_VALUE);
+    EXPECT_EQ(value, -1);
+}
+
 TEST(CalcTablesTest, MacdFirstSignalOnBar34) {
     std::vector<double> closes;
     for (int i = 0; i < 40; ++i) closes.push_back(100 + std::sin(i * 0.7) * 5 + i * 0.3);
