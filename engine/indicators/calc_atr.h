@@ -2,6 +2,7 @@
 // True range and its simple, Wilder and exponential averages (type 4); the inner average of the
 // ATR-percent and Vortex calculators.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/indicators/calc_base.h"

@@ -87,12 +87,7 @@ void CCalcBase::Finish() {
     state = nullptr;
 }
 
-void CCalcBase::StoreOutputs() {
-    double row[CCalcBaseData::kMaxValuesPerRow] = {};
-    const std::int32_t count = std::min(outputCount, CCalcBaseData::kMaxValuesPerRow);
-    for (std::int32_t i = 0; i < count; ++i) row[i] = *outputs[i];
-    state->AppendRowFrom(row);
-}
+void CCalcBase::StoreOutputs() { state->AppendRowOf(outputs); }
 
 const CCalcBaseData* CCalcBase::ReadableState() {
     if (stateStore) return stateStore->LoadState(stateKey, outputCount, false);

@@ -11,6 +11,6 @@ void CCalcBaseData::AppendRow(double v0, double v1, double v2, double v3, double
 }
 
 void CCalcBaseData::AppendRowFrom(const double* values) {
-    values_.insert(values_.end(), values, values + width_);
+    for (std::int32_t i = 0; i < width_; ++i) values_.push_back(values[i]);
     ++rowCount_;
 }

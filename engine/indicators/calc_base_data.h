@@ -20,6 +20,11 @@ class CCalcBaseData {
                    double v5 = 0.0);
     // Appends a row from the first outputCount values at `values`.
     void AppendRowFrom(const double* values);
+    // Appends a row from the values the pointers show (one per value of the row).
+    void AppendRowOf(const double* const* values) {
+        for (std::int32_t i = 0; i < width_; ++i) values_.push_back(*values[i]);
+        ++rowCount_;
+    }
     void Reserve(std::int32_t rows) {
         values_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
     }

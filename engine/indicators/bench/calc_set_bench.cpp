@@ -449,11 +449,12 @@ void BM_PlainLoopPass(benchmark::State& state) {
                  nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO HistCalcs VALUES (?, ?)", -1, &insert, nullptr);
-    std::vector<Rows> rows = PlainRows();
     for (auto _ : state) {
         state.PauseTiming();
         sqlite3_exec(db, "DELETE FROM HistCalcs", nullptr, nullptr, nullptr);
         state.ResumeTiming();
+        // Every pass makes its rows anew, as every calculator's pass does.
+        std::vector<Rows> rows = PlainRows();
         PlainPass(rows);
         for (size_t k = 0; k < rows.size(); ++k) {
             if (k == kStochastic) continue;
