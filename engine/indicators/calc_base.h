@@ -139,8 +139,6 @@ class CCalcBase {
     const std::vector<longlongRequest>& PendingRequests() const { return pendingRequests; }
     // The parameter block the calculator was made with (its id is not kept).
     CCalcParamBlock Params() const { return {p0, p1, p2, p3, inputCode, -1}; }
-    // The value of output column c (1-based) of the bar just fed.
-    double Output(std::int32_t column) const { return *outputs[column - 1]; }
 
     // Set by the factory of the per-symbol sets.
     void AttachToSet(CCalcStateStore* store, CDateIndex* index, std::int32_t key, std::int32_t field);
@@ -149,7 +147,10 @@ class CCalcBase {
     void ReserveRows(std::int32_t bars) {
         if (state) state->Reserve(bars);
     }
-    void SetDeferred() { deferred = true, saveState = true; }
+    void SetDeferred() {
+        deferred = true;
+        saveState = true;
+    }
 
   protected:
     // The output ids in column order; the base's OutputColumn and live answers read them.
