@@ -65,38 +65,43 @@ void CCalcBase::SetLiveSymbol(const CString& symbol, std::int32_t source) {
 void CCalcBase::Begin(bool save) {
     saveState = save;
     if (!saveState) return;
-    if (stateStore) {
-        ownedState_.reset();
-        state = stateStore->LoadState(stateKey, outputCount, true);
-    } else {
-        ownedState_ = std::make_unique<CCalcBaseData>(outputCount, jov::Clock::OleNow());
-        state = ownedState_.get();
-    }
+    state = stateStore ? stateStore->LoadState(stateKey, outputCount, true)
+                       : std::make_shared<CCalcBaseData>(outputCount, jov::Clock::OleNow());
 }
 
 void CCalcBase::Finish() {
-    deferred = false;
     if (!trWindow.empty() && static_cast<double>(trWindow.size()) == trWindowLength) {
         trWindowSum = 0.0;
         for (auto it = std::next(trWindow.begin()); it != trWindow.end(); ++it) trWindowSum += *it;
     }
-    if (!stateStore) return;
-    pendingRequests.clear();
-    if (state) stateStore->SaveState(stateKey);
-    // The rows belong to the store's cache from now on.
-    state = nullptr;
+    if (stateStore) {
+        {
+            std::lock_guard<std::mutex> lock(pendingLock_);
+            pendingRequests.clear();
+        }
+        if (state) stateStore->SaveState(stateKey);
+        // The rows belong to the store's cache from now on.
+        state.reset();
+    }
+    deferred.store(false, std::memory_order_release);
+}
+
+std::vector<CCalcBase::longlongRequest> CCalcBase::PendingRequests() const {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    return pendingRequests;
 }
 
 void CCalcBase::StoreOutputs() { state->AppendRowOf(outputs); }
 
-const CCalcBaseData* CCalcBase::ReadableState() {
+std::shared_ptr<const CCalcBaseData> CCalcBase::ReadableState() {
     if (stateStore) return stateStore->LoadState(stateKey, outputCount, false);
     return state;
 }
 
 std::int32_t CCalcBase::GetValue(std::int32_t field, std::int32_t when, double& value) {
-    if (deferred) {
+    if (IsDeferred()) {
         if (when != 0) {
+            std::lock_guard<std::mutex> lock(pendingLock_);
             pendingRequests.push_back({field, when});
         } else if (liveMode && !liveRequested) {
             // One request while the pass is pending warms the quote up; its answer is not used.
@@ -120,7 +125,7 @@ std::int32_t CCalcBase::GetValue(std::int32_t field, std::int32_t when, double& 
         back = dateIndex->FindDateIndex(when);
         if (back < 0) return CALC_NO_VALUE;
     }
-    const CCalcBaseData* rows = ReadableState();
+    const std::shared_ptr<const CCalcBaseData> rows = ReadableState();
     if (!rows || column == 0 || column > rows->Width()) return CALC_NO_VALUE;
     const std::int32_t row = rows->RowCount() - 1 - back;
     // A position before the first stored bar has no value (it is not a success with nothing).

@@ -4,11 +4,13 @@
 // an output by date, by position back from the newest bar or, for most classes, from a live
 // quote as if the quote were the next bar.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -130,13 +132,13 @@ class CCalcBase {
     std::int32_t BarCount() const { return barCount; }
     std::int32_t OutputCount() const { return outputCount; }
     std::int32_t StateKey() const { return stateKey; }
-    bool IsDeferred() const { return deferred; }
+    bool IsDeferred() const { return deferred.load(std::memory_order_acquire); }
     bool IsLiveMode() const { return liveMode; }
     const CString& LiveSymbol() const { return liveSymbol; }
     std::int32_t LiveSource() const { return liveSource; }
     CDateIndex* GetDateIndex() const { return dateIndex; }
-    const CCalcBaseData* State() const { return state; }
-    const std::vector<longlongRequest>& PendingRequests() const { return pendingRequests; }
+    const CCalcBaseData* State() const { return state.get(); }
+    std::vector<longlongRequest> PendingRequests() const;
     // The parameter block the calculator was made with (its id is not kept).
     CCalcParamBlock Params() const { return {p0, p1, p2, p3, inputCode, -1}; }
 
@@ -148,7 +150,7 @@ class CCalcBase {
         if (state) state->Reserve(bars);
     }
     void SetDeferred() {
-        deferred = true;
+        deferred.store(true, std::memory_order_release);
         saveState = true;
     }
 
@@ -175,7 +177,7 @@ class CCalcBase {
     }
     void StoreOutputs();
     // The state to read rows from during GetValue (from the store when there is one).
-    const CCalcBaseData* ReadableState();
+    std::shared_ptr<const CCalcBaseData> ReadableState();
 
     CCalcStateStore* stateStore = nullptr;
     std::int32_t typeId;
@@ -187,12 +189,15 @@ class CCalcBase {
     const double* outputs[8] = {};
     std::int32_t outputCount = 0;
     bool noStore = false;
-    CCalcBaseData* state = nullptr;
+    // The rows of the pass: shared with the store's cache when there is a store.
+    std::shared_ptr<CCalcBaseData> state;
     bool liveMode = false;
     std::int32_t liveSource = 0;
     CString liveSymbol;
     bool intradayKeys = false;
-    bool deferred = false;
+    // Requests read it on their own threads while the historical thread computes: cleared last,
+    // once the rows are complete.
+    std::atomic<bool> deferred{false};
     double trWindowLength = 0.0;
     std::list<double> trWindow;
     double trWindowSum = 0.0;
@@ -202,13 +207,11 @@ class CCalcBase {
     bool saveState = false;
     CDateIndex* dateIndex = nullptr;
     std::vector<longlongRequest> pendingRequests;
+    mutable std::mutex pendingLock_;
     double score = -999.0;
     jov2scoreevent scoreEvent = JOV2_SCORE_NONE;
     std::list<double> scoreHistory;
     std::list<jov2scoreevent> scoreEvents;
-
-  private:
-    std::unique_ptr<CCalcBaseData> ownedState_;
 };
 
 // The column of a field id in an output table: the intraday-indicator id, the daily id, the

@@ -32,23 +32,25 @@ CCalcRefBySymbol::CCalcRefBySymbol(std::int32_t setKey, const CString& symbol, s
 
 CCalcRefBySymbol::~CCalcRefBySymbol() = default;
 
-CCalcBase* CCalcRefBySymbol::GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId,
-                                                   const CCalcParamBlock& block, bool& created) {
+std::shared_ptr<CCalcBase> CCalcRefBySymbol::GetOrCreateCalculator(const CString& symbol,
+                                                                   std::int32_t fieldId,
+                                                                   const CCalcParamBlock& block,
+                                                                   bool& created) {
     std::lock_guard<std::recursive_mutex> lock(calculatorsLock_);
     created = false;
     const CFx* entry = EntryOf(context_.catalog, fieldId);
     const std::int32_t kind = entry ? entry->indicatorKind : -1;
     if (lastCalc_ && lastKind_ == kind && SameNumbers(*lastCalc_, block)) return lastCalc_;
-    lastCalc_ = nullptr;
+    lastCalc_.reset();
     const std::uint64_t key = PairKey(static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(block.id));
     if (const auto found = calculators_.find(key); found != calculators_.end()) {
         lastKind_ = kind;
-        return lastCalc_ = found->second.get();
+        return lastCalc_ = found->second;
     }
     std::unique_ptr<CCalcBase> calculator = CreateCalculator(symbol, fieldId, block);
     if (!calculator) return nullptr;
     lastKind_ = kind;
-    lastCalc_ = (calculators_[key] = std::move(calculator)).get();
+    lastCalc_ = calculators_[key] = std::move(calculator);
     ++newCount_;
     created = true;
     return lastCalc_;
@@ -82,7 +84,7 @@ void CCalcRefBySymbol::InstantiateCalculators() {
         calculator = std::move(fresh);
     }
     // The kind of a renewed calculator is not known here; the key lookup finds it again.
-    lastCalc_ = nullptr;
+    lastCalc_.reset();
 }
 
 void CCalcRefBySymbol::BeginAll() {

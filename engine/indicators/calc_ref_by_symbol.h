@@ -40,8 +40,9 @@ class CCalcRefBySymbol {
 
     // The calculator of the field's kind and the block's numbers (the block's id names them);
     // made deferred when missing (created tells). Null when the field has no calculator class.
-    CCalcBase* GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId,
-                                     const CCalcParamBlock& block, bool& created);
+    // The caller shares it: a renewal or a removal of the set does not end a read in progress.
+    std::shared_ptr<CCalcBase> GetOrCreateCalculator(const CString& symbol, std::int32_t fieldId,
+                                                     const CCalcParamBlock& block, bool& created);
     // The factory: a deferred calculator of the field's kind attached to this set; null when the
     // field has no catalogue entry or its kind no class.
     std::unique_ptr<CCalcBase> CreateCalculator(const CString& symbol, std::int32_t fieldId,
@@ -65,12 +66,12 @@ class CCalcRefBySymbol {
     CDateIndex* GetDateIndex() const { return dateIndex_; }
 
   private:
-    std::unordered_map<std::uint64_t, std::unique_ptr<CCalcBase>> calculators_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<CCalcBase>> calculators_;
     std::unordered_map<std::uint64_t, double> results_;
     std::int32_t setKey_;
     // The calculator returned last and the kind it was asked for (a kind may make a class that
     // reports another type id, so the kind asked is what a repeat must match).
-    CCalcBase* lastCalc_ = nullptr;
+    std::shared_ptr<CCalcBase> lastCalc_;
     std::int32_t lastKind_ = 0;
     CString symbol_;
     std::int32_t sourceId_;

@@ -12,19 +12,27 @@ CCalcStateStore::CCalcStateStore(std::unique_ptr<CVDBTableHistCalcs> table) : ta
 
 CCalcStateStore::~CCalcStateStore() { Close(); }
 
-CCalcBaseData* CCalcStateStore::LoadState(std::int32_t stateKey, std::int32_t outputCount, bool fresh) {
+std::shared_ptr<CCalcBaseData> CCalcStateStore::LoadState(std::int32_t stateKey, std::int32_t outputCount,
+                                                          bool fresh) {
     const double now = jov::Clock::OleNow();
-    if (fresh) return (cache_[stateKey] = std::make_unique<CCalcBaseData>(outputCount, now)).get();
-    if (const auto cached = cache_.find(stateKey); cached != cache_.end()) return cached->second.get();
+    std::lock_guard<std::mutex> lock(lock_);
+    if (fresh) return cache_[stateKey] = std::make_shared<CCalcBaseData>(outputCount, now);
+    if (const auto cached = cache_.find(stateKey); cached != cache_.end()) return cached->second;
     bool found = false;
     std::unique_ptr<CVDBRecHistCalcs> record = FindHistCalcsRecord(table_.get(), stateKey, found);
     if (!found) return nullptr;
-    std::unique_ptr<CCalcBaseData> state = record->LoadState(now);
+    std::shared_ptr<CCalcBaseData> state = record->LoadState(now);
     if (!state) return nullptr;
-    return (cache_[stateKey] = std::move(state)).get();
+    return cache_[stateKey] = std::move(state);
+}
+
+size_t CCalcStateStore::CachedCount() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return cache_.size();
 }
 
 bool CCalcStateStore::SaveState(std::int32_t stateKey) {
+    std::lock_guard<std::mutex> lock(lock_);
     const auto cached = cache_.find(stateKey);
     if (cached == cache_.end() || cached->second->RowCount() == 0 || !table_) return false;
     bool found = false;
@@ -35,12 +43,14 @@ bool CCalcStateStore::SaveState(std::int32_t stateKey) {
 }
 
 void CCalcStateStore::DeleteState(std::int32_t stateKey) {
+    std::lock_guard<std::mutex> lock(lock_);
     cache_.erase(stateKey);
     DeleteHistCalcsRows(table_.get(), stateKey);
 }
 
 void CCalcStateStore::PurgeStale() {
     const double now = jov::Clock::OleNow();
+    std::lock_guard<std::mutex> lock(lock_);
     if (nextPurge_ == 0.0) {
         nextPurge_ = now + kCacheLife;
         return;
@@ -52,11 +62,13 @@ void CCalcStateStore::PurgeStale() {
 }
 
 void CCalcStateStore::Clear() {
+    std::lock_guard<std::mutex> lock(lock_);
     cache_.clear();
     if (table_) table_->Truncate();
 }
 
 void CCalcStateStore::Close() {
+    std::lock_guard<std::mutex> lock(lock_);
     cache_.clear();
     table_.reset();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The state store of one historic database: the rows of its per-symbol calculators, kept in
 // memory while recently used, written to the HistCalcs table when a pass ends and read back from
-// there when a calculator asks for a state that is no longer cached. Used on the historical
-// thread that owns the database only, so it has no lock of its own.
+// there when a calculator asks for a state that is no longer cached. Passes run on the
+// historical thread while requests read on theirs, so the cache has a lock and a state handed
+// out stays alive while its reader holds it, even when a purge drops it meanwhile.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/indicators/calc_base_data.h"
@@ -27,7 +29,7 @@ class CCalcStateStore {
 
     // fresh: a new empty state for the key (replacing any cached one). Otherwise the cached
     // state, or the one read back from HistCalcs; null when there is neither.
-    CCalcBaseData* LoadState(std::int32_t stateKey, std::int32_t outputCount, bool fresh);
+    std::shared_ptr<CCalcBaseData> LoadState(std::int32_t stateKey, std::int32_t outputCount, bool fresh);
     // Writes the cached state of the key to HistCalcs unless a row has the key already or the
     // state holds no rows. True when a row was written.
     bool SaveState(std::int32_t stateKey);
@@ -41,10 +43,11 @@ class CCalcStateStore {
     void Close();
 
     CVDBTableHistCalcs* Table() const { return table_.get(); }
-    size_t CachedCount() const { return cache_.size(); }
+    size_t CachedCount() const;
 
   private:
     std::unique_ptr<CVDBTableHistCalcs> table_;
-    std::unordered_map<std::int32_t, std::unique_ptr<CCalcBaseData>> cache_;
+    std::unordered_map<std::int32_t, std::shared_ptr<CCalcBaseData>> cache_;
     double nextPurge_ = 0.0;
+    mutable std::mutex lock_;
 };

@@ -57,13 +57,14 @@ std::int32_t CCalcRegistry::GetParamsId(const std::int32_t (&values)[5]) {
     return ParamsOf(values, lastParams_).id;
 }
 
-CCalcBase* CCalcRegistry::GetCalculator(std::int32_t periodKey, const CString& symbol, std::int32_t fieldId,
-                                        const std::int32_t (&values)[5]) {
+std::shared_ptr<CCalcBase> CCalcRegistry::GetCalculator(std::int32_t periodKey, const CString& symbol,
+                                                        std::int32_t fieldId, const std::int32_t (&values)[5]) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const CCalcParams& params = ParamsOf(values, lastParams_);
     const CCalcParamBlock block{params.p[0], params.p[1], params.p[2], params.p[3], params.p[4], params.id};
     bool created = false;
-    CCalcBase* calculator = SetOf(periodKey, symbol).GetOrCreateCalculator(symbol, fieldId, block, created);
+    std::shared_ptr<CCalcBase> calculator =
+        SetOf(periodKey, symbol).GetOrCreateCalculator(symbol, fieldId, block, created);
     if (created) ++pending_;
     return calculator;
 }

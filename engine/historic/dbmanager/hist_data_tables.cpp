@@ -179,7 +179,8 @@ double CHistDataTables::GetRangeValue(const CString& symbol, std::int32_t fieldI
         status = 3;
         return 0.0;
     }
-    CCalcBase* calculator = registry_ ? registry_->GetCalculator(row.GetPeriodKey(), symbol, fieldId, p) : nullptr;
+    const std::shared_ptr<CCalcBase> calculator =
+        registry_ ? registry_->GetCalculator(row.GetPeriodKey(), symbol, fieldId, p) : nullptr;
     if (!calculator) {
         status = 3;
         return 0.0;

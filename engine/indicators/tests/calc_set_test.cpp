@@ -35,9 +35,10 @@ class CalcSetTest : public ::testing::Test {
 
     CCalcBase* Get(std::int32_t fieldId, CCalcParamBlock block, bool* created = nullptr) {
         bool made = false;
-        CCalcBase* calculator = set_->GetOrCreateCalculator(L"TEST", fieldId, block, made);
+        const std::shared_ptr<CCalcBase> calculator =
+            set_->GetOrCreateCalculator(L"TEST", fieldId, block, made);
         if (created) *created = made;
-        return calculator;
+        return calculator.get();
     }
 
     // Feeds the bars to every new calculator of the set.
