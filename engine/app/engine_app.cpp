@@ -28,6 +28,7 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
+#include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
@@ -243,6 +244,8 @@ BOOL CjovEng1App::InitInstance() {
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;
     options->SetGlobalDoc(doc);
+    // Live indicator values ask the document for their quote, as any client's request does.
+    SetCalcQuoteRouter([doc](CRequestArray& request) { doc->RouteRequest(request); });
 
     // 22-24: help beside the program, first run after installation, browser emulation.
     OpenFirstRunPage();
@@ -396,6 +399,7 @@ bool CjovEng1App::StopGuiThread() {
         DWORD exitCode = 0;
         if (GetExitCodeThread(m_pGuiThread->m_hThread, &exitCode) && exitCode != STILL_ACTIVE) {
             // The global document goes with the thread object.
+            SetCalcQuoteRouter(nullptr);
             if (CGlobalOptions* options = GetGlobalOptions()) options->SetGlobalDoc(nullptr);
             delete m_pGuiThread;
             m_pGuiThread = nullptr;

@@ -36,6 +36,7 @@ constexpr std::int32_t kOptionYahooHistoric = 277;
 constexpr std::int32_t kOptionYahooQueryHost = 907;
 constexpr std::int32_t kOptionCaBundle = 909;
 constexpr const char* kChartPath = "/v8/finance/chart/IBM";
+constexpr const char* kTestChartPath = "/v8/finance/chart/TEST";
 // 2024-03-01 as a worksheet date.
 const std::vector<std::string> kFormulas = {"=jovhClose(\"IBM\", 45352, \"YAHOO\")", "=jovhDate(\"IBM\", 45352, \"YAHOO\")"};
 
@@ -69,6 +70,10 @@ class HistoryRoadTest : public ::testing::Test {
                                             {{"Content-Type", "application/json"}});
         chart.delay = std::chrono::seconds(3);
         server_.Route(kChartPath, chart);
+        HttpAnswer closes = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_test_daily.json"),
+                                             {{"Content-Type", "application/json"}});
+        closes.delay = std::chrono::seconds(1);
+        server_.Route(kTestChartPath, closes);
         previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
     }
@@ -79,9 +84,10 @@ class HistoryRoadTest : public ::testing::Test {
     }
 
     // Watches the formulas until every line is shown (or the time is up); the output so far.
-    static std::string WatchUntil(const std::vector<std::string>& lines, std::chrono::seconds limit) {
+    static std::string WatchUntil(const std::vector<std::string>& lines, std::chrono::seconds limit,
+                                  const std::vector<std::string>& formulas = kFormulas) {
         std::vector<std::string> arguments{"--watch"};
-        arguments.insert(arguments.end(), kFormulas.begin(), kFormulas.end());
+        arguments.insert(arguments.end(), formulas.begin(), formulas.end());
         ProgramProcess jovsheet(JOVSHEET_PROGRAM, arguments);
         auto allShown = [&] {
             for (const std::string& line : lines)
@@ -132,6 +138,26 @@ TEST_F(HistoryRoadTest, CloseIsPendingThenFetchedThenAnsweredFromTheDatabase) {
     for (std::string line; std::getline(starts, line);) startCount += line.empty() ? 0 : 1;
     EXPECT_EQ(startCount, 2);
     EXPECT_EQ(server_.RequestCount(), 1u) << "the second engine answers from its database";
+}
+
+TEST_F(HistoryRoadTest, IndicatorIsComputedFromTheStoredCloses) {
+    // The closes are fetched and stored first; the indicator is then asked of the database.
+    const std::string stored =
+        WatchUntil({"A1\t30"}, std::chrono::seconds(60), {"=jovhClose(\"TEST\", -1, \"YAHOO\")"});
+    ASSERT_TRUE(Shows(stored, "A1\t30")) << stored << jov::test::ReadTextFile(home_ / "engine.out");
+    // Closes 1 to 30: the 3-bar average of the newest bar is 29, of the one before 28.
+    const std::vector<std::string> formulas = {"=jovxhSMA(\"TEST\", -1, 3, \"YAHOO\")",
+                                               "=jovxhSMA(\"TEST\", -2, 3, \"YAHOO\")"};
+    const std::string output = WatchUntil({"A1\t29", "A2\t28"}, std::chrono::seconds(60), formulas);
+    const std::string logs = jov::test::ReadTextFile(home_ / "engine.out") +
+                             jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
+    EXPECT_TRUE(Shows(output, "A1\t29") && Shows(output, "A2\t28")) << output << logs;
+    // The calculation step usually runs before the sheet's next refresh, so the pending answer
+    // may be replaced unseen; when it shows, it shows first.
+    if (Shows(output, "A1\t#JOVCALC")) {
+        EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29"));
+    }
+    EXPECT_NE(logs.find("Processing jovxh... Calculations (1)"), std::string::npos) << logs;
 }
 
 }  // namespace

@@ -4,87 +4,24 @@
 
 #include "engine/database/table_hist_calcs.h"
 
-std::uint64_t PairKey(std::uint64_t x, std::uint64_t y) { return x < y ? y * y + x : x * x + x + y; }
-
 bool CCalcParams::SameValues(const std::int32_t (&values)[5]) const { return std::equal(values, values + 5, p); }
-
-// ---- CCalcRefBySymbol ----
-
-CCalcRefBySymbol::CCalcRefBySymbol(std::int32_t periodKey, const CString& symbol)
-    : periodKey_(periodKey), symbol_(symbol.Left(55)) {}
-
-CCalcBase* CCalcRefBySymbol::GetOrAddCalculator(std::int32_t indicatorKind, const CCalcParams& params,
-                                                const CCalcFactory& factory, bool& created) {
-    created = false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::uint64_t key =
-        PairKey(static_cast<std::uint64_t>(indicatorKind), static_cast<std::uint64_t>(params.id));
-    const auto found = calculators_.find(key);
-    if (found != calculators_.end()) return found->second.get();
-    if (!factory) return nullptr;
-    std::unique_ptr<CCalcBase> calculator = factory(indicatorKind, params);
-    if (!calculator) return nullptr;
-    created = true;
-    ++pending_;
-    return (calculators_[key] = std::move(calculator)).get();
-}
-
-void CCalcRefBySymbol::BeginAll() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [key, calculator] : calculators_) calculator->Begin();
-}
-
-void CCalcRefBySymbol::AddBarToAll(std::int32_t date, double open, double close, double high, double low,
-                                   double volume) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [key, calculator] : calculators_) calculator->AddBar(date, open, close, high, low, volume);
-}
-
-std::int32_t CCalcRefBySymbol::FinishAll() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [key, calculator] : calculators_) calculator->Finish();
-    const std::int32_t satisfied = pending_;
-    pending_ = 0;
-    return satisfied;
-}
-
-bool CCalcRefBySymbol::FindResult(std::uint64_t key, double& value) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = results_.find(key);
-    if (found == results_.end()) return false;
-    value = found->second;
-    return true;
-}
-
-void CCalcRefBySymbol::StoreResult(std::uint64_t key, double value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    results_[key] = value;
-}
-
-std::int32_t CCalcRefBySymbol::ClearResults() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    results_.clear();
-    return pending_;
-}
-
-std::int32_t CCalcRefBySymbol::GetPendingCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return pending_;
-}
 
 // ---- CCalcRegistry ----
 
 CCalcRegistry::CCalcRegistry() = default;
-CCalcRegistry::~CCalcRegistry() = default;
+CCalcRegistry::~CCalcRegistry() {
+    // The sets go first: their calculators may still name states of the store.
+    sets_.clear();
+    if (stateStore_) stateStore_->Close();
+}
 
 void CCalcRegistry::SetStateTable(std::unique_ptr<CVDBTableHistCalcs> table) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    stateTable_ = std::move(table);
-}
-
-void CCalcRegistry::SetFactory(CCalcFactory factory) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    factory_ = std::move(factory);
+    // The sets point at the store: a new store (a reopened database) starts without them.
+    sets_.clear();
+    lastSet_ = nullptr;
+    pending_ = 0;
+    stateStore_ = std::make_unique<CCalcStateStore>(std::move(table));
 }
 
 CCalcParams& CCalcRegistry::ParamsOf(const std::int32_t (&v)[5], CCalcParams*& last) {
@@ -107,7 +44,11 @@ CCalcParams& CCalcRegistry::ParamsOf(const std::int32_t (&v)[5], CCalcParams*& l
 CCalcRefBySymbol& CCalcRegistry::SetOf(std::int32_t periodKey, const CString& symbol) {
     if (lastSet_ && lastSet_->GetPeriodKey() == periodKey) return *lastSet_;
     auto& slot = sets_[periodKey];
-    if (!slot) slot = std::make_unique<CCalcRefBySymbol>(periodKey, symbol);
+    if (!slot) {
+        CCalcSetContext context{catalog_, &nextStateKey_, stateStore_.get()};
+        CDateIndex* dates = dateIndexSource_ ? dateIndexSource_(periodKey, symbol) : nullptr;
+        slot = std::make_unique<CCalcRefBySymbol>(periodKey, symbol, sourceId_, context, dates);
+    }
     return *(lastSet_ = slot.get());
 }
 
@@ -116,12 +57,14 @@ std::int32_t CCalcRegistry::GetParamsId(const std::int32_t (&values)[5]) {
     return ParamsOf(values, lastParams_).id;
 }
 
-CCalcBase* CCalcRegistry::GetCalculator(std::int32_t periodKey, const CString& symbol, std::int32_t indicatorKind,
-                                        const std::int32_t (&values)[5]) {
+std::shared_ptr<CCalcBase> CCalcRegistry::GetCalculator(std::int32_t periodKey, const CString& symbol,
+                                                        std::int32_t fieldId, const std::int32_t (&values)[5]) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const CCalcParams& params = ParamsOf(values, lastParams_);
+    const CCalcParamBlock block{params.p[0], params.p[1], params.p[2], params.p[3], params.p[4], params.id};
     bool created = false;
-    CCalcBase* calculator = SetOf(periodKey, symbol).GetOrAddCalculator(indicatorKind, params, factory_, created);
+    std::shared_ptr<CCalcBase> calculator =
+        SetOf(periodKey, symbol).GetOrCreateCalculator(symbol, fieldId, block, created);
     if (created) ++pending_;
     return calculator;
 }
@@ -159,22 +102,23 @@ CCalcRefBySymbol* CCalcRegistry::FindSet(std::int32_t periodKey) {
 CCalcRefBySymbol* CCalcRegistry::ClearSymbolResults(std::int32_t periodKey) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     CCalcRefBySymbol* set = FindSet(periodKey);
-    if (!set) return nullptr;
-    const std::int32_t count = set->ClearResults();
-    if (count > 0) pending_ = std::max(0, pending_ - count);
+    if (set) set->ClearResults();
     return set;
 }
 
 CCalcRefBySymbol* CCalcRegistry::FirstPendingSet() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     for (auto& [key, set] : sets_)
-        if (set->GetPendingCount() > 0) return set.get();
+        if (set->GetNewCount() > 0) return set.get();
     return nullptr;
 }
 
 void CCalcRegistry::RemoveSymbol(std::int32_t periodKey) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    sets_.erase(periodKey);
+    const auto found = sets_.find(periodKey);
+    if (found == sets_.end()) return;
+    pending_ = std::max(0, pending_ - found->second->GetNewCount());
+    sets_.erase(found);
     lastSet_ = nullptr;
 }
 
@@ -185,7 +129,7 @@ void CCalcRegistry::Clear() {
     lastSet_ = nullptr;
     lastParams_ = lastRangeParams_ = nullptr;
     pending_ = 0;
-    if (stateTable_) stateTable_->Truncate();
+    if (stateStore_) stateStore_->Clear();
 }
 
 std::int32_t CCalcRegistry::GetPendingCount() const {
@@ -196,4 +140,9 @@ std::int32_t CCalcRegistry::GetPendingCount() const {
 void CCalcRegistry::SubtractPending(std::int32_t count) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     pending_ = std::max(0, pending_ - count);
+}
+
+void CCalcRegistry::PurgeStale() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (stateStore_) stateStore_->PurgeStale();
 }

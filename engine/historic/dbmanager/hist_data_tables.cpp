@@ -171,16 +171,16 @@ double CHistDataTables::ComputeRangeStatistic(const CString& symbol, std::int32_
     return result;
 }
 
-double CHistDataTables::GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t indicatorKind,
-                                      std::int32_t date, const std::int32_t (&p)[5], std::int16_t& status,
-                                      CVDBRecHistData& row) {
+double CHistDataTables::GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                                      const std::int32_t (&p)[5], std::int16_t& status, CVDBRecHistData& row) {
     if (CRangeStatistic::IsRangeStatistic(fieldId))
         return ComputeRangeStatistic(symbol, fieldId, date, p[0], p[1], status, row);
     if (!TakesAnyParameters(fieldId) && (p[0] < 1 || p[0] > 2000 || p[1] > 2000 || p[2] > 2000)) {
         status = 3;
         return 0.0;
     }
-    CCalcBase* calculator = registry_ ? registry_->GetCalculator(row.GetPeriodKey(), symbol, indicatorKind, p) : nullptr;
+    const std::shared_ptr<CCalcBase> calculator =
+        registry_ ? registry_->GetCalculator(row.GetPeriodKey(), symbol, fieldId, p) : nullptr;
     if (!calculator) {
         status = 3;
         return 0.0;

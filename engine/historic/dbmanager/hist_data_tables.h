@@ -69,8 +69,8 @@ class CHistDataTables {
     double ComputeRangeStatistic(const CString& symbol, std::int32_t fieldId, std::int32_t start, std::int32_t end,
                                  std::int32_t priceKind, std::int16_t& status, CVDBRecHistData& row);
     // A range statistic or an indicator value for the row's symbol.
-    double GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t indicatorKind, std::int32_t date,
-                         const std::int32_t (&p)[5], std::int16_t& status, CVDBRecHistData& row);
+    double GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t date, const std::int32_t (&p)[5],
+                         std::int16_t& status, CVDBRecHistData& row);
     // The sum of the dividend amounts (10155) or adjusted amounts (10158) from start to end.
     double TotalDividends(std::int32_t fieldId, std::int32_t start, std::int32_t end, std::int16_t& status,
                           CVDBRecDividends& dividends);

@@ -13,6 +13,7 @@
 #include "engine/database/hist_symbol_index.h"
 #include "engine/database/log_date_time.h"
 #include "engine/database/period_code.h"
+#include "engine/indicators/calc_set_feed.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_data.h"
 #include "engine/database/rec_hist_intraday.h"
@@ -188,6 +189,11 @@ void CHistDBManager::Init(std::int32_t sourceId) {
             if (infoList_) infoList_->AddIntradayUnique(infoList_->FindOrAdd(symbol));
         });
         registry_ = std::make_unique<CCalcRegistry>();
+        registry_->SetCatalog(settings_.catalog);
+        registry_->SetDateIndexSource([this](std::int32_t periodKey, const CString& symbol) {
+            const PeriodCodeParts parts = SplitPeriodCode(periodKey);
+            return cache_->GetOrCreate(parts.letter, parts.number, symbol, sourceId_);
+        });
         tables_->SetRegistry(registry_.get());
     }
     if (!openPending_) {
@@ -342,32 +348,43 @@ bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
     CDateIndex* dates = cache_->GetOrCreate(letter, symbol.GetSymbolId(), symbol.GetSymbol(), sourceId_);
     if (dates) dates->Reset();
     CStdIndicatorSet set(dates);
-    CCalcRefBySymbol* calculators = registry_->FindSet(row->GetPeriodKey());
-    if (calculators) calculators->BeginAll();
+    CCalcRefBySymbol* calculators = RenewCalculators(row->GetPeriodKey(), set);
     const std::int32_t count = row->GetSelection()->Count();
     std::int32_t lastDate = 0;
     for (std::int32_t i = 0; i < count && row->GoToSelectionItem(i); ++i) {
         using namespace hist_columns;
-        const double open = row->Get(kOpen), close = row->Get(kClose), high = row->Get(kHigh), low = row->Get(kLow),
-                     volume = row->Get(kVolume);
         lastDate = row->GetRawDate();
-        set.AddBar(lastDate, open, close, high, low, volume);
+        set.AddBar(lastDate, row->Get(kOpen), row->Get(kClose), row->Get(kHigh), row->Get(kLow), row->Get(kVolume));
         set.StoreResults(*row);
-        if (calculators) calculators->AddBarToAll(lastDate, open, close, high, low, volume);
         if (row->HasUnsavedChanges()) row->Store();
     }
     set.FinishCalculators();
     if (dates) dates->SetLoaded(true);
-    if (calculators) calculators->FinishAll();
+    FinishCalculators(calculators);
     row.reset();
     symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, lastDate);
     return true;
+}
+
+CCalcRefBySymbol* CHistDBManager::RenewCalculators(std::int32_t periodKey, CStdIndicatorSet& walk) {
+    CCalcRefBySymbol* calculators = registry_->ClearSymbolResults(periodKey);
+    if (!calculators) return nullptr;
+    // A calculator is computed by one pass only: the new history gets fresh ones.
+    calculators->InstantiateCalculators();
+    calculators->BeginAll();
+    walk.AddCalculator(std::make_unique<CCalcSetFeed>(*calculators));
+    return calculators;
+}
+
+void CHistDBManager::FinishCalculators(CCalcRefBySymbol* calculators) {
+    if (calculators) registry_->SubtractPending(calculators->FinishAll());
 }
 
 std::int32_t CHistDBManager::RunPendingCalculations() {
     if (!registry_ || registry_->GetPendingCount() <= 0) return 0;
     if (CCalcRefBySymbol* set = registry_->FirstPendingSet()) {
         registry_->SubtractPending(tables_->RunCalculators(*set));
+        registry_->PurgeStale();
         index_->CountUpdate(set->GetSymbol());
         if (infoList_) QueueSymbolRequests(*infoList_->FindOrAdd(set->GetSymbol()), false, false);
     }
@@ -576,14 +593,16 @@ CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& b
     if (!table || letter == L'I') return counts;
     const std::int32_t id = symbol.GetSymbolId();
     const std::int32_t key = id + PeriodOffsetOf(letter == L'W' || letter == L'M' ? letter : L'D');
-    // Cached statistics and offsets of the symbol no longer hold once its bars change.
-    registry_->ClearSymbolResults(key);
     CDateIndex* dates = cache_->GetOrCreate(letter, id, symbol.GetSymbol(), sourceId_);
     CStdIndicatorSet set(dates);
+    // Cached statistics and offsets of the symbol no longer hold once its bars change, and its
+    // calculators are computed again over the new history.
+    CCalcRefBySymbol* calculators = RenewCalculators(key, set);
     CVDBRecHistData row;
     row.SetTable(table);
     const bool merge = row.SelectSymbol(nullptr, key);
     row.StoreBars(&bars, sourceId_, merge, set);
+    FinishCalculators(calculators);
     counts.retrieved = set.retrieved;
     counts.changed = set.changed;
     counts.added = set.added;

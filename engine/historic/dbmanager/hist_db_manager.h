@@ -13,6 +13,7 @@
 #include "engine/options/data_folders.h"
 #include "platform/win/cstring.h"
 
+class CCalcRefBySymbol;
 class CCalcRegistry;
 class CFieldCatalog;
 class CHistDataTables;
@@ -22,6 +23,7 @@ class CHistSymbolAnswer;
 class CHistSymbolIndex;
 class CHistSymbolInfoList;
 class CRequestArray;
+class CStdIndicatorSet;
 class CSymbolPeriodCache;
 class CVDBDatabase;
 class CVDBRecHistSymbol;
@@ -127,6 +129,10 @@ class CHistDBManager {
     void LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager);
     bool QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters, bool flagA,
                              bool flagB);
+    // Clears the set's cached results and renews its calculators to be fed by the walk; null
+    // when the period key has no set. FinishCalculators ends their pass.
+    CCalcRefBySymbol* RenewCalculators(std::int32_t periodKey, CStdIndicatorSet& walk);
+    void FinishCalculators(CCalcRefBySymbol* calculators);
     bool OpenIfPending();
     void SetUpFiles();
     bool KeepsCorporateActions() const;

@@ -177,8 +177,7 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         if (!row_) return answer.SetNumber(0.0, kNotAvailable);
         std::int16_t status = 0;
         row_->LockTable();
-        const double value = tables_.GetRangeValue(symbolText, fieldId, IndicatorKindOf(catalog_, fieldId),
-                                                   params.date, params.p, status, *row_);
+        const double value = tables_.GetRangeValue(symbolText, fieldId, params.date, params.p, status, *row_);
         row_->UnlockTable();
         rowLoaded_ = false;
         return answer.SetNumber(status ? 0.0 : value, status);
@@ -337,8 +336,7 @@ bool CHistSymbolAnswer::HistoryAtDate(std::int32_t fieldId, const CString& symbo
         if (date < 0) start = date;
         std::int16_t status = 0;
         row_->LockTable();
-        const double value = tables_.GetRangeValue(symbolText, fieldId, IndicatorKindOf(catalog_, fieldId), start,
-                                                   params.p, status, *row_);
+        const double value = tables_.GetRangeValue(symbolText, fieldId, start, params.p, status, *row_);
         row_->UnlockTable();
         rowLoaded_ = false;
         blockRow_ = -1;

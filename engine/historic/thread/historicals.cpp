@@ -10,6 +10,7 @@
 #include "common/options/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
+#include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
@@ -416,6 +417,11 @@ bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
 }
 
 bool CHistoricals::RunCalculations() {
+    if (const CCalcRegistry* registry = database_->GetCalcRegistry(); registry && registry->GetPendingCount() > 0) {
+        CString line;
+        line.Format(L"Processing jovxh... Calculations (%d)", registry->GetPendingCount());
+        Log(line);
+    }
     if (database_->RunPendingCalculations() <= 0) return false;
     int steps = 1;
     while (steps < 31 && !owner_->IsStopRequested() && database_->RunPendingCalculations() > 0) ++steps;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/catalogue/field_catalog.h"
 #include "engine/database/symbol_period_cache.h"
 #include "engine/database/table_symbols.h"
 #include "engine/historic/bars/historic_settings.h"
@@ -212,6 +213,31 @@ TEST_F(ManagerTest, RangeStatisticIsCachedUntilTheSymbolsResultsAreCleared) {
     EXPECT_DOUBLE_EQ(highest(), 42.0);  // answered from the cache
     registry.ClearSymbolResults(key);
     EXPECT_DOUBLE_EQ(highest(), 900.0);
+}
+
+TEST_F(ManagerTest, IndicatorIsCalculatedThenFollowsNewBars) {
+    const auto catalog = std::make_unique<CFieldCatalog>();
+    settings_.catalog = catalog.get();
+    auto manager = MakeManager(1001);
+    constexpr std::int32_t kSma = 40005;
+    const auto sma = [&](std::int32_t when) {
+        auto request = Request(L"IBM", kSma, when, 3);
+        manager->AnswerRequest(L'D', *request);
+        return std::make_pair(GetRowStatus(*request, 1), request->GetRowNumber(1));
+    };
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(sma(-1).first, 207);
+    EXPECT_EQ(manager->GetCalcRegistry()->GetPendingCount(), 1);
+    EXPECT_EQ(manager->RunPendingCalculations(), 1);
+    EXPECT_EQ(manager->GetCalcRegistry()->GetPendingCount(), 0);
+    EXPECT_EQ(sma(-1), std::make_pair(SHORT{0}, 9.0));
+    EXPECT_EQ(sma(-2), std::make_pair(SHORT{0}, 8.0));
+    // A new bar renews the calculator over the whole history in the same store.
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 + 1, {20}));
+    EXPECT_EQ(sma(-1), std::make_pair(SHORT{0}, (9.0 + 10.0 + 20.0) / 3));
+    EXPECT_EQ(manager->GetCalcRegistry()->GetPendingCount(), 0);
+    EXPECT_EQ(sma(kMarch1st2024 - 1), std::make_pair(SHORT{0}, 8.0));  // by date
 }
 
 TEST_F(ManagerTest, SpecialRequests) {

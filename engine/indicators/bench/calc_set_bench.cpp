@@ -1,0 +1,495 @@
+// One pass of a symbol's calculator set holding the seventeen calculators of the RSI, EMA, SMA,
+// ATR, range, MACD, CCI, ADX, stochastic, Williams %R, PPO, PSAR, Trix, Vortex, ATR percent, TSI
+// and median classes over 10,000 bars, their rows stored and written to HistCalcs, against a
+// plain loop of the same arithmetic over arrays, written apart from the classes, whose rows are
+// written as the same blobs into a table of the same shape with prepared statements.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/catalogue/field_catalog.h"
+#include "engine/core/number_helpers.h"
+#include "engine/database/database.h"
+#include "engine/database/date_index.h"
+#include "engine/database/table_hist_calcs.h"
+#include "engine/indicators/calc_ref_by_symbol.h"
+#include "engine/indicators/calc_state_store.h"
+#include "engine/indicators/rec_hist_calcs.h"
+
+namespace {
+
+constexpr int kBars = 10000;
+
+struct Bars {
+    std::vector<double> open, close, high, low;
+    std::vector<std::int32_t> date;
+};
+
+const Bars& TheBars() {
+    static const Bars bars = [] {
+        Bars b;
+        std::uint64_t seed = 88172645463325252ull;
+        const auto next = [&] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<double>(seed % 1000000) / 1000000.0;
+        };
+        double close = 100;
+        for (int i = 0; i < kBars; ++i) {
+            const double open = close * (1 + (next() - 0.5) * 0.02);
+            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
+            b.open.push_back(open);
+            b.close.push_back(close);
+            b.high.push_back(std::max(open, close) * (1 + next() * 0.02));
+            b.low.push_back(std::min(open, close) * (1 - next() * 0.02));
+            b.date.push_back(20000 + i);
+        }
+        return b;
+    }();
+    return bars;
+}
+
+struct Request {
+    std::int32_t fieldId;
+    CCalcParamBlock block;
+};
+
+// The stochastic keeps its rows in memory only: it writes no blob.
+constexpr size_t kStochastic = 8;
+
+const Request kRequests[] = {
+    {40003, {14, 0, 0, 0, 0, 1}},  {40004, {10, 0, 0, 0, 0, 2}},  {40005, {20, 0, 0, 0, 0, 3}},
+    {40006, {14, 0, 0, 0, 0, 1}},  {40008, {10, 0, 0, 0, 0, 2}},  {40013, {12, 26, 9, 0, 0, 4}},
+    {40018, {20, 0, 0, 0, 0, 3}},  {40023, {14, 0, 0, 0, 0, 1}},  {40026, {14, 3, 3, 0, 0, 5}},
+    {40032, {14, 0, 0, 0, 0, 1}},  {40042, {12, 26, 9, 0, 0, 4}}, {40045, {2, 20, 0, 0, 0, 6}},
+    {40048, {5, 3, 0, 0, 0, 7}},   {40063, {14, 0, 0, 0, 0, 1}},  {40067, {14, 0, 0, 0, 0, 1}},
+    {40070, {25, 13, 7, 0, 0, 8}}, {40084, {5, 0, 0, 0, 0, 9}},
+};
+
+// ---- the calculator set ----
+
+class SetFixture {
+  public:
+    SetFixture() {
+        OpenLocalDatabase(&database_, CString(), 1);
+        store_ = std::make_unique<CCalcStateStore>(std::make_unique<CVDBTableHistCalcs>(&database_));
+        set_ = std::make_unique<CCalcRefBySymbol>(
+            10000001, L"BENCH", 1001, CCalcSetContext{&catalog_, &nextKey_, store_.get()}, &index_);
+        for (const Request& request : kRequests) {
+            bool created = false;
+            set_->GetOrCreateCalculator(L"BENCH", request.fieldId, request.block, created);
+        }
+    }
+    // One pass over the bars by every calculator of the set (made fresh when computed before).
+    void Pass() {
+        set_->BeginAll();
+        const Bars& b = TheBars();
+        for (int i = 0; i < kBars; ++i)
+            set_->AddBarToAll(b.date[i], b.open[i], b.close[i], b.high[i], b.low[i], 0.0);
+        set_->FinishAll();
+    }
+    // The stored blob of the state key (keys follow the requests: 1 to 17).
+    std::vector<unsigned char> Blob(int key) {
+        const auto cursor =
+            database_.Kit()->Select("SELECT fld_Blob FROM HistCalcs WHERE fld_Long_A=" + std::to_string(key));
+        const auto* blob = std::get_if<jov::database::kit::Blob>(&cursor.Value(0, 0).Get());
+        return blob ? *blob : std::vector<unsigned char>();
+    }
+    void Renew() {
+        set_->InstantiateCalculators();
+        database_.Kit()->Execute("DELETE FROM HistCalcs");
+    }
+
+  private:
+    CFieldCatalog catalog_;
+    CVDBDatabase database_;
+    std::unique_ptr<CCalcStateStore> store_;
+    std::int32_t nextKey_ = 1;
+    CDateIndex index_{1, L"BENCH", 1001, nullptr};
+    std::unique_ptr<CCalcRefBySymbol> set_;
+};
+
+void BM_CalculatorSetPass(benchmark::State& state) {
+    SetFixture fixture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.Renew();
+        state.ResumeTiming();
+        fixture.Pass();
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_CalculatorSetPass)->Unit(benchmark::kMillisecond);
+
+// ---- the plain loop ----
+
+double Alpha(int n) { return 2.0 / (n + 1.0); }
+double Seed(double total, int n, double alpha, double x) { return (total / n) * (1 - alpha) + alpha * x; }
+double Step(double previous, double alpha, double x) { return (1 - alpha) * previous + alpha * x; }
+double WindowSum(const double* values, int end, int n) {
+    double sum = 0;
+    for (int j = end - n + 1; j <= end; ++j) sum += values[j];
+    return sum;
+}
+
+// An exponential average fed value by value, by the system's seeding rule.
+struct Ema {
+    int n;
+    double alpha, total = 0, value = 0;
+    int count = 0;
+    explicit Ema(int period) : n(period), alpha(Alpha(period)) {}
+    double Add(double x) {
+        ++count;
+        total += x;
+        value = count == 1   ? 0
+                : count == n ? Seed(total, n, alpha, x)
+                : count > n  ? Step(value, alpha, x)
+                             : 0;
+        return value;
+    }
+};
+
+// The rows of one calculator: `width` values per bar.
+struct Rows {
+    int width;
+    std::vector<double> values;
+    explicit Rows(int w) : width(w), values(static_cast<size_t>(w) * kBars) {}
+    double* At(int bar) { return values.data() + static_cast<size_t>(bar) * width; }
+};
+
+std::vector<Rows> PlainRows() {
+    std::vector<Rows> rows;
+    for (const int width : {4, 1, 1, 4, 3, 3, 3, 4, 6, 1, 3, 2, 5, 2, 1, 3, 1}) rows.emplace_back(width);
+    return rows;
+}
+
+void PlainPass(std::vector<Rows>& out) {
+    const Bars& b = TheBars();
+    const double* c = b.close.data();
+    const double* h = b.high.data();
+    const double* l = b.low.data();
+    std::vector<double> tr(kBars, 0.0), range(kBars, 0.0), typical(kBars, 0.0), vmPlus(kBars, 0.0),
+        vmMinus(kBars, 0.0), fastK(kBars, 0.0), slowK(kBars, 0.0);
+    double rsiGain = 0, rsiLoss = 0, rsiGainSum = 0, rsiLossSum = 0;
+    Ema ema(10);
+    double atrTotal = 0, atrExp = 0, atrWilder = 0, rangeTotal = 0, rangeExp = 0;
+    double macdTotal[2] = {0, 0}, fast[2] = {0, 0}, slow[2] = {0, 0}, signalTotal[2] = {0, 0},
+           signal[2] = {0, 0};
+    double adxSum[3] = {0, 0, 0}, adxSmooth[3] = {0, 0, 0}, dxTotal = 0, adx = 0;
+    bool sarLong = true, reversed = false;
+    double factor = 0, extreme = 0, workingSar = 0;
+    Ema trix1(5), trix2(5), trix3(5), trix4(3);
+    Ema tsi1(25), tsi2(13), tsi3(25), tsi4(13), tsi5(7);
+    double vortexPlus = 0, vortexMinus = 0;
+    double sorted[5];
+    for (int i = 0; i < kBars; ++i) {
+        const int bar = i + 1;
+        const double pc = i > 0 ? c[i - 1] : 0.0;
+        if (i > 0)
+            tr[i] = std::fmax(std::fabs(h[i] - l[i]), std::fmax(std::fabs(pc - h[i]), std::fabs(pc - l[i])));
+        range[i] = std::fabs(h[i] - l[i]);
+        typical[i] = (h[i] + l[i] + c[i]) / 3.0;
+        // RSI 14
+        {
+            double* row = out[0].At(i);
+            row[0] = row[1] = row[2] = row[3] = 0;
+            if (i > 0) {
+                const double d = c[i] - pc, gain = d > 0 ? d : 0, loss = d < 0 ? -d : 0;
+                if (bar <= 15) rsiGainSum += gain, rsiLossSum += loss;
+                if (bar >= 15) {
+                    row[0] = bar == 15 ? rsiGainSum / 14 : (13 * rsiGain + gain) / 14;
+                    row[1] = bar == 15 ? rsiLossSum / 14 : (13 * rsiLoss + loss) / 14;
+                    if (row[1] != 0)
+                        row[2] = std::fabs(row[0] / row[1]), row[3] = 100 - 100 / (row[2] + 1);
+                    else
+                        row[3] = 100;
+                }
+            }
+            rsiGain = row[0];
+            rsiLoss = row[1];
+        }
+        // EMA 10, SMA 20
+        *out[1].At(i) = ema.Add(c[i]);
+        *out[2].At(i) = i > 0 && bar >= 20 ? WindowSum(c, i, 20) / 20 : 0;
+        // ATR 14
+        {
+            double* row = out[3].At(i);
+            row[0] = tr[i];
+            row[1] = row[2] = row[3] = 0;
+            if (i > 0) {
+                if (bar >= 15) row[1] = WindowSum(tr.data(), i, 14) / 14;
+                atrTotal += tr[i];
+                if (bar - 1 == 14)
+                    row[2] = row[1], row[3] = Seed(atrTotal, 14, Alpha(14), tr[i]);
+                else if (bar - 1 > 14)
+                    row[3] = Step(atrExp, Alpha(14), tr[i]), row[2] = (13 * atrWilder + tr[i]) / 14;
+            }
+            atrExp = row[3];
+            atrWilder = row[2];
+        }
+        // Range 10
+        {
+            double* row = out[4].At(i);
+            row[0] = range[i];
+            row[1] = row[2] = 0;
+            if (i > 0) {
+                if (bar >= 10) row[1] = WindowSum(range.data(), i, 10) / 10;
+                rangeTotal += range[i];
+                if (bar == 10)
+                    row[2] = Seed(rangeTotal, 10, Alpha(10), range[i]);
+                else if (bar > 10)
+                    row[2] = Step(rangeExp, Alpha(10), range[i]);
+            }
+            rangeExp = row[2];
+        }
+        // MACD and PPO 12/26/9
+        for (int k = 0; k < 2; ++k) {
+            double* row = out[k == 0 ? 5 : 10].At(i);
+            row[0] = row[1] = row[2] = 0;
+            macdTotal[k] += c[i];
+            double f = 0, s = 0;
+            if (i > 0) {
+                f = bar == 12  ? Seed(macdTotal[k], 12, Alpha(12), c[i])
+                    : bar > 12 ? Step(fast[k], Alpha(12), c[i])
+                               : 0;
+                s = bar == 26  ? Seed(macdTotal[k], 26, Alpha(26), c[i])
+                    : bar > 12 ? Step(slow[k], Alpha(26), c[i])
+                               : 0;
+                if (bar >= 26) {
+                    row[0] = k == 0 ? f - s : (f - s) / s * 100;
+                    signalTotal[k] += row[0];
+                }
+                if (bar >= 34) {
+                    row[1] = bar == 34 ? Seed(signalTotal[k], 9, Alpha(9), row[0])
+                                       : Step(signal[k], Alpha(9), row[0]);
+                    row[2] = row[0] - row[1];
+                }
+            }
+            fast[k] = f;
+            slow[k] = s;
+            signal[k] = row[1];
+        }
+        // CCI 20
+        {
+            double* row = out[6].At(i);
+            row[0] = row[1] = row[2] = 0;
+            if (i > 0 && bar >= 20) {
+                row[0] = WindowSum(typical.data(), i, 20) / 20;
+                double deviations = 0;
+                for (int j = i - 19; j <= i; ++j) deviations += std::fabs(row[0] - typical[j]);
+                row[1] = deviations / 20;
+                row[2] = row[1] != 0 ? (typical[i] - row[0]) / (0.015 * row[1]) : 0;
+            }
+        }
+        // ADX 14
+        {
+            double* row = out[7].At(i);
+            if (i > 0) {
+                const double up = h[i] - h[i - 1], down = l[i - 1] - l[i];
+                const double x[3] = {up > down ? std::fmax(up, 0.0) : 0, down > up ? std::fmax(down, 0.0) : 0,
+                                     tr[i]};
+                for (int k = 0; k < 3; ++k) {
+                    if (bar < 16) adxSum[k] += x[k];
+                    adxSmooth[k] = bar == 15  ? adxSum[k]
+                                   : bar > 15 ? adxSmooth[k] - adxSmooth[k] / 14 + x[k]
+                                              : 0;
+                }
+                const double plus = adxSmooth[2] != 0 ? adxSmooth[0] / adxSmooth[2] * 100 : 0;
+                const double minus = adxSmooth[2] != 0 ? adxSmooth[1] / adxSmooth[2] * 100 : 0;
+                const double dx = plus + minus != 0 ? std::fabs(plus - minus) / (plus + minus) * 100 : 0;
+                dxTotal += dx;
+                adx = bar == 28 ? dxTotal / 14 : bar > 28 ? (13 * adx + dx) / 14 : 0;
+                row[0] = minus, row[1] = plus, row[2] = dx, row[3] = adx;
+            } else {
+                row[0] = row[1] = row[2] = row[3] = 0;
+            }
+        }
+        // Stochastic 14/3/3 and Williams %R 14
+        {
+            double* row = out[8].At(i);
+            double* r = out[9].At(i);
+            for (int k = 0; k < 6; ++k) row[k] = 0;
+            *r = 0;
+            // Each indicator scans its own window, as the two classes do.
+            const auto extremes = [&](double& highest, double& lowest) {
+                highest = 0, lowest = 0;
+                for (int j = i - 13; j <= i; ++j) {
+                    highest = std::fmax(highest, h[j]);
+                    if (lowest == 0 || l[j] < lowest) lowest = l[j];
+                }
+            };
+            if (i > 0 && bar >= 14) {
+                double highest, lowest;
+                extremes(highest, lowest);
+                fastK[i] = row[0] = highest != lowest ? (c[i] - lowest) / (highest - lowest) * 100 : 0;
+                extremes(highest, lowest);
+                *r = highest != lowest ? (highest - c[i]) / (highest - lowest) * -100 : 0;
+                if (bar >= 16) row[4] = row[1] = (fastK[i] + fastK[i - 1] + fastK[i - 2]) / 3;
+                if (bar >= 16) slowK[i] = row[2] = (fastK[i] + fastK[i - 1] + fastK[i - 2]) / 3;
+                if (bar >= 19) row[3] = (slowK[i] + slowK[i - 1] + slowK[i - 2]) / 3;
+                if (bar >= 18) row[5] = (row[4] + out[8].At(i - 1)[4] + out[8].At(i - 2)[4]) / 3;
+            }
+        }
+        // PSAR 2/20
+        {
+            double* row = out[11].At(i);
+            if (i == 0) {
+                extreme = h[i], workingSar = factor = 0, sarLong = true, row[0] = row[1] = 0;
+            } else {
+                if (bar == 2)
+                    workingSar = std::min(l[i], l[i - 1]);
+                else if (reversed)
+                    workingSar = extreme;
+                else if (sarLong)
+                    workingSar = std::min({workingSar + (extreme - workingSar) * factor, l[i - 1], l[i - 2]});
+                else
+                    workingSar = std::max({workingSar - (workingSar - extreme) * factor, h[i - 1], h[i - 2]});
+                row[0] = workingSar;
+                if (sarLong && h[i] > extreme)
+                    extreme = h[i], factor += 0.02;
+                else if (!sarLong && l[i] < extreme)
+                    extreme = l[i], factor += 0.02;
+                factor = std::min(factor, 0.2);
+                reversed = false;
+                if (sarLong && l[i] <= workingSar)
+                    sarLong = false, reversed = true, factor = 0.02;
+                else if (!sarLong && h[i] >= workingSar)
+                    sarLong = true, reversed = true, factor = 0.02;
+                row[1] = sarLong ? 1 : -1;
+            }
+        }
+        // Trix 5/3
+        {
+            double* row = out[12].At(i);
+            for (int k = 0; k < 5; ++k) row[k] = 0;
+            const double previousTriple = trix3.value;
+            trix1.Add(c[i]);
+            if (i > 0) {
+                if (bar >= 5) row[3] = trix2.Add(trix1.value);
+                if (bar >= 9) row[4] = trix3.Add(row[3]);
+                if (bar >= 13) {
+                    row[0] = previousTriple != 0 ? (row[4] - previousTriple) / previousTriple * 100 : 0;
+                    if (bar >= 14) row[1] = trix4.Add(row[0]);
+                    if (bar >= 16) row[2] = row[0] - row[1];
+                }
+            }
+        }
+        // Vortex 14 and ATR percent 14, each over its own average true range
+        {
+            double* row = out[13].At(i);
+            const double vortexAtr = i > 0 && bar >= 15 ? WindowSum(tr.data(), i, 14) / 14 : 0;
+            if (i > 0) {
+                vmPlus[i] = std::fabs(h[i] - l[i - 1]);
+                vmMinus[i] = std::fabs(l[i] - h[i - 1]);
+                if (bar >= 15 && vortexAtr != 0) {
+                    vortexPlus = WindowSum(vmPlus.data(), i, 14) / 14 / vortexAtr;
+                    vortexMinus = WindowSum(vmMinus.data(), i, 14) / 14 / vortexAtr;
+                }
+            }
+            row[0] = vortexPlus, row[1] = vortexMinus;
+            const double percentAtr = i > 0 && bar >= 15 ? WindowSum(tr.data(), i, 14) / 14 : 0;
+            *out[14].At(i) = bar - 1 >= 14 ? percentAtr / c[i] * 100 : 0;
+        }
+        // TSI 25/13/7
+        {
+            double* row = out[15].At(i);
+            row[0] = row[1] = row[2] = 0;
+            if (i > 0) {
+                const double m = c[i] - pc;
+                tsi1.Add(m);
+                tsi3.Add(std::fabs(m));
+                if (bar > 25) tsi2.Add(tsi1.value), tsi4.Add(tsi3.value);
+                if (bar >= 38) {
+                    row[0] = tsi4.value != 0 ? tsi2.value / tsi4.value * 100 : 0;
+                    tsi5.Add(row[0]);
+                    if (bar >= 44) row[1] = tsi5.value, row[2] = row[0] - row[1];
+                }
+            }
+        }
+        // Median 5
+        {
+            double* row = out[16].At(i);
+            *row = 0;
+            if (i > 0 && bar >= 5) {
+                for (int j = 0; j < 5; ++j) sorted[j] = RoundToDecimals(c[i - 4 + j], 5);
+                std::sort(sorted, sorted + 5);
+                *row = sorted[2];
+            }
+        }
+    }
+}
+
+// The archive bytes of a set of rows, as HistCalcs keeps them.
+std::vector<unsigned char> PlainBlob(const Rows& rows) {
+    static const unsigned char header[] = {22,  0,   0,   0,   0,   0,   0,   0,   's', 'e', 'r', 'i',
+                                           'a', 'l', 'i', 'z', 'a', 't', 'i', 'o', 'n', ':', ':', 'a',
+                                           'r', 'c', 'h', 'i', 'v', 'e', 20,  0,   4,   4,   4,   8,
+                                           1,   0,   0,   0,   0,   0,   0,   0,   0};
+    std::vector<unsigned char> blob(sizeof header + 8 + rows.values.size() * sizeof(double));
+    std::memcpy(blob.data(), header, sizeof header);
+    const std::int32_t counts[2] = {rows.width, kBars};
+    std::memcpy(blob.data() + sizeof header, counts, 8);
+    std::memcpy(blob.data() + sizeof header + 8, rows.values.data(), rows.values.size() * sizeof(double));
+    return blob;
+}
+
+void BM_PlainLoopPass(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "CREATE TABLE HistCalcs (fld_Long_A INTEGER UNIQUE, fld_Blob BLOB)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO HistCalcs VALUES (?, ?)", -1, &insert, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM HistCalcs", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        // Every pass makes its rows anew, as every calculator's pass does.
+        std::vector<Rows> rows = PlainRows();
+        PlainPass(rows);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            if (k == kStochastic) continue;
+            const std::vector<unsigned char> blob = PlainBlob(rows[k]);
+            sqlite3_bind_int(insert, 1, static_cast<int>(k + 1));
+            sqlite3_bind_blob(insert, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_PlainLoopPass)->Unit(benchmark::kMillisecond);
+
+// Not a timing: the two sides compared once, so that the plain loop keeps doing the same work.
+void BM_BothSidesStoreTheSameRows(benchmark::State& state) {
+    SetFixture fixture;
+    fixture.Pass();
+    std::vector<Rows> rows = PlainRows();
+    PlainPass(rows);
+    for (auto _ : state) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            if (k == kStochastic) continue;
+            const std::vector<unsigned char> stored = fixture.Blob(static_cast<int>(k + 1));
+            const std::vector<unsigned char> plain = PlainBlob(rows[k]);
+            if (stored.size() != plain.size() || !std::equal(stored.begin(), stored.end(), plain.begin())) {
+                state.SkipWithError(("rows differ for request " + std::to_string(k + 1)).c_str());
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_BothSidesStoreTheSameRows)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The stored rows of one calculator: one row of output values per bar fed, oldest bar first.
+// Rows live in one flat array (row k at k x outputCount) so that a pass appends without an
+// allocation per bar and a read by position is a direct index.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CCalcBaseData {
+  public:
+    static constexpr std::int32_t kMaxValuesPerRow = 6;
+
+    // created: the local OLE date and time the rows were made (or read back).
+    CCalcBaseData(std::int32_t outputCount, double created);
+    virtual ~CCalcBaseData() = default;
+
+    // Appends a row of outputCount values: the arguments in order, as far as the row reaches.
+    void AppendRow(double v0, double v1 = 0.0, double v2 = 0.0, double v3 = 0.0, double v4 = 0.0,
+                   double v5 = 0.0);
+    // Appends a row from the first outputCount values at `values`.
+    void AppendRowFrom(const double* values);
+    // Appends a row from the values the pointers show (one per value of the row).
+    void AppendRowOf(const double* const* values) {
+        for (std::int32_t i = 0; i < width_; ++i) values_.push_back(*values[i]);
+        ++rowCount_;
+    }
+    void Reserve(std::int32_t rows) {
+        values_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
+    }
+
+    std::int32_t RowCount() const { return rowCount_; }
+    std::int32_t OutputCount() const { return outputCount_; }
+    // Values kept per row: the smaller of outputCount and six.
+    std::int32_t Width() const { return width_; }
+    // The value of row (0 the oldest) in the 1-based column; the caller keeps both in range.
+    double Value(std::int32_t row, std::int32_t column) const {
+        return values_[static_cast<size_t>(row) * static_cast<size_t>(width_) +
+                       static_cast<size_t>(column - 1)];
+    }
+    double Created() const { return created_; }
+    // Every stored value, row after row.
+    const double* Data() const { return values_.data(); }
+    size_t ValueCount() const { return values_.size(); }
+
+  private:
+    std::int32_t outputCount_;
+    std::int32_t width_;
+    std::int32_t rowCount_ = 0;
+    double created_;
+    std::vector<double> values_;
+};

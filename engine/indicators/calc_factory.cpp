@@ -1,0 +1,63 @@
+#include "engine/indicators/calc_factory.h"
+
+#include "engine/indicators/calc_adx.h"
+#include "engine/indicators/calc_atr.h"
+#include "engine/indicators/calc_atr_percent.h"
+#include "engine/indicators/calc_cci.h"
+#include "engine/indicators/calc_ema.h"
+#include "engine/indicators/calc_macd.h"
+#include "engine/indicators/calc_median.h"
+#include "engine/indicators/calc_options.h"
+#include "engine/indicators/calc_psar.h"
+#include "engine/indicators/calc_range.h"
+#include "engine/indicators/calc_rsi.h"
+#include "engine/indicators/calc_sma.h"
+#include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_trix.h"
+#include "engine/indicators/calc_true_strength_index.h"
+#include "engine/indicators/calc_vortex.h"
+#include "engine/indicators/calc_williams_r.h"
+
+std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcParamBlock& block) {
+    switch (kind) {
+        case CCalcRSI::kTypeId:
+            return std::make_unique<CCalcRSI>(block);
+        case CCalcEMA::kTypeId:
+            return std::make_unique<CCalcEMA>(block);
+        case CCalcSMA::kTypeId:
+            return std::make_unique<CCalcSMA>(block);
+        case CCalcATR::kTypeId:
+            return std::make_unique<CCalcATR>(block);
+        case CCalcRange::kTypeId:
+            return std::make_unique<CCalcRange>(block);
+        case CCalcMACD::kTypeId:
+            return std::make_unique<CCalcMACD>(block);
+        case CCalcCCI::kTypeId:
+            return std::make_unique<CCalcCCI>(block);
+        case CCalcADX::kTypeId: {
+            auto adx = std::make_unique<CCalcADX>(block);
+            adx->SetMethod(CalcAdxMethod());
+            return adx;
+        }
+        case CCalcStochastic::kTypeId:
+            return std::make_unique<CCalcStochastic>(block);
+        case CCalcWilliamsR::kTypeId:
+            return std::make_unique<CCalcWilliamsR>(block);
+        case CCalcPPO::kTypeId:
+            return std::make_unique<CCalcPPO>(block);
+        case CCalcPSAR::kTypeId:
+            return std::make_unique<CCalcPSAR>(block);
+        case CCalcTrix::kTypeId:
+            return std::make_unique<CCalcTrix>(block);
+        case CCalcVortex::kTypeId:
+            return std::make_unique<CCalcVortex>(block);
+        case CCalcATRPercent::kTypeId:
+            return std::make_unique<CCalcATRPercent>(block);
+        case CCalcTrueStrengthIndex::kTypeId:
+            return std::make_unique<CCalcTrueStrengthIndex>(block);
+        case CCalcMedian::kTypeId:
+            return std::make_unique<CCalcMedian>(block);
+        default:
+            return nullptr;
+    }
+}

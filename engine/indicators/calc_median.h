@@ -1,0 +1,27 @@
+#pragma once
+// Moving median of a selectable input (type 41), over values rounded to five decimals.
+
+#include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_window.h"
+
+class CCalcMedian : public CCalcBase {
+  public:
+    static constexpr std::int32_t kTypeId = 41;
+    explicit CCalcMedian(const CCalcParamBlock& block);
+
+    void Begin(bool saveState) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
+    std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
+
+  protected:
+    std::span<const CCalcOutputIds> OutputIds() const override;
+
+  private:
+    // The median of the window's values from `first` on, plus `extra` when given.
+    double MedianOf(std::int32_t first, const double* extra);
+
+    double median_ = 0.0;
+    CCalcWindow window_;
+    std::vector<double> sorted_;
+};

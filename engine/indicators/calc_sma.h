@@ -1,0 +1,25 @@
+#pragma once
+// Simple moving average of the close (type 3).
+
+#include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_window.h"
+
+class CCalcSMA : public CCalcBase {
+  public:
+    static constexpr std::int32_t kTypeId = 3;
+    explicit CCalcSMA(const CCalcParamBlock& block);
+
+    void Begin(bool saveState) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
+    void Finish() override;
+    std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
+
+  protected:
+    std::span<const CCalcOutputIds> OutputIds() const override;
+
+  private:
+    double sma_ = 0.0;
+    CCalcWindow window_;
+    double partialSum_ = 0.0;
+};

@@ -1,0 +1,76 @@
+#include "engine/indicators/calc_stochastic.h"
+
+#include "engine/indicators/calc_price_range.h"
+
+namespace {
+constexpr CCalcOutputIds kIds[] = {{6003, 40026}, {6004, 40027}, {6005, 40028},
+                                   {6006, 40029}, {6007, 40030}, {6008, 40031}};
+constexpr std::int32_t kFastK = 1, kSlowK = 3, kFullK = 5;
+}  // namespace
+
+CCalcStochastic::CCalcStochastic(const CCalcParamBlock& block) : CCalcBase(kTypeId, block) {
+    outputCount = 6;
+    outputs[0] = &fastK_;
+    outputs[1] = &fastD_;
+    outputs[2] = &slowK_;
+    outputs[3] = &slowD_;
+    outputs[4] = &fullK_;
+    outputs[5] = &fullD_;
+    noStore = true;
+    highs_.Reset(p0);
+    lows_.Reset(p0);
+}
+
+std::span<const CCalcOutputIds> CCalcStochastic::OutputIds() const { return kIds; }
+
+void CCalcStochastic::Begin(bool) {
+    CCalcBase::Begin(true);
+    highs_.Reset(p0);
+    lows_.Reset(p0);
+}
+
+double CCalcStochastic::MeanWithRows(double x, std::int32_t column, std::int32_t count) const {
+    if (!state || state->RowCount() < count) return 0.0;
+    double sum = x;
+    for (std::int32_t row = state->RowCount() - count; row < state->RowCount(); ++row)
+        sum += state->Value(row, column);
+    return sum / (count + 1);
+}
+
+void CCalcStochastic::AddBar(double, double close, double high, double low, double, std::int32_t date) {
+    StartBar();
+    const std::int32_t b = barCount, n = p0, k = p1, d = p2;
+    fastK_ = fastD_ = slowK_ = slowD_ = fullK_ = fullD_ = 0.0;
+    highs_.Push(high);
+    lows_.Push(low);
+    if (b > 1 && b >= n) {
+        fastK_ = CPriceRange::Of(highs_, lows_).PercentFromLow(close);
+        if (b >= n + k - 1) fullK_ = fastD_ = MeanWithRows(fastK_, kFastK, k - 1);
+        // Slow %K always averages three values, whatever k is.
+        if (b >= n + 2) slowK_ = MeanWithRows(fastK_, kFastK, 2);
+        if (b >= n + k + 2) slowD_ = MeanWithRows(slowK_, kSlowK, k - 1);
+        if (b >= d + n + k - 1) fullD_ = MeanWithRows(fullK_, kFullK, d - 1);
+    }
+    // Every bar keeps its row (Begin always stores): the averaged lines of the next bars read it.
+    EndBar(close, date);
+}
+
+std::int32_t CCalcStochastic::GetLiveValue(std::int32_t field, double& value) {
+    if (DailyOutputColumn(field) == 0) return CALC_OK;
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow});
+    if (quote.status != CALC_OK) return quote.status;
+    const double last = quote[0], high = quote[1], low = quote[2];
+    const std::int32_t next = barCount + 1, n = p0, k = p1, d = p2;
+    double fastK = 0.0, fastD = 0.0, slowK = 0.0, slowD = 0.0, fullD = 0.0;
+    if (last > 0.0 && high > 0.0 && low > 0.0) {
+        if (next >= n && highs_.Size() >= n)
+            fastK = CPriceRange::Live(highs_, lows_, high, low).PercentFromLow(last);
+        if (next >= k + n - 1) fastD = MeanWithRows(fastK, kFastK, k - 1);
+        if (next >= k + n + 2) {
+            slowK = MeanWithRows(fastK, kFastK, 2);
+            slowD = MeanWithRows(slowK, kSlowK, k - 1);
+        }
+        if (next >= d + k + n - 1) fullD = MeanWithRows(fastD, kFullK, d - 1);
+    }
+    return AnswerLive(field, {fastK, fastD, slowK, slowD, fastD, fullD}, value);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Stochastic oscillator (type 12): fast, slow and full %K and %D. Its averaged lines read its own
+// earlier rows while a bar is added, so it keeps its rows in memory and always stores them.
+
+#include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_window.h"
+
+class CCalcStochastic : public CCalcBase {
+  public:
+    static constexpr std::int32_t kTypeId = 12;
+    explicit CCalcStochastic(const CCalcParamBlock& block);
+
+    void Begin(bool saveState) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
+    std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
+
+  protected:
+    std::span<const CCalcOutputIds> OutputIds() const override;
+
+  private:
+    // The mean of x and the column's values in the `count` newest stored rows; 0 with fewer rows.
+    double MeanWithRows(double x, std::int32_t column, std::int32_t count) const;
+
+    double fastK_ = 0.0, fastD_ = 0.0, slowK_ = 0.0, slowD_ = 0.0, fullK_ = 0.0, fullD_ = 0.0;
+    CCalcWindow highs_, lows_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Williams %R (type 13): where the close lies below the highest high of the last n bars, in
+// percent of their range (0 to -100).
+
+#include "engine/indicators/calc_base.h"
+#include "engine/indicators/calc_window.h"
+
+class CCalcWilliamsR : public CCalcBase {
+  public:
+    static constexpr std::int32_t kTypeId = 13;
+    explicit CCalcWilliamsR(const CCalcParamBlock& block);
+
+    void Begin(bool saveState) override;
+    void AddBar(double open, double close, double high, double low, double volume,
+                std::int32_t date) override;
+    std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
+
+  protected:
+    std::span<const CCalcOutputIds> OutputIds() const override;
+
+  private:
+    double percentR_ = 0.0;
+    CCalcWindow highs_, lows_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The moving window of a calculator: the last n values of a series, oldest first. The ring is
+// kept twice over, so the window is always one contiguous run and never allocates after Reset.
+// Appending to a full window drops its oldest value.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CCalcWindow {
+  public:
+    // Empties the window and sets its length (at least 1).
+    void Reset(std::int32_t length) {
+        length_ = length > 0 ? length : 1;
+        values_.assign(2 * static_cast<size_t>(length_), 0.0);
+        first_ = 0;
+        size_ = 0;
+    }
+    void Push(double x) {
+        std::int32_t at;
+        if (size_ < length_) {
+            at = size_++;
+        } else {
+            at = first_;
+            first_ = first_ + 1 == length_ ? 0 : first_ + 1;
+        }
+        values_[static_cast<size_t>(at)] = x;
+        values_[static_cast<size_t>(at + length_)] = x;
+    }
+    std::int32_t Size() const { return size_; }
+    bool Full() const { return size_ == length_; }
+    // The i-th value, 0 the oldest.
+    double operator[](std::int32_t i) const { return Data()[i]; }
+    // The window's values, oldest first.
+    const double* Data() const { return values_.data() + first_; }
+    double Sum() const { return SumFrom(0); }
+    // The sum without the oldest value: what a live bar adds its own value to.
+    double SumExceptOldest() const { return SumFrom(1); }
+    double SumFrom(std::int32_t first) const {
+        const double* values = Data();
+        double sum = 0.0;
+        for (std::int32_t i = first; i < size_; ++i) sum += values[i];
+        return sum;
+    }
+
+  private:
+    std::vector<double> values_;
+    std::int32_t length_ = 1;
+    std::int32_t first_ = 0;
+    std::int32_t size_ = 0;
+};

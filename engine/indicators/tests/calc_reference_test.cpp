@@ -1,0 +1,204 @@
+// The calculators against plain loops written here from the published definitions of the
+// indicators, over a 500-bar random walk: equal to 1e-9 after the warm-up; the exponential
+// averages, seeded differently by the system, to 1e-6 after 20 x n bars.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/indicators/calc_atr.h"
+#include "engine/indicators/calc_cci.h"
+#include "engine/indicators/calc_ema.h"
+#include "engine/indicators/calc_macd.h"
+#include "engine/indicators/calc_rsi.h"
+#include "engine/indicators/calc_sma.h"
+#include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_williams_r.h"
+#include "engine/indicators/tests/calc_test_support.h"
+
+namespace jov::indicators::test {
+namespace {
+
+using Series = std::vector<std::optional<double>>;  // no value during the warm-up
+
+const std::vector<TestBar>& Bars() {
+    static const std::vector<TestBar> bars = WalkBars(500);
+    return bars;
+}
+
+void ExpectMatches(const std::vector<double>& actual, const Series& expected, double tolerance, size_t from,
+                   const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    size_t compared = 0;
+    for (size_t i = from; i < expected.size(); ++i) {
+        if (!expected[i]) continue;
+        ++compared;
+        EXPECT_NEAR(actual[i], *expected[i], tolerance * std::max(1.0, std::fabs(*expected[i])))
+            << what << " bar " << i + 1;
+    }
+    EXPECT_GE(compared, 100u) << what;
+}
+
+Series Sma(const std::vector<double>& x, size_t n) {
+    Series out(x.size());
+    for (size_t i = n - 1; i < x.size(); ++i) {
+        double sum = 0;
+        for (size_t j = i + 1 - n; j <= i; ++j) sum += x[j];
+        out[i] = sum / static_cast<double>(n);
+    }
+    return out;
+}
+
+// The textbook exponential average: seeded with the simple average of the first n values.
+Series Ema(const Series& x, size_t n) {
+    Series out(x.size());
+    const double alpha = 2.0 / (static_cast<double>(n) + 1.0);
+    std::vector<double> seen;
+    std::optional<double> ema;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (!x[i]) continue;
+        seen.push_back(*x[i]);
+        if (seen.size() == n) {
+            double sum = 0;
+            for (const double v : seen) sum += v;
+            ema = sum / static_cast<double>(n);
+        } else if (seen.size() > n) {
+            ema = alpha * *x[i] + (1 - alpha) * *ema;
+        }
+        out[i] = ema;
+    }
+    return out;
+}
+
+std::vector<double> Closes() {
+    std::vector<double> closes;
+    for (const TestBar& bar : Bars()) closes.push_back(bar.close);
+    return closes;
+}
+
+TEST(CalcReferenceTest, SimpleMovingAverage) {
+    auto sma = Make<CCalcSMA>(20);
+    RunPass(*sma, Bars());
+    ExpectMatches(Column(*sma, 1), Sma(Closes(), 20), 1e-9, 0, "SMA");
+}
+
+TEST(CalcReferenceTest, WilderRsi) {
+    const size_t n = 14;
+    const std::vector<double> c = Closes();
+    Series expected(c.size());
+    double gain = 0, loss = 0;
+    for (size_t i = 1; i < c.size(); ++i) {
+        const double up = std::max(c[i] - c[i - 1], 0.0), down = std::max(c[i - 1] - c[i], 0.0);
+        if (i <= n) {
+            gain += up / n;
+            loss += down / n;
+        } else {
+            gain = (gain * (n - 1) + up) / n;
+            loss = (loss * (n - 1) + down) / n;
+        }
+        if (i >= n) expected[i] = loss == 0 ? 100.0 : 100.0 - 100.0 / (1.0 + gain / loss);
+    }
+    auto rsi = Make<CCalcRSI>(static_cast<std::int32_t>(n));
+    RunPass(*rsi, Bars());
+    ExpectMatches(Column(*rsi, 4), expected, 1e-9, 0, "RSI");
+}
+
+TEST(CalcReferenceTest, WilderAndSimpleAverageTrueRange) {
+    const size_t n = 14;
+    const std::vector<TestBar>& bars = Bars();
+    std::vector<double> ranges;
+    Series wilder(bars.size()), simple(bars.size());
+    double atr = 0;
+    for (size_t i = 1; i < bars.size(); ++i) {
+        const double tr = std::max({bars[i].high - bars[i].low, std::fabs(bars[i].high - bars[i - 1].close),
+                                    std::fabs(bars[i].low - bars[i - 1].close)});
+        ranges.push_back(tr);
+        if (ranges.size() < n) continue;
+        double sum = 0;
+        for (size_t j = ranges.size() - n; j < ranges.size(); ++j) sum += ranges[j];
+        simple[i] = sum / n;
+        atr = ranges.size() == n ? sum / n : (atr * (n - 1) + tr) / n;
+        wilder[i] = atr;
+    }
+    auto calculator = Make<CCalcATR>(static_cast<std::int32_t>(n));
+    RunPass(*calculator, bars);
+    ExpectMatches(Column(*calculator, 2), simple, 1e-9, 0, "simple ATR");
+    ExpectMatches(Column(*calculator, 3), wilder, 1e-9, 0, "Wilder ATR");
+}
+
+TEST(CalcReferenceTest, CommodityChannelIndex) {
+    const size_t n = 20;
+    std::vector<double> typical;
+    for (const TestBar& bar : Bars()) typical.push_back((bar.high + bar.low + bar.close) / 3.0);
+    Series expected(typical.size());
+    for (size_t i = n - 1; i < typical.size(); ++i) {
+        double mean = 0, deviation = 0;
+        for (size_t j = i + 1 - n; j <= i; ++j) mean += typical[j] / n;
+        for (size_t j = i + 1 - n; j <= i; ++j) deviation += std::fabs(typical[j] - mean) / n;
+        expected[i] = deviation == 0 ? 0.0 : (typical[i] - mean) / (0.015 * deviation);
+    }
+    auto cci = Make<CCalcCCI>(static_cast<std::int32_t>(n));
+    RunPass(*cci, Bars());
+    ExpectMatches(Column(*cci, 3), expected, 1e-9, 0, "CCI");
+}
+
+// Highest high and lowest low of the n bars up to i.
+std::pair<double, double> Extremes(size_t i, size_t n) {
+    double high = 0, low = 1e300;
+    for (size_t j = i + 1 - n; j <= i; ++j) {
+        high = std::max(high, Bars()[j].high);
+        low = std::min(low, Bars()[j].low);
+    }
+    return {high, low};
+}
+
+TEST(CalcReferenceTest, WilliamsPercentR) {
+    const size_t n = 14;
+    Series expected(Bars().size());
+    for (size_t i = n - 1; i < Bars().size(); ++i) {
+        const auto [high, low] = Extremes(i, n);
+        expected[i] = high == low ? 0.0 : (high - Bars()[i].close) / (high - low) * -100.0;
+    }
+    auto r = Make<CCalcWilliamsR>(static_cast<std::int32_t>(n));
+    RunPass(*r, Bars());
+    ExpectMatches(Column(*r, 1), expected, 1e-9, 0, "Williams %R");
+}
+
+TEST(CalcReferenceTest, FastStochastic) {
+    const size_t n = 14, k = 3;
+    Series fastK(Bars().size()), fastD(Bars().size());
+    for (size_t i = n - 1; i < Bars().size(); ++i) {
+        const auto [high, low] = Extremes(i, n);
+        fastK[i] = high == low ? 0.0 : (Bars()[i].close - low) / (high - low) * 100.0;
+        if (i >= n + k - 2) fastD[i] = (*fastK[i] + *fastK[i - 1] + *fastK[i - 2]) / 3.0;
+    }
+    auto stochastic = Make<CCalcStochastic>(static_cast<std::int32_t>(n), static_cast<std::int32_t>(k), 3);
+    RunPass(*stochastic, Bars());
+    ExpectMatches(Column(*stochastic, 1), fastK, 1e-9, 0, "fast %K");
+    ExpectMatches(Column(*stochastic, 2), fastD, 1e-9, 0, "fast %D");
+}
+
+TEST(CalcReferenceTest, ExponentialAverageAndMacdConverge) {
+    // 20 x 26 bars for the slow average, and more for its signal.
+    const std::vector<TestBar> bars = WalkBars(800);
+    Series closes;
+    for (const TestBar& bar : bars) closes.push_back(bar.close);
+    auto ema = Make<CCalcEMA>(10);
+    RunPass(*ema, bars);
+    ExpectMatches(Column(*ema, 1), Ema(closes, 10), 1e-6, 200, "EMA");
+
+    const Series fast = Ema(closes, 12), slow = Ema(closes, 26);
+    Series macd(closes.size());
+    for (size_t i = 0; i < closes.size(); ++i)
+        if (fast[i] && slow[i]) macd[i] = *fast[i] - *slow[i];
+    const Series signal = Ema(macd, 9);
+    auto calculator = Make<CCalcMACD>(12, 26, 9);
+    RunPass(*calculator, bars);
+    ExpectMatches(Column(*calculator, 1), macd, 1e-6, 20 * 26, "MACD");
+    ExpectMatches(Column(*calculator, 2), signal, 1e-6, 20 * 26 + 20 * 9, "MACD signal");
+}
+
+}  // namespace
+}  // namespace jov::indicators::test
