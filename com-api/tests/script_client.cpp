@@ -1,0 +1,74 @@
+#include "com-api/tests/script_client.h"
+
+#include "platform/com/bstr.h"
+
+namespace jov::script::test {
+
+VARIANT Text(const wchar_t* text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    return value;
+}
+
+VARIANT Number(double number) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_R8;
+    value.dblVal = number;
+    return value;
+}
+
+VARIANT Long(int number) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = number;
+    return value;
+}
+
+VARIANT Out(VARIANT* variable) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_VARIANT | VT_BYREF;
+    value.pvarVal = variable;
+    return value;
+}
+
+ScriptClient::ScriptClient(IDispatch* object) : object_(object) {
+    if (object_) object_->AddRef();
+}
+
+ScriptClient::~ScriptClient() {
+    if (object_) object_->Release();
+}
+
+DISPID ScriptClient::Bind(const wchar_t* method) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR name = const_cast<LPOLESTR>(method);
+    if (object_->GetIDsOfNames(IID_NULL, &name, 1, 0, &id) != S_OK) return DISPID_UNKNOWN;
+    return id;
+}
+
+short ScriptClient::Call(const wchar_t* method, std::vector<VARIANT> args) {
+    const DISPID id = Bind(method);
+    // DISPPARAMS hold the arguments last first.
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPPARAMS params{};
+    params.rgvarg = reversed.data();
+    params.cArgs = static_cast<UINT>(reversed.size());
+    VARIANT result;
+    VariantInit(&result);
+    lastError_ = id == DISPID_UNKNOWN
+                     ? DISP_E_UNKNOWNNAME
+                     : object_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+    for (VARIANT& arg : args)
+        if (!(arg.vt & VT_BYREF)) VariantClear(&arg);
+    if (FAILED(lastError_)) return -1;
+    const short status = result.vt == VT_I2 ? result.iVal : -2;
+    VariantClear(&result);
+    return status;
+}
+
+}  // namespace jov::script::test
