@@ -37,8 +37,10 @@ BOOL CjovComApp::InitInstance() {
     AfxParseCommandLine(info, m_argc, m_argv);
     if (info.m_bRunEmbedded || info.m_bRunAutomated) {
         AfxOleSetUserCtrl(FALSE);
-        COleObjectFactory::RegisterAll();
+        // Signed on before the class is served: a call waiting on the engine lets other calls in,
+        // and none may arrive before the engine link exists. The creating script waits meanwhile.
         ConnectEngine();
+        COleObjectFactory::RegisterAll();
         return TRUE;
     }
     if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
@@ -55,9 +57,9 @@ BOOL CjovComApp::InitInstance() {
 }
 
 void CjovComApp::ConnectEngine() {
+    CjovComDoc::SetEngine(&m_engine);
     m_engine.SetConnectAttempts(kEngineConnectAttempts);
     m_engine.Connect(nullptr);
-    CjovComDoc::SetEngine(&m_engine);
 }
 
 int CjovComApp::ExitInstance() {
