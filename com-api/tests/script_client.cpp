@@ -1,5 +1,7 @@
 #include "com-api/tests/script_client.h"
 
+#include <utility>
+
 #include "platform/com/bstr.h"
 
 namespace jov::script::test {
@@ -52,7 +54,10 @@ DISPID ScriptClient::Bind(const wchar_t* method) {
 }
 
 short ScriptClient::Call(const wchar_t* method, std::vector<VARIANT> args) {
-    const DISPID id = Bind(method);
+    return Call(Bind(method), std::move(args));
+}
+
+short ScriptClient::Call(DISPID id, std::vector<VARIANT> args) {
     // DISPPARAMS hold the arguments last first.
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
     DISPPARAMS params{};

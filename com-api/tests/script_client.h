@@ -28,6 +28,8 @@ class ScriptClient {
 
     // The method's status; -1 when the call itself failed (its HRESULT in LastError()).
     short Call(const wchar_t* method, std::vector<VARIANT> args);
+    // The same by a dispatch id bound before (a script that binds once).
+    short Call(DISPID method, std::vector<VARIANT> args);
     HRESULT LastError() const { return lastError_; }
     // The dispatch id the name binds to (DISPID_UNKNOWN when none).
     DISPID Bind(const wchar_t* method);
