@@ -186,6 +186,8 @@ TEST_F(ComProcessTest, ReleasingTheObjectEndsItsProcess) {
     ASSERT_EQ(1u, pids.size());
     object->Release();
     EXPECT_TRUE(WaitFor([&] { return jov::test::ProcessGone(pids[0]); }, 10000ms));
+    EXPECT_EQ(std::string::npos, ServerLog().find("Sanitizer")) << ServerLog();
+    EXPECT_EQ("", ServerLog()) << "a served object says nothing";
 }
 
 TEST_F(ComProcessTest, TenObjectsFromTenThreadsAllAnswer) {
