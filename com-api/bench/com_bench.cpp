@@ -54,14 +54,8 @@ class Setup {
         jov::test::ProgramProcess registration(JOVCOM_PROGRAM, {"/RegServer"});
         if (WEXITSTATUS(registration.WaitForExit(std::chrono::seconds(10))) != 0) return;
         if (!engine_.Connect(nullptr)) return;
-        CLSID clsid{};
-        IDispatch* object = nullptr;
-        if (CLSIDFromProgID(kComProgId, &clsid) != S_OK ||
-            CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)) !=
-                S_OK)
-            return;
-        client_ = std::make_unique<ScriptClient>(object);
-        object->Release();
+        client_ = ScriptClient::CreateObject(kComProgId);
+        if (!client_) return;
         dayValue_ = client_->Bind(L"jovDayValue");
     }
 

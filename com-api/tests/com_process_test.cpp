@@ -110,15 +110,7 @@ class ComProcessTest : public ::testing::Test {
     }
     static void UseFakeEngine() { ASSERT_EQ(S_OK, jov::test::RegisterEngineClass(kFakeEngine)); }
     // A new "jovCom.jovAPI" object, as a script's CreateObject makes it.
-    static IDispatch* CreateScriptObject() {
-        CLSID clsid{};
-        if (CLSIDFromProgID(kComProgId, &clsid) != S_OK) return nullptr;
-        IDispatch* object = nullptr;
-        if (CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                             reinterpret_cast<void**>(&object)) != S_OK)
-            return nullptr;
-        return object;
-    }
+    static std::unique_ptr<ScriptClient> CreateScriptObject() { return ScriptClient::CreateObject(kComProgId); }
     static short DayValue(ScriptClient& client, const wchar_t* symbol, double* value) {
         ScriptVariable result;
         const short status =
@@ -159,20 +151,18 @@ TEST_F(ComProcessTest, EveryObjectHasAProcessOfItsOwnThatEndsWithIt) {
     UseFakeEngine();
     WriteQuote("AAPL", 190.25);
     WriteQuote("MSFT", 410.5);
-    ScriptClient first(CreateScriptObject());
-    ASSERT_NE(nullptr, first.Object());
-    first.Object()->Release();
-    ScriptClient second(CreateScriptObject());
-    ASSERT_NE(nullptr, second.Object());
-    second.Object()->Release();
+    std::unique_ptr<ScriptClient> first = CreateScriptObject();
+    ASSERT_NE(nullptr, first);
+    std::unique_ptr<ScriptClient> second = CreateScriptObject();
+    ASSERT_NE(nullptr, second);
     EXPECT_EQ(2u, ServerPids().size());
 
     double value = 0;
-    EXPECT_EQ(0, DayValue(first, L"AAPL", &value));
+    EXPECT_EQ(0, DayValue(*first, L"AAPL", &value));
     EXPECT_EQ(190.25, value);
-    EXPECT_EQ(0, DayValue(second, L"msft", &value));
+    EXPECT_EQ(0, DayValue(*second, L"msft", &value));
     EXPECT_EQ(410.5, value);
-    EXPECT_EQ(1, first.Call(L"IsDataReady", {}));
+    EXPECT_EQ(1, first->Call(L"IsDataReady", {}));
     // Each process asked the engine itself.
     EXPECT_EQ(1, CountOf(EngineLog(), "Asked AAPL 100"));
     EXPECT_EQ(1, CountOf(EngineLog(), "Asked MSFT 100"));
@@ -180,11 +170,11 @@ TEST_F(ComProcessTest, EveryObjectHasAProcessOfItsOwnThatEndsWithIt) {
 
 TEST_F(ComProcessTest, ReleasingTheObjectEndsItsProcess) {
     UseFakeEngine();
-    IDispatch* object = CreateScriptObject();
-    ASSERT_NE(nullptr, object);
+    std::unique_ptr<ScriptClient> client = CreateScriptObject();
+    ASSERT_NE(nullptr, client);
     const std::vector<pid_t> pids = ServerPids();
     ASSERT_EQ(1u, pids.size());
-    object->Release();
+    client.reset();
     EXPECT_TRUE(WaitFor([&] { return jov::test::ProcessGone(pids[0]); }, 10000ms));
     EXPECT_EQ(std::string::npos, ServerLog().find("Sanitizer")) << ServerLog();
     EXPECT_EQ("", ServerLog()) << "a served object says nothing";
@@ -201,12 +191,9 @@ TEST_F(ComProcessTest, TenObjectsFromTenThreadsAllAnswer) {
     for (int i = 0; i < 10; ++i)
         threads.emplace_back([&] {
             if (FAILED(CoInitialize(nullptr))) return;
-            IDispatch* object = CreateScriptObject();
-            if (object) {
-                ScriptClient client(object);
-                object->Release();
+            if (std::unique_ptr<ScriptClient> client = CreateScriptObject()) {
                 double value = 0;
-                if (DayValue(client, L"IBM", &value) == 0 && value == 187.25) ++answered;
+                if (DayValue(*client, L"IBM", &value) == 0 && value == 187.25) ++answered;
             }
             CoUninitialize();
         });
@@ -220,34 +207,32 @@ TEST_F(ComProcessTest, TenObjectsFromTenThreadsAllAnswer) {
 TEST_F(ComProcessTest, AfterTheEngineDiesCallsAnswerTwoAtOnce) {
     UseFakeEngine();
     WriteQuote("AAPL", 190.25);
-    ScriptClient client(CreateScriptObject());
-    ASSERT_NE(nullptr, client.Object());
-    client.Object()->Release();
+    std::unique_ptr<ScriptClient> client = CreateScriptObject();
+    ASSERT_NE(nullptr, client);
     double value = 0;
-    ASSERT_EQ(0, DayValue(client, L"AAPL", &value));
+    ASSERT_EQ(0, DayValue(*client, L"AAPL", &value));
     const pid_t engine = EnginePid();
     ASSERT_GT(engine, 0);
     kill(engine, SIGKILL);
     ASSERT_TRUE(WaitFor([&] { return jov::test::ProcessGone(engine); }));
-    EXPECT_EQ(2, DayValue(client, L"AAPL", &value));
+    EXPECT_EQ(2, DayValue(*client, L"AAPL", &value));
     EXPECT_EQ(0.0, value);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(2, DayValue(client, L"AAPL", &value));
+    EXPECT_EQ(2, DayValue(*client, L"AAPL", &value));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << "a lost engine is not asked again";
-    EXPECT_EQ(0, client.Call(L"IsDataReady", {}));
+    EXPECT_EQ(0, client->Call(L"IsDataReady", {}));
 }
 
 TEST_F(ComProcessTest, WithNoEngineStartableTheObjectAnswersTwo) {
     ASSERT_EQ(S_OK, jov::test::RegisterEngineClass(std::filesystem::path(Home()) / "no-such-engine"));
     const auto start = std::chrono::steady_clock::now();
-    ScriptClient client(CreateScriptObject());
-    ASSERT_NE(nullptr, client.Object());
-    client.Object()->Release();
+    std::unique_ptr<ScriptClient> client = CreateScriptObject();
+    ASSERT_NE(nullptr, client);
     double value = 5;
-    EXPECT_EQ(2, DayValue(client, L"AAPL", &value));
+    EXPECT_EQ(2, DayValue(*client, L"AAPL", &value));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 20 * 200ms) << "twenty attempts 200 ms apart";
     EXPECT_EQ(0.0, value);
-    EXPECT_EQ(0, client.Call(L"IsDataReady", {}));
+    EXPECT_EQ(0, client->Call(L"IsDataReady", {}));
     EXPECT_EQ(1, CountOf(ServerLog(), "JOVD Unable to create -> ")) << ServerLog();
 }
 

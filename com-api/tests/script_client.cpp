@@ -3,32 +3,14 @@
 #include <utility>
 
 #include "platform/com/bstr.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/ole_variant.h"
 
 namespace jov::script::test {
 
-VARIANT Text(const wchar_t* text) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(text);
-    return value;
-}
-
-VARIANT Number(double number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_R8;
-    value.dblVal = number;
-    return value;
-}
-
-VARIANT Long(int number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = number;
-    return value;
-}
+VARIANT Text(const wchar_t* text) { return COleVariant(text).Detach(); }
+VARIANT Number(double number) { return COleVariant(number).Detach(); }
+VARIANT Long(int number) { return COleVariant(static_cast<LONG>(number)).Detach(); }
 
 VARIANT Out(VARIANT* variable) {
     VARIANT value;
@@ -40,6 +22,17 @@ VARIANT Out(VARIANT* variable) {
 
 ScriptClient::ScriptClient(IDispatch* object) : object_(object) {
     if (object_) object_->AddRef();
+}
+
+std::unique_ptr<ScriptClient> ScriptClient::CreateObject(const wchar_t* progId) {
+    CLSID clsid{};
+    IDispatch* object = nullptr;
+    if (CLSIDFromProgID(progId, &clsid) != S_OK ||
+        CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)) != S_OK)
+        return nullptr;
+    auto client = std::make_unique<ScriptClient>(object);
+    object->Release();
+    return client;
 }
 
 ScriptClient::~ScriptClient() {

@@ -3,6 +3,7 @@
 // GetIDsOfNames and passes texts, numbers and its own variables (by reference, for the out
 // parameters) as VARIANTs.
 
+#include <memory>
 #include <vector>
 
 #include "platform/com/interfaces.h"
@@ -22,6 +23,9 @@ class ScriptClient {
   public:
     // Holds one reference of its own.
     explicit ScriptClient(IDispatch* object);
+    // A new object of the class a ProgID names, as a script's CreateObject makes it; null when it
+    // could not be made.
+    static std::unique_ptr<ScriptClient> CreateObject(const wchar_t* progId);
     ~ScriptClient();
     ScriptClient(const ScriptClient&) = delete;
     ScriptClient& operator=(const ScriptClient&) = delete;

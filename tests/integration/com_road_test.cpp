@@ -15,9 +15,7 @@
 
 #include "com-api/com_ids.h"
 #include "com-api/tests/script_client.h"
-#include "engine/options/global_options.h"
 #include "platform/com/com_runtime.h"
-#include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/cstring_print.h"
@@ -37,10 +35,6 @@ using jov::test::HttpAnswer;
 using jov::test::WaitFor;
 
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
-constexpr std::int32_t kOptionYahooHistoric = 277;
-constexpr std::int32_t kOptionYahooQueryHost = 907;
-constexpr std::int32_t kOptionCaBundle = 909;
 
 std::string CsvAnswer(const std::string& code, const std::string& price) {
     return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n" + code +
@@ -72,13 +66,8 @@ class ComRoadTest : public ::testing::Test {
     }
     // The script's CreateObject("jovCom.jovAPI").
     void CreateScriptObject() {
-        CLSID clsid{};
-        ASSERT_EQ(S_OK, CLSIDFromProgID(kComProgId, &clsid));
-        IDispatch* object = nullptr;
-        ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                         reinterpret_cast<void**>(&object)));
-        client_ = std::make_unique<ScriptClient>(object);
-        object->Release();
+        client_ = ScriptClient::CreateObject(kComProgId);
+        ASSERT_NE(nullptr, client_);
     }
     short DayValue(const wchar_t* fx, const wchar_t* source, double* value) {
         ScriptVariable result;
@@ -138,16 +127,7 @@ class ComHistoryRoadTest : public ComRoadTest {
 };
 
 TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
-    {
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        CGlobalOptions options;
-        options.Initialize();
-        options.SetLongOption(kOptionYahooHistoric, 1);
-        options.SetStringOption(kOptionYahooQueryHost, CString(server_.BaseUrl().c_str()));
-        options.SetStringOption(kOptionCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
-    }
+    ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
     server_.Route("/v8/finance/chart/IBM",
                   HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"), {{"Content-Type", "application/json"}}));
     CreateScriptObject();
