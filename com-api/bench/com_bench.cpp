@@ -2,9 +2,15 @@
 // engine process, against the same request sent straight to that engine twice (the script's
 // call makes two hops: client to jovCom, jovCom to the engine). Both run in the same process and
 // run, so that the machine's load weighs on them alike; the ratio is printed at the end.
+//
+// The client, jovCom and the engine share one CPU (the one the run starts on; the servers inherit
+// it), so that the figures measure the work of the hops rather than how long the machine takes to
+// wake a process on another CPU, which a chain of three processes meets more often than a pair.
+// COM_BENCH_ACROSS_CPUS=1 leaves them free.
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -48,6 +54,12 @@ class Setup {
         char home[] = "/tmp/jov-com-bench-XXXXXX";
         if (!mkdtemp(home)) return;
         setenv("JOV_HOME", home, 1);
+        if (!std::getenv("COM_BENCH_ACROSS_CPUS")) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(static_cast<unsigned>(sched_getcpu()), &one);
+            sched_setaffinity(0, sizeof(one), &one);
+        }
         std::ofstream(std::string(home) + "/quote_AAPL") << "190.25\n";
         if (FAILED(CoInitialize(nullptr))) return;
         if (jov::test::RegisterEngineClass(FAKE_ENGINE_PROGRAM) != S_OK) return;
