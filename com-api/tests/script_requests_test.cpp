@@ -14,6 +14,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
 #include "common/client/engine_driver.h"
+#include "common/name_index/field_name_index.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
@@ -188,6 +189,27 @@ TEST_F(ScriptRequestsTest, HistoricalLayoutsPutEachDateInItsCell) {
     EXPECT_EQ(0.0, engine_->Cell(8, 1).dblVal);
 }
 
+// An indicator formula resolves to its family's daily member; its arguments travel as dates do.
+TEST_F(ScriptRequestsTest, IndicatorFormulaSendsItsMemberWithItsArguments) {
+    LONG rsi = -1;
+    ASSERT_TRUE(FindFieldByName(*catalogue_, L"jovxhrsi", rsi));
+    ASSERT_GT(rsi, 0);
+    const double args[9] = {-1, 3};
+    double value = 0;
+    engine_->AnswerNumber(0);
+    engine_->AnswerHeaderStatus(kStatusCalculating);
+    EXPECT_EQ(kCalculating, HistValue(L"jovxhRSI", L"TEST", args, L"", &value));
+    EXPECT_EQ(kRequestField, engine_->Int(0, 0));
+    EXPECT_EQ(1000, engine_->Int(2, 0));
+    EXPECT_EQ(rsi, engine_->Int(0, 1));
+    EXPECT_EQ(-1, engine_->Int(2, 1));
+    EXPECT_EQ(3, engine_->Int(3, 1));
+    engine_->AnswerHeaderStatus(0);
+    engine_->AnswerNumber(29);
+    EXPECT_EQ(kAnswered, HistValue(L" JOVXHRSI ", L"TEST", args, L"", &value));
+    EXPECT_EQ(29.0, value);
+}
+
 TEST_F(ScriptRequestsTest, UnusedSourceIsANameOfBothLists) {
     double value = 0;
     ASSERT_EQ(kAnswered, requests_->DayValue(L"jovPrice", L"AAPL", 0, L"<unused>", &value));
@@ -237,12 +259,13 @@ TEST_F(ScriptRequestsTest, IndexMembershipSendsIndexAndReferenceDate) {
     double value = 0;
     BSTR text = nullptr;
     engine_->AnswerNumber(1);
-    ASSERT_EQ(kAnswered, requests_->HistNorgate(NameOf(10139), L"msft", L" $spx ", 45000.5, L"NORGATE-US", &value,
-                                                &text));
+    ASSERT_EQ(kAnswered, requests_->HistNorgate(L"jovhIsMemberOfIndex", L"msft", L" $spx ", 45000.5, L"NORGATE-US",
+                                                &value, &text));
     EXPECT_EQ(1.0, value);
     EXPECT_EQ(kRequestField, engine_->Int(0, 0));
+    EXPECT_EQ(CString(L"MSFT"), engine_->Text(1, 0));
     EXPECT_EQ(1015, engine_->Int(2, 0));
-    EXPECT_EQ(10139, engine_->Int(0, 1));
+    EXPECT_EQ(10153, engine_->Int(0, 1));
     EXPECT_EQ(CString(L"$SPX"), engine_->Text(2, 1));
     EXPECT_EQ(45000, engine_->Int(3, 1));
     EXPECT_EQ(kFieldNotServed, requests_->HistNorgate(L"jovhClose", L"MSFT", L"$SPX", 0, L"", &value, &text));
