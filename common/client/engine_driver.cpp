@@ -126,13 +126,24 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
         return false;
     };
     bool attached = false;
-    while (!(attached = tryAttach())) {
-        // No registered engine program: nothing to wait for.
-        if (failure == REGDB_E_CLASSNOTREG) break;
-        // Another attempt only when it can run its course before the deadline.
-        if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) > deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+    if (mayStart && m_nConnectAttempts > 0) {
+        for (int attempt = 0; attempt < m_nConnectAttempts && !(attached = tryAttach()); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+        if (!attached) {
+            COleException error(S_OK);
+            attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
+            if (!attached) failure = error.m_sc;
+        }
+    } else {
+        while (!(attached = tryAttach())) {
+            // No registered engine program: nothing to wait for.
+            if (failure == REGDB_E_CLASSNOTREG) break;
+            // Another attempt only when it can run its course before the deadline.
+            if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) >
+                deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+        }
     }
     if (attached && !Advise()) {
         failure = E_FAIL;

@@ -60,6 +60,10 @@ class CJOVEngineDriver : public COleDispatchDriver {
     // Attaches to or starts the engine and subscribes the sink; false (after one message box)
     // when the engine cannot be reached or refuses the subscription.
     bool Connect(CSinkCallBack* owner);
+    // Connect then makes exactly this many attempts kConnectPauseMs apart, whatever the failure,
+    // and one last creation, with no overall time limit: for a program that can do nothing
+    // before the engine runs. 0 (the default) keeps the time-bounded sign-on.
+    void SetConnectAttempts(int attempts) { m_nConnectAttempts = attempts; }
     // Attaches to an engine that runs (never starts one) after the link was lost, with the same
     // owner; false, quietly, when none runs or it does not respond.
     bool Reattach();
@@ -99,4 +103,5 @@ class CJOVEngineDriver : public COleDispatchDriver {
     bool m_bLinkLost = false;
     int m_nConnection = 0;
     int m_nLinks = 0;
+    int m_nConnectAttempts = 0;
 };

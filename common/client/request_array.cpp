@@ -33,7 +33,8 @@ VARIANT MakeShort(SHORT value) {
     return v;
 }
 
-// The live twin of a daily history field, asked for instead when the request has no date.
+}  // namespace
+
 LONG LiveTwinOf(LONG fieldId) {
     switch (fieldId) {
         case 10000: return 100;
@@ -48,8 +49,6 @@ LONG LiveTwinOf(LONG fieldId) {
         default: return fieldId;
     }
 }
-
-}  // namespace
 
 CRequestArray::CRequestArray(SAFEARRAY* request, SAFEARRAY* result)
     : m_psa(request), m_psa2(result), m_bOwns(0), m_nRows(0), m_nNextRow(0), m_nRow1Param(0) {

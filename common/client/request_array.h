@@ -160,6 +160,10 @@ class CRequestArray {
     bool m_bOwnsResult = false;
 };
 
+// The live twin of a daily history field (10000 -> 100 and the other daily bar fields), asked for
+// instead when a request has no date; any other field is its own twin.
+LONG LiveTwinOf(LONG fieldId);
+
 // Resets the wrapper and builds a code-1000 request for one field of one symbol; builds nothing
 // (no array) for a field whose request kind is 3 or 6.
 void BuildFieldRequest(CRequestArray& request, const CString& symbol, LONG source, LONG fieldId, LONG date1,

@@ -63,11 +63,31 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home) {
     return static_cast<pid_t>(std::stol("0" + ReadTextFile(file)));
 }
 
-bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
+namespace {
+
+// No time servers: an engine started by a test asks no outside host for the time.
+bool UseNoTimeServers() {
     CRegKey settings;
     if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)
         return false;
     settings.SetStringValue(L"TIMESERVERS", L" ");
+    return true;
+}
+
+}  // namespace
+
+bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path& caFile) {
+    if (!UseNoTimeServers()) return false;
+    CGlobalOptions options;
+    options.Initialize();
+    options.SetLongOption(277, 1);
+    options.SetStringOption(907, CString(std::wstring(baseUrl.begin(), baseUrl.end()).c_str()));
+    options.SetStringOption(909, CString(caFile.wstring().c_str()));
+    return true;
+}
+
+bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
+    if (!UseNoTimeServers()) return false;
     // The key is stored as the options store keeps keys (protected).
     CGlobalOptions options;
     options.Initialize();

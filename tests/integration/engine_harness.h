@@ -43,6 +43,11 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home);
 // when the settings could not be written.
 bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes = 0);
 
+// The settings an engine started afterwards reads: no time servers, Yahoo history on, its query
+// host at the fake server (baseUrl) trusted through the test's CA file. False when the settings
+// could not be written.
+bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path& caFile);
+
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
 

@@ -15,10 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/options/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -31,10 +29,6 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
-constexpr std::int32_t kOptionYahooHistoric = 277;
-constexpr std::int32_t kOptionYahooQueryHost = 907;
-constexpr std::int32_t kOptionCaBundle = 909;
 constexpr const char* kChartPath = "/v8/finance/chart/IBM";
 constexpr const char* kTestChartPath = "/v8/finance/chart/TEST";
 // 2024-03-01 as a worksheet date.
@@ -54,16 +48,7 @@ class HistoryRoadTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        {
-            CGlobalOptions options;
-            options.Initialize();
-            options.SetLongOption(kOptionYahooHistoric, 1);
-            options.SetStringOption(kOptionYahooQueryHost, CString(server_.BaseUrl().c_str()));
-            options.SetStringOption(kOptionCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
-        }
+        ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
         // The provider answers after a while, as a real one over the network does: the cells
         // show their pending answer first however quickly the engine reaches it.
         HttpAnswer chart = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),

@@ -1,0 +1,145 @@
+// The road of a script: an automation client creates "jovCom.jovAPI" as a script does, COM starts
+// jovCom for it, jovCom starts the engine program through COM, and the engine answers from a fake
+// provider on 127.0.0.1 (EODHD for day quotes, a Yahoo query host for history).
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "com-api/com_ids.h"
+#include "com-api/tests/script_client.h"
+#include "platform/com/com_runtime.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/cstring_print.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/test_certificates.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using jov::script::test::Number;
+using jov::script::test::Out;
+using jov::script::test::ScriptClient;
+using jov::script::test::ScriptVariable;
+using jov::script::test::Text;
+using jov::test::HttpAnswer;
+using jov::test::WaitFor;
+
+const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
+
+std::string CsvAnswer(const std::string& code, const std::string& price) {
+    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n" + code +
+           ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
+}
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ComRoadTest : public ::testing::Test {
+  protected:
+    explicit ComRoadTest(jov::test::FakeHttpServer::Scheme scheme = jov::test::FakeHttpServer::Scheme::Http)
+        : server_(scheme) {}
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        jov::test::ProgramProcess registration(JOVCOM_PROGRAM, {"/RegServer"});
+        ASSERT_EQ(0, WEXITSTATUS(registration.WaitForExit(10s)));
+        ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
+    }
+    void TearDown() override {
+        client_.reset();
+        if (pid_t engine = jov::test::RegisteredEnginePid(home_); engine > 0) jov::test::EndEngine(engine);
+        CoUninitialize();
+    }
+    // The script's CreateObject("jovCom.jovAPI").
+    void CreateScriptObject() {
+        client_ = ScriptClient::CreateObject(kComProgId);
+        ASSERT_NE(nullptr, client_);
+    }
+    short DayValue(const wchar_t* fx, const wchar_t* source, double* value) {
+        ScriptVariable result;
+        const short status = client_->Call(L"jovDayValue", {Text(fx), Text(L"AAPL"), Text(source), Out(&result.value)});
+        *value = result.Number();
+        return status;
+    }
+    std::string EngineOutput() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+    int CountStarts() const {
+        std::ifstream starts(home_ / "engine.starts");
+        int count = 0;
+        for (std::string line; std::getline(starts, line);) count += line.empty() ? 0 : 1;
+        return count;
+    }
+
+    jov::test::FakeHttpServer server_;
+    std::filesystem::path home_;
+    std::unique_ptr<ScriptClient> client_;
+};
+
+TEST_F(ComRoadTest, DayQuoteIsBusyThenThePriceUntilTheEngineExits) {
+    server_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "190.25")));
+    ASSERT_TRUE(jov::test::UseFakeEodhd(server_.BaseUrl(), L"eodhd-demo-key"));
+    CreateScriptObject();
+    double value = -1;
+    EXPECT_EQ(2, DayValue(L"jovPrice", L"EODHD", &value)) << "\"Busy...\" until the first poll";
+    EXPECT_EQ(0.0, value);
+    ASSERT_TRUE(WaitFor([&] { return DayValue(L"jovPrice", L"EODHD", &value) == 0; })) << EngineOutput();
+    EXPECT_EQ(190.25, value);
+    EXPECT_EQ(0, DayValue(L"jovPrice", L" eodhd ", &value));
+    EXPECT_EQ(190.25, value) << "the source name is trimmed and upper-cased";
+    EXPECT_EQ(1, DayValue(L"jovName", L"EODHD", &value)) << "a text is not a day value";
+
+    // The name is a day text: answered as a text (the engine's EODHD quote keeps what the
+    // provider's real-time answer carries, which has no name column).
+    ScriptVariable name;
+    EXPECT_EQ(0, client_->Call(L"jovDayString", {Text(L"jovName"), Text(L"AAPL"), Text(L"EODHD"), Out(&name.value)}));
+    EXPECT_EQ(VT_BSTR, name.value.vt);
+    EXPECT_TRUE(WaitFor([&] { return client_->Call(L"IsDataReady", {}) == 1; }));
+
+    // The engine announces its exit: every call answers 2 at once.
+    const pid_t engine = jov::test::RegisteredEnginePid(home_);
+    ASSERT_GT(engine, 0);
+    kill(engine, SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return jov::test::ProcessGone(engine); }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(2, DayValue(L"jovPrice", L"EODHD", &value));
+    EXPECT_EQ(0.0, value);
+    EXPECT_EQ(0, client_->Call(L"IsDataReady", {}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_EQ(1, CountStarts()) << "no engine is started again";
+}
+
+class ComHistoryRoadTest : public ComRoadTest {
+  protected:
+    ComHistoryRoadTest() : ComRoadTest(jov::test::FakeHttpServer::Scheme::Https) {}
+};
+
+TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
+    ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
+    server_.Route("/v8/finance/chart/IBM",
+                  HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"), {{"Content-Type", "application/json"}}));
+    CreateScriptObject();
+    // 2024-03-01 as a worksheet date: fetched in the background, then answered from the database.
+    ScriptVariable close;
+    auto ask = [&] {
+        return client_->Call(L"jovHistValue", {Text(L"jovhClose"), Text(L"ibm"), Number(45352), Text(L"YAHOO"),
+                                               Out(&close.value)});
+    };
+    ASSERT_TRUE(WaitFor([&] { return ask() == 0; }, 60000ms)) << EngineOutput();
+    EXPECT_DOUBLE_EQ(188.2, close.Number());
+    EXPECT_EQ(1u, server_.RequestCount());
+}
+
+}  // namespace
