@@ -209,8 +209,8 @@ double CIntraDayArray::GetValue(std::int32_t fieldId, std::int32_t index) const 
 }
 
 void CIntraDayArray::Feed(CCalcBase& calculator, const CIntraDayRecord& record) const {
-    calculator.AddBar(static_cast<std::int32_t>(std::floor(record.time)), record.open, record.close, record.high,
-                      record.low, record.volume);
+    calculator.AddBar(record.open, record.close, record.high, record.low, record.volume,
+                      static_cast<std::int32_t>(std::floor(record.time)));
 }
 
 void CIntraDayArray::AnswerIndicator(CRequestArray& request, int row, std::int32_t fieldId, std::int32_t offset) {
@@ -226,12 +226,13 @@ void CIntraDayArray::AnswerIndicator(CRequestArray& request, int row, std::int32
     if (created) {
         // A new calculator starts from the completed bars the ring holds, oldest first.
         const std::int32_t held = wraps_ > 0 ? capacity_ : next_;
-        calculator->Begin();
+        calculator->Begin(true);
         for (std::int32_t back = held - 1; back >= 1; --back) {
             std::int32_t index = next_ - back - 1;
             if (index < 0) index += capacity_;
             Feed(*calculator, records_[index]);
         }
+        calculator->Finish();
     }
     double value = 0;
     const std::int32_t status = calculator->GetValue(fieldId, offset, value);

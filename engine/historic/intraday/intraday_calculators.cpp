@@ -50,7 +50,7 @@ std::int32_t CIntradayCalculators::CountOfKind(std::int32_t keyKind) const {
 void CIntradayCalculators::FeedKind(std::int32_t keyKind, std::int32_t date, double open, double close, double high,
                                     double low, double volume) {
     for (auto& [key, entry] : calculators_)
-        if (entry.keyKind == keyKind) entry.calculator->AddBar(date, open, close, high, low, volume);
+        if (entry.keyKind == keyKind) entry.calculator->AddBar(open, close, high, low, volume, date);
 }
 
 void IntradayRowParameters(const CRequestArray& request, int row, std::int32_t fieldId, std::int32_t& indicatorKind,

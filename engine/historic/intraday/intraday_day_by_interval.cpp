@@ -163,11 +163,12 @@ bool CIntradayDayByInterval::AnswerIndicator(std::int32_t fieldId, std::int32_t 
     if (!calculator) return answer.SetNumber(0, kNotServed);
     if (created) {
         // A new calculator walks every published bar of its kind.
-        calculator->Begin();
+        calculator->Begin(true);
         for (std::int32_t key : Keys(query.kind)) {
             const CIntradayBar* b = nullptr;
-            if (BarOfKey(key, b)) calculator->AddBar(key, b->open, b->close, b->high, b->low, b->volume);
+            if (BarOfKey(key, b)) calculator->AddBar(b->open, b->close, b->high, b->low, b->volume, key);
         }
+        calculator->Finish();
     }
     double value = 0;
     const std::int32_t status = calculator->GetValue(fieldId, -countToEnd, value);

@@ -6,6 +6,7 @@
 #include "engine/database/field_answer.h"
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
+#include "engine/indicators/calc_base.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
 
@@ -18,9 +19,9 @@ using jov::test::CMemoryRequest;
 class SumOfClosesCalculator : public CCalcBase {
   public:
     explicit SumOfClosesCalculator(std::vector<std::int32_t>* dates, std::int32_t* asked)
-        : dates_(dates), asked_(asked) {}
-    void Begin() override { sum_ = 0; }
-    void AddBar(std::int32_t date, double, double close, double, double, double) override {
+        : CCalcBase(0, CCalcParamBlock{}), dates_(dates), asked_(asked) {}
+    void Begin(bool) override { sum_ = 0; }
+    void AddBar(double, double close, double, double, double, std::int32_t date) override {
         sum_ += close;
         dates_->push_back(date);
     }
@@ -31,6 +32,9 @@ class SumOfClosesCalculator : public CCalcBase {
         value = sum_;
         return 0;
     }
+
+  protected:
+    std::span<const CCalcOutputIds> OutputIds() const override { return {}; }
 
   private:
     double sum_ = 0;
