@@ -1,6 +1,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 
 #include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
 
@@ -19,6 +20,11 @@ struct ConnectionRow {
 constexpr ConnectionRow kConnections[] = {
     {1001, &Make<CDataConnectionYahoo2017Historical>},
     {1006, &Make<CDataConnectionPolygonHistoric>},
+    {1009, &Make<CDataConnectionPremiumData1>},
+    {1010, &Make<CDataConnectionPremiumData1>},
+    {1011, &Make<CDataConnectionPremiumData1>},
+    {1012, &Make<CDataConnectionPremiumData1>},
+    {1013, &Make<CDataConnectionPremiumData1>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };
 

@@ -13,6 +13,7 @@
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
@@ -131,6 +132,8 @@ void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::in
 void CHistoricals::Initialise(CHistoricThread* owner) {
     owner_ = owner;
     symbolInfo_->SetNotifyWindow(owner->GetNotifyWindow());
+    // The first PremiumData source indexes the MetaStock folder tree for all of them.
+    if (IsPremiumData(sourceId_)) SetUpMetaStockReader();
     if (privatePool_) privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
     const double now = jov::historic::LocalNow();
     const std::int32_t today = static_cast<std::int32_t>(std::floor(now));
