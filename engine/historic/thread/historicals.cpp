@@ -113,6 +113,11 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     symbolInfo_->SetManager(database_.get());
     database_->SetSymbolInfoList(symbolInfo_.get());
     if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
+    // Stockwatch sources learn their symbols from whole market days, never from requests.
+    if (sourceId == 1007 || sourceId == 1008) {
+        marketDayMode_ = true;
+        database_->SetFixedListMode(true);
+    }
 }
 
 CHistoricals::~CHistoricals() {
@@ -386,6 +391,7 @@ void CHistoricals::StartWork() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     if (!PassGate()) return false;
+    if (marketDayMode_) return StartMarketDayRun();
     // Requests kept for planned answering bring their symbols into the database.
     if (symbolInfo_->PendingCount() > 0 && symbolInfo_->ProcessPending(false, false))
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
@@ -412,11 +418,6 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     return changed;
 }
 
-bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
-    thread.ReleaseJob();
-    --inFlight_;
-    return false;
-}
 
 bool CHistoricals::RunCalculations() {
     if (database_->RunPendingCalculations() <= 0) return false;
