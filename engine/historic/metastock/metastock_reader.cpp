@@ -1,12 +1,11 @@
 #include "engine/historic/metastock/metastock_reader.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
+#include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
 #include "engine/options/data_folders.h"
-#include "platform/win/file.h"
 #include "platform/win/file_system.h"
 
 namespace {
@@ -43,26 +42,6 @@ CString AsciiText(const unsigned char* bytes, size_t limit) {
     for (size_t i = 0; i < limit && bytes[i] != 0; ++i) text += static_cast<wchar_t>(bytes[i] & 0x7F);
     text.TrimRight(L" ");
     return text;
-}
-
-// Calls `each` with every whole record after the header record, reading whole records in
-// blocks; false when the file cannot be opened.
-bool ForEachRecord(const CString& path, std::uint32_t recordBytes, std::uint32_t blockRecords,
-                   const std::function<void(const unsigned char*)>& each) {
-    CFile file;
-    if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
-    const ULONGLONG size = file.GetLength();
-    if (size <= recordBytes || file.Seek(recordBytes, CFile::begin) != recordBytes) return true;
-    ULONGLONG recordsLeft = (size - recordBytes) / recordBytes;
-    std::vector<unsigned char> block(static_cast<size_t>(recordBytes) * blockRecords);
-    while (recordsLeft > 0) {
-        const auto wanted = static_cast<std::uint32_t>(std::min<ULONGLONG>(recordsLeft, blockRecords));
-        const std::uint32_t whole = file.Read(block.data(), wanted * recordBytes) / recordBytes;
-        for (std::uint32_t i = 0; i < whole; ++i) each(block.data() + static_cast<size_t>(i) * recordBytes);
-        if (whole < wanted) break;
-        recordsLeft -= whole;
-    }
-    return true;
 }
 
 // The folder part of an index file's path (with its final separator).
@@ -128,7 +107,7 @@ void CMetaStockReader::ReadMasterFiles() {
     for (int market = 0; market < kMarketCount; ++market) {
         for (const CString& path : masterPaths_[market]) {
             const CString folder = FolderOf(path, 6);
-            ForEachRecord(path, kMasterRecord, kMasterBlockRecords, [&](const unsigned char* record) {
+            ForEachMetaStockRecord(path, kMasterRecord, kMasterBlockRecords, [&](const unsigned char* record) {
                 auto security = std::make_unique<CMetaStockSecurity>();
                 security->fileNumber = record[0];
                 security->fileType = ReadUInt16(record + 1);
@@ -154,7 +133,7 @@ void CMetaStockReader::ReadXMasterFiles() {
     for (int market = 0; market < kMarketCount; ++market) {
         for (const CString& path : xmasterPaths_[market]) {
             const CString folder = FolderOf(path, 7);
-            ForEachRecord(path, kXMasterRecord, kXMasterBlockRecords, [&](const unsigned char* record) {
+            ForEachMetaStockRecord(path, kXMasterRecord, kXMasterBlockRecords, [&](const unsigned char* record) {
                 auto security = std::make_unique<CMetaStockSecurity>();
                 security->symbol = AsciiText(record + 1, 14);
                 security->name = AsciiText(record + 16, 29);

@@ -1,11 +1,10 @@
 #include "engine/historic/metastock/metastock_security.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
-#include "platform/win/file.h"
 
 namespace {
 
@@ -40,34 +39,19 @@ std::unique_ptr<CHistoricBar> BarOf(const unsigned char* record, std::int32_t le
 }  // namespace
 
 std::unique_ptr<CHistoricBarSet> CMetaStockSecurity::ReadDataFile() const {
-    CFile file;
-    if (!file.Open(dataFilePath.GetString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return nullptr;
     auto bars = std::make_unique<CHistoricBarSet>();
     bars->symbol = symbol;
     bars->Kind = L'D';
     bars->sourceId = sourceId;
     bars->RequestedStart = 0;
-
-    const ULONGLONG size = file.GetLength();
-    const auto length = static_cast<std::uint32_t>(recordLength);
-    // The first record is the file's header, as long as a data record.
-    if (recordLength >= kMinimumRecordLength && size > length && file.Seek(length, CFile::begin) == length) {
-        ULONGLONG recordsLeft = (size - length) / length;
-        const std::uint32_t perBlock = std::max<std::uint32_t>(1, kBlockBytes / length);
-        std::vector<unsigned char> block(static_cast<size_t>(perBlock) * length);
-        while (recordsLeft > 0) {
-            const auto wanted = static_cast<std::uint32_t>(std::min<ULONGLONG>(recordsLeft, perBlock));
-            const UINT read = file.Read(block.data(), wanted * length);
-            const std::uint32_t whole = read / length;
-            for (std::uint32_t i = 0; i < whole; ++i) {
-                std::unique_ptr<CHistoricBar> bar = BarOf(block.data() + static_cast<size_t>(i) * length, recordLength);
-                if (bar->day > 0) bars->AddBar(std::move(bar));
-            }
-            if (whole < wanted) break;
-            recordsLeft -= whole;
-        }
-    }
+    // A record shorter than a date and one price holds no bar.
+    const auto length = static_cast<std::uint32_t>(std::max(recordLength, 0));
+    const std::uint32_t perBlock = recordLength >= kMinimumRecordLength ? std::max<std::uint32_t>(1, kBlockBytes / length) : 0;
+    const bool opened = ForEachMetaStockRecord(dataFilePath, length, perBlock, [&](const unsigned char* record) {
+        std::unique_ptr<CHistoricBar> bar = BarOf(record, recordLength);
+        if (bar->day > 0) bars->AddBar(std::move(bar));
+    });
+    if (!opened) return nullptr;
     bars->EvaluateGap();
     return bars;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/date_helpers.h"
 #include "engine/net/read_write_file_helper.h"
 #include "engine/net/url_encode.h"
 #include "platform/win/clock.h"
@@ -26,13 +27,7 @@ double SerialOf(int year, unsigned month, unsigned day) {
     return static_cast<double>(date.time_since_epoch().count()) + kUnixEpochDay;
 }
 
-CString DayText(double serial) {
-    const std::chrono::year_month_day date = CalendarOf(serial);
-    CString text;
-    text.Format(L"%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()));
-    return text;
-}
+CString DayText(double serial) { return IsoDayText(static_cast<int>(std::floor(serial))); }
 
 }  // namespace
 
@@ -72,11 +67,13 @@ void CIntraQuarterPlan::Build(const CString& symbol, std::int32_t firstYear, std
     dataKind_ = sourceId == CDataRequestKind::kSourceFmp ? &FmpIntradayKind() : &EodhdIntradayKind();
     const double now = jov::Clock::OleNow();
     if (static_cast<int>(CalendarOf(now).year()) < firstYear) return;
-    std::int32_t year = firstYear;
-    std::int32_t quarter = firstQuarter >= 1 && firstQuarter <= 4 ? firstQuarter : 1;
+    AppendUntil(firstYear, firstQuarter >= 1 && firstQuarter <= 4 ? firstQuarter : 1, now);
+}
+
+void CIntraQuarterPlan::AppendUntil(std::int32_t year, std::int32_t quarter, double limit) {
     for (;;) {
         Append(year, quarter);
-        if (quarters_.back().end > now) break;
+        if (quarters_.back().end > limit) return;
         if (++quarter > 4) {
             quarter = 1;
             ++year;
@@ -91,16 +88,7 @@ void CIntraQuarterPlan::BuildAhead(std::int32_t firstYear, const CDataRequestKin
     sourceId_ = CDataRequestKind::kSourceFmp;
     dataKind_ = &kind;
     const double horizon = jov::Clock::OleNow() + (kind.m_strKey == L"B_EARN" ? kEarningsAheadDays : kAheadDays);
-    std::int32_t year = firstYear;
-    std::int32_t quarter = 1;
-    for (;;) {
-        Append(year, quarter);
-        if (quarters_.back().end > horizon) break;
-        if (++quarter > 4) {
-            quarter = 1;
-            ++year;
-        }
-    }
+    AppendUntil(firstYear, 1, horizon);
 }
 
 bool CIntraQuarterPlan::SetCurrent(std::int32_t index) {

@@ -69,6 +69,9 @@ class CIntraQuarterPlan {
   private:
     void Clear();
     void Append(std::int32_t year, std::int32_t quarter);
+    // Appends quarters from the one given in calendar order up to the first that ends after
+    // the limit, that one included.
+    void AppendUntil(std::int32_t year, std::int32_t quarter, double limit);
     const CHIntraQuarter* Current() const;
 
     std::int32_t firstYear_ = 0;

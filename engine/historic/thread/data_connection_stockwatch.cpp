@@ -1,8 +1,8 @@
 #include "engine/historic/thread/data_connection_stockwatch.h"
 
-#include <chrono>
 #include <cmath>
 
+#include "engine/core/date_helpers.h"
 #include "engine/historic/bars/historic_bar_parse.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/historic_settings.h"
@@ -17,6 +17,7 @@
 #include "platform/win/file.h"
 #include "engine/providers/stockwatch/stockwatch_exchanges.h"
 #include "engine/providers/stockwatch/stockwatch_historic_simple.h"
+#include "engine/providers/stockwatch/stockwatch_host.h"
 #include "engine/providers/stockwatch/stockwatch_market_days.h"
 
 namespace {
@@ -48,30 +49,15 @@ std::int32_t SkipWeekendBack(std::int32_t day) {
     return day;
 }
 
-CString DayText(std::int32_t day) {
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
-    CString text;
-    text.Format(L"%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()));
-    return text;
-}
-
-CString HostOf(const CString& address) {
-    CString host = address;
-    const int scheme = host.Find(L"://");
-    if (scheme >= 0) host = host.Mid(scheme + 3);
-    const int slash = host.Find(L'/');
-    return slash >= 0 ? host.Left(slash) : host;
-}
 
 }  // namespace
 
 CDataConnectionStockWatchHistoric::CDataConnectionStockWatchHistoric(CMsgThreadBase* owner)
     : CDataConnection(owner), database_(owner ? owner->GetMarketDayContext() : nullptr) {
     InitStockwatchExchangeLetters(letters_);
-    host = StringOption(jov::options::ids::kStockwatchHost);
+    host = StockwatchAddress();
     headerLines[0] = L"User-Agent: http-get/1.1";
-    headerLines[1] = L"Host: " + HostOf(host);
+    headerLines[1] = L"Host: " + HostOfAddress(host);
     headerLines[2] = L"Connection: Keep-Alive";
     urlTemplates[0] = kSymbolPath;
 }
@@ -129,7 +115,7 @@ bool CDataConnectionStockWatchHistoric::RetrieveSymbol() {
     const std::int32_t since = jov::historic::TodayDayNumber() - kSymbolHistoryDays;
     CString address;
     address.Format(urlTemplates[0].GetString(), UrlEncodeUtf8(state.symbol).GetString(),
-                   retrieval.sourceId == kCanadianSource ? L"C" : L"U", DayText(since).GetString(),
+                   retrieval.sourceId == kCanadianSource ? L"C" : L"U", IsoDayText(since).GetString(),
                    UrlEncodeUtf8(loginId_).GetString(), UrlEncodeUtf8(password_).GetString());
     CString page;
     int error = 0;
@@ -171,11 +157,7 @@ bool CDataConnectionStockWatchHistoric::RetrieveSymbol() {
             result = false;
             break;
         }
-        int lineEnd = page.Find(L'\n', lineStart);
-        if (lineEnd < 0) lineEnd = page.GetLength();
-        CString line = page.Mid(lineStart, lineEnd - lineStart).Left(kLineLimit);
-        line.TrimRight(L"\r");
-        lineStart = lineEnd + 1;
+        const CString line = NextPageLine(page, lineStart, kLineLimit);
         if (line.Find(L',') < 0) break;
         std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(line, kLayoutStockwatch);
         if (bar->day <= 0) continue;
@@ -259,7 +241,7 @@ bool CDataConnectionStockWatchHistoric::LoadMarketDays() {
 }
 
 bool CDataConnectionStockWatchHistoric::CollectDay(const CString& letter, std::int32_t day) {
-    const CString name = L"SW" + letter + DayText(day) + L".csv";
+    const CString name = L"SW" + letter + IsoDayText(day) + L".csv";
     if (database_ && database_->HasStatusRow(name)) {
         Log(L"Already Loaded:" + name);
         return true;

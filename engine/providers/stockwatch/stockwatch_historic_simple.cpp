@@ -1,13 +1,13 @@
 #include "engine/providers/stockwatch/stockwatch_historic_simple.h"
 
-#include <chrono>
 #include <string>
 
+#include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/data_files.h"
 #include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/providers/stockwatch/stockwatch_host.h"
 #include "platform/win/clock.h"
 #include "platform/win/file.h"
 #include "platform/win/messages.h"
@@ -20,29 +20,14 @@ constexpr std::int32_t kOptionRetrieveStatus = 106;
 constexpr const char* kLimitText = "usage limit has been exceeded";
 constexpr const char* kWebPageText = "<!DOCTYPE HTML>";
 
-CString StockwatchHost() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetStringOption(jov::options::ids::kStockwatchHost) : CString();
-}
-
-// The host part of an address ("https://host:port/..." gives "host:port").
-CString HostOf(const CString& address) {
-    CString host = address;
-    const int scheme = host.Find(L"://");
-    if (scheme >= 0) host = host.Mid(scheme + 3);
-    const int slash = host.Find(L'/');
-    return slash >= 0 ? host.Left(slash) : host;
-}
-
 void SetRetrieveStatus() {
     if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionRetrieveStatus, 1);
 }
 
-CString DayText(std::int32_t day, const wchar_t* format) {
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
-    CString text;
-    text.Format(format, static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()));
+// The day as "YYYYMMDD", the form the download asks for.
+CString CompactDayText(std::int32_t day) {
+    CString text = IsoDayText(day);
+    text.Replace(L"-", L"");
     return text;
 }
 
@@ -55,15 +40,15 @@ void CStockwatchHistoricSimple::Notify(LPARAM code) const {
 }
 
 bool CStockwatchHistoricSimple::Open() {
-    const CString host = StockwatchHost();
-    SetExtraHeaders(L"Connection: Keep-Alive", L"Host: " + HostOf(host), L"Accept-language: en");
+    const CString host = StockwatchAddress();
+    SetExtraHeaders(L"Connection: Keep-Alive", L"Host: " + HostOfAddress(host), L"Accept-language: en");
     return CjovCurlSingle::Open(L"HistoricStockWatch", host, false, true);
 }
 
 bool CStockwatchHistoricSimple::RequestMarketDay(std::int32_t day) {
     CString path;
     path.Format(L"/Quote/Download.aspx?type=date&format=ascii&dest=file&date=%s&exopt=Y&ex=%s&ats=N&id=%s&pw=%s",
-                DayText(day, L"%04d%02u%02u").GetString(), UrlEncodeUtf8(exchangeCode).GetString(),
+                CompactDayText(day).GetString(), UrlEncodeUtf8(exchangeCode).GetString(),
                 UrlEncodeUtf8(loginId).GetString(), UrlEncodeUtf8(password).GetString());
     if (!Perform(path, L"", false)) return false;
     if (TakeError()) {
@@ -97,7 +82,7 @@ bool CStockwatchHistoricSimple::SaveReply(const CString& name) {
         const CGlobalOptions* options = GetGlobalOptions();
         CFile file;
         if (options && options->GetDataFiles().OpenStockwatchFile(exchangeCode, fileName, file, jov::options::kOpenWrite)) {
-            const CString stamp = L"JOV    " + DayText(static_cast<std::int32_t>(jov::Clock::OleNow()), L"%04d-%02u-%02u") + L"\r\n";
+            const CString stamp = L"JOV    " + IsoDayText(static_cast<int>(jov::Clock::OleNow())) + L"\r\n";
             const std::string stampBytes = stamp.ToUtf8();
             saved = file.Write(stampBytes.data(), static_cast<UINT>(stampBytes.size())) &&
                     file.Write(reply.data(), static_cast<UINT>(reply.size()));
