@@ -23,7 +23,8 @@ struct Market {
 };
 
 constexpr Market kMarkets[CMetaStockReader::kMarketCount] = {
-    {L"US", 1009}, {L"ASX", 1010}, {L"SGX", 1011}, {L"World Indices", 1017}, {L"Futures", 1012}, {L"Forex", 1013},
+    {L"US", 1009},      {L"ASX", 1010},   {L"SGX", 1011}, {L"World Indices", 1017},
+    {L"Futures", 1012}, {L"Forex", 1013},
 };
 // Markets whose index files make the tree worth reading (US, ASX, SGX, Forex).
 constexpr int kStockMarkets[] = {0, 1, 2, 5};
@@ -85,7 +86,8 @@ void CMetaStockReader::ScanFolder(const CString& folder) {
     ForEachEntry(folder, [&](const CString& name, bool isFolder) {
         if (!isFolder) return;
         for (int market = 0; market < kMarketCount; ++market)
-            if (name == kMarkets[market].folderName) ScanMarketFolder(WithFinalSeparator(folder + name), market);
+            if (name == kMarkets[market].folderName)
+                ScanMarketFolder(WithFinalSeparator(folder + name), market);
     });
 }
 
@@ -97,9 +99,12 @@ void CMetaStockReader::ScanMarketFolder(const CString& folder, int market) {
         }
         CString upper = name;
         upper.MakeUpper();
-        if (upper == L"MASTER") masterPaths_[market].push_back(folder + name);
-        else if (upper == L"EMASTER") emasterPaths_[market].push_back(folder + name);
-        else if (upper == L"XMASTER") xmasterPaths_[market].push_back(folder + name);
+        if (upper == L"MASTER")
+            masterPaths_[market].push_back(folder + name);
+        else if (upper == L"EMASTER")
+            emasterPaths_[market].push_back(folder + name);
+        else if (upper == L"XMASTER")
+            xmasterPaths_[market].push_back(folder + name);
     });
 }
 
@@ -107,24 +112,25 @@ void CMetaStockReader::ReadMasterFiles() {
     for (int market = 0; market < kMarketCount; ++market) {
         for (const CString& path : masterPaths_[market]) {
             const CString folder = FolderOf(path, 6);
-            ForEachMetaStockRecord(path, kMasterRecord, kMasterBlockRecords, [&](const unsigned char* record) {
-                auto security = std::make_unique<CMetaStockSecurity>();
-                security->fileNumber = record[0];
-                security->fileType = ReadUInt16(record + 1);
-                security->recordLength = record[3];
-                security->fieldCount = record[4];
-                security->name = AsciiText(record + 7, 16);
-                security->flag = record[24];
-                security->firstDay = DayFromMbfDate(ReadMbf(record + 25));
-                security->lastDay = DayFromMbfDate(ReadMbf(record + 29));
-                security->periodLetter = static_cast<char>(record[33]);
-                security->timeBase = ReadUInt16(record + 34);
-                security->symbol = AsciiText(record + 36, 14);
-                security->dataFilePath = DataFilePath(folder, security->fileNumber, L"dat");
-                security->sourceId = kMarkets[market].sourceId;
-                // The first record of a symbol wins.
-                securities_[market].try_emplace(security->symbol, std::move(security));
-            });
+            ForEachMetaStockRecord(
+                path, kMasterRecord, kMasterBlockRecords, [&](const unsigned char* record) {
+                    auto security = std::make_unique<CMetaStockSecurity>();
+                    security->fileNumber = record[0];
+                    security->fileType = ReadUInt16(record + 1);
+                    security->recordLength = record[3];
+                    security->fieldCount = record[4];
+                    security->name = AsciiText(record + 7, 16);
+                    security->flag = record[24];
+                    security->firstDay = DayFromMbfDate(ReadMbf(record + 25));
+                    security->lastDay = DayFromMbfDate(ReadMbf(record + 29));
+                    security->periodLetter = static_cast<char>(record[33]);
+                    security->timeBase = ReadUInt16(record + 34);
+                    security->symbol = AsciiText(record + 36, 14);
+                    security->dataFilePath = DataFilePath(folder, security->fileNumber, L"dat");
+                    security->sourceId = kMarkets[market].sourceId;
+                    // The first record of a symbol wins.
+                    securities_[market].try_emplace(security->symbol, std::move(security));
+                });
         }
     }
 }
@@ -133,23 +139,24 @@ void CMetaStockReader::ReadXMasterFiles() {
     for (int market = 0; market < kMarketCount; ++market) {
         for (const CString& path : xmasterPaths_[market]) {
             const CString folder = FolderOf(path, 7);
-            ForEachMetaStockRecord(path, kXMasterRecord, kXMasterBlockRecords, [&](const unsigned char* record) {
-                auto security = std::make_unique<CMetaStockSecurity>();
-                security->symbol = AsciiText(record + 1, 14);
-                security->name = AsciiText(record + 16, 29);
-                security->periodLetter = static_cast<char>(record[62]);
-                security->timeBase = ReadUInt16(record + 63);
-                security->fileNumber = ReadUInt16(record + 65);
-                security->firstDay = DayFromIntegerDate(ReadInt32(record + 108));
-                security->lastDay = DayFromIntegerDate(ReadInt32(record + 116));
-                security->recordLength = kXMasterRecordLength;
-                security->fieldCount = kXMasterFieldCount;
-                security->dataFilePath = DataFilePath(folder, security->fileNumber, L"mwd");
-                security->sourceId = kMarkets[market].sourceId;
-                // An XMASTER record replaces an earlier entry of its symbol.
-                const CString symbol = security->symbol;
-                securities_[market][symbol] = std::move(security);
-            });
+            ForEachMetaStockRecord(
+                path, kXMasterRecord, kXMasterBlockRecords, [&](const unsigned char* record) {
+                    auto security = std::make_unique<CMetaStockSecurity>();
+                    security->symbol = AsciiText(record + 1, 14);
+                    security->name = AsciiText(record + 16, 29);
+                    security->periodLetter = static_cast<char>(record[62]);
+                    security->timeBase = ReadUInt16(record + 63);
+                    security->fileNumber = ReadUInt16(record + 65);
+                    security->firstDay = DayFromIntegerDate(ReadInt32(record + 108));
+                    security->lastDay = DayFromIntegerDate(ReadInt32(record + 116));
+                    security->recordLength = kXMasterRecordLength;
+                    security->fieldCount = kXMasterFieldCount;
+                    security->dataFilePath = DataFilePath(folder, security->fileNumber, L"mwd");
+                    security->sourceId = kMarkets[market].sourceId;
+                    // An XMASTER record replaces an earlier entry of its symbol.
+                    const CString symbol = security->symbol;
+                    securities_[market][symbol] = std::move(security);
+                });
         }
     }
 }
@@ -157,12 +164,23 @@ void CMetaStockReader::ReadXMasterFiles() {
 const CMetaStockSecurity* CMetaStockReader::FindSecurity(const CString& symbol, std::int32_t sourceId) const {
     int market = -1;
     switch (sourceId) {
-        case 1009: market = 0; break;
-        case 1010: market = 1; break;
-        case 1011: market = 2; break;
-        case 1012: market = 4; break;
-        case 1013: market = 5; break;
-        default: return nullptr;  // World Indices and every other source
+        case 1009:
+            market = 0;
+            break;
+        case 1010:
+            market = 1;
+            break;
+        case 1011:
+            market = 2;
+            break;
+        case 1012:
+            market = 4;
+            break;
+        case 1013:
+            market = 5;
+            break;
+        default:
+            return nullptr;  // World Indices and every other source
     }
     std::lock_guard<std::mutex> guard(lock_);
     const SecurityMap& map = securities_[static_cast<size_t>(market)];

@@ -8,9 +8,11 @@
 bool ForEachMetaStockRecord(const CString& path, std::uint32_t recordBytes, std::uint32_t blockRecords,
                             const std::function<void(const unsigned char*)>& each) {
     CFile file;
-    if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
+    if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
     const ULONGLONG size = file.GetLength();
-    if (recordBytes == 0 || blockRecords == 0 || size <= recordBytes || file.Seek(recordBytes, CFile::begin) != recordBytes)
+    if (recordBytes == 0 || blockRecords == 0 || size <= recordBytes ||
+        file.Seek(recordBytes, CFile::begin) != recordBytes)
         return true;
     ULONGLONG recordsLeft = (size - recordBytes) / recordBytes;
     std::vector<unsigned char> block(static_cast<size_t>(recordBytes) * blockRecords);

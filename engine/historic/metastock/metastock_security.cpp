@@ -46,11 +46,13 @@ std::unique_ptr<CHistoricBarSet> CMetaStockSecurity::ReadDataFile() const {
     bars->RequestedStart = 0;
     // A record shorter than a date and one price holds no bar.
     const auto length = static_cast<std::uint32_t>(std::max(recordLength, 0));
-    const std::uint32_t perBlock = recordLength >= kMinimumRecordLength ? std::max<std::uint32_t>(1, kBlockBytes / length) : 0;
-    const bool opened = ForEachMetaStockRecord(dataFilePath, length, perBlock, [&](const unsigned char* record) {
-        std::unique_ptr<CHistoricBar> bar = BarOf(record, recordLength);
-        if (bar->day > 0) bars->AddBar(std::move(bar));
-    });
+    const std::uint32_t perBlock =
+        recordLength >= kMinimumRecordLength ? std::max<std::uint32_t>(1, kBlockBytes / length) : 0;
+    const bool opened =
+        ForEachMetaStockRecord(dataFilePath, length, perBlock, [&](const unsigned char* record) {
+            std::unique_ptr<CHistoricBar> bar = BarOf(record, recordLength);
+            if (bar->day > 0) bars->AddBar(std::move(bar));
+        });
     if (!opened) return nullptr;
     bars->EvaluateGap();
     return bars;

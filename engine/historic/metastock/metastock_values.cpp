@@ -15,9 +15,9 @@ std::uint16_t ReadUInt16(const unsigned char* bytes) {
 }
 
 std::int32_t ReadInt32(const unsigned char* bytes) {
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                (static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     return static_cast<std::int32_t>(value);
 }
 
@@ -34,7 +34,8 @@ float ReadMbf(const unsigned char* bytes) {
 }
 
 std::int32_t DayFromCalendar(int year, int month, int day) {
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
     if (month < 1 || month > 12 || day < 1 || !date.ok()) return 0;
     return static_cast<std::int32_t>(std::chrono::sys_days(date).time_since_epoch().count()) + kUnixEpochDay;

@@ -23,7 +23,8 @@ std::chrono::year_month_day CalendarOf(double serial) {
 }
 
 double SerialOf(int year, unsigned month, unsigned day) {
-    const std::chrono::sys_days date{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)};
+    const std::chrono::sys_days date{std::chrono::year(year) / std::chrono::month(month) /
+                                     std::chrono::day(day)};
     return static_cast<double>(date.time_since_epoch().count()) + kUnixEpochDay;
 }
 
@@ -87,7 +88,8 @@ void CIntraQuarterPlan::BuildAhead(std::int32_t firstYear, const CDataRequestKin
     firstYear_ = firstYear;
     sourceId_ = CDataRequestKind::kSourceFmp;
     dataKind_ = &kind;
-    const double horizon = jov::Clock::OleNow() + (kind.m_strKey == L"B_EARN" ? kEarningsAheadDays : kAheadDays);
+    const double horizon =
+        jov::Clock::OleNow() + (kind.m_strKey == L"B_EARN" ? kEarningsAheadDays : kAheadDays);
     AppendUntil(firstYear, 1, horizon);
 }
 
@@ -120,7 +122,8 @@ CString CIntraQuarterPlan::EODHDIntradayPath(const CString& token, const CString
     const CHIntraQuarter* quarter = Current();
     if (!quarter) return CString();
     const auto from = static_cast<long long>((quarter->start - kUnixEpochDay) * kSecondsPerDay);
-    const auto to = static_cast<long long>((quarter->end - kQuarterEndMargin - kUnixEpochDay) * kSecondsPerDay);
+    const auto to =
+        static_cast<long long>((quarter->end - kQuarterEndMargin - kUnixEpochDay) * kSecondsPerDay);
     CString path;
     path.Format(L"api/intraday/%s?api_token=%s&interval=%s&from=%lld&to=%lld&fmt=csv",
                 UrlEncodeUtf8(symbol_).GetString(), UrlEncodeUtf8(token).GetString(),
@@ -153,17 +156,26 @@ CString CIntraQuarterPlan::FMPCalendarPath(std::int32_t kind) const {
     const CString to = DayText(quarter->end - 1);
     const wchar_t* templateText = nullptr;
     switch (kind) {
-        case 20: templateText = L"api/v3/stock_dividend_calendar?From=%s&to=%s&apikey=%s"; break;
-        case 21: templateText = L"api/v3/stock_split_calendar?From=%s&to=%s&apikey=%s"; break;
-        case 22: templateText = L"api/v3/earning_calendar?From=%s&to=%s&apikey=%s"; break;
-        case 23: templateText = L"api/v4/insider-trading?From=%s&to=%s&apikey=%s"; break;
+        case 20:
+            templateText = L"api/v3/stock_dividend_calendar?From=%s&to=%s&apikey=%s";
+            break;
+        case 21:
+            templateText = L"api/v3/stock_split_calendar?From=%s&to=%s&apikey=%s";
+            break;
+        case 22:
+            templateText = L"api/v3/earning_calendar?From=%s&to=%s&apikey=%s";
+            break;
+        case 23:
+            templateText = L"api/v4/insider-trading?From=%s&to=%s&apikey=%s";
+            break;
         case 24: {
             CString path;
             path.Format(L"api/v4/insider-trading?symbol=%s&from=%s&to=%s&apikey=%s",
                         UrlEncodeUtf8(symbol_).GetString(), from.GetString(), to.GetString(), L"%s");
             return path;
         }
-        default: return CString();
+        default:
+            return CString();
     }
     CString path;
     path.Format(templateText, from.GetString(), to.GetString(), L"%s");

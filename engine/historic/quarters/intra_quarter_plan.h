@@ -33,7 +33,8 @@ class CIntraQuarterPlan {
     // Intraday history of the symbol from the first quarter (outside 1 to 4: the first) of the
     // first year to the quarter holding today; empty when the first year has not begun. The
     // cache files are FMP's for source 1037, EODHD's otherwise.
-    void Build(const CString& symbol, std::int32_t firstYear, std::int32_t firstQuarter, std::int32_t sourceId);
+    void Build(const CString& symbol, std::int32_t firstYear, std::int32_t firstQuarter,
+               std::int32_t sourceId);
     // An FMP calendar feed of the kind from the first quarter of the first year to the quarter
     // that holds today + 90 days (+ 450 for the earnings calendar, "B_EARN"). The kind must
     // outlive the plan.

@@ -8,7 +8,8 @@ bool CDataConnectionPremiumData1::RetrieveHistory() {
     const std::shared_ptr<CMetaStockReader> reader = CurrentMetaStockReader();
     if (!reader) return false;
     CHistoricRetrievalInfo& retrieval = Retrieval();
-    const CMetaStockSecurity* security = reader->FindSecurity(retrieval.requestState.symbol, retrieval.sourceId);
+    const CMetaStockSecurity* security =
+        reader->FindSecurity(retrieval.requestState.symbol, retrieval.sourceId);
     std::unique_ptr<CHistoricBarSet> bars = security ? security->ReadDataFile() : nullptr;
     if (bars) {
         retrieval.barSet = std::move(bars);

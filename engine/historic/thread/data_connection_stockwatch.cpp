@@ -14,11 +14,11 @@
 #include "engine/options/data_files.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
-#include "platform/win/file.h"
 #include "engine/providers/stockwatch/stockwatch_exchanges.h"
 #include "engine/providers/stockwatch/stockwatch_historic_simple.h"
 #include "engine/providers/stockwatch/stockwatch_host.h"
 #include "engine/providers/stockwatch/stockwatch_market_days.h"
+#include "platform/win/file.h"
 
 namespace {
 
@@ -48,7 +48,6 @@ std::int32_t SkipWeekendBack(std::int32_t day) {
     if (IsSaturday(day)) --day;
     return day;
 }
-
 
 }  // namespace
 
@@ -169,10 +168,10 @@ bool CDataConnectionStockWatchHistoric::RetrieveSymbol() {
 
 CString CDataConnectionStockWatchHistoric::NextExchangeLetter() {
     const std::int32_t sourceId = Retrieval().sourceId;
-    const char* set = sourceId == kUsSource ? letters_.usLetters
+    const char* set = sourceId == kUsSource         ? letters_.usLetters
                       : sourceId == kCanadianSource ? letters_.canadianLetters
                                                     : "";
-    const std::int32_t count = sourceId == kUsSource ? letters_.usCount
+    const std::int32_t count = sourceId == kUsSource         ? letters_.usCount
                                : sourceId == kCanadianSource ? letters_.canadianCount
                                                              : 0;
     while (letterCursor_ >= 0) {
@@ -248,10 +247,11 @@ bool CDataConnectionStockWatchHistoric::CollectDay(const CString& letter, std::i
     }
     const CGlobalOptions* options = Options();
     CFile unused;
-    if (options && options->GetDataFiles().OpenStockwatchFile(letter, name, unused, jov::options::kOpenExists)) {
+    if (options &&
+        options->GetDataFiles().OpenStockwatchFile(letter, name, unused, jov::options::kOpenExists)) {
         Log(L"Loaded:" + name);
-        CString folder = jov::options::WithFinalSeparator(
-            StringOption(jov::options::folder_ids::kStockwatch) + letter);
+        CString folder =
+            jov::options::WithFinalSeparator(StringOption(jov::options::folder_ids::kStockwatch) + letter);
         exchangeFiles_->AddFile(folder + name, name);
         return true;
     }

@@ -33,7 +33,9 @@ CString CompactDayText(std::int32_t day) {
 
 }  // namespace
 
-void CStockwatchHistoricSimple::Log(const CString& text) const { GetStatusLog(sourceId)->AddLine(text, true); }
+void CStockwatchHistoricSimple::Log(const CString& text) const {
+    GetStatusLog(sourceId)->AddLine(text, true);
+}
 
 void CStockwatchHistoricSimple::Notify(LPARAM code) const {
     if (notifyWindow) PostMessage(notifyWindow, kMsgProgress, 0, code);
@@ -47,9 +49,10 @@ bool CStockwatchHistoricSimple::Open() {
 
 bool CStockwatchHistoricSimple::RequestMarketDay(std::int32_t day) {
     CString path;
-    path.Format(L"/Quote/Download.aspx?type=date&format=ascii&dest=file&date=%s&exopt=Y&ex=%s&ats=N&id=%s&pw=%s",
-                CompactDayText(day).GetString(), UrlEncodeUtf8(exchangeCode).GetString(),
-                UrlEncodeUtf8(loginId).GetString(), UrlEncodeUtf8(password).GetString());
+    path.Format(
+        L"/Quote/Download.aspx?type=date&format=ascii&dest=file&date=%s&exopt=Y&ex=%s&ats=N&id=%s&pw=%s",
+        CompactDayText(day).GetString(), UrlEncodeUtf8(exchangeCode).GetString(),
+        UrlEncodeUtf8(loginId).GetString(), UrlEncodeUtf8(password).GetString());
     if (!Perform(path, L"", false)) return false;
     if (TakeError()) {
         Close();
@@ -81,7 +84,8 @@ bool CStockwatchHistoricSimple::SaveReply(const CString& name) {
         Notify(2);
         const CGlobalOptions* options = GetGlobalOptions();
         CFile file;
-        if (options && options->GetDataFiles().OpenStockwatchFile(exchangeCode, fileName, file, jov::options::kOpenWrite)) {
+        if (options && options->GetDataFiles().OpenStockwatchFile(exchangeCode, fileName, file,
+                                                                  jov::options::kOpenWrite)) {
             const CString stamp = L"JOV    " + IsoDayText(static_cast<int>(jov::Clock::OleNow())) + L"\r\n";
             const std::string stampBytes = stamp.ToUtf8();
             saved = file.Write(stampBytes.data(), static_cast<UINT>(stampBytes.size())) &&

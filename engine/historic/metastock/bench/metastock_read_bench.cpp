@@ -41,13 +41,15 @@ const fs::path& Tree() {
         for (int i = 1; i <= kMasterEntries; ++i) master.push_back({i, "M" + std::to_string(i), "master"});
         WriteMaster(folder / "US" / "MASTER", master);
         std::vector<XMasterEntry> xmaster;
-        for (int i = 0; i < kXMasterEntries; ++i) xmaster.push_back({256 + i, "X" + std::to_string(i), "extended"});
+        for (int i = 0; i < kXMasterEntries; ++i)
+            xmaster.push_back({256 + i, "X" + std::to_string(i), "extended"});
         WriteXMaster(folder / "US" / "XMASTER", xmaster);
         std::vector<DayValues> days;
         const std::chrono::sys_days first = std::chrono::year(1985) / 1 / 1;
         for (int i = 0; i < kDays; ++i) {
             const float price = 100.0f + static_cast<float>(i % 37) * 0.25f;
-            days.push_back({RealDate(first + std::chrono::days(i)), price, price + 1, price - 1, price, 1000.0f + i, 0});
+            days.push_back(
+                {RealDate(first + std::chrono::days(i)), price, price + 1, price - 1, price, 1000.0f + i, 0});
         }
         WriteDataFile(folder / "US" / "F1.dat", days);
         return folder;

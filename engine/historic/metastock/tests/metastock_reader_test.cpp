@@ -119,8 +119,8 @@ TEST_F(MetaStockReaderTest, ATreeWithoutStockMarketsReadsNothing) {
 TEST_F(MetaStockReaderTest, ADataFileBecomesDailyBars) {
     WriteMaster(root_ / "US" / "MASTER", {{1, "ABC", "ABC"}, {2, "GONE", "no data file"}});
     WriteDataFile(root_ / "US" / "F1.dat", {{1240102, 10, 12, 9, 11, 1000, 7.9f},
-                                             {1240103, 11, 13, 10, 12.5f, -1, 0},
-                                             {1240131, 12, 14, 11, 13, 2000, 3}});
+                                            {1240103, 11, 13, 10, 12.5f, -1, 0},
+                                            {1240131, 12, 14, 11, 13, 2000, 3}});
     const CMetaStockReader reader(Root());
     std::unique_ptr<CHistoricBarSet> bars = reader.FindSecurity(L"ABC", kUs)->ReadDataFile();
     ASSERT_NE(bars, nullptr);

@@ -28,7 +28,8 @@ inline void PutMbf(std::vector<unsigned char>& record, size_t offset, float valu
 }
 
 inline void PutInt(std::vector<unsigned char>& record, size_t offset, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) record[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < width; ++i)
+        record[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 inline void PutText(std::vector<unsigned char>& record, size_t offset, const std::string& text) {

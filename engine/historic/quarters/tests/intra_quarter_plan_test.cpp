@@ -22,7 +22,8 @@ using Quarters = std::vector<std::pair<int, int>>;
 
 Quarters Listed(CIntraQuarterPlan& plan) {
     Quarters out;
-    for (size_t i = 0; i < plan.QuarterCount(); ++i) out.emplace_back(plan.Quarter(i).year, plan.Quarter(i).quarter);
+    for (size_t i = 0; i < plan.QuarterCount(); ++i)
+        out.emplace_back(plan.Quarter(i).year, plan.Quarter(i).quarter);
     return out;
 }
 
@@ -30,7 +31,8 @@ class IntraQuarterPlanTest : public ::testing::Test {
   protected:
     IntraQuarterPlanTest() {
         // Noon UTC keeps the local date the same in every time zone a test machine may use.
-        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 5 / 15) + std::chrono::hours(12));
+        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 5 / 15) +
+                             std::chrono::hours(12));
     }
     ~IntraQuarterPlanTest() override { jov::Clock::ResetToReal(); }
 };
@@ -54,8 +56,8 @@ TEST_F(IntraQuarterPlanTest, BuildRunsFromTheFirstQuarterToTheOneHoldingToday) {
 TEST_F(IntraQuarterPlanTest, BuildAheadReachesFurtherForTheEarningsCalendar) {
     const CDataRequestKind earnings(CDataRequestKind::kSourceFmp, L"FMP_EarningsBulk%s.json", L"EarningsBulk",
                                     L"B_EARN", 1);
-    const CDataRequestKind dividends(CDataRequestKind::kSourceFmp, L"FMP_DividendsBulk%s.json", L"DividendsBulk",
-                                     L"B_DIV", 1);
+    const CDataRequestKind dividends(CDataRequestKind::kSourceFmp, L"FMP_DividendsBulk%s.json",
+                                     L"DividendsBulk", L"B_DIV", 1);
     CIntraQuarterPlan plan;
     plan.BuildAhead(2024, earnings);
     EXPECT_EQ(Listed(plan).back(), std::make_pair(2025, 3));  // 15 May 2024 + 450 days: 8 August 2025
@@ -73,13 +75,16 @@ TEST_F(IntraQuarterPlanTest, KeysAndEodhdPaths) {
     ASSERT_TRUE(plan.SetCurrent(0));
     EXPECT_EQ(plan.GetQuarterKey(), CString(L"AAPL.US_Y2021_Q3"));
     ASSERT_TRUE(plan.SetCurrent(10));  // 2024 Q1
-    EXPECT_EQ(plan.EODHDIntradayPath(L"tok", L"1m"),
-              CString(L"api/intraday/AAPL.US?api_token=tok&interval=1m&from=1704067200&to=1711929591&fmt=csv"));
+    EXPECT_EQ(
+        plan.EODHDIntradayPath(L"tok", L"1m"),
+        CString(L"api/intraday/AAPL.US?api_token=tok&interval=1m&from=1704067200&to=1711929591&fmt=csv"));
     // Symbols and tokens travel percent-encoded: they cannot add query keys.
     plan.Build(L"BRK/B.US", 2024, 1, 1031);
     ASSERT_TRUE(plan.SetCurrent(0));
-    EXPECT_EQ(plan.EODHDIntradayPath(L"a&b", L"5m"),
-              CString(L"api/intraday/BRK%2FB.US?api_token=a%26b&interval=5m&from=1704067200&to=1711929591&fmt=csv"));
+    EXPECT_EQ(
+        plan.EODHDIntradayPath(L"a&b", L"5m"),
+        CString(
+            L"api/intraday/BRK%2FB.US?api_token=a%26b&interval=5m&from=1704067200&to=1711929591&fmt=csv"));
 }
 
 TEST_F(IntraQuarterPlanTest, FmpMinuteWindowsCoverAPastQuarterThenEnd) {
@@ -117,9 +122,12 @@ TEST_F(IntraQuarterPlanTest, FmpCalendarPathsByKind) {
               CString(L"api/v4/insider-trading?symbol=MSFT&from=2024-01-01&to=2024-03-31&apikey=%s"));
     EXPECT_EQ(plan.FMPCalendarPath(20),
               CString(L"api/v3/stock_dividend_calendar?From=2024-01-01&to=2024-03-31&apikey=%s"));
-    EXPECT_EQ(plan.FMPCalendarPath(21), CString(L"api/v3/stock_split_calendar?From=2024-01-01&to=2024-03-31&apikey=%s"));
-    EXPECT_EQ(plan.FMPCalendarPath(22), CString(L"api/v3/earning_calendar?From=2024-01-01&to=2024-03-31&apikey=%s"));
-    EXPECT_EQ(plan.FMPCalendarPath(23), CString(L"api/v4/insider-trading?From=2024-01-01&to=2024-03-31&apikey=%s"));
+    EXPECT_EQ(plan.FMPCalendarPath(21),
+              CString(L"api/v3/stock_split_calendar?From=2024-01-01&to=2024-03-31&apikey=%s"));
+    EXPECT_EQ(plan.FMPCalendarPath(22),
+              CString(L"api/v3/earning_calendar?From=2024-01-01&to=2024-03-31&apikey=%s"));
+    EXPECT_EQ(plan.FMPCalendarPath(23),
+              CString(L"api/v4/insider-trading?From=2024-01-01&to=2024-03-31&apikey=%s"));
     EXPECT_TRUE(plan.FMPCalendarPath(19).IsEmpty());
     EXPECT_TRUE(plan.FMPCalendarPath(25).IsEmpty());
 }

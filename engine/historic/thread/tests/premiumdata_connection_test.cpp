@@ -29,7 +29,8 @@ class PremiumDataConnectionTest : public ::testing::Test {
         SetGlobalOptions(&options);
         const std::filesystem::path root = jov::DataFolder() / "trading data";
         WriteMaster(root / "US" / "MASTER", {{1, "ABC", "ABC"}, {2, "NOFILE", "no data file"}});
-        WriteDataFile(root / "US" / "F1.dat", {{1240102, 10, 12, 9, 11, 1000, 0}, {1240103, 11, 13, 10, 12, 900, 0}});
+        WriteDataFile(root / "US" / "F1.dat",
+                      {{1240102, 10, 12, 9, 11, 1000, 0}, {1240103, 11, 13, 10, 12, 900, 0}});
     }
     ~PremiumDataConnectionTest() override { SetGlobalOptions(nullptr); }
 
@@ -68,7 +69,8 @@ TEST_F(PremiumDataConnectionTest, AKnownSymbolGetsItsBarsAndOthersAreInvalid) {
     EXPECT_FALSE(Retrieval().barSet->InvalidSymbol);
     EXPECT_EQ(Retrieval().barSet->sourceId, 1009);
 
-    for (const auto& [symbol, source] : {std::pair{L"NOFILE", 1009}, std::pair{L"ZZZ", 1009}, std::pair{L"ABC", 1010}}) {
+    for (const auto& [symbol, source] :
+         {std::pair{L"NOFILE", 1009}, std::pair{L"ZZZ", 1009}, std::pair{L"ABC", 1010}}) {
         EXPECT_TRUE(Retrieve(symbol, source)) << symbol;
         ASSERT_NE(Retrieval().barSet, nullptr);
         EXPECT_TRUE(Retrieval().barSet->InvalidSymbol) << symbol;

@@ -44,7 +44,8 @@ std::string QueryValue(const std::string& target, const std::string& key) {
 // A day file as the provider sends it: its header line and one line per symbol.
 std::string DayReply(const std::string& exchange, const std::string& date) {
     return "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
-           "ABC," + date + "," + exchange + ",1.5,1.7,1.4,1.6,0.1,12000,37\r\n";
+           "ABC," +
+           date + "," + exchange + ",1.5,1.7,1.4,1.6,0.1,12000,37\r\n";
 }
 
 class StockwatchConnectionTest : public jov::historic::test::ManagerTest {
@@ -67,9 +68,10 @@ class StockwatchConnectionTest : public jov::historic::test::ManagerTest {
             const std::string exchange = QueryValue(request.target, "ex");
             seen.push_back(exchange + date);
             const auto limit = limitDays.find(date);
-            if (limit != limitDays.end()) return HttpAnswer::Text(200, "Your daily usage limit has been exceeded");
-            return HttpAnswer::Text(200, DayReply(exchange, date.substr(0, 4) + "-" + date.substr(4, 2) + "-" +
-                                                                date.substr(6, 2)));
+            if (limit != limitDays.end())
+                return HttpAnswer::Text(200, "Your daily usage limit has been exceeded");
+            return HttpAnswer::Text(200, DayReply(exchange, date.substr(0, 4) + "-" + date.substr(4, 2) +
+                                                                "-" + date.substr(6, 2)));
         });
         // Saturday 6 January 2024 at noon UTC, exchange time as local time.
         jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 1 / 6) + std::chrono::hours(12));
@@ -111,11 +113,13 @@ TEST_F(StockwatchConnectionTest, TheLatestCompleteMarketDaySkipsTheWeekend) {
     };
     // Saturday and Sunday give Friday; Monday before 16:30 exchange time Friday, after it Monday;
     // a Tuesday morning gives Monday.
-    for (const Case& c : {Case{6, 12, kFriday}, Case{7, 12, kFriday}, Case{8, 10, kFriday}, Case{8, 17, kFriday + 3},
-                          Case{9, 9, kFriday + 3}}) {
-        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 1 / c.day) + std::chrono::hours(c.hour));
+    for (const Case& c : {Case{6, 12, kFriday}, Case{7, 12, kFriday}, Case{8, 10, kFriday},
+                          Case{8, 17, kFriday + 3}, Case{9, 9, kFriday + 3}}) {
+        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2024) / 1 / c.day) +
+                             std::chrono::hours(c.hour));
         clockSettings.SetExchangeTimeOfDay(c.hour, 0);
-        EXPECT_EQ(CDataConnectionStockWatchHistoric::LatestCompleteMarketDay(), c.expected) << c.day << " " << c.hour;
+        EXPECT_EQ(CDataConnectionStockWatchHistoric::LatestCompleteMarketDay(), c.expected)
+            << c.day << " " << c.hour;
     }
 }
 
@@ -133,7 +137,8 @@ TEST_F(StockwatchConnectionTest, TwoMarketDaysOfEachSwitchedOnExchangeInLetterOr
     const CString log = Log(1008);
     EXPECT_NE(log.Find(L"Handle MultiDay Data for Exchange CSE (Ca) (C)"), -1) << log.ToUtf8();
     EXPECT_NE(log.Find(L"Retrieve: SWT2024-01-04.csv"), -1);
-    EXPECT_LT(log.Find(L"End processing for Exchange CSE (Ca) (C)"), log.Find(L"Handle MultiDay Data for Exchange TSX (Ca) (T)"));
+    EXPECT_LT(log.Find(L"End processing for Exchange CSE (Ca) (C)"),
+              log.Find(L"Handle MultiDay Data for Exchange TSX (Ca) (T)"));
     // The password travels in the query, encoded, and never into the log.
     EXPECT_EQ(QueryValue(server.Requests().front().target, "pw"), "s3cr%26t%20pw");
     EXPECT_EQ(log.Find(CString(kPassword)), -1);
@@ -226,10 +231,11 @@ TEST_F(StockwatchConnectionTest, ASymbolKeepsItsFinalBars) {
     clockSettings.SetExchangeTimeOfDay(12, 0);
     server.SetFallback([this](const HttpRequestSeen& request) {
         seen.push_back(request.target);
-        return HttpAnswer::Text(200, "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
-                                     "ABC,2024-01-04,T,1.5,1.7,1.4,1.6,0.1,12000,37\r\n"
-                                     "ABC,2024-01-05,T,1.6,1.8,1.5,1.7,0.1,13000,38\r\n"
-                                     "ABC,2024-01-06,T,1.7,1.9,1.6,1.8,0.1,14000,39\r\n");
+        return HttpAnswer::Text(200,
+                                "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
+                                "ABC,2024-01-04,T,1.5,1.7,1.4,1.6,0.1,12000,37\r\n"
+                                "ABC,2024-01-05,T,1.6,1.8,1.5,1.7,0.1,13000,38\r\n"
+                                "ABC,2024-01-06,T,1.7,1.9,1.6,1.8,0.1,14000,39\r\n");
     });
     const HistoricSymbolState state(L'D', L"ABC", 1008);
     thread.StartRetrieval(1008, &state);

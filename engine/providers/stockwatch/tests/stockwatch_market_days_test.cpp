@@ -56,7 +56,9 @@ class StockwatchMarketDaysTest : public jov::historic::test::ManagerTest {
     std::filesystem::path WriteDayFile(const std::string& name, const std::string& lines) {
         const auto path = jov::test::TestHome() / "stockwatch" / "T" / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "JOV    2024-01-09\r\nSymbol,Date,Ex,Open,High,Low,Close,Change,Volume,Trades\r\n" << lines;
+        std::ofstream(path)
+            << "JOV    2024-01-09\r\nSymbol,Date,Ex,Open,High,Low,Close,Change,Volume,Trades\r\n"
+            << lines;
         return path;
     }
 };
@@ -66,11 +68,13 @@ TEST_F(StockwatchMarketDaysTest, DayFilesLoadOncePerSymbolAndDayAndAreRecorded) 
     auto manager = std::make_unique<CHistDBManager>(settings_);
     manager->SetFixedListMode(true);
     manager->Init(1008);
-    const auto older = WriteDayFile("SWT2024-01-04.csv", "ABC,2024-01-04,T,1,2,0.5,1.5,0,1000,10\r\n"
-                                                         "ZERO,2024-01-04,T,0,0,0,0,0,5000,3\r\n");
-    const auto newer = WriteDayFile("SWT2024-01-05.csv", "ABC,2024-01-05,T,1.5,2.5,1,2,0,2000,20\r\n"
-                                                         "ABC,2024-01-04,T,9,9,9,9,0,9,9\r\n"
-                                                         "XYZ,2024-01-05,T,5,6,4,5.5,0,300,4\r\n");
+    const auto older = WriteDayFile("SWT2024-01-04.csv",
+                                    "ABC,2024-01-04,T,1,2,0.5,1.5,0,1000,10\r\n"
+                                    "ZERO,2024-01-04,T,0,0,0,0,0,5000,3\r\n");
+    const auto newer = WriteDayFile("SWT2024-01-05.csv",
+                                    "ABC,2024-01-05,T,1.5,2.5,1,2,0,2000,20\r\n"
+                                    "ABC,2024-01-04,T,9,9,9,9,0,9,9\r\n"
+                                    "XYZ,2024-01-05,T,5,6,4,5.5,0,300,4\r\n");
     CStockWatchMarketDays days(L"T", L"TSX (Ca)", 1008);
     // Added newest first, as the load works back from the latest day.
     days.AddFile(CString(newer.wstring()), L"SWT2024-01-05.csv");
@@ -107,7 +111,8 @@ TEST_F(StockwatchMarketDaysTest, ProgressLinesFollowEveryThousandSymbols) {
     GetStatusLog(1008)->Clear();
     auto manager = MakeManager(1008);
     std::string lines;
-    for (int i = 0; i < 2100; ++i) lines += "S" + std::to_string(i) + ",2024-01-05,T,1,2,0.5,1.5,0,1000,10\r\n";
+    for (int i = 0; i < 2100; ++i)
+        lines += "S" + std::to_string(i) + ",2024-01-05,T,1,2,0.5,1.5,0,1000,10\r\n";
     const auto file = WriteDayFile("SWT2024-01-05.csv", lines);
     CStockWatchMarketDays days(L"T", L"TSX (Ca)", 1008);
     days.AddFile(CString(file.wstring()), L"SWT2024-01-05.csv");
