@@ -304,3 +304,11 @@ std::optional<double> LocalOleDateFromUnixSeconds(double seconds) {
         std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(seconds)));
     return jov::OleDateFromSystemTime(jov::ToLocalSystemTime(utc));
 }
+
+CString IsoDayText(int day) {
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
+    CString text;
+    text.Format(L"%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+    return text;
+}

@@ -36,3 +36,6 @@ int MondayOfWeek(int day);
 // The serial date of a calendar date and time of day; 0.0 when it does not exist (day 0,
 // 31 April, hour 24, a year outside 100 to 9999).
 double OleDateFromParts(int year, int month, int day, int hour, int minute, int second);
+
+// The calendar date of a whole day number as "YYYY-MM-DD" (day 25569 is "1970-01-01").
+CString IsoDayText(int day);

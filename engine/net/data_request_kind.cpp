@@ -1,5 +1,7 @@
 #include "engine/net/data_request_kind.h"
 
+#include <cwctype>
+
 CString CDataRequestKind::FileName(const CString& symbol) const {
     if (symbol.IsEmpty()) return m_strFilePattern;
     CString safe = symbol;
@@ -15,5 +17,9 @@ CString CDataRequestKind::ExchangeFolder(const CString& symbol) const {
     if (m_nSourceId != kSourceEodhd || symbol.IsEmpty()) return {};
     int dot = symbol.ReverseFind(L'.');
     if (dot < 1) return {};
-    return symbol.Mid(dot + 1);
+    // The suffix names a folder: only an exchange code (letters and digits) does.
+    const CString suffix = symbol.Mid(dot + 1);
+    for (int i = 0; i < suffix.GetLength(); ++i)
+        if (!std::iswalnum(suffix[i])) return {};
+    return suffix;
 }

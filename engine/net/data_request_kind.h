@@ -25,7 +25,8 @@ class CDataRequestKind {
     // "%s" replaced by the symbol, every "/" of the symbol written as "~".
     CString FileName(const CString& symbol) const;
     // For EODHD kinds: the part of the symbol after its last "." when the symbol holds a "."
-    // after its first character (".US" gives "US"); empty otherwise.
+    // after its first character (".US" gives "US") and that part is letters and digits only;
+    // empty otherwise.
     CString ExchangeFolder(const CString& symbol) const;
 
     std::int32_t m_nSourceId = 0;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "engine/options/option_table.h"
 
 class CGlobalDoc;
+class CMetaStockReader;
 class CVDBTableBase;
 
 // The shared grid-appearance object that the GUI's start-up creates; the option setter passes
@@ -78,6 +80,16 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::atomic<std::int32_t> connectionCount{0};
     std::atomic<std::int32_t> oauthListenerPort{8601};
     std::mutex tdaHistoryLock;  // serialises TD Ameritrade price-history requests
+    // The index of the MetaStock folder tree that the PremiumData sources share: made by the
+    // first of them to start, released with this object (or by the last source still using it).
+    std::shared_ptr<CMetaStockReader> GetMetaStockReader() const {
+        std::lock_guard<std::mutex> guard(metaStockLock_);
+        return metaStockReader_;
+    }
+    void SetMetaStockReader(std::shared_ptr<CMetaStockReader> reader) {
+        std::lock_guard<std::mutex> guard(metaStockLock_);
+        metaStockReader_ = std::move(reader);
+    }
 
     // Values derived at load and by the setters.
     int GetPreMarketHour() const { return preMarketHour_.load(); }
@@ -173,6 +185,8 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::atomic<std::int32_t> tradierBarLimit_{20000};
     std::atomic<std::int32_t> schwabBarLimit_{20000};
     CLockedText alertMessage_;
+    mutable std::mutex metaStockLock_;
+    std::shared_ptr<CMetaStockReader> metaStockReader_;
     CLockedText helpFilePath_;
     std::atomic<IGridAppearance*> gridAppearance_{nullptr};
 };

@@ -38,6 +38,9 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     // The own data service's base address (empty: the service is not asked).
     AddStringOption({L"JOV_GO_OWNDATAHOST", ids::kOwnDataHost}, L"OWNDATAHOST", L"", 2);
     AddStringOption({L"JOV_GO_WEBHISTORYHOST", ids::kWebHistoryHost}, L"WEBHISTORYHOST", L"", 2);
+    AddStringOption({L"JOV_GO_METASTOCKFOLDER", ids::kMetaStockFolder}, L"METASTOCKFOLDER", L"", 2);
+    AddStringOption({L"JOV_GO_STOCKWATCHHOST", ids::kStockwatchHost}, L"STOCKWATCHHOST", L"https://www.stockwatch.com",
+                    2);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] =
             static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);

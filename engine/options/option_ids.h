@@ -49,3 +49,13 @@ inline constexpr std::int32_t kDatabaseKey = 908;
 inline constexpr std::int32_t kCaBundle = 909;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// The root of the MetaStock folder tree that the PremiumData sources read; empty: "trading data"
+// in the user's data folder.
+inline constexpr std::int32_t kMetaStockFolder = 932;
+// The Stockwatch web server with its scheme; its requests carry the user's login id and password.
+inline constexpr std::int32_t kStockwatchHost = 933;
+
+}  // namespace jov::options::ids

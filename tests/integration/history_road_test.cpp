@@ -2,6 +2,8 @@
 // date for IBM on Yahoo; the engine program (started by COM) answers from its Yahoo database,
 // finds IBM missing, fetches its chart from a fake Yahoo query host in the background and
 // answers the close on a later request. A second engine start answers from the database alone.
+// The same road for a PremiumData source reads the close from a MetaStock folder written by the
+// test.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,9 @@
 
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
+#include "engine/historic/metastock/tests/metastock_test_files.h"
+#include "engine/options/global_options.h"
+#include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -143,6 +148,39 @@ TEST_F(HistoryRoadTest, IndicatorIsComputedFromTheStoredCloses) {
         EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29"));
     }
     EXPECT_NE(logs.find("Processing jovxh... Calculations (1)"), std::string::npos) << logs;
+}
+
+// The MetaStock folder setting points at a tree of the test's own; its "US" market holds ABC.
+class MetaStockRoadTest : public HistoryRoadTest {
+  protected:
+    static constexpr std::int32_t kOptionMetaStockFolder = 932;
+
+    void SetUp() override {
+        HistoryRoadTest::SetUp();
+        const std::filesystem::path root = home_ / "metastock";
+        using namespace jov::metastock::test;
+        WriteMaster(root / "US" / "MASTER", {{1, "ABC", "ABC Corp"}});
+        WriteDataFile(root / "US" / "F1.dat", {{1240102, 10, 12, 9, 11, 1000, 0},
+                                                {1240103, 11, 13, 10, 12, 1100, 0},
+                                                {1240104, 12, 14, 11, 13.25f, 1200, 0},
+                                                {1240105, 13, 15, 12, 14.5f, 1300, 0}});
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetStringOption(kOptionMetaStockFolder, CString(root.wstring()));
+    }
+};
+
+TEST_F(MetaStockRoadTest, DailyCloseComesFromTheMetaStockFolderAndWeeklyIsAnError) {
+    // 2024-01-05 as a worksheet date; weekly bars are not offered by these sources.
+    const std::vector<std::string> formulas = {"=jovhClose(\"ABC\", 45296, \"PREMIUMDATA-US\")",
+                                               "=jovhwClose(\"ABC\", 45296, \"PREMIUMDATA-US\")"};
+    const std::string output = WatchUntil({"A1\t14.5", "A2\t#ERROR"}, std::chrono::seconds(60), formulas);
+    EXPECT_TRUE(Shows(output, "A1\t0")) << output << jov::test::ReadTextFile(home_ / "engine.out");
+    EXPECT_TRUE(Shows(output, "A1\t14.5")) << output << jov::test::ReadTextFile(home_ / "engine.out");
+    EXPECT_LT(output.find("A1\t0"), output.find("A1\t14.5"));
+    // The weekly cell answers its error at once: it is never pending.
+    EXPECT_TRUE(Shows(output, "A2\t#ERROR")) << output;
+    EXPECT_EQ(output.find("A2\t0"), std::string::npos) << output;
 }
 
 }  // namespace

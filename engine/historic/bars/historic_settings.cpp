@@ -41,9 +41,13 @@ double LocalNow() { return GetLocalNow(); }
 
 std::int32_t TodayDayNumber() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
 
-bool IsDayComplete(std::int32_t day, std::int32_t sourceId) {
+double ExchangeNow() {
     const IHistoricSettings* settings = g_settings.load();
-    const double exchangeNow = GetLocalNow() - (settings ? settings->LocalMinusExchange() : 0.0);
+    return GetLocalNow() - (settings ? settings->LocalMinusExchange() : 0.0);
+}
+
+bool IsDayComplete(std::int32_t day, std::int32_t sourceId) {
+    const double exchangeNow = ExchangeNow();
     const auto today = static_cast<std::int32_t>(std::floor(exchangeNow));
     if (day < today) return true;
     if (day > today) return false;

@@ -64,5 +64,7 @@ bool IsNorgateSource(std::int32_t sourceId);
 // Whole local day number of today, and local now (platform clock).
 std::int32_t TodayDayNumber();
 double LocalNow();
+// Exchange now: local now less the exchange's offset from local time.
+double ExchangeNow();
 
 }  // namespace jov::historic

@@ -397,6 +397,8 @@ bool CHistDBManager::ResetStatusRows(const std::list<CString>& keys) {
     return true;
 }
 
+bool CHistDBManager::HasStatusRow(const CString& key) { return OpenIfPending() && status_ && status_->HasKey(key); }
+
 std::int32_t CHistDBManager::FindSymbolForGrid(wchar_t letter, const CString& text) {
     if (!settings_.getLong || settings_.getLong(kGridsReadyOption) == 0) return 0;
     std::unique_ptr<R> record = FindSymbol(text, letter, false);
@@ -613,7 +615,7 @@ CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& b
 
 std::int32_t CHistDBManager::StoreStockwatchBars(const CString& text, const CString& exchange,
                                                  const CHistoricBarSet& bars) {
-    std::unique_ptr<R> symbol = FindSymbol(text, L'D', !fixedListMode_);
+    std::unique_ptr<R> symbol = FindSymbol(text, L'D', true);
     if (!symbol) return 0;
     if (symbol->Exchange().GetText() != exchange) symbol->Exchange().SetIfDifferent(exchange);
     StoreBarSet(bars, *symbol, L'D');
@@ -715,7 +717,7 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     const CString symbolText = request.GetSymbol();
     if (code == kRequestCodeUpdateCount) {
         std::int32_t count = -1;
-        if (fixedListMode_) count = 0;
+        if (fixedListMode_) count = GetMarketDayCount();
         else if (index_ && index_->Contains(symbolText)) count = index_->GetUpdateCount(symbolText);
         request.SetAnswerInt(1, count);
         return;

@@ -4,6 +4,7 @@
 // registry, finds or adds symbols within the source's limit, hands out the next symbol that
 // needs work, stores what a retrieval brings and answers request arrays from the stored data.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -82,6 +83,12 @@ class CHistDBManager {
     bool RecalculateIndicators(CVDBRecHistSymbol& symbol);
     std::int32_t RunPendingCalculations();
     bool ResetStatusRows(const std::list<CString>& keys);
+    // True when the Status table holds the key (a Stockwatch day file recorded as loaded).
+    bool HasStatusRow(const CString& key);
+    // The market days loaded into a source updated a whole market day at a time, one per
+    // exchange; request code 2001 answers it in fixed-list mode, so clients learn of new days.
+    void RaiseMarketDayCount() { marketDayCount_.fetch_add(1); }
+    std::int32_t GetMarketDayCount() const { return marketDayCount_.load(); }
     std::int32_t FindSymbolForGrid(wchar_t letter, const CString& text);
     void FillHistoryGrid(wchar_t letter, const CString& text, IHistGridSink& grid);
     void ListSymbolsInGrid(IHistGridSink& grid, CVDBRecHistSymbol& symbol);
@@ -89,7 +96,8 @@ class CHistDBManager {
     // "***" deletes the whole database (refused while retrievals are out); 0 when refused.
     std::int32_t DeleteSymbols(const std::list<CString>& texts, bool showMessage);
 
-    // Stores a Stockwatch list's daily bars for the symbol (found or added) with its exchange;
+    // Stores a Stockwatch list's daily bars for the symbol (found or added, also in fixed-list
+    // mode: the market-day load is how such a source learns its symbols) with its exchange;
     // 1 when the period's dates changed, 0 when not or when the symbol is not stored.
     std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange, const CHistoricBarSet& bars);
     // Stores a retrieval (the bar set is freed in every case); true when the period's dates changed.
@@ -167,6 +175,7 @@ class CHistDBManager {
     std::unique_ptr<CVDBTableHistIntraday> intraday_;
     std::unique_ptr<CVDBTableHistStatus> status_;
     double pauseUntil_ = 0.0;
+    std::atomic<std::int32_t> marketDayCount_{0};
     bool fixedListMode_ = false;
     bool listComplete_ = false;
     CHistSymbolInfoList* infoList_ = nullptr;

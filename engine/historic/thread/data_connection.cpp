@@ -84,6 +84,15 @@ void CDataConnection::FailConnection(int error) {
     Log(line);
 }
 
+CString CDataConnection::NextPageLine(const CString& page, int& lineStart, int limit) {
+    int lineEnd = page.Find(L'\n', lineStart);
+    if (lineEnd < 0) lineEnd = page.GetLength();
+    CString line = page.Mid(lineStart, lineEnd - lineStart).Left(limit);
+    line.TrimRight(L"\r");
+    lineStart = lineEnd + 1;
+    return line;
+}
+
 CHistoricBarSet& CDataConnection::StartBarSet(std::int32_t kind, std::int32_t sourceId) {
     CHistoricRetrievalInfo& retrieval = Retrieval();
     retrieval.barSet = std::make_unique<CHistoricBarSet>();
@@ -153,11 +162,7 @@ bool CDataConnection::RetrieveHistory() {
                 stopped = true;
                 break;
             }
-            int lineEnd = page.Find(L'\n', lineStart);
-            if (lineEnd < 0) lineEnd = page.GetLength();
-            CString line = page.Mid(lineStart, lineEnd - lineStart).Left(kLineLimit);
-            line.TrimRight(L"\r");
-            lineStart = lineEnd + 1;
+            const CString line = NextPageLine(page, lineStart, kLineLimit);
             if (line.IsEmpty()) continue;
             if (line.Left(4) == L"<!--" || line.Find(L',') < 0) break;
             std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(line, kLayoutGenericCsv);

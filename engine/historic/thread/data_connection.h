@@ -58,6 +58,9 @@ class CDataConnection {
     bool FileBar(std::unique_ptr<CHistoricBar> bar);
     // The failure path of a page that did not arrive.
     void FailConnection(int error);
+    // The page's line from `lineStart` (at most `limit` characters, no line end); `lineStart`
+    // moves past the line.
+    static CString NextPageLine(const CString& page, int& lineStart, int limit);
 
   private:
     CMsgThreadBase* owner_;

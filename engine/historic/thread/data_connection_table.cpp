@@ -2,6 +2,8 @@
 
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
+#include "engine/historic/thread/data_connection_premiumdata.h"
+#include "engine/historic/thread/data_connection_stockwatch.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
 
@@ -20,6 +22,13 @@ struct ConnectionRow {
 constexpr ConnectionRow kConnections[] = {
     {1001, &Make<CDataConnectionYahoo2017Historical>},
     {1006, &Make<CDataConnectionPolygonHistoric>},
+    {1007, &Make<CDataConnectionStockWatchHistoric>},
+    {1008, &Make<CDataConnectionStockWatchHistoric>},
+    {1009, &Make<CDataConnectionPremiumData1>},
+    {1010, &Make<CDataConnectionPremiumData1>},
+    {1011, &Make<CDataConnectionPremiumData1>},
+    {1012, &Make<CDataConnectionPremiumData1>},
+    {1013, &Make<CDataConnectionPremiumData1>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };

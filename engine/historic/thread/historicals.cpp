@@ -14,6 +14,7 @@
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
@@ -113,6 +114,11 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     symbolInfo_->SetManager(database_.get());
     database_->SetSymbolInfoList(symbolInfo_.get());
     if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
+    // Stockwatch sources learn their symbols from whole market days, never from requests.
+    if (sourceId == 1007 || sourceId == 1008) {
+        marketDayMode_ = true;
+        database_->SetFixedListMode(true);
+    }
 }
 
 CHistoricals::~CHistoricals() {
@@ -132,6 +138,8 @@ void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::in
 void CHistoricals::Initialise(CHistoricThread* owner) {
     owner_ = owner;
     symbolInfo_->SetNotifyWindow(owner->GetNotifyWindow());
+    // The first PremiumData source indexes the MetaStock folder tree for all of them.
+    if (IsPremiumData(sourceId_)) SetUpMetaStockReader();
     if (privatePool_) privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
     const double now = jov::historic::LocalNow();
     const std::int32_t today = static_cast<std::int32_t>(std::floor(now));
@@ -384,6 +392,7 @@ void CHistoricals::StartWork() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     if (!PassGate()) return false;
+    if (marketDayMode_) return StartMarketDayRun();
     // Requests kept for planned answering bring their symbols into the database.
     if (symbolInfo_->PendingCount() > 0 && symbolInfo_->ProcessPending(false, false))
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
@@ -410,11 +419,6 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     return changed;
 }
 
-bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
-    thread.ReleaseJob();
-    --inFlight_;
-    return false;
-}
 
 bool CHistoricals::RunCalculations() {
     if (const CCalcRegistry* registry = database_->GetCalcRegistry(); registry && registry->GetPendingCount() > 0) {

@@ -35,8 +35,13 @@ class CHistoricals {
     virtual bool RunPass();
     // Stores the thread's finished retrieval and releases the thread; true when the database changed.
     virtual bool OnRetrievalDone(CMsgThreadBase& thread);
-    // Market-day jobs belong to sources updated a whole market day at a time.
+    // The end of a market-day job: the source is up to date; always false.
     virtual bool OnMarketDayDone(CMsgThreadBase& thread);
+    // The pass of a source updated a whole market day at a time: hands the one market-day job
+    // to an idle thread; true once that job has finished (later passes only add the pending
+    // symbols).
+    bool StartMarketDayRun();
+    bool IsMarketDayMode() const { return marketDayMode_; }
     // Pending indicator calculations of the database; true when any ran.
     bool RunCalculations();
     void StampUpdate();
@@ -80,6 +85,9 @@ class CHistoricals {
     int lastToDo_ = -1;
     int lastTotal_ = -1;
     bool yahooPaused_ = false;
+    bool marketDayMode_ = false;
+    bool marketDayStarted_ = false;
+    bool marketDayDone_ = false;
     double yahooPauseStart_ = 0.0;
     CHistoricThread* owner_ = nullptr;
     std::unique_ptr<CHistDBManager> database_;

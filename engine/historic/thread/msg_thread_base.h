@@ -15,6 +15,8 @@
 #include "platform/win/win_thread.h"
 #include "platform/win/win_types.h"
 
+class CHistDBManager;
+
 class CMsgThreadBase : public CWinThread {
     DECLARE_DYNCREATE(CMsgThreadBase)
   public:
@@ -65,6 +67,10 @@ class CMsgThreadBase : public CWinThread {
     // Set by the pool before the thread is resumed.
     void SetUp(int threadNumber, const CString& poolName, HWND notifyWindow);
 
+    // The source's database that a market-day job loads into (not owned; null for other jobs).
+    void SetMarketDayContext(CHistDBManager* database) { marketDayContext_ = database; }
+    CHistDBManager* GetMarketDayContext() const { return marketDayContext_; }
+
     // The two texts handed to each Yahoo connection.
     CString extraText1;
     CString extraText2;
@@ -84,6 +90,7 @@ class CMsgThreadBase : public CWinThread {
     int threadNumber_ = 0;
     CString poolName_;
     HWND notifyWindow_ = nullptr;
+    CHistDBManager* marketDayContext_ = nullptr;
     std::atomic<bool> idle_{true};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> done_{false};

@@ -71,7 +71,10 @@ TEST(DataRequestKind, FileNamesAndExchangeFolders) {
     };
     for (Case c : {Case{&kFundamentals, L"AAPL.US", L"US"}, Case{&kFundamentals, L"BMW.XETRA.DE", L"DE"},
                    Case{&kFundamentals, L"AAPL", L""}, Case{&kFundamentals, L".US", L""},
-                   Case{&kFundamentals, L"", L""}, Case{&kFmpHistory, L"AAPL.US", L""}})
+                   Case{&kFundamentals, L"", L""}, Case{&kFmpHistory, L"AAPL.US", L""},
+                   // A suffix that is no exchange code names no folder.
+                   Case{&kFundamentals, L"X./etc", L""}, Case{&kFundamentals, L"X...", L""},
+                   Case{&kFundamentals, L"A.U S", L""}, Case{&kFundamentals, L"BRK/B.US", L"US"}})
         EXPECT_EQ(c.kind->ExchangeFolder(c.symbol), CString(c.folder)) << CString(c.symbol).ToUtf8();
 }
 

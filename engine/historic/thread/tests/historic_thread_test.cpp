@@ -232,4 +232,36 @@ TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {
     StopThread();
 }
 
+// A Stockwatch source runs one market-day job per engine life on a message thread of the pool:
+// the switched-on exchange's day files are loaded, the source is then up to date, and request
+// code 2001 answers the count of market days loaded.
+TEST_F(HistoricThreadTest, AStockwatchSourceLoadsItsMarketDaysOnce) {
+    GetStatusLog(1008)->Clear();
+    options_->SetStringOption(933, CString(server_.BaseUrl().c_str()));
+    options_->SetStringOption(89, CString((std::filesystem::path(std::getenv("JOV_HOME")) / "sw").wstring()) + L"/");
+    options_->SetStringOption(103, L"user");
+    options_->SetStringOption(104, L"password");
+    options_->SetLongOption(105, 1);
+    options_->SetLongOption(99, 1);  // TSX
+    server_.Route("/Quote/Download.aspx",
+                  HttpAnswer::Text(200, "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
+                                        "ABC,2024-01-05,T,1.5,1.7,1.4,1.6,0.1,12000,37\r\n"));
+    CHistoricThread& thread = StartThread();
+    ASSERT_TRUE(WaitFor([] { return LogOf(1008).Find(L"Up to date (") >= 0; })) << LogOf(1008).ToUtf8();
+    const CString log = LogOf(1008);
+    EXPECT_GE(log.Find(L"Enable Whole Market Day Processing"), 0);
+    EXPECT_GE(log.Find(L"End processing for Exchange TSX (Ca) (T)"), 0) << log.ToUtf8();
+    EXPECT_GE(log.Find(L"End Processing Historic Quotes - by market day"), 0);
+    EXPECT_EQ(server_.RequestCount(), 2u) << "two market days, one job";
+
+    auto request = std::make_unique<CRequestArray>();
+    request->SetRowCount(1);
+    request->CreateHeader(2001, L"ABC", 1008, 0);
+    request->AddRow(kClose, 0);
+    thread.HandleRequest(*request);
+    EXPECT_EQ(request->GetRowNumber(1), 1);
+    std::this_thread::sleep_for(300ms);  // a few more passes start nothing new
+    EXPECT_EQ(server_.RequestCount(), 2u);
+}
+
 }  // namespace

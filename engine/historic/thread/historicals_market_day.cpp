@@ -1,0 +1,50 @@
+// The market-day run of the sources updated a whole market day at a time (Stockwatch): one job
+// on one message thread loads every switched-on exchange into the source's database.
+
+#include "engine/database/hist_symbol_index.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/msg_thread_pool.h"
+
+namespace {
+constexpr unsigned kMsgProgress = 0x0400 + 4;      // 1028
+constexpr unsigned kMsgDataChanged = 0x0400 + 21;  // 1045
+}  // namespace
+
+bool CHistoricals::StartMarketDayRun() {
+    if (marketDayDone_) {
+        if (symbolInfo_->PendingCount() > 0 && symbolInfo_->ProcessPending(false, false))
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+        return true;
+    }
+    if (marketDayStarted_) return false;
+    CString line;
+    line.Format(L"Enable Whole Market Day Processing (%d)", GetStoredCount());
+    Log(line);
+    CMsgThreadBase* thread = privatePool_ ? privatePool_->FindIdle() : nullptr;
+    if (!thread) thread = owner_->GetSharedPool().FindIdle();
+    if (!thread || !thread->MarkBusy()) return false;
+    PostToWindow(kMsgProgress, 0, 0);
+    thread->SetMarketDayContext(database_.get());
+    thread->StartRetrieval(sourceId_, nullptr);
+    ++inFlight_;
+    marketDayStarted_ = true;
+    return false;
+}
+
+bool CHistoricals::OnMarketDayDone(CMsgThreadBase& thread) {
+    // Every symbol the day files held is now stored: nothing is left to do.
+    if (CHistSymbolIndex* index = database_->GetSymbolIndex()) index->SetActiveCount(0);
+    marketDayDone_ = true;
+    CString line;
+    line.Format(L"Up to date (%d)", GetStoredCount());
+    Log(line);
+    if (owner_) owner_->CheckAllUpToDate(changed_);
+    changed_ = false;
+    --inFlight_;
+    thread.SetMarketDayContext(nullptr);
+    thread.ReleaseJob();
+    return false;
+}
