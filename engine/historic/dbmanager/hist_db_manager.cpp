@@ -218,6 +218,19 @@ bool CHistDBManager::Open() {
     registry_->SetSourceId(sourceId_);
     registry_->SetStateTable(std::make_unique<CVDBTableHistCalcs>(db));
     tables_->SetTables(day_.get(), week_.get(), month_.get(), dividends_.get(), splits_.get());
+    LoadSymbolIndex();
+    return true;
+}
+
+bool CHistDBManager::RefreshSymbolCache() {
+    std::lock_guard<std::recursive_mutex> lock(openLock_);
+    if (!database_ || !database_->IsOpen() || !symbols_) return false;
+    index_->Clear();
+    LoadSymbolIndex();
+    return true;
+}
+
+void CHistDBManager::LoadSymbolIndex() {
     if (fixedListMode_) {
         std::int32_t count = 0, highest = kFirstSymbolIdBase;
         symbols_->GetCountAndMaxId(count, highest);
@@ -229,7 +242,6 @@ bool CHistDBManager::Open() {
         record.SetTable(symbols_.get());
         record.BuildSymbolIndex(*index_);
     }
-    return true;
 }
 
 std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbol(const CString& text, wchar_t letter, bool add) {

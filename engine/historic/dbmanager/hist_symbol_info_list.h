@@ -35,6 +35,8 @@ class CHistSymbolInfoList {
     bool RequeueAll();
     // Drains both queues through the manager; true when any symbol got a new answer.
     bool ProcessPending(bool flagA, bool flagB);
+    // True when symbols were queued since the last call (each queued symbol counts once).
+    bool TakeNotifyCount();
     // Raises every entry's pass counters.
     void NotifyAll();
     // "***" removes every entry; any other text that symbol's entry.
@@ -56,5 +58,6 @@ class CHistSymbolInfoList {
     mutable std::mutex pendingLock_;
     std::deque<Entry> pending_;
     std::deque<Entry> intraday_;
+    int notifyCount_ = 0;  // under pendingLock_
     CHistDBManager* manager_ = nullptr;
 };

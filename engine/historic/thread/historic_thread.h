@@ -61,6 +61,8 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
 
   private:
     void CollectFinished();
+    // Bars the Norgate bridge fetched, while it has finished requests.
+    void CollectBridgeResults();
     void OnTimerTick(WPARAM, LPARAM);
     void OnPassRequest(WPARAM, LPARAM);
     void Post(UINT message, WPARAM wParam, LPARAM lParam) const;
@@ -75,6 +77,7 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> threadsGone_{false};
     UINT_PTR timerId_ = 0;
+    bool crashHandlerInstalled_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

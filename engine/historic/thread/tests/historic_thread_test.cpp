@@ -17,6 +17,7 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 #include "platform/com/ole_types.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -68,6 +69,7 @@ class HistoricThreadTest : public ::testing::Test {
     HistoricThreadTest() : server_(FakeHttpServer::Scheme::Https) {
         options_ = std::make_unique<CGlobalOptions>();
         options_->Initialize();
+        options_->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no public time server is asked
         options_->SetLongOption(277, 1);  // Yahoo's history on
         options_->BuildSourceLists();
         SetGlobalOptions(options_.get());
