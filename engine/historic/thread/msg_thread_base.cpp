@@ -110,6 +110,14 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
         GetStatusLog(jobSourceId_)->AddLine(L"End Processing Historic Quotes - by market day ", true);
 }
 
+void CMsgThreadBase::EnsureBarSet() {
+    if (retrieval_->barSet) return;
+    retrieval_->barSet = std::make_unique<CHistoricBarSet>();
+    retrieval_->barSet->symbol = retrieval_->requestState.symbol;
+    retrieval_->barSet->Kind = retrieval_->requestState.period;  // the store files it under its period
+    retrieval_->barSet->sourceId = retrieval_->sourceId;
+}
+
 void CMsgThreadBase::RetrieveThroughIB() {
     if (!timerId_) timerId_ = SetTimer(nullptr, 0, kIBTimerPeriodMs, nullptr);
     // One IB request at a time: a job arriving while the last one is still out ends at once.
@@ -126,11 +134,7 @@ void CMsgThreadBase::RetrieveThroughIB() {
 
 void CMsgThreadBase::CompleteIBRequest() {
     if (!retrieval_ || IsDone()) return;
-    if (!retrieval_->barSet) {
-        retrieval_->barSet = std::make_unique<CHistoricBarSet>();
-        retrieval_->barSet->symbol = retrieval_->requestState.symbol;
-        retrieval_->barSet->sourceId = retrieval_->sourceId;
-    }
+    EnsureBarSet();
     done_.store(true, std::memory_order_release);
 }
 
@@ -143,11 +147,7 @@ void CMsgThreadBase::OnTimer(WPARAM, LPARAM) {
 
 void CMsgThreadBase::EndWithoutConnection() {
     messagePending_.store(true, std::memory_order_release);
-    if (!retrieval_->barSet) {
-        retrieval_->barSet = std::make_unique<CHistoricBarSet>();
-        retrieval_->barSet->symbol = retrieval_->requestState.symbol;
-        retrieval_->barSet->sourceId = retrieval_->sourceId;
-    }
+    EnsureBarSet();
     retrieval_->barSet->ConnectionFailed = true;
     retrieval_->statusText = L"NO CONNECT";
     done_.store(true, std::memory_order_release);

@@ -90,6 +90,8 @@ class CMsgThreadBase : public CWinThread {
     void RetrieveThroughIB();
     // A job without a connection ends at once with "NO CONNECT".
     void EndWithoutConnection();
+    // Gives the retrieval an empty bar set of its symbol and period when it has none.
+    void EnsureBarSet();
 
   private:
     std::unique_ptr<CHistoricRetrievalInfo> retrieval_;

@@ -15,7 +15,13 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/ib_history_client.h"
+#include "engine/historic/thread/msg_thread_base.h"
+#include "engine/options/pdu_dll_loader.h"
+#include "platform/win/clock.h"
+#include "tests/support/fake_sntp_server.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/com/ole_types.h"
@@ -64,10 +70,24 @@ std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t sourc
     return request;
 }
 
+// The engine's options with the Norgate bridge a test chooses.
+class TestOptions : public CGlobalOptions {
+  public:
+    CPDUDLLLoader& UseNorgateBridge(const wchar_t* library) {
+        auto loader = std::make_unique<CPDUDLLLoader>();
+        loader->SetFileName(library);
+        loader->LoadDirect();
+        CPDUDLLLoader& kept = *loader;
+        SetNorgateLoader(std::move(loader));
+        norgateInstalled_.store(1);  // as the installation check leaves it
+        return kept;
+    }
+};
+
 class HistoricThreadTest : public ::testing::Test {
   protected:
     HistoricThreadTest() : server_(FakeHttpServer::Scheme::Https) {
-        options_ = std::make_unique<CGlobalOptions>();
+        options_ = std::make_unique<TestOptions>();
         options_->Initialize();
         options_->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no public time server is asked
         options_->SetLongOption(277, 1);  // Yahoo's history on
@@ -83,6 +103,8 @@ class HistoricThreadTest : public ::testing::Test {
 
     ~HistoricThreadTest() override {
         StopThread();
+        SetIBHistoryClientFactory(nullptr);
+        jov::Clock::ResetToReal();
         SetGlobalOptions(nullptr);
     }
 
@@ -111,7 +133,7 @@ class HistoricThreadTest : public ::testing::Test {
     }
 
     FakeHttpServer server_;
-    std::unique_ptr<CGlobalOptions> options_;
+    std::unique_ptr<TestOptions> options_;
     CHistoricThread* thread_ = nullptr;
 };
 
@@ -232,6 +254,115 @@ TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {
     thread.RequestStop();
     thread.RequestStop();
     StopThread();
+}
+
+TEST_F(HistoricThreadTest, ThePassesRunTheStartUpClockCheckAgainstTheTimeServers) {
+    jov::test::FakeSntpServer timeServer;
+    options_->SetStringOption(jov::options::ids::kTimeServers, L"127.0.0.1");
+    options_->SetLongOption(jov::options::ids::kTimeServerPort, timeServer.Port());
+    ASSERT_FALSE(options_->GetMarketTime().IsTimeSet());
+    StartThread();
+    EXPECT_TRUE(WaitFor([this] { return options_->GetMarketTime().IsTimeSet(); }));
+    EXPECT_TRUE(timeServer.WaitForQueries(1));
+    const std::size_t asked = timeServer.Queries().size();
+    std::this_thread::sleep_for(300ms);  // three more passes
+    EXPECT_EQ(timeServer.Queries().size(), asked) << "a check that succeeded is not repeated";
+}
+
+// The IB client of the private pool's thread, scripted: it connects at once and answers each
+// history request on its next message pump, the first one refused for pacing.
+class PacingIBClient : public IIBHistoryClient {
+  public:
+    struct Script {
+        std::atomic<int> connects{0};
+        std::atomic<int> requests{0};
+    };
+    PacingIBClient(CMsgThreadBase& thread, Script& script) : thread_(thread), script_(script) {}
+    bool IsConnected() const override { return connected_; }
+    void Connect() override {
+        ++script_.connects;
+        connected_ = true;
+        RequestHistory();
+    }
+    void RequestHistory() override {
+        ++script_.requests;
+        answerDue_ = true;
+    }
+    void ProcessMessages() override {
+        if (!answerDue_) return;
+        answerDue_ = false;
+        CHistoricRetrievalInfo& retrieval = *thread_.GetRetrieval();
+        retrieval.barSet = std::make_unique<CHistoricBarSet>();
+        retrieval.barSet->symbol = retrieval.requestState.symbol;
+        retrieval.barSet->sourceId = 1004;
+        retrieval.barSet->ConnectionFailed = true;
+        if (script_.requests == 1) retrieval.requestState.retrievalStatus = 5;  // pacing violation
+        thread_.CompleteIBRequest();
+    }
+    CString GetConnectionTime() const override { return connected_ ? L"20240301 10:00:00" : L""; }
+    void Disconnect() override { connected_ = false; }
+
+  private:
+    CMsgThreadBase& thread_;
+    Script& script_;
+    bool connected_ = false;
+    bool answerDue_ = false;
+};
+
+TEST_F(HistoricThreadTest, IBHistoryGoesThroughThePrivatePoolsClientAndPausesAfterAPacingViolation) {
+    PacingIBClient::Script script;
+    SetIBHistoryClientFactory(
+        [&script](CMsgThreadBase& thread) { return std::make_unique<PacingIBClient>(thread, script); });
+    GetStatusLog(1004)->Clear();
+    CHistoricThread& thread = StartThread();
+    CHistoricals* ib = thread.GetHistoricalsById(8);
+    ASSERT_NE(ib, nullptr);
+    ASSERT_NE(ib->GetPrivatePool(), nullptr);
+    EXPECT_EQ(ib->GetPrivatePool()->GetCount(), 1);
+
+    thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
+    ASSERT_TRUE(WaitFor([] { return LogOf(1004).Find(L"Wait for further backlog processing due to pacing error") >= 0; }))
+        << LogOf(1004).ToUtf8();
+    EXPECT_EQ(script.connects, 1);
+    EXPECT_EQ(script.requests, 1);
+    EXPECT_GT(ib->GetPacingTime(), 0.0);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(script.requests, 1) << "nothing starts for IB while the pause lasts";
+
+    jov::Clock::Advance(std::chrono::minutes(11));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"processing resumed after pacing error") >= 0; }));
+    EXPECT_TRUE(WaitFor([&script] { return script.requests >= 2; })) << LogOf(1004).ToUtf8();
+    EXPECT_EQ(script.connects, 1) << "the connected client is asked directly";
+}
+
+TEST_F(HistoricThreadTest, IBJobsEndWithoutConnectionWhenNoClientIsInstalled) {
+    GetStatusLog(1004)->Clear();
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"D IBM Update Failed, retry") >= 0; })) << LogOf(1004).ToUtf8();
+}
+
+TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
+    CPDUDLLLoader& bridge = options_->UseNorgateBridge(L"jovFakeNorgateBridge.dll");
+    ASSERT_NE(bridge.GetHandle(), nullptr);
+    using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
+    auto addResult = reinterpret_cast<AddResult>(GetProcAddress(bridge.GetHandle(), "fake_bridge_add_result"));
+    ASSERT_NE(addResult, nullptr);
+    GetStatusLog(1015)->Clear();
+    CHistoricThread& thread = StartThread();
+    ASSERT_NE(thread.GetHistoricalsById(1015), nullptr);
+    // The bridge fetches symbols of the source's database: a request brings BHP in.
+    auto bring = Request(L"BHP", 1015, kClose, kMarch1st2024);
+    thread.HandleRequest(*bring);
+    ASSERT_EQ(thread.GetHistoricalsById(1015)->GetStoredCount(), 1) << bring->GetStatus();
+
+    addResult(1014, L"LOST", 2, kMarch1st2024 - 10);  // no source has this id: dropped
+    addResult(1015, L"BHP", 3, kMarch1st2024 - 2);
+    ASSERT_TRUE(WaitFor([] { return LogOf(1015).Find(L"D BHP Updated") >= 0; })) << LogOf(1015).ToUtf8();
+    EXPECT_GE(LogOf(1015).Find(L"D BHP Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+        << LogOf(1015).ToUtf8();
+    EXPECT_GT(thread.GetHistoricalsById(1015)->GetLastUpdateTime(), 0.0);
+    EXPECT_EQ(LogOf(1015).Find(L"LOST"), -1);
 }
 
 }  // namespace
