@@ -293,6 +293,7 @@ void CHistoricThread::RunPass() {
         // The start-up clock check: at once once it has succeeded or given up.
         clock->GetMarketTime().CheckMarketTime();
     }
+    for (CHistoricals* source : sources_) source->CollectMultiResults();
     CollectFinished();
     const CGlobalOptions* options = GetGlobalOptions();
     const bool paused = options && options->GetLongOption(kOptionProcessingPaused) != 0;

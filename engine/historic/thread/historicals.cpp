@@ -16,6 +16,7 @@
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/ib_history_client.h"
+#include "engine/historic/thread/iqfeed_transfer_list.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
 #include "platform/win/messages.h"
@@ -97,10 +98,12 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     symbolInfo_->SetManager(database_.get());
     database_->SetSymbolInfoList(symbolInfo_.get());
     if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
+    if (sourceId == 1003) transfers_ = std::make_unique<CIQFeedTransferList>();
 }
 
 CHistoricals::~CHistoricals() {
     privatePool_.reset();
+    transfers_.reset();
     database_->SetSymbolInfoList(nullptr);
     symbolInfo_.reset();
     database_.reset();
@@ -302,7 +305,61 @@ void CHistoricals::WriteProgressLine() {
     Log(line);
 }
 
+void CHistoricals::FinishWhenNothingDue() {
+    if (GetToDoCount() > 0) return;
+    changed_ = true;
+    ReportUpToDate(changed_);
+    changed_ = false;
+    lastDoneTime_ = jov::historic::LocalNow();
+}
+
+void CHistoricals::LogBeginLine(const HistoricSymbolState& work) const {
+    CString line;
+    line.Format(L"%c %s Begin Processing", static_cast<wchar_t>(work.period), work.symbol.GetString());
+    Log(line);
+}
+
+void CHistoricals::StartTransfers() {
+    // Without the IQFeed layer no transfer can be made: the work stays due.
+    if (!CIQFeedTransferList::IsAvailable()) return;
+    PostToWindow(kMsgProgress, 0, 0);
+    while (transfers_->HasRoom() && !owner_->IsStopRequested()) {
+        WriteProgressLine();
+        std::int32_t number = 0;
+        std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
+        if (!work) {
+            FinishWhenNothingDue();
+            return;
+        }
+        LogBeginLine(*work);
+        if (!transfers_->Start(*work)) return;
+        ++inFlight_;
+    }
+}
+
+void CHistoricals::CollectMultiResults() {
+    if (!transfers_) return;
+    for (std::unique_ptr<IIQFeedHistoryTransfer>& transfer : transfers_->TakeFinished()) {
+        std::unique_ptr<CHistoricBarSet> bars = transfer->TakeBarSet();
+        if (bars && database_->ApplyRetrieval(std::move(bars))) {
+            changed_ = true;
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+        }
+        --inFlight_;
+        owner_->RequestPass();
+        StampUpdate();
+        if (GetToDoCount() <= 0) {
+            ReportUpToDate(changed_);
+            changed_ = false;
+        }
+    }
+}
+
 void CHistoricals::StartWork() {
+    if (transfers_) {
+        StartTransfers();
+        return;
+    }
     CMsgThreadPool& shared = owner_->GetSharedPool();
     if (!shared.FindIdle() || inFlight_ > inFlightLimit_) {
         Log(L"Processing...");
@@ -317,19 +374,12 @@ void CHistoricals::StartWork() {
         std::int32_t number = 0;
         std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
         if (!work) {
-            if (GetToDoCount() <= 0) {
-                changed_ = true;
-                ReportUpToDate(changed_);
-                changed_ = false;
-                lastDoneTime_ = jov::historic::LocalNow();
-            }
+            FinishWhenNothingDue();
             thread->ReleaseUnused();
             return;
         }
         thread->StartRetrieval(sourceId_, work.get());
-        CString line;
-        line.Format(L"%c %s Begin Processing", static_cast<wchar_t>(work->period), work->symbol.GetString());
-        Log(line);
+        LogBeginLine(*work);
         if (++inFlight_ > inFlightLimit_) return;
     }
 }

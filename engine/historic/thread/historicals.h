@@ -15,6 +15,8 @@ class CHistDBManager;
 class CHistoricBarSet;
 class CHistoricThread;
 class CHistSymbolInfoList;
+class CIQFeedTransferList;
+class HistoricSymbolState;
 class CMsgThreadBase;
 class CMsgThreadPool;
 class CRequestArray;
@@ -42,6 +44,8 @@ class CHistoricals {
     bool StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars);
     // Market-day jobs belong to sources updated a whole market day at a time.
     virtual bool OnMarketDayDone(CMsgThreadBase& thread);
+    // Stores the IQFeed transfers that finished since the last pass (IQFeed only).
+    void CollectMultiResults();
     // Pending indicator calculations of the database; true when any ran.
     bool RunCalculations();
     void StampUpdate();
@@ -94,6 +98,12 @@ class CHistoricals {
     void RefreshOnNewDay();
     // Starts retrievals on idle threads up to the in-flight limit.
     void StartWork();
+    // IQFeed: starts history transfers while the transfer list has room.
+    void StartTransfers();
+    // No next symbol request: reports the source up to date when nothing is left to do.
+    void FinishWhenNothingDue();
+    // "<period> <symbol> Begin Processing".
+    void LogBeginLine(const HistoricSymbolState& work) const;
     void Log(const CString& text) const;
     void ReportUpToDate(bool changed);
     void WriteProgressLine();
@@ -123,4 +133,5 @@ class CHistoricals {
     std::unique_ptr<CHistDBManager> database_;
     std::unique_ptr<CHistSymbolInfoList> symbolInfo_;
     std::unique_ptr<CMsgThreadPool> privatePool_;
+    std::unique_ptr<CIQFeedTransferList> transfers_;
 };

@@ -18,6 +18,8 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/historic/thread/ib_history_client.h"
+#include "engine/historic/thread/iqfeed_transfer_list.h"
+#include "engine/historic/bars/historic_bar.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/pdu_dll_loader.h"
 #include "platform/win/clock.h"
@@ -104,6 +106,7 @@ class HistoricThreadTest : public ::testing::Test {
     ~HistoricThreadTest() override {
         StopThread();
         SetIBHistoryClientFactory(nullptr);
+        SetIQFeedHistoryTransferFactory(nullptr);
         jov::Clock::ResetToReal();
         SetGlobalOptions(nullptr);
     }
@@ -363,6 +366,85 @@ TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
         << LogOf(1015).ToUtf8();
     EXPECT_GT(thread.GetHistoricalsById(1015)->GetLastUpdateTime(), 0.0);
     EXPECT_EQ(LogOf(1015).Find(L"LOST"), -1);
+}
+
+// IQFeed history transfers, scripted: each answers three daily bars ending 2024-03-01 as soon as
+// the script lets it finish.
+struct TransferScript {
+    std::atomic<int> started{0};
+    std::atomic<int> active{0};
+    std::atomic<int> mostActive{0};
+    std::atomic<bool> hold{false};
+};
+
+class ScriptedTransfer : public IIQFeedHistoryTransfer {
+  public:
+    explicit ScriptedTransfer(TransferScript& script) : script_(script) {}
+    bool Connect(CCurlMultiList&) override {
+        const int now = ++script_.active;
+        int most = script_.mostActive;
+        while (now > most && !script_.mostActive.compare_exchange_weak(most, now)) {}
+        return true;
+    }
+    void StartHistoryRequest(const HistoricSymbolState& request) override {
+        symbol_ = request.symbol;
+        ++script_.started;
+    }
+    bool IsFinished() const override { return !script_.hold; }
+    std::unique_ptr<CHistoricBarSet> TakeBarSet() override {
+        --script_.active;
+        auto bars = std::make_unique<CHistoricBarSet>();
+        bars->symbol = symbol_;
+        bars->Kind = L'D';
+        bars->sourceId = 1003;
+        for (int day = kMarch1st2024 - 2; day <= kMarch1st2024; ++day) {
+            auto bar = std::make_unique<CHistoricBar>();
+            bar->Set(day, 10, 11, 9, 10.5, 1000, 0, 0);
+            bar->day = day;
+            bars->AddBar(std::move(bar));
+        }
+        bars->FirstDay = kMarch1st2024 - 2;
+        bars->LastDay = kMarch1st2024;
+        bars->Complete = true;
+        return bars;
+    }
+
+  private:
+    TransferScript& script_;
+    CString symbol_;
+};
+
+TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
+    TransferScript script;
+    script.hold = true;
+    SetIQFeedHistoryTransferFactory([&script] { return std::make_unique<ScriptedTransfer>(script); });
+    options_->SetLongOption(53, 1);  // the IQFeed client runs
+    GetStatusLog(1003)->Clear();
+    CHistoricThread& thread = StartThread();
+    const wchar_t* symbols[] = {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I", L"J", L"K", L"L"};
+    for (const wchar_t* symbol : symbols) thread.HandleRequest(*Request(symbol, 1003, kClose, kMarch1st2024));
+
+    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; }));
+    std::this_thread::sleep_for(300ms);  // passes that find the list full
+    EXPECT_EQ(script.started, 10);
+
+    script.hold = false;
+    ASSERT_TRUE(WaitFor([] { return LogOf(1003).Find(L"D L Updated") >= 0; })) << LogOf(1003).ToUtf8();
+    EXPECT_GE(script.started, 12);  // the database may ask again for older history
+    EXPECT_EQ(script.mostActive, CIQFeedTransferList::kMaxActive);
+    EXPECT_GE(LogOf(1003).Find(L"D A Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+        << LogOf(1003).ToUtf8();
+}
+
+TEST_F(HistoricThreadTest, IQFeedWaitsForItsClient) {
+    TransferScript script;
+    SetIQFeedHistoryTransferFactory([&script] { return std::make_unique<ScriptedTransfer>(script); });
+    GetStatusLog(1003)->Clear();
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1003, kClose, kMarch1st2024));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1003).Find(L"IQFEED Not Running") >= 0; }));
+    EXPECT_TRUE(WaitFor([this] { return options_->GetLongOption(111) == 1; })) << "work asks for the IQFeed stream";
+    EXPECT_EQ(script.started, 0);
 }
 
 }  // namespace

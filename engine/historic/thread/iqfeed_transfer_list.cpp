@@ -1,0 +1,62 @@
+#include "engine/historic/thread/iqfeed_transfer_list.h"
+
+#include <mutex>
+
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/net/curl_multi_list.h"
+
+namespace {
+
+std::mutex gFactoryLock;
+IQFeedHistoryTransferFactory gFactory;
+
+}  // namespace
+
+void SetIQFeedHistoryTransferFactory(IQFeedHistoryTransferFactory factory) {
+    std::lock_guard<std::mutex> lock(gFactoryLock);
+    gFactory = std::move(factory);
+}
+
+bool CIQFeedTransferList::IsAvailable() {
+    std::lock_guard<std::mutex> lock(gFactoryLock);
+    return static_cast<bool>(gFactory);
+}
+
+CIQFeedTransferList::CIQFeedTransferList() : multi_(std::make_unique<CCurlMultiList>()) {
+    multi_->m_nCapacity = kMaxActive;
+}
+
+// The transfers leave the multi list before it goes.
+CIQFeedTransferList::~CIQFeedTransferList() { transfers_.clear(); }
+
+bool CIQFeedTransferList::Start(const HistoricSymbolState& request) {
+    IQFeedHistoryTransferFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(gFactoryLock);
+        factory = gFactory;
+    }
+    std::unique_ptr<IIQFeedHistoryTransfer> transfer = factory ? factory() : nullptr;
+    if (!transfer) return false;
+    Entry entry;
+    entry.counted = transfer->Connect(*multi_);
+    if (entry.counted) ++active_;
+    transfer->StartHistoryRequest(request);
+    entry.transfer = std::move(transfer);
+    transfers_.push_back(std::move(entry));
+    return true;
+}
+
+std::deque<std::unique_ptr<IIQFeedHistoryTransfer>> CIQFeedTransferList::TakeFinished() {
+    multi_->Pump();
+    std::deque<std::unique_ptr<IIQFeedHistoryTransfer>> finished;
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+        if (!it->transfer->IsFinished()) {
+            ++it;
+            continue;
+        }
+        if (it->counted) --active_;
+        finished.push_back(std::move(it->transfer));
+        it = transfers_.erase(it);
+    }
+    return finished;
+}
