@@ -317,9 +317,16 @@ std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t&
     R record(sourceId_);
     record.SetTable(symbols_.get());
     if (!record.SelectPending()) return nullptr;
-    record.RememberLoadedStates();
+    // Symbols handed out (code 5) stay in the pending range until their retrieval comes back:
+    // the first row that has work is taken, so that several retrievals of a source can run.
     bool recalculate = false;
-    std::unique_ptr<HistoricSymbolState> work = record.TakeNextWork(recalculate);
+    std::unique_ptr<HistoricSymbolState> work;
+    for (std::int32_t item = 0;; ++item) {
+        if (item > 0 && !record.GoToSelectionItem(item)) return nullptr;
+        record.RememberLoadedStates();
+        work = record.TakeNextWork(recalculate);
+        if (work || recalculate) break;
+    }
     if (recalculate) {
         const wchar_t letter = record.GetPeriodLetter();
         RecalculateIndicators(record);

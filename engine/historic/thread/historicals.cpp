@@ -411,14 +411,22 @@ bool CHistoricals::RunPass() {
 
 void CHistoricals::RefreshOnNewDay() {
     CGlobalOptions* options = GetGlobalOptions();
-    if (options && options->GetMarketTime().CheckHistoricRollover(sourceId_)) database_->RefreshSymbolCache();
+    // Rollover times exist once the start-up clock check has set the market time.
+    if (options && options->GetMarketTime().IsTimeSet() && options->GetMarketTime().CheckHistoricRollover(sourceId_))
+        refreshDue_ = true;
     // Sources without a rollover time of their own refresh once a day.
     const std::int32_t id = sourceId_;
-    if (IsIn(id, 1001, 1004) || IsNorgate(id) || id == 1028 || id == 1031 || id == 1037) return;
+    const bool daily = !(IsIn(id, 1001, 1004) || IsNorgate(id) || id == 1028 || id == 1031 || id == 1037);
     const double now = jov::historic::LocalNow();
-    if (std::floor(now) <= std::floor(lastDoneTime_)) return;
-    database_->RefreshSymbolCache();
-    lastDoneTime_ = now;
+    if (daily && std::floor(now) > std::floor(lastDoneTime_)) {
+        refreshDue_ = true;
+        lastDoneTime_ = now;
+    }
+    // The rebuilt index forgets which symbols are out: it waits until none is.
+    if (refreshDue_ && inFlight_ <= 0) {
+        database_->RefreshSymbolCache();
+        refreshDue_ = false;
+    }
 }
 
 void CHistoricals::GetSymbolListText(CString& text) const {

@@ -126,6 +126,7 @@ class CHistoricals {
     int tdaState_ = 0;  // the TDA connection line shown last: 1 rejected, 2 accepted, 4 own service
     double pacingTime_ = 0.0;
     double lastDoneTime_ = 0.0;
+    bool refreshDue_ = false;
     std::atomic<bool> notifyPending_{false};
     std::atomic<bool> reload_{false};
     double yahooPauseStart_ = 0.0;

@@ -297,6 +297,7 @@ class PacingIBClient : public IIBHistoryClient {
         CHistoricRetrievalInfo& retrieval = *thread_.GetRetrieval();
         retrieval.barSet = std::make_unique<CHistoricBarSet>();
         retrieval.barSet->symbol = retrieval.requestState.symbol;
+        retrieval.barSet->Kind = retrieval.requestState.period;
         retrieval.barSet->sourceId = 1004;
         retrieval.barSet->ConnectionFailed = true;
         if (script_.requests == 1) retrieval.requestState.retrievalStatus = 5;  // pacing violation
@@ -424,7 +425,7 @@ TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
     const wchar_t* symbols[] = {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I", L"J", L"K", L"L"};
     for (const wchar_t* symbol : symbols) thread.HandleRequest(*Request(symbol, 1003, kClose, kMarch1st2024));
 
-    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; }));
+    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; })) << script.started << LogOf(1003).ToUtf8();
     std::this_thread::sleep_for(300ms);  // passes that find the list full
     EXPECT_EQ(script.started, 10);
 
