@@ -8,6 +8,7 @@
 #include "engine/core/thread_name.h"
 #include "engine/historic/bars/historic_bar.h"
 #include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/historic/thread/norgate_bridge_results.h"
 #include "engine/net/net_settings.h"
@@ -172,6 +173,22 @@ CHistoricals* CHistoricThread::GetHistoricalsForSource(const CString& code) cons
 
 const void* CHistoricThread::GetHistoricalsObject(int historicSourceId) const {
     return GetHistoricalsByHistoricId(historicSourceId);
+}
+
+void CHistoricThread::QueueSymbol(int historicSourceId, const CString& symbol) {
+    CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    if (!source || symbol.IsEmpty()) return;
+    CHistSymbolInfoList& list = source->GetSymbolInfoList();
+    list.AddUnique(list.FindOrAdd(symbol));
+    source->SetNotifyPending();
+    RequestPass();
+}
+
+void CHistoricThread::RequestSourceReload(int historicSourceId) {
+    CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    if (!source) return;
+    source->SetReloadFlag();
+    RequestPass();
 }
 
 bool CHistoricThread::AnswerSummary(CRequestArray& request) {

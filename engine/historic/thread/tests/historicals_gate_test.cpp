@@ -146,6 +146,25 @@ TEST_F(SourceGateTest, NewlyQueuedSymbolsAreAnnouncedOnceWhenTheSourceGoesOn) {
     EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 0) << "nothing was queued since the last notice";
 }
 
+TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
+    options_.SetLongOption(412, 1);  // Tradier's history on
+    options_.BuildSourceLists();
+    options_.GetTradierInfo().ready = true;
+    owner_ = std::make_unique<CHistoricThread>();
+    owner_->SetNotifyWindow(window_);
+    CHistoricals* source = owner_->GetHistoricalsById(1002);
+    ASSERT_NE(source, nullptr);
+    GetStatusLog(1002)->Clear();
+    source->Initialise(owner_.get());
+    CountPosted(kMsgDataChanged, 998);
+
+    owner_->QueueSymbol(1002, L"MSFT");
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1);
+    EXPECT_EQ(source->GetStoredCount(), 1) << "the queued symbol was added to the database";
+    owner_->QueueSymbol(1014, L"MSFT");  // no such source: nothing happens
+}
+
 TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefresh) {
     auto source = Source(L"A", 1005);
     EXPECT_FALSE(source->RunPass()) << "no stored symbols";
