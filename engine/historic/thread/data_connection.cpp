@@ -87,7 +87,8 @@ bool CDataConnection::SendRawRequest(RawBuffer& buffer) {
     buffer[received] = '\0';
     socket->Close();
     const std::string_view reply(buffer.data(), received);
-    return reply.find("HTTP/1.0 200") != std::string_view::npos || reply.find("HTTP/1.1 200") != std::string_view::npos;
+    return reply.find("HTTP/1.0 200") != std::string_view::npos ||
+           reply.find("HTTP/1.1 200") != std::string_view::npos;
 }
 
 bool CDataConnection::FileBar(std::unique_ptr<CHistoricBar> bar) {

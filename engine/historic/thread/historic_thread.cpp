@@ -49,7 +49,8 @@ bool CrashReportingOn() {
 std::unique_ptr<CHistoricBarSet> BarSetOf(const NorgateBridgeResults& results) {
     auto set = std::make_unique<CHistoricBarSet>();
     const NorgateBridgeRequest& request = *results.request;
-    set->symbol = CString(request.symbol, static_cast<int>(wcsnlen(request.symbol, std::size(request.symbol))));
+    set->symbol =
+        CString(request.symbol, static_cast<int>(wcsnlen(request.symbol, std::size(request.symbol))));
     set->Kind = request.period;
     set->sourceId = request.sourceId;
     const NorgateBridgeBarArray* array = results.bars;
@@ -330,7 +331,8 @@ void CHistoricThread::CollectBridgeResults() {
     int ready = 0;
     while (loader->Call(CPDUDLLLoader::HaveThreadDateReady, &ready) && ready) {
         NorgateBridgeResults results{nullptr, nullptr};
-        if (!loader->Call<void>(CPDUDLLLoader::GetHistoricDataResults, nullptr, &results) || !results.request) break;
+        if (!loader->Call<void>(CPDUDLLLoader::GetHistoricDataResults, nullptr, &results) || !results.request)
+            break;
         CHistoricals* source = GetHistoricalsByHistoricId(results.request->sourceId);
         if (!source) continue;
         std::unique_ptr<CHistoricBarSet> bars = BarSetOf(results);

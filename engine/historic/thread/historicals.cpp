@@ -412,7 +412,8 @@ bool CHistoricals::RunPass() {
 void CHistoricals::RefreshOnNewDay() {
     CGlobalOptions* options = GetGlobalOptions();
     // Rollover times exist once the start-up clock check has set the market time.
-    if (options && options->GetMarketTime().IsTimeSet() && options->GetMarketTime().CheckHistoricRollover(sourceId_))
+    if (options && options->GetMarketTime().IsTimeSet() &&
+        options->GetMarketTime().CheckHistoricRollover(sourceId_))
         refreshDue_ = true;
     // Sources without a rollover time of their own refresh once a day.
     const std::int32_t id = sourceId_;
@@ -444,7 +445,8 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     if (CHistoricRetrievalInfo* retrieval = thread.GetRetrieval()) {
         std::unique_ptr<CHistoricBarSet> bars = retrieval->TakeBarSet();
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
-        if (sourceId_ == 1004 && retrieval->requestState.retrievalStatus == kIbPacingViolation && pacingTime_ == 0.0)
+        if (sourceId_ == 1004 && retrieval->requestState.retrievalStatus == kIbPacingViolation &&
+            pacingTime_ == 0.0)
             pacingTime_ = jov::historic::LocalNow();
     }
     if (changed) changed_ = true;

@@ -94,7 +94,8 @@ CHistoricals::Gate CHistoricals::PassGate() {
             if (LongOption(kOptionIQFeedRunning) != 0) return Gate::kOpen;
             // Work asks the quote side to start the IQFeed stream, and with it the client.
             if (HasWork())
-                if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionStartIQFeed, 1);
+                if (CGlobalOptions* options = GetGlobalOptions())
+                    options->SetLongOption(kOptionStartIQFeed, 1);
             Log(L"IQFEED Not Running");
             AddPendingSymbols();
             return Gate::kClosed;

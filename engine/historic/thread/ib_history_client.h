@@ -12,6 +12,9 @@
 
 class CMsgThreadBase;
 
+// The thread calls every operation on itself, except that its owner, while it stops the pool,
+// calls IsConnected, GetConnectionTime and Disconnect from the owner's thread: those three must
+// be safe against the thread's own calls.
 class IIBHistoryClient {
   public:
     virtual ~IIBHistoryClient() = default;

@@ -58,7 +58,8 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
 
 TEST_F(ManagerTest, SymbolsHandedOutDoNotHoldBackTheNextOnes) {
     auto manager = MakeManager(1003);
-    for (const wchar_t* symbol : {L"AAA", L"BBB", L"CCC"}) manager->AnswerRequest(L'D', *Request(symbol, kClose, kMarch1st2024));
+    for (const wchar_t* symbol : {L"AAA", L"BBB", L"CCC"})
+        manager->AnswerRequest(L'D', *Request(symbol, kClose, kMarch1st2024));
     std::int32_t number = 0;
     std::vector<CString> handedOut;
     while (auto work = manager->NextDueSymbol(number)) {

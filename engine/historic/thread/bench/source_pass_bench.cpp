@@ -61,7 +61,8 @@ BENCHMARK(BM_IdleSourcePass)->Unit(benchmark::kMicrosecond);
 void BM_RawRequest(benchmark::State& state) {
     jov::test::FakeHttpServer server;
     server.SetRecording(false);
-    jov::test::HttpAnswer answer = jov::test::HttpAnswer::Text(200, std::string(static_cast<size_t>(state.range(0)), 'x'));
+    jov::test::HttpAnswer answer =
+        jov::test::HttpAnswer::Text(200, std::string(static_cast<size_t>(state.range(0)), 'x'));
     answer.closeAfterAnswer = true;
     server.Route("/raw", answer);
     CMsgThreadBase owner;

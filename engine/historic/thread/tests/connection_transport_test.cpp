@@ -120,7 +120,8 @@ class ProxyDownloadTest : public ::testing::Test {
         connection_.host = L"history.example.invalid";
         // The fake proxy answers every request it is handed with the address it was asked for.
         proxy_.SetFallback([](const HttpRequestSeen& request) {
-            if (request.Header("Proxy-Authorization").empty() && request.target.find("/secure") != std::string::npos)
+            if (request.Header("Proxy-Authorization").empty() &&
+                request.target.find("/secure") != std::string::npos)
                 return HttpAnswer::Text(407, "", {{"Proxy-Authenticate", "Basic realm=\"proxy\""}});
             return HttpAnswer::Text(200, "via proxy " + request.target);
         });

@@ -13,20 +13,20 @@
 
 #include "common/client/request_array.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
-#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
-#include "engine/historic/bars/historic_bar.h"
 #include "engine/historic/thread/msg_thread_base.h"
-#include "engine/options/pdu_dll_loader.h"
-#include "platform/win/clock.h"
-#include "tests/support/fake_sntp_server.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/options/pdu_dll_loader.h"
 #include "platform/com/ole_types.h"
+#include "platform/win/clock.h"
+#include "tests/support/fake_sntp_server.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -325,8 +325,9 @@ TEST_F(HistoricThreadTest, IBHistoryGoesThroughThePrivatePoolsClientAndPausesAft
     EXPECT_EQ(ib->GetPrivatePool()->GetCount(), 1);
 
     thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
-    ASSERT_TRUE(WaitFor([] { return LogOf(1004).Find(L"Wait for further backlog processing due to pacing error") >= 0; }))
-        << LogOf(1004).ToUtf8();
+    ASSERT_TRUE(WaitFor([] {
+        return LogOf(1004).Find(L"Wait for further backlog processing due to pacing error") >= 0;
+    })) << LogOf(1004).ToUtf8();
     EXPECT_EQ(script.connects, 1);
     EXPECT_EQ(script.requests, 1);
     EXPECT_GT(ib->GetPacingTime(), 0.0);
@@ -343,14 +344,16 @@ TEST_F(HistoricThreadTest, IBJobsEndWithoutConnectionWhenNoClientIsInstalled) {
     GetStatusLog(1004)->Clear();
     CHistoricThread& thread = StartThread();
     thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
-    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"D IBM Update Failed, retry") >= 0; })) << LogOf(1004).ToUtf8();
+    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"D IBM Update Failed, retry") >= 0; }))
+        << LogOf(1004).ToUtf8();
 }
 
 TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
     CPDUDLLLoader& bridge = options_->UseNorgateBridge(L"jovFakeNorgateBridge.dll");
     ASSERT_NE(bridge.GetHandle(), nullptr);
     using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
-    auto addResult = reinterpret_cast<AddResult>(GetProcAddress(bridge.GetHandle(), "fake_bridge_add_result"));
+    auto addResult =
+        reinterpret_cast<AddResult>(GetProcAddress(bridge.GetHandle(), "fake_bridge_add_result"));
     ASSERT_NE(addResult, nullptr);
     GetStatusLog(1015)->Clear();
     CHistoricThread& thread = StartThread();
@@ -363,7 +366,8 @@ TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
     addResult(1014, L"LOST", 2, kMarch1st2024 - 10);  // no source has this id: dropped
     addResult(1015, L"BHP", 3, kMarch1st2024 - 2);
     ASSERT_TRUE(WaitFor([] { return LogOf(1015).Find(L"D BHP Updated") >= 0; })) << LogOf(1015).ToUtf8();
-    EXPECT_GE(LogOf(1015).Find(L"D BHP Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+    EXPECT_GE(
+        LogOf(1015).Find(L"D BHP Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
         << LogOf(1015).ToUtf8();
     EXPECT_GT(thread.GetHistoricalsById(1015)->GetLastUpdateTime(), 0.0);
     EXPECT_EQ(LogOf(1015).Find(L"LOST"), -1);
@@ -384,7 +388,8 @@ class ScriptedTransfer : public IIQFeedHistoryTransfer {
     bool Connect(CCurlMultiList&) override {
         const int now = ++script_.active;
         int most = script_.mostActive;
-        while (now > most && !script_.mostActive.compare_exchange_weak(most, now)) {}
+        while (now > most && !script_.mostActive.compare_exchange_weak(most, now)) {
+        }
         return true;
     }
     void StartHistoryRequest(const HistoricSymbolState& request) override {
@@ -425,7 +430,8 @@ TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
     const wchar_t* symbols[] = {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I", L"J", L"K", L"L"};
     for (const wchar_t* symbol : symbols) thread.HandleRequest(*Request(symbol, 1003, kClose, kMarch1st2024));
 
-    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; })) << script.started << LogOf(1003).ToUtf8();
+    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; }))
+        << script.started << LogOf(1003).ToUtf8();
     std::this_thread::sleep_for(300ms);  // passes that find the list full
     EXPECT_EQ(script.started, 10);
 
@@ -433,7 +439,8 @@ TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
     ASSERT_TRUE(WaitFor([] { return LogOf(1003).Find(L"D L Updated") >= 0; })) << LogOf(1003).ToUtf8();
     EXPECT_GE(script.started, 12);  // the database may ask again for older history
     EXPECT_EQ(script.mostActive, CIQFeedTransferList::kMaxActive);
-    EXPECT_GE(LogOf(1003).Find(L"D A Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+    EXPECT_GE(
+        LogOf(1003).Find(L"D A Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
         << LogOf(1003).ToUtf8();
 }
 
@@ -444,7 +451,8 @@ TEST_F(HistoricThreadTest, IQFeedWaitsForItsClient) {
     CHistoricThread& thread = StartThread();
     thread.HandleRequest(*Request(L"IBM", 1003, kClose, kMarch1st2024));
     EXPECT_TRUE(WaitFor([] { return LogOf(1003).Find(L"IQFEED Not Running") >= 0; }));
-    EXPECT_TRUE(WaitFor([this] { return options_->GetLongOption(111) == 1; })) << "work asks for the IQFeed stream";
+    EXPECT_TRUE(WaitFor([this] { return options_->GetLongOption(111) == 1; }))
+        << "work asks for the IQFeed stream";
     EXPECT_EQ(script.started, 0);
 }
 

@@ -77,7 +77,8 @@ class SourceGateTest : public ::testing::Test {
     int CountPosted(UINT message, LPARAM lParam) {
         int count = 0;
         MSG msg;
-        while (PeekMessage(&msg, window_, 0, 0, PM_REMOVE)) count += msg.message == message && msg.lParam == lParam;
+        while (PeekMessage(&msg, window_, 0, 0, PM_REMOVE))
+            count += msg.message == message && msg.lParam == lParam;
         return count;
     }
 
@@ -172,7 +173,8 @@ TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefre
 
     EXPECT_TRUE(source->RunPass());
     EXPECT_TRUE(source->RunPass());
-    EXPECT_EQ(Occurrences(LogOf(1005), L"JOV2 TDA Connection (without User Token)"), 1) << LogOf(1005).ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(1005), L"JOV2 TDA Connection (without User Token)"), 1)
+        << LogOf(1005).ToUtf8();
 
     options_.SetStringOption(268, L"user-token");  // read back through its plain view, 270
     EXPECT_FALSE(source->RunPass()) << "the stored access token has expired and nothing renews it";
@@ -210,8 +212,10 @@ TEST_F(SourceGateTest, StockwatchNeedsItsAccountAndStaysWithItsMarketDayRun) {
         auto source = Source(L"3", 1007);
         GetStatusLog(1007)->Clear();
         EXPECT_FALSE(source->RunPass());
-        if (c.line) EXPECT_GE(LogOf(1007).Find(c.line), 0) << LogOf(1007).ToUtf8();
-        else EXPECT_TRUE(LogOf(1007).IsEmpty()) << LogOf(1007).ToUtf8();
+        if (c.line)
+            EXPECT_GE(LogOf(1007).Find(c.line), 0) << LogOf(1007).ToUtf8();
+        else
+            EXPECT_TRUE(LogOf(1007).IsEmpty()) << LogOf(1007).ToUtf8();
     }
 }
 
