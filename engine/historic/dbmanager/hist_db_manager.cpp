@@ -225,7 +225,7 @@ bool CHistDBManager::Open() {
 bool CHistDBManager::RefreshSymbolCache() {
     std::lock_guard<std::recursive_mutex> lock(openLock_);
     if (!database_ || !database_->IsOpen() || !symbols_) return false;
-    index_->Clear();
+    index_->ClearForRebuild();
     LoadSymbolIndex();
     return true;
 }

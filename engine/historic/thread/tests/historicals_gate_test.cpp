@@ -253,6 +253,9 @@ TEST_F(SourceGateTest, TheSymbolCacheIsRebuiltFromTheStoredSymbols) {
     EXPECT_TRUE(source->GetDatabase().RefreshSymbolCache());
     EXPECT_EQ(source->GetToDoCount(), 1) << "the due symbol is work again";
     EXPECT_EQ(source->GetStoredCount(), 1);
+    const std::int32_t lastId = index.GetLastSymbolNumber();
+    AddWork(*source, L"MSFT");
+    EXPECT_EQ(index.GetLastSymbolNumber(), lastId + 1) << "ids go on from the last one given out";
 }
 
 TEST_F(SourceGateTest, ANewDayRefreshesTheSymbolCacheOfSourcesWithoutARolloverTime) {
