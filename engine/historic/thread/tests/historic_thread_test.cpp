@@ -116,7 +116,8 @@ class HistoricThreadTest : public ::testing::Test {
             AfxBeginThread(RUNTIME_CLASS(CHistoricThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         thread_->m_bAutoDelete = FALSE;
         thread_->ResumeThread();
-        EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }));
+        // Every enabled source opens its database first: slow under the sanitizers.
+        EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }, 90s));
         return *thread_;
     }
 
@@ -369,7 +370,8 @@ TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
     EXPECT_GE(
         LogOf(1015).Find(L"D BHP Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
         << LogOf(1015).ToUtf8();
-    EXPECT_GT(thread.GetHistoricalsById(1015)->GetLastUpdateTime(), 0.0);
+    // The store logs its line before the source stamps its update time.
+    EXPECT_TRUE(WaitFor([&thread] { return thread.GetHistoricalsById(1015)->GetLastUpdateTime() > 0.0; }));
     EXPECT_EQ(LogOf(1015).Find(L"LOST"), -1);
 }
 
