@@ -1,24 +1,16 @@
 #include "engine/historic/thread/ib_history_client.h"
 
-#include <mutex>
+#include "engine/core/installed_hook.h"
 
 namespace {
 
-std::mutex gFactoryLock;
-IBHistoryClientFactory gFactory;
+CInstalledHook<IBHistoryClientFactory> gFactory;
 
 }  // namespace
 
-void SetIBHistoryClientFactory(IBHistoryClientFactory factory) {
-    std::lock_guard<std::mutex> lock(gFactoryLock);
-    gFactory = std::move(factory);
-}
+void SetIBHistoryClientFactory(IBHistoryClientFactory factory) { gFactory.Install(std::move(factory)); }
 
 std::unique_ptr<IIBHistoryClient> CreateIBHistoryClient(CMsgThreadBase& thread) {
-    IBHistoryClientFactory factory;
-    {
-        std::lock_guard<std::mutex> lock(gFactoryLock);
-        factory = gFactory;
-    }
+    const IBHistoryClientFactory factory = gFactory.Get();
     return factory ? factory(thread) : nullptr;
 }

@@ -1,26 +1,18 @@
 #include "engine/historic/thread/iqfeed_transfer_list.h"
 
-#include <mutex>
-
+#include "engine/core/installed_hook.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/net/curl_multi_list.h"
 
 namespace {
 
-std::mutex gFactoryLock;
-IQFeedHistoryTransferFactory gFactory;
+CInstalledHook<IQFeedHistoryTransferFactory> gFactory;
 
 }  // namespace
 
-void SetIQFeedHistoryTransferFactory(IQFeedHistoryTransferFactory factory) {
-    std::lock_guard<std::mutex> lock(gFactoryLock);
-    gFactory = std::move(factory);
-}
+void SetIQFeedHistoryTransferFactory(IQFeedHistoryTransferFactory factory) { gFactory.Install(std::move(factory)); }
 
-bool CIQFeedTransferList::IsAvailable() {
-    std::lock_guard<std::mutex> lock(gFactoryLock);
-    return static_cast<bool>(gFactory);
-}
+bool CIQFeedTransferList::IsAvailable() { return static_cast<bool>(gFactory.Get()); }
 
 CIQFeedTransferList::CIQFeedTransferList() : multi_(std::make_unique<CCurlMultiList>()) {
     multi_->m_nCapacity = kMaxActive;
@@ -30,11 +22,7 @@ CIQFeedTransferList::CIQFeedTransferList() : multi_(std::make_unique<CCurlMultiL
 CIQFeedTransferList::~CIQFeedTransferList() { transfers_.clear(); }
 
 bool CIQFeedTransferList::Start(const HistoricSymbolState& request) {
-    IQFeedHistoryTransferFactory factory;
-    {
-        std::lock_guard<std::mutex> lock(gFactoryLock);
-        factory = gFactory;
-    }
+    const IQFeedHistoryTransferFactory factory = gFactory.Get();
     std::unique_ptr<IIQFeedHistoryTransfer> transfer = factory ? factory() : nullptr;
     if (!transfer) return false;
     Entry entry;

@@ -30,6 +30,12 @@ class ConnectionTransportTest : public ::testing::Test {
         connection_.port = server_.Port();
     }
 
+    // The answer for the path, after which the server closes the connection as raw requests expect.
+    void ServeAndClose(const std::string& path, HttpAnswer answer) {
+        answer.closeAfterAnswer = true;
+        server_.Route(path, std::move(answer));
+    }
+
     // A request in a raw buffer, as a subclass writes it.
     static CDataConnection::RawBuffer RawRequest(const std::string& text) {
         CDataConnection::RawBuffer buffer{};
@@ -43,9 +49,7 @@ class ConnectionTransportTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionTransportTest, ARawRequestReadsTheWholeReplyIntoTheBuffer) {
-    HttpAnswer answer = HttpAnswer::Text(200, "Date,Close\n2024-03-01,188.2\n");
-    answer.closeAfterAnswer = true;
-    server_.Route("/quotes.csv", answer);
+    ServeAndClose("/quotes.csv", HttpAnswer::Text(200, "Date,Close\n2024-03-01,188.2\n"));
     auto buffer = RawRequest("GET /quotes.csv?s=IBM HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(connection_.SendRawRequest(buffer));
     const std::string reply(buffer.data());
@@ -56,18 +60,14 @@ TEST_F(ConnectionTransportTest, ARawRequestReadsTheWholeReplyIntoTheBuffer) {
 }
 
 TEST_F(ConnectionTransportTest, ARawReplyOtherThanTwoHundredIsAFailureWithTheReplyKept) {
-    HttpAnswer answer = HttpAnswer::Text(404, "no such page");
-    answer.closeAfterAnswer = true;
-    server_.Route("/missing", answer);
+    ServeAndClose("/missing", HttpAnswer::Text(404, "no such page"));
     auto buffer = RawRequest("GET /missing HTTP/1.0\r\n\r\n");
     EXPECT_FALSE(connection_.SendRawRequest(buffer));
     EXPECT_NE(std::string(buffer.data()).find("no such page"), std::string::npos);
 }
 
 TEST_F(ConnectionTransportTest, ALongRawReplyIsCutOneByteShortOfTheBufferAndTerminated) {
-    HttpAnswer answer = HttpAnswer::Text(200, std::string(30000, 'x'));
-    answer.closeAfterAnswer = true;
-    server_.Route("/long", answer);
+    ServeAndClose("/long", HttpAnswer::Text(200, std::string(30000, 'x')));
     auto buffer = RawRequest("GET /long HTTP/1.0\r\n\r\n");
     EXPECT_TRUE(connection_.SendRawRequest(buffer));
     EXPECT_EQ(std::strlen(buffer.data()), CDataConnection::kRawBufferSize - 1);
@@ -104,8 +104,7 @@ TEST_F(ConnectionTransportTest, ARawRequestFailsWithoutServerSilenceOrAStop) {
         HttpAnswer pieces;
         pieces.parts = {"first piece,", "second piece"};
         pieces.partPause = 300ms;
-        pieces.closeAfterAnswer = true;
-        server_.Route("/pieces", pieces);
+        ServeAndClose("/pieces", pieces);
         owner_.RequestStop();  // the first request only raises the stop flag
         auto buffer = RawRequest("GET /pieces HTTP/1.0\r\n\r\n");
         EXPECT_FALSE(connection_.SendRawRequest(buffer));
