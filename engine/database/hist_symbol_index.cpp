@@ -112,6 +112,14 @@ void CHistSymbolIndex::Clear() {
     cursor_ = 0;
 }
 
+void CHistSymbolIndex::ClearForRebuild() {
+    std::lock_guard lock(mutex_);
+    Empty(main_);
+    for (EntryList& list : periods_) Empty(list);
+    activeCount_ = 0;
+    cursor_ = 0;
+}
+
 std::int32_t CHistSymbolIndex::TakeNextSymbolId() {
     std::lock_guard lock(mutex_);
     return ++lastSymbolNumber_;

@@ -60,6 +60,10 @@ class CHistSymbolIndex {
     // The symbol's update count, 0 when absent.
     std::int32_t GetUpdateCount(const CString& symbol) const;
     void Clear();
+    // Empties the lists and the active count for a rebuild from the Symbols rows; the symbol ids
+    // given out and the symbols in progress stay, so that nothing added or handed out meanwhile
+    // gets an id twice or is handed out again.
+    void ClearForRebuild();
     // A copy of the main list, in its sorted order (for the grids' walk).
     std::vector<CDBRecordInfo> Entries() const;
 

@@ -2,13 +2,13 @@
 
 #include "engine/makercheck/maker_startup_check.h"
 
-#include <cwchar>
 #include <utility>
 
 #include "engine/net/curl_single.h"
 #include "engine/net/web_grab.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/options/proxy_settings.h"
 #include "engine/quotes/quote_engine_links.h"
 #include "platform/win/window.h"
 
@@ -24,12 +24,6 @@ constexpr UINT kMsgAlertMessage = 0x0400 + 27;  // 1051
 constexpr std::int32_t kYahooRealtimeExplorer = 21;  // YAHOORTEXPLORER
 constexpr std::int32_t kIQFeedConfirmed = 53;
 constexpr std::int32_t kTdaTokenRefreshed = 125;
-constexpr std::int32_t kProxyAddress = 16;    // PROXYADDRESS
-constexpr std::int32_t kProxyPort = 17;       // PROXYPORT
-constexpr std::int32_t kProxyUse = 18;        // PROXYUSE
-constexpr std::int32_t kProxyId = 50;         // PROXYID
-constexpr std::int32_t kProxyPassword = 51;   // PROXYPW
-constexpr std::int32_t kProxyUseSecure = 52;  // PROXYUSESECURE
 
 bool LongIsOne(const CGlobalOptions* options, std::int32_t id) { return options && options->GetLongOption(id) == 1; }
 
@@ -64,17 +58,7 @@ bool CTestConnection::Download(const CString& requestPath, CString& text, int& s
     CWebGrab grab;
     grab.m_nReceiveTimeout = kReceiveTimeoutMs;
     grab.m_bReload = true;
-    if (LongIsOne(options, kProxyUse)) {
-        grab.m_bUseProxy = true;
-        grab.m_strProxyHost = StringOption(options, kProxyAddress);
-        grab.m_nProxyPort = static_cast<DWORD>(std::wcstoul(StringOption(options, kProxyPort).GetString(), nullptr, 10));
-        // The proxy is only given the user's credentials when the user asked for it.
-        if (LongIsOne(options, kProxyUseSecure)) {
-            grab.m_strProxyUser = StringOption(options, kProxyId);
-            grab.m_strProxyPassword = StringOption(options, kProxyPassword);
-            grab.m_bHasCredentials = true;
-        }
-    }
+    ApplyProxySettings(grab, options);
     status = 0;
     bool ok = grab.OpenSession() && grab.Grab(status, text, requestPath, host, L"", headerLine);
     if (!ok) text.Empty();

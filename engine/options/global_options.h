@@ -11,6 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/options/broker_info.h"
 #include "engine/options/data_files.h"
 #include "engine/options/global_options_db.h"
 #include "engine/options/option_table.h"
@@ -148,6 +149,11 @@ class CGlobalOptions : public CGlobalOptionsDB {
     // metric and ratio tables: "BalanceSheet_Q", "GrowthCashFlow_Y", "KeyMetrics_Q" ...).
     CVDBTableBase* GetProviderTable(const wchar_t* tableName, std::int32_t sourceId) const;
 
+    // The broker connections that the historical sources of Tradier, Schwab and E*Trade wait on.
+    CTradierInfo& GetTradierInfo() { return tradierInfo_; }
+    CSchwabInfo& GetSchwabInfo() { return schwabInfo_; }
+    CETradeInfo& GetETradeInfo() { return etradeInfo_; }
+
     std::int32_t GetTradierBarLimit() const { return tradierBarLimit_.load(); }
     std::int32_t GetSchwabBarLimit() const { return schwabBarLimit_.load(); }
 
@@ -182,6 +188,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::atomic<double> yahooSuspendedAt_{0}, yahooResumeAt_{0};
     std::atomic<double> tdaTokenTime_{0}, tdaTokenValidUntil_{0};
     std::atomic<double> schwabTokenTime_{0}, schwabTokenValidUntil_{0};
+    CTradierInfo tradierInfo_;
+    CSchwabInfo schwabInfo_;
+    CETradeInfo etradeInfo_;
     std::atomic<std::int32_t> tradierBarLimit_{20000};
     std::atomic<std::int32_t> schwabBarLimit_{20000};
     CLockedText alertMessage_;

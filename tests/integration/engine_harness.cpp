@@ -11,6 +11,7 @@
 #include "engine/options/global_options.h"
 #include "platform/com/class_registration.h"
 #include "platform/win/registry_key.h"
+#include "tests/support/fake_sntp_server.h"
 
 namespace jov::test {
 
@@ -74,6 +75,23 @@ bool UseNoTimeServers() {
     return true;
 }
 
+// A time server on 127.0.0.1 for the whole test program whose clock stands on a Wednesday at
+// 15:00 Eastern (2024-03-06 20:00 UTC): an engine that polls quotes runs inside the market day
+// whatever the machine's clock says, and no public time server is asked.
+const FakeSntpServer& MarketHoursTimeServer() {
+    static FakeSntpServer server;
+    static const bool answered = [] {
+        constexpr std::uint64_t kNtpSeconds = 1709755200ULL + 2208988800ULL;
+        FakeSntpServer::Answer answer;
+        answer.receiveTime = kNtpSeconds << 32;
+        answer.transmitTime = kNtpSeconds << 32;
+        server.SetAnswer(answer);
+        return true;
+    }();
+    (void)answered;
+    return server;
+}
+
 }  // namespace
 
 bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path& caFile) {
@@ -87,7 +105,11 @@ bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path
 }
 
 bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
-    if (!UseNoTimeServers()) return false;
+    CRegKey settings;
+    if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)
+        return false;
+    settings.SetStringValue(L"TIMESERVERS", L"127.0.0.1");
+    settings.SetDWORDValue(L"TIMESERVERPORT", MarketHoursTimeServer().Port());
     // The key is stored as the options store keeps keys (protected).
     CGlobalOptions options;
     options.Initialize();

@@ -233,6 +233,19 @@ bool CHistDBManager::Open() {
     registry_->SetSourceId(sourceId_);
     registry_->SetStateTable(std::make_unique<CVDBTableHistCalcs>(db));
     tables_->SetTables(day_.get(), week_.get(), month_.get(), dividends_.get(), splits_.get());
+    LoadSymbolIndex();
+    return true;
+}
+
+bool CHistDBManager::RefreshSymbolCache() {
+    std::lock_guard<std::recursive_mutex> lock(openLock_);
+    if (!database_ || !database_->IsOpen() || !symbols_) return false;
+    index_->ClearForRebuild();
+    LoadSymbolIndex();
+    return true;
+}
+
+void CHistDBManager::LoadSymbolIndex() {
     if (fixedListMode_) {
         std::int32_t count = 0, highest = kFirstSymbolIdBase;
         symbols_->GetCountAndMaxId(count, highest);
@@ -244,7 +257,6 @@ bool CHistDBManager::Open() {
         record.SetTable(symbols_.get());
         record.BuildSymbolIndex(*index_);
     }
-    return true;
 }
 
 std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbol(const CString& text, wchar_t letter, bool add) {
@@ -320,9 +332,16 @@ std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t&
     R record(sourceId_);
     record.SetTable(symbols_.get());
     if (!record.SelectPending()) return nullptr;
-    record.RememberLoadedStates();
+    // Symbols handed out (code 5) stay in the pending range until their retrieval comes back:
+    // the first row that has work is taken, so that several retrievals of a source can run.
     bool recalculate = false;
-    std::unique_ptr<HistoricSymbolState> work = record.TakeNextWork(recalculate);
+    std::unique_ptr<HistoricSymbolState> work;
+    for (std::int32_t item = 0;; ++item) {
+        if (item > 0 && !record.GoToSelectionItem(item)) return nullptr;
+        record.RememberLoadedStates();
+        work = record.TakeNextWork(recalculate);
+        if (work || recalculate) break;
+    }
     if (recalculate) {
         const wchar_t letter = record.GetPeriodLetter();
         RecalculateIndicators(record);

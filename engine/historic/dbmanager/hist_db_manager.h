@@ -69,6 +69,9 @@ class CHistDBManager {
     void Init(std::int32_t sourceId);
     // Opens the database and makes the tables when an open is pending.
     bool Open();
+    // Rebuilds the symbol index from the Symbols rows as the open does, which recomputes the
+    // to-do count (a new day makes stored symbols due again); false when the database is not open.
+    bool RefreshSymbolCache();
     void GetBaseFileName(CString& name) const;
     static CString BaseFileNameOf(std::int32_t sourceId);
 
@@ -142,6 +145,8 @@ class CHistDBManager {
     CCalcRefBySymbol* RenewCalculators(std::int32_t periodKey, CStdIndicatorSet& walk);
     void FinishCalculators(CCalcRefBySymbol* calculators);
     bool OpenIfPending();
+    // Fills the symbol index from the Symbols table.
+    void LoadSymbolIndex();
     void SetUpFiles();
     bool KeepsCorporateActions() const;
     bool AddingAllowed() const;

@@ -1,6 +1,7 @@
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/client/request_array.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
@@ -44,14 +45,23 @@ void CHistSymbolInfoList::AddUnique(CHistoricalsJOV2SymbolInfo* entry) {
     Entry held = FindEntry(entry);
     if (!held) return;
     std::lock_guard<std::mutex> lock(pendingLock_);
-    if (std::find(pending_.begin(), pending_.end(), held) == pending_.end()) pending_.push_back(held);
+    if (std::find(pending_.begin(), pending_.end(), held) != pending_.end()) return;
+    pending_.push_back(held);
+    ++notifyCount_;
 }
 
 void CHistSymbolInfoList::AddIntradayUnique(CHistoricalsJOV2SymbolInfo* entry) {
     Entry held = FindEntry(entry);
     if (!held) return;
     std::lock_guard<std::mutex> lock(pendingLock_);
-    if (std::find(intraday_.begin(), intraday_.end(), held) == intraday_.end()) intraday_.push_back(held);
+    if (std::find(intraday_.begin(), intraday_.end(), held) != intraday_.end()) return;
+    intraday_.push_back(held);
+    ++notifyCount_;
+}
+
+bool CHistSymbolInfoList::TakeNotifyCount() {
+    std::lock_guard<std::mutex> lock(pendingLock_);
+    return std::exchange(notifyCount_, 0) > 0;
 }
 
 bool CHistSymbolInfoList::RequeueAll() {

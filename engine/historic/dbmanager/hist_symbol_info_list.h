@@ -39,6 +39,8 @@ class CHistSymbolInfoList {
     bool RequeueAll();
     // Drains both queues through the manager; true when any symbol got a new answer.
     bool ProcessPending(bool flagA, bool flagB);
+    // True when symbols were queued since the last call (each queued symbol counts once).
+    bool TakeNotifyCount();
     // Raises every entry's pass counters, then tells the GUI window once.
     void NotifyAll();
     // Tells the GUI window that the source's data changed (WM_USER+21 with the source id), so
@@ -63,6 +65,7 @@ class CHistSymbolInfoList {
     mutable std::mutex pendingLock_;
     std::deque<Entry> pending_;
     std::deque<Entry> intraday_;
+    int notifyCount_ = 0;  // under pendingLock_
     CHistDBManager* manager_ = nullptr;
     std::atomic<HWND> notifyWindow_{nullptr};
 };

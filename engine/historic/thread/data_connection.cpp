@@ -1,14 +1,19 @@
 #include "engine/historic/thread/data_connection.h"
 
 #include <chrono>
+#include <cstring>
+#include <string_view>
 
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_bar_parse.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/net/raw_tcp_socket.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
+#include "engine/options/global_options.h"
+#include "engine/options/proxy_settings.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -47,11 +52,43 @@ void CDataConnection::NotifyOwner(LPARAM code) const {
 
 bool CDataConnection::DownloadPage(const CString& address, CString& page, int& error) {
     CWebGrab grab;
+    grab.m_nReceiveTimeout = kReceiveTimeoutMs;
+    grab.m_bReload = true;
+    ApplyProxySettings(grab, GetGlobalOptions());
     error = 0;
     const bool ok = grab.Grab(error, page, address, host, cookie, headerLines[0], headerLines[1], headerLines[2],
                               headerLines[3]);
     if (!ok) page.Empty();
     return ok;
+}
+
+std::unique_ptr<CRawTcpSocket> CDataConnection::ConnectTcp() {
+    auto socket = std::make_unique<CRawTcpSocket>();
+    if (!socket->Connect(host, port)) return nullptr;
+    return socket;
+}
+
+bool CDataConnection::SendRawRequest(RawBuffer& buffer) {
+    buffer.back() = '\0';  // the request ends inside the buffer whatever the caller wrote
+    std::unique_ptr<CRawTcpSocket> socket = ConnectTcp();
+    if (!socket) return false;
+    const std::size_t length = std::strlen(buffer.data());
+    if (socket->Send(buffer.data(), length) == 0) return false;
+    if (!socket->WaitReadable(rawReplyWait)) return false;
+    std::size_t received = 0;
+    const std::size_t capacity = buffer.size() - 1;
+    while (received < capacity) {
+        const long count = socket->Receive(buffer.data() + received, capacity - received);
+        if (count <= 0) break;
+        received += static_cast<std::size_t>(count);
+        if (StopRequested()) return false;
+        if (received < capacity && !socket->WaitReadable(rawReplyWait)) return false;
+    }
+    buffer[received] = '\0';
+    socket->Close();
+    const std::string_view reply(buffer.data(), received);
+    return reply.find("HTTP/1.0 200") != std::string_view::npos ||
+           reply.find("HTTP/1.1 200") != std::string_view::npos;
 }
 
 bool CDataConnection::FileBar(std::unique_ptr<CHistoricBar> bar) {

@@ -6,10 +6,17 @@
 #include "common/client/request_array.h"
 #include "common/options/global_options_lite.h"
 #include "engine/core/thread_name.h"
+#include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/norgate_bridge_results.h"
+#include "engine/net/net_settings.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/options/pdu_dll_loader.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -31,6 +38,37 @@ constexpr std::int32_t kOptionProcessingPaused = 42;
 constexpr std::int32_t kOptionGridsReady = 123;
 constexpr UINT kTimerPeriodMs = 100;
 constexpr auto kStopPoll = std::chrono::milliseconds(500);
+constexpr LPARAM kProgressBridgeBars = 2;
+
+bool CrashReportingOn() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options && options->GetLongOption(jov::net::kOptionEnableCrashReporting) == 1;
+}
+
+// The bar set of one finished bridge request.
+std::unique_ptr<CHistoricBarSet> BarSetOf(const NorgateBridgeResults& results) {
+    auto set = std::make_unique<CHistoricBarSet>();
+    const NorgateBridgeRequest& request = *results.request;
+    set->symbol =
+        CString(request.symbol, static_cast<int>(wcsnlen(request.symbol, std::size(request.symbol))));
+    set->Kind = request.period;
+    set->sourceId = request.sourceId;
+    const NorgateBridgeBarArray* array = results.bars;
+    const std::int32_t count = array && array->bars ? array->count : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const NorgateBridgeBar& from = array->bars[i];
+        auto bar = std::make_unique<CHistoricBar>();
+        bar->Set(from.date, from.open, from.high, from.low, from.close, from.volume, 0, 0.0);
+        bar->day = static_cast<std::int32_t>(from.date);
+        set->AddBar(std::move(bar));
+    }
+    if (count > 0) {
+        set->FirstDay = static_cast<std::int32_t>(array->bars[0].date);
+        set->LastDay = static_cast<std::int32_t>(array->bars[count - 1].date);
+        set->Complete = true;
+    }
+    return set;
+}
 
 struct SourceRow {
     const wchar_t* name;
@@ -138,6 +176,22 @@ const void* CHistoricThread::GetHistoricalsObject(int historicSourceId) const {
     return GetHistoricalsByHistoricId(historicSourceId);
 }
 
+void CHistoricThread::QueueSymbol(int historicSourceId, const CString& symbol) {
+    CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    if (!source || symbol.IsEmpty()) return;
+    CHistSymbolInfoList& list = source->GetSymbolInfoList();
+    list.AddUnique(list.FindOrAdd(symbol));
+    source->SetNotifyPending();
+    RequestPass();
+}
+
+void CHistoricThread::RequestSourceReload(int historicSourceId) {
+    CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
+    if (!source) return;
+    source->SetReloadFlag();
+    RequestPass();
+}
+
 bool CHistoricThread::AnswerSummary(CRequestArray& request) {
     const std::int32_t field = request.GetFieldId(1);
     if (field != 10023 && field != 60012 && field != 60109) return false;
@@ -201,6 +255,7 @@ void CHistoricThread::RequestPass() {
 
 BOOL CHistoricThread::InitInstance() {
     m_bAutoDelete = FALSE;  // the global document deletes the object after the thread ended
+    crashHandlerInstalled_ = CrashReportingOn() && jov::win::InstallCrashHandlerOnCurrentThread() == 0;
     Initialise();
     if (timerId_) KillTimer(nullptr, timerId_);
     timerId_ = SetTimer(nullptr, 0, kTimerPeriodMs, nullptr);
@@ -252,7 +307,11 @@ void CHistoricThread::RunPass() {
                 if (CMsgThreadPool* own = source->GetPrivatePool()) own->RequestStopAll();
             RequestPass();
         }
+    } else if (CGlobalOptions* clock = GetGlobalOptions()) {
+        // The start-up clock check: at once once it has succeeded or given up.
+        clock->GetMarketTime().CheckMarketTime();
     }
+    for (CHistoricals* source : sources_) source->CollectMultiResults();
     CollectFinished();
     const CGlobalOptions* options = GetGlobalOptions();
     const bool paused = options && options->GetLongOption(kOptionProcessingPaused) != 0;
@@ -265,7 +324,27 @@ void CHistoricThread::RunPass() {
     passRunning_.store(false, std::memory_order_release);
 }
 
+void CHistoricThread::CollectBridgeResults() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    CPDUDLLLoader* loader = options ? options->GetNorgateLoader() : nullptr;
+    if (!loader || !loader->GetHandle()) return;
+    int ready = 0;
+    while (loader->Call(CPDUDLLLoader::HaveThreadDateReady, &ready) && ready) {
+        NorgateBridgeResults results{nullptr, nullptr};
+        if (!loader->Call<void>(CPDUDLLLoader::GetHistoricDataResults, nullptr, &results) || !results.request)
+            break;
+        CHistoricals* source = GetHistoricalsByHistoricId(results.request->sourceId);
+        if (!source) continue;
+        std::unique_ptr<CHistoricBarSet> bars = BarSetOf(results);
+        if (bars->BarCount() > 0) Post(kMsgProgress, 0, kProgressBridgeBars);
+        if (source->StoreBridgeResult(std::move(bars)) && !IsStopRequested())
+            Post(kMsgDataChanged, static_cast<WPARAM>(source->GetSourceId()), 0);
+        ready = 0;
+    }
+}
+
 void CHistoricThread::CollectFinished() {
+    CollectBridgeResults();
     for (CHistoricals* source : sources_) {
         CMsgThreadPool* own = source->GetPrivatePool();
         while (CMsgThreadBase* thread = own ? own->FindDone() : nullptr)
@@ -306,5 +385,6 @@ int CHistoricThread::ExitInstance() {
     timerId_ = 0;
     for (CHistoricals* source : sources_) delete source;
     sources_.clear();
+    if (crashHandlerInstalled_) jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }

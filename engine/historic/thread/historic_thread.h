@@ -36,6 +36,11 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     void HandleRequest(CRequestArray& request) override;
     void RequestStop() override;
     const void* GetHistoricalsObject(int historicSourceId) const override;
+    // An updater queued a symbol for the source: it joins the source's pending symbols, and the
+    // next pass that goes on announces it.
+    void QueueSymbol(int historicSourceId, const CString& symbol) override;
+    // The GUI asks the source to reload its symbols on its next pass.
+    void RequestSourceReload(int historicSourceId) override;
 
     CHistoricals* GetHistoricalsById(std::int32_t sourceId) const;
     CHistoricals* GetHistoricalsByHistoricId(std::int32_t sourceId) const;
@@ -61,6 +66,8 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
 
   private:
     void CollectFinished();
+    // Bars the Norgate bridge fetched, while it has finished requests.
+    void CollectBridgeResults();
     void OnTimerTick(WPARAM, LPARAM);
     void OnPassRequest(WPARAM, LPARAM);
     void Post(UINT message, WPARAM wParam, LPARAM lParam) const;
@@ -75,6 +82,7 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> threadsGone_{false};
     UINT_PTR timerId_ = 0;
+    bool crashHandlerInstalled_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

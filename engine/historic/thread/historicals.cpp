@@ -15,7 +15,10 @@
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/metastock/metastock_instance.h"
+#include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/ib_history_client.h"
+#include "engine/historic/thread/iqfeed_transfer_list.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
 #include "platform/win/messages.h"
@@ -30,26 +33,17 @@ constexpr std::int32_t kFieldSymbolCount[] = {10075, 20075, 30075};
 constexpr std::int32_t kFieldSymbolsToProcess = 60012;
 constexpr std::int32_t kFieldSymbolsToProcess2 = 60109;
 constexpr std::int32_t kFieldDelete = 10084;
-constexpr std::int32_t kOptionYahooPaused = 300;
-constexpr std::int32_t kOptionIQFeedRunning = 53;
-constexpr std::int32_t kOptionTiingoTokenStored = 204;
-constexpr std::int32_t kOptionProfitScoreFailed = 43;
-constexpr double kYahooPauseDays = 3.0 / (24 * 60);
+constexpr LPARAM kNoticeSymbolsAdded = 998;
+// The status the IB client gives a request refused for pacing.
+constexpr std::int32_t kIbPacingViolation = 5;
 
 const CGlobalOptions* Options() { return GetGlobalOptions(); }
 
-std::int32_t LongOption(std::int32_t id) {
-    const CGlobalOptions* options = Options();
-    return options ? options->GetLongOption(id) : 0;
-}
-
-CString StringOption(std::int32_t id) {
-    const CGlobalOptions* options = Options();
-    return options ? options->GetStringOption(id) : CString();
-}
+using jov::historic::LongOption;
+using jov::historic::StringOption;
 
 bool IsIn(std::int32_t id, std::int32_t first, std::int32_t last) { return id >= first && id <= last; }
-bool IsNorgate(std::int32_t id) { return IsIn(id, 1015, 1024) || IsIn(id, 1033, 1036); }
+bool IsNorgate(std::int32_t id) { return jov::historic::IsNorgateSource(id); }
 bool IsPremiumData(std::int32_t id) { return IsIn(id, 1009, 1013); }
 
 CHistDBManagerSettings ManagerSettings() {
@@ -119,10 +113,12 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
         marketDayMode_ = true;
         database_->SetFixedListMode(true);
     }
+    if (sourceId == 1003) transfers_ = std::make_unique<CIQFeedTransferList>();
 }
 
 CHistoricals::~CHistoricals() {
     privatePool_.reset();
+    transfers_.reset();
     database_->SetSymbolInfoList(nullptr);
     symbolInfo_.reset();
     database_.reset();
@@ -140,7 +136,11 @@ void CHistoricals::Initialise(CHistoricThread* owner) {
     symbolInfo_->SetNotifyWindow(owner->GetNotifyWindow());
     // The first PremiumData source indexes the MetaStock folder tree for all of them.
     if (IsPremiumData(sourceId_)) SetUpMetaStockReader();
-    if (privatePool_) privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
+    if (privatePool_) {
+        privatePool_->StartThreads(L"Private Pool", inFlightLimit_, owner->GetNotifyWindow(), true);
+        CMsgThreadBase* first = privatePool_->FindIdle();
+        if (first && !first->GetIBClient()) first->SetIBClient(CreateIBHistoryClient(*first));
+    }
     const double now = jov::historic::LocalNow();
     const std::int32_t today = static_cast<std::int32_t>(std::floor(now));
     CString line;
@@ -155,6 +155,14 @@ void CHistoricals::Initialise(CHistoricThread* owner) {
                 index ? index->GetSymbolCount(L'D') : 0, index ? index->GetSymbolCount(L'W') : 0,
                 index ? index->GetSymbolCount(L'M') : 0);
     Log(line);
+    if (CGlobalOptions* options = GetGlobalOptions(); options && GetStoredCount() > 0) {
+        auto entry = std::make_unique<CDashBoardSourceInfo>();
+        entry->sourceId = sourceId_;
+        entry->symbolCount = GetStoredCount();
+        entry->sourceName = GetSourceName(options->GetHistoricSourceList(), sourceId_);
+        options->AddDashboardSource(std::move(entry));
+    }
+    lastDoneTime_ = now;
     Log(L"End Initialization");
     if (GetToDoCount() <= 0) {
         Log(L"Up to date");
@@ -304,49 +312,6 @@ void CHistoricals::HandleRequest(CRequestArray& request) {
     database_->AnswerRequest(letter, request);
 }
 
-bool CHistoricals::PassGate() {
-    switch (sourceId_) {
-        case 1001:
-            if (LongOption(kOptionYahooPaused) != 1) {
-                yahooPaused_ = false;
-                return true;
-            }
-            if (!yahooPaused_) {
-                yahooPauseStart_ = jov::historic::LocalNow();
-                PostToWindow(kMsgProgress, 0, 0);
-                Log(L"Yahoo limit detected, processing paused");
-                yahooPaused_ = true;
-                return false;
-            }
-            if (jov::historic::LocalNow() < yahooPauseStart_ + kYahooPauseDays) return false;
-            if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionYahooPaused, 0);
-            Log(L"Yahoo processing resumed");
-            yahooPaused_ = false;
-            return true;
-        case 1003:
-            if (LongOption(kOptionIQFeedRunning) != 0) return true;
-            Log(L"IQFEED Not Running");
-            return false;
-        case 1025:
-            if (LongOption(kOptionTiingoTokenStored) != 0) return true;
-            Log(L"No Tiingo Token");
-            return false;
-        case 1030:
-            if (LongOption(kOptionProfitScoreFailed) != 1) return true;
-            Log(L"No Connection");
-            return false;
-        case 1031:
-            // The EODHD updater has not started in this engine: the source stays closed.
-            Log(L"Initializing EOD Historic Data");
-            return false;
-        case 1037:
-            Log(L"Initializing FMP");
-            return false;
-        default:
-            return true;
-    }
-}
-
 void CHistoricals::WriteProgressLine() {
     const int toDo = GetToDoCount();
     const int total = GetStoredCount();
@@ -358,7 +323,61 @@ void CHistoricals::WriteProgressLine() {
     Log(line);
 }
 
+void CHistoricals::FinishWhenNothingDue() {
+    if (GetToDoCount() > 0) return;
+    changed_ = true;
+    ReportUpToDate(changed_);
+    changed_ = false;
+    lastDoneTime_ = jov::historic::LocalNow();
+}
+
+void CHistoricals::LogBeginLine(const HistoricSymbolState& work) const {
+    CString line;
+    line.Format(L"%c %s Begin Processing", static_cast<wchar_t>(work.period), work.symbol.GetString());
+    Log(line);
+}
+
+void CHistoricals::StartTransfers() {
+    // Without the IQFeed layer no transfer can be made: the work stays due.
+    if (!CIQFeedTransferList::IsAvailable()) return;
+    PostToWindow(kMsgProgress, 0, 0);
+    while (transfers_->HasRoom() && !owner_->IsStopRequested()) {
+        WriteProgressLine();
+        std::int32_t number = 0;
+        std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
+        if (!work) {
+            FinishWhenNothingDue();
+            return;
+        }
+        LogBeginLine(*work);
+        if (!transfers_->Start(*work)) return;
+        ++inFlight_;
+    }
+}
+
+void CHistoricals::CollectMultiResults() {
+    if (!transfers_) return;
+    for (std::unique_ptr<IIQFeedHistoryTransfer>& transfer : transfers_->TakeFinished()) {
+        std::unique_ptr<CHistoricBarSet> bars = transfer->TakeBarSet();
+        if (bars && database_->ApplyRetrieval(std::move(bars))) {
+            changed_ = true;
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+        }
+        --inFlight_;
+        owner_->RequestPass();
+        StampUpdate();
+        if (GetToDoCount() <= 0) {
+            ReportUpToDate(changed_);
+            changed_ = false;
+        }
+    }
+}
+
 void CHistoricals::StartWork() {
+    if (transfers_) {
+        StartTransfers();
+        return;
+    }
     CMsgThreadPool& shared = owner_->GetSharedPool();
     if (!shared.FindIdle() || inFlight_ > inFlightLimit_) {
         Log(L"Processing...");
@@ -373,32 +392,71 @@ void CHistoricals::StartWork() {
         std::int32_t number = 0;
         std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
         if (!work) {
-            if (GetToDoCount() <= 0) {
-                changed_ = true;
-                ReportUpToDate(changed_);
-                changed_ = false;
-            }
+            FinishWhenNothingDue();
             thread->ReleaseUnused();
             return;
         }
         thread->StartRetrieval(sourceId_, work.get());
-        CString line;
-        line.Format(L"%c %s Begin Processing", static_cast<wchar_t>(work->period), work->symbol.GetString());
-        Log(line);
+        LogBeginLine(*work);
         if (++inFlight_ > inFlightLimit_) return;
     }
 }
 
-bool CHistoricals::RunPass() {
-    if (!owner_ || owner_->IsStopRequested()) return false;
-    if (!PassGate()) return false;
-    if (marketDayMode_) return StartMarketDayRun();
+void CHistoricals::AddPendingSymbols() {
     // Requests kept for planned answering bring their symbols into the database.
     if (symbolInfo_->PendingCount() > 0 && symbolInfo_->ProcessPending(false, false))
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
-    if (GetToDoCount() > 0) StartWork();
+}
+
+bool CHistoricals::RunPass() {
+    if (!owner_ || owner_->IsStopRequested()) return false;
+    const Gate gate = PassGate();
+    if (gate == Gate::kClosed) return false;
+    if (marketDayMode_) return StartMarketDayRun();
+    if (gate == Gate::kOpenAfterNotice && notifyPending_.exchange(false, std::memory_order_acq_rel) &&
+        symbolInfo_->TakeNotifyCount())
+        PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
+    AddPendingSymbols();
+    if (HasWork()) {
+        // Tradier and Schwab work only over a ready connection.
+        CBrokerInfoState* broker = sourceId_ == 1002 || sourceId_ == 1028 ? BrokerOf() : nullptr;
+        if (broker) broker->inUse.store(true);
+        if (!broker || broker->ready.load()) StartWork();
+    }
     if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
+    RefreshOnNewDay();
     return true;
+}
+
+void CHistoricals::RefreshOnNewDay() {
+    CGlobalOptions* options = GetGlobalOptions();
+    // Rollover times exist once the start-up clock check has set the market time.
+    if (options && options->GetMarketTime().IsTimeSet() &&
+        options->GetMarketTime().CheckHistoricRollover(sourceId_))
+        refreshDue_ = true;
+    // Sources without a rollover time of their own refresh once a day.
+    const std::int32_t id = sourceId_;
+    const bool daily = !(IsIn(id, 1001, 1004) || IsNorgate(id) || id == 1028 || id == 1031 || id == 1037);
+    const double now = jov::historic::LocalNow();
+    if (daily && std::floor(now) > std::floor(lastDoneTime_)) {
+        refreshDue_ = true;
+        lastDoneTime_ = now;
+    }
+    // The rebuilt index forgets which symbols are out: it waits until none is.
+    if (refreshDue_ && inFlight_ <= 0) {
+        database_->RefreshSymbolCache();
+        refreshDue_ = false;
+    }
+}
+
+void CHistoricals::GetSymbolListText(CString& text) const {
+    text.Empty();
+    const CHistSymbolIndex* index = database_->GetSymbolIndex();
+    if (!index) return;
+    for (const CDBRecordInfo& entry : index->Entries()) {
+        text += entry.Text();
+        text += L"\n";
+    }
 }
 
 bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
@@ -406,12 +464,28 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     if (CHistoricRetrievalInfo* retrieval = thread.GetRetrieval()) {
         std::unique_ptr<CHistoricBarSet> bars = retrieval->TakeBarSet();
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
+        if (sourceId_ == 1004 && retrieval->requestState.retrievalStatus == kIbPacingViolation &&
+            pacingTime_ == 0.0)
+            pacingTime_ = jov::historic::LocalNow();
     }
     if (changed) changed_ = true;
     --inFlight_;
     if (!owner_->IsStopRequested()) owner_->RequestPass();
     StampUpdate();
     thread.ReleaseJob();
+    if (GetToDoCount() <= 0) {
+        ReportUpToDate(changed_);
+        changed_ = false;
+    }
+    return changed;
+}
+
+bool CHistoricals::StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars) {
+    const bool changed = database_->ApplyRetrieval(std::move(bars));
+    if (changed) changed_ = true;
+    --inFlight_;
+    if (!owner_->IsStopRequested()) owner_->RequestPass();
+    StampUpdate();
     if (GetToDoCount() <= 0) {
         ReportUpToDate(changed_);
         changed_ = false;

@@ -10,9 +10,13 @@
 
 #include "platform/win/cstring.h"
 
+class CBrokerInfoState;
 class CHistDBManager;
+class CHistoricBarSet;
 class CHistoricThread;
 class CHistSymbolInfoList;
+class CIQFeedTransferList;
+class HistoricSymbolState;
 class CMsgThreadBase;
 class CMsgThreadPool;
 class CRequestArray;
@@ -42,9 +46,24 @@ class CHistoricals {
     // symbols).
     bool StartMarketDayRun();
     bool IsMarketDayMode() const { return marketDayMode_; }
+    // Stores bars the Norgate bridge fetched for one request of this source; true when the
+    // database changed.
+    bool StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars);
+    // Stores the IQFeed transfers that finished since the last pass (IQFeed only).
+    void CollectMultiResults();
     // Pending indicator calculations of the database; true when any ran.
     bool RunCalculations();
     void StampUpdate();
+    // The stored symbols' names, each followed by "\n" (empty when the database has no state).
+    void GetSymbolListText(CString& text) const;
+    // Symbols were queued for this source elsewhere (an updater, the GUI): the next pass that
+    // goes on tells the GUI (WM_USER+21 with lParam 998) when the list really took new ones.
+    void SetNotifyPending() { notifyPending_.store(true, std::memory_order_release); }
+    // The GUI asks a Norgate source to reload its symbols on its next pass.
+    void SetReloadFlag() { reload_.store(true, std::memory_order_release); }
+    // IB's pacing violation: nothing starts for IB until 0.007 days after it.
+    double GetPacingTime() const { return pacingTime_; }
+    double GetLastDoneTime() const { return lastDoneTime_; }
 
     std::int32_t GetSourceId() const { return sourceId_; }
     const CString& GetLetter() const { return letter_; }
@@ -62,10 +81,34 @@ class CHistoricals {
     void SetChanged() { changed_ = true; }
 
   private:
-    // The source's gate: false ends the pass.
-    bool PassGate();
+    // What the source's gate decided for this pass.
+    enum class Gate {
+        kClosed,          // the pass ends here
+        kOpen,            // the common part runs
+        kOpenAfterNotice  // the pending-symbol notice first, then the common part
+    };
+    // The source's gate (historicals_gate.cpp).
+    Gate PassGate();
+    Gate BrokerGate(CBrokerInfoState* broker, bool tokenWaitCloses);
+    Gate TdaGate();
+    Gate IbPacingGate();
+    Gate StockwatchGate();
+    Gate NorgateGate();
+    // Adds the symbols waiting in the symbol-info list to the database (step "announce").
+    void AddPendingSymbols();
+    // The broker connection a source works through (Tradier, Schwab, E*Trade), or null.
+    CBrokerInfoState* BrokerOf() const;
+    bool HasWork() const { return GetToDoCount() > 0; }
+    // The daily refreshes of the symbol cache: the source's rollover time, and a new day.
+    void RefreshOnNewDay();
     // Starts retrievals on idle threads up to the in-flight limit.
     void StartWork();
+    // IQFeed: starts history transfers while the transfer list has room.
+    void StartTransfers();
+    // No next symbol request: reports the source up to date when nothing is left to do.
+    void FinishWhenNothingDue();
+    // "<period> <symbol> Begin Processing".
+    void LogBeginLine(const HistoricSymbolState& work) const;
     void Log(const CString& text) const;
     void ReportUpToDate(bool changed);
     void WriteProgressLine();
@@ -88,9 +131,16 @@ class CHistoricals {
     bool marketDayMode_ = false;
     bool marketDayStarted_ = false;
     bool marketDayDone_ = false;
+    int tdaState_ = 0;  // the TDA connection line shown last: 1 rejected, 2 accepted, 4 own service
+    double pacingTime_ = 0.0;
+    double lastDoneTime_ = 0.0;
+    bool refreshDue_ = false;
+    std::atomic<bool> notifyPending_{false};
+    std::atomic<bool> reload_{false};
     double yahooPauseStart_ = 0.0;
     CHistoricThread* owner_ = nullptr;
     std::unique_ptr<CHistDBManager> database_;
     std::unique_ptr<CHistSymbolInfoList> symbolInfo_;
     std::unique_ptr<CMsgThreadPool> privatePool_;
+    std::unique_ptr<CIQFeedTransferList> transfers_;
 };

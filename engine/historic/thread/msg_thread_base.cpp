@@ -6,6 +6,10 @@
 #include "engine/core/thread_name.h"
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/historic_options.h"
+#include "engine/historic/thread/ib_history_client.h"
+#include "engine/net/net_settings.h"
+#include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
 
@@ -14,7 +18,21 @@ IMPLEMENT_DYNCREATE(CMsgThreadBase, CWinThread)
 BEGIN_MESSAGE_MAP(CMsgThreadBase, CWinThread)
 ON_THREAD_MESSAGE(CMsgThreadBase::kMsgRetrieve, OnRetrieve)
 ON_THREAD_MESSAGE(CMsgThreadBase::kMsgClearPending, OnClearPending)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr std::int32_t kSourceIB = 1004;
+constexpr UINT kIBTimerPeriodMs = 1000;
+
+}  // namespace
+
+CMsgThreadBase::CMsgThreadBase() = default;
+
+CMsgThreadBase::~CMsgThreadBase() = default;
+
+void CMsgThreadBase::SetIBClient(std::unique_ptr<IIBHistoryClient> client) { ibClient_ = std::move(client); }
 
 void CMsgThreadBase::SetUp(int threadNumber, const CString& poolName, HWND notifyWindow) {
     threadNumber_ = threadNumber;
@@ -24,13 +42,22 @@ void CMsgThreadBase::SetUp(int threadNumber, const CString& poolName, HWND notif
 
 BOOL CMsgThreadBase::InitInstance() {
     m_bAutoDelete = FALSE;  // the pool deletes the object once the thread has ended
+    crashHandlerInstalled_ = jov::historic::LongOption(jov::net::kOptionEnableCrashReporting) == 1 &&
+                             jov::win::InstallCrashHandlerOnCurrentThread() == 0;
     CString name;
     name.Format(L"%s Msg Thread %d", poolName_.GetString(), threadNumber_);
     SetThreadName(m_nThreadID, name.ToUtf8().c_str());
     return TRUE;
 }
 
-int CMsgThreadBase::ExitInstance() { return CWinThread::ExitInstance(); }
+int CMsgThreadBase::ExitInstance() {
+    if (timerId_) KillTimer(nullptr, timerId_);
+    timerId_ = 0;
+    // The client belongs to this thread: it goes with it.
+    ibClient_.reset();
+    if (crashHandlerInstalled_) jov::win::UninstallCrashHandlerFromCurrentThread();
+    return CWinThread::ExitInstance();
+}
 
 bool CMsgThreadBase::MarkBusy() {
     bool expected = true;
@@ -67,6 +94,10 @@ void CMsgThreadBase::StartRetrieval(std::int32_t sourceId, const HistoricSymbolS
 void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
     messagePending_.store(false, std::memory_order_release);
     if (!retrieval_) return;
+    if (retrieval_->sourceId == kSourceIB) {
+        RetrieveThroughIB();
+        return;
+    }
     std::unique_ptr<CDataConnection> connection = CreateHistoricConnection(retrieval_->sourceId, this);
     if (!connection) {
         EndWithoutConnection();
@@ -79,13 +110,44 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
         GetStatusLog(jobSourceId_)->AddLine(L"End Processing Historic Quotes - by market day ", true);
 }
 
+void CMsgThreadBase::EnsureBarSet() {
+    if (retrieval_->barSet) return;
+    retrieval_->barSet = std::make_unique<CHistoricBarSet>();
+    retrieval_->barSet->symbol = retrieval_->requestState.symbol;
+    retrieval_->barSet->Kind = retrieval_->requestState.period;  // the store files it under its period
+    retrieval_->barSet->sourceId = retrieval_->sourceId;
+}
+
+void CMsgThreadBase::RetrieveThroughIB() {
+    if (!timerId_) timerId_ = SetTimer(nullptr, 0, kIBTimerPeriodMs, nullptr);
+    // One IB request at a time: a job arriving while the last one is still out ends at once.
+    if (ibRequestInProgress_ || !ibClient_) {
+        EndWithoutConnection();
+        return;
+    }
+    ibRequestInProgress_ = true;
+    if (ibClient_->IsConnected())
+        ibClient_->RequestHistory();
+    else
+        ibClient_->Connect();
+}
+
+void CMsgThreadBase::CompleteIBRequest() {
+    if (!retrieval_ || IsDone()) return;
+    EnsureBarSet();
+    done_.store(true, std::memory_order_release);
+}
+
+void CMsgThreadBase::OnTimer(WPARAM, LPARAM) {
+    if (timerBusy_ || IsStopRequested() || !ibClient_) return;
+    timerBusy_ = true;
+    ibClient_->ProcessMessages();
+    timerBusy_ = false;
+}
+
 void CMsgThreadBase::EndWithoutConnection() {
     messagePending_.store(true, std::memory_order_release);
-    if (!retrieval_->barSet) {
-        retrieval_->barSet = std::make_unique<CHistoricBarSet>();
-        retrieval_->barSet->symbol = retrieval_->requestState.symbol;
-        retrieval_->barSet->sourceId = retrieval_->sourceId;
-    }
+    EnsureBarSet();
     retrieval_->barSet->ConnectionFailed = true;
     retrieval_->statusText = L"NO CONNECT";
     done_.store(true, std::memory_order_release);
@@ -95,6 +157,7 @@ void CMsgThreadBase::OnClearPending(WPARAM, LPARAM) { messagePending_.store(fals
 
 void CMsgThreadBase::ReleaseJob() {
     retrieval_.reset();
+    ibRequestInProgress_ = false;
     jobKind_ = kNoJob;
     jobSourceId_ = 0;
     done_.store(false, std::memory_order_release);
@@ -103,6 +166,15 @@ void CMsgThreadBase::ReleaseJob() {
 
 void CMsgThreadBase::RequestStop() {
     if (!stopRequested_.exchange(true, std::memory_order_acq_rel)) return;
-    // A busy thread finishes its job first; the owner asks again on its next pass.
-    if (IsIdle()) PostThreadMessage(WM_QUIT, 0, 0);
+    if (IsIdle()) {
+        PostThreadMessage(WM_QUIT, 0, 0);
+        return;
+    }
+    // A busy thread finishes its job first; the owner asks again on its next pass. A busy IB
+    // thread is cut off from its peer first, which ends the request it waits for.
+    if (!ibClient_) return;
+    if (ibClient_->IsConnected() && !ibClient_->GetConnectionTime().IsEmpty())
+        ibClient_->Disconnect();
+    else
+        PostThreadMessage(WM_QUIT, 0, 0);
 }

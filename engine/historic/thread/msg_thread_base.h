@@ -16,6 +16,7 @@
 #include "platform/win/win_types.h"
 
 class CHistDBManager;
+class IIBHistoryClient;
 
 class CMsgThreadBase : public CWinThread {
     DECLARE_DYNCREATE(CMsgThreadBase)
@@ -34,8 +35,8 @@ class CMsgThreadBase : public CWinThread {
     static constexpr UINT kMsgRetrieve = 0x0400 + 9;       // 1033
     static constexpr UINT kMsgClearPending = 0x0400 + 11;  // 1035
 
-    CMsgThreadBase() = default;
-    ~CMsgThreadBase() override = default;
+    CMsgThreadBase();
+    ~CMsgThreadBase() override;
 
     // Hands the thread a retrieval for the source (no state: a whole market day); on the owner's
     // thread, with the thread marked busy.
@@ -64,6 +65,14 @@ class CMsgThreadBase : public CWinThread {
     HWND GetNotifyWindow() const { return notifyWindow_; }
     bool IsMessagePending() const { return messagePending_.load(std::memory_order_acquire); }
 
+    // The IB private pool's thread holds the IB client; given by the owner before any job.
+    void SetIBClient(std::unique_ptr<IIBHistoryClient> client);
+    IIBHistoryClient* GetIBClient() const { return ibClient_.get(); }
+    // Called by the IB client on this thread when the history of the current job arrived (its
+    // bars in the retrieval's bar set) or failed: the job is done.
+    void CompleteIBRequest();
+    bool HasIBRequestInProgress() const { return ibRequestInProgress_; }
+
     // Set by the pool before the thread is resumed.
     void SetUp(int threadNumber, const CString& poolName, HWND notifyWindow);
 
@@ -80,8 +89,14 @@ class CMsgThreadBase : public CWinThread {
     // marks the job done (or ends it at once without a connection).
     void OnRetrieve(WPARAM, LPARAM);
     void OnClearPending(WPARAM, LPARAM);
+    // Pumps the IB client's messages.
+    void OnTimer(WPARAM, LPARAM);
+    // An IB job: asks the thread's client for the history (connecting first when needed).
+    void RetrieveThroughIB();
     // A job without a connection ends at once with "NO CONNECT".
     void EndWithoutConnection();
+    // Gives the retrieval an empty bar set of its symbol and period when it has none.
+    void EnsureBarSet();
 
   private:
     std::unique_ptr<CHistoricRetrievalInfo> retrieval_;
@@ -95,6 +110,11 @@ class CMsgThreadBase : public CWinThread {
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> messagePending_{false};
+    std::unique_ptr<IIBHistoryClient> ibClient_;
+    bool ibRequestInProgress_ = false;
+    UINT_PTR timerId_ = 0;
+    bool timerBusy_ = false;
+    bool crashHandlerInstalled_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -60,6 +60,19 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
 }
 
+TEST_F(ManagerTest, SymbolsHandedOutDoNotHoldBackTheNextOnes) {
+    auto manager = MakeManager(1003);
+    for (const wchar_t* symbol : {L"AAA", L"BBB", L"CCC"})
+        manager->AnswerRequest(L'D', *Request(symbol, kClose, kMarch1st2024));
+    std::int32_t number = 0;
+    std::vector<CString> handedOut;
+    while (auto work = manager->NextDueSymbol(number)) {
+        handedOut.push_back(work->symbol);
+        ASSERT_LE(handedOut.size(), 3u) << "a symbol out was handed out again";
+    }
+    EXPECT_EQ(handedOut, (std::vector<CString>{L"AAA", L"BBB", L"CCC"}));
+}
+
 TEST_F(ManagerTest, ManyChangedBarsAskForEverythingAgain) {
     auto manager = MakeManager(1001);
     manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));

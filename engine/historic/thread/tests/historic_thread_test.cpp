@@ -13,11 +13,20 @@
 
 #include "common/client/request_array.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/ib_history_client.h"
+#include "engine/historic/thread/iqfeed_transfer_list.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "engine/options/pdu_dll_loader.h"
 #include "platform/com/ole_types.h"
+#include "platform/win/clock.h"
+#include "tests/support/fake_sntp_server.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -63,11 +72,26 @@ std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t sourc
     return request;
 }
 
+// The engine's options with the Norgate bridge a test chooses.
+class TestOptions : public CGlobalOptions {
+  public:
+    CPDUDLLLoader& UseNorgateBridge(const wchar_t* library) {
+        auto loader = std::make_unique<CPDUDLLLoader>();
+        loader->SetFileName(library);
+        loader->LoadDirect();
+        CPDUDLLLoader& kept = *loader;
+        SetNorgateLoader(std::move(loader));
+        norgateInstalled_.store(1);  // as the installation check leaves it
+        return kept;
+    }
+};
+
 class HistoricThreadTest : public ::testing::Test {
   protected:
     HistoricThreadTest() : server_(FakeHttpServer::Scheme::Https) {
-        options_ = std::make_unique<CGlobalOptions>();
+        options_ = std::make_unique<TestOptions>();
         options_->Initialize();
+        options_->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no public time server is asked
         options_->SetLongOption(277, 1);  // Yahoo's history on
         options_->BuildSourceLists();
         SetGlobalOptions(options_.get());
@@ -81,6 +105,9 @@ class HistoricThreadTest : public ::testing::Test {
 
     ~HistoricThreadTest() override {
         StopThread();
+        SetIBHistoryClientFactory(nullptr);
+        SetIQFeedHistoryTransferFactory(nullptr);
+        jov::Clock::ResetToReal();
         SetGlobalOptions(nullptr);
     }
 
@@ -89,7 +116,8 @@ class HistoricThreadTest : public ::testing::Test {
             AfxBeginThread(RUNTIME_CLASS(CHistoricThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         thread_->m_bAutoDelete = FALSE;
         thread_->ResumeThread();
-        EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }));
+        // Every enabled source opens its database first: slow under the sanitizers.
+        EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }, 90s));
         return *thread_;
     }
 
@@ -109,7 +137,7 @@ class HistoricThreadTest : public ::testing::Test {
     }
 
     FakeHttpServer server_;
-    std::unique_ptr<CGlobalOptions> options_;
+    std::unique_ptr<TestOptions> options_;
     CHistoricThread* thread_ = nullptr;
 };
 
@@ -262,6 +290,204 @@ TEST_F(HistoricThreadTest, AStockwatchSourceLoadsItsMarketDaysOnce) {
     EXPECT_EQ(request->GetRowNumber(1), 1);
     std::this_thread::sleep_for(300ms);  // a few more passes start nothing new
     EXPECT_EQ(server_.RequestCount(), 2u);
+}
+
+TEST_F(HistoricThreadTest, ThePassesRunTheStartUpClockCheckAgainstTheTimeServers) {
+    jov::test::FakeSntpServer timeServer;
+    options_->SetStringOption(jov::options::ids::kTimeServers, L"127.0.0.1");
+    options_->SetLongOption(jov::options::ids::kTimeServerPort, timeServer.Port());
+    ASSERT_FALSE(options_->GetMarketTime().IsTimeSet());
+    StartThread();
+    EXPECT_TRUE(WaitFor([this] { return options_->GetMarketTime().IsTimeSet(); }));
+    EXPECT_TRUE(timeServer.WaitForQueries(1));
+    const std::size_t asked = timeServer.Queries().size();
+    std::this_thread::sleep_for(300ms);  // three more passes
+    EXPECT_EQ(timeServer.Queries().size(), asked) << "a check that succeeded is not repeated";
+}
+
+// The IB client of the private pool's thread, scripted: it connects at once and answers each
+// history request on its next message pump, the first one refused for pacing.
+class PacingIBClient : public IIBHistoryClient {
+  public:
+    struct Script {
+        std::atomic<int> connects{0};
+        std::atomic<int> requests{0};
+    };
+    PacingIBClient(CMsgThreadBase& thread, Script& script) : thread_(thread), script_(script) {}
+    bool IsConnected() const override { return connected_; }
+    void Connect() override {
+        ++script_.connects;
+        connected_ = true;
+        RequestHistory();
+    }
+    void RequestHistory() override {
+        ++script_.requests;
+        answerDue_ = true;
+    }
+    void ProcessMessages() override {
+        if (!answerDue_) return;
+        answerDue_ = false;
+        CHistoricRetrievalInfo& retrieval = *thread_.GetRetrieval();
+        retrieval.barSet = std::make_unique<CHistoricBarSet>();
+        retrieval.barSet->symbol = retrieval.requestState.symbol;
+        retrieval.barSet->Kind = retrieval.requestState.period;
+        retrieval.barSet->sourceId = 1004;
+        retrieval.barSet->ConnectionFailed = true;
+        if (script_.requests == 1) retrieval.requestState.retrievalStatus = 5;  // pacing violation
+        thread_.CompleteIBRequest();
+    }
+    CString GetConnectionTime() const override { return connected_ ? L"20240301 10:00:00" : L""; }
+    void Disconnect() override { connected_ = false; }
+
+  private:
+    CMsgThreadBase& thread_;
+    Script& script_;
+    bool connected_ = false;
+    bool answerDue_ = false;
+};
+
+TEST_F(HistoricThreadTest, IBHistoryGoesThroughThePrivatePoolsClientAndPausesAfterAPacingViolation) {
+    PacingIBClient::Script script;
+    SetIBHistoryClientFactory(
+        [&script](CMsgThreadBase& thread) { return std::make_unique<PacingIBClient>(thread, script); });
+    GetStatusLog(1004)->Clear();
+    CHistoricThread& thread = StartThread();
+    CHistoricals* ib = thread.GetHistoricalsById(8);
+    ASSERT_NE(ib, nullptr);
+    ASSERT_NE(ib->GetPrivatePool(), nullptr);
+    EXPECT_EQ(ib->GetPrivatePool()->GetCount(), 1);
+
+    thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
+    ASSERT_TRUE(WaitFor([] {
+        return LogOf(1004).Find(L"Wait for further backlog processing due to pacing error") >= 0;
+    })) << LogOf(1004).ToUtf8();
+    EXPECT_EQ(script.connects, 1);
+    EXPECT_EQ(script.requests, 1);
+    EXPECT_GT(ib->GetPacingTime(), 0.0);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(script.requests, 1) << "nothing starts for IB while the pause lasts";
+
+    jov::Clock::Advance(std::chrono::minutes(11));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"processing resumed after pacing error") >= 0; }));
+    EXPECT_TRUE(WaitFor([&script] { return script.requests >= 2; })) << LogOf(1004).ToUtf8();
+    EXPECT_EQ(script.connects, 1) << "the connected client is asked directly";
+}
+
+TEST_F(HistoricThreadTest, IBJobsEndWithoutConnectionWhenNoClientIsInstalled) {
+    GetStatusLog(1004)->Clear();
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1004, kClose, kMarch1st2024));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1004).Find(L"D IBM Update Failed, retry") >= 0; }))
+        << LogOf(1004).ToUtf8();
+}
+
+TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
+    CPDUDLLLoader& bridge = options_->UseNorgateBridge(L"jovFakeNorgateBridge.dll");
+    ASSERT_NE(bridge.GetHandle(), nullptr);
+    using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
+    auto addResult =
+        reinterpret_cast<AddResult>(GetProcAddress(bridge.GetHandle(), "fake_bridge_add_result"));
+    ASSERT_NE(addResult, nullptr);
+    GetStatusLog(1015)->Clear();
+    CHistoricThread& thread = StartThread();
+    ASSERT_NE(thread.GetHistoricalsById(1015), nullptr);
+    // The bridge fetches symbols of the source's database: a request brings BHP in.
+    auto bring = Request(L"BHP", 1015, kClose, kMarch1st2024);
+    thread.HandleRequest(*bring);
+    ASSERT_EQ(thread.GetHistoricalsById(1015)->GetStoredCount(), 1) << bring->GetStatus();
+
+    addResult(1014, L"LOST", 2, kMarch1st2024 - 10);  // no source has this id: dropped
+    addResult(1015, L"BHP", 3, kMarch1st2024 - 2);
+    ASSERT_TRUE(WaitFor([] { return LogOf(1015).Find(L"D BHP Updated") >= 0; })) << LogOf(1015).ToUtf8();
+    EXPECT_GE(
+        LogOf(1015).Find(L"D BHP Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+        << LogOf(1015).ToUtf8();
+    // The store logs its line before the source stamps its update time.
+    EXPECT_TRUE(WaitFor([&thread] { return thread.GetHistoricalsById(1015)->GetLastUpdateTime() > 0.0; }));
+    EXPECT_EQ(LogOf(1015).Find(L"LOST"), -1);
+}
+
+// IQFeed history transfers, scripted: each answers three daily bars ending 2024-03-01 as soon as
+// the script lets it finish.
+struct TransferScript {
+    std::atomic<int> started{0};
+    std::atomic<int> active{0};
+    std::atomic<int> mostActive{0};
+    std::atomic<bool> hold{false};
+};
+
+class ScriptedTransfer : public IIQFeedHistoryTransfer {
+  public:
+    explicit ScriptedTransfer(TransferScript& script) : script_(script) {}
+    bool Connect(CCurlMultiList&) override {
+        const int now = ++script_.active;
+        int most = script_.mostActive;
+        while (now > most && !script_.mostActive.compare_exchange_weak(most, now)) {
+        }
+        return true;
+    }
+    void StartHistoryRequest(const HistoricSymbolState& request) override {
+        symbol_ = request.symbol;
+        ++script_.started;
+    }
+    bool IsFinished() const override { return !script_.hold; }
+    std::unique_ptr<CHistoricBarSet> TakeBarSet() override {
+        --script_.active;
+        auto bars = std::make_unique<CHistoricBarSet>();
+        bars->symbol = symbol_;
+        bars->Kind = L'D';
+        bars->sourceId = 1003;
+        for (int day = kMarch1st2024 - 2; day <= kMarch1st2024; ++day) {
+            auto bar = std::make_unique<CHistoricBar>();
+            bar->Set(day, 10, 11, 9, 10.5, 1000, 0, 0);
+            bar->day = day;
+            bars->AddBar(std::move(bar));
+        }
+        bars->FirstDay = kMarch1st2024 - 2;
+        bars->LastDay = kMarch1st2024;
+        bars->Complete = true;
+        return bars;
+    }
+
+  private:
+    TransferScript& script_;
+    CString symbol_;
+};
+
+TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
+    TransferScript script;
+    script.hold = true;
+    SetIQFeedHistoryTransferFactory([&script] { return std::make_unique<ScriptedTransfer>(script); });
+    options_->SetLongOption(53, 1);  // the IQFeed client runs
+    GetStatusLog(1003)->Clear();
+    CHistoricThread& thread = StartThread();
+    const wchar_t* symbols[] = {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I", L"J", L"K", L"L"};
+    for (const wchar_t* symbol : symbols) thread.HandleRequest(*Request(symbol, 1003, kClose, kMarch1st2024));
+
+    ASSERT_TRUE(WaitFor([&script] { return script.started >= 10; }))
+        << script.started << LogOf(1003).ToUtf8();
+    std::this_thread::sleep_for(300ms);  // passes that find the list full
+    EXPECT_EQ(script.started, 10);
+
+    script.hold = false;
+    ASSERT_TRUE(WaitFor([] { return LogOf(1003).Find(L"D L Updated") >= 0; })) << LogOf(1003).ToUtf8();
+    EXPECT_GE(script.started, 12);  // the database may ask again for older history
+    EXPECT_EQ(script.mostActive, CIQFeedTransferList::kMaxActive);
+    EXPECT_GE(
+        LogOf(1003).Find(L"D A Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
+        << LogOf(1003).ToUtf8();
+}
+
+TEST_F(HistoricThreadTest, IQFeedWaitsForItsClient) {
+    TransferScript script;
+    SetIQFeedHistoryTransferFactory([&script] { return std::make_unique<ScriptedTransfer>(script); });
+    GetStatusLog(1003)->Clear();
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"IBM", 1003, kClose, kMarch1st2024));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1003).Find(L"IQFEED Not Running") >= 0; }));
+    EXPECT_TRUE(WaitFor([this] { return options_->GetLongOption(111) == 1; }))
+        << "work asks for the IQFeed stream";
+    EXPECT_EQ(script.started, 0);
 }
 
 }  // namespace

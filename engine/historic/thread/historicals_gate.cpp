@@ -1,0 +1,203 @@
+// The gate of each source's pass: whether the source may work now (its token, its connection,
+// its provider's limits), with the reason written to the source's status log when it may not.
+
+#include "engine/historic/thread/historicals.h"
+
+#include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/thread/historic_options.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/options/global_options.h"
+#include "engine/options/pdu_dll_loader.h"
+#include "engine/options/tda_token.h"
+#include "engine/router/global_doc.h"
+
+namespace {
+
+using jov::historic::LongOption;
+using jov::historic::StringOption;
+
+constexpr UINT kMsgProgress = 0x0400 + 4;  // 1028
+constexpr std::int32_t kOptionProfitScoreFailed = 43;
+constexpr std::int32_t kOptionIQFeedRunning = 53;
+constexpr std::int32_t kOptionStockwatchUser = 103;
+constexpr std::int32_t kOptionStockwatchPassword = 104;
+constexpr std::int32_t kOptionStockwatchLimitHit = 106;
+constexpr std::int32_t kOptionStartIQFeed = 111;
+constexpr std::int32_t kOptionTdaOwnService = 125;
+constexpr std::int32_t kOptionTiingoTokenStored = 204;
+constexpr std::int32_t kOptionTdaUserToken = 270;
+constexpr std::int32_t kOptionYahooPaused = 300;
+constexpr double kYahooPauseDays = 3.0 / (24 * 60);
+// IB's pause after a pacing violation, about 10 minutes.
+constexpr double kIbPacingPauseDays = 0.007;
+
+enum TdaState { kTdaRejected = 1, kTdaAccepted = 2, kTdaOwnService = 4 };
+
+bool NorgateBridgeLoaded() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    const CPDUDLLLoader* loader = options ? options->GetNorgateLoader() : nullptr;
+    return loader && loader->GetHandle();
+}
+
+bool NorgateTableOpen(std::int32_t sourceId) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    const CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    return doc && doc->IsNorgateTableOpen(sourceId);
+}
+
+}  // namespace
+
+CBrokerInfoState* CHistoricals::BrokerOf() const {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return nullptr;
+    switch (sourceId_) {
+        case 1002:
+            return &options->GetTradierInfo();
+        case 1028:
+            return &options->GetSchwabInfo();
+        case 1027:
+        case 1032:  // the own service waits on the E*Trade connection as E*Trade does
+            return &options->GetETradeInfo();
+        default:
+            return nullptr;
+    }
+}
+
+CHistoricals::Gate CHistoricals::PassGate() {
+    switch (sourceId_) {
+        case 1001:
+            if (LongOption(kOptionYahooPaused) != 1) {
+                yahooPaused_ = false;
+                return Gate::kOpen;
+            }
+            if (!yahooPaused_) {
+                yahooPauseStart_ = jov::historic::LocalNow();
+                PostToWindow(kMsgProgress, 0, 0);
+                Log(L"Yahoo limit detected, processing paused");
+                yahooPaused_ = true;
+                return Gate::kClosed;
+            }
+            if (jov::historic::LocalNow() < yahooPauseStart_ + kYahooPauseDays) return Gate::kClosed;
+            if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionYahooPaused, 0);
+            Log(L"Yahoo processing resumed");
+            yahooPaused_ = false;
+            return Gate::kOpen;
+        case 1002:
+        case 1028:
+            return BrokerGate(BrokerOf(), true);
+        case 1027:
+        case 1032:
+            return BrokerGate(BrokerOf(), false);
+        case 1003:
+            if (LongOption(kOptionIQFeedRunning) != 0) return Gate::kOpen;
+            // Work asks the quote side to start the IQFeed stream, and with it the client.
+            if (HasWork())
+                if (CGlobalOptions* options = GetGlobalOptions())
+                    options->SetLongOption(kOptionStartIQFeed, 1);
+            Log(L"IQFEED Not Running");
+            AddPendingSymbols();
+            return Gate::kClosed;
+        case 1004:
+            return IbPacingGate();
+        case 1005:
+            return TdaGate();
+        case 1007:
+        case 1008:
+            return StockwatchGate();
+        case 1025:
+            if (LongOption(kOptionTiingoTokenStored) != 0) return Gate::kOpen;
+            Log(L"No Tiingo Token");
+            return Gate::kClosed;
+        case 1030:
+            if (LongOption(kOptionProfitScoreFailed) != 1) return Gate::kOpen;
+            Log(L"No Connection");
+            return Gate::kClosed;
+        case 1031:
+            // The EODHD updater has not started in this engine: the source stays closed.
+            Log(L"Initializing EOD Historic Data");
+            return Gate::kClosed;
+        case 1037:
+            Log(L"Initializing FMP");
+            return Gate::kClosed;
+        default:
+            return jov::historic::IsNorgateSource(sourceId_) ? NorgateGate() : Gate::kOpen;
+    }
+}
+
+CHistoricals::Gate CHistoricals::BrokerGate(CBrokerInfoState* broker, bool tokenWaitCloses) {
+    if (!broker) return Gate::kClosed;
+    // While the broker's token is renewed nothing is asked of it, and nothing is said.
+    if (tokenWaitCloses && broker->tokenWait.load() > 0) return Gate::kClosed;
+    if (HasWork()) {
+        broker->inUse.store(true);  // the broker's updater makes the connection ready
+        if (!broker->ready.load()) return Gate::kClosed;
+    }
+    return Gate::kOpenAfterNotice;
+}
+
+CHistoricals::Gate CHistoricals::IbPacingGate() {
+    if (pacingTime_ == 0.0) return Gate::kOpen;
+    if (jov::historic::LocalNow() > pacingTime_ + kIbPacingPauseDays) {
+        Log(L"processing resumed after pacing error");
+        pacingTime_ = 0.0;
+    } else {
+        Log(L"Wait for further backlog processing due to pacing error");
+    }
+    return Gate::kClosed;
+}
+
+CHistoricals::Gate CHistoricals::TdaGate() {
+    if (LongOption(kOptionTdaOwnService) != 0) return Gate::kOpen;
+    if (GetStoredCount() == 0) {
+        AddPendingSymbols();
+        return Gate::kClosed;
+    }
+    if (StringOption(kOptionTdaUserToken).IsEmpty()) {
+        if (tdaState_ != kTdaOwnService) Log(L"JOV2 TDA Connection (without User Token)");
+        tdaState_ = kTdaOwnService;
+        return Gate::kOpen;
+    }
+    if (!RefreshTDAToken()) {
+        if (tdaState_ != kTdaRejected) Log(L"TDA Connection Failed - Token Rejected");
+        tdaState_ = kTdaRejected;
+        return Gate::kClosed;
+    }
+    if (tdaState_ != kTdaAccepted) Log(L"TDA Connection OK - Token Accepted");
+    tdaState_ = kTdaAccepted;
+    return Gate::kOpen;
+}
+
+CHistoricals::Gate CHistoricals::StockwatchGate() {
+    if (LongOption(kOptionStockwatchLimitHit) != 0) {
+        Log(L"Stockwatch Daily Limit Exceeded - not processed.");
+        return Gate::kClosed;
+    }
+    if (StringOption(kOptionStockwatchUser).IsEmpty()) {
+        Log(L"No Stockwatch User name");
+        return Gate::kClosed;
+    }
+    if (StringOption(kOptionStockwatchPassword).IsEmpty()) {
+        Log(L"No Stockwatch password");
+        return Gate::kClosed;
+    }
+    // Stockwatch is updated a whole market day at a time, never symbol by symbol: the
+    // market-day run owns these passes.
+    return Gate::kClosed;
+}
+
+CHistoricals::Gate CHistoricals::NorgateGate() {
+    // With the bridge loaded, the bridge's own pass fetches Norgate history.
+    if (NorgateBridgeLoaded()) return Gate::kClosed;
+    if (!NorgateTableOpen(sourceId_)) {
+        Log(L"Connecting Norgate Database");
+        return Gate::kClosed;
+    }
+    if (reload_.exchange(false, std::memory_order_acq_rel)) {
+        database_->RefreshSymbolCache();
+        if (sourceId_ == 1016 || sourceId_ == 1020) PostToWindow(kMsgProgress, 0, 0);
+        if (GetToDoCount() == 0) ReportUpToDate(true);
+    }
+    return Gate::kOpen;
+}

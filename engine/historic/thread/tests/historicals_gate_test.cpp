@@ -1,0 +1,287 @@
+// The gate of each source's pass, run on the test's thread with an owner that never started
+// its pool (so a source that gets past its gate and has work logs "Processing..."): broker
+// connections, the TD Ameritrade token, Stockwatch's settings, Norgate's table, the notice of
+// newly queued symbols, and the daily refresh of the symbol cache.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "common/client/request_array.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/hist_symbol_index.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/thread/historic_thread.h"
+#include "engine/historic/thread/historicals.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "engine/options/tda_token.h"
+#include "platform/win/clock.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr std::int32_t kClose = 10000;
+constexpr UINT kMsgDataChanged = WM_USER + 21;
+
+int Occurrences(const CString& text, const wchar_t* line) {
+    int count = 0;
+    for (int at = text.Find(line); at >= 0; at = text.Find(line, at + 1)) ++count;
+    return count;
+}
+
+class SourceGateTest : public ::testing::Test {
+  protected:
+    SourceGateTest() {
+        options_.Initialize();
+        options_.SetStringOption(jov::options::ids::kTimeServers, L" ");
+        options_.SetLongOption(277, 1);  // Yahoo's history on
+        options_.BuildSourceLists();
+        SetGlobalOptions(&options_);
+        window_.Create(L"notification window");
+        owner_ = std::make_unique<CHistoricThread>();
+        owner_->SetNotifyWindow(window_);
+    }
+    ~SourceGateTest() override {
+        SetTdaTokenRenewer(nullptr);
+        jov::Clock::ResetToReal();
+        owner_.reset();
+        SetGlobalOptions(nullptr);
+    }
+
+    std::unique_ptr<CHistoricals> Source(const wchar_t* letter, std::int32_t id) {
+        GetStatusLog(id)->Clear();
+        auto source = std::make_unique<CHistoricals>(letter, id);
+        source->Initialise(owner_.get());
+        return source;
+    }
+
+    // A daily request for a symbol the database lacks: it becomes the source's work.
+    static void AddWork(CHistoricals& source, const wchar_t* symbol) {
+        CRequestArray request;
+        request.SetRowCount(1);
+        request.CreateHeader(1, symbol, source.GetSourceId(), 0);
+        request.AddRow(kClose, 45352);
+        source.HandleRequest(request);
+    }
+
+    static CString LogOf(std::int32_t id) {
+        CString text;
+        GetStatusLog(id)->GetText(text);
+        return text;
+    }
+
+    int CountPosted(UINT message, LPARAM lParam) {
+        int count = 0;
+        MSG msg;
+        while (PeekMessage(&msg, window_, 0, 0, PM_REMOVE))
+            count += msg.message == message && msg.lParam == lParam;
+        return count;
+    }
+
+    CGlobalOptions options_;
+    CWnd window_;
+    std::unique_ptr<CHistoricThread> owner_;
+};
+
+TEST_F(SourceGateTest, BrokerSourcesWorkOnlyOverAReadyConnection) {
+    const struct {
+        const wchar_t* letter;
+        std::int32_t id;
+        std::int32_t tokenOption;  // 0: the source has no token setting
+        bool tokenWaitCloses;
+        CBrokerInfoState& (*broker)(CGlobalOptions&);
+    } cases[] = {
+        {L"T", 1002, 405, true, [](CGlobalOptions& o) -> CBrokerInfoState& { return o.GetTradierInfo(); }},
+        {L"S", 1028, 419, true, [](CGlobalOptions& o) -> CBrokerInfoState& { return o.GetSchwabInfo(); }},
+        {L"8", 1027, 433, false, [](CGlobalOptions& o) -> CBrokerInfoState& { return o.GetETradeInfo(); }},
+        {L"7", 1032, 0, false, [](CGlobalOptions& o) -> CBrokerInfoState& { return o.GetETradeInfo(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.tokenOption) options_.SetStringOption(c.tokenOption, L"token");
+        CBrokerInfoState& broker = c.broker(options_);
+        broker.ready = false;
+        broker.inUse = false;
+        broker.tokenWait = 1.0;
+        auto source = Source(c.letter, c.id);
+        AddWork(*source, L"IBM");
+        ASSERT_GT(source->GetToDoCount(), 0);
+
+        // A token being renewed keeps Tradier and Schwab silent and unused.
+        EXPECT_FALSE(source->RunPass());
+        EXPECT_EQ(broker.inUse.load(), !c.tokenWaitCloses);
+
+        broker.tokenWait = 0.0;
+        EXPECT_FALSE(source->RunPass()) << "the connection is not ready";
+        EXPECT_TRUE(broker.inUse.load()) << "work asks the broker's updater for the connection";
+        EXPECT_EQ(LogOf(c.id).Find(L"Processing..."), -1);
+
+        broker.ready = true;
+        EXPECT_TRUE(source->RunPass());
+        EXPECT_GE(LogOf(c.id).Find(L"Processing..."), 0) << LogOf(c.id).ToUtf8();
+    }
+}
+
+TEST_F(SourceGateTest, NewlyQueuedSymbolsAreAnnouncedOnceWhenTheSourceGoesOn) {
+    options_.SetStringOption(405, L"token");
+    options_.GetTradierInfo().ready = true;
+    auto source = Source(L"T", 1002);
+    CountPosted(kMsgDataChanged, 998);
+
+    CHistSymbolInfoList& list = source->GetSymbolInfoList();
+    list.AddUnique(list.FindOrAdd(L"MSFT"));
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 0) << "nobody asked for the notice";
+
+    list.AddUnique(list.FindOrAdd(L"AAPL"));
+    source->SetNotifyPending();
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1);
+
+    source->SetNotifyPending();
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 0) << "nothing was queued since the last notice";
+}
+
+TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
+    options_.SetLongOption(412, 1);  // Tradier's history on
+    options_.BuildSourceLists();
+    options_.GetTradierInfo().ready = true;
+    owner_ = std::make_unique<CHistoricThread>();
+    owner_->SetNotifyWindow(window_);
+    CHistoricals* source = owner_->GetHistoricalsById(1002);
+    ASSERT_NE(source, nullptr);
+    GetStatusLog(1002)->Clear();
+    source->Initialise(owner_.get());
+    CountPosted(kMsgDataChanged, 998);
+
+    owner_->QueueSymbol(1002, L"MSFT");
+    source->RunPass();
+    EXPECT_EQ(CountPosted(kMsgDataChanged, 998), 1);
+    EXPECT_EQ(source->GetStoredCount(), 1) << "the queued symbol was added to the database";
+    owner_->QueueSymbol(1014, L"MSFT");  // no such source: nothing happens
+}
+
+TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefresh) {
+    auto source = Source(L"A", 1005);
+    EXPECT_FALSE(source->RunPass()) << "no stored symbols";
+    AddWork(*source, L"IBM");
+
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_EQ(Occurrences(LogOf(1005), L"JOV2 TDA Connection (without User Token)"), 1)
+        << LogOf(1005).ToUtf8();
+
+    options_.SetStringOption(268, L"user-token");  // read back through its plain view, 270
+    EXPECT_FALSE(source->RunPass()) << "the stored access token has expired and nothing renews it";
+    EXPECT_GE(LogOf(1005).Find(L"TDA Connection Failed - Token Rejected"), 0);
+
+    int renewals = 0;
+    SetTdaTokenRenewer([&renewals] { return ++renewals > 0; });
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_EQ(Occurrences(LogOf(1005), L"TDA Connection OK - Token Accepted"), 1);
+    EXPECT_EQ(renewals, 2);
+
+    SetTdaTokenRenewer([] { return false; });
+    options_.SetLongOption(125, 1);
+    EXPECT_TRUE(source->RunPass()) << "the own service needs no TD Ameritrade token";
+}
+
+TEST_F(SourceGateTest, StockwatchNeedsItsAccountAndStaysWithItsMarketDayRun) {
+    const struct {
+        std::int32_t limitHit;
+        const wchar_t* user;
+        const wchar_t* password;
+        const wchar_t* line;  // null: no line
+    } cases[] = {
+        {1, L"user", L"pw", L"Stockwatch Daily Limit Exceeded - not processed."},
+        {0, L"", L"pw", L"No Stockwatch User name"},
+        {0, L"user", L"", L"No Stockwatch password"},
+        {0, L"user", L"pw", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? CString(c.line).ToUtf8() : "account complete");
+        options_.SetLongOption(106, c.limitHit);
+        options_.SetStringOption(103, c.user);
+        options_.SetStringOption(104, c.password);
+        auto source = Source(L"3", 1007);
+        GetStatusLog(1007)->Clear();
+        EXPECT_FALSE(source->RunPass());
+        if (c.line)
+            EXPECT_GE(LogOf(1007).Find(c.line), 0) << LogOf(1007).ToUtf8();
+        else
+            EXPECT_TRUE(LogOf(1007).IsEmpty()) << LogOf(1007).ToUtf8();
+    }
+}
+
+TEST_F(SourceGateTest, NorgateWaitsForItsTable) {
+    auto source = Source(L"U", 1015);
+    EXPECT_FALSE(source->RunPass());
+    EXPECT_GE(LogOf(1015).Find(L"Connecting Norgate Database"), 0) << LogOf(1015).ToUtf8();
+}
+
+TEST_F(SourceGateTest, StoredSymbolsShowInTheDashboardAndTheSymbolList) {
+    {
+        auto first = Source(L"Y", 1001);
+        AddWork(*first, L"MSFT");
+        AddWork(*first, L"IBM");
+        CString text;
+        first->GetSymbolListText(text);
+        EXPECT_EQ(text, CString(L"IBM\nMSFT\n"));
+    }
+    EXPECT_TRUE(options_.GetDashboardSources().empty()) << "the database was empty when it opened";
+    auto reopened = Source(L"Y", 1001);
+    const auto dashboard = options_.GetDashboardSources();
+    ASSERT_EQ(dashboard.size(), 1u);
+    EXPECT_EQ(dashboard[0].sourceId, 1001);
+    EXPECT_EQ(dashboard[0].symbolCount, 2);
+    EXPECT_EQ(dashboard[0].sourceName, CString(L"YAHOO"));
+}
+
+TEST_F(SourceGateTest, TheSymbolCacheIsRebuiltFromTheStoredSymbols) {
+    auto source = Source(L"A", 1005);
+    AddWork(*source, L"IBM");
+    ASSERT_EQ(source->GetToDoCount(), 1);
+    CHistSymbolIndex& index = *source->GetDatabase().GetSymbolIndex();
+    index.SetActiveCount(0);
+    ASSERT_EQ(source->GetToDoCount(), 0);
+    EXPECT_TRUE(source->GetDatabase().RefreshSymbolCache());
+    EXPECT_EQ(source->GetToDoCount(), 1) << "the due symbol is work again";
+    EXPECT_EQ(source->GetStoredCount(), 1);
+    const std::int32_t lastId = index.GetLastSymbolNumber();
+    AddWork(*source, L"MSFT");
+    EXPECT_EQ(index.GetLastSymbolNumber(), lastId + 1) << "ids go on from the last one given out";
+}
+
+TEST_F(SourceGateTest, ANewDayRefreshesTheSymbolCacheOfSourcesWithoutARolloverTime) {
+    options_.SetLongOption(125, 1);
+    auto source = Source(L"A", 1005);
+    AddWork(*source, L"IBM");
+    const double before = source->GetLastDoneTime();
+    source->RunPass();
+    EXPECT_EQ(source->GetLastDoneTime(), before) << "the same day";
+    jov::Clock::Advance(std::chrono::hours(24));
+    CHistSymbolIndex& index = *source->GetDatabase().GetSymbolIndex();
+    index.SetActiveCount(0);
+    source->RunPass();
+    EXPECT_GT(source->GetLastDoneTime(), before + 0.99);
+    EXPECT_EQ(source->GetToDoCount(), 1) << "the refresh found the due symbol again";
+}
+
+TEST(SymbolInfoListNotice, EachQueuedSymbolIsTakenOnce) {
+    CHistSymbolInfoList list(1002);
+    EXPECT_FALSE(list.TakeNotifyCount());
+    list.AddUnique(list.FindOrAdd(L"IBM"));
+    list.AddUnique(list.FindOrAdd(L"IBM"));  // already queued
+    EXPECT_TRUE(list.TakeNotifyCount());
+    EXPECT_FALSE(list.TakeNotifyCount());
+    list.AddIntradayUnique(list.FindOrAdd(L"MSFT"));
+    EXPECT_TRUE(list.TakeNotifyCount());
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// What the historical side reads of a broker connection before it works through it: a token
+// wait (above 0 while the broker's token is being renewed), a ready flag (the connection is
+// usable) and an in-use flag that the historical side raises the first time it has work, so
+// that the broker's updater knows to make the connection ready. The broker clients write the
+// first two; until a client runs, the connection is not ready and its history waits.
+
+#include <atomic>
+
+class CBrokerInfoState {
+  public:
+    std::atomic<double> tokenWait{0.0};
+    std::atomic<bool> ready{false};
+    std::atomic<bool> inUse{false};
+};
+
+class CTradierInfo : public CBrokerInfoState {};
+class CSchwabInfo : public CBrokerInfoState {};
+class CETradeInfo : public CBrokerInfoState {};
