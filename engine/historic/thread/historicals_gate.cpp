@@ -182,9 +182,9 @@ CHistoricals::Gate CHistoricals::StockwatchGate() {
         Log(L"No Stockwatch password");
         return Gate::kClosed;
     }
-    // Stockwatch is updated a whole market day at a time, never symbol by symbol: the
-    // market-day run owns these passes.
-    return Gate::kClosed;
+    // Stockwatch is updated a whole market day at a time, never symbol by symbol: the pass goes
+    // on to the market-day run.
+    return Gate::kOpen;
 }
 
 CHistoricals::Gate CHistoricals::NorgateGate() {

@@ -192,7 +192,7 @@ TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefre
     EXPECT_TRUE(source->RunPass()) << "the own service needs no TD Ameritrade token";
 }
 
-TEST_F(SourceGateTest, StockwatchNeedsItsAccountAndStaysWithItsMarketDayRun) {
+TEST_F(SourceGateTest, StockwatchNeedsItsAccountBeforeItsMarketDayRun) {
     const struct {
         std::int32_t limitHit;
         const wchar_t* user;
@@ -211,11 +211,15 @@ TEST_F(SourceGateTest, StockwatchNeedsItsAccountAndStaysWithItsMarketDayRun) {
         options_.SetStringOption(104, c.password);
         auto source = Source(L"3", 1007);
         GetStatusLog(1007)->Clear();
-        EXPECT_FALSE(source->RunPass());
-        if (c.line)
+        const bool passed = source->RunPass();
+        if (c.line) {
+            EXPECT_FALSE(passed);
             EXPECT_GE(LogOf(1007).Find(c.line), 0) << LogOf(1007).ToUtf8();
-        else
-            EXPECT_TRUE(LogOf(1007).IsEmpty()) << LogOf(1007).ToUtf8();
+        } else {
+            // The complete account lets the pass on to the market-day run: no gate line.
+            for (const wchar_t* gateLine : {L"Stockwatch Daily Limit", L"No Stockwatch"})
+                EXPECT_EQ(LogOf(1007).Find(gateLine), -1) << LogOf(1007).ToUtf8();
+        }
     }
 }
 
