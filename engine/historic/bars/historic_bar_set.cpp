@@ -121,4 +121,5 @@ void CHistoricBarSet::Clear() {
     symbolBlock.reset();
     tradier.reset();
     ownServiceBlock.reset();
+    eodhdExtras.reset();
 }

@@ -38,6 +38,8 @@ struct CTradierBundle : CSymbolDetailsBlock {
     bool historicOptionsDone = false;
 };
 
+struct CEODHDHistoricExtras;
+
 class CHistoricBarSet {
   public:
     // Outcome codes of EvaluateGap.
@@ -96,6 +98,9 @@ class CHistoricBarSet {
     std::unique_ptr<CSymbolDetailsBlock> symbolBlock;
     std::unique_ptr<CTradierBundle> tradier;
     std::unique_ptr<CSymbolDetailsBlock> ownServiceBlock;
+    // EODHD's side lists (dividends, splits, short interest, market capitalisation) of the
+    // retrieval; shared so that this header needs only the name.
+    std::shared_ptr<CEODHDHistoricExtras> eodhdExtras;
 
   private:
     bool IsRawKind() const { return Kind == 4 || Kind == 6; }

@@ -220,8 +220,13 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
         ResetForDate();
         currentDate_ = date;
     }
-    if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011))
-        return DividendsAtDate(fieldId, date, params, answer);
+    if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011)) {
+        // EODHD and FMP keep their dividends in their own databases.
+        if (!IsOneOf(sourceId_, {1031, 1037})) return DividendsAtDate(fieldId, date, params, answer);
+        if (fieldId == 10155 || fieldId == 10158)
+            return Fundamentals(symbolText).AnswerDividendTotal(fieldId, date, params.p[0], answer);
+        return Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+    }
     if (InRange(fieldId, 70100, 70106) && fieldId != 70103) return SplitsAtDate(fieldId, date, answer);
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);

@@ -76,6 +76,10 @@ class CEODHDEntry {
     bool walkedAny_ = false;
 };
 
+// A list of entries in document order; it owns them.
+template <class Entry>
+using CEODHDList = std::vector<std::unique_ptr<Entry>>;
+
 // Fills the values from the current member of the item.
 void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value);
 

@@ -43,9 +43,6 @@ class CEODHDData_Fundamentals_Earnings_History : public CEODHDEntry {
     explicit CEODHDData_Fundamentals_Earnings_History(std::unique_ptr<CJsonItem> item);
 };
 
-template <class Entry>
-using CEODHDList = std::vector<std::unique_ptr<Entry>>;
-
 class CEODHDData_Fundamentals_Holders {
   public:
     explicit CEODHDData_Fundamentals_Holders(std::unique_ptr<CJsonItem> item);

@@ -471,18 +471,19 @@ const CEODHDColumn kBulkHistoricColumns[] = {
 };
 const CEODHDJoinedColumn kBulkHistoricJoined[] = {{22, L"fldSymbolKey"}, {25, L"fldName"}, {23, L"fldExchange"}, {24, L"fldCountry"}};
 
+// EODHD's dividends list and FMP's dividends list and calendar fill the same columns.
 const CEODHDColumn kDividendsColumns[] = {
-    {0, L"fld_Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {1, L"fld_Date", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {2, L"fld_PaidDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {3, L"fld_RecordDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {4, L"fld_DeclaredDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {5, L"fld_String_Type", CVDBFieldNew::kText, 55, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {6, L"fld_AmountAdjusted", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {7, L"fld_AmountUnAdjusted", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {9, L"fld_Franked", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {8, L"fld_String_Currency", CVDBFieldNew::kText, 10, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {10, L"fld_Yield", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {0, L"fld_Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kKey, nullptr, nullptr}, {S::kKey, nullptr, nullptr}, 0},
+    {1, L"fld_Date", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kKey, L"date", nullptr}, {S::kKey, L"date", nullptr}, 70000},
+    {2, L"fld_PaidDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kDate, L"paymentDate", nullptr}, {S::kDate, L"paymentDate", nullptr}, 70001},
+    {3, L"fld_RecordDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kDate, L"recordDate", nullptr}, {S::kDate, L"recordDate", nullptr}, 70005},
+    {4, L"fld_DeclaredDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kDate, L"declarationDate", nullptr}, {S::kDate, L"declarationDate", nullptr}, 70006},
+    {5, L"fld_String_Type", CVDBFieldNew::kText, 55, false, false, nullptr, {S::kValue, L"period", nullptr}, {S::kValue, L"frequency", nullptr}, 70004},
+    {6, L"fld_AmountAdjusted", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"value", nullptr}, {S::kValue, L"adjDividend", nullptr}, 70009},
+    {7, L"fld_AmountUnAdjusted", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"unadjustedValue", nullptr}, {S::kValue, L"dividend", nullptr}, 70002},
+    {9, L"fld_Franked", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70003},
+    {8, L"fld_String_Currency", CVDBFieldNew::kText, 10, false, false, nullptr, {S::kValue, L"currency", nullptr}, {S::kNone, nullptr, nullptr}, 70010},
+    {10, L"fld_Yield", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"yield", nullptr}, 70011},
 };
 const CEODHDJoinedColumn kDividendsJoined[] = {{12, L"fldSymbolKey"}, {13, L"fldName"}, {14, L"fldExchange"}, {15, L"fldCountry"}};
 

@@ -95,8 +95,8 @@ struct CEODHDData_MarketCap {
 
 // The four side lists of one EODHD historical retrieval; they own their items.
 struct CEODHDHistoricExtras {
-    std::vector<std::unique_ptr<CEODHDData_Dividends>> dividends;
-    std::vector<std::unique_ptr<CEODHDData_Splits>> splits;
-    std::vector<std::unique_ptr<CEODHDData_ShortInterest>> shortInterest;
-    std::vector<std::unique_ptr<CEODHDData_MarketCap>> marketCap;
+    CEODHDList<CEODHDData_Dividends> dividends;
+    CEODHDList<CEODHDData_Splits> splits;
+    CEODHDList<CEODHDData_ShortInterest> shortInterest;
+    CEODHDList<CEODHDData_MarketCap> marketCap;
 };
