@@ -73,6 +73,7 @@ class CEODHDEntry {
   private:
     std::span<const CEODHDKey> keys_;
     std::vector<CEODHDValue> values_;
+    size_t nextKey_ = 0;  // where the next key scan starts
     bool walkedAny_ = false;
 };
 
