@@ -431,19 +431,19 @@ const CEODHDColumn kOptionSymbolsColumns[] = {
 const CEODHDColumn kConstituentsColumns[] = {
     {0, L"IndexSymbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
     {1, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {2, L"Name", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {3, L"Sector", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {4, L"Industry", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {2, L"Name", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kValue, L"Name", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {3, L"Sector", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kValue, L"Sector", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {4, L"Industry", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kValue, L"Industry", nullptr}, {S::kNone, nullptr, nullptr}, 0},
 };
 
 const CEODHDColumn kConstituentsHistoricColumns[] = {
     {0, L"IndexSymbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
     {1, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {2, L"Name", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {3, L"StartDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {4, L"EndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {5, L"IsActiveNow", CVDBFieldNew::kBool, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {6, L"IsDelisted", CVDBFieldNew::kBool, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {2, L"Name", CVDBFieldNew::kText, 50, false, false, nullptr, {S::kValue, L"Name", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {3, L"StartDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kDate, L"StartDate", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {4, L"EndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kDate, L"EndDate", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {5, L"IsActiveNow", CVDBFieldNew::kBool, 0, false, false, nullptr, {S::kValue, L"IsActiveNow", nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {6, L"IsDelisted", CVDBFieldNew::kBool, 0, false, false, nullptr, {S::kValue, L"IsDelisted", nullptr}, {S::kNone, nullptr, nullptr}, 0},
 };
 
 const CEODHDColumn kBulkHistoricColumns[] = {

@@ -105,6 +105,9 @@ bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
             case CEODHDColumnSource::kValue:
                 if (slot->GetKind() == CVDBFieldValNew::kText)
                     static_cast<CVDBFieldValNewCString*>(slot)->SetIfDifferent(value.text);
+                else if (slot->GetKind() == CVDBFieldValNew::kBool)
+                    static_cast<CVDBFieldValNewBool*>(slot)->SetIfDifferent(
+                        value.kind == CEODHDValue::kDouble ? value.number != 0.0 : value.integer != 0);
                 else if (slot->GetKind() == CVDBFieldValNew::kLong)
                     static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(
                         value.kind == CEODHDValue::kInt ? value.integer
