@@ -89,7 +89,8 @@ bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
     for (size_t c = 0; c < layout_.columns.size(); ++c) {
         const CEODHDColumn& column = layout_.columns[c];
         const auto [first, second] = indexes[c];
-        if (column.index < 2 || first < 0) continue;
+        // Key columns are set when a row starts: symbol and date, or the one key of an undated layout.
+        if (column.index < (layout_.keyedByDate ? 2 : 1) || first < 0) continue;
         CVDBFieldValNew* slot = values.Slot(column.index);
         if (!slot) continue;
         const CEODHDValue& value = entry.At(static_cast<size_t>(first));
