@@ -84,6 +84,11 @@ const std::vector<std::pair<int, int>>& CVDBRecEODHDLayout::KeyIndexesFor(std::s
 }
 
 bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
+    return FillColumnsFromEODHD(entry, 0, layout_.columnCount - 1);
+}
+
+bool CVDBRecEODHDLayout::FillColumnsFromEODHD(const CEODHDEntry& entry, std::int32_t firstColumn,
+                                              std::int32_t lastColumn) {
     const auto& indexes = KeyIndexesFor(entry.Keys());
     CVDBFieldValArray& values = Values();
     for (size_t c = 0; c < layout_.columns.size(); ++c) {
@@ -91,6 +96,7 @@ bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
         const auto [first, second] = indexes[c];
         // Key columns are set when a row starts: symbol and date, or the one key of an undated layout.
         if (column.index < (layout_.keyedByDate ? 2 : 1) || first < 0) continue;
+        if (column.index < firstColumn || column.index > lastColumn) continue;
         CVDBFieldValNew* slot = values.Slot(column.index);
         if (!slot) continue;
         const CEODHDValue& value = entry.At(static_cast<size_t>(first));
@@ -159,8 +165,11 @@ bool CVDBRecEODHDLayout::MergeList(std::span<const CEODHDEntry* const> entries) 
 }
 
 bool CVDBRecEODHDLayout::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) {
-    const std::int32_t column = layout_.ColumnOfField(fieldId);
-    const CVDBFieldValNew* slot = column >= 0 ? Values().Slot(column) : nullptr;
+    return AnswerColumn(layout_.ColumnOfField(fieldId), cell);
+}
+
+bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
+    const CVDBFieldValNew* slot = column >= 0 && column < layout_.columnCount ? Values().Slot(column) : nullptr;
     if (!slot) {
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;
