@@ -81,6 +81,18 @@ class CEODHDEntry {
 template <class Entry>
 using CEODHDList = std::vector<std::unique_ptr<Entry>>;
 
+// Declares an entry class of fixed keys: its key list and its constructor from an item.
+#define JOV_EODHD_ENTRY(Class)                           \
+    class Class : public CEODHDEntry {                   \
+      public:                                            \
+        static const std::span<const CEODHDKey> kKeys;   \
+        explicit Class(std::unique_ptr<CJsonItem> item); \
+    };
+// Defines the class's key list and opens its constructor's definition (the body follows).
+#define JOV_EODHD_ENTRY_KEYS(Class, keys)                \
+    const std::span<const CEODHDKey> Class::kKeys{keys}; \
+    Class::Class(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys)
+
 // Fills the values from the current member of the item.
 void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value);
 

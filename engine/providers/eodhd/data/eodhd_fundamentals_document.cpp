@@ -128,27 +128,23 @@ void ReadSection(const CJsonItem& member, std::unique_ptr<Section>& field) {
 
 }  // namespace
 
-#define JOV_EODHD_SECTION_KEYS(Class, keys)              \
-    const std::span<const CEODHDKey> Class::kKeys{keys}; \
-    Class::Class(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys) {}
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_General_AddressData, kAddressKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_General_Officers, kOfficerKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_General_Listings, kListingKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Highlights, kHighlightsKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Valuation, kValuationKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_SharesStats, kSharesStatsKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Technicals, kTechnicalsKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_SplitsDividends_NoDividendsByYear, kDividendsByYearKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_AnalystRatings, kAnalystRatingsKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_ETF, kETFKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_MutualFund, kMutualFundKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_ClassificationData, kClassificationKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Rating, kRatingKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_IssueData, kIssueDataKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Statistics, kStatisticsKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Component, kComponentKeys)
-JOV_EODHD_SECTION_KEYS(CEODHDData_Fundamentals_Component_Historic, kHistoricComponentKeys)
-#undef JOV_EODHD_SECTION_KEYS
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_General_AddressData, kAddressKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_General_Officers, kOfficerKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_General_Listings, kListingKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Highlights, kHighlightsKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Valuation, kValuationKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_SharesStats, kSharesStatsKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Technicals, kTechnicalsKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_SplitsDividends_NoDividendsByYear, kDividendsByYearKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_AnalystRatings, kAnalystRatingsKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_ETF, kETFKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_MutualFund, kMutualFundKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_ClassificationData, kClassificationKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Rating, kRatingKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_IssueData, kIssueDataKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Statistics, kStatisticsKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Component, kComponentKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Component_Historic, kHistoricComponentKeys) {}
 
 const std::span<const CEODHDKey> CEODHDData_Fundamentals_General::kKeys{kGeneralKeys};
 const std::span<const CEODHDKey> CEODHDData_Fundamentals_SplitsDividends::kKeys{kSplitsDividendsKeys};

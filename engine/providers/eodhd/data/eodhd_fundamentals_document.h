@@ -8,30 +8,23 @@
 
 #include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
 
-#define JOV_EODHD_SECTION(Class)                         \
-    class Class : public CEODHDEntry {                   \
-      public:                                            \
-        static const std::span<const CEODHDKey> kKeys;   \
-        explicit Class(std::unique_ptr<CJsonItem> item); \
-    };
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_General_AddressData)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_General_Officers)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_General_Listings)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Highlights)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Valuation)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_SharesStats)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Technicals)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_SplitsDividends_NoDividendsByYear)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_AnalystRatings)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_ETF)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_MutualFund)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_ClassificationData)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Rating)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_IssueData)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Statistics)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Component)
-JOV_EODHD_SECTION(CEODHDData_Fundamentals_Component_Historic)
-#undef JOV_EODHD_SECTION
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_General_AddressData)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_General_Officers)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_General_Listings)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Highlights)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Valuation)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_SharesStats)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Technicals)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_SplitsDividends_NoDividendsByYear)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_AnalystRatings)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_ETF)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_MutualFund)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_ClassificationData)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Rating)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_IssueData)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Statistics)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Component)
+JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Component_Historic)
 
 // The company section: its fields, the address, the officers and the listings. Name,
 // CurrencySymbol and Description come with their HTML entities decoded.

@@ -28,11 +28,10 @@ double DateTimeOf(const CString& text) {
 
 }  // namespace
 
-const std::span<const CEODHDKey> CEODHDData_Option::kKeys{kContractKeys};
 const std::span<const CEODHDKey> CEODHDData_OptionsDate::kKeys{kExpiryKeys};
 const std::span<const CEODHDKey> CEODHDData_Options::kKeys{kChainKeys};
 
-CEODHDData_Option::CEODHDData_Option(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys) {
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Option, kContractKeys) {
     CEODHDValue& inTheMoney = *Find(L"inTheMoney");
     if (inTheMoney.text == L"TRUE") inTheMoney.text = L"Yes";
     else if (inTheMoney.text == L"FALSE") inTheMoney.text = L"No";

@@ -34,15 +34,11 @@ CEODHDDataExchange::CEODHDDataExchange(const CString& cacheFileName, const CStri
     enabled = options && options->GetLongOption(id) == 1 ? 1 : 0;
 }
 
-#define JOV_EODHD_READER_KEYS(Class, keys)               \
-    const std::span<const CEODHDKey> Class::kKeys{keys}; \
-    Class::Class(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys)
-JOV_EODHD_READER_KEYS(CEODHDData_ExchangeSymbol, kExchangeSymbolKeys) {
+JOV_EODHD_ENTRY_KEYS(CEODHDData_ExchangeSymbol, kExchangeSymbolKeys) {
     DecodeHtmlEntities(Find(L"Name")->text);
 }
-JOV_EODHD_READER_KEYS(CEODHDData_UserInfo, kUserInfoKeys) {}
-JOV_EODHD_READER_KEYS(CEODHDData_ExchangeInfo, kExchangeInfoKeys) {}
-#undef JOV_EODHD_READER_KEYS
+JOV_EODHD_ENTRY_KEYS(CEODHDData_UserInfo, kUserInfoKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_ExchangeInfo, kExchangeInfoKeys) {}
 
 const std::span<const CEODHDKey> CEODHDData_Dividends::kKeys{kDividendKeys};
 const std::span<const CEODHDKey> CEODHDData_BulkDividend::kKeys{kBulkDividendKeys};

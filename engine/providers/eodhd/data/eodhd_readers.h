@@ -27,17 +27,10 @@ class CEODHDDataExchange : public CDataRequestKind {
     std::int32_t id = 0;
 };
 
-#define JOV_EODHD_READER(Class)                          \
-    class Class : public CEODHDEntry {                   \
-      public:                                            \
-        static const std::span<const CEODHDKey> kKeys;   \
-        explicit Class(std::unique_ptr<CJsonItem> item); \
-    };
 // Its Name comes with HTML entities decoded.
-JOV_EODHD_READER(CEODHDData_ExchangeSymbol)
-JOV_EODHD_READER(CEODHDData_UserInfo)
-JOV_EODHD_READER(CEODHDData_ExchangeInfo)
-#undef JOV_EODHD_READER
+JOV_EODHD_ENTRY(CEODHDData_ExchangeSymbol)
+JOV_EODHD_ENTRY(CEODHDData_UserInfo)
+JOV_EODHD_ENTRY(CEODHDData_ExchangeInfo)
 
 // A dividend with the day numbers of its four dates (0 for a date that is null, missing or
 // unreadable).

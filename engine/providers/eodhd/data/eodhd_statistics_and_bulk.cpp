@@ -21,10 +21,7 @@ const CEODHDKey kBulkKeys[] = {{L"code", T},       {L"exchange_short_name", T},
 
 }  // namespace
 
-const std::span<const CEODHDKey> CEODHDData_HistoricBulk::kKeys{kBulkKeys};
-
-CEODHDData_HistoricBulk::CEODHDData_HistoricBulk(std::unique_ptr<CJsonItem> item)
-    : CEODHDEntry(std::move(item), kKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_HistoricBulk, kBulkKeys) {}
 
 CString CEODHDData_HistoricBulk::SymbolKey() const {
     const CString& code = Text(L"code");
