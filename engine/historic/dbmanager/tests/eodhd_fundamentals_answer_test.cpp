@@ -15,7 +15,9 @@
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
+#include "engine/providers/eodhd/data/eodhd_index_members.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
@@ -125,6 +127,37 @@ TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     }
     CHistSymbolAnswer none(tables_, symbol_, L'D', nullptr);
     EXPECT_EQ(Answer(none, 70213, 0, L"AAPL").status, 3);  // every report is past
+}
+
+TEST_F(EODHDFundamentalsAnswerTest, IndexFieldsFromTheStoredMembers) {
+    std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/fundamentals_index.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    rapidjson::Document answer;
+    answer.Parse(text.c_str());
+    CJsonItem root(&answer);
+    CEODHDData_Fundamentals document(&root);
+    StoreComponents(document, L"GSPC.INDX", Table(L"Constituents"));
+
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    auto ask = [&](std::int32_t fieldId, const CString& symbol, std::int32_t p0, const CString& parameter = {}) {
+        CHistoricalsJOV2SymbolInfoParams params;
+        params.p[0] = p0;
+        params.text = parameter;
+        CFieldAnswer cell;
+        context.AnswerUndated(fieldId, symbol, params, cell);
+        return cell;
+    };
+    EXPECT_EQ(ask(10140, L"GSPC.INDX", 0).value, 3);
+    const CFieldAnswer first = ask(10145, L"GSPC.INDX", 1);
+    EXPECT_TRUE(first.isText);
+    EXPECT_EQ(first.text, CString(L"AAPL.US"));
+    EXPECT_EQ(ask(10145, L"GSPC.INDX", 0).status, 3);
+    EXPECT_EQ(ask(10148, L"MSFT", 0).value, 1);  // a bare code is a US symbol
+    const CFieldAnswer member = ask(10153, L"MSFT", 0, L"GSPC.INDX");
+    EXPECT_EQ(member.status, 0);
+    EXPECT_EQ(member.value, 1);
+    EXPECT_EQ(ask(10153, L"IBM", 0, L"GSPC.INDX").status, 3);
+    EXPECT_EQ(ask(10154, L"MSFT", 0, L"GSPC.INDX").status, 3);
 }
 
 }  // namespace
