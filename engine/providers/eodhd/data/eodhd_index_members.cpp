@@ -22,16 +22,27 @@ constexpr std::int32_t kMemberOfIndexCount = 10148;
 constexpr std::int32_t kMemberOfIndexSymbol = 10149;
 constexpr std::int32_t kNoSuchRow = 3;
 
+template <class Record>
+std::unique_ptr<Record> LoadIndexRows(CVDBTableBase* table, const CString& indexSymbol, bool& found) {
+    auto record = std::make_unique<Record>();
+    record->SetTable(table);
+    found = table && !indexSymbol.IsEmpty() && record->FindByKey(indexSymbol) && record->GetSelection() &&
+            record->GetSelection()->Count() > 0;
+    record->UnlockTable();
+    return record;
+}
+
 template <class Record, class Component, class MemberSymbol>
 void StoreMembers(CVDBTableBase* table, const CString& indexSymbol, const CEODHDList<Component>& list,
                   MemberSymbol memberSymbol) {
     if (!table || indexSymbol.IsEmpty() || list.empty()) return;
     CEODHDStoreScope scope(*table);
-    Record record;
-    record.SetTable(table);
+    bool found = false;
+    std::unique_ptr<Record> loaded = LoadIndexRows<Record>(table, indexSymbol, found);
+    Record& record = *loaded;
     // Each stored member's position in the index's rows, read once.
     std::map<std::wstring, std::int32_t> stored;
-    if (record.FindByKey(indexSymbol) && record.GetSelection())
+    if (found)
         for (std::int32_t i = 0; i < record.GetSelection()->Count(); ++i)
             if (record.GoToSelectionItem(i)) stored.emplace(record.GetText(1).str(), i);
     for (const auto& component : list) {
@@ -81,6 +92,17 @@ std::int32_t AtPosition(const std::vector<std::string>& texts, std::int32_t posi
 }
 
 }  // namespace
+
+std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table, const CString& indexSymbol,
+                                                                      bool& found) {
+    return LoadIndexRows<CVDBRecEODHDConstituents>(table, indexSymbol, found);
+}
+
+std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(CVDBTableBase* table,
+                                                                                      const CString& indexSymbol,
+                                                                                      bool& found) {
+    return LoadIndexRows<CVDBRecEODHDConstituentsHistoric>(table, indexSymbol, found);
+}
 
 void StoreComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol, CVDBTableBase* table) {
     StoreMembers<CVDBRecEODHDConstituents>(table, indexSymbol, document.components,

@@ -4,6 +4,7 @@
 // and the index queries that the historical answers make of them.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
 #include "engine/providers/eodhd/data/rec_eodhd_layout.h"
@@ -20,6 +21,14 @@ class CVDBRecEODHDConstituentsHistoric : public CVDBRecEODHDLayout {
     CVDBRecEODHDConstituentsHistoric()
         : CVDBRecEODHDLayout(eodhd_layouts::kConstituentsHistoric, StoredChange::kUpdateRow) {}
 };
+
+// The record bound to the table and selected on the index's rows (none read); found tells
+// whether the index has any.
+std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table, const CString& indexSymbol,
+                                                                      bool& found);
+std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(CVDBTableBase* table,
+                                                                                      const CString& indexSymbol,
+                                                                                      bool& found);
 
 // Writes the document's current members ("Code.Exchange") into the index's rows: a stored member
 // gets its changed columns, a new one a row; members no longer listed stay. One transaction.

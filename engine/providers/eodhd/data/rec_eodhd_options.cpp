@@ -134,6 +134,35 @@ bool CVDBRecEODHDOptionSymbols::GetOptionValue(std::int32_t fieldId, std::int32_
     return AnswerColumn(column, answer);
 }
 
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+                                                                        std::int32_t expiryDay, bool& found) {
+    auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
+    record->SetTable(table);
+    found = table && record->SelectStrikes(symbol, expiryDay) && record->GoToSelectionItem(0);
+    record->UnlockTable();
+    return found ? std::move(record) : nullptr;
+}
+
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                                       std::int32_t expiryDay, double strike,
+                                                                       bool& found) {
+    auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
+    record->SetTable(table);
+    found = false;
+    if (table && record->SelectStrikes(symbol, expiryDay)) {
+        const auto& strikes = record->strikes_;
+        const auto at = strike == 0.0 ? strikes.begin() : std::find(strikes.begin(), strikes.end(), strike);
+        found = at != strikes.end() && record->GoToSelectionItem(static_cast<std::int32_t>(at - strikes.begin()));
+    }
+    record->UnlockTable();
+    if (!found) {
+        record->SetRecId(0);
+        record->StartNewRow(expiryDay);
+        SetDouble(*record, kStrikeColumn, strike);
+    }
+    return record;
+}
+
 std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Options& chain) {
     const CString& code = chain.Text(L"code");
     const CString& exchange = chain.Text(L"exchange");

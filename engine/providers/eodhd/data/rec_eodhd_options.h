@@ -4,6 +4,7 @@
 // strike for the option formulas.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/database/field_answer.h"
@@ -36,8 +37,20 @@ class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
 
   private:
     void FillSide(const CEODHDData_Option& contract, std::int32_t firstColumn);
+    friend std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase*, const CString&,
+                                                                                 std::int32_t, double, bool&);
     std::vector<double> strikes_;  // of the selection, ascending
 };
+
+// The record selected on the strikes of the symbol's expiry and standing on the lowest; null
+// (found false) when the expiry has none.
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+                                                                        std::int32_t expiryDay, bool& found);
+// The record standing on the contract row of the strike (strike 0: the lowest of the expiry);
+// without one, a new row of the symbol and expiry for the caller to fill (found false).
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                                       std::int32_t expiryDay, double strike,
+                                                                       bool& found);
 
 // Stores every expiry of the chain under "code.exchange": each strike's call and put on one row.
 // One transaction per expiry. The number of rows written.

@@ -84,6 +84,17 @@ TEST_F(EODHDOptionsStoreTest, StrikeLookupsAndSides) {
     EXPECT_EQ(day.value, k2025Jan17);
     EXPECT_FALSE(record.GetOptionValue(70054, 1, unknown));
     EXPECT_EQ(unknown.status, 3);
+
+    bool found = false;
+    EXPECT_EQ(FindEODHDOptionSymbolsRecord(&table_, L"XYZ.US", k2025Jan17 + 1, found), nullptr);
+    EXPECT_FALSE(found);
+    auto lowest = LoadEODHDOptionSymbolRecord(&table_, L"XYZ.US", k2025Jan17, 0.0, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(lowest->GetDouble(2), 90);
+    auto missing = LoadEODHDOptionSymbolRecord(&table_, L"XYZ.US", k2025Jan17, 97.0, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(missing->GetDate(), k2025Jan17);
+    EXPECT_EQ(missing->GetDouble(2), 97);
 }
 
 }  // namespace
