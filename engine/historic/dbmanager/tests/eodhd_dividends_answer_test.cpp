@@ -4,14 +4,9 @@
 
 #include <rapidjson/document.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
-#include "tests/support/test_home.h"
 
 namespace jov::historic::test {
 namespace {
@@ -26,20 +21,12 @@ class EODHDDividendsTest : public ManagerTest {
   protected:
     void SetUp() override {
         ManagerTest::SetUp();
-        options_ = std::make_unique<CGlobalOptions>();
-        options_->Initialize();
-        SetGlobalOptions(options_.get());
-        database_ = std::make_unique<CEODHDDatabaseTables>(
-            CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031);
-        ASSERT_TRUE(database_->IsOpen());
-        options_->SetUpdaterTables(database_.get());
-        std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/dividends_aapl.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        answer_.Parse(text.c_str());
+        eodhd_ = std::make_unique<EODHDUpdaterDatabase>();
+        ASSERT_TRUE(eodhd_->Tables().IsOpen());
+        answer_.Parse(EODHDUpdaterDatabase::ReadAnswer("dividends_aapl.json").c_str());
     }
     void TearDown() override {
-        options_->SetUpdaterTables(nullptr);
-        SetGlobalOptions(nullptr);
+        eodhd_.reset();
         ManagerTest::TearDown();
     }
 
@@ -62,8 +49,7 @@ class EODHDDividendsTest : public ManagerTest {
         return answer;
     }
 
-    std::unique_ptr<CGlobalOptions> options_;
-    std::unique_ptr<CEODHDDatabaseTables> database_;
+    std::unique_ptr<EODHDUpdaterDatabase> eodhd_;
     rapidjson::Document answer_;
 };
 
@@ -96,7 +82,7 @@ TEST_F(EODHDDividendsTest, RetrievedDividendsAnswerAtTheirDatesAndSumOverRows) {
 
     // A second retrieval replaces the rows instead of adding to them.
     manager->ApplyRetrieval(RetrievalWithDividends());
-    auto cursor = database_->Database().RunSql(L"SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAPL.US'");
+    auto cursor = eodhd_->Tables().Database().RunSql(L"SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAPL.US'");
     ASSERT_TRUE(cursor && cursor->RowCount() == 1);
     EXPECT_EQ(cursor->Value(0, 0).AsInt64(), 4);
 }

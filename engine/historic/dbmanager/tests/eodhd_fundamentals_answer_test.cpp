@@ -13,6 +13,7 @@
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using jov::historic::test::EODHDUpdaterDatabase;
+
 constexpr std::int32_t k2023Sep30 = 45199;
 constexpr std::int32_t k2023Dec31 = 45291;
 constexpr std::int32_t k2024Mar31 = 45382;
@@ -30,23 +33,12 @@ constexpr std::int32_t k2024Mar31 = 45382;
 class EODHDFundamentalsAnswerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        options_ = std::make_unique<CGlobalOptions>();
-        options_->Initialize();
-        SetGlobalOptions(options_.get());
-        database_ = std::make_unique<CEODHDDatabaseTables>(
-            CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031);
-        ASSERT_TRUE(database_->IsOpen());
-        options_->SetUpdaterTables(database_.get());
+        ASSERT_TRUE(eodhd_->Tables().IsOpen());
         StoreRecordedAnswer();
-    }
-    void TearDown() override {
-        options_->SetUpdaterTables(nullptr);
-        SetGlobalOptions(nullptr);
     }
 
     void StoreRecordedAnswer() {
-        std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/fundamentals_aapl.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = EODHDUpdaterDatabase::ReadAnswer("fundamentals_aapl.json");
         rapidjson::Document document;
         document.Parse(text.c_str());
         auto section = [&](const char* name) { return std::make_unique<CJsonItem>(&document[name]); };
@@ -56,7 +48,7 @@ class EODHDFundamentalsAnswerTest : public ::testing::Test {
         CEODHDData_Fundamentals_Financials financials(section("Financials"));
         financials.StoreBalanceSheets(L"AAPL.US", Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
     }
-    CVDBTableBase* Table(const wchar_t* name) { return options_->GetProviderTable(name, 1031); }
+    CVDBTableBase* Table(const wchar_t* name) { return eodhd_->Options().GetProviderTable(name, 1031); }
 
     CFieldAnswer Answer(CHistSymbolAnswer& context, std::int32_t fieldId, std::int32_t date,
                         const CString& symbol = L"AAPL") {
@@ -65,8 +57,8 @@ class EODHDFundamentalsAnswerTest : public ::testing::Test {
         return answer;
     }
 
-    std::unique_ptr<CGlobalOptions> options_;
-    std::unique_ptr<CEODHDDatabaseTables> database_;
+    std::unique_ptr<jov::historic::test::EODHDUpdaterDatabase> eodhd_ =
+        std::make_unique<jov::historic::test::EODHDUpdaterDatabase>();
     CHistDataTables tables_{1031};
     CVDBRecHistSymbol symbol_{1031};
     CHistoricalsJOV2SymbolInfoParams params_;
@@ -107,7 +99,7 @@ TEST_F(EODHDFundamentalsAnswerTest, StatementAndEarningsFieldsAtStoredDates) {
 TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     const auto today = static_cast<std::int32_t>(std::floor(GetLocalNow()));
     auto add = [&](const char* symbol, std::int32_t fiscalEnd, std::int32_t report) {
-        database_->Database().Kit()->Execute(
+        eodhd_->Tables().Database().Kit()->Execute(
             "INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) VALUES ('" +
             std::string(symbol) + "', " + std::to_string(fiscalEnd) + ", " + std::to_string(report) + ")");
     };
@@ -130,8 +122,7 @@ TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
 }
 
 TEST_F(EODHDFundamentalsAnswerTest, IndexFieldsFromTheStoredMembers) {
-    std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/fundamentals_index.json");
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = jov::historic::test::EODHDUpdaterDatabase::ReadAnswer("fundamentals_index.json");
     rapidjson::Document answer;
     answer.Parse(text.c_str());
     CJsonItem root(&answer);
