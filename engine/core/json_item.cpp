@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -38,8 +39,45 @@ CString WideFromJsonString(const rapidjson::Value& string) {
     const size_t length = string.GetStringLength();
     const void* nul = std::memchr(bytes, 0, length);
     const size_t shown = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : length;
+    // Names and most values are plain ASCII: widened byte by byte without the UTF-8 decoder.
+    bool ascii = true;
+    for (size_t i = 0; i < shown && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (ascii) return CString(std::wstring(bytes, bytes + shown));
     return CString(jov::WideFromUtf8(std::string_view(bytes, shown)));
 }
+
+namespace {
+
+// A short text that is wholly one number of digits and a point, perhaps after a minus sign;
+// false for anything else, which the general reading handles.
+bool ReadPlainDecimal(const rapidjson::Value& string, double& value) {
+    const char* bytes = string.GetString();
+    const size_t length = string.GetStringLength();
+    const size_t first = length > 0 && bytes[0] == '-' ? 1 : 0;
+    if (length == first || length > 30) return false;
+    for (size_t i = first; i < length; ++i)
+        if (!((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == '.')) return false;
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(bytes, bytes + length, read);
+    if (error != std::errc() || end != bytes + length) return false;
+    value = read;
+    return true;
+}
+
+// Decodes into the text's own buffer, so that a walk reuses one allocation for all its names.
+void AssignFromJsonString(CString& target, const rapidjson::Value& string) {
+    const char* bytes = string.GetString();
+    const size_t length = string.GetStringLength();
+    size_t shown = 0;
+    bool ascii = true;
+    for (; shown < length && bytes[shown] != 0; ++shown) ascii = ascii && static_cast<unsigned char>(bytes[shown]) < 0x80;
+    if (ascii)
+        target.str().assign(bytes, bytes + shown);
+    else
+        target = WideFromJsonString(string);
+}
+
+}  // namespace
 
 CJsonItem::CJsonItem(rapidjson::Value* walked) : value(walked) { Reset(); }
 
@@ -83,7 +121,10 @@ bool CJsonItem::Next() {
         name.Empty();
         return false;
     }
-    name = GetName();
+    if (!isArray && !isStringValue && IsObjectItem() && memberCursor->name.IsString())
+        AssignFromJsonString(name, memberCursor->name);
+    else
+        name.Empty();
     return true;
 }
 
@@ -130,6 +171,9 @@ double CJsonItem::GetDouble(bool& isNull) const {
         return 0.0;
     }
     if (current->IsString()) {
+        // Providers send most figures as plain decimal texts: read straight from the bytes.
+        double plain = 0.0;
+        if (ReadPlainDecimal(*current, plain)) return plain;
         const CString text = WideFromJsonString(*current);
         if (text.IsEmpty() || text == L"NaN") return 0.0;
         if (IsDecimalText(text)) return ParseNumber(text);

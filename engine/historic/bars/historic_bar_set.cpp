@@ -123,4 +123,5 @@ void CHistoricBarSet::Clear() {
     daySeries_.clear();
     currentSeries_ = nullptr;
     currentDay_ = -1;
+    eodhdExtras.reset();
 }

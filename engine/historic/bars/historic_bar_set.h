@@ -39,6 +39,8 @@ struct CTradierBundle : CSymbolDetailsBlock {
     bool historicOptionsDone = false;
 };
 
+struct CEODHDHistoricExtras;
+
 class CHistoricBarSet {
   public:
     // Outcome codes of EvaluateGap.
@@ -104,6 +106,9 @@ class CHistoricBarSet {
     std::unique_ptr<CSymbolDetailsBlock> symbolBlock;
     std::unique_ptr<CTradierBundle> tradier;
     std::unique_ptr<CSymbolDetailsBlock> ownServiceBlock;
+    // EODHD's side lists (dividends, splits, short interest, market capitalisation) of the
+    // retrieval; shared so that this header needs only the name.
+    std::shared_ptr<CEODHDHistoricExtras> eodhdExtras;
 
     std::int32_t seriesCount = 0;
 

@@ -38,6 +38,10 @@
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
 #include "engine/indicators/std_indicator_set.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/eodhd_readers.h"
+#include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/message_box.h"
 
@@ -582,6 +586,18 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    if (bars.eodhdExtras && !bars.eodhdExtras->dividends.empty()) {
+        // EODHD's dividends live in the provider database that the EODHD updater keeps open.
+        const CGlobalOptions* options = GetGlobalOptions();
+        CVDBTableBase* table = options ? options->GetProviderTable(L"Dividends", sourceId_) : nullptr;
+        std::int32_t lastDay = 0;
+        const std::int32_t steps = ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
+                                                         EntryPointers(bars.eodhdExtras->dividends), lastDay);
+        if (steps > 0) {
+            symbol.Counter(2).SetIfDifferent(steps);
+            symbol.Counter(3).SetIfDifferent(lastDay);
+        }
+    }
     if (!dividends_ || !splits_) return;
     const std::int32_t id = symbol.GetSymbolId();
     std::optional<MergeResult> lastSplit, lastDividend;

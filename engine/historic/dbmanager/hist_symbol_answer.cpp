@@ -11,7 +11,9 @@
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
+#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
+#include "engine/providers/eodhd/data/eodhd_index_members.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {
@@ -98,6 +100,28 @@ Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::i
 bool IsOptionField(std::int32_t id) {
     return InRange(id, 70020, 70099) || id == 70170 || id == 70171;
 }
+
+// EODHD's index fields from the members its updater stored: the index's member count (10140)
+// and member at position p0 (10145), the indices the symbol belongs to (10148, 10149), and
+// whether the symbol belongs to the index named by the parameter text (10153).
+bool AnswerEODHDIndexField(std::int32_t fieldId, const CString& symbolKey,
+                           const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    CVDBTableBase* table = options ? options->GetProviderTable(L"Constituents", 1031) : nullptr;
+    if (!table) return false;  // waits for the updater's database
+    double number = 0.0;
+    CString text;
+    std::int32_t result = 3;
+    if (fieldId == 10140 || fieldId == 10145)
+        result = QueryIndexConstituents(table, CString(), symbolKey, fieldId, params.p[0], number, text);
+    else if (fieldId == 10148 || fieldId == 10149)
+        result = QueryMemberOfIndex(table, symbolKey, fieldId, params.p[0], number, text);
+    else if (fieldId == 10153)
+        result = QueryIndexConstituents(table, symbolKey, params.text, fieldId, 0, number, text);
+    if (result != 0) return answer.SetNumber(0.0, 3);
+    return fieldId == 10145 || fieldId == 10149 ? answer.SetText(text) : answer.SetNumber(number, 0);
+}
+
 }  // namespace
 
 CHistSymbolAnswer::CHistSymbolAnswer(CHistDataTables& tables, CVDBRecHistSymbol& symbol, wchar_t letter,
@@ -198,7 +222,8 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         if (IsOneOf(sourceId_, {1031, 1037})) return PeriodResult() == 2 ? NotFound(answer) : false;
         return NotFound(answer);
     }
-    if (sourceId_ == 1031 && IsIndexField(fieldId)) return answer.SetNumber(0.0, kNotAvailable);
+    if (sourceId_ == 1031 && IsIndexField(fieldId))
+        return AnswerEODHDIndexField(fieldId, AddUSExchangeSuffix(symbolText), params, answer);
     if (InRange(fieldId, 70200, 70216)) return answer.SetNumber(0.0, kNotAvailable);
     const std::int32_t suffix = fieldId % 10000;
     if (fieldId >= 10000 && fieldId < 40000) {
@@ -219,8 +244,13 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
         ResetForDate();
         currentDate_ = date;
     }
-    if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011))
-        return DividendsAtDate(fieldId, date, params, answer);
+    if (fieldId == 10155 || fieldId == 10158 || InRange(fieldId, 70000, 70011)) {
+        // EODHD and FMP keep their dividends in their own databases.
+        if (!IsOneOf(sourceId_, {1031, 1037})) return DividendsAtDate(fieldId, date, params, answer);
+        if (fieldId == 10155 || fieldId == 10158)
+            return Fundamentals(symbolText).AnswerDividendTotal(fieldId, date, params.p[0], answer);
+        return Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+    }
     if (InRange(fieldId, 70100, 70106) && fieldId != 70103) return SplitsAtDate(fieldId, date, answer);
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);

@@ -13,13 +13,18 @@
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
+#include "engine/providers/eodhd/data/eodhd_index_members.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
 namespace {
+
+using jov::historic::test::EODHDUpdaterDatabase;
 
 constexpr std::int32_t k2023Sep30 = 45199;
 constexpr std::int32_t k2023Dec31 = 45291;
@@ -28,23 +33,12 @@ constexpr std::int32_t k2024Mar31 = 45382;
 class EODHDFundamentalsAnswerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        options_ = std::make_unique<CGlobalOptions>();
-        options_->Initialize();
-        SetGlobalOptions(options_.get());
-        database_ = std::make_unique<CEODHDDatabaseTables>(
-            CString((jov::test::TestHome() / "h2_eodhd2").string()), 4, 1031);
-        ASSERT_TRUE(database_->IsOpen());
-        options_->SetUpdaterTables(database_.get());
+        ASSERT_TRUE(eodhd_->Tables().IsOpen());
         StoreRecordedAnswer();
-    }
-    void TearDown() override {
-        options_->SetUpdaterTables(nullptr);
-        SetGlobalOptions(nullptr);
     }
 
     void StoreRecordedAnswer() {
-        std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/fundamentals_aapl.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = EODHDUpdaterDatabase::ReadAnswer("fundamentals_aapl.json");
         rapidjson::Document document;
         document.Parse(text.c_str());
         auto section = [&](const char* name) { return std::make_unique<CJsonItem>(&document[name]); };
@@ -54,7 +48,7 @@ class EODHDFundamentalsAnswerTest : public ::testing::Test {
         CEODHDData_Fundamentals_Financials financials(section("Financials"));
         financials.StoreBalanceSheets(L"AAPL.US", Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
     }
-    CVDBTableBase* Table(const wchar_t* name) { return options_->GetProviderTable(name, 1031); }
+    CVDBTableBase* Table(const wchar_t* name) { return eodhd_->Options().GetProviderTable(name, 1031); }
 
     CFieldAnswer Answer(CHistSymbolAnswer& context, std::int32_t fieldId, std::int32_t date,
                         const CString& symbol = L"AAPL") {
@@ -63,8 +57,8 @@ class EODHDFundamentalsAnswerTest : public ::testing::Test {
         return answer;
     }
 
-    std::unique_ptr<CGlobalOptions> options_;
-    std::unique_ptr<CEODHDDatabaseTables> database_;
+    std::unique_ptr<jov::historic::test::EODHDUpdaterDatabase> eodhd_ =
+        std::make_unique<jov::historic::test::EODHDUpdaterDatabase>();
     CHistDataTables tables_{1031};
     CVDBRecHistSymbol symbol_{1031};
     CHistoricalsJOV2SymbolInfoParams params_;
@@ -105,7 +99,7 @@ TEST_F(EODHDFundamentalsAnswerTest, StatementAndEarningsFieldsAtStoredDates) {
 TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     const auto today = static_cast<std::int32_t>(std::floor(GetLocalNow()));
     auto add = [&](const char* symbol, std::int32_t fiscalEnd, std::int32_t report) {
-        database_->Database().Kit()->Execute(
+        eodhd_->Tables().Database().Kit()->Execute(
             "INSERT INTO EODHDEarnings (fldSymbolKey, fld_L_FiscalEndDate, L_EPSReportDate) VALUES ('" +
             std::string(symbol) + "', " + std::to_string(fiscalEnd) + ", " + std::to_string(report) + ")");
     };
@@ -125,6 +119,36 @@ TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     }
     CHistSymbolAnswer none(tables_, symbol_, L'D', nullptr);
     EXPECT_EQ(Answer(none, 70213, 0, L"AAPL").status, 3);  // every report is past
+}
+
+TEST_F(EODHDFundamentalsAnswerTest, IndexFieldsFromTheStoredMembers) {
+    const std::string text = jov::historic::test::EODHDUpdaterDatabase::ReadAnswer("fundamentals_index.json");
+    rapidjson::Document answer;
+    answer.Parse(text.c_str());
+    CJsonItem root(&answer);
+    CEODHDData_Fundamentals document(&root);
+    StoreComponents(document, L"GSPC.INDX", Table(L"Constituents"));
+
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    auto ask = [&](std::int32_t fieldId, const CString& symbol, std::int32_t p0, const CString& parameter = {}) {
+        CHistoricalsJOV2SymbolInfoParams params;
+        params.p[0] = p0;
+        params.text = parameter;
+        CFieldAnswer cell;
+        context.AnswerUndated(fieldId, symbol, params, cell);
+        return cell;
+    };
+    EXPECT_EQ(ask(10140, L"GSPC.INDX", 0).value, 3);
+    const CFieldAnswer first = ask(10145, L"GSPC.INDX", 1);
+    EXPECT_TRUE(first.isText);
+    EXPECT_EQ(first.text, CString(L"AAPL.US"));
+    EXPECT_EQ(ask(10145, L"GSPC.INDX", 0).status, 3);
+    EXPECT_EQ(ask(10148, L"MSFT", 0).value, 1);  // a bare code is a US symbol
+    const CFieldAnswer member = ask(10153, L"MSFT", 0, L"GSPC.INDX");
+    EXPECT_EQ(member.status, 0);
+    EXPECT_EQ(member.value, 1);
+    EXPECT_EQ(ask(10153, L"IBM", 0, L"GSPC.INDX").status, 3);
+    EXPECT_EQ(ask(10154, L"MSFT", 0, L"GSPC.INDX").status, 3);
 }
 
 }  // namespace

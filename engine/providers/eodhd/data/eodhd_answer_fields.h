@@ -13,7 +13,8 @@
 #include "platform/win/cstring.h"
 
 struct CEODHDValue {
-    enum Kind : std::int32_t { kText = 0, kDouble = 1, kInt = 2 };
+    // kBool: true only for JSON true (kept in integer as 1 or 0).
+    enum Kind : std::int32_t { kText = 0, kDouble = 1, kInt = 2, kBool = 3 };
     Kind kind = kText;
     CString text;
     double number = 0.0;
@@ -38,21 +39,59 @@ class CEODHDEntry {
     CEODHDEntry(std::unique_ptr<CJsonItem> item, std::span<const CEODHDKey> keys);
     virtual ~CEODHDEntry() = default;
 
+    // Reads the item's current member into the first field of that name still absent (first
+    // keys, then second keys); false when no field takes it.
+    bool ReadMember(const CJsonItem& item);
+
     const CEODHDValue& At(size_t i) const { return values_[i]; }
     CEODHDValue& At(size_t i) { return values_[i]; }
     // The field of that key (its first key), or null.
     const CEODHDValue* Find(const wchar_t* key) const;
+    CEODHDValue* Find(const wchar_t* key) {
+        return const_cast<CEODHDValue*>(static_cast<const CEODHDEntry*>(this)->Find(key));
+    }
     std::span<const CEODHDKey> Keys() const { return keys_; }
     const CString& Text(const wchar_t* key) const;
     double Number(const wchar_t* key) const;
     // Whether the walk met at least one member.
     bool WalkedAnyMember() const { return walkedAny_; }
 
+  protected:
+    // Every field in its start state; the derived record walks its item itself.
+    explicit CEODHDEntry(std::span<const CEODHDKey> keys);
+    // The section walk: each member is read into its field, or handed to other(member) (the
+    // nested sections and lists of a derived record).
+    template <class Other>
+    void Walk(CJsonItem* item, Other other) {
+        if (!item || item->isArray) return;  // an array has no member names to match
+        for (; item->hasCurrent; item->Next()) {
+            walkedAny_ = true;
+            if (!ReadMember(*item)) other(*item);
+        }
+    }
+
   private:
     std::span<const CEODHDKey> keys_;
     std::vector<CEODHDValue> values_;
+    size_t nextKey_ = 0;  // where the next key scan starts
     bool walkedAny_ = false;
 };
+
+// A list of entries in document order; it owns them.
+template <class Entry>
+using CEODHDList = std::vector<std::unique_ptr<Entry>>;
+
+// Declares an entry class of fixed keys: its key list and its constructor from an item.
+#define JOV_EODHD_ENTRY(Class)                           \
+    class Class : public CEODHDEntry {                   \
+      public:                                            \
+        static const std::span<const CEODHDKey> kKeys;   \
+        explicit Class(std::unique_ptr<CJsonItem> item); \
+    };
+// Defines the class's key list and opens its constructor's definition (the body follows).
+#define JOV_EODHD_ENTRY_KEYS(Class, keys)                \
+    const std::span<const CEODHDKey> Class::kKeys{keys}; \
+    Class::Class(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys)
 
 // Fills the values from the current member of the item.
 void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value);

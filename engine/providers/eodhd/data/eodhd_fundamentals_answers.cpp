@@ -2,6 +2,7 @@
 
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const TableRange kRanges[] = {
     {71200, 71214, L"EODHDEarnings_Y", false, 71213, 71214},
     {71220, 71245, L"EODHDEarnings_Trend", false, 71244, 71245},
     {72000, 72014, L"InsiderTransactions", true, 72010, 72011},
+    {70000, 70011, L"Dividends", true, 70007, 70008},
 };
 
 constexpr std::int32_t kEarningsDateIndex = 70213;
@@ -53,8 +55,10 @@ std::unique_ptr<CVDBRecEODHDLayout> MakeRecord(size_t table) {
             return std::make_unique<CVDBRecEODHDEarnings_Y>();
         case 8:
             return std::make_unique<CVDBRecEODHDEarningsTrend>();
-        default:
+        case 9:
             return std::make_unique<CVDBRecInsiderTransactions>();
+        default:
+            return std::make_unique<CVDBRecEODHDDividends>();
     }
 }
 
@@ -97,6 +101,24 @@ CVDBRecEODHDLayout* CEODHDFundamentalsAnswers::Record(Table table) {
     return slot.record.get();
 }
 
+CVDBRecEODHDLayout* CEODHDFundamentalsAnswers::Selected(Table table) {
+    CVDBRecEODHDLayout* record = Record(table);
+    Slot& slot = slots_[table];
+    if (record && !slot.selected) {
+        slot.selected = true;
+        record->SelectByKey(symbolKey_);
+    }
+    return record;
+}
+
+bool CEODHDFundamentalsAnswers::AnswerDividendTotal(std::int32_t fieldId, std::int32_t from, std::int32_t to,
+                                                    CFieldAnswer& answer) {
+    auto* record = static_cast<CVDBRecEODHDDividends*>(Selected(kDividends));
+    if (!record) return false;
+    SumDividendsInRange(fieldId, from, to, answer, *record);
+    return true;
+}
+
 bool CEODHDFundamentalsAnswers::NextEarnings(std::int32_t fieldId, CFieldAnswer& answer) {
     CVDBRecEODHDLayout* record = Record(kEarnings);
     if (!record) return false;
@@ -114,11 +136,7 @@ bool CEODHDFundamentalsAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t 
     CVDBRecEODHDLayout* record = Record(table);
     if (!record) return false;
     if (fieldId == kRanges[table].dateIndexField || fieldId == kRanges[table].validDateField) {
-        Slot& slot = slots_[table];
-        if (!slot.selected) {
-            slot.selected = true;
-            record->SelectByKey(symbolKey_);
-        }
+        Selected(table);
         const CFieldAnswer before = answer;
         record->AnswerSelectionField(fieldId, date, answer);
         return answer.value != before.value || answer.status != before.status || before.fresh;

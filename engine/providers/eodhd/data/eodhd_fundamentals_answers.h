@@ -1,5 +1,5 @@
 #pragma once
-// The statement, earnings and insider answers of one symbol of a provider database that keeps
+// The statement, earnings, insider and dividend answers of one symbol of a provider database that keeps
 // the EODHD layouts (EODHD 1031, FMP 1037). Each table's record is made at its first use from
 // the updater's table that the options store hands out, selected on the symbol and kept for the
 // rest of the pass; a dated field reads the row dated on or before it (a negative date counts
@@ -25,10 +25,15 @@ class CEODHDFundamentalsAnswers {
     // open, so that the field waits for its updater.
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
 
+    // The total of the symbol's dividends 10155 or 10158 from one date or row index to another;
+    // false when the source's table is not open.
+    bool AnswerDividendTotal(std::int32_t fieldId, std::int32_t from, std::int32_t to, CFieldAnswer& answer);
+
   private:
     // clang-format off
     enum Table : size_t {
-        kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kEarningsY, kTrend, kInsider, kTableCount
+        kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kEarningsY, kTrend, kInsider, kDividends,
+        kTableCount
     };
     // clang-format on
     struct Slot {
@@ -38,6 +43,8 @@ class CEODHDFundamentalsAnswers {
     };
     static bool TableOf(std::int32_t sourceId, std::int32_t fieldId, Table& table);
     CVDBRecEODHDLayout* Record(Table table);
+    // The record, selected on the symbol's rows at its first use.
+    CVDBRecEODHDLayout* Selected(Table table);
     bool NextEarnings(std::int32_t fieldId, CFieldAnswer& answer);
 
     std::int32_t sourceId_;

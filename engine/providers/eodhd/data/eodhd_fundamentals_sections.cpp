@@ -201,17 +201,13 @@ const CEODHDKey kTrendKeys[] = {
 };
 }  // namespace
 
-#define JOV_EODHD_ENTRY_KEYS(Class, keys)                \
-    const std::span<const CEODHDKey> Class::kKeys{keys}; \
-    Class::Class(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kKeys) {}
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Holder, kHolderKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_SharesOut, kSharesOutKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Earnings_Trend, kTrendKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_BalanceSheet, kBalanceSheetKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_CashFlow, kCashFlowKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_IncomeStatement, kIncomeStatementKeys)
-JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_InsiderTransactions_Transaction, kInsiderKeys)
-#undef JOV_EODHD_ENTRY_KEYS
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Holder, kHolderKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_SharesOut, kSharesOutKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Earnings_Trend, kTrendKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_BalanceSheet, kBalanceSheetKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_CashFlow, kCashFlowKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_Financials_IncomeStatement, kIncomeStatementKeys) {}
+JOV_EODHD_ENTRY_KEYS(CEODHDData_Fundamentals_InsiderTransactions_Transaction, kInsiderKeys) {}
 
 const std::span<const CEODHDKey> CEODHDData_Fundamentals_Earnings_History::kKeys{kHistoryKeys};
 

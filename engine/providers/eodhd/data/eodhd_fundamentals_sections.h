@@ -9,12 +9,6 @@
 
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
-#define JOV_EODHD_ENTRY(Class)                           \
-    class Class : public CEODHDEntry {                   \
-      public:                                            \
-        static const std::span<const CEODHDKey> kKeys;   \
-        explicit Class(std::unique_ptr<CJsonItem> item); \
-    };
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Holder)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_SharesOut)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Earnings_Trend)
@@ -22,7 +16,6 @@ JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Financials_BalanceSheet)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Financials_CashFlow)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_Financials_IncomeStatement)
 JOV_EODHD_ENTRY(CEODHDData_Fundamentals_InsiderTransactions_Transaction)
-#undef JOV_EODHD_ENTRY
 
 // One quarter or year of earnings; also an element of the earnings calendar, whose snake_case
 // keys fill the same fields.
@@ -42,9 +35,6 @@ class CEODHDData_Fundamentals_Earnings_History : public CEODHDEntry {
     static const std::span<const CEODHDKey> kKeys;
     explicit CEODHDData_Fundamentals_Earnings_History(std::unique_ptr<CJsonItem> item);
 };
-
-template <class Entry>
-using CEODHDList = std::vector<std::unique_ptr<Entry>>;
 
 class CEODHDData_Fundamentals_Holders {
   public:

@@ -84,12 +84,19 @@ const std::vector<std::pair<int, int>>& CVDBRecEODHDLayout::KeyIndexesFor(std::s
 }
 
 bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
+    return FillColumnsFromEODHD(entry, 0, layout_.columnCount - 1);
+}
+
+bool CVDBRecEODHDLayout::FillColumnsFromEODHD(const CEODHDEntry& entry, std::int32_t firstColumn,
+                                              std::int32_t lastColumn) {
     const auto& indexes = KeyIndexesFor(entry.Keys());
     CVDBFieldValArray& values = Values();
     for (size_t c = 0; c < layout_.columns.size(); ++c) {
         const CEODHDColumn& column = layout_.columns[c];
         const auto [first, second] = indexes[c];
-        if (column.index < 2 || first < 0) continue;
+        // Key columns are set when a row starts: symbol and date, or the one key of an undated layout.
+        if (column.index < (layout_.keyedByDate ? 2 : 1) || first < 0) continue;
+        if (column.index < firstColumn || column.index > lastColumn) continue;
         CVDBFieldValNew* slot = values.Slot(column.index);
         if (!slot) continue;
         const CEODHDValue& value = entry.At(static_cast<size_t>(first));
@@ -105,6 +112,9 @@ bool CVDBRecEODHDLayout::FillFromEODHD(const CEODHDEntry& entry) {
             case CEODHDColumnSource::kValue:
                 if (slot->GetKind() == CVDBFieldValNew::kText)
                     static_cast<CVDBFieldValNewCString*>(slot)->SetIfDifferent(value.text);
+                else if (slot->GetKind() == CVDBFieldValNew::kBool)
+                    static_cast<CVDBFieldValNewBool*>(slot)->SetIfDifferent(
+                        value.kind == CEODHDValue::kDouble ? value.number != 0.0 : value.integer != 0);
                 else if (slot->GetKind() == CVDBFieldValNew::kLong)
                     static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(
                         value.kind == CEODHDValue::kInt ? value.integer
@@ -155,8 +165,11 @@ bool CVDBRecEODHDLayout::MergeList(std::span<const CEODHDEntry* const> entries) 
 }
 
 bool CVDBRecEODHDLayout::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) {
-    const std::int32_t column = layout_.ColumnOfField(fieldId);
-    const CVDBFieldValNew* slot = column >= 0 ? Values().Slot(column) : nullptr;
+    return AnswerColumn(layout_.ColumnOfField(fieldId), cell);
+}
+
+bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
+    const CVDBFieldValNew* slot = column >= 0 && column < layout_.columnCount ? Values().Slot(column) : nullptr;
     if (!slot) {
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;

@@ -25,6 +25,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // Copies the item's fields into the columns that the layout's EODHD sources name (never the
     // key columns); true when any column now carries a change.
     bool FillFromEODHD(const CEODHDEntry& entry);
+    // The same for the columns from first to last only (one side of a two-sided row).
+    bool FillColumnsFromEODHD(const CEODHDEntry& entry, std::int32_t first, std::int32_t last);
     // Clears every column and starts a new row of the record's symbol with that date.
     void StartNewRow(std::int32_t day);
 
@@ -35,6 +37,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     bool MergeList(std::span<const CEODHDEntry* const> entries);
 
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
+    // Answers the column's value: a number, or a text; 0 with status 3 for a column not held.
+    bool AnswerColumn(std::int32_t column, CFieldAnswer& cell);
     // Answers the field on the symbol's row dated on or before the date (a negative date counts
     // rows from the newest, -1). Each column's values are read for all the symbol's rows in one
     // select at their first use and kept, so a series of dates costs one read per column. A date

@@ -1,0 +1,95 @@
+#pragma once
+// The small EODHD items outside the fundamentals answer: an exchange of the request catalogue,
+// a ticker of an exchange's symbol list, the account answer, an exchange of the exchanges list,
+// a symbol's dividend, a dividend of the bulk answer, and the side lists one historical
+// retrieval brings along with its bars.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/net/data_request_kind.h"
+#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+
+// One exchange of the request catalogue; its id is also the option id of its enable setting.
+class CEODHDDataExchange : public CDataRequestKind {
+  public:
+    CEODHDDataExchange(const CString& cacheFileName, const CString& kindName, const CString& code,
+                       const CString& name, std::int32_t id);
+    CString code;
+    CString name;
+    // 1 exactly when the entry's setting holds 1.
+    std::int32_t enabled = 0;
+    // Set from the exchanges list.
+    CString currency;
+    CString operatingMIC;
+    CString country;
+    std::int32_t id = 0;
+};
+
+// Its Name comes with HTML entities decoded.
+JOV_EODHD_ENTRY(CEODHDData_ExchangeSymbol)
+JOV_EODHD_ENTRY(CEODHDData_UserInfo)
+JOV_EODHD_ENTRY(CEODHDData_ExchangeInfo)
+
+// A dividend with the day numbers of its four dates (0 for a date that is null, missing or
+// unreadable).
+class CEODHDDatedDividend : public CEODHDEntry {
+  public:
+    std::int32_t dateDay = 0;
+    std::int32_t declarationDateDay = 0;
+    std::int32_t recordDateDay = 0;
+    std::int32_t paymentDateDay = 0;
+
+  protected:
+    CEODHDDatedDividend(std::unique_ptr<CJsonItem> item, std::span<const CEODHDKey> keys);
+};
+
+// One dividend of the per-symbol dividends answer.
+class CEODHDData_Dividends : public CEODHDDatedDividend {
+  public:
+    static const std::span<const CEODHDKey> kKeys;
+    explicit CEODHDData_Dividends(std::unique_ptr<CJsonItem> item) : CEODHDDatedDividend(std::move(item), kKeys) {}
+};
+
+// One dividend of the bulk answer of an exchange's day.
+class CEODHDData_BulkDividend : public CEODHDDatedDividend {
+  public:
+    static const std::span<const CEODHDKey> kKeys;
+    explicit CEODHDData_BulkDividend(std::unique_ptr<CJsonItem> item)
+        : CEODHDDatedDividend(std::move(item), kKeys) {}
+};
+
+// A split of the splits file: its date, its ratio as sent ("2/1") and the ratio's parts.
+struct CEODHDData_Splits {
+    CString dateText;
+    CString ratio;
+    double factor = 0.0;
+    double numerator = 0.0;
+    double denominator = 0.0;
+    std::int32_t date = 0;
+};
+
+struct CEODHDData_ShortInterest {
+    CString dateText;
+    double shortInterest = 0.0;
+    double volume = 0.0;
+    std::int32_t date = 0;
+};
+
+struct CEODHDData_MarketCap {
+    CString dateText;
+    bool dateSeen = false;
+    double value = 0.0;
+    bool valueSeen = false;
+    bool valueIsNull = false;
+    std::int32_t date = 0;
+};
+
+// The four side lists of one EODHD historical retrieval; they own their items.
+struct CEODHDHistoricExtras {
+    CEODHDList<CEODHDData_Dividends> dividends;
+    CEODHDList<CEODHDData_Splits> splits;
+    CEODHDList<CEODHDData_ShortInterest> shortInterest;
+    CEODHDList<CEODHDData_MarketCap> marketCap;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A symbol's statistics row of EODHDOther, filled from its fundamentals document, and an
+// exchange's bulk end-of-day rows of Bulk_Historic, one per (symbol, day).
+
+#include <memory>
+
+#include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
+#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+
+class CVDBTableBase;
+
+// One element of the bulk end-of-day answer of an exchange.
+class CEODHDData_HistoricBulk : public CEODHDEntry {
+  public:
+    static const std::span<const CEODHDKey> kKeys;
+    explicit CEODHDData_HistoricBulk(std::unique_ptr<CJsonItem> item);
+    // "code" and "exchange_short_name" joined by a point; empty when either is.
+    CString SymbolKey() const;
+};
+
+class CVDBRecEODHDOther : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecEODHDOther() : CVDBRecEODHDLayout(eodhd_layouts::kOther, StoredChange::kUpdateRow) {}
+    // Stands on the symbol's row, or starts a new one for it. False when there was no row.
+    bool SelectBySymbol(const CString& symbol);
+    // Copies the market capitalisation (Highlights), the shares and float (SharesStats) and the
+    // beta and 52-week range (Technicals) and stores the row when any changed.
+    void UpdateFromFundamentals(const CEODHDData_Fundamentals& document);
+};
+
+// The statistics store of one symbol's document, in one transaction.
+void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol, const CEODHDData_Fundamentals& document);
+
+class CVDBRecHistoricBulk : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecHistoricBulk() : CVDBRecEODHDLayout(eodhd_layouts::kBulkHistoric, StoredChange::kUpdateRow) {}
+};
+
+// Stores the bulk item on its symbol's row of its day (a new row when there is none); items
+// without a symbol or a date are passed over. True when a row was written.
+bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item);

@@ -1,0 +1,33 @@
+#pragma once
+// The dividends of a symbol in the Dividends table of the EODHD and FMP databases: merged from a
+// retrieval's dividends list, answered by field id, and summed over a range of rows.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/database/field_answer.h"
+#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+
+class CVDBRecEODHDDividends : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecEODHDDividends() : CVDBRecEODHDLayout(eodhd_layouts::kDividends, StoredChange::kUpdateRow) {}
+
+    // Merges the list (ascending by date) into the selected rows of the symbol (ascending): an
+    // item dated before the current stored row, or past the last one, becomes a new row; an item
+    // of the stored row's date updates its changed columns; a stored row dated before the item
+    // is passed. Stored rows the list does not reach stay. lastDay receives the date of the row
+    // of each step; the result is the number of steps.
+    std::int32_t StoreEODHDList(std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay);
+};
+
+// Replaces the symbol's dividend rows with the list, in one transaction; the step count of the
+// merge (0 with no table, symbol or item).
+std::int32_t ReplaceEODHDDividends(CVDBTableBase* table, const CString& symbol,
+                                   std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay);
+
+// Answers 10155 (total of the unadjusted amounts) or 10158 (of the adjusted ones) over the
+// record's selected rows of one symbol. from and to are each a date (above 0) or a row index
+// (0 or below, the newest row -1): a date becomes minus the number of rows dated on or after
+// it, and then also bounds the rows summed. No rows in range answer 0 with status 3.
+void SumDividendsInRange(std::int32_t fieldId, std::int32_t from, std::int32_t to, CFieldAnswer& answer,
+                         CVDBRecEODHDDividends& record);

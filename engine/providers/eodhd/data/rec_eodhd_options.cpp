@@ -1,0 +1,194 @@
+#include "engine/providers/eodhd/data/rec_eodhd_options.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/database/database.h"
+#include "engine/database/framework_error.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/kit/kit_statement.h"
+#include "engine/database/selection.h"
+#include "engine/database/table_base.h"
+#include "engine/providers/eodhd/data/eodhd_list_store.h"
+
+namespace {
+
+constexpr std::int32_t kStrikeColumn = 2;
+constexpr std::int32_t kCallFirst = 5;
+constexpr std::int32_t kSideWidth = 29;
+constexpr std::int32_t kPutFirst = kCallFirst + kSideWidth;
+// Side columns the fill computes rather than copies.
+constexpr std::int32_t kLastTraderTime = 4;
+constexpr std::int32_t kMidpoint = 8;
+constexpr std::int32_t kChangePercent = 10;
+constexpr std::int32_t kUpdatedAt = 22;
+constexpr double kHighestStrike = 999999999.0;
+
+void SetDouble(CVDBRecEODHDLayout& record, std::int32_t column, double value) {
+    static_cast<CVDBFieldValNewDouble*>(record.Values().Slot(column))->SetIfDifferent(value);
+}
+
+}  // namespace
+
+bool CVDBRecEODHDOptionSymbols::SelectStrikes(const CString& symbol, std::int32_t expiryDay) {
+    strikes_.clear();
+    SelectByKey(symbol);  // sets the key; the selection is narrowed to the expiry below
+    CVDBTableBase* table = GetTable();
+    CVDBDatabase* owner = table ? table->GetOwner() : nullptr;
+    jov::database::kit::KitDatabase* kit = owner ? owner->Kit() : nullptr;
+    if (!kit) return false;
+    CVDBSelection::RecIdSet rows;
+    using jov::database::kit::KitValue;
+    table->Lock();
+    jov::database::GuardedCall("select strikes", [&] {
+        std::lock_guard lock(kit->Mutex());
+        jov::database::kit::KitStatement statement = kit->Prepare(
+            "SELECT rowid, Strike FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ? ORDER BY Strike, rowid");
+        statement.Bind(1, KitValue(symbol.ToUtf8()));
+        statement.Bind(2, KitValue(static_cast<std::int64_t>(expiryDay)));
+        while (statement.Step()) {
+            rows.push_back(statement.ColumnInt64(0));
+            strikes_.push_back(statement.Column(1).AsDouble());
+        }
+    });
+    table->Unlock();
+    ReplaceSelectionWith(CVDBSelection::CVDBSelectionFromSet(std::move(rows), &table->GetSchema()));
+    return !strikes_.empty();
+}
+
+void CVDBRecEODHDOptionSymbols::FillSide(const CEODHDData_Option& contract, std::int32_t first) {
+    FillColumnsFromEODHD(contract, first, first + kSideWidth - 1);
+    SetDouble(*this, first + kLastTraderTime, contract.lastTradeTime);
+    SetDouble(*this, first + kUpdatedAt, contract.updateTime);
+    // The midpoint even when one side of the quote is 0; EODHD sends the change as a fraction.
+    SetDouble(*this, first + kMidpoint, (contract.Number(L"bid") + contract.Number(L"ask")) * 0.5);
+    SetDouble(*this, first + kChangePercent, contract.Number(L"changePercent") * 100.0);
+}
+
+bool CVDBRecEODHDOptionSymbols::UpdateFromEODHD(const CEODHDData_Option* call, const CEODHDData_Option* put,
+                                                bool newRow) {
+    const CEODHDData_Option* keyed = call ? call : put;
+    if (!keyed) return false;
+    if (newRow) {
+        SetRecId(0);
+        StartNewRow(EODHDDayOf(keyed->Text(L"expirationDate")));
+        SetDouble(*this, kStrikeColumn, keyed->Number(L"strike"));
+    }
+    if (call) FillSide(*call, kCallFirst);
+    if (put) FillSide(*put, kPutFirst);
+    // Currency and days to expiry: the put's when there is one. Filled once, so that a call and
+    // a put that differ do not mark an unchanged row as changed.
+    FillColumnsFromEODHD(put ? *put : *call, 3, 4);
+    if (!HasChanges()) return false;
+    return Store();
+}
+
+bool CVDBRecEODHDOptionSymbols::GoToStrike(std::int32_t p) {
+    if (!GetSelection() || !GetTable()) return false;
+    const auto count = static_cast<std::int32_t>(strikes_.size());
+    std::int32_t position = 0;  // 1-based
+    if (p >= 0) {
+        const double value = p / 100.0;
+        position = static_cast<std::int32_t>(std::upper_bound(strikes_.begin(), strikes_.end(), value) -
+                                             strikes_.begin());
+        if (!strikes_.empty() && strikes_.front() < 0) position = 0;  // no strike lies below 0
+    } else {
+        position = count + p + 1;
+    }
+    if (position < 1 || position > count) return false;
+    LockTable();
+    const bool found = GoToSelectionItem(position - 1);
+    UnlockTable();
+    return found;
+}
+
+bool CVDBRecEODHDOptionSymbols::GetStrikeAtOrAbove(std::int32_t p, double& strike) {
+    strike = 0.0;
+    if (!GetSelection() || !GetTable()) return false;
+    if (p < 0) {
+        strike = p;
+        return true;
+    }
+    const auto at = std::lower_bound(strikes_.begin(), strikes_.end(), p / 100.0);
+    if (at == strikes_.end() || *at > kHighestStrike) return false;
+    strike = *at;
+    return true;
+}
+
+bool CVDBRecEODHDOptionSymbols::GetStrikeIndexAtOrAbove(std::int32_t p, std::int32_t& index) {
+    index = 0;
+    if (!GetSelection() || !GetTable()) return false;
+    if (p < 0) {
+        index = p;
+        return true;
+    }
+    const auto low = std::lower_bound(strikes_.begin(), strikes_.end(), p / 100.0);
+    const auto high = std::upper_bound(strikes_.begin(), strikes_.end(), kHighestStrike);
+    index = -static_cast<std::int32_t>(std::max<std::ptrdiff_t>(high - low, 0));
+    return true;
+}
+
+bool CVDBRecEODHDOptionSymbols::GetOptionValue(std::int32_t fieldId, std::int32_t put, CFieldAnswer& answer) {
+    std::int32_t column = Layout().ColumnOfField(fieldId);
+    if (put != 0 && column >= kCallFirst && column < kPutFirst) column += kSideWidth;
+    return AnswerColumn(column, answer);
+}
+
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+                                                                        std::int32_t expiryDay, bool& found) {
+    auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
+    record->SetTable(table);
+    found = table && record->SelectStrikes(symbol, expiryDay) && record->GoToSelectionItem(0);
+    record->UnlockTable();
+    return found ? std::move(record) : nullptr;
+}
+
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                                       std::int32_t expiryDay, double strike,
+                                                                       bool& found) {
+    auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
+    record->SetTable(table);
+    found = false;
+    if (table && record->SelectStrikes(symbol, expiryDay)) {
+        const auto& strikes = record->strikes_;
+        const auto at = strike == 0.0 ? strikes.begin() : std::find(strikes.begin(), strikes.end(), strike);
+        found = at != strikes.end() && record->GoToSelectionItem(static_cast<std::int32_t>(at - strikes.begin()));
+    }
+    record->UnlockTable();
+    if (!found) {
+        record->SetRecId(0);
+        record->StartNewRow(expiryDay);
+        SetDouble(*record, kStrikeColumn, strike);
+    }
+    return record;
+}
+
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Options& chain) {
+    const CString& code = chain.Text(L"code");
+    const CString& exchange = chain.Text(L"exchange");
+    if (!table || code.IsEmpty() || exchange.IsEmpty()) return 0;
+    const CString symbol = code + L"." + exchange;
+    std::int32_t written = 0;
+    for (const auto& expiry : chain.data) {
+        // The call and the put of each strike, in ascending order of strike.
+        std::map<double, std::pair<const CEODHDData_Option*, const CEODHDData_Option*>> strikes;
+        for (const auto& call : expiry->calls) strikes[call->Number(L"strike")].first = call.get();
+        for (const auto& put : expiry->puts) strikes[put->Number(L"strike")].second = put.get();
+        if (strikes.empty()) continue;
+        const auto& [firstCall, firstPut] = strikes.begin()->second;
+        const std::int32_t day = EODHDDayOf((firstCall ? firstCall : firstPut)->Text(L"expirationDate"));
+        CEODHDStoreScope scope(*table);
+        CVDBRecEODHDOptionSymbols record;
+        record.SetTable(table);
+        record.SelectStrikes(symbol, day);
+        std::map<double, std::int32_t> stored;  // strike -> position in the selection
+        for (std::int32_t i = 0; record.GetSelection() && i < record.GetSelection()->Count(); ++i)
+            if (record.GoToSelectionItem(i)) stored.emplace(record.GetDouble(kStrikeColumn), i);
+        for (const auto& [strike, pair] : strikes) {
+            const auto found = stored.find(strike);
+            const bool newRow = found == stored.end() || !record.GoToSelectionItem(found->second);
+            if (record.UpdateFromEODHD(pair.first, pair.second, newRow)) ++written;
+        }
+    }
+    return written;
+}

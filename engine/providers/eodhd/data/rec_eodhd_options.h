@@ -1,0 +1,57 @@
+#pragma once
+// A symbol's option contracts in OptionSymbols: one row per (underlying, expiry day, strike) with
+// the call and the put of the strike side by side, stored from an EODHD chain and read back by
+// strike for the option formulas.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/database/field_answer.h"
+#include "engine/providers/eodhd/data/eodhd_option_chain.h"
+#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+
+class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
+  public:
+    CVDBRecEODHDOptionSymbols()
+        : CVDBRecEODHDLayout(eodhd_layouts::kOptionSymbols, StoredChange::kUpdateRow) {}
+
+    // Selects the contracts of the symbol's expiry in ascending order of strike; false when there
+    // are none.
+    bool SelectStrikes(const CString& symbol, std::int32_t expiryDay);
+
+    // Fills the current row (a new one, keyed by the given contract's expiry and strike, with
+    // newRow) from the call and the put of one strike; either may be null. True when the row was
+    // written.
+    bool UpdateFromEODHD(const CEODHDData_Option* call, const CEODHDData_Option* put, bool newRow);
+
+    // Stands on a contract of the selection: p >= 0 the highest strike not above p / 100, p < 0
+    // the position from the highest strike (-1). False (the record unchanged) when there is none.
+    bool GoToStrike(std::int32_t p);
+    // The lowest strike at or above p / 100 (p itself for p < 0).
+    bool GetStrikeAtOrAbove(std::int32_t p, double& strike);
+    // Minus the number of strikes at or above p / 100 (p itself for p < 0).
+    bool GetStrikeIndexAtOrAbove(std::int32_t p, std::int32_t& index);
+    // The current contract's field on the call side (put 0) or the put side.
+    bool GetOptionValue(std::int32_t fieldId, std::int32_t put, CFieldAnswer& answer);
+
+  private:
+    void FillSide(const CEODHDData_Option& contract, std::int32_t firstColumn);
+    friend std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase*, const CString&,
+                                                                                 std::int32_t, double, bool&);
+    std::vector<double> strikes_;  // of the selection, ascending
+};
+
+// The record selected on the strikes of the symbol's expiry and standing on the lowest; null
+// (found false) when the expiry has none.
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+                                                                        std::int32_t expiryDay, bool& found);
+// The record standing on the contract row of the strike (strike 0: the lowest of the expiry);
+// without one, a new row of the symbol and expiry for the caller to fill (found false).
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                                       std::int32_t expiryDay, double strike,
+                                                                       bool& found);
+
+// Stores every expiry of the chain under "code.exchange": each strike's call and put on one row.
+// One transaction per expiry. The number of rows written.
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Options& chain);
