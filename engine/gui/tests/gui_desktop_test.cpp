@@ -238,10 +238,10 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 
-    // Nine rows. Stock Manager, first, has no handler yet and takes no click; Exit, last, is
+    // Nine rows. Preferences, the sixth, has no handler yet and takes no click; Exit, last, is
     // the frame's.
     const int row = (rect[3] - rect[1]) / 9;
-    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + row / 2, 1);
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
     std::this_thread::sleep_for(200ms);
     EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
