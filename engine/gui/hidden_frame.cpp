@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/options/settings_counters.h"
+#include "engine/gui/about_box.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/program_info_report.h"
@@ -49,6 +50,7 @@ ON_COMMAND(TrayCommand::PauseDataRetrieval, OnPauseDataRetrieval)
 ON_UPDATE_COMMAND_UI(TrayCommand::PauseDataRetrieval, OnUpdatePauseDataRetrieval)
 ON_COMMAND(TrayCommand::SendProgramInfo, OnSendProgramInfo)
 ON_COMMAND(TrayCommand::HelpTopics, OnHelpTopics)
+ON_COMMAND(TrayCommand::About, ShowAboutBox)
 END_MESSAGE_MAP()
 
 namespace {
@@ -192,6 +194,9 @@ void CHiddenFrame::OnClose() {
         PostMessage(WM_CLOSE);
         return;
     }
+    // The modeless dialogs close with the frame; each clears its pointer as it goes.
+    for (CWnd* dialog : {m_pAboutDlg, m_pAddSymbolDlg})
+        if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
     // The stock manager's grids hold database cursors: they go before its window.
     if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
         if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
@@ -251,6 +256,19 @@ CWnd* CHiddenFrame::GetDialog(UINT dialogId) const {
 void CHiddenFrame::SetDialog(UINT dialogId, CWnd* dialog) {
     if (dialogId == kAboutDialogId) m_pAboutDlg = dialog;
     if (dialogId == kAddSymbolDialogId) m_pAddSymbolDlg = dialog;
+}
+
+void CHiddenFrame::ShowAboutBox() {
+    if (auto* about = dynamic_cast<CAboutDlg*>(m_pAboutDlg)) {
+        about->BringToFront();
+        return;
+    }
+    auto* about = new CAboutDlg(this);
+    if (!about->CreateBox()) {
+        delete about;
+        return;
+    }
+    m_pAboutDlg = about;
 }
 
 LRESULT CHiddenFrame::OnDialogClosed(WPARAM wParam, LPARAM) {

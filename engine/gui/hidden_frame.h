@@ -71,6 +71,8 @@ class CHiddenFrame : public CFrameWnd {
     static constexpr UINT kAboutDialogId = 100;
     static constexpr UINT kAddSymbolDialogId = 176;
     CWnd* GetDialog(UINT dialogId) const;
+    // Brings the About box forward, making it first when there is none.
+    void ShowAboutBox();
     void SetDialog(UINT dialogId, CWnd* dialog);
 
     // A broker's sign-in: whether one is due, and the dialog that does it.

@@ -12,6 +12,7 @@
 #include "engine/core/engine_workers.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/gui/about_box.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
@@ -311,6 +312,23 @@ TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
     }
     EXPECT_EQ(reports, 1);
     EXPECT_NE(MainLog().Find(L"Program information written to: "), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, AboutShowsTheVersionAndClosingLetsANewOneOpenAtOnce) {
+    Command(TrayCommand::About);
+    auto* about = dynamic_cast<CAboutDlg*>(frame_->GetDialog(CHiddenFrame::kAboutDialogId));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->GetBox().GetContent().lines, (std::vector<CString>{L"JOV2 Version 26.1.1", L"64 bit"}));
+    Command(TrayCommand::About);
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), about) << "one box at a time";
+    about->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
+    Command(TrayCommand::About);
+    EXPECT_NE(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
 }
 
 }  // namespace
