@@ -4,6 +4,7 @@
 
 #include "common/options/settings_counters.h"
 #include "engine/gui/about_box.h"
+#include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/program_info_report.h"
@@ -51,6 +52,7 @@ ON_UPDATE_COMMAND_UI(TrayCommand::PauseDataRetrieval, OnUpdatePauseDataRetrieval
 ON_COMMAND(TrayCommand::SendProgramInfo, OnSendProgramInfo)
 ON_COMMAND(TrayCommand::HelpTopics, OnHelpTopics)
 ON_COMMAND(TrayCommand::About, ShowAboutBox)
+ON_COMMAND(TrayCommand::AddSymbols, OpenAddSymbolDialog)
 END_MESSAGE_MAP()
 
 namespace {
@@ -269,6 +271,21 @@ void CHiddenFrame::ShowAboutBox() {
         return;
     }
     m_pAboutDlg = about;
+}
+
+void CHiddenFrame::OpenAddSymbolDialog() {
+    if (auto* dialog = dynamic_cast<CDlgAddSymbol*>(m_pAddSymbolDlg)) {
+        dialog->BringToFront();
+        return;
+    }
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return;
+    auto* dialog = new CDlgAddSymbol(this, *options);
+    if (!dialog->CreateDialog()) {
+        delete dialog;
+        return;
+    }
+    m_pAddSymbolDlg = dialog;
 }
 
 LRESULT CHiddenFrame::OnDialogClosed(WPARAM wParam, LPARAM) {

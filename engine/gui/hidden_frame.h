@@ -73,6 +73,8 @@ class CHiddenFrame : public CFrameWnd {
     CWnd* GetDialog(UINT dialogId) const;
     // Brings the About box forward, making it first when there is none.
     void ShowAboutBox();
+    // The same for the add-symbol dialog.
+    void OpenAddSymbolDialog();
     void SetDialog(UINT dialogId, CWnd* dialog);
 
     // A broker's sign-in: whether one is due, and the dialog that does it.

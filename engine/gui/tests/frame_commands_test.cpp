@@ -13,6 +13,7 @@
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/about_box.h"
+#include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
@@ -68,9 +69,12 @@ class FakeDayQuote : public IDayQuoteWorker {
     CWinThread* GetWinThread() override { return nullptr; }
     void SetNotifyWindow(HWND) override {}
     void RequestStop() override {}
-    void HandleRequest(CRequestArray&) override {}
+    void HandleRequest(CRequestArray& request) override {
+        asked.push_back(std::to_wstring(request.GetSourceId()) + L" " + request.GetSymbol().GetString());
+    }
     void WakeStreamThreads(int id) override { woken.push_back(id); }
     std::vector<int> woken;
+    std::vector<std::wstring> asked;
 };
 
 class FakeUpdater : public IEngineWorker {
@@ -329,6 +333,26 @@ TEST_F(FrameCommandsTest, AboutShowsTheVersionAndClosingLetsANewOneOpenAtOnce) {
     EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
     Command(TrayCommand::About);
     EXPECT_NE(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePointer) {
+    options_.GetRealtimeSourceList().AddSource(L"EODHD", L"", L"", 16, 0);
+    options_.SetStringOption(19, L"eodhd");
+    doc_.m_pDayQuote->started = true;
+    Command(TrayCommand::AddSymbols);
+    auto* dialog = dynamic_cast<CDlgAddSymbol*>(frame_->GetDialog(CHiddenFrame::kAddSymbolDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetForm().GetSource(), CString(L"EODHD"));
+    dialog->GetFormDialog().SetText(L"msft, aapl");
+    EXPECT_EQ(dialog->Apply(), 2);
+    EXPECT_EQ(quotes_.asked, (std::vector<std::wstring>{L"16 MSFT", L"16 AAPL"}));
+    dialog->GetFormDialog().Close();
+    Pump();
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAddSymbolDialogId), nullptr);
 }
 
 }  // namespace
