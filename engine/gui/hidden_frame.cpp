@@ -8,6 +8,7 @@
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/program_info_report.h"
+#include "engine/gui/start_message_popup.h"
 #include "engine/gui/window_roles.h"
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
@@ -18,6 +19,7 @@
 #include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
+#include "platform/win/clock.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/file_system.h"
 #include "platform/win/folders.h"
@@ -35,6 +37,7 @@ ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
 ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
 ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
 ON_MESSAGE(WM_JOV_TRAY_NOTIFY, OnTrayNotify)
+ON_MESSAGE(WM_JOV_START_MESSAGE, OnStartMessage)
 ON_COMMAND_RANGE(32850, 32850, OnOpenWindow)
 ON_COMMAND_RANGE(32852, 32856, OnOpenWindow)
 ON_COMMAND_RANGE(32900, 32903, OnOpenWindow)
@@ -59,6 +62,7 @@ namespace {
 
 constexpr std::int32_t kDataRetrievalPaused = 42;
 constexpr std::int32_t kAaiiFolder = 49;
+constexpr std::int32_t kInformationAlerts = 225;
 constexpr LPARAM kTrayResumed = 3;
 constexpr LPARAM kTrayPaused = 5;
 constexpr const wchar_t* kAddinKey = L"Software\\Microsoft\\Office\\Excel\\Addins\\JOV2init.Connect";
@@ -346,6 +350,14 @@ BOOL CHiddenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM lParam) {
     OpenStatusWindow(static_cast<int>(lParam));
+    return 0;
+}
+
+LRESULT CHiddenFrame::OnStartMessage(WPARAM, LPARAM) {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options || options->GetLongOption(kInformationAlerts) != 1) return 0;
+    const int today = static_cast<int>(jov::Clock::OleNow());
+    if (CStartMessagePopup* popup = ShowStartMessage(*options, today)) m_hStartMessagePopup = popup->m_hWnd;
     return 0;
 }
 

@@ -87,6 +87,8 @@ class CHiddenFrame : public CFrameWnd {
     void SetAccountRequest(std::function<void()> request) { m_accountRequest = std::move(request); }
     // Whether the program information went to support in this run.
     bool IsProgramInfoSent() const { return m_bProgramInfoSent; }
+    // The window of the last start-message popup opened (it may have closed since).
+    HWND GetStartMessagePopup() const { return m_hStartMessagePopup; }
 
   protected:
     int OnCreate();
@@ -98,6 +100,7 @@ class CHiddenFrame : public CFrameWnd {
     LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowStatusPage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartMessage(WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
@@ -142,6 +145,7 @@ class CHiddenFrame : public CFrameWnd {
     // Set once the program information went to support in this run.
     bool m_bProgramInfoSent = false;
     CWnd* m_pAboutDlg = nullptr;
+    HWND m_hStartMessagePopup = nullptr;
     CWnd* m_pAddSymbolDlg = nullptr;
     SignInPrompt m_tradierSignIn;
     SignInPrompt m_schwabSignIn;

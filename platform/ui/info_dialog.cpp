@@ -18,9 +18,11 @@ class InfoDialog::Face : public wxDialog {
         for (const CString& line : owner.content_.lines)
             column->Add(new wxStaticText(this, wxID_ANY, wxString(line.GetString())), 0, wxALL, 6);
         for (const Link& link : owner.content_.links) {
-            if (link.address.IsEmpty()) continue;
+            if (link.label.IsEmpty()) continue;
+            // The control needs an address to show; the click hands on the given one, even empty.
             auto* control = new wxHyperlinkCtrl(this, wxID_ANY, wxString(link.label.GetString()),
-                                                wxString(link.address.GetString()));
+                                                wxString(link.address.IsEmpty() ? link.label.GetString()
+                                                                                : link.address.GetString()));
             control->SetToolTip(wxString(link.address.GetString()));
             const CString address = link.address;
             control->Bind(wxEVT_HYPERLINK, [this, address](wxHyperlinkEvent&) {

@@ -19,7 +19,7 @@ class InfoDialog {
     struct Content {
         CString caption;
         std::vector<CString> lines;
-        std::vector<Link> links;  // a link with an empty address is left out
+        std::vector<Link> links;  // a link without a label is left out
     };
     struct Events {
         std::function<void()> onClose;                   // after the box has hidden

@@ -112,3 +112,48 @@ TEST_F(StartMessageCountTest, TheLinkEndsTheShowingsAndOpensOnlyHttps) {
 }
 
 }  // namespace
+
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/hidden_frame.h"
+#include "engine/gui/start_message_popup.h"
+#include "platform/win/app.h"
+#include "platform/win/messages.h"
+
+namespace {
+
+TEST(StartMessagePopupTest, TheFrameShowsADueMessageAndTheLinkEndsItsShowings) {
+    CWinApp app(L"JOVEng1");
+    app.SetRegistryKey(L"Vantrell JOV");
+    CGlobalOptions options;
+    options.Initialize();
+    SetGlobalOptions(&options);
+    options.SetStringOption(kStartMessageKeyOption, kSecrets.key);
+    options.SetStringOption(kStartMessageStartMarkerOption, kSecrets.startMarker);
+    options.SetStringOption(kStartMessageEndMarkerOption, kSecrets.endMarker);
+    options.SetAlertMessage(Wire(Record(L"JOVEND", L",\"WebLink\":\"http://example.com/\"")));
+    options.SetLongOption(208, 46000);
+    options.SetLongOption(209, 1);
+    auto* frame = new CHiddenFrame(nullptr);
+    ASSERT_TRUE(frame->LoadFrame());
+
+    options.SetLongOption(225, 0);
+    frame->SendMessage(WM_JOV_START_MESSAGE);
+    EXPECT_EQ(frame->GetStartMessagePopup(), nullptr) << "information alerts off";
+    options.SetLongOption(225, 1);
+    frame->SendMessage(WM_JOV_START_MESSAGE);
+    ASSERT_NE(frame->GetStartMessagePopup(), nullptr);
+    EXPECT_EQ(options.GetLongOption(209), 2);
+    auto* popup = dynamic_cast<CStartMessagePopup*>(CWnd::FromHandle(frame->GetStartMessagePopup()));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetBox().GetContent().lines, (std::vector<CString>{L"A new release"}));
+    popup->ClickLink(L"http://example.com/");
+    EXPECT_EQ(options.GetLongOption(209), 98);
+    EXPECT_FALSE(popup->GetBox().IsCreated());
+    MSG msg;
+    for (int i = 0; i < 10 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
+    EXPECT_FALSE(::IsWindow(frame->GetStartMessagePopup()));
+    frame->SendMessage(WM_CLOSE);
+    SetGlobalOptions(nullptr);
+}
+
+}  // namespace
