@@ -356,3 +356,41 @@ TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePoin
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/test_home.h"
+
+namespace {
+
+TEST_F(FrameCommandsTest, HelpTopicsOpensTheHelpPageBesideTheProgram) {
+    // A stand-in opener on PATH writes the address it was given.
+    const std::filesystem::path home = jov::test::TestHome();
+    const std::filesystem::path bin = home / "fake-bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (home / "opened.tmp").string() << "\"\nmv \""
+               << (home / "opened.tmp").string() << "\" \"" << (home / "opened").string() << "\"\n";
+    }
+    ::chmod((bin / "xdg-open").c_str(), 0700);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    Command(TrayCommand::HelpTopics);
+    setenv("PATH", path.c_str(), 1);
+    std::string opened;
+    for (int i = 0; i < 200 && opened.empty(); ++i) {
+        std::ifstream file(home / "opened");
+        std::stringstream text;
+        text << file.rdbuf();
+        opened = text.str();
+        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(opened, (jov::ProgramFolder() / "help" / "index.html").string());
+}
+
+}  // namespace
