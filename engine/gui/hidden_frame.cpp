@@ -38,6 +38,18 @@ ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
 ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
 ON_MESSAGE(WM_JOV_TRAY_NOTIFY, OnTrayNotify)
 ON_MESSAGE(WM_JOV_START_MESSAGE, OnStartMessage)
+#define JOV_DATA_CHANGED(message) \
+    JOV_MESSAGE_ENTRY(Message, message, nullptr, 0, 0, self->OnWindowDataChanged(message, args.wParam))
+JOV_DATA_CHANGED(WM_JOV_STOCKS_REQUERIED)
+JOV_DATA_CHANGED(WM_JOV_NORGATE_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_EODHD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_EODHD_PERIOD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_FMP_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_FMP_PERIOD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_TRADIER_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_SCHWAB_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_PORTFOLIO_CHANGED)
+#undef JOV_DATA_CHANGED
 ON_COMMAND_RANGE(32850, 32850, OnOpenWindow)
 ON_COMMAND_RANGE(32852, 32856, OnOpenWindow)
 ON_COMMAND_RANGE(32900, 32903, OnOpenWindow)
@@ -163,15 +175,11 @@ void CHiddenFrame::OnTimer(UINT_PTR nIDEvent) {
     m_bTimerBusy = true;
     m_nTimerTicks.fetch_add(1);
     if (GetRunningDoc()) {
-        auto opened = [this](FloatingSlot slot) {
-            CjovBCGPDockingControlBar* window = GetFloatingWindow(slot);
-            return window && window->m_hWnd ? window : nullptr;
-        };
-        if (auto* status = dynamic_cast<IStatusPages*>(opened(FloatingSlot::Status))) status->FlushToWindow();
-        if (auto* statistics = dynamic_cast<ITimedRefresh*>(opened(FloatingSlot::Statistics)))
+        if (auto* status = dynamic_cast<IStatusPages*>(OpenedWindow(FloatingSlot::Status))) status->FlushToWindow();
+        if (auto* statistics = dynamic_cast<ITimedRefresh*>(OpenedWindow(FloatingSlot::Statistics)))
             statistics->RefreshEverySecond();
         // The dashboard's active grid shows a list the historical thread changes without notice.
-        if (auto* dashboard = dynamic_cast<ITimedRefresh*>(opened(FloatingSlot::Dashboard)))
+        if (auto* dashboard = dynamic_cast<ITimedRefresh*>(OpenedWindow(FloatingSlot::Dashboard)))
             dashboard->RefreshEverySecond();
         OpenSignInPrompt(m_tradierSignIn, m_bTradierAutoSignInShown);
         OpenSignInPrompt(m_schwabSignIn, m_bSchwabAutoSignInShown);
@@ -350,6 +358,38 @@ BOOL CHiddenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM lParam) {
     OpenStatusWindow(static_cast<int>(lParam));
+    return 0;
+}
+
+CjovBCGPDockingControlBar* CHiddenFrame::OpenedWindow(FloatingSlot slot) const {
+    CjovBCGPDockingControlBar* window = GetFloatingWindow(slot);
+    return window && window->m_hWnd ? window : nullptr;
+}
+
+LRESULT CHiddenFrame::OnWindowDataChanged(UINT message, WPARAM wParam) {
+    constexpr WPARAM kRequeryAll = 1;
+    // A provider window re-queries everything on request, else refreshes the rows it cached.
+    auto refresh = [this](FloatingSlot slot, bool requeryAll) {
+        if (auto* window = dynamic_cast<IGridRefresh*>(OpenedWindow(slot)))
+            requeryAll ? window->RequeryAllGrids() : window->RefreshCachedRows();
+    };
+    switch (message) {
+        case WM_JOV_STOCKS_REQUERIED:
+            for (FloatingSlot slot : {FloatingSlot::HistList, FloatingSlot::Historic2})
+                if (auto* window = dynamic_cast<ISourceReselect*>(OpenedWindow(slot))) window->ReselectCurrent();
+            break;
+        case WM_JOV_NORGATE_CHANGED:
+            if (CjovBCGPDockingControlBar* norgate = OpenedWindow(FloatingSlot::Norgate)) norgate->RequeryAll();
+            break;
+        case WM_JOV_EODHD_CHANGED: refresh(FloatingSlot::EODHD2, wParam == kRequeryAll); break;
+        case WM_JOV_FMP_CHANGED: refresh(FloatingSlot::FMP, wParam == kRequeryAll); break;
+        case WM_JOV_TRADIER_CHANGED: refresh(FloatingSlot::Tradier, wParam == kRequeryAll); break;
+        case WM_JOV_SCHWAB_CHANGED: refresh(FloatingSlot::Schwab, wParam == kRequeryAll); break;
+        case WM_JOV_EODHD_PERIOD_CHANGED: refresh(FloatingSlot::EODHDPeriod2, true); break;
+        case WM_JOV_FMP_PERIOD_CHANGED: refresh(FloatingSlot::FMPPeriod2, true); break;
+        case WM_JOV_PORTFOLIO_CHANGED: refresh(FloatingSlot::Portfolio, true); break;
+        default: break;
+    }
     return 0;
 }
 

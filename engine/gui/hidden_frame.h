@@ -101,6 +101,7 @@ class CHiddenFrame : public CFrameWnd {
     LRESULT OnShowStatusPage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowDataChanged(UINT message, WPARAM wParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
@@ -125,6 +126,8 @@ class CHiddenFrame : public CFrameWnd {
     void LogStatusDiagnostics();
     void RefreshSources(int sourceId);
     void OpenSignInPrompt(SignInPrompt& prompt, bool& shown);
+    // The slot's window while it has a window; null otherwise.
+    CjovBCGPDockingControlBar* OpenedWindow(FloatingSlot slot) const;
     // Builds the tray menu and shows it at the pointer until an item is picked or it closes.
     void ShowTrayMenu(bool byHotkey);
 

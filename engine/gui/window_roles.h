@@ -35,3 +35,20 @@ class ITimedRefresh {
     virtual ~ITimedRefresh() = default;
     virtual void RefreshEverySecond() = 0;
 };
+
+// A data window whose grids follow a worker's database: re-queried from scratch, or only their
+// cached rows refreshed; either way the window redraws.
+class IGridRefresh {
+  public:
+    virtual ~IGridRefresh() = default;
+    virtual void RequeryAllGrids() = 0;
+    virtual void RefreshCachedRows() = 0;
+};
+
+// The historic list and view after the stock manager re-queried: they take their current source
+// (and symbol) again.
+class ISourceReselect {
+  public:
+    virtual ~ISourceReselect() = default;
+    virtual void ReselectCurrent() = 0;
+};

@@ -32,7 +32,11 @@ namespace {
 using Log = std::vector<std::string>;
 
 // A floating window in every role the frame asks for; it logs the calls.
-class TestWindow : public CjovBCGPDockingControlBar, public ISymbolView, public IPeriodView, public IStatusPages {
+class TestWindow : public CjovBCGPDockingControlBar,
+                   public ISymbolView,
+                   public IPeriodView,
+                   public IStatusPages,
+                   public IGridRefresh {
   public:
     TestWindow(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
     void SetSourceAndSymbol(const CString& symbol, const CString& source) override {
@@ -44,6 +48,8 @@ class TestWindow : public CjovBCGPDockingControlBar, public ISymbolView, public 
     void SelectSourcePage(int id) override { log_.push_back(name_ + " page " + std::to_string(id)); }
     void UpdateCaption() override { log_.push_back(name_ + " caption"); }
     void FlushToWindow() override { log_.push_back(name_ + " flush"); }
+    void RequeryAllGrids() override { log_.push_back(name_ + " requery"); }
+    void RefreshCachedRows() override { log_.push_back(name_ + " rows"); }
 
   private:
     static std::string Narrow(const CString& text) { return std::string(text.GetString(), text.GetString() + text.GetLength()); }
@@ -391,6 +397,24 @@ TEST_F(FrameCommandsTest, HelpTopicsOpensTheHelpPageBesideTheProgram) {
         if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(opened, (jov::ProgramFolder() / "help" / "index.html").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, ProviderWindowsRequeryOrRefreshTheirRowsOnlyWithAWindow) {
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 1, 0);
+    EXPECT_TRUE(log_.empty()) << "no window yet";
+    Command(TrayCommand::Portfolio);
+    options_.GetHistoricSourceList().AddSource(L"EODHD", L"", L"", 1031, 0);
+    FakeUpdater updater;
+    doc_.m_pEODHD = &updater;
+    Command(TrayCommand::EodhdData);
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 1, 0);
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 0, 0);
+    frame_->SendMessage(WM_JOV_PORTFOLIO_CHANGED, 0, 0);
+    EXPECT_EQ(log_, (Log{"9 requery", "9 rows", "18 requery"}));
 }
 
 }  // namespace
