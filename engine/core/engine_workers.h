@@ -63,6 +63,8 @@ class IDayQuoteWorker : public IEngineWorker, public IRequestAnswerer {
     virtual void NotifyStreamsSettingsChanged() {}
     // The source's stream drops its connection and attaches its records again.
     virtual void RestartStream(int sourceId) { (void)sourceId; }
+    // Wakes the streaming threads of the source's quote sets (-1: every source).
+    virtual void WakeStreamThreads(int sourceId) { (void)sourceId; }
     // For the crash-time snapshot: the quote set of a real-time source (null when it has none)
     // and its symbols, one per line.
     virtual const void* FindQuoteSetObject(int sourceId) const {
@@ -93,6 +95,12 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     }
     // A source's settings changed: its historicals object reloads and its worker makes a pass.
     virtual void RequestSourceReload(int historicSourceId) { (void)historicSourceId; }
+    // Refresh: the historicals objects of the source (-1: all) reload their symbol caches and
+    // their workers make a pass.
+    virtual void RefreshSource(int historicSourceId) { (void)historicSourceId; }
+    // Every historicals object re-queues its whole symbol list on its next pass and marks each
+    // stored series of it changed.
+    virtual void MarkAllDataChanged() {}
     // For the crash-time snapshot: the historicals object of a historic source (null when none)
     // and its request list, one entry per line.
     virtual const void* GetHistoricalsObject(int historicSourceId) const {

@@ -1,6 +1,15 @@
 #include "engine/gui/hidden_frame.h"
 
+#include <filesystem>
+
 #include "common/options/settings_counters.h"
+#include "engine/gui/about_box.h"
+#include "engine/gui/add_symbol_dialog.h"
+#include "engine/gui/frame_commands.h"
+#include "engine/gui/open_url.h"
+#include "engine/gui/program_info_report.h"
+#include "engine/gui/start_message_popup.h"
+#include "engine/gui/window_roles.h"
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
@@ -10,6 +19,11 @@
 #include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
+#include "platform/win/clock.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/file_system.h"
+#include "platform/win/folders.h"
+#include "platform/win/registry.h"
 
 IMPLEMENT_DYNAMIC(CHiddenFrame, CFrameWnd)
 
@@ -23,10 +37,47 @@ ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
 ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
 ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
 ON_MESSAGE(WM_JOV_TRAY_NOTIFY, OnTrayNotify)
+ON_MESSAGE(WM_JOV_START_MESSAGE, OnStartMessage)
+#define JOV_DATA_CHANGED(message) \
+    JOV_MESSAGE_ENTRY(Message, message, nullptr, 0, 0, self->OnWindowDataChanged(message, args.wParam))
+JOV_DATA_CHANGED(WM_JOV_STOCKS_REQUERIED)
+JOV_DATA_CHANGED(WM_JOV_NORGATE_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_EODHD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_EODHD_PERIOD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_FMP_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_FMP_PERIOD_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_TRADIER_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_SCHWAB_CHANGED)
+JOV_DATA_CHANGED(WM_JOV_PORTFOLIO_CHANGED)
+#undef JOV_DATA_CHANGED
+ON_COMMAND_RANGE(32850, 32850, OnOpenWindow)
+ON_COMMAND_RANGE(32852, 32856, OnOpenWindow)
+ON_COMMAND_RANGE(32900, 32903, OnOpenWindow)
+ON_COMMAND_RANGE(32906, 32906, OnOpenWindow)
+ON_COMMAND_RANGE(32948, 32948, OnOpenWindow)
+ON_COMMAND_RANGE(32950, 32950, OnOpenWindow)
+ON_COMMAND_RANGE(32957, 32958, OnOpenWindow)
+ON_COMMAND_RANGE(32960, 32961, OnOpenWindow)
+ON_COMMAND_RANGE(32964, 32967, OnOpenWindow)
+ON_COMMAND(32905, OnOpenStatistics)
+ON_COMMAND_RANGE(kRefreshAllCommand, kRefreshAllCommand, OnRefresh)
+ON_COMMAND_RANGE(kFirstRefreshCommand, kLastRefreshCommand, OnRefresh)
+ON_COMMAND(TrayCommand::PauseDataRetrieval, OnPauseDataRetrieval)
+ON_UPDATE_COMMAND_UI(TrayCommand::PauseDataRetrieval, OnUpdatePauseDataRetrieval)
+ON_COMMAND(TrayCommand::SendProgramInfo, OnSendProgramInfo)
+ON_COMMAND(TrayCommand::HelpTopics, OnHelpTopics)
+ON_COMMAND(TrayCommand::About, ShowAboutBox)
+ON_COMMAND(TrayCommand::AddSymbols, OpenAddSymbolDialog)
 END_MESSAGE_MAP()
 
 namespace {
 
+constexpr std::int32_t kDataRetrievalPaused = 42;
+constexpr std::int32_t kAaiiFolder = 49;
+constexpr std::int32_t kInformationAlerts = 225;
+constexpr LPARAM kTrayResumed = 3;
+constexpr LPARAM kTrayPaused = 5;
+constexpr const wchar_t* kAddinKey = L"Software\\Microsoft\\Office\\Excel\\Addins\\JOV2init.Connect";
 constexpr LPARAM kHistoricQueued = 998;
 constexpr LPARAM kSourceReload = 999;
 // The tray icon's mouse messages; a hot key arrives as a right click.
@@ -38,6 +89,45 @@ constexpr WPARAM kFirstHotkeyCode = 1920;
 constexpr WPARAM kLastHotkeyCode = 1930;
 
 bool KeyDown(int virtualKey) { return (jov::ui::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+// The add-in's load behaviour under a registry root; -1 when the key or the value is missing.
+int ReadAddinLoadBehavior(HKEY root) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyEx(root, kAddinKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    const LONG result = ::RegQueryValueEx(key, L"LoadBehavior", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    ::RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
+    return static_cast<int>(value);
+}
+
+CGlobalDoc* GetRunningDoc() {
+    CGlobalOptions* options = GetGlobalOptions();
+    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    return doc && !doc->IsStopping() ? doc : nullptr;
+}
+
+// The database updater of a provider, while the global document runs it.
+const IEngineWorker* ProviderUpdater(const CGlobalDoc& doc, const CString& provider) {
+    if (provider == L"EODHD") return doc.m_pEODHD;
+    if (provider == L"FMP") return doc.m_pFMP;
+    if (provider == L"TRADIER") return doc.m_pTradier;
+    if (provider == L"SCHWAB") return doc.m_pSchwab;
+    return nullptr;
+}
+
+constexpr WPARAM kHotkeyStatus = 1921;
+constexpr WPARAM kHotkeyEodhd = 1922;
+constexpr WPARAM kHotkeyNorgate = 1923;
+constexpr WPARAM kHotkeyFmp = 1924;
+constexpr WPARAM kHotkeySchwabSignIn = 1925;
+constexpr WPARAM kHotkeyTradierSignIn = 1926;
+constexpr WPARAM kHotkeyMarkAllChanged = 1927;
+constexpr WPARAM kHotkeyExit = 1928;
+constexpr WPARAM kHotkeyPortfolio = 1929;
+constexpr WPARAM kHotkeyAccountData = 1930;
 
 }  // namespace
 
@@ -84,9 +174,16 @@ void CHiddenFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kTimerId || m_bTimerBusy) return;
     m_bTimerBusy = true;
     m_nTimerTicks.fetch_add(1);
-    // The Status window moves its shown log's pending text into its control here, and the
-    // brokers' sign-in prompts open, once those windows exist; nothing runs while the global
-    // document is missing or stopping.
+    if (GetRunningDoc()) {
+        if (auto* status = dynamic_cast<IStatusPages*>(OpenedWindow(FloatingSlot::Status))) status->FlushToWindow();
+        if (auto* statistics = dynamic_cast<ITimedRefresh*>(OpenedWindow(FloatingSlot::Statistics)))
+            statistics->RefreshEverySecond();
+        // The dashboard's active grid shows a list the historical thread changes without notice.
+        if (auto* dashboard = dynamic_cast<ITimedRefresh*>(OpenedWindow(FloatingSlot::Dashboard)))
+            dashboard->RefreshEverySecond();
+        OpenSignInPrompt(m_tradierSignIn, m_bTradierAutoSignInShown);
+        OpenSignInPrompt(m_schwabSignIn, m_bSchwabAutoSignInShown);
+    }
     m_bTimerBusy = false;
 }
 
@@ -111,6 +208,9 @@ void CHiddenFrame::OnClose() {
         PostMessage(WM_CLOSE);
         return;
     }
+    // The modeless dialogs close with the frame; each clears its pointer as it goes.
+    for (CWnd* dialog : {m_pAboutDlg, m_pAddSymbolDlg})
+        if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
     // The stock manager's grids hold database cursors: they go before its window.
     if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
         if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
@@ -150,8 +250,59 @@ LRESULT CHiddenFrame::OnSourceChanged(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT CHiddenFrame::OnDialogClosed(WPARAM, LPARAM) {
-    // The modeless dialogs clear their pointers here once they exist.
+void CHiddenFrame::OpenSignInPrompt(SignInPrompt& prompt, bool& shown) {
+    if (shown || !prompt.isDue || !prompt.open || !prompt.isDue()) return;
+    shown = true;
+    prompt.open();
+}
+
+void CHiddenFrame::SetSignInPrompts(SignInPrompt tradier, SignInPrompt schwab) {
+    m_tradierSignIn = std::move(tradier);
+    m_schwabSignIn = std::move(schwab);
+}
+
+CWnd* CHiddenFrame::GetDialog(UINT dialogId) const {
+    if (dialogId == kAboutDialogId) return m_pAboutDlg;
+    if (dialogId == kAddSymbolDialogId) return m_pAddSymbolDlg;
+    return nullptr;
+}
+
+void CHiddenFrame::SetDialog(UINT dialogId, CWnd* dialog) {
+    if (dialogId == kAboutDialogId) m_pAboutDlg = dialog;
+    if (dialogId == kAddSymbolDialogId) m_pAddSymbolDlg = dialog;
+}
+
+void CHiddenFrame::ShowAboutBox() {
+    if (auto* about = dynamic_cast<CAboutDlg*>(m_pAboutDlg)) {
+        about->BringToFront();
+        return;
+    }
+    auto* about = new CAboutDlg(this);
+    if (!about->CreateBox()) {
+        delete about;
+        return;
+    }
+    m_pAboutDlg = about;
+}
+
+void CHiddenFrame::OpenAddSymbolDialog() {
+    if (auto* dialog = dynamic_cast<CDlgAddSymbol*>(m_pAddSymbolDlg)) {
+        dialog->BringToFront();
+        return;
+    }
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return;
+    auto* dialog = new CDlgAddSymbol(this, *options);
+    if (!dialog->CreateDialog()) {
+        delete dialog;
+        return;
+    }
+    m_pAddSymbolDlg = dialog;
+}
+
+LRESULT CHiddenFrame::OnDialogClosed(WPARAM wParam, LPARAM) {
+    // The dialog deletes itself as it closes; only the pointer is left to clear.
+    SetDialog(static_cast<UINT>(wParam), nullptr);
     return 0;
 }
 
@@ -163,15 +314,19 @@ LRESULT CHiddenFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
         ShowTrayMenu(true);
         return 0;
     }
-    // The other hot keys' actions and the icon's clicks open the engine's windows once those
-    // exist.
-    if (wParam >= kFirstHotkeyCode && wParam <= kLastHotkeyCode) return 1;
+    if (wParam >= kFirstHotkeyCode && wParam <= kLastHotkeyCode) {
+        RunHotkeyAction(wParam);
+        return 1;
+    }
     switch (lParam) {
         case kRightButtonUp:
             ShowTrayMenu(false);
             return 1;
         case kLeftButtonUp:
+            // The frame itself never shows; bringing it forward has nothing to show.
+            return 1;
         case kLeftDoubleClick:
+            SendMessage(WM_COMMAND, TrayCommand::StockManager, 0);
             return 1;
         default:
             return 0;
@@ -201,9 +356,233 @@ BOOL CHiddenFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CFrameWnd::OnCommand(wParam, lParam);
 }
 
-LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM) {
-    // The Status window opens on the source's page once it exists.
+LRESULT CHiddenFrame::OnShowStatusPage(WPARAM, LPARAM lParam) {
+    OpenStatusWindow(static_cast<int>(lParam));
     return 0;
+}
+
+CjovBCGPDockingControlBar* CHiddenFrame::OpenedWindow(FloatingSlot slot) const {
+    CjovBCGPDockingControlBar* window = GetFloatingWindow(slot);
+    return window && window->m_hWnd ? window : nullptr;
+}
+
+LRESULT CHiddenFrame::OnWindowDataChanged(UINT message, WPARAM wParam) {
+    constexpr WPARAM kRequeryAll = 1;
+    // A provider window re-queries everything on request, else refreshes the rows it cached.
+    auto refresh = [this](FloatingSlot slot, bool requeryAll) {
+        if (auto* window = dynamic_cast<IGridRefresh*>(OpenedWindow(slot)))
+            requeryAll ? window->RequeryAllGrids() : window->RefreshCachedRows();
+    };
+    switch (message) {
+        case WM_JOV_STOCKS_REQUERIED:
+            for (FloatingSlot slot : {FloatingSlot::HistList, FloatingSlot::Historic2})
+                if (auto* window = dynamic_cast<ISourceReselect*>(OpenedWindow(slot))) window->ReselectCurrent();
+            break;
+        case WM_JOV_NORGATE_CHANGED:
+            if (CjovBCGPDockingControlBar* norgate = OpenedWindow(FloatingSlot::Norgate)) norgate->RequeryAll();
+            break;
+        case WM_JOV_EODHD_CHANGED: refresh(FloatingSlot::EODHD2, wParam == kRequeryAll); break;
+        case WM_JOV_FMP_CHANGED: refresh(FloatingSlot::FMP, wParam == kRequeryAll); break;
+        case WM_JOV_TRADIER_CHANGED: refresh(FloatingSlot::Tradier, wParam == kRequeryAll); break;
+        case WM_JOV_SCHWAB_CHANGED: refresh(FloatingSlot::Schwab, wParam == kRequeryAll); break;
+        case WM_JOV_EODHD_PERIOD_CHANGED: refresh(FloatingSlot::EODHDPeriod2, true); break;
+        case WM_JOV_FMP_PERIOD_CHANGED: refresh(FloatingSlot::FMPPeriod2, true); break;
+        case WM_JOV_PORTFOLIO_CHANGED: refresh(FloatingSlot::Portfolio, true); break;
+        default: break;
+    }
+    return 0;
+}
+
+LRESULT CHiddenFrame::OnStartMessage(WPARAM, LPARAM) {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options || options->GetLongOption(kInformationAlerts) != 1) return 0;
+    const int today = static_cast<int>(jov::Clock::OleNow());
+    if (CStartMessagePopup* popup = ShowStartMessage(*options, today)) m_hStartMessagePopup = popup->m_hWnd;
+    return 0;
+}
+
+void CHiddenFrame::RunHotkeyAction(WPARAM code) {
+    switch (code) {
+        case kHotkeyStatus: SendMessage(WM_COMMAND, TrayCommand::Status, 0); break;
+        case kHotkeyEodhd: SendMessage(WM_COMMAND, TrayCommand::EodhdData, 0); break;
+        case kHotkeyNorgate: SendMessage(WM_COMMAND, TrayCommand::NorgateData, 0); break;
+        case kHotkeyFmp: SendMessage(WM_COMMAND, TrayCommand::FmpData, 0); break;
+        case kHotkeyPortfolio: SendMessage(WM_COMMAND, TrayCommand::Portfolio, 0); break;
+        case kHotkeyTradierSignIn:
+            if (m_tradierSignIn.open) m_tradierSignIn.open();
+            break;
+        case kHotkeySchwabSignIn:
+            if (m_schwabSignIn.open) m_schwabSignIn.open();
+            break;
+        case kHotkeyMarkAllChanged:
+            if (CGlobalDoc* doc = GetRunningDoc()) {
+                if (doc->m_pHistoric) doc->m_pHistoric->MarkAllDataChanged();
+                CSettingsCounters& counters = GetGlobalOptions()->GetSettingsCounters();
+                counters.AddHistoricalDataChange();
+                BumpSettingsCounter(counters, 0);
+            }
+            break;
+        case kHotkeyExit: OnEngineExit(); break;
+        case kHotkeyAccountData:
+            if (m_accountRequest) m_accountRequest();
+            break;
+        default: break;
+    }
+}
+
+bool CHiddenFrame::ProviderReady(const wchar_t* provider) const {
+    CGlobalDoc* doc = GetRunningDoc();
+    return doc && GetGlobalOptions()->GetHistoricSourceList().HasSource(provider) && ProviderUpdater(*doc, provider);
+}
+
+CjovBCGPDockingControlBar* CHiddenFrame::OpenFloating(FloatingSlot slot, bool& created) {
+    created = false;
+    CjovBCGPDockingControlBar* window = GetFloatingWindow(slot);
+    if (!window) return nullptr;
+    const FloatingWindowSpec& spec = GetFloatingWindowSpec(slot);
+    if (window->m_hWnd) {
+        window->ShowWindow(SW_SHOW);
+        // Docked views that stay behind are shown where they are; the others come forward.
+        if (spec.comesForward || spec.rule == OpenRule::Standard) window->GetMiniFrame().BringToFront();
+        else window->GetMiniFrame().Show(true);
+        return window;
+    }
+    if (!window->CreateFloating(spec.caption, this, spec.command, GetStartRect(slot), spec.section)) return nullptr;
+    created = true;
+    window->ShowWindow(SW_SHOW);
+    if (spec.comesForward) window->GetMiniFrame().BringToFront();
+    return window;
+}
+
+void CHiddenFrame::OnOpenWindow(UINT command) {
+    const FloatingWindowSpec* spec = FindOpenerCommand(command);
+    if (!spec) return;
+    switch (command) {
+        case TrayCommand::StockManager:
+            if (!GetGlobalOptions() || !GetGlobalOptions()->GetGlobalDoc()) return;
+            break;
+        case TrayCommand::DayView: OpenDayView(CString(), CString()); return;
+        case TrayCommand::IntradayView: OpenIntradayView(CString(), CString()); return;
+        case TrayCommand::HistoricView: OpenHistoricView(CString(), CString()); return;
+        case TrayCommand::Status: OpenStatusWindow(); return;
+        case TrayCommand::NorgateData:
+            if (!GetGlobalOptions() || !GetGlobalOptions()->GetHistoricSourceList().HasSource(L"NORGATE-WORLD")) return;
+            break;
+        default: break;
+    }
+    if (spec->provider && !ProviderReady(spec->provider)) return;
+    bool created = false;
+    CjovBCGPDockingControlBar* window = OpenFloating(spec->slot, created);
+    if (!window) return;
+    if (auto* period = dynamic_cast<IPeriodView*>(window)) {
+        // A provider's period view starts on the provider's latest date; the historic period
+        // view takes its source afresh on every open.
+        if (command == TrayCommand::HistoricPeriodView) period->SetSourceAndDate(CString(), 0);
+        else if (created && (command == TrayCommand::EodhdPeriodView || command == TrayCommand::FmpPeriodView))
+            period->SetSourceAndDate(spec->provider, 0);
+    }
+}
+
+void CHiddenFrame::OnOpenStatistics() {
+    bool created = false;
+    OpenFloating(FloatingSlot::Statistics, created);
+    OpenFloating(FloatingSlot::Statistics2, created);
+}
+
+void CHiddenFrame::OpenDayView(const CString& symbol, const CString& sourceName) {
+    bool created = false;
+    if (auto* view = dynamic_cast<ISymbolView*>(OpenFloating(FloatingSlot::DayView, created)))
+        view->SetSourceAndSymbol(symbol, sourceName);
+}
+
+void CHiddenFrame::OpenIntradayView(const CString& symbol, const CString& sourceName) {
+    bool created = false;
+    if (auto* view = dynamic_cast<ISymbolView*>(OpenFloating(FloatingSlot::Intraday, created)))
+        view->SetSourceAndSymbol(symbol, sourceName);
+}
+
+void CHiddenFrame::OpenHistoricView(const CString& symbol, const CString& sourceName) {
+    bool created = false;
+    if (auto* view = dynamic_cast<ISymbolView*>(OpenFloating(FloatingSlot::Historic2, created)))
+        view->SetSourceAndSymbol(symbol, sourceName);
+}
+
+void CHiddenFrame::OpenStatusWindow(int sourceId) {
+    CjovBCGPDockingControlBar* window = GetFloatingWindow(FloatingSlot::Status);
+    if (!window) return;
+    const bool existed = window->m_hWnd != nullptr;
+    if (existed) {
+        if (auto* pages = dynamic_cast<IStatusPages*>(window); pages && sourceId != kNoSourcePage) {
+            pages->SelectSourcePage(sourceId);
+            pages->UpdateCaption();
+        }
+    } else {
+        LogStatusDiagnostics();
+    }
+    bool created = false;
+    if (!OpenFloating(FloatingSlot::Status, created) || !created) return;
+    if (auto* pages = dynamic_cast<IStatusPages*>(window)) {
+        if (sourceId != kNoSourcePage) pages->SelectSourcePage(sourceId);
+        pages->UpdateCaption();
+    }
+}
+
+void CHiddenFrame::LogStatusDiagnostics() {
+    const int localMachine = ReadAddinLoadBehavior(HKEY_LOCAL_MACHINE);
+    const int currentUser = ReadAddinLoadBehavior(HKEY_CURRENT_USER);
+    CString line;
+    line.Format(L"Addin Settings %d(%d)", currentUser, localMachine);
+    AddStatusLine(kMainStatusLog, line);
+    const CString folder = GetGlobalOptions() ? GetGlobalOptions()->GetStringOption(kAaiiFolder) : CString();
+    std::error_code error;
+    const bool found = !folder.IsEmpty() &&
+                       std::filesystem::is_regular_file(jov::NativePath(folder + L"setup.dbf"), error);
+    AddStatusLine(kMainStatusLog,
+                  CString(found ? L"AAII database found at path: " : L"No AAII database found at path: ") + folder);
+}
+
+void CHiddenFrame::RefreshSources(int sourceId) {
+    CGlobalDoc* doc = GetRunningDoc();
+    if (!doc) return;
+    if (doc->m_pDayQuote) doc->m_pDayQuote->WakeStreamThreads(sourceId);
+    if (doc->m_pHistoric) doc->m_pHistoric->RefreshSource(sourceId);
+}
+
+void CHiddenFrame::OnRefresh(UINT command) {
+    if (command == kRefreshAllCommand) {
+        RefreshSources(-1);
+        return;
+    }
+    for (int sourceId : GetRefreshSources(command)) RefreshSources(sourceId);
+}
+
+void CHiddenFrame::OnPauseDataRetrieval() {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return;
+    if (options->GetLongOption(kDataRetrievalPaused) == 1) {
+        options->SetLongOption(kDataRetrievalPaused, 0);
+        PostMessage(WM_JOV_TRAY_STATUS, 0, kTrayResumed);
+    } else {
+        PostMessage(WM_JOV_TRAY_STATUS, 0, kTrayPaused);
+        options->SetLongOption(kDataRetrievalPaused, 1);
+    }
+}
+
+void CHiddenFrame::OnUpdatePauseDataRetrieval(CCmdUI* pCmdUI) {
+    CGlobalOptions* options = GetGlobalOptions();
+    const bool paused = options && options->GetLongOption(kDataRetrievalPaused) == 1;
+    pCmdUI->SetText(paused ? L"Resume Data Retrieval" : L"Pause Data Retrieval");
+}
+
+void CHiddenFrame::OnSendProgramInfo() {
+    if (m_bProgramInfoSent) return;
+    WriteProgramInfoReport();
+    m_bProgramInfoSent = true;
+}
+
+void CHiddenFrame::OnHelpTopics() {
+    // The help pages lie in the help folder beside the program.
+    OpenUrlInBrowser((jov::ProgramFolder() / "help" / "index.html").wstring().c_str());
 }
 
 void CHiddenFrame::PostNcDestroy() { delete this; }

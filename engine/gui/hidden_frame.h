@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "engine/gui/floating_slots.h"
@@ -57,6 +58,38 @@ class CHiddenFrame : public CFrameWnd {
     // The last command the frame received (menu items, the application's commands).
     UINT GetLastCommand() const { return m_nLastCommand.load(); }
 
+    // The openers other windows' context menus use: the view comes up for the symbol.
+    void OpenDayView(const CString& symbol, const CString& sourceName);
+    void OpenIntradayView(const CString& symbol, const CString& sourceName);
+    void OpenHistoricView(const CString& symbol, const CString& sourceName);
+    // The Status window, on the page of a source when one is given.
+    static constexpr int kNoSourcePage = -1;
+    void OpenStatusWindow(int sourceId = kNoSourcePage);
+
+    // The modeless dialogs the frame keeps (About: 100, add-symbol: 176); each clears its pointer
+    // by posting WM_USER+22 with its id when it closes.
+    static constexpr UINT kAboutDialogId = 100;
+    static constexpr UINT kAddSymbolDialogId = 176;
+    CWnd* GetDialog(UINT dialogId) const;
+    // Brings the About box forward, making it first when there is none.
+    void ShowAboutBox();
+    // The same for the add-symbol dialog.
+    void OpenAddSymbolDialog();
+    void SetDialog(UINT dialogId, CWnd* dialog);
+
+    // A broker's sign-in: whether one is due, and the dialog that does it.
+    struct SignInPrompt {
+        std::function<bool()> isDue;
+        std::function<void()> open;
+    };
+    void SetSignInPrompts(SignInPrompt tradier, SignInPrompt schwab);
+    // The account-data request of the brokers (hot key Z).
+    void SetAccountRequest(std::function<void()> request) { m_accountRequest = std::move(request); }
+    // Whether the program information went to support in this run.
+    bool IsProgramInfoSent() const { return m_bProgramInfoSent; }
+    // The window of the last start-message popup opened (it may have closed since).
+    HWND GetStartMessagePopup() const { return m_hStartMessagePopup; }
+
   protected:
     int OnCreate();
     void OnTimer(UINT_PTR nIDEvent);
@@ -67,11 +100,34 @@ class CHiddenFrame : public CFrameWnd {
     LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowStatusPage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowDataChanged(UINT message, WPARAM wParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
+    void OnOpenWindow(UINT command);
+    void OnOpenStatistics();
+    void OnRefresh(UINT command);
+    void OnPauseDataRetrieval();
+    void OnUpdatePauseDataRetrieval(CCmdUI* pCmdUI);
+    void OnSendProgramInfo();
+    void OnHelpTopics();
+
   private:
     LRESULT OnCreateMessage(WPARAM, LPARAM) { return OnCreate(); }
+    // The hot keys' actions on this thread.
+    void RunHotkeyAction(WPARAM code);
+    // Shows the slot's window, making it first when needed; null when the slot has no window
+    // object or the window could not be made. `created` tells which happened.
+    CjovBCGPDockingControlBar* OpenFloating(FloatingSlot slot, bool& created);
+    // The provider's source is listed and its database updater runs.
+    bool ProviderReady(const wchar_t* provider) const;
+    // Written to the main log before the Status window is first made.
+    void LogStatusDiagnostics();
+    void RefreshSources(int sourceId);
+    void OpenSignInPrompt(SignInPrompt& prompt, bool& shown);
+    // The slot's window while it has a window; null otherwise.
+    CjovBCGPDockingControlBar* OpenedWindow(FloatingSlot slot) const;
     // Builds the tray menu and shows it at the pointer until an item is picked or it closes.
     void ShowTrayMenu(bool byHotkey);
 
@@ -91,6 +147,15 @@ class CHiddenFrame : public CFrameWnd {
     std::atomic<UINT> m_nLastCommand{0};
     // Set once the program information went to support in this run.
     bool m_bProgramInfoSent = false;
+    CWnd* m_pAboutDlg = nullptr;
+    HWND m_hStartMessagePopup = nullptr;
+    CWnd* m_pAddSymbolDlg = nullptr;
+    SignInPrompt m_tradierSignIn;
+    SignInPrompt m_schwabSignIn;
+    // Each broker's sign-in opens by itself at most once per run.
+    bool m_bTradierAutoSignInShown = false;
+    bool m_bSchwabAutoSignInShown = false;
+    std::function<void()> m_accountRequest;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -82,7 +82,7 @@ void AppendRefresh(jov::ui::PopupMenu& refresh, const CGlobalOptions& options, c
     const HistoricRefresh premium{32892, L"PremiumData (Hist.)",
                                   {L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX",
                                    L"PREMIUMDATA-FUT"}};
-    const HistoricRefresh norgate{32893, L"Norgate (Hist.)", {L"NORGATE-US", L"NORGATE-AU", L"NORGATE-CA", L"NORGATE_WORLD"}};
+    const HistoricRefresh norgate{32893, L"Norgate (Hist.)", {L"NORGATE-US", L"NORGATE-AU", L"NORGATE-CA", L"NORGATE-WORLD"}};
     const HistoricRefresh schwab{32881, L"Schwab (Hist.)", {L"SCHWAB"}};
     const HistoricRefresh tradier{32897, L"Tradier (Hist.)", {L"TRADIER"}};
     for (const HistoricRefresh* item : {&tda, &eodhd, &fmp, &premium, &norgate, &schwab})

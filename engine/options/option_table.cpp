@@ -396,6 +396,11 @@ const StringOptionRow kStringOptions[] = {
     {64, L"FILEPATHAAII2", TextKind::AaiiFolder, L""},
     {65, L"FILEPATHAAII3", TextKind::AaiiFolder, L""},
     {66, L"FILEPATHAAII4", TextKind::AaiiFolder, L""},
+    {970, L"MAKERWEBSITE", TextKind::Plain, L""},
+    {971, L"MAKERCONTACT", TextKind::Plain, L""},
+    {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},
+    {973, L"STARTMESSAGESTART", TextKind::Plain, L""},
+    {974, L"STARTMESSAGEEND", TextKind::Plain, L""},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -54,7 +54,7 @@ class CDayQuoteThread : public CWinThread, public IDayQuoteWorker {
     // The set of a source name of the real-time list (made when needed), or null.
     CDayQuote* GetOrCreateQuoteSetByName(const CString& sourceName);
     // Asks the streaming thread of a source (-1: of every source) for a pass now.
-    void WakeStreamThreads(int sourceId);
+    void WakeStreamThreads(int sourceId) override;
     // Tells the streaming thread of every set that has one that its settings changed (1039).
     void NotifyStreamsSettingsChanged() override;
     void RequestStop() override;

@@ -1,5 +1,7 @@
 #include "platform/ui/floating_frame.h"
 
+#include <atomic>
+
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -120,6 +122,17 @@ void FloatingFrame::Show(bool show) {
     if (!created_) return;
     visible_ = show;
     if (face_) face_->Show(show);
+}
+
+void FloatingFrame::BringToFront() {
+    if (!created_) return;
+    static std::atomic<unsigned long> lastStamp{0};
+    frontStamp_ = ++lastStamp;
+    Show(true);
+    if (face_) {
+        face_->Raise();
+        face_->SetFocus();
+    }
 }
 
 void FloatingFrame::SetPinned(bool pinned) {

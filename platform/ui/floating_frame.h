@@ -38,6 +38,10 @@ class FloatingFrame {
     RECT GetWindowRect() const;
     void Show(bool show);
     bool IsVisible() const { return visible_; }
+    // Shows the frame above the other windows with the keyboard focus. Each call stamps the
+    // frame with a rising number, so the frame brought forward last has the highest.
+    void BringToFront();
+    unsigned long GetFrontStamp() const { return frontStamp_; }
 
     bool IsPinned() const { return pinned_; }
     void SetPinned(bool pinned);
@@ -68,6 +72,7 @@ class FloatingFrame {
     bool pinned_ = true;
     bool rolledUp_ = false;
     int heightBeforeRollUp_ = 0;
+    unsigned long frontStamp_ = 0;
     Events events_;
     Face* face_ = nullptr;  // owned by the toolkit once made; gone with Destroy
 };

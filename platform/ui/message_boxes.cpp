@@ -1,6 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
 #include <wx/msgdlg.h>
+#include <wx/richmsgdlg.h>
 
 #include "platform/ui/toolkit.h"
 #include "platform/win/message_box.h"
@@ -72,5 +73,15 @@ void InstallToolkitMessageBoxes() {
 }
 
 void RemoveToolkitMessageBoxes() { SetMessageBoxHandler(nullptr); }
+
+bool ShowCheckMessageBox(const CString& caption, const CString& heading, const CString& text,
+                         const CString& checkText) {
+    if (!OnToolkitThread()) return false;
+    wxRichMessageDialog dialog(nullptr, wxString(heading.GetString()), wxString(caption.GetString()), wxOK);
+    dialog.SetExtendedMessage(wxString(text.GetString()));
+    if (!checkText.IsEmpty()) dialog.ShowCheckBox(wxString(checkText.GetString()), false);
+    dialog.ShowModal();
+    return !checkText.IsEmpty() && dialog.IsCheckBoxChecked();
+}
 
 }  // namespace jov::ui

@@ -32,6 +32,7 @@ class DesktopGuiThread : public CGuiThread {
     static constexpr UINT kOpenBox = WM_APP + 5;
     static constexpr UINT kOpenWindow = WM_APP + 6;
     static constexpr UINT kCtrlS = WM_APP + 7;
+    static constexpr UINT kPlaceStatusWindow = WM_APP + 8;
     std::atomic<int> boxAnswer{0};
     std::atomic<int> addSymbols{0};
     std::atomic<int> consumed{-1};
@@ -62,13 +63,22 @@ class DesktopGuiThread : public CGuiThread {
         MSG msg{window->m_hWnd, WM_KEYDOWN, 'S', 0, 0};
         consumed = window->PreTranslateMessage(&msg) ? 1 : 0;
     }
+    // The Status window's class comes later: a plain floating window stands in its slot.
+    void OnPlaceStatusWindow(WPARAM, LPARAM) {
+        m_pFrame.load()->SetFloatingWindow(FloatingSlot::Status, std::make_unique<CjovBCGPDockingControlBar>());
+        ++placed;
+    }
     DECLARE_MESSAGE_MAP()
+
+  public:
+    std::atomic<int> placed{0};
 };
 IMPLEMENT_DYNCREATE(DesktopGuiThread, CGuiThread)
 BEGIN_MESSAGE_MAP(DesktopGuiThread, CGuiThread)
 ON_THREAD_MESSAGE(kOpenBox, OnOpenBox)
 ON_THREAD_MESSAGE(kOpenWindow, OnOpenWindow)
 ON_THREAD_MESSAGE(kCtrlS, OnCtrlS)
+ON_THREAD_MESSAGE(kPlaceStatusWindow, OnPlaceStatusWindow)
 END_MESSAGE_MAP()
 
 namespace {
@@ -238,10 +248,10 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 
-    // Nine rows. Stock Manager, first, has no handler yet and takes no click; Exit, last, is
+    // Nine rows. Preferences, the sixth, has no handler yet and takes no click; Exit, last, is
     // the frame's.
     const int row = (rect[3] - rect[1]) / 9;
-    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + row / 2, 1);
+    desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
     std::this_thread::sleep_for(200ms);
     EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
@@ -286,6 +296,37 @@ TEST_F(GuiDesktopTest, TheSupportItemComesWithCtrlAndAltOnARightClickButNotWithT
     ASSERT_EQ(WaitForSingleObject(thread_->m_hThread, 10000), WAIT_OBJECT_0);
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
     EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
+}
+
+TEST_F(GuiDesktopTest, HotKeyQThenStatusOpensTheStatusWindow) {
+    thread_->PostThreadMessage(DesktopGuiThread::kPlaceStatusWindow, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return thread_->placed.load() == 1; }));
+    desktop_.ClickAt(400, 300, 2);
+    desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
+    const unsigned long menu = desktop_.FindPopupMenu(10s);
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
+    // Down to "View Data", into it, down to its fifth item "Status".
+    for (const char* key : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Return"}) {
+        desktop_.PressChord({key});
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Status; }))
+        << "last command " << frame_->GetLastCommand();
+    EXPECT_NE(desktop_.FindWindow("JOV Status", 10s), 0u);
+}
+
+TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
+    ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
+    unsigned long box = desktop_.FindWindow("About JOV2", 10s);
+    ASSERT_NE(box, 0u);
+    desktop_.SaveScreenshot(box, "about_box.png");
+    desktop_.Click(box, 1);
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(box, 5s));
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetDialog(CHiddenFrame::kAboutDialogId) == nullptr; }));
+    ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
+    EXPECT_NE(desktop_.FindWindow("About JOV2", 5s), 0u);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(TrayMenuTest, RefreshFollowsTheQuoteSetsTheHistoricalListAndStopsWithTheD
     doc_.m_pDayQuote = &quotes;
     CSourceList& historic = options_->GetHistoricSourceList();
     int id = 1;
-    for (const wchar_t* name : {L"TRADIER", L"SCHWAB", L"NORGATE_WORLD", L"PREMIUMDATA-FUT", L"FMP", L"EODHD", L"TDA"})
+    for (const wchar_t* name : {L"TRADIER", L"SCHWAB", L"NORGATE-WORLD", L"PREMIUMDATA-FUT", L"FMP", L"EODHD", L"TDA"})
         historic.AddSource(name, name, name, id++, 0);
     options_->SetLongOption(219, 1);
     EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")),
@@ -119,6 +119,23 @@ TEST_F(TrayMenuTest, RefreshFollowsTheQuoteSetsTheHistoricalListAndStopsWithTheD
     doc_.m_bStopping = true;
     EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")), (std::vector<UINT>{32859, 0}));
     doc_.m_bStopping = false;
+    doc_.m_pDayQuote = nullptr;
+}
+
+TEST_F(TrayMenuTest, EodhdAndTradierOnWithAnEodhdQuoteSet) {
+    for (auto [id, value] : {std::pair{251, 1}, {310, 0}, {412, 1}, {229, 0}, {264, 0}}) options_->SetLongOption(id, value);
+    FakeDayQuote quotes;
+    quotes.sources = {16};
+    doc_.m_pDayQuote = &quotes;
+    const PopupMenu& menu = Build();
+    std::vector<CString> view;
+    for (const PopupMenu::Item& item : menu.FindSubmenu(L"View Data")->GetItems()) view.push_back(item.text);
+    const std::vector<CString> tail(view.end() - 7, view.end());
+    EXPECT_EQ(tail, (std::vector<CString>{L"Portfolio", L"Historic Intraday View", L"Historic Period View", L"Norgate Data",
+                                          L"EOD Historical Data", L"EODHD Period View", L"Tradier View"}));
+    std::vector<CString> refresh;
+    for (const PopupMenu::Item& item : menu.FindSubmenu(L"Refresh")->GetItems()) refresh.push_back(item.text);
+    EXPECT_EQ(refresh, (std::vector<CString>{L"Refresh All", L"", L"EODHD", L"YAHOO (Hist.)", L"IQFEED (Hist.)", L"IB (Hist.)"}));
     doc_.m_pDayQuote = nullptr;
 }
 

@@ -1,0 +1,420 @@
+// The hidden frame's commands, hot-key actions, worker messages and timer without a display:
+// windows are test windows in the frame's slots, workers are fakes that record what they are
+// asked.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/options/settings_counters.h"
+#include "engine/core/engine_workers.h"
+#include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
+#include "engine/gui/about_box.h"
+#include "engine/gui/add_symbol_dialog.h"
+#include "engine/gui/frame_commands.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/hidden_frame.h"
+#include "engine/gui/tray_menu.h"
+#include "engine/gui/window_roles.h"
+#include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
+#include "platform/win/app.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/folders.h"
+#include "platform/win/message_map.h"
+#include "platform/win/messages.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A floating window in every role the frame asks for; it logs the calls.
+class TestWindow : public CjovBCGPDockingControlBar,
+                   public ISymbolView,
+                   public IPeriodView,
+                   public IStatusPages,
+                   public IGridRefresh {
+  public:
+    TestWindow(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void SetSourceAndSymbol(const CString& symbol, const CString& source) override {
+        log_.push_back(name_ + " symbol " + Narrow(symbol) + "/" + Narrow(source));
+    }
+    void SetSourceAndDate(const CString& source, long date) override {
+        log_.push_back(name_ + " date " + Narrow(source) + "/" + std::to_string(date));
+    }
+    void SelectSourcePage(int id) override { log_.push_back(name_ + " page " + std::to_string(id)); }
+    void UpdateCaption() override { log_.push_back(name_ + " caption"); }
+    void FlushToWindow() override { log_.push_back(name_ + " flush"); }
+    void RequeryAllGrids() override { log_.push_back(name_ + " requery"); }
+    void RefreshCachedRows() override { log_.push_back(name_ + " rows"); }
+
+  private:
+    static std::string Narrow(const CString& text) { return std::string(text.GetString(), text.GetString() + text.GetLength()); }
+    Log& log_;
+    std::string name_;
+};
+
+class FakeHistoric : public IHistoricWorker {
+  public:
+    CWinThread* GetWinThread() override { return nullptr; }
+    void SetNotifyWindow(HWND) override {}
+    void RequestStop() override {}
+    void HandleRequest(CRequestArray&) override {}
+    void RequestSourceReload(int id) override { reloads.push_back(id); }
+    void RefreshSource(int id) override { refreshed.push_back(id); }
+    void MarkAllDataChanged() override { ++markedAll; }
+    std::vector<int> reloads, refreshed;
+    int markedAll = 0;
+};
+
+class FakeDayQuote : public IDayQuoteWorker {
+  public:
+    CWinThread* GetWinThread() override { return nullptr; }
+    void SetNotifyWindow(HWND) override {}
+    void RequestStop() override {}
+    void HandleRequest(CRequestArray& request) override {
+        asked.push_back(std::to_wstring(request.GetSourceId()) + L" " + request.GetSymbol().GetString());
+    }
+    void WakeStreamThreads(int id) override { woken.push_back(id); }
+    std::vector<int> woken;
+    std::vector<std::wstring> asked;
+};
+
+class FakeUpdater : public IEngineWorker {
+  public:
+    CWinThread* GetWinThread() override { return nullptr; }
+    void SetNotifyWindow(HWND) override {}
+    void RequestStop() override {}
+};
+
+// The frame, recording what reaches the tray icon.
+class RecordingFrame : public CHiddenFrame {
+  public:
+    std::vector<LPARAM> trayStatus;
+
+  private:
+    LRESULT OnStatus(WPARAM wParam, LPARAM lParam) {
+        trayStatus.push_back(lParam);
+        return OnTrayStatus(wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RecordingFrame, CHiddenFrame)
+ON_MESSAGE(WM_JOV_TRAY_STATUS, OnStatus)
+END_MESSAGE_MAP()
+
+class FrameCommandsTest : public ::testing::Test {
+  protected:
+    FrameCommandsTest() : app_(L"JOVEng1") {
+        app_.SetRegistryKey(L"Vantrell JOV");
+        options_.Initialize();
+        SetGlobalOptions(&options_);
+        options_.SetGlobalDoc(&doc_);
+        doc_.m_pHistoric = &historic_;
+        doc_.m_pDayQuote = &quotes_;
+        frame_ = new RecordingFrame;
+        for (std::size_t slot = 0; slot < kFloatingSlotCount; ++slot)
+            frame_->SetFloatingWindow(static_cast<FloatingSlot>(slot),
+                                      std::make_unique<TestWindow>(log_, std::to_string(slot)));
+        EXPECT_TRUE(frame_->LoadFrame());
+    }
+    ~FrameCommandsTest() override {
+        frame_->SendMessage(WM_CLOSE);
+        doc_.m_pHistoric = nullptr;
+        doc_.m_pDayQuote = nullptr;
+        doc_.m_pEODHD = nullptr;
+        options_.SetGlobalDoc(nullptr);
+        SetGlobalOptions(nullptr);
+    }
+    void Command(UINT id) { frame_->SendMessage(WM_COMMAND, id, 0); }
+    void Pump() {
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
+    }
+    bool Opened(FloatingSlot slot) {
+        CjovBCGPDockingControlBar* window = frame_->GetFloatingWindow(slot);
+        return window->m_hWnd && window->GetMiniFrame().IsVisible();
+    }
+    CString MainLog() {
+        CString text;
+        GetStatusLog(kMainStatusLog)->GetText(text);
+        return text;
+    }
+
+    CWinApp app_;
+    CGlobalOptions options_;
+    CGlobalDoc doc_;
+    FakeHistoric historic_;
+    FakeDayQuote quotes_;
+    Log log_;
+    RecordingFrame* frame_ = nullptr;
+};
+
+TEST_F(FrameCommandsTest, SourceChangesBumpTheCountersAndReloadAskForTheSourcesReload) {
+    CSettingsCounters& counters = options_.GetSettingsCounters();
+    const int slot = 1031 - CSettingsCounters::kHistoricSlotOffset;
+    const std::uint32_t global = counters.Get(CSettingsCounters::kHistoricalDataChangeSlot);
+    const std::uint32_t source = counters.Get(slot);
+    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 1031, 998), 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
+    EXPECT_EQ(counters.Get(slot), source + 1);
+    EXPECT_TRUE(historic_.reloads.empty());
+    EXPECT_EQ(frame_->SendMessage(WM_JOV_SOURCE_CHANGED, 1031, 999), 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
+    EXPECT_EQ(counters.Get(slot), source + 2);
+    EXPECT_EQ(historic_.reloads, std::vector<int>{1031});
+}
+
+TEST_F(FrameCommandsTest, ClosedDialogsClearTheirPointers) {
+    CWnd about, addSymbol;
+    for (UINT id : {CHiddenFrame::kAboutDialogId, CHiddenFrame::kAddSymbolDialogId}) {
+        frame_->SetDialog(id, id == CHiddenFrame::kAboutDialogId ? &about : &addSymbol);
+        frame_->SendMessage(WM_JOV_DIALOG_CLOSED, 277, 0);
+        EXPECT_NE(frame_->GetDialog(id), nullptr);
+        frame_->SendMessage(WM_JOV_DIALOG_CLOSED, id, 0);
+        EXPECT_EQ(frame_->GetDialog(id), nullptr);
+    }
+}
+
+TEST_F(FrameCommandsTest, DueSignInsOpenOnceEachTradierFirst) {
+    Log opened;
+    bool tradierDue = false;
+    frame_->SetSignInPrompts({[&] { return tradierDue; }, [&] { opened.push_back("Tradier"); }},
+                             {[] { return true; }, [&] { opened.push_back("Schwab"); }});
+    tradierDue = true;
+    for (int tick = 0; tick < 3; ++tick) frame_->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0);
+    EXPECT_EQ(opened, (Log{"Tradier", "Schwab"}));
+    // The hot keys open them whenever asked.
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1926, 517);
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1925, 517);
+    EXPECT_EQ(opened, (Log{"Tradier", "Schwab", "Tradier", "Schwab"}));
+}
+
+TEST_F(FrameCommandsTest, NoSignInWhileTheDocumentStops) {
+    int opened = 0;
+    frame_->SetSignInPrompts({[] { return true; }, [&] { ++opened; }}, {});
+    doc_.m_bStopping = true;
+    frame_->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0);
+    doc_.m_bStopping = false;
+    EXPECT_EQ(opened, 0);
+    frame_->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(FrameCommandsTest, PauseTogglesTheOptionTheTrayAndTheItemsText) {
+    auto itemText = [&] {
+        CCmdUI state(TrayCommand::PauseDataRetrieval);
+        state.DoUpdate(frame_, TRUE);
+        return state.GetText();
+    };
+    options_.SetLongOption(42, 0);
+    EXPECT_EQ(itemText(), CString(L"Pause Data Retrieval"));
+    Command(TrayCommand::PauseDataRetrieval);
+    EXPECT_EQ(options_.GetLongOption(42), 1);
+    EXPECT_EQ(itemText(), CString(L"Resume Data Retrieval"));
+    Command(TrayCommand::PauseDataRetrieval);
+    EXPECT_EQ(options_.GetLongOption(42), 0);
+    Pump();
+    EXPECT_EQ(frame_->trayStatus, (std::vector<LPARAM>{5, 3}));
+}
+
+TEST_F(FrameCommandsTest, OpenersMakeTheWindowOnceWithItsCaptionAndBringItBack) {
+    Command(TrayCommand::Portfolio);
+    CjovBCGPDockingControlBar* portfolio = frame_->GetFloatingWindow(FloatingSlot::Portfolio);
+    ASSERT_TRUE(Opened(FloatingSlot::Portfolio));
+    EXPECT_EQ(portfolio->GetMiniFrame().GetCaption(), CString(L"JOV2 Portfolio"));
+    EXPECT_EQ(portfolio->GetStateName(), CString(L"JOV2 Portfolio"));
+    EXPECT_EQ(portfolio->GetDlgCtrlID(), 32967);
+    const RECT rect = portfolio->GetMiniFrame().GetWindowRect();
+    EXPECT_EQ((std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom}), (std::vector<LONG>{100, 100, 600, 450}));
+    portfolio->GetMiniFrame().PressClose();
+    EXPECT_FALSE(Opened(FloatingSlot::Portfolio));
+    const HWND window = portfolio->m_hWnd;
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1929, 517);  // hot key P
+    EXPECT_TRUE(Opened(FloatingSlot::Portfolio));
+    EXPECT_EQ(portfolio->m_hWnd, window);
+
+    // The day view starts further right and takes the symbol; the double click opens the stock
+    // manager.
+    frame_->OpenDayView(L"MSFT", L"EODHD");
+    EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::DayView)->GetMiniFrame().GetWindowRect().left, 200);
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 170, 515);
+    EXPECT_TRUE(Opened(FloatingSlot::StockManager));
+    Command(TrayCommand::HistoricPeriodView);
+    EXPECT_EQ(log_, (Log{"1 symbol MSFT/EODHD", "23 date /0"}));
+}
+
+TEST_F(FrameCommandsTest, StatisticsOpensBothTheSecondInFront) {
+    Command(32905);
+    ASSERT_TRUE(Opened(FloatingSlot::Statistics));
+    ASSERT_TRUE(Opened(FloatingSlot::Statistics2));
+    EXPECT_GT(frame_->GetFloatingWindow(FloatingSlot::Statistics2)->GetMiniFrame().GetFrontStamp(),
+              frame_->GetFloatingWindow(FloatingSlot::Statistics)->GetMiniFrame().GetFrontStamp());
+}
+
+TEST_F(FrameCommandsTest, ProviderWindowsNeedTheListedSourceAndItsRunningUpdater) {
+    options_.GetHistoricSourceList().AddSource(L"EODHD", L"", L"", 1031, 0);
+    Command(TrayCommand::EodhdData);
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1922, 517);
+    EXPECT_FALSE(Opened(FloatingSlot::EODHD2));
+    FakeUpdater updater;
+    doc_.m_pEODHD = &updater;
+    Command(TrayCommand::EodhdData);
+    EXPECT_TRUE(Opened(FloatingSlot::EODHD2));
+    Command(TrayCommand::EodhdPeriodView);
+    Command(TrayCommand::EodhdPeriodView);
+    EXPECT_EQ(log_, (Log{"10 date EODHD/0"})) << "the period view starts on the provider once";
+}
+
+TEST_F(FrameCommandsTest, NorgateWindowNeedsNorgateWorld) {
+    options_.GetHistoricSourceList().AddSource(L"NORGATE-US", L"", L"", 1015, 0);
+    Command(TrayCommand::NorgateData);
+    EXPECT_FALSE(Opened(FloatingSlot::Norgate));
+    options_.GetHistoricSourceList().AddSource(L"NORGATE-WORLD", L"", L"", 1036, 0);
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1923, 517);  // hot key N
+    EXPECT_TRUE(Opened(FloatingSlot::Norgate));
+}
+
+TEST_F(FrameCommandsTest, StatusLogsItsDiagnosticsOnFirstOpenAndSelectsTheSourcePage) {
+    options_.SetStringOption(49, L"/nowhere/aaii/");
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1921, 517);  // hot key S
+    ASSERT_TRUE(Opened(FloatingSlot::Status));
+    EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::Status)->GetMiniFrame().GetCaption(), CString(L"JOV Status"));
+    const CString log = MainLog();
+    EXPECT_NE(log.Find(L"Addin Settings -1(-1)"), -1);
+    EXPECT_NE(log.Find(L"No AAII database found at path: /nowhere/aaii/"), -1);
+    frame_->SendMessage(WM_JOV_OPEN_STATUS, 0, 1031);
+    EXPECT_EQ(log_, (Log{"6 caption", "6 page 1031", "6 caption"}));
+    frame_->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0);
+    EXPECT_EQ(log_.back(), "6 flush");
+}
+
+TEST_F(FrameCommandsTest, RefreshWakesTheCommandsSourcesInOrder) {
+    Command(kRefreshAllCommand);
+    Command(32892);
+    Command(32879);  // a gap of the range
+    EXPECT_EQ(quotes_.woken, (std::vector<int>{-1, 1009, 1010, 1011, 1013, 1012}));
+    EXPECT_EQ(historic_.refreshed, quotes_.woken);
+    doc_.m_bStopping = true;
+    Command(32884);
+    doc_.m_bStopping = false;
+    EXPECT_EQ(quotes_.woken.size(), 6u);
+}
+
+TEST_F(FrameCommandsTest, MarkAllChangedReachesTheHistoricalsAndTheCounters) {
+    const std::uint32_t global = options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot);
+    frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1927, 517);
+    EXPECT_EQ(historic_.markedAll, 1);
+    EXPECT_EQ(options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
+}
+
+TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
+    Command(TrayCommand::SendProgramInfo);
+    Command(TrayCommand::SendProgramInfo);
+    EXPECT_TRUE(frame_->IsProgramInfoSent());
+    int reports = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(jov::DataFolder() / "reports")) {
+        (void)entry;
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_NE(MainLog().Find(L"Program information written to: "), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, AboutShowsTheVersionAndClosingLetsANewOneOpenAtOnce) {
+    Command(TrayCommand::About);
+    auto* about = dynamic_cast<CAboutDlg*>(frame_->GetDialog(CHiddenFrame::kAboutDialogId));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->GetBox().GetContent().lines, (std::vector<CString>{L"JOV2 Version 26.1.1", L"64 bit"}));
+    Command(TrayCommand::About);
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), about) << "one box at a time";
+    about->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
+    Command(TrayCommand::About);
+    EXPECT_NE(frame_->GetDialog(CHiddenFrame::kAboutDialogId), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePointer) {
+    options_.GetRealtimeSourceList().AddSource(L"EODHD", L"", L"", 16, 0);
+    options_.SetStringOption(19, L"eodhd");
+    doc_.m_pDayQuote->started = true;
+    Command(TrayCommand::AddSymbols);
+    auto* dialog = dynamic_cast<CDlgAddSymbol*>(frame_->GetDialog(CHiddenFrame::kAddSymbolDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetForm().GetSource(), CString(L"EODHD"));
+    dialog->GetFormDialog().SetText(L"msft, aapl");
+    EXPECT_EQ(dialog->Apply(), 2);
+    EXPECT_EQ(quotes_.asked, (std::vector<std::wstring>{L"16 MSFT", L"16 AAPL"}));
+    dialog->GetFormDialog().Close();
+    Pump();
+    EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAddSymbolDialogId), nullptr);
+}
+
+}  // namespace
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/test_home.h"
+
+namespace {
+
+TEST_F(FrameCommandsTest, HelpTopicsOpensTheHelpPageBesideTheProgram) {
+    // A stand-in opener on PATH writes the address it was given.
+    const std::filesystem::path home = jov::test::TestHome();
+    const std::filesystem::path bin = home / "fake-bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (home / "opened.tmp").string() << "\"\nmv \""
+               << (home / "opened.tmp").string() << "\" \"" << (home / "opened").string() << "\"\n";
+    }
+    ::chmod((bin / "xdg-open").c_str(), 0700);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    Command(TrayCommand::HelpTopics);
+    setenv("PATH", path.c_str(), 1);
+    std::string opened;
+    for (int i = 0; i < 200 && opened.empty(); ++i) {
+        std::ifstream file(home / "opened");
+        std::stringstream text;
+        text << file.rdbuf();
+        opened = text.str();
+        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(opened, (jov::ProgramFolder() / "help" / "index.html").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, ProviderWindowsRequeryOrRefreshTheirRowsOnlyWithAWindow) {
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 1, 0);
+    EXPECT_TRUE(log_.empty()) << "no window yet";
+    Command(TrayCommand::Portfolio);
+    options_.GetHistoricSourceList().AddSource(L"EODHD", L"", L"", 1031, 0);
+    FakeUpdater updater;
+    doc_.m_pEODHD = &updater;
+    Command(TrayCommand::EodhdData);
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 1, 0);
+    frame_->SendMessage(WM_JOV_EODHD_CHANGED, 0, 0);
+    frame_->SendMessage(WM_JOV_PORTFOLIO_CHANGED, 0, 0);
+    EXPECT_EQ(log_, (Log{"9 requery", "9 rows", "18 requery"}));
+}
+
+}  // namespace
