@@ -9,6 +9,7 @@
 
 #include "engine/historic/bars/corporate_action_items.h"
 #include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/profitscore_stream_info.h"
 #include "platform/win/cstring.h"
 
 // A distribution of a Tiingo history line: seven texts and its day.
@@ -96,6 +97,9 @@ class CHistoricBarSet {
     std::unique_ptr<CSymbolDetailsBlock> symbolBlock;
     std::unique_ptr<CTradierBundle> tradier;
     std::unique_ptr<CSymbolDetailsBlock> ownServiceBlock;
+    // The last day asked for, and ProfitScore's description of the stream the bars came from.
+    std::int32_t RequestedEnd = 0;
+    std::unique_ptr<CProfitScoreStreamInfo> profitScoreInfo;
 
   private:
     bool IsRawKind() const { return Kind == 4 || Kind == 6; }

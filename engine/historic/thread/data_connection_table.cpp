@@ -1,6 +1,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 
 #include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
@@ -21,6 +22,7 @@ constexpr ConnectionRow kConnections[] = {
     {1001, &Make<CDataConnectionYahoo2017Historical>},
     {1006, &Make<CDataConnectionPolygonHistoric>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
+    {1030, &Make<CDataConnectionProfitScoreHistoric>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };
 
