@@ -32,6 +32,8 @@ inline constexpr std::int32_t kCoinMarketCapApiHost = 930;
 // its default is the key the product ships with).
 inline constexpr std::int32_t kProfitScoreApiKey = 942;
 inline constexpr std::int32_t kProfitScoreApiHost = 943;
+// FinDynamics: the facts and estimates interface (its user and password are settings 183/184).
+inline constexpr std::int32_t kFinDynamicsApiHost = 944;
 // The maker's web server (version check and alert); no default, and while empty nothing is asked.
 inline constexpr std::int32_t kMakerWebHost = 931;
 // The maker's own data service; empty until it is given, and while empty nothing is sent.
