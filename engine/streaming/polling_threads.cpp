@@ -13,7 +13,9 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
+#include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_jov2.h"
 #include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
@@ -263,5 +265,7 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
+    RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
+    RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();
 }

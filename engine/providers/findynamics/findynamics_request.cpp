@@ -55,7 +55,7 @@ CString CFinDynamicsSimpleRequest::QuotaPath(const CString& user) {
 
 CString CFinDynamicsSimpleRequest::EstimateFactsPath(const CString& symbol, const CString& conceptName) {
     return CString(L"/api/v2/estimatefacts?") + (IsNumericText(symbol) ? L"cik=" : L"ticker=") +
-           UrlEncodeUtf8(symbol) + L"&conceptName=" + UrlEncodeUtf8(conceptName);
+           UrlEncodeUtf8(symbol) + L"&concept=" + UrlEncodeUtf8(conceptName);
 }
 
 std::string CFinDynamicsSimpleRequest::FactsBody(const CString& symbol, const CString& quotedConcepts,
@@ -65,22 +65,26 @@ std::string CFinDynamicsSimpleRequest::FactsBody(const CString& symbol, const CS
            ",\"period\":" + JsonString(period) + ",\"extra\":" + JsonString(extra) + "}";
 }
 
+bool CFinDynamicsSimpleRequest::Send(const CString& path, const CString& body, bool isPost) {
+    if (!Perform(path, body, isPost)) return false;
+    OnComplete();
+    if (!TakeError()) return true;
+    AddStatusLine(kLogId, m_strError);
+    Close();
+    m_nState = kStateIdle;
+    return false;
+}
+
 bool CFinDynamicsSimpleRequest::RequestEstimateFacts(const CString& symbol, const CString& conceptName) {
     lastPath = EstimateFactsPath(symbol, conceptName);
-    return Perform(lastPath, L"", false);
+    return Send(lastPath, L"", false);
 }
 
 bool CFinDynamicsSimpleRequest::RequestFacts(const std::string& body) {
-    return Perform(L"/api/v2/facts", CString(jov::WideFromUtf8(body)), true);
+    return Send(L"/api/v2/facts", CString(jov::WideFromUtf8(body)), true);
 }
 
 bool CFinDynamicsSimpleRequest::TakeAnswer(rapidjson::Document& document) {
-    OnComplete();
-    if (TakeError()) {
-        AddStatusLine(kLogId, m_strError);
-        Close();
-        m_nState = kStateIdle;
-    }
     const std::string text(ResponseView());
     ClearResponse();
     if (text.empty()) return false;

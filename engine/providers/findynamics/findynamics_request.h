@@ -30,6 +30,9 @@ class CFinDynamicsSimpleRequest : public CjovCurlSingle {
     static std::string FactsBody(const CString& symbol, const CString& quotedConcepts, const CString& year,
                                  const CString& period, const CString& extra);
 
+    // Sends one request and completes its transfer; false when it did not reach the service
+    // (the error text goes to the FinDynamics log).
+    bool Send(const CString& path, const CString& body, bool isPost);
     bool RequestEstimateFacts(const CString& symbol, const CString& conceptName);
     // A POST of the facts body to "/api/v2/facts" (open in JSON mode).
     bool RequestFacts(const std::string& body);
@@ -48,7 +51,6 @@ class CFinDynamicsSimpleRequest : public CjovCurlSingle {
     CString lastPath;
 
   private:
-    // Completes the transfer (an error goes to the FinDynamics log) and parses the answer; false
-    // for an empty or unreadable answer.
+    // Parses the answer of the transfer just sent; false for an empty or unreadable answer.
     bool TakeAnswer(rapidjson::Document& document);
 };
