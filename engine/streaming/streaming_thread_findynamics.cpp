@@ -266,8 +266,9 @@ CStreamingThreadFinDynamics::FactsOutcome CStreamingThreadFinDynamics::RequestPe
     CSingleLock hold(&quoteSet->GetLock(), TRUE);
     for (CFinDynamicsTidData* item : asked) {
         const CRawQuoteFinDynamicsFact* match = nullptr;
+        // Item keys are upper-cased, so a braced name arrives in capitals: names match in any case.
         for (const auto& fact : request.facts)
-            if (fact->conceptName == item->requestName) match = fact.get();
+            if (!match && fact->conceptName.CompareNoCase(item->requestName) == 0) match = fact.get();
         item->answered = true;
         if (!match) {
             item->notAvailable = true;

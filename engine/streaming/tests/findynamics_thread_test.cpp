@@ -125,3 +125,40 @@ TEST_F(FinDynamicsThreadTest, UnreachableSignInIsTriedAgainAfterAMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FinDynamicsThreadTest, FactsArePostedOnceAndFiledByConcept) {
+    SignInWith(L"fd-user", L"fd-secret");
+    server.Route("/api/v2/facts", HttpAnswer::Text(200, R"([{"concept":"Revenues","numericValue":383.3},)"
+                                                        R"({"concept":"Revenues","numericValue":1},)"
+                                                        R"({"concept":"DocumentType","factValue":"10-K"}])"));
+    auto ask = [&](const CString& key) {
+        auto request = std::make_unique<CMemoryRequest>(L"AAPL", kFinDynamicsSourceId, std::vector<LONG>{219}, 1006);
+        request->SetCellText(2, 1, key);
+        request->SetCellText(3, 1, L"2023");
+        request->SetCellText(4, 1, L"FY");
+        request->SetCellText(5, 1, L"");
+        quotes.HandleRequest(*request);
+        return request;
+    };
+    EXPECT_EQ(kStatusBusy, ask(L"[REVENUE]")->Answer(1).i);
+    ask(L"{DocumentType}");
+    ask(L"[NO SUCH LABEL]");
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFinDynamicsSourceId, std::chrono::seconds(15)));
+    EXPECT_DOUBLE_EQ(383.3, ask(L"[REVENUE]")->Answer(1).d);
+    EXPECT_EQ(CString(L"10-K"), ask(L"{DOCUMENTTYPE}")->Answer(1).s);
+    EXPECT_EQ(5, ask(L"[NO SUCH LABEL]")->Answer(1).i);
+    int posts = 0;
+    for (const auto& request : server.Requests()) {
+        if (request.target != "/api/v2/facts") continue;
+        ++posts;
+        EXPECT_EQ("POST", request.method);
+        EXPECT_EQ("GET", request.Header("X-HTTP-Method-Override"));
+        EXPECT_NE(std::string::npos, request.body.find(R"("ticker":"AAPL")")) << request.body;
+        EXPECT_NE(std::string::npos, request.body.find(R"("Revenues")")) << request.body;
+    }
+    EXPECT_EQ(1, posts);
+}
+
+}  // namespace
