@@ -67,26 +67,22 @@ void CStreamingThreadFinDynamics::RunPass() {
     if (!quoteSet) return;
     {
         CSingleLock hold(&quoteSet->GetLock(), TRUE);
-        if (!current_) {
-            if (waiting_.empty()) return;
-            current_ = waiting_.begin()->second;
-            waiting_.erase(waiting_.begin());
-            current_->queued = false;
-            current_->inFetch = true;
-            // Worked on by the next pass.
-            return;
-        }
+        // A symbol taken from the waiting ones is worked on by the next pass.
+        if (!current_) return TakeNextWaiting();
     }
     bool fetched = RequestEstimates();
     if (RequestFacts()) fetched = true;
     if (fetched) Notify(kMsgQuotesChanged, static_cast<WPARAM>(kFinDynamicsSourceId), 0);
     CSingleLock hold(&quoteSet->GetLock(), TRUE);
-    if (!current_ && !waiting_.empty()) {
-        current_ = waiting_.begin()->second;
-        waiting_.erase(waiting_.begin());
-        current_->queued = false;
-        current_->inFetch = true;
-    }
+    if (!current_) TakeNextWaiting();
+}
+
+void CStreamingThreadFinDynamics::TakeNextWaiting() {
+    if (waiting_.empty()) return;
+    current_ = waiting_.begin()->second;
+    waiting_.erase(waiting_.begin());
+    current_->queued = false;
+    current_->inFetch = true;
 }
 
 bool CStreamingThreadFinDynamics::ReadCredentials() {

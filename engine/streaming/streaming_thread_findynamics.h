@@ -44,7 +44,9 @@ class CStreamingThreadFinDynamics : public CStreamingThread, public IFinDynamics
     CDayQuote* quoteSet = nullptr;
 
   private:
-    // Reads the credentials; true when both are given.
+    // Makes the first waiting symbol the current one (under the quote set's lock).
+    void TakeNextWaiting();
+    // Reads the credentials; true when they changed.
     bool ReadCredentials();
     void SignIn();
     void LoadTids();

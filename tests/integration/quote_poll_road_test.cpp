@@ -2,26 +2,16 @@
 // a price on TIINGO from a fake Tiingo IEX endpoint and a price on COINMARKETCAP from a fake
 // listings endpoint (HTTPS on 127.0.0.1), and what each says without its key.
 
-#include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-#include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
-#include "platform/com/com_runtime.h"
-#include "platform/win/message_box.h"
-#include "platform/win/registry_key.h"
-#include "tests/integration/engine_harness.h"
-#include "tests/integration/program_process.h"
+#include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
-#include "tests/support/peers/test_certificates.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
@@ -29,15 +19,10 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
-const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr const char* kTiingoKey = "tiingo-poll-key-77a1";
 constexpr const char* kCmcKey = "cmc-poll-key-5e02";
 constexpr std::int32_t kOptionTiingoToken = 203;
 constexpr std::int32_t kOptionCmcToken = 249;
-constexpr std::int32_t kOptionCaBundle = 909;
-
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
@@ -45,47 +30,19 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class QuotePollRoadTest : public ::testing::Test {
+class QuotePollRoadTest : public jov::test::ComEngineRoadTest {
   protected:
     QuotePollRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {}
 
-    // Stores the hosts and the keys given (an empty key: none stored), then registers the engine.
+    // Stores the hosts and the keys given (an empty key: none stored), then starts the engine.
     void Start(const std::string& tiingoKey, const std::string& cmcKey) {
-        home_ = jov::test::TestHome();
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        {
-            CGlobalOptions options;
-            options.Initialize();
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             options.SetStringOption(jov::options::ids::kTiingoApiHost, Wide(server_.BaseUrl() + "/"));
             options.SetStringOption(jov::options::ids::kCoinMarketCapApiHost, Wide(server_.BaseUrl() + "/"));
             options.SetStringOption(kOptionTiingoToken, Wide(tiingoKey));
             options.SetStringOption(kOptionCmcToken, Wide(cmcKey));
-            options.SetStringOption(kOptionCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
-        }
-        previous_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
-        ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
-        started_ = true;
+        });
     }
-    void TearDown() override {
-        if (!started_) return;
-        jov::SetMessageBoxHandler(previous_);
-        if (pid_t engine = jov::test::RegisteredEnginePid(home_); engine > 0) jov::test::EndEngine(engine);
-        CoUninitialize();
-    }
-
-    static bool Shows(const std::string& output, const std::string& line) {
-        return ("\n" + output + "\n").find("\n" + line + "\n") != std::string::npos;
-    }
-    static bool WaitForShown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline)
-            watch.ReadLine(1s);
-        return Shows(watch.OutputSoFar(), line);
-    }
-    std::string EngineLog() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
     // Waits until the engine's log holds the text (or the time is up).
     bool WaitForLogged(const std::string& text, std::chrono::seconds limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -96,11 +53,6 @@ class QuotePollRoadTest : public ::testing::Test {
     std::string Diagnosis(ProgramProcess& watch) const {
         return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
     }
-    static void EndWatch(ProgramProcess& watch) {
-        watch.Signal(SIGTERM);
-        const int status = watch.WaitForExit(10s);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
     // No key in any output, log or request target.
     void ExpectKeyOnlyInHeaders(ProgramProcess& watch, const std::string& key) const {
         EXPECT_EQ(watch.OutputSoFar().find(key), std::string::npos);
@@ -110,9 +62,6 @@ class QuotePollRoadTest : public ::testing::Test {
     }
 
     jov::test::FakeHttpServer server_;
-    std::filesystem::path home_;
-    jov::MessageBoxHandler previous_;
-    bool started_ = false;
 };
 
 TEST_F(QuotePollRoadTest, TiingoPriceIsTheIexPrice) {

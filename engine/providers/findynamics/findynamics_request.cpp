@@ -92,16 +92,19 @@ bool CFinDynamicsSimpleRequest::TakeAnswer(rapidjson::Document& document) {
     return !document.HasParseError();
 }
 
-std::unique_ptr<CFinDynamicsUserInfo> CFinDynamicsSimpleRequest::ReadUserAnswer() {
+template <class Record>
+std::unique_ptr<Record> CFinDynamicsSimpleRequest::ReadFirstRecord() {
     rapidjson::Document document;
     if (!TakeAnswer(document) || !document.IsArray() || document.Empty()) return nullptr;
-    return std::make_unique<CFinDynamicsUserInfo>(document[0]);
+    return std::make_unique<Record>(document[0]);
+}
+
+std::unique_ptr<CFinDynamicsUserInfo> CFinDynamicsSimpleRequest::ReadUserAnswer() {
+    return ReadFirstRecord<CFinDynamicsUserInfo>();
 }
 
 std::unique_ptr<CFinDynamicsQuota> CFinDynamicsSimpleRequest::ReadQuotaAnswer() {
-    rapidjson::Document document;
-    if (!TakeAnswer(document) || !document.IsArray() || document.Empty()) return nullptr;
-    return std::make_unique<CFinDynamicsQuota>(document[0]);
+    return ReadFirstRecord<CFinDynamicsQuota>();
 }
 
 bool CFinDynamicsSimpleRequest::ReadTidsAnswer() {

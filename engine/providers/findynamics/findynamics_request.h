@@ -53,4 +53,7 @@ class CFinDynamicsSimpleRequest : public CjovCurlSingle {
   private:
     // Parses the answer of the transfer just sent; false for an empty or unreadable answer.
     bool TakeAnswer(rapidjson::Document& document);
+    // The record of the answer array's first element (the user and quota answers).
+    template <class Record>
+    std::unique_ptr<Record> ReadFirstRecord();
 };
