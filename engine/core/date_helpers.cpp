@@ -277,6 +277,14 @@ double ParseTimestampText(const CString& text, const CString* secondText, int la
     return AddMicroseconds(OleDateFromParts(year, month, day, hour, minute, second), microseconds);
 }
 
+CString FormatIsoDay(std::int32_t day) {
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
+    CString text;
+    text.Format(L"%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+    return text;
+}
+
 double GetLocalNow() {
     const LocalTime now = CurrentLocalTime();
     return OleDateFromParts(now.year, now.month, now.day, now.hour, now.minute, now.second);

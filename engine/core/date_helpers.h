@@ -3,6 +3,7 @@
 // the time of day as the fraction; 0.0 for no date). The parsers read provider texts and give
 // 0.0 for a text they do not accept; "today" and "now" are the local time of the platform clock.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/win/cstring.h"
@@ -24,6 +25,9 @@ double ParseDateText(const CString& dateText, const CString& timeText);
 // A timestamp in a fixed layout (codes 1, 2, 3, 6, 7, 8); the second text carries the time of
 // layouts 2 and 8 and is ignored otherwise. Unknown layouts and texts that do not match give 0.0.
 double ParseTimestampText(const CString& text, const CString* secondText, int layout);
+
+// A whole day number as "YYYY-MM-DD", as the providers' date parameters want it.
+CString FormatIsoDay(std::int32_t day);
 
 // Local now, to the second.
 double GetLocalNow();

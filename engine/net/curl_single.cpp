@@ -270,6 +270,12 @@ void CjovCurlSingle::SetOAuthToken(const CString& token, const CString& tokenSec
     if (m_pOAuth) m_pOAuth->SetToken(token, tokenSecret);
 }
 
+void CjovCurlSingle::SetBasicAuthentication(const CString& user, const CString& password) {
+    if (!m_pCurl) return;
+    curl_easy_setopt(m_pCurl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(m_pCurl, CURLOPT_USERPWD, Narrow(user + L":" + password).c_str());
+}
+
 void CjovCurlSingle::DecodeResponseUtf8(CString& target) const {
     target = CString(jov::WideFromUtf8(ResponseView()));
 }

@@ -71,6 +71,8 @@ class CjovCurlSingle {
     // Gives the request an OAuth 1.0a signer for this consumer and empties the header list.
     void SetOAuthConsumer(const CString& consumerKey, const CString& consumerSecret);
     void SetOAuthToken(const CString& token, const CString& tokenSecret);
+    // Basic authentication of the open handle's transfers ("user:password", UTF-8).
+    void SetBasicAuthentication(const CString& user, const CString& password);
     COAuthSigner* OAuthSigner() const { return m_pOAuth.get(); }
 
     // The response bytes read as UTF-8, into `target` (emptied first).

@@ -32,6 +32,10 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     2);
     AddStringOption({L"JOV_GO_COINMARKETCAPAPIHOST", ids::kCoinMarketCapApiHost}, L"COINMARKETCAPAPIHOST",
                     L"https://pro-api.coinmarketcap.com/", 2);
+    AddStringOption({L"JOV_GO_PROFITSCOREAPIHOST", ids::kProfitScoreApiHost}, L"PROFITSCOREAPIHOST",
+                    L"https://api.profitscore.com/", 2);
+    AddStringOption({L"JOV_GO_FINDYNAMICSAPIHOST", ids::kFinDynamicsApiHost}, L"FINDYNAMICSAPIHOST",
+                    L"https://api.findynamics.com/", 2);
     AddStringOption({L"JOV_GO_MAKERWEBHOST", ids::kMakerWebHost}, L"MAKERWEBHOST", L"", 2);
     // Which certificate authorities TLS trusts.
     AddStringOption({L"JOV_GO_CABUNDLE", ids::kCaBundle}, L"CABUNDLE", L"", 2);

@@ -28,6 +28,12 @@ inline constexpr std::int32_t kYahooQueryHost = 907;
 inline constexpr std::int32_t kTiingoApiHost = 940;
 inline constexpr std::int32_t kTiingoStreamHost = 941;
 inline constexpr std::int32_t kCoinMarketCapApiHost = 930;
+// ProfitScore: the data-stream interface and its key (enciphered in the registry, never logged;
+// its default is the key the product ships with).
+inline constexpr std::int32_t kProfitScoreApiKey = 942;
+inline constexpr std::int32_t kProfitScoreApiHost = 943;
+// FinDynamics: the facts and estimates interface (its user and password are settings 183/184).
+inline constexpr std::int32_t kFinDynamicsApiHost = 944;
 // The maker's web server (version check and alert); no default, and while empty nothing is asked.
 inline constexpr std::int32_t kMakerWebHost = 931;
 // The maker's own data service; empty until it is given, and while empty nothing is sent.

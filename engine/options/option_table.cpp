@@ -357,6 +357,7 @@ const StringOptionRow kStringOptions[] = {
     {261, L"FMPToken", TextKind::Enciphered, L""},
     {399, L"PolygonToken", TextKind::Enciphered, L""},
     {249, L"CMCToken", TextKind::Enciphered, L""},
+    {ids::kProfitScoreApiKey, L"PROFITSCOREKEY", TextKind::Enciphered, L"KeToB3r917FqxHD8PgL2kcjnYRt40bsE"},
     {211, L"AlphavantageToken", TextKind::Enciphered, L""},
     {134, L"ProphetX1", TextKind::Enciphered, L""},
     {135, L"ProphetX2", TextKind::Enciphered, L""},

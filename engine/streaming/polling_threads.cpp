@@ -13,7 +13,11 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/providers/findynamics/findynamics_symbol.h"
+#include "engine/streaming/streaming_thread_coinmarketcap.h"
+#include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
@@ -241,10 +245,12 @@ IQuoteStream* StartThread(CDayQuote&) {
     return thread;
 }
 
-// The own data service's thread keeps every record of its quote set current, not only the
-// attached ones: it walks the set itself.
-IQuoteStream* StartOwnDataThread(CDayQuote& set) {
-    auto* thread = static_cast<CStreamingThreadJOV2*>(StartThread<CStreamingThreadJOV2>(set));
+// Threads that reach their quote set themselves: the own data service's keeps every record of
+// the set current, not only the attached ones; Tiingo and CoinMarketCap add the symbols their
+// answers carry.
+template <class Thread>
+IQuoteStream* StartThreadWithSet(CDayQuote& set) {
+    auto* thread = static_cast<Thread*>(StartThread<Thread>(set));
     if (thread) thread->quoteSet = &set;
     return thread;
 }
@@ -253,9 +259,13 @@ IQuoteStream* StartOwnDataThread(CDayQuote& set) {
 
 void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
+    RegisterQuoteStreamClass(2, &StartThreadWithSet<CStreamingThreadCoinmarketcap>);
+    RegisterQuoteStreamClass(5, &StartThreadWithSet<CStreamingThreadTiingo>);
     RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
-    RegisterQuoteStreamClass(17, &StartOwnDataThread);
+    RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
+    RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
+    RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();
 }

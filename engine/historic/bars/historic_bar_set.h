@@ -9,6 +9,7 @@
 
 #include "engine/historic/bars/corporate_action_items.h"
 #include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/profitscore_stream_info.h"
 #include "engine/historic/intraday_day/intraday_day.h"
 #include "platform/win/cstring.h"
 
@@ -109,6 +110,9 @@ class CHistoricBarSet {
     // EODHD's side lists (dividends, splits, short interest, market capitalisation) of the
     // retrieval; shared so that this header needs only the name.
     std::shared_ptr<CEODHDHistoricExtras> eodhdExtras;
+    // The last day asked for, and ProfitScore's description of the stream the bars came from.
+    std::int32_t RequestedEnd = 0;
+    std::unique_ptr<CProfitScoreStreamInfo> profitScoreInfo;
 
     std::int32_t seriesCount = 0;
 

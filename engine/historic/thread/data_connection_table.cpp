@@ -1,6 +1,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 
 #include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_stockwatch.h"
@@ -30,6 +31,7 @@ constexpr ConnectionRow kConnections[] = {
     {1012, &Make<CDataConnectionPremiumData1>},
     {1013, &Make<CDataConnectionPremiumData1>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
+    {1030, &Make<CDataConnectionProfitScoreHistoric>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };
 

@@ -48,13 +48,7 @@ std::int32_t Today() { return static_cast<std::int32_t>(std::floor(GetLocalNow()
 
 }  // namespace
 
-CString CTiingoHistoricSimple::FormatDay(std::int32_t day) {
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
-    CString text;
-    text.Format(L"%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()));
-    return text;
-}
+CString CTiingoHistoricSimple::FormatDay(std::int32_t day) { return FormatIsoDay(day); }
 
 const wchar_t* CTiingoHistoricSimple::ResampleWord(int kind) {
     return kind == 2 ? L"weekly" : kind == 3 ? L"monthly" : L"daily";

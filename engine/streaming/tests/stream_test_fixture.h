@@ -46,7 +46,7 @@ class PollingStreamTest : public ::testing::Test {
 
     ~PollingStreamTest() override {
         // Every streaming thread ends before its quote set goes.
-        for (int source : {1, 15, 16, 18}) {
+        for (int source : {1, 2, 5, 15, 16, 18, 2005}) {
             CDayQuote* set = quotes.FindQuoteSet(source);
             if (!set || !set->GetStream()) continue;
             IQuoteStream* stream = set->GetStream();

@@ -1,0 +1,26 @@
+#pragma once
+// CStreamingThreadCoinmarketcap: the streaming thread of the CoinMarketCap source (2). On its
+// interval and on pass requests, at most once in 120 seconds, it fetches every listing into the
+// quote set through a CoinMarketCap connection made for the pass. Without a usable key it only
+// says so in the source's log, once per thread life.
+
+#include "engine/streaming/polling_threads.h"
+
+class CDayQuote;
+
+class CStreamingThreadCoinmarketcap : public CIntervalStreamingThread {
+    DECLARE_DYNCREATE(CStreamingThreadCoinmarketcap)
+  public:
+    // The shortest time between two fetches: 120 seconds, in days.
+    static constexpr double kMinimumGapDays = 120.0 / 86400.0;
+
+    void RunPass() override;
+
+    // The set whose records this thread keeps; the quote set sets it before the thread runs.
+    CDayQuote* quoteSet = nullptr;
+    bool tokenNoticeShown = false;
+
+  private:
+    void FetchListings();
+    void ShowTokenNotice(const wchar_t* text);
+};

@@ -1,0 +1,73 @@
+#pragma once
+// The ground of the road tests that type formulas into jovsheet with the engine started by COM:
+// a fresh home, the engine's settings stored before it starts (no time servers, the test CA),
+// message boxes answered, and the engine ended afterwards.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/options/global_options.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/message_box.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/test_certificates.h"
+#include "tests/support/test_home.h"
+
+namespace jov::test {
+
+class ComEngineRoadTest : public ::testing::Test {
+  protected:
+    // Stores the settings `store` writes, then registers the engine for COM.
+    void StartEngine(const std::filesystem::path& engine, const std::function<void(CGlobalOptions&)>& store) {
+        home_ = TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+        {
+            CGlobalOptions options;
+            options.Initialize();
+            options.SetStringOption(909, CString(TestPki().caFile.string().c_str()));  // the CA bundle
+            store(options);
+        }
+        previous_ = SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+        ASSERT_EQ(RegisterEngineForCom(engine, home_), S_OK);
+        started_ = true;
+    }
+    void TearDown() override {
+        if (!started_) return;
+        SetMessageBoxHandler(previous_);
+        if (pid_t engine = RegisteredEnginePid(home_); engine > 0) EndEngine(engine);
+        CoUninitialize();
+    }
+
+    static CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+    static bool Shows(const std::string& output, const std::string& line) {
+        return ("\n" + output + "\n").find("\n" + line + "\n") != std::string::npos;
+    }
+    // Reads the watch's lines until the line shows (or the time is up).
+    static bool WaitForShown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline)
+            watch.ReadLine(std::chrono::seconds(1));
+        return Shows(watch.OutputSoFar(), line);
+    }
+    static void EndWatch(ProgramProcess& watch) {
+        watch.Signal(SIGTERM);
+        const int status = watch.WaitForExit(std::chrono::seconds(10));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::string EngineLog() const { return ReadTextFile(home_ / "engine.out"); }
+
+    std::filesystem::path home_;
+    MessageBoxHandler previous_;
+    bool started_ = false;
+};
+
+}  // namespace jov::test
