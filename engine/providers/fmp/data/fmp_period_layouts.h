@@ -7,4 +7,12 @@
 
 namespace fmp_layouts {
 extern const CEODHDLayout kRatios;
+extern const CEODHDLayout kKeyMetrics;
+extern const CEODHDLayout kGrowthFinancials;
+extern const CEODHDLayout kGrowthBalanceSheet;
+extern const CEODHDLayout kGrowthIncomeStatement;
+extern const CEODHDLayout kGrowthCashFlow;
+// Single tables keyed by the fiscal period end.
+extern const CEODHDLayout kEstimates;
+extern const CEODHDLayout kAnalystRatings;
 }  // namespace fmp_layouts

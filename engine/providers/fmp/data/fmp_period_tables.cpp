@@ -24,7 +24,22 @@ std::span<const CEODHDKey> FMPPeriodKeys(const CEODHDLayout& layout) {
     return keys;
 }
 
+CFMPDData_AnalystRatings::CFMPDData_AnalystRatings(std::unique_ptr<CJsonItem> item)
+    : CFMPPeriodItem(std::move(item)) {
+    if (!WalkedAnyMember()) return;
+    CEODHDValue& date = At(1);
+    if (date.text.Find(L"--", 1) > 0) {
+        date.text.Replace(L"--", L"-0");
+        date.present = true;
+    }
+}
+
 namespace {
+
+template <class Table>
+std::unique_ptr<CVDBTableBase> MakeSingleTable(CVDBDatabase* owner) {
+    return std::make_unique<Table>(owner);
+}
 
 template <class Table, std::int32_t kKind>
 std::unique_ptr<CVDBTableBase> MakePeriodTable(CVDBDatabase* owner) {
@@ -33,16 +48,33 @@ std::unique_ptr<CVDBTableBase> MakePeriodTable(CVDBDatabase* owner) {
 
 // The FMP database's tables in creation order; a name without a wrapper of its own here is a
 // table the FMP database shares with the EODHD layouts.
+// clang-format off
 const wchar_t* const kFMPSetOrder[] = {
-    L"Summary",        L"BalanceSheet_Q", L"BalanceSheet_Y",      L"IncomeStatement_Q", L"IncomeStatement_Y",
-    L"CashFlow_Q",     L"CashFlow_Y",     L"Dividends",           L"HistStats",         L"Bulk_Historic",
-    L"EODHDEarnings",  L"InsiderTransactions", L"Ratios_Q",       L"Ratios_Y",          L"MarketCap",
+    L"FMPMaster", L"FMPSymbols", L"Summary", L"BalanceSheet_Q", L"BalanceSheet_Y", L"IncomeStatement_Q",
+    L"IncomeStatement_Y", L"CashFlow_Q", L"CashFlow_Y", L"Dividends", L"HistStats", L"Bulk_Historic", L"BulkSplits",
+    L"EODHDEarnings", L"InsiderTransactions", L"Estimates", L"AnalystRatings", L"KeyMetrics_Q", L"KeyMetrics_Y",
+    L"Ratios_Q", L"Ratios_Y", L"GrowthBalanceSheet_Q", L"GrowthBalanceSheet_Y", L"GrowthIncomeStatement_Q",
+    L"GrowthIncomeStatement_Y", L"GrowthCashFlow_Q", L"GrowthCashFlow_Y", L"GrowthFinancials_Q",
+    L"GrowthFinancials_Y", L"MarketCap",
 };
 
 const CEODHDTableSetMember kFMPOwnTables[] = {
+    {L"Estimates", &MakeSingleTable<CVDBTableHistEstimates>},
+    {L"AnalystRatings", &MakeSingleTable<CVDBTableHistAnalystRatings>},
+    {L"KeyMetrics_Q", &MakePeriodTable<CVDBTableHistKeyMetrics, 'u'>},
+    {L"KeyMetrics_Y", &MakePeriodTable<CVDBTableHistKeyMetrics, 'U'>},
     {L"Ratios_Q", &MakePeriodTable<CVDBTableHistRatios, 'r'>},
     {L"Ratios_Y", &MakePeriodTable<CVDBTableHistRatios, 'R'>},
+    {L"GrowthBalanceSheet_Q", &MakePeriodTable<CVDBTableGrowthBalanceSheet, 'g'>},
+    {L"GrowthBalanceSheet_Y", &MakePeriodTable<CVDBTableGrowthBalanceSheet, 'G'>},
+    {L"GrowthIncomeStatement_Q", &MakePeriodTable<CVDBTableGrowthIncomeStatement, 'j'>},
+    {L"GrowthIncomeStatement_Y", &MakePeriodTable<CVDBTableGrowthIncomeStatement, 'J'>},
+    {L"GrowthCashFlow_Q", &MakePeriodTable<CVDBTableGrowthCashFlow, 'h'>},
+    {L"GrowthCashFlow_Y", &MakePeriodTable<CVDBTableGrowthCashFlow, 'H'>},
+    {L"GrowthFinancials_Q", &MakePeriodTable<CVDBTableGrowthFinancials, 'k'>},
+    {L"GrowthFinancials_Y", &MakePeriodTable<CVDBTableGrowthFinancials, 'K'>},
 };
+// clang-format on
 
 }  // namespace
 

@@ -55,18 +55,59 @@ class CVDBRecFMPPeriodOf : public CVDBRecFMPPeriod {
 
 // Stores a symbol's list (in answer order) into the table as one transaction: the list is laid
 // over the stored rows, or the rows are deleted and the list written anew.
-template <const CEODHDLayout& kLayout>
-void StoreFMPPeriodList(CVDBTableBase* table, const CString& symbol,
-                        const std::vector<std::unique_ptr<CFMPPeriodItem<kLayout>>>& list) {
-    auto* periodTable = dynamic_cast<CVDBTableStatement*>(table);
-    if (!periodTable) return;
-    StoreEODHDListWithRebuild<CVDBRecFMPPeriodOf<kLayout>>(table, symbol, list, periodTable->GetPeriodKind());
+template <const CEODHDLayout& kLayout, class Item>
+void StoreFMPPeriodList(CVDBTableBase* table, const CString& symbol, const std::vector<std::unique_ptr<Item>>& list) {
+    const auto* periodTable = dynamic_cast<const CVDBTableStatement*>(table);
+    StoreEODHDListWithRebuild<CVDBRecFMPPeriodOf<kLayout>>(table, symbol, list,
+                                                           periodTable ? periodTable->GetPeriodKind() : 0);
 }
 
-// Ratios: 'r' Ratios_Q, 'R' Ratios_Y; field ids 100500-100555 and 200500-200555.
+// A single FMP table of a layout (no quarterly and yearly pair).
+template <const CEODHDLayout& kLayout>
+class CVDBTableFMPSingle : public CVDBTableEODHDLayout {
+  public:
+    explicit CVDBTableFMPSingle(CVDBDatabase* owner) : CVDBTableEODHDLayout(owner, kLayout, kLayout.tableName) {}
+};
+
+// The period kinds, by quarterly letter (the yearly table takes the upper-case letter) and the
+// quarterly field ids of the date column onward (yearly ids 100000 higher).
+// Ratios: 'r', 100500-100555.
 using CFMPDData_Ratios = CFMPPeriodItem<fmp_layouts::kRatios>;
 using CVDBTableHistRatios = CVDBTableFMPPeriod<fmp_layouts::kRatios, L'r'>;
 using CVDBRecHistRatios = CVDBRecFMPPeriodOf<fmp_layouts::kRatios>;
+// Key metrics: 'u', 100000-100058.
+using CFMPDData_KeyMetrics = CFMPPeriodItem<fmp_layouts::kKeyMetrics>;
+using CVDBTableHistKeyMetrics = CVDBTableFMPPeriod<fmp_layouts::kKeyMetrics, L'u'>;
+using CVDBRecHistKeyMetrics = CVDBRecFMPPeriodOf<fmp_layouts::kKeyMetrics>;
+// Financial growth: 'k', 102500-102535.
+using CFMPDData_GrowthFinancials = CFMPPeriodItem<fmp_layouts::kGrowthFinancials>;
+using CVDBTableGrowthFinancials = CVDBTableFMPPeriod<fmp_layouts::kGrowthFinancials, L'k'>;
+using CVDBRecGrowthFinancials = CVDBRecFMPPeriodOf<fmp_layouts::kGrowthFinancials>;
+// Growth of the balance sheet: 'g', 101500-101540.
+using CFMPDData_GrowthBalanceSheet = CFMPPeriodItem<fmp_layouts::kGrowthBalanceSheet>;
+using CVDBTableGrowthBalanceSheet = CVDBTableFMPPeriod<fmp_layouts::kGrowthBalanceSheet, L'g'>;
+using CVDBRecGrowthBalanceSheet = CVDBRecFMPPeriodOf<fmp_layouts::kGrowthBalanceSheet>;
+// Growth of the income statement: 'j', 101000-101027.
+using CFMPDData_GrowthIncomeStatement = CFMPPeriodItem<fmp_layouts::kGrowthIncomeStatement>;
+using CVDBTableGrowthIncomeStatement = CVDBTableFMPPeriod<fmp_layouts::kGrowthIncomeStatement, L'j'>;
+using CVDBRecGrowthIncomeStatement = CVDBRecFMPPeriodOf<fmp_layouts::kGrowthIncomeStatement>;
+// Growth of the cash flow: 'h', 102000-102031.
+using CFMPDData_GrowthCashFlow = CFMPPeriodItem<fmp_layouts::kGrowthCashFlow>;
+using CVDBTableGrowthCashFlow = CVDBTableFMPPeriod<fmp_layouts::kGrowthCashFlow, L'h'>;
+using CVDBRecGrowthCashFlow = CVDBRecFMPPeriodOf<fmp_layouts::kGrowthCashFlow>;
+
+// Estimates: 72100 the fiscal period end, 72101-72120 the estimates.
+using CFMPDData_Estimates = CFMPPeriodItem<fmp_layouts::kEstimates>;
+using CVDBTableHistEstimates = CVDBTableFMPSingle<fmp_layouts::kEstimates>;
+using CVDBRecHistEstimates = CVDBRecFMPPeriodOf<fmp_layouts::kEstimates>;
+// Analyst ratings: 72200 the date, 72201-72205 buy, hold, sell, strong buy, strong sell.
+class CFMPDData_AnalystRatings : public CFMPPeriodItem<fmp_layouts::kAnalystRatings> {
+  public:
+    // FMP has sent dates as "2024--3-01": a "--" after the first character reads as "-0".
+    explicit CFMPDData_AnalystRatings(std::unique_ptr<CJsonItem> item);
+};
+using CVDBTableHistAnalystRatings = CVDBTableFMPSingle<fmp_layouts::kAnalystRatings>;
+using CVDBRecHistAnalystRatings = CVDBRecFMPPeriodOf<fmp_layouts::kAnalystRatings>;
 
 // Gives the FMP database's set of tables (the shared layouts and the FMP period tables) to the
 // creation of new files and to the provider's table wrappers.

@@ -57,6 +57,13 @@ TEST_F(FmpPeriodTablesTest, NewDatabaseHoldsTheRatioTablesOfFiftySevenColumns) {
     EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('Ratios_Y')"), 57);
     EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Ratios_Y'"), 1);
     EXPECT_EQ(FMPPeriodKeys(fmp_layouts::kRatios).size(), 57u);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('KeyMetrics_Q')"), 60);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('GrowthFinancials_Y')"), 37);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('GrowthBalanceSheet_Q')"), 42);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('GrowthIncomeStatement_Q')"), 29);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('GrowthCashFlow_Q')"), 33);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('Estimates')"), 22);
+    EXPECT_EQ(Count("SELECT count(*) FROM pragma_table_info('AnalystRatings')"), 7);
 }
 
 TEST_F(FmpPeriodTablesTest, NewestFirstListIsStoredAndAnsweredByFieldId) {
@@ -127,6 +134,59 @@ TEST_F(FmpPeriodTablesTest, ChangedValueRebuildsAndTinyDifferencesAreKept) {
         EXPECT_DOUBLE_EQ(cursor->Value(0, 0).AsDouble(), c.currentRatioQ2) << c.json;
         EXPECT_DOUBLE_EQ(cursor->Value(0, 1).AsDouble(), c.quickRatioQ2) << c.json;
     }
+}
+
+// One recorded element per kind, stored for AAPL and answered by a field id of each family.
+template <const CEODHDLayout& kLayout, class Item = CFMPPeriodItem<kLayout>>
+void StoreAndAnswer(CVDBTableBase* table, std::int32_t periodKind, const char* json, std::int32_t fieldId,
+                    double expected) {
+    ASSERT_NE(table, nullptr) << json;
+    StoreFMPPeriodList<kLayout>(table, L"AAPL", ReadList<Item>(json));
+    auto record = std::make_unique<CVDBRecFMPPeriodOf<kLayout>>(periodKind);
+    record->SetTable(table);
+    ASSERT_TRUE(record->SelectByKey(L"AAPL")) << json;
+    CFieldAnswer cell;
+    record->AnswerFieldAtDate(L"AAPL", fieldId, -1, cell);
+    EXPECT_EQ(cell.status, CFieldAnswer::kAnswered) << json;
+    EXPECT_DOUBLE_EQ(cell.value, expected) << json;
+}
+
+TEST_F(FmpPeriodTablesTest, EveryPeriodKindStoresAndAnswers) {
+    StoreAndAnswer<fmp_layouts::kKeyMetrics>(tables_->Table(L"KeyMetrics_Y"), 'U',
+        R"([{"date":"2023-09-30","period":"FY","calendarYear":"2023","peRatio":29.5,"capexPerShare":-0.7}])",
+        200058, -0.7);
+    StoreAndAnswer<fmp_layouts::kKeyMetrics>(tables_->Table(L"KeyMetrics_Q"), 'u',
+        R"([{"date":"2023-12-30","period":"Q1","peRatio":30.25}])", 100013, 30.25);
+    StoreAndAnswer<fmp_layouts::kGrowthFinancials>(tables_->Table(L"GrowthFinancials_Q"), 'k',
+        R"([{"date":"2023-12-30","period":"Q1","revenueGrowth":0.02}])", 102502, 0.02);
+    StoreAndAnswer<fmp_layouts::kGrowthBalanceSheet>(tables_->Table(L"GrowthBalanceSheet_Q"), 'g',
+        R"([{"date":"2023-12-30","period":"Q1","growthNetDebt":-0.125}])", 101540, -0.125);
+    StoreAndAnswer<fmp_layouts::kGrowthIncomeStatement>(tables_->Table(L"GrowthIncomeStatement_Y"), 'J',
+        R"([{"date":"2023-09-30","period":"FY","growthWeightedAverageShsOutDil":-0.03}])", 201027, -0.03);
+    StoreAndAnswer<fmp_layouts::kGrowthCashFlow>(tables_->Table(L"GrowthCashFlow_Q"), 'h',
+        R"([{"date":"2023-12-30","period":"Q1","growthFreeCashFlow":0.5}])", 102031, 0.5);
+    StoreAndAnswer<fmp_layouts::kEstimates>(tables_->Table(L"Estimates"), 0,
+        R"([{"symbol":"AAPL","date":"2024-09-28","estimatedEpsAvg":6.5,"numberAnalystsEstimatedEps":30}])", 72120,
+        30);
+    StoreAndAnswer<fmp_layouts::kAnalystRatings, CFMPDData_AnalystRatings>(tables_->Table(L"AnalystRatings"), 0,
+        R"([{"symbol":"AAPL","date":"2024--3-01","analystRatingsbuy":21,"analystRatingsStrongSell":2,)"
+        R"("analystRatingsStrongBuy":9}])", 72201, 21);
+    EXPECT_EQ(Count("SELECT L_FiscalEndDate FROM AnalystRatings"), 45352);  // 2024-03-01
+    EXPECT_EQ(Count("SELECT analystRatingsStrongBuy FROM AnalystRatings"), 9);
+    // Quarterly and yearly rows keep to their own tables.
+    EXPECT_EQ(Count("SELECT count(*) FROM KeyMetrics_Q"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM KeyMetrics_Y"), 1);
+}
+
+TEST(FmpPeriodItems, AnalystRatingDatesAndFirstMembers) {
+    auto items = ReadList<CFMPDData_AnalystRatings>(
+        R"([{"date":"2024--3-01","analystRatingsbuy":1,"analystRatingsbuy":5,"AnalystRatingsbuy":7},)"
+        R"({"date":"--2024"}, {}])");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->Text(L"date"), CString(L"2024-03-01"));
+    EXPECT_EQ(items[0]->Number(L"analystRatingsbuy"), 1);
+    EXPECT_EQ(items[1]->Text(L"date"), CString(L"--2024"));
+    EXPECT_FALSE(items[2]->WalkedAnyMember());
 }
 
 }  // namespace
