@@ -326,9 +326,44 @@ const CEODHDColumn kAnalystRatingsColumns[] = {
 #undef JOV_FMP_FISCAL_KEYS
 #undef JOV_FMP_FIELD
 
+// The FMP symbol table: the symbol-list items fill name to currency; profiles fill the rest.
+// clang-format off
+const CEODHDColumn kFMPSymbolsColumns[] = {
+    {0, L"fldSymbolKey", CVDBFieldNew::kText, 25, true, true, nullptr, {}, {S::kKey, nullptr, nullptr}, 0},
+    {1, L"fldName", CVDBFieldNew::kText, 180, false, false, nullptr, {}, {S::kValue, L"name", nullptr}, 0},
+    {2, L"fldExchange", CVDBFieldNew::kText, 50, false, false, nullptr, {}, {S::kValue, L"exchange", nullptr}, 0},
+    {3, L"fldExchangeShortName", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kValue, L"exchangeShortName", nullptr}, 0},
+    {4, L"fldType", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kValue, L"type", nullptr}, 0},
+    {5, L"fldPrice", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L"price", nullptr}, 0},
+    {6, L"fldBeta", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L"beta", nullptr}, 0},
+    {7, L"fldAveVolume", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L"volAvg", nullptr}, 0},
+    {8, L"fldMktCap", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L"mktCap", nullptr}, 0},
+    {9, L"fldLastDiv", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L"lastDiv", nullptr}, 0},
+    {10, L"fldCurrency", CVDBFieldNew::kText, 10, false, false, nullptr, {}, {S::kValue, L"currency", nullptr}, 0},
+    {11, L"fldCik", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kValue, L"cik", nullptr}, 0},
+    {12, L"fldISIN", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kValue, L"isin", nullptr}, 0},
+    {13, L"fldCupid", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kValue, L"cusip", nullptr}, 0},
+    {14, L"fldIndustry", CVDBFieldNew::kText, 50, false, false, nullptr, {}, {S::kValue, L"industry", nullptr}, 0},
+    {15, L"fldSector", CVDBFieldNew::kText, 50, false, false, nullptr, {}, {S::kValue, L"sector", nullptr}, 0},
+    {16, L"fldCountry", CVDBFieldNew::kText, 50, false, false, nullptr, {}, {S::kValue, L"country", nullptr}, 0},
+    {17, L"fldStatus", CVDBFieldNew::kText, 20, false, false, nullptr, {}, {S::kNone, nullptr, nullptr}, 0},
+};
+
+// Every known split, one row per symbol and day; the symbol table's columns join for the grids.
+const CEODHDColumn kBulkSplitsColumns[] = {
+    {0, L"fld_Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 0},
+    {1, L"fld_Date", CVDBFieldNew::kLong, 0, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 70100},
+    {2, L"fld_SplitRatio", CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kNone, nullptr, nullptr}, 70101},
+    {3, L"fld_SplitReason", CVDBFieldNew::kText, 50, false, false, nullptr, {}, {S::kNone, nullptr, nullptr}, 70102},
+};
+const CEODHDJoinedColumn kBulkSplitsJoined[] = {{5, L"fldSymbolKey"}, {6, L"fldName"}, {7, L"fldExchange"}, {8, L"fldCountry"}};
+// clang-format on
+
 }  // namespace
 
 namespace fmp_layouts {
+const CEODHDLayout kFMPSymbols{L"FMPSymbols", nullptr, 18, kFMPSymbolsColumns, {}, false, 0, {}, 0, {}};
+const CEODHDLayout kBulkSplits{L"BulkSplits", nullptr, 4, kBulkSplitsColumns, kBulkSplitsJoined, true, 0, {}, 0, {}};
 const CEODHDLayout kRatios{L"Ratios_Q", L"Ratios_Y", 57, kRatiosColumns, {}, true, 100000, {}, 0, {}};
 const CEODHDLayout kKeyMetrics{L"KeyMetrics_Q", L"KeyMetrics_Y", 60, kKeyMetricsColumns, {}, true, 100000, {}, 0, {}};
 const CEODHDLayout kGrowthFinancials{L"GrowthFinancials_Q", L"GrowthFinancials_Y", 37, kGrowthFinancialsColumns, {}, true, 100000, {}, 0, {}};

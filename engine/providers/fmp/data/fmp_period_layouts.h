@@ -1,5 +1,5 @@
 #pragma once
-// The column tables of the FMP period tables: per kind a quarterly and a yearly table of the
+// The column tables of the FMP database's own tables. The period tables: per kind a quarterly and a yearly table of the
 // same columns (Symbol, L_Date, period, then one double per FMP member of the column's name).
 // The quarterly field ids sit on the columns; a yearly id is its quarterly id plus 100000.
 
@@ -15,4 +15,7 @@ extern const CEODHDLayout kGrowthCashFlow;
 // Single tables keyed by the fiscal period end.
 extern const CEODHDLayout kEstimates;
 extern const CEODHDLayout kAnalystRatings;
+// The symbol table (keyed by symbol) and the bulk splits (symbol and day).
+extern const CEODHDLayout kFMPSymbols;
+extern const CEODHDLayout kBulkSplits;
 }  // namespace fmp_layouts

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/fmp/data/fmp_symbols.h"
 
 std::span<const CEODHDKey> FMPPeriodKeys(const CEODHDLayout& layout) {
     // Built once per layout; the spans handed out stay valid for the life of the process.
@@ -49,6 +50,11 @@ std::unique_ptr<CVDBTableBase> MakePeriodTable(CVDBDatabase* owner) {
 // The FMP database's tables in creation order; a name without a wrapper of its own here is a
 // table the FMP database shares with the EODHD layouts.
 // clang-format off
+const wchar_t* const kSchwabSetOrder[] = {
+    L"EODHDSymbols", L"EODHDEarnings", L"Estimates", L"OptionDate", L"OptionSymbols"};
+const wchar_t* const kTradierSetOrder[] = {
+    L"EODHDSymbols", L"BalanceSheet_Q", L"BalanceSheet_Y", L"IncomeStatement_Q", L"IncomeStatement_Y", L"CashFlow_Q",
+    L"CashFlow_Y", L"EODHDEarnings", L"Estimates", L"OptionDate", L"OptionSymbols"};
 const wchar_t* const kFMPSetOrder[] = {
     L"FMPMaster", L"FMPSymbols", L"Summary", L"BalanceSheet_Q", L"BalanceSheet_Y", L"IncomeStatement_Q",
     L"IncomeStatement_Y", L"CashFlow_Q", L"CashFlow_Y", L"Dividends", L"HistStats", L"Bulk_Historic", L"BulkSplits",
@@ -59,6 +65,9 @@ const wchar_t* const kFMPSetOrder[] = {
 };
 
 const CEODHDTableSetMember kFMPOwnTables[] = {
+    {L"FMPMaster", &MakeSingleTable<CVDBTableFMPMaster>},
+    {L"FMPSymbols", &MakeSingleTable<CVDBTableHistFMPSymbols>},
+    {L"BulkSplits", &MakeSingleTable<CVDBTableBulkSplits>},
     {L"Estimates", &MakeSingleTable<CVDBTableHistEstimates>},
     {L"AnalystRatings", &MakeSingleTable<CVDBTableHistAnalystRatings>},
     {L"KeyMetrics_Q", &MakePeriodTable<CVDBTableHistKeyMetrics, 'u'>},
@@ -78,16 +87,27 @@ const CEODHDTableSetMember kFMPOwnTables[] = {
 
 }  // namespace
 
+namespace {
+
+// The members of the names: this library's own tables, else the shared layouts'.
+std::vector<CEODHDTableSetMember> MembersNamed(std::span<const wchar_t* const> names) {
+    std::vector<CEODHDTableSetMember> members;
+    for (const wchar_t* name : names) {
+        const CEODHDTableSetMember* member = FindEODHDTableSetMember(name);
+        for (const CEODHDTableSetMember& own : kFMPOwnTables)
+            if (std::wcscmp(own.name, name) == 0) member = &own;
+        if (member) members.push_back(*member);
+    }
+    return members;
+}
+
+}  // namespace
+
 void RegisterFMPTableSets() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::vector<CEODHDTableSetMember> members;
-        for (const wchar_t* name : kFMPSetOrder) {
-            const CEODHDTableSetMember* member = FindEODHDTableSetMember(name);
-            for (const CEODHDTableSetMember& own : kFMPOwnTables)
-                if (std::wcscmp(own.name, name) == 0) member = &own;
-            if (member) members.push_back(*member);
-        }
-        ReplaceEODHDTableSetOfKind(5, std::move(members));
+        ReplaceEODHDTableSetOfKind(5, MembersNamed(kFMPSetOrder));
+        ReplaceEODHDTableSetOfKind(6, MembersNamed(kSchwabSetOrder));
+        ReplaceEODHDTableSetOfKind(7, MembersNamed(kTradierSetOrder));
     });
 }

@@ -109,6 +109,6 @@ class CFMPDData_AnalystRatings : public CFMPPeriodItem<fmp_layouts::kAnalystRati
 using CVDBTableHistAnalystRatings = CVDBTableFMPSingle<fmp_layouts::kAnalystRatings>;
 using CVDBRecHistAnalystRatings = CVDBRecFMPPeriodOf<fmp_layouts::kAnalystRatings>;
 
-// Gives the FMP database's set of tables (the shared layouts and the FMP period tables) to the
-// creation of new files and to the provider's table wrappers.
+// Gives the sets of tables of the FMP, Schwab and Tradier databases (the shared layouts with the
+// FMP tables in their places) to the creation of new files and to the providers' table wrappers.
 void RegisterFMPTableSets();
