@@ -21,6 +21,12 @@ void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value) {
         case CEODHDValue::kInt:
             value.integer = item.GetInt(isNull);
             break;
+        case CEODHDValue::kBool: {
+            // Only a JSON true counts; any other value reads as false (still present).
+            const rapidjson::Value* current = item.Current();
+            value.integer = current && current->IsBool() && current->GetBool() ? 1 : 0;
+            break;
+        }
     }
     value.isNull = isNull;
     value.present = true;

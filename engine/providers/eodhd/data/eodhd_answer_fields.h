@@ -13,7 +13,7 @@
 #include "platform/win/cstring.h"
 
 struct CEODHDValue {
-    enum Kind : std::int32_t { kText = 0, kDouble = 1, kInt = 2 };
+    enum Kind : std::int32_t { kText = 0, kDouble = 1, kInt = 2, kBool = 3 };  // kBool: integer 1 for JSON true
     Kind kind = kText;
     CString text;
     double number = 0.0;
