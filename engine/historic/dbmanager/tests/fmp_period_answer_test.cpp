@@ -4,8 +4,6 @@
 
 #include <rapidjson/document.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/json_item.h"
 #include "engine/database/rec_hist_symbol.h"
@@ -14,6 +12,7 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -22,15 +21,8 @@ constexpr std::int32_t k2023Sep30 = 45199;
 constexpr std::int32_t k2023Dec30 = 45290;
 constexpr std::int32_t k2024Mar30 = 45381;
 
-template <class Item>
-std::vector<std::unique_ptr<Item>> ReadList(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    std::vector<std::unique_ptr<Item>> items;
-    for (CJsonItem array(&document); array.hasCurrent; array.Next())
-        items.push_back(std::make_unique<Item>(array.GetChild()));
-    return items;
-}
+using jov::fmp::test::ReadFixture;
+using jov::fmp::test::ReadList;
 
 class FMPPeriodAnswerTest : public ::testing::Test {
   protected:
@@ -43,8 +35,7 @@ class FMPPeriodAnswerTest : public ::testing::Test {
                                                            5, 1037);
         ASSERT_TRUE(database_->IsOpen());
         options_->SetUpdaterTables(database_.get());
-        std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/fmp/ratios_quarter_aapl.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = ReadFixture("ratios_quarter_aapl.json");
         StoreFMPPeriodList<fmp_layouts::kRatios>(options_->GetProviderTable(L"Ratios_Q", 1037), L"AAPL",
                                                  ReadList<CFMPDData_Ratios>(text));
         StoreFMPPeriodList<fmp_layouts::kAnalystRatings>(

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -11,13 +13,7 @@
 
 namespace {
 
-// Reads one answer element (a JSON text) into an item; items copy what they read.
-template <class Item>
-std::unique_ptr<Item> Read(const char* json) {
-    rapidjson::Document document;
-    document.Parse(json);
-    return std::make_unique<Item>(std::make_unique<CJsonItem>(&document));
-}
+using jov::fmp::test::Read;
 
 TEST(FmpItems, EarningsDaysAndSurprise) {
     auto event = Read<CFMPData_Earnings>(R"({"symbol":"AAA","date":"2024-03-31","eps":1.5,"epsEstimated":1.2})");

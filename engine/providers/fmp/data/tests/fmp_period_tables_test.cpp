@@ -1,6 +1,8 @@
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
@@ -16,20 +18,8 @@
 
 namespace {
 
-std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/fmp/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-template <class Item>
-std::vector<std::unique_ptr<Item>> ReadList(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    std::vector<std::unique_ptr<Item>> items;
-    CJsonItem array(&document);
-    for (; array.hasCurrent; array.Next()) items.push_back(std::make_unique<Item>(array.GetChild()));
-    return items;
-}
+using jov::fmp::test::ReadFixture;
+using jov::fmp::test::ReadList;
 
 class FmpPeriodTablesTest : public ::testing::Test {
   protected:

@@ -1,6 +1,8 @@
 #include "engine/providers/fmp/data/fmp_profile.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 
 #include <string>
@@ -10,11 +12,7 @@
 
 namespace {
 
-std::unique_ptr<CFMPData_Profile> ReadJson(const char* json) {
-    rapidjson::Document document;
-    document.Parse(json);
-    return std::make_unique<CFMPData_Profile>(std::make_unique<CJsonItem>(&document));
-}
+using jov::fmp::test::Read;
 
 class FmpProfileTest : public ::testing::Test {
   protected:
@@ -28,7 +26,7 @@ class FmpProfileTest : public ::testing::Test {
 
 TEST_F(FmpProfileTest, BulkRowAndJsonElementAgree) {
     CFMPData_Profile row(file_, 0, columns_);
-    auto element = ReadJson(
+    auto element = Read<CFMPData_Profile>(
         R"({"symbol":"AAPL","price":189.95,"mktCap":2937000000000,"companyName":"Apple Inc.",)"
         R"("exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ","isin":"US0378331005",)"
         R"("isEtf":false,"isActivelyTrading":true,"isAdr":false,"isFund":"true"})");

@@ -1,6 +1,8 @@
 #include "engine/providers/fmp/data/fmp_statements.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
@@ -13,12 +15,10 @@
 
 namespace {
 
+// Appends the answer's items to the holder's list.
 template <class Item>
 void ReadInto(const char* json, std::vector<std::unique_ptr<Item>>& list) {
-    rapidjson::Document document;
-    document.Parse(json);
-    for (CJsonItem array(&document); array.hasCurrent; array.Next())
-        list.push_back(std::make_unique<Item>(array.GetChild()));
+    for (auto& item : jov::fmp::test::ReadList<Item>(json)) list.push_back(std::move(item));
 }
 
 // FMP lists newest first.

@@ -1,6 +1,8 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
@@ -15,12 +17,7 @@
 
 namespace {
 
-template <class Item>
-std::unique_ptr<Item> Read(const char* json) {
-    rapidjson::Document document;
-    document.Parse(json);
-    return std::make_unique<Item>(std::make_unique<CJsonItem>(&document));
-}
+using jov::fmp::test::Read;
 
 std::unique_ptr<CEODHDDatabaseTables> OpenDatabase(const char* name, std::int32_t kind, std::int32_t sourceId) {
     RegisterFMPTableSets();
