@@ -290,6 +290,12 @@ bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind&
     }
 }
 
+bool CFMPHistoricSimple::DownloadInsiderPage(const CFMPPagedRequest& request, int kindNumber) {
+    const CString path = FormatFMPInsiderUrl(request, kindNumber);
+    if (path.IsEmpty() || !request.kind) return false;
+    return DownloadToCache(kindNumber, *request.kind, path, FormatFMPPageSuffix(request));
+}
+
 bool CFMPHistoricSimple::FetchSymbolList(int kindNumber, const CDataRequestKind& kind) {
     limitRetries = 0;
     const CString path = FormatRequestPath(kindNumber);
