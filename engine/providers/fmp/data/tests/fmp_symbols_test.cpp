@@ -70,19 +70,24 @@ TEST(FmpSymbols, SymbolRecordsAreFoundOrMade) {
     auto tables = OpenDatabase("h2_fmp2", 5, 1037);
     CVDBTableBase* table = tables->Table(L"FMPSymbols");
     ASSERT_NE(table, nullptr);
+    CVDBDatabase& owner = tables->Database();
+    auto locksBalanced = [&] { return owner.LockCount().load() == owner.UnlockCount().load(); };
     bool found = true;
     EXPECT_EQ(LoadFMPSymbolRecord(table, L"AAPL", false, found), nullptr);
     EXPECT_FALSE(found);
+    EXPECT_TRUE(locksBalanced());  // a missing symbol leaves the table unlocked
     {
-        // Nothing stays locked: a writer may take the table at once.
+        // A new record holds the lock until it is stored and gone.
         auto record = LoadFMPSymbolRecord(table, L"AAPL", true, found);
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(found);
+        EXPECT_FALSE(locksBalanced());
         record->FillFromEODHD(*Read<CFMPData_Symbol>(
             R"({"symbol":"AAPL","name":"Apple Inc.","exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ",)"
             R"("type":"stock","price":190.5,"currency":"USD"})"));
         record->Store();
     }
+    EXPECT_TRUE(locksBalanced());
     auto record = LoadFMPSymbolRecord(table, L"AAPL", false, found);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(found);
