@@ -10,7 +10,7 @@
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/net/read_write_file_helper.h"
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "platform/win/hwnd.h"
 
 class CQuote2;
