@@ -36,12 +36,12 @@ class CFieldCatalog;
 // Provider records the provider updates read; each is defined, with its update, in the
 // provider's folder (engine/providers/...).
 class CEODHDRealTimeRow;
-class CRawQuoteFMP;
+class CFMPData_Quote;
 class CRawQuoteIQFeedUpdate;
 class CRawQuoteCoinMarketCap;
 struct CIBContractDetails;
 class CRawQuoteIQFeedFundamental;
-class CRawQuoteFMPRealTime;
+class CFMPData_RealTimePrice;
 class CRawQuoteYahoo;
 class CRawQuoteYahooPrice;
 class CRawQuoteJOV2Quote;
@@ -151,8 +151,8 @@ class CQuote2 {
     // Provider updates: each writes the values of one provider record that differ and returns
     // true when the record changed and has been requested.
     bool UpdateFromEODHD(const CEODHDRealTimeRow& row);
-    bool UpdateFromFMPQuote(const CRawQuoteFMP& quote);
-    bool UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote);
+    bool UpdateFromFMPQuote(const CFMPData_Quote& quote);
+    bool UpdateFromFMPRealTime(const CFMPData_RealTimePrice& quote);
     bool UpdateFromYahoo(const CRawQuoteYahoo& quote);
     bool UpdateFromYahooPrice(const CRawQuoteYahooPrice& quote);
     bool UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& message);

@@ -152,6 +152,26 @@ std::int64_t KitTable::RecordCount() {
     return statement.Step() ? statement.ColumnInt64(0) : 0;
 }
 
+namespace {
+
+// Sets up to this size are handed to SQLite as a row-id list, so that a search or sort within a
+// few rows (one symbol's) does not read the whole table.
+constexpr size_t kRowIdListLimit = 1000;
+
+// " AND rowid IN (...)" for a small set (the ids are integers, written by us); empty otherwise.
+std::string RowIdCondition(const RecIdSet* within) {
+    if (!within || within->size() > kRowIdListLimit) return {};
+    std::string condition = " AND rowid IN (";
+    for (size_t i = 0; i < within->size(); ++i) {
+        if (i) condition += ',';
+        condition += std::to_string((*within)[i]);
+    }
+    condition += ')';
+    return condition;
+}
+
+}  // namespace
+
 RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within) {
     RecIdSet found;
     {
@@ -182,6 +202,7 @@ RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, c
         parameters.push_back(range.high->value);
         sql += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
     }
+    sql += RowIdCondition(within);
     sql += " ORDER BY " + quoted + ",rowid";
     return Collect(sql, parameters, within);
 }
@@ -193,7 +214,7 @@ RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& patte
 }
 
 RecIdSet KitTable::Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order) {
-    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " ORDER BY ";
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE 1" + RowIdCondition(&ids) + " ORDER BY ";
     for (const KitSortItem& item : order) sql += QuoteIdentifier(item.column) + (item.ascending ? " ASC," : " DESC,");
     sql += "rowid";
     return Collect(sql, {}, &ids);

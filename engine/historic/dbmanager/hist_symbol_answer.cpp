@@ -14,6 +14,7 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
 #include "engine/providers/eodhd/data/eodhd_index_members.h"
+#include "engine/providers/fmp/data/fmp_period_answers.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {
@@ -187,6 +188,11 @@ CEODHDFundamentalsAnswers& CHistSymbolAnswer::Fundamentals(const CString& symbol
     return *fundamentals_;
 }
 
+CFMPPeriodAnswers& CHistSymbolAnswer::FmpPeriods(const CString& symbolText) {
+    if (!fmpPeriods_) fmpPeriods_ = std::make_unique<CFMPPeriodAnswers>(symbolText);
+    return *fmpPeriods_;
+}
+
 CVDBRecDividends* CHistSymbolAnswer::Dividends() {
     return MakeOnce(dividends_, dividendsMade_, tables_.GetDividendsTable(), symbol_.GetSymbolId());
 }
@@ -255,6 +261,8 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
         if (!kept) return answer.SetNumber(0.0, kNotAvailable);
+        if (sourceId_ == 1037 && CFMPPeriodAnswers::Serves(fieldId))
+            return FmpPeriods(symbolText).AnswerAtDate(fieldId, date, answer);
         // Fields of tables not answered here wait for their records; nothing is written.
         return CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)
                    ? Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer)

@@ -15,6 +15,7 @@
 #include "platform/win/cstring.h"
 
 class CEODHDFundamentalsAnswers;
+class CFMPPeriodAnswers;
 class CFieldCatalog;
 class CVDBRecCorporateAction;
 class CVDBRecDividends;
@@ -61,6 +62,7 @@ class CHistSymbolAnswer {
     CVDBRecSplits* Splits();
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
+    CFMPPeriodAnswers& FmpPeriods(const CString& symbolText);
 
     CHistDataTables& tables_;
     CVDBRecHistSymbol& symbol_;
@@ -73,6 +75,7 @@ class CHistSymbolAnswer {
     std::unique_ptr<CVDBRecDividends> dividends_;
     std::unique_ptr<CVDBRecSplits> splits_;
     std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;
+    std::unique_ptr<CFMPPeriodAnswers> fmpPeriods_;
     bool dividendsMade_ = false;
     bool splitsMade_ = false;
     bool rowLoaded_ = false;

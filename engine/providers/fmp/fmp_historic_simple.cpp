@@ -12,7 +12,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/window.h"
 
@@ -237,7 +237,7 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
             std::unique_ptr<CJsonItem> item = list->GetChild();
             if (!item) continue;
             if (kind == kKindQuote) {
-                const CRawQuoteFMP row(*item);
+                const CFMPData_Quote row(*item);
                 auto found = quotes.find(row.symbol.value);
                 if (found == quotes.end()) {
                     CString line;
@@ -250,7 +250,7 @@ bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& q
                 ReportUnreadable(row.symbol.value, row.unreadable);
                 quotes.erase(found);
             } else {
-                const CRawQuoteFMPRealTime row(*item);
+                const CFMPData_RealTimePrice row(*item);
                 auto found = quotes.find(row.symbol.value);
                 if (found == quotes.end()) {
                     AddStatusLine(kRealTimeLog, L"Unmatched Symbol " + row.symbol.value);
@@ -288,6 +288,12 @@ bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind&
         if (lastClass != kFMPAnswerLimit) return true;
         if (!WaitAfterLimit()) return false;
     }
+}
+
+bool CFMPHistoricSimple::DownloadInsiderPage(const CFMPPagedRequest& request, int kindNumber) {
+    const CString path = FormatFMPInsiderUrl(request, kindNumber);
+    if (path.IsEmpty() || !request.kind) return false;
+    return DownloadToCache(kindNumber, *request.kind, path, FormatFMPPageSuffix(request));
 }
 
 bool CFMPHistoricSimple::FetchSymbolList(int kindNumber, const CDataRequestKind& kind) {

@@ -10,10 +10,11 @@
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/net/read_write_file_helper.h"
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "platform/win/hwnd.h"
 
 class CQuote2;
+struct CFMPPagedRequest;
 
 class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
   public:
@@ -49,6 +50,8 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // end-of-day prices of one date.
     bool DownloadToCache(int kindNumber, const CDataRequestKind& kind, const CString& pathFormat,
                          const CString& key);
+    // One page of a paged insider-trading request (kind 23 or 24) into its page's cache file.
+    bool DownloadInsiderPage(const CFMPPagedRequest& request, int kindNumber);
     bool FetchSymbolList(int kindNumber, const CDataRequestKind& kind);
     bool ProbeSubscriptionLevel();
     bool FetchBulkEndOfDay(const CDataRequestKind& kind, const CString& date);

@@ -1,9 +1,9 @@
 // The quote record's updates from FMP's quote answers.
 
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "engine/quotes/quote2.h"
 
-bool CQuote2::UpdateFromFMPQuote(const CRawQuoteFMP& quote) {
+bool CQuote2::UpdateFromFMPQuote(const CFMPData_Quote& quote) {
     NoteFirstUpdate();
     bool changed = false;
     // Every row runs; an unreadable value leaves its field (and the differences it takes part
@@ -38,7 +38,7 @@ bool CQuote2::UpdateFromFMPQuote(const CRawQuoteFMP& quote) {
     return CompleteUpdate(changed);
 }
 
-bool CQuote2::UpdateFromFMPRealTime(const CRawQuoteFMPRealTime& quote) {
+bool CQuote2::UpdateFromFMPRealTime(const CFMPData_RealTimePrice& quote) {
     NoteFirstUpdate();
     bool changed = false;
     auto setIfPresent = [&](int id, const CFMPNumber& number) {

@@ -33,17 +33,7 @@ std::unique_ptr<CVDBRecInsiderTransactions> LoadInsiderTransactionsRecord(CVDBTa
 
 std::unique_ptr<CVDBRecEODHDSymbols> LoadEODHDSymbolRecord(CVDBTableBase* table, const CString& symbol,
                                                            bool create, bool& found) {
-    auto record = std::make_unique<CVDBRecEODHDSymbols>();
-    record->SetTable(table);
-    found = record->FindByKey(symbol);  // takes the lock and keeps it
-    if (found) {
-        record->GoToSelectionItem(0);
-        record->UnlockTable();
-        return record;
-    }
-    if (!create) return nullptr;  // the record's end releases the lock
-    record->Values().SetKeyText(symbol);
-    return record;
+    return LoadKeyedRecord<CVDBRecEODHDSymbols>(table, symbol, create, found);
 }
 
 bool CVDBRecEODHDMaster::LoadByKey(const CString& key) {

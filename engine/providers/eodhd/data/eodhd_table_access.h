@@ -39,6 +39,24 @@ class CVDBRecEODHDSymbols : public CVDBRecEODHDLayout {
     CVDBRecEODHDSymbols() : CVDBRecEODHDLayout(eodhd_layouts::kSymbols, StoredChange::kUpdateRow) {}
 };
 
+// The row of that key, read: found, the record (lock released); missing with create, a new
+// record of the key that holds the table lock until it is stored and unlocked or deleted;
+// missing without create, null and nothing held.
+template <class Record>
+std::unique_ptr<Record> LoadKeyedRecord(CVDBTableBase* table, const CString& key, bool create, bool& found) {
+    auto record = std::make_unique<Record>();
+    record->SetTable(table);
+    found = record->FindByKey(key);  // takes the lock and keeps it
+    if (found) {
+        record->GoToSelectionItem(0);
+        record->UnlockTable();
+        return record;
+    }
+    if (!create) return nullptr;  // the record's end releases the lock
+    record->Values().SetKeyText(key);
+    return record;
+}
+
 // The symbol's row, read. Not stored: with create, a new record carrying the symbol that holds
 // the database lock until it is stored and unlocked or deleted (deleting always releases it);
 // without create, null and nothing held.

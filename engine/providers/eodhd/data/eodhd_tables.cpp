@@ -1,5 +1,7 @@
 #include "engine/providers/eodhd/data/eodhd_tables.h"
 
+#include <cwchar>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -106,9 +108,51 @@ std::vector<TableSetMember> MembersOf(std::index_sequence<kIndexes...>) {
     return {&DeclareMember<kKind, kIndexes>...};
 }
 
+// The framework takes plain functions; a replaced set uses the first of these per table.
+constexpr size_t kMaxReplacedSetSize = 40;
+
+std::map<std::int32_t, std::vector<CEODHDTableSetMember>>& ReplacedSets() {
+    static std::map<std::int32_t, std::vector<CEODHDTableSetMember>> sets;
+    return sets;
+}
+
+template <std::int32_t kKind>
+void RegisterReplacedSet() {
+    std::vector<TableSetMember> members = MembersOf<kKind>(std::make_index_sequence<kMaxReplacedSetSize>());
+    members.resize(EODHDTablesOfKind(kKind).size());
+    RegisterTableSetOfKind(kKind, std::move(members));
+}
+
 }  // namespace
 
+const CEODHDTableSetMember* FindEODHDTableSetMember(const wchar_t* name) {
+    for (std::span<const CEODHDTableSetMember> set : {std::span<const CEODHDTableSetMember>(kEODHDSet),
+                                                       std::span<const CEODHDTableSetMember>(kFMPSet)})
+        for (const CEODHDTableSetMember& member : set)
+            if (std::wcscmp(member.name, name) == 0) return &member;
+    return nullptr;
+}
+
+void ReplaceEODHDTableSetOfKind(std::int32_t kind, std::vector<CEODHDTableSetMember> members) {
+    if (members.size() > kMaxReplacedSetSize) members.resize(kMaxReplacedSetSize);
+    RegisterEODHDTableSets();
+    ReplacedSets()[kind] = std::move(members);
+    switch (kind) {
+        case 4:
+            return RegisterReplacedSet<4>();
+        case 5:
+            return RegisterReplacedSet<5>();
+        case 6:
+            return RegisterReplacedSet<6>();
+        case 7:
+            return RegisterReplacedSet<7>();
+        default:
+            return;
+    }
+}
+
 std::span<const CEODHDTableSetMember> EODHDTablesOfKind(std::int32_t kind) {
+    if (auto replaced = ReplacedSets().find(kind); replaced != ReplacedSets().end()) return replaced->second;
     switch (kind) {
         case 4:
             return kEODHDSet;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/database/table_base.h"
 #include "engine/providers/eodhd/data/eodhd_layout.h"
@@ -100,3 +101,10 @@ std::span<const CEODHDTableSetMember> EODHDTablesOfKind(std::int32_t kind);
 
 // Hands the four provider kinds' sets to the database framework's creation of new files.
 void RegisterEODHDTableSets();
+
+// The shared member of that table name (as any kind's set holds it), or null.
+const CEODHDTableSetMember* FindEODHDTableSetMember(const wchar_t* name);
+// Lets the subsystem that owns a provider's own tables give that kind's whole set, in creation
+// order (at most 40 tables), before any database of the kind is opened; it replaces the set
+// above for the wrappers and the creation of new files.
+void ReplaceEODHDTableSetOfKind(std::int32_t kind, std::vector<CEODHDTableSetMember> members);

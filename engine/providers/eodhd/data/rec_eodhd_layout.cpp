@@ -75,8 +75,8 @@ const std::vector<std::pair<int, int>>& CVDBRecEODHDLayout::KeyIndexesFor(std::s
     auto& indexes = cache[{&layout_, keys.data()}];
     if (indexes.empty()) {
         for (const CEODHDColumn& column : layout_.columns)
-            indexes.emplace_back(IndexOfKey(keys, column.eodhd.key),
-                                 IndexOfKey(keys, column.eodhd.secondKey));
+            indexes.emplace_back(IndexOfKey(keys, SourceOf(column).key),
+                                 IndexOfKey(keys, SourceOf(column).secondKey));
     }
     resolvedFor_ = keys.data();
     resolved_ = &indexes;
@@ -100,7 +100,7 @@ bool CVDBRecEODHDLayout::FillColumnsFromEODHD(const CEODHDEntry& entry, std::int
         CVDBFieldValNew* slot = values.Slot(column.index);
         if (!slot) continue;
         const CEODHDValue& value = entry.At(static_cast<size_t>(first));
-        switch (column.eodhd.kind) {
+        switch (SourceOf(column).kind) {
             case CEODHDColumnSource::kDate:
                 static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(EODHDDayOf(value.text));
                 break;

@@ -56,6 +56,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
   protected:
     // Writes the row when anything changed.
     void StoreWhenChanged();
+    // Which provider's source of a column the fills follow (FMP records take the FMP sources).
+    virtual const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const { return column.eodhd; }
 
   private:
     // The entry's field index per column source (first and second key), for the entry's keys.

@@ -9,7 +9,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(RawQuoteFMP, ReadsTheQuoteItem) {
         R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
         R"("sharesOutstanding":15550061000,"timestamp":1700000000,"price":1})"));
     CJsonItem item(document.GetRoot()->value);
-    const CRawQuoteFMP quote(item);
+    const CFMPData_Quote quote(item);
     EXPECT_EQ(CString(L"AAPL"), quote.symbol.value);
     EXPECT_DOUBLE_EQ(190.1, quote.price.value);  // the first occurrence
     EXPECT_DOUBLE_EQ(2950000000000, quote.marketCap.value);
@@ -94,11 +94,25 @@ TEST(RawQuoteFMP, RealTimePriceItem) {
     ASSERT_TRUE(
         document.Parse(R"({"symbol":"AAPL","bidSize":3,"askSize":5,"bidPrice":190,"askPrice":190.2})"));
     CJsonItem item(document.GetRoot()->value);
-    const CRawQuoteFMPRealTime row(item);
+    const CFMPData_RealTimePrice row(item);
     EXPECT_EQ(CString(L"AAPL"), row.symbol.value);
     EXPECT_DOUBLE_EQ(190.2, row.askPrice.value);
     EXPECT_TRUE(row.bidSize.present);
     EXPECT_FALSE(row.fmpLast.present);
+    EXPECT_EQ(row.lastSaleOleTime, 0);
+}
+
+TEST(RawQuoteFMP, RealTimePriceTimesAndNullMarks) {
+    CJsonDocument document;
+    // 14 November 2023 22:13:20 UTC, in milliseconds and in seconds.
+    ASSERT_TRUE(document.Parse(
+        R"({"symbol":"AAPL","lastSaleTime":1700000000000,"lastUpdated":1700000000,"fmpLast":null})"));
+    CJsonItem item(document.GetRoot()->value);
+    const CFMPData_RealTimePrice row(item);
+    EXPECT_NEAR(row.lastSaleOleTime, 45244.9259, 1e-4);
+    EXPECT_DOUBLE_EQ(row.lastSaleOleTime, row.lastUpdatedOleTime);
+    EXPECT_TRUE(row.fmpLast.present && row.fmpLast.isNull);
+    EXPECT_FALSE(row.symbol.isNull);
 }
 
 TEST(FMPRequestCatalog, CallsAreReportedEveryHundred) {

@@ -10,6 +10,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"
@@ -81,6 +82,20 @@ TEST_F(FmpClientTest, DownloadsAreCachedUnderTheKindAndSymbol) {
     ASSERT_EQ(1u, server.RequestCount());
     EXPECT_EQ("/api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key",
               server.Requests()[0].target);
+}
+
+TEST_F(FmpClientTest, InsiderPagesAreCachedPerSymbolAndPage) {
+    server.Route("/api/v4/insider-trading", HttpAnswer::Text(200, R"([{"symbol":"BRK/B","price":1}])"));
+    CFMPHistoricSimple client;
+    client.Open();
+    const CFMPRequestCatalog catalog;
+    const CFMPPagedRequest page{1, 10, catalog.GetRequestKind(24), true, L"BRK/B"};
+    EXPECT_TRUE(client.DownloadInsiderPage(page, 24));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Insiders" / "FMP_Insiders_BRK~B_Page_1.json"));
+    ASSERT_EQ(1u, server.RequestCount());
+    EXPECT_EQ("/api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=BRK%2FB&&page=1&apikey=fmp-key",
+              server.Requests()[0].target);
+    EXPECT_FALSE(client.DownloadInsiderPage(page, 22));
 }
 
 TEST_F(FmpClientTest, BulkEndpointReplyWaitsTwelveSecondsAndWritesNothingInDownloads) {

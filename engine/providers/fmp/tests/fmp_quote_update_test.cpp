@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/json_document.h"
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
 
@@ -26,12 +26,12 @@ TEST(FMPQuoteUpdate, QuoteAndRealTimePrice) {
 
     // Bid and ask alone leave the record waiting for its first quote.
     EXPECT_TRUE(record.UpdateFromFMPRealTime(
-        Read<CRawQuoteFMPRealTime>(R"({"symbol":"AAPL","bidPrice":190,"askPrice":190.2,"bidSize":3})")));
+        Read<CFMPData_RealTimePrice>(R"({"symbol":"AAPL","bidPrice":190,"askPrice":190.2,"bidSize":3})")));
     EXPECT_EQ(kQuoteStatusNew, record.GetStatus());
     EXPECT_NEAR(0.2, record.GetValue(140), 1e-9);
     EXPECT_NEAR(190.1, record.GetValue(312), 1e-9);
 
-    const auto quote = Read<CRawQuoteFMP>(
+    const auto quote = Read<CFMPData_Quote>(
         R"({"symbol":"AAPL","name":"Apple Inc.","price":190.1,"open":189.5,"dayHigh":191.25,"dayLow":188.75,)"
         R"("exchange":"NASDAQ","timestamp":1700000000})");
     EXPECT_TRUE(record.UpdateFromFMPQuote(quote));

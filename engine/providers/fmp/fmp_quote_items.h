@@ -1,6 +1,6 @@
 #pragma once
-// One item of an FMP quote answer: CRawQuoteFMP from "api/v3/quote/..." (request kind 2),
-// CRawQuoteFMPRealTime from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
+// One item of an FMP quote answer: CFMPData_Quote from "api/v3/quote/..." (request kind 2),
+// CFMPData_RealTimePrice from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
 // carries whether its key was present; a value whose key was absent reads 0 (texts empty). A
 // value that is no number is marked unreadable and is never taken for 0.
 
@@ -12,6 +12,7 @@ class CJsonItem;
 struct CFMPNumber {
     double value = 0;
     bool present = false;
+    bool isNull = false;  // the key carried JSON null (or an empty text)
     bool unreadable = false;
 };
 
@@ -24,12 +25,13 @@ struct CFMPUnreadable {
 struct CFMPText {
     CString value;
     bool present = false;
+    bool isNull = false;  // JSON null, true or false
 };
 
-class CRawQuoteFMP {
+class CFMPData_Quote {
   public:
     // The item walks one quote object; the first occurrence of a key wins.
-    explicit CRawQuoteFMP(CJsonItem& item);
+    explicit CFMPData_Quote(CJsonItem& item);
 
     CFMPText symbol, name, exchange;
     CFMPNumber price, changesPercentage, change, dayLow, dayHigh, yearHigh, yearLow, marketCap, priceAvg50,
@@ -39,12 +41,16 @@ class CRawQuoteFMP {
     CFMPUnreadable unreadable;
 };
 
-class CRawQuoteFMPRealTime {
+class CFMPData_RealTimePrice {
   public:
-    explicit CRawQuoteFMPRealTime(CJsonItem& item);
+    explicit CFMPData_RealTimePrice(CJsonItem& item);
 
     CFMPText symbol;
     CFMPNumber bidSize, askSize, bidPrice, askPrice, volume, lastSalePrice, lastSaleSize, lastSaleTime,
         fmpLast, lastUpdated;
+    // lastSaleTime and lastUpdated as UTC OLE dates (their unit inferred from their size; 0 for
+    // none).
+    double lastSaleOleTime = 0;
+    double lastUpdatedOleTime = 0;
     CFMPUnreadable unreadable;
 };

@@ -1,7 +1,8 @@
-#include "engine/providers/fmp/raw_quote_fmp.h"
+#include "engine/providers/fmp/fmp_quote_items.h"
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
+#include "engine/providers/fmp/data/fmp_item_fields.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ void ReadNumber(CJsonItem& item, CFMPNumber& member, CFMPUnreadable& unreadable)
     bool isNull = false;
     member.present = true;
     member.unreadable = !item.ReadNumber(member.value, isNull);
+    member.isNull = isNull;
     if (member.unreadable && unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
 }
 
@@ -19,6 +21,7 @@ void ReadText(CJsonItem& item, CFMPText& member) {
     member.value = item.GetString(isNull);
     member.value.Replace(L'\t', L' ');
     member.present = true;
+    member.isNull = isNull;
 }
 
 // "2024-01-25T21:30:00.000+0000": the date of its first ten characters with the time of
@@ -30,29 +33,29 @@ double AnnouncementDate(const CString& text) {
 
 }  // namespace
 
-CRawQuoteFMP::CRawQuoteFMP(CJsonItem& item) {
+CFMPData_Quote::CFMPData_Quote(CJsonItem& item) {
     struct NumberKey {
         const wchar_t* name;
-        CFMPNumber CRawQuoteFMP::*member;
+        CFMPNumber CFMPData_Quote::*member;
     };
     static const NumberKey numbers[] = {
-        {L"price", &CRawQuoteFMP::price},
-        {L"changesPercentage", &CRawQuoteFMP::changesPercentage},
-        {L"change", &CRawQuoteFMP::change},
-        {L"dayLow", &CRawQuoteFMP::dayLow},
-        {L"dayHigh", &CRawQuoteFMP::dayHigh},
-        {L"yearHigh", &CRawQuoteFMP::yearHigh},
-        {L"yearLow", &CRawQuoteFMP::yearLow},
-        {L"marketCap", &CRawQuoteFMP::marketCap},
-        {L"priceAvg50", &CRawQuoteFMP::priceAvg50},
-        {L"priceAvg200", &CRawQuoteFMP::priceAvg200},
-        {L"volume", &CRawQuoteFMP::volume},
-        {L"avgVolume", &CRawQuoteFMP::avgVolume},
-        {L"open", &CRawQuoteFMP::open},
-        {L"previousClose", &CRawQuoteFMP::previousClose},
-        {L"eps", &CRawQuoteFMP::eps},
-        {L"pe", &CRawQuoteFMP::pe},
-        {L"sharesOutstanding", &CRawQuoteFMP::sharesOutstanding},
+        {L"price", &CFMPData_Quote::price},
+        {L"changesPercentage", &CFMPData_Quote::changesPercentage},
+        {L"change", &CFMPData_Quote::change},
+        {L"dayLow", &CFMPData_Quote::dayLow},
+        {L"dayHigh", &CFMPData_Quote::dayHigh},
+        {L"yearHigh", &CFMPData_Quote::yearHigh},
+        {L"yearLow", &CFMPData_Quote::yearLow},
+        {L"marketCap", &CFMPData_Quote::marketCap},
+        {L"priceAvg50", &CFMPData_Quote::priceAvg50},
+        {L"priceAvg200", &CFMPData_Quote::priceAvg200},
+        {L"volume", &CFMPData_Quote::volume},
+        {L"avgVolume", &CFMPData_Quote::avgVolume},
+        {L"open", &CFMPData_Quote::open},
+        {L"previousClose", &CFMPData_Quote::previousClose},
+        {L"eps", &CFMPData_Quote::eps},
+        {L"pe", &CFMPData_Quote::pe},
+        {L"sharesOutstanding", &CFMPData_Quote::sharesOutstanding},
     };
     for (; item.hasCurrent; item.Next()) {
         const CString key = item.GetName();
@@ -90,22 +93,22 @@ CRawQuoteFMP::CRawQuoteFMP(CJsonItem& item) {
     }
 }
 
-CRawQuoteFMPRealTime::CRawQuoteFMPRealTime(CJsonItem& item) {
+CFMPData_RealTimePrice::CFMPData_RealTimePrice(CJsonItem& item) {
     struct NumberKey {
         const wchar_t* name;
-        CFMPNumber CRawQuoteFMPRealTime::*member;
+        CFMPNumber CFMPData_RealTimePrice::*member;
     };
     static const NumberKey numbers[] = {
-        {L"bidSize", &CRawQuoteFMPRealTime::bidSize},
-        {L"askSize", &CRawQuoteFMPRealTime::askSize},
-        {L"bidPrice", &CRawQuoteFMPRealTime::bidPrice},
-        {L"askPrice", &CRawQuoteFMPRealTime::askPrice},
-        {L"volume", &CRawQuoteFMPRealTime::volume},
-        {L"lastSalePrice", &CRawQuoteFMPRealTime::lastSalePrice},
-        {L"lastSaleSize", &CRawQuoteFMPRealTime::lastSaleSize},
-        {L"lastSaleTime", &CRawQuoteFMPRealTime::lastSaleTime},
-        {L"fmpLast", &CRawQuoteFMPRealTime::fmpLast},
-        {L"lastUpdated", &CRawQuoteFMPRealTime::lastUpdated},
+        {L"bidSize", &CFMPData_RealTimePrice::bidSize},
+        {L"askSize", &CFMPData_RealTimePrice::askSize},
+        {L"bidPrice", &CFMPData_RealTimePrice::bidPrice},
+        {L"askPrice", &CFMPData_RealTimePrice::askPrice},
+        {L"volume", &CFMPData_RealTimePrice::volume},
+        {L"lastSalePrice", &CFMPData_RealTimePrice::lastSalePrice},
+        {L"lastSaleSize", &CFMPData_RealTimePrice::lastSaleSize},
+        {L"lastSaleTime", &CFMPData_RealTimePrice::lastSaleTime},
+        {L"fmpLast", &CFMPData_RealTimePrice::fmpLast},
+        {L"lastUpdated", &CFMPData_RealTimePrice::lastUpdated},
     };
     for (; item.hasCurrent; item.Next()) {
         const CString key = item.GetName();
@@ -120,4 +123,6 @@ CRawQuoteFMPRealTime::CRawQuoteFMPRealTime(CJsonItem& item) {
             }
         }
     }
+    if (!lastSaleTime.unreadable) lastSaleOleTime = FMPEpochToOle(lastSaleTime.value);
+    if (!lastUpdated.unreadable) lastUpdatedOleTime = FMPEpochToOle(lastUpdated.value);
 }

@@ -1,0 +1,83 @@
+// FMP ratios and analyst ratings answered through the historical answer context from a real FMP
+// database whose tables the options store hands out.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+
+#include "engine/core/json_item.h"
+#include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/dbmanager/hist_data_tables.h"
+#include "engine/historic/dbmanager/hist_symbol_answer.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+constexpr std::int32_t k2023Sep30 = 45199;
+constexpr std::int32_t k2023Dec30 = 45290;
+constexpr std::int32_t k2024Mar30 = 45381;
+
+using jov::fmp::test::ReadFixture;
+using jov::fmp::test::ReadList;
+
+class FMPPeriodAnswerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = std::make_unique<CGlobalOptions>();
+        options_->Initialize();
+        SetGlobalOptions(options_.get());
+        RegisterFMPTableSets();
+        database_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()),
+                                                           5, 1037);
+        ASSERT_TRUE(database_->IsOpen());
+        options_->SetUpdaterTables(database_.get());
+        const std::string text = ReadFixture("ratios_quarter_aapl.json");
+        StoreFMPPeriodList<fmp_layouts::kRatios>(options_->GetProviderTable(L"Ratios_Q", 1037), L"AAPL",
+                                                 ReadList<CFMPDData_Ratios>(text));
+        StoreFMPPeriodList<fmp_layouts::kAnalystRatings>(
+            options_->GetProviderTable(L"AnalystRatings", 1037), L"AAPL",
+            ReadList<CFMPDData_AnalystRatings>(R"([{"symbol":"AAPL","date":"2024-03-01","analystRatingsbuy":21}])"));
+    }
+    void TearDown() override {
+        options_->SetUpdaterTables(nullptr);
+        SetGlobalOptions(nullptr);
+    }
+    CFieldAnswer Answer(CHistSymbolAnswer& context, std::int32_t fieldId, std::int32_t date) {
+        CFieldAnswer answer;
+        context.AnswerAtDate(fieldId, L"AAPL", date, params_, answer, false);
+        return answer;
+    }
+
+    std::unique_ptr<CGlobalOptions> options_;
+    std::unique_ptr<CEODHDDatabaseTables> database_;
+    CHistDataTables tables_{1037};
+    CVDBRecHistSymbol symbol_{1037};
+    CHistoricalsJOV2SymbolInfoParams params_;
+};
+
+TEST_F(FMPPeriodAnswerTest, RatiosAndRatingsAtStoredDates) {
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    struct Case {
+        std::int32_t fieldId, date;
+        double value;
+    } cases[] = {{100502, k2024Mar30, 1.5},      {100502, k2023Dec30 + 20, 1.25}, {100502, k2023Sep30, 1.0},
+                 {100502, -1, 1.5},             {100500, k2023Dec30, k2023Dec30}, {100556, k2024Mar30, -1},
+                 {100557, k2023Dec30 - 5, k2023Dec30}, {72201, k2024Mar30, 21}};
+    for (const Case& c : cases) {
+        const CFieldAnswer answer = Answer(context, c.fieldId, c.date);
+        EXPECT_EQ(answer.status, 0) << c.fieldId << " at " << c.date;
+        EXPECT_DOUBLE_EQ(answer.value, c.value) << c.fieldId << " at " << c.date;
+    }
+    const CFieldAnswer period = Answer(context, 100501, k2023Dec30);
+    EXPECT_TRUE(period.isText);
+    EXPECT_EQ(period.text, CString(L"Q1"));
+    EXPECT_EQ(Answer(context, 100502, k2023Sep30 - 100).status, CFieldAnswer::kNoRowAtPosition);
+    // The yearly table is empty: no row there.
+    EXPECT_EQ(Answer(context, 200502, k2024Mar30).status, CFieldAnswer::kNoRowAtPosition);
+}
+
+}  // namespace
