@@ -28,6 +28,8 @@ class CCalcATR : public CCalcBase {
 
     // The simple average of the bar just fed.
     double SimpleAverage() const { return simple_; }
+    // The Wilder average of the bar just fed.
+    double WilderAverage() const { return wilder_; }
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;

@@ -3,6 +3,7 @@
 #include "engine/indicators/calc_adx.h"
 #include "engine/indicators/calc_atr.h"
 #include "engine/indicators/calc_atr_percent.h"
+#include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
 #include "engine/indicators/calc_macd.h"
@@ -12,9 +13,11 @@
 #include "engine/indicators/calc_range.h"
 #include "engine/indicators/calc_rsi.h"
 #include "engine/indicators/calc_sma.h"
+#include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
 #include "engine/indicators/calc_trix.h"
 #include "engine/indicators/calc_true_strength_index.h"
+#include "engine/indicators/calc_volume.h"
 #include "engine/indicators/calc_vortex.h"
 #include "engine/indicators/calc_williams_r.h"
 
@@ -57,6 +60,25 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcTrueStrengthIndex>(block);
         case CCalcMedian::kTypeId:
             return std::make_unique<CCalcMedian>(block);
+        case CCalcBollinger::kTypeId:
+            return std::make_unique<CCalcBollinger>(block, CalcBollingerSampleDeviation());
+        case CCalcKeltner::kTypeId:
+            return std::make_unique<CCalcKeltner>(block);
+        case CCalcStdDev::kTypeId:
+        case CCalcStdDev::kPopulationTypeId:
+            return std::make_unique<CCalcStdDev>(kind, block);
+        case CCalcSQN::kTypeId:
+            return std::make_unique<CCalcSQN>(block);
+        case CCalcMean::kTypeId:
+            return std::make_unique<CCalcMean>(block);
+        case CCalcRateOfReturn::kTypeId:
+            return std::make_unique<CCalcRateOfReturn>(block);
+        case CCalcOnBalanceVolume::kTypeId:
+            return std::make_unique<CCalcOnBalanceVolume>(block);
+        case CCalcAveVolume::kTypeId:
+            return std::make_unique<CCalcAveVolume>(block);
+        case CCalcChaikinMoneyFlow::kTypeId:
+            return std::make_unique<CCalcChaikinMoneyFlow>(block);
         default:
             return nullptr;
     }

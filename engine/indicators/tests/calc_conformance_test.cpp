@@ -21,6 +21,8 @@ struct ClassCase {
     CCalcParamBlock block;
     // Per output column: intraday-indicator id and daily id (0 where there is none).
     std::vector<CCalcOutputIds> ids;
+    // Further ids naming the first column (a class made under two type ids answers both).
+    std::vector<CCalcOutputIds> firstColumnAliases = {};
 };
 
 const std::vector<ClassCase>& Classes() {
@@ -45,6 +47,20 @@ const std::vector<ClassCase>& Classes() {
         {"ATRPercent", 33, {14}, {{6101, 40067}}},
         {"TrueStrengthIndex", 35, {25, 13, 7}, {{6104, 40070}, {6105, 40071}, {6106, 40072}}},
         {"Median", 41, {5, 0, 0, 0, 4}, {{6118, 40084}}},
+        {"Bollinger",
+         14,
+         {20, 25},
+         {{6010, 40033}, {6020, 40034}, {6030, 40035}, {6040, 40036}, {6050, 40037}, {6148, 40115}}},
+        {"KeltnerExponential", 29, {20, 10, 2}, {{6096, 40062}, {6094, 40060}, {6095, 40061}}},
+        {"KeltnerSimple", 29, {10, 20, 125, 0, 1}, {{6096, 40062}, {6094, 40060}, {6095, 40061}}},
+        {"StdDevSample", 15, {20, 0, 0, 0, 4}, {{6051, 40038}}, {{6135, 40101}}},
+        {"StdDevPopulation", 47, {20}, {{6135, 40101}}, {{6051, 40038}}},
+        {"SQN", 16, {30}, {{0, 40040}}},
+        {"Mean", 32, {14, 0, 0, 0, 5}, {{6100, 40066}}},
+        {"RateOfReturn", 31, {12}, {{6099, 40065}}},
+        {"OnBalanceVolume", 39, {1, 0, 0, 0, 1}, {{6116, 40082}}},
+        {"AveVolume", 6, {10}, {{6054, 40010}, {6055, 40011}}},
+        {"ChaikinMoneyFlow", 49, {20}, {{6141, 40107}, {6142, 40108}, {6140, 40106}}},
     };
     return classes;
 }
@@ -92,10 +108,12 @@ TEST_P(CalcConformanceTest, EveryIdFamilyMapsToItsColumnAndNoOtherIdDoes) {
     auto calculator = Made(c);
     ASSERT_TRUE(calculator);
     std::map<std::int32_t, std::int32_t> expected;
-    for (size_t i = 0; i < c.ids.size(); ++i) {
-        const auto column = static_cast<std::int32_t>(i) + 1;
-        if (const std::int32_t id = c.ids[i].intradayId) expected[id] = expected[id + 84000] = column;
-        if (const std::int32_t id = c.ids[i].dailyId)
+    std::vector<std::pair<CCalcOutputIds, std::int32_t>> idColumns;
+    for (size_t i = 0; i < c.ids.size(); ++i) idColumns.emplace_back(c.ids[i], static_cast<std::int32_t>(i) + 1);
+    for (const CCalcOutputIds& alias : c.firstColumnAliases) idColumns.emplace_back(alias, 1);
+    for (const auto& [ids, column] : idColumns) {
+        if (const std::int32_t id = ids.intradayId) expected[id] = expected[id + 84000] = column;
+        if (const std::int32_t id = ids.dailyId)
             expected[id] = expected[id + 10000] = expected[id + 20000] = column;
     }
     const std::pair<std::int32_t, std::int32_t> ranges[] = {{0, 200},       {6000, 6200},   {40000, 40200},
@@ -119,7 +137,7 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
         quotes.Set(kQuoteOpen, bar.open);
         quotes.Set(kQuoteHigh, bar.high);
         quotes.Set(kQuoteLow, bar.low);
-        quotes.Set(kQuoteVolume, 0);
+        quotes.Set(kQuoteVolume, bar.volume);
         auto live = Made(c);
         auto fed = Made(c);
         ASSERT_TRUE(live && fed);

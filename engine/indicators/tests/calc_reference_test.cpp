@@ -9,12 +9,15 @@
 #include <optional>
 
 #include "engine/indicators/calc_atr.h"
+#include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
 #include "engine/indicators/calc_macd.h"
 #include "engine/indicators/calc_rsi.h"
 #include "engine/indicators/calc_sma.h"
+#include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_volume.h"
 #include "engine/indicators/calc_williams_r.h"
 #include "engine/indicators/tests/calc_test_support.h"
 
@@ -198,6 +201,81 @@ TEST(CalcReferenceTest, ExponentialAverageAndMacdConverge) {
     RunPass(*calculator, bars);
     ExpectMatches(Column(*calculator, 1), macd, 1e-6, 20 * 26, "MACD");
     ExpectMatches(Column(*calculator, 2), signal, 1e-6, 20 * 26 + 20 * 9, "MACD signal");
+}
+
+
+// Deviation of each window of n values about its mean, over n - sampleOffset.
+Series Deviation(const std::vector<double>& x, size_t n, double sampleOffset) {
+    Series out(x.size());
+    const Series mean = Sma(x, n);
+    for (size_t i = n - 1; i < x.size(); ++i) {
+        double squares = 0;
+        for (size_t j = i + 1 - n; j <= i; ++j) squares += (x[j] - *mean[i]) * (x[j] - *mean[i]);
+        out[i] = std::sqrt(squares / (static_cast<double>(n) - sampleOffset));
+    }
+    return out;
+}
+
+TEST(CalcReferenceTest, StandardDeviationSampleAndPopulation) {
+    auto sample = std::make_unique<CCalcStdDev>(CCalcStdDev::kTypeId, CCalcParamBlock{20});
+    auto population = std::make_unique<CCalcStdDev>(CCalcStdDev::kPopulationTypeId, CCalcParamBlock{20});
+    RunPass(*sample, Bars());
+    RunPass(*population, Bars());
+    ExpectMatches(Column(*sample, 1), Deviation(Closes(), 20, 1.0), 1e-9, 0, "sample deviation");
+    ExpectMatches(Column(*population, 1), Deviation(Closes(), 20, 0.0), 1e-9, 0, "population deviation");
+}
+
+TEST(CalcReferenceTest, BollingerBandsWithThePopulationDeviation) {
+    CCalcBollinger bollinger(CCalcParamBlock{20, 2}, false);
+    RunPass(bollinger, Bars());
+    const std::vector<double> c = Closes();
+    const Series middle = Sma(c, 20), sigma = Deviation(c, 20, 0.0);
+    Series upper(c.size()), lower(c.size()), percentB(c.size()), width(c.size());
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!middle[i]) continue;
+        upper[i] = *middle[i] + 2 * *sigma[i];
+        lower[i] = *middle[i] - 2 * *sigma[i];
+        percentB[i] = (c[i] - *lower[i]) / (*upper[i] - *lower[i]);
+        width[i] = (*upper[i] - *lower[i]) / *middle[i];
+    }
+    ExpectMatches(Column(bollinger, 1), upper, 1e-9, 0, "upper");
+    ExpectMatches(Column(bollinger, 2), middle, 1e-9, 0, "middle");
+    ExpectMatches(Column(bollinger, 3), lower, 1e-9, 0, "lower");
+    ExpectMatches(Column(bollinger, 4), percentB, 1e-9, 0, "%B");
+    ExpectMatches(Column(bollinger, 5), width, 1e-9, 0, "width");
+}
+
+TEST(CalcReferenceTest, RateOfReturn) {
+    auto rate = Make<CCalcRateOfReturn>(10);
+    RunPass(*rate, Bars());
+    const std::vector<double> c = Closes();
+    Series expected(c.size());
+    for (size_t i = 10; i < c.size(); ++i) expected[i] = (c[i] / c[i - 10] - 1.0) * 100.0;
+    ExpectMatches(Column(*rate, 1), expected, 1e-9, 0, "rate of return");
+}
+
+TEST(CalcReferenceTest, OnBalanceVolumeAndChaikinMoneyFlow) {
+    auto obv = Make<CCalcOnBalanceVolume>(1);
+    auto chaikin = Make<CCalcChaikinMoneyFlow>(20);
+    RunPass(*obv, Bars());
+    RunPass(*chaikin, Bars());
+    Series expectedObv(Bars().size()), expectedFlow(Bars().size());
+    double total = 0;
+    for (size_t i = 0; i < Bars().size(); ++i) {
+        if (i > 0 && Bars()[i].close > Bars()[i - 1].close) total += Bars()[i].volume;
+        if (i > 0 && Bars()[i].close < Bars()[i - 1].close) total -= Bars()[i].volume;
+        expectedObv[i] = total;
+        if (i < 19) continue;
+        double flow = 0, volume = 0;
+        for (size_t j = i - 19; j <= i; ++j) {
+            const TestBar& b = Bars()[j];
+            if (b.high > b.low) flow += ((b.close - b.low) - (b.high - b.close)) / (b.high - b.low) * b.volume;
+            volume += b.volume;
+        }
+        expectedFlow[i] = flow / volume;
+    }
+    ExpectMatches(Column(*obv, 1), expectedObv, 1e-9, 0, "on-balance volume");
+    ExpectMatches(Column(*chaikin, 3), expectedFlow, 1e-9, 0, "Chaikin money flow");
 }
 
 }  // namespace
