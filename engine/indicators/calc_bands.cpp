@@ -149,9 +149,8 @@ std::int32_t CCalcKeltner::GetLiveValue(std::int32_t field, double& value) {
     double atr = 0.0;
     const std::int32_t atrStatus = atr_.GetLiveValue(kAtrLiveWilderId, atr);
     if (atrStatus == CALC_NO_QUOTE) return CALC_NO_QUOTE;
-    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen});
-    if (quote.status != CALC_OK) return quote.status;
-    const double tp = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    double tp = 0.0;
+    if (const std::int32_t status = LiveBarInput(tp); status != CALC_OK) return status;
     const std::int32_t count = barCount + 1;
     if (count < warmUp_) return AnswerLive(field, {0.0, 0.0, 0.0}, value);
     const double middle = MiddleAfter(count, tp, tp + partialSum_);

@@ -268,6 +268,12 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
     }
 }
 
+std::int32_t CCalcBase::LiveBarInput(double& x) {
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen});
+    if (quote.status == CALC_OK) x = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    return quote.status;
+}
+
 double CCalcBase::LiveInput(double open, double close, double high, double low, double volume) {
     const std::int32_t savedBarCount = barCount;
     const double savedObv = obvTotal, savedLength = trWindowLength;

@@ -20,6 +20,7 @@
 #include "engine/indicators/calc_volume.h"
 #include "engine/indicators/calc_vortex.h"
 #include "engine/indicators/calc_williams_r.h"
+#include "engine/indicators/calc_window_measures.h"
 
 std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcParamBlock& block) {
     switch (kind) {
@@ -79,6 +80,16 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcAveVolume>(block);
         case CCalcChaikinMoneyFlow::kTypeId:
             return std::make_unique<CCalcChaikinMoneyFlow>(block);
+        case CCalcLSMA::kTypeId:
+            return std::make_unique<CCalcLSMA>(block);
+        case CCalcMaxLSMA::kTypeId:
+            return std::make_unique<CCalcMaxLSMA>(block);
+        case CCalcKaufmanER::kTypeId:
+            return std::make_unique<CCalcKaufmanER>(block);
+        case CCalcFractals::kTypeId:
+            return std::make_unique<CCalcFractals>(block);
+        case CCalcHistoricVolatility::kTypeId:
+            return std::make_unique<CCalcHistoricVolatility>(block);
         default:
             return nullptr;
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/indicators/calc_series_math.h"
+
 namespace {
 constexpr CCalcOutputIds kStdDevIds[] = {{6051, 40038}};
 constexpr CCalcOutputIds kStdDevPopulationIds[] = {{6135, 40101}};
@@ -9,8 +11,6 @@ constexpr CCalcOutputIds kSqnIds[] = {{0, 40040}};
 constexpr CCalcOutputIds kMeanIds[] = {{6100, 40066}};
 constexpr CCalcOutputIds kRateIds[] = {{6099, 40065}};
 
-// The live quote as a bar: open, last, high and low, no volume.
-constexpr std::initializer_list<std::int32_t> kLiveBarFields = {kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen};
 }  // namespace
 
 // ---- standard deviation ----
@@ -38,9 +38,7 @@ void CCalcStdDev::AddBar(double open, double close, double high, double low, dou
     deviation_ = mean_ = 0.0;
     if (barCount > 1 && window_.Full()) {
         mean_ = window_.Sum() / p0;
-        double squares = 0.0;
-        for (std::int32_t i = 0; i < p0; ++i) squares += (mean_ - window_[i]) * (mean_ - window_[i]);
-        deviation_ = std::sqrt(squares / Divisor());
+        deviation_ = DeviationOf(WindowRun(window_), mean_, Divisor());
     }
     EndBar(close, date);
 }
@@ -49,10 +47,9 @@ double CCalcStdDev::DeviationWith(double x) {
     liveInput_ = x;
     liveMean_ = 0.0;
     if (!window_.Full()) return 0.0;
-    liveMean_ = (window_.SumExceptOldest() + x) / p0;
-    double squares = (liveMean_ - x) * (liveMean_ - x);
-    for (std::int32_t i = 1; i < p0; ++i) squares += (liveMean_ - window_[i]) * (liveMean_ - window_[i]);
-    return std::sqrt(squares / Divisor());
+    const std::span<const double> run = LiveRun(window_, p0 - 1, x, scratch_);
+    liveMean_ = SumOf(run) / p0;
+    return DeviationOf(run, liveMean_, Divisor());
 }
 
 void CCalcStdDev::LiveDeviation(std::int32_t field, double x, double& value) {
@@ -62,9 +59,8 @@ void CCalcStdDev::LiveDeviation(std::int32_t field, double x, double& value) {
 
 std::int32_t CCalcStdDev::GetLiveValue(std::int32_t field, double& value) {
     if (barCount < p0 || (field != kLiveId && field != kLivePopulationId)) return CALC_OK;
-    const LiveQuote quote = RequestLiveQuote(kLiveBarFields);
-    if (quote.status != CALC_OK) return quote.status;
-    const double x = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    double x = 0.0;
+    if (const std::int32_t status = LiveBarInput(x); status != CALC_OK) return status;
     const double deviation = DeviationWith(x);
     if (!std::isfinite(deviation)) return CALC_NO_VALUE;
     value = deviation;
@@ -90,20 +86,14 @@ void CCalcSQN::Begin(bool save) {
     CCalcBase::Begin(save);
     changes_.Reset(p0);
     rootN_ = std::sqrt(static_cast<double>(p0));
-    liveSum_ = 0.0;
     liveReady_ = false;
 }
 
 namespace {
-// Mean over sample deviation times the root of n, of n changes given as a run and one more.
-double QualityNumber(const double* changes, std::int32_t count, double extra, bool withExtra, std::int32_t n,
-                     double rootN) {
-    double sum = withExtra ? extra : 0.0;
-    for (std::int32_t i = 0; i < count; ++i) sum += changes[i];
-    const double mean = sum / n;
-    double squares = withExtra ? (extra - mean) * (extra - mean) : 0.0;
-    for (std::int32_t i = 0; i < count; ++i) squares += (changes[i] - mean) * (changes[i] - mean);
-    return mean / std::sqrt(squares / (n - 1.0)) * rootN;
+// Mean over sample deviation of n changes, times the root of n.
+double QualityNumber(std::span<const double> changes, std::int32_t n, double rootN) {
+    const double mean = SumOf(changes) / n;
+    return mean / DeviationOf(changes, mean, n - 1.0) * rootN;
 }
 }  // namespace
 
@@ -112,7 +102,7 @@ void CCalcSQN::AddBar(double, double close, double, double, double, std::int32_t
     sqn_ = 0.0;
     if (barCount > 1) {
         changes_.Push((close - prevClose) / prevClose * 100.0);
-        if (changes_.Full()) sqn_ = QualityNumber(changes_.Data(), p0, 0.0, false, p0, rootN_);
+        if (changes_.Full()) sqn_ = QualityNumber(WindowRun(changes_), p0, rootN_);
     }
     EndBar(close, date);
 }
@@ -122,7 +112,6 @@ void CCalcSQN::Finish() {
     if (!liveMode) return;
     // The live bar's change joins the newest n - 1 changes.
     liveReady_ = p0 >= 1 && changes_.Size() >= p0 - 1;
-    liveSum_ = liveReady_ ? changes_.SumFrom(changes_.Size() - (p0 - 1)) : 0.0;
 }
 
 std::int32_t CCalcSQN::GetLiveValue(std::int32_t field, double& value) {
@@ -132,8 +121,7 @@ std::int32_t CCalcSQN::GetLiveValue(std::int32_t field, double& value) {
     double sqn = 0.0;
     if (barCount + 1 >= p0 && liveReady_ && barCount > 0) {
         const double change = (quote[0] - prevClose) / prevClose * 100.0;
-        const std::int32_t kept = p0 - 1;
-        sqn = QualityNumber(changes_.Data() + (changes_.Size() - kept), kept, change, true, p0, rootN_);
+        sqn = QualityNumber(LiveRun(changes_, p0 - 1, change, scratch_), p0, rootN_);
     }
     return AnswerLive(field, {sqn}, value);
 }
@@ -162,9 +150,8 @@ void CCalcMean::AddBar(double open, double close, double high, double low, doubl
 
 std::int32_t CCalcMean::GetLiveValue(std::int32_t field, double& value) {
     if (barCount < p0 || DailyOutputColumn(field) == 0) return CALC_OK;
-    const LiveQuote quote = RequestLiveQuote(kLiveBarFields);
-    if (quote.status != CALC_OK) return quote.status;
-    const double x = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    double x = 0.0;
+    if (const std::int32_t status = LiveBarInput(x); status != CALC_OK) return status;
     return AnswerLive(field, {(x + window_.SumExceptOldest()) / p0}, value);
 }
 

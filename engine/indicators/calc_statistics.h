@@ -3,6 +3,8 @@
 // 47), the System Quality Number of the percent changes of the close (type 16), the mean
 // (type 32) and the rate of return over a number of bars (type 31).
 
+#include <vector>
+
 #include "engine/indicators/calc_base.h"
 #include "engine/indicators/calc_window.h"
 
@@ -46,6 +48,7 @@ class CCalcStdDev : public CCalcBase {
     CCalcWindow window_;
     double deviation_ = 0.0, mean_ = 0.0, input_ = 0.0;
     double liveMean_ = 0.0, liveInput_ = 0.0;
+    std::vector<double> scratch_;
 };
 
 // System Quality Number: mean over sample deviation of the last n percent changes of the close,
@@ -67,8 +70,8 @@ class CCalcSQN : public CCalcBase {
   private:
     CCalcWindow changes_;
     double rootN_ = 0.0;
-    double liveSum_ = 0.0;
     bool liveReady_ = false;
+    std::vector<double> scratch_;
     double sqn_ = 0.0;
 };
 

@@ -23,6 +23,8 @@ struct ClassCase {
     std::vector<CCalcOutputIds> ids;
     // Further ids naming the first column (a class made under two type ids answers both).
     std::vector<CCalcOutputIds> firstColumnAliases = {};
+    // False for a class without live values: a live request succeeds without writing a value.
+    bool answersLive = true;
 };
 
 const std::vector<ClassCase>& Classes() {
@@ -58,6 +60,11 @@ const std::vector<ClassCase>& Classes() {
         {"SQN", 16, {30}, {{0, 40040}}},
         {"Mean", 32, {14, 0, 0, 0, 5}, {{6100, 40066}}},
         {"RateOfReturn", 31, {12}, {{6099, 40065}}},
+        {"LSMA", 9, {14, 0, 0, 0, 4}, {{6091, 40019}, {6092, 40024}}},
+        {"MaxLSMA", 11, {5, 10}, {{6093, 40025}}, {}, false},
+        {"KaufmanER", 17, {10}, {{6065, 40041}}},
+        {"Fractals", 22, {30}, {{6080, 40053}}},
+        {"HistoricVolatility", 23, {20, 252}, {{6081, 40054}}},
         {"OnBalanceVolume", 39, {1, 0, 0, 0, 1}, {{6116, 40082}}},
         {"AveVolume", 6, {10}, {{6054, 40010}, {6055, 40011}}},
         {"ChaikinMoneyFlow", 49, {20}, {{6141, 40107}, {6142, 40108}, {6140, 40106}}},
@@ -153,6 +160,10 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
             ASSERT_EQ(live->GetValue(id, 0, now), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(live->GetValue(id, 0, again), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(fed->GetValue(id, -1, stored), CALC_OK) << c.name << " " << id;
+            if (!c.answersLive) {
+                EXPECT_EQ(now, -12345) << c.name << " " << id;
+                continue;
+            }
             EXPECT_TRUE(Near(now, stored))
                 << c.name << " id " << id << " bar " << next + 1 << ": live " << now << ", stored " << stored;
             EXPECT_EQ(now, again) << c.name << " " << id;

@@ -19,6 +19,7 @@
 #include "engine/indicators/calc_stochastic.h"
 #include "engine/indicators/calc_volume.h"
 #include "engine/indicators/calc_williams_r.h"
+#include "engine/indicators/calc_window_measures.h"
 #include "engine/indicators/tests/calc_test_support.h"
 
 namespace jov::indicators::test {
@@ -276,6 +277,44 @@ TEST(CalcReferenceTest, OnBalanceVolumeAndChaikinMoneyFlow) {
     }
     ExpectMatches(Column(*obv, 1), expectedObv, 1e-9, 0, "on-balance volume");
     ExpectMatches(Column(*chaikin, 3), expectedFlow, 1e-9, 0, "Chaikin money flow");
+}
+
+TEST(CalcReferenceTest, LeastSquaresAverageAndSlope) {
+    auto lsma = Make<CCalcLSMA>(14);
+    RunPass(*lsma, Bars());
+    const std::vector<double> c = Closes();
+    Series value(c.size()), slope(c.size());
+    for (size_t i = 13; i < c.size(); ++i) {
+        // Ordinary least squares of the close on the bar number over the last 14 bars.
+        double mx = 0, my = 0;
+        for (size_t j = i - 13; j <= i; ++j) mx += static_cast<double>(j), my += c[j];
+        mx /= 14, my /= 14;
+        double sxy = 0, sxx = 0;
+        for (size_t j = i - 13; j <= i; ++j) {
+            sxy += (static_cast<double>(j) - mx) * (c[j] - my);
+            sxx += (static_cast<double>(j) - mx) * (static_cast<double>(j) - mx);
+        }
+        slope[i] = sxy / sxx;
+        value[i] = my + *slope[i] * (static_cast<double>(i) - mx);
+    }
+    ExpectMatches(Column(*lsma, 1), value, 1e-9, 0, "LSMA");
+    ExpectMatches(Column(*lsma, 2), slope, 1e-9, 0, "slope");
+}
+
+TEST(CalcReferenceTest, AnnualisedHistoricVolatility) {
+    auto volatility = Make<CCalcHistoricVolatility>(20, 252);
+    RunPass(*volatility, Bars());
+    const std::vector<double> c = Closes();
+    std::vector<double> returns(c.size(), 0.0);
+    for (size_t i = 1; i < c.size(); ++i) returns[i] = 100.0 * std::log(c[i] / c[i - 1]);
+    Series expected(c.size());
+    for (size_t i = 20; i < c.size(); ++i) {
+        double mean = 0, squares = 0;
+        for (size_t j = i - 19; j <= i; ++j) mean += returns[j] / 20;
+        for (size_t j = i - 19; j <= i; ++j) squares += (returns[j] - mean) * (returns[j] - mean);
+        expected[i] = std::sqrt(squares / 19) * std::sqrt(252.0);
+    }
+    ExpectMatches(Column(*volatility, 1), expected, 1e-9, 0, "historic volatility");
 }
 
 }  // namespace
