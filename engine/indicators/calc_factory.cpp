@@ -6,6 +6,7 @@
 #include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
+#include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_macd.h"
 #include "engine/indicators/calc_median.h"
 #include "engine/indicators/calc_options.h"
@@ -90,6 +91,10 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcFractals>(block);
         case CCalcHistoricVolatility::kTypeId:
             return std::make_unique<CCalcHistoricVolatility>(block);
+        case CCalcFlexAve::kTypeId:
+            return std::make_unique<CCalcFlexAve>(block);
+        case CCalcBalanceOfPower::kTypeId:
+            return std::make_unique<CCalcBalanceOfPower>(block);
         default:
             return nullptr;
     }

@@ -6,6 +6,7 @@ namespace {
 constexpr CCalcOutputIds kObvIds[] = {{6116, 40082}};
 constexpr CCalcOutputIds kAveVolumeIds[] = {{6054, 40010}, {6055, 40011}};
 constexpr CCalcOutputIds kChaikinIds[] = {{6141, 40107}, {6142, 40108}, {6140, 40106}};
+constexpr CCalcOutputIds kPowerIds[] = {{6143, 40110}};
 
 // The on-balance volume after an input x against the previous one.
 double NextObv(double previousObv, double previousInput, double x, double volume) {
@@ -151,4 +152,48 @@ std::int32_t CCalcChaikinMoneyFlow::GetLiveValue(std::int32_t field, double& val
         moneyFlow = volumeSum != 0.0 ? (flowVolume + liveFlowSum_) / volumeSum : 0.0;
     }
     return AnswerLive(field, {multiplier, flowVolume, moneyFlow}, value);
+}
+
+// ---- balance of power ----
+
+CCalcBalanceOfPower::CCalcBalanceOfPower(const CCalcParamBlock& block)
+    : CCalcBase(kTypeId, block), average_(CCalcParamBlock{p0, p0, 0, block.p3, 0, -1}) {
+    outputCount = 1;
+    outputs[0] = &power_;
+}
+
+std::span<const CCalcOutputIds> CCalcBalanceOfPower::OutputIds() const { return kPowerIds; }
+
+void CCalcBalanceOfPower::Begin(bool save) {
+    CCalcBase::Begin(save);
+    average_.SetLiveSymbol(liveSymbol, liveSource);
+    average_.Begin(false);
+}
+
+void CCalcBalanceOfPower::AddBar(double open, double close, double high, double low, double volume,
+                                 std::int32_t date) {
+    StartBar();
+    const double raw = high != low ? (close - open) / (high - low) : 0.0;
+    average_.AddBar(0.0, raw, 0.0, 0.0, volume, date);
+    power_ = barCount > 1 && barCount >= p0 ? average_.Average() : 0.0;
+    EndBar(close, date);
+}
+
+void CCalcBalanceOfPower::Finish() {
+    CCalcBase::Finish();
+    if (liveMode) average_.Finish();
+}
+
+std::int32_t CCalcBalanceOfPower::GetLiveValue(std::int32_t field, double& value) {
+    if (DailyOutputColumn(field) == 0) return CALC_OK;
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
+    if (quote.status != CALC_OK) return quote.status;
+    const double high = quote[1], low = quote[2];
+    // A live bar without a range, or without a move from its open, gives no balance yet.
+    if (high == low) return CALC_OK;
+    const double raw = (quote[0] - quote[3]) / (high - low);
+    if (raw == 0.0) return CALC_OK;
+    double power = 0.0, deviation = 0.0;
+    if (barCount + 1 >= p0) average_.LiveAverage(0.0, raw, 0.0, 0.0, quote[4], power, deviation);
+    return AnswerLive(field, {power}, value);
 }

@@ -27,6 +27,9 @@ struct ClassCase {
     bool answersLive = true;
 };
 
+const std::vector<CCalcOutputIds> kFlexIds = {{6109, 40075}, {6110, 40076}, {6111, 40077}, {6112, 40078},
+                                              {6136, 40102}};
+
 const std::vector<ClassCase>& Classes() {
     static const std::vector<ClassCase> classes = {
         {"RSI", 1, {14}, {{6061, 40000}, {6062, 40001}, {6063, 40002}, {6064, 40003}}},
@@ -65,6 +68,16 @@ const std::vector<ClassCase>& Classes() {
         {"KaufmanER", 17, {10}, {{6065, 40041}}},
         {"Fractals", 22, {30}, {{6080, 40053}}},
         {"HistoricVolatility", 23, {20, 252}, {{6081, 40054}}},
+        {"FlexAveSma", 37, {10, 5, 0, 0}, kFlexIds},
+        {"FlexAveEma", 37, {10, 5, 0, 1}, kFlexIds},
+        {"FlexAveDema", 37, {10, 5, 0, 2}, kFlexIds},
+        {"FlexAveTema", 37, {10, 5, 0, 3}, kFlexIds},
+        {"FlexAveTma", 37, {10, 5, 0, 4}, kFlexIds},
+        {"FlexAveWilder", 37, {10, 5, 0, 5}, kFlexIds},
+        {"FlexAveWma", 37, {10, 5, 0, 6}, kFlexIds},
+        {"FlexAveVwma", 37, {10, 5, 0, 7}, kFlexIds},
+        {"FlexAveHull", 37, {10, 5, 0, 8}, kFlexIds},
+        {"BalanceOfPower", 50, {14, 0, 0, 1}, {{6143, 40110}}},
         {"OnBalanceVolume", 39, {1, 0, 0, 0, 1}, {{6116, 40082}}},
         {"AveVolume", 6, {10}, {{6054, 40010}, {6055, 40011}}},
         {"ChaikinMoneyFlow", 49, {20}, {{6141, 40107}, {6142, 40108}, {6140, 40106}}},

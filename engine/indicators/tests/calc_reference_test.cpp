@@ -12,6 +12,7 @@
 #include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
+#include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_macd.h"
 #include "engine/indicators/calc_rsi.h"
 #include "engine/indicators/calc_sma.h"
@@ -315,6 +316,29 @@ TEST(CalcReferenceTest, AnnualisedHistoricVolatility) {
         expected[i] = std::sqrt(squares / 19) * std::sqrt(252.0);
     }
     ExpectMatches(Column(*volatility, 1), expected, 1e-9, 0, "historic volatility");
+}
+
+TEST(CalcReferenceTest, WeightedAndVolumeWeightedAverages) {
+    CCalcFlexAve weighted(CCalcParamBlock{10, 5, 0, FLEX_WMA, 0, -1});
+    CCalcFlexAve volumeWeighted(CCalcParamBlock{10, 5, 0, FLEX_VWMA, 0, -1});
+    RunPass(weighted, Bars());
+    RunPass(volumeWeighted, Bars());
+    const std::vector<double> c = Closes();
+    Series wma(c.size()), vwma(c.size());
+    for (size_t i = 9; i < c.size(); ++i) {
+        double sum = 0, weights = 0, priced = 0, volumes = 0;
+        for (size_t j = i - 9; j <= i; ++j) {
+            const double w = static_cast<double>(j - (i - 9) + 1);
+            sum += w * c[j];
+            weights += w;
+            priced += Bars()[j].volume * c[j];
+            volumes += Bars()[j].volume;
+        }
+        wma[i] = sum / weights;
+        vwma[i] = priced / volumes;
+    }
+    ExpectMatches(Column(weighted, 1), wma, 1e-9, 0, "WMA");
+    ExpectMatches(Column(volumeWeighted, 1), vwma, 1e-9, 0, "VWMA");
 }
 
 }  // namespace
