@@ -16,6 +16,7 @@
 #include "engine/indicators/calc_sma.h"
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_trend.h"
 #include "engine/indicators/calc_trix.h"
 #include "engine/indicators/calc_true_strength_index.h"
 #include "engine/indicators/calc_volume.h"
@@ -95,6 +96,12 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcFlexAve>(block);
         case CCalcBalanceOfPower::kTypeId:
             return std::make_unique<CCalcBalanceOfPower>(block);
+        case CCalcAroon::kTypeId:
+            return std::make_unique<CCalcAroon>(block);
+        case CCalcSuperTrend::kTypeId:
+            return std::make_unique<CCalcSuperTrend>(block);
+        case CCalcCHOP::kTypeId:
+            return std::make_unique<CCalcCHOP>(block);
         default:
             return nullptr;
     }

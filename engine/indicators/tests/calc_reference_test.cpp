@@ -18,6 +18,7 @@
 #include "engine/indicators/calc_sma.h"
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_trend.h"
 #include "engine/indicators/calc_volume.h"
 #include "engine/indicators/calc_williams_r.h"
 #include "engine/indicators/calc_window_measures.h"
@@ -339,6 +340,24 @@ TEST(CalcReferenceTest, WeightedAndVolumeWeightedAverages) {
     }
     ExpectMatches(Column(weighted, 1), wma, 1e-9, 0, "WMA");
     ExpectMatches(Column(volumeWeighted, 1), vwma, 1e-9, 0, "VWMA");
+}
+
+TEST(CalcReferenceTest, ChoppinessIndex) {
+    auto chop = Make<CCalcCHOP>(14);
+    RunPass(*chop, Bars());
+    Series expected(Bars().size());
+    for (size_t i = 14; i < Bars().size(); ++i) {
+        double ranges = 0, highest = Bars()[i].high, lowest = Bars()[i].low;
+        for (size_t j = i - 13; j <= i; ++j) {
+            const TestBar& b = Bars()[j];
+            const double previous = Bars()[j - 1].close;
+            ranges += std::max({b.high - b.low, std::fabs(b.high - previous), std::fabs(b.low - previous)});
+            highest = std::max(highest, b.high);
+            lowest = std::min(lowest, b.low);
+        }
+        expected[i] = 100.0 * std::log10(ranges / (highest - lowest)) / std::log10(14.0);
+    }
+    ExpectMatches(Column(*chop, 1), expected, 1e-9, 0, "CHOP");
 }
 
 }  // namespace
