@@ -20,6 +20,7 @@
 #include "engine/indicators/calc_trix.h"
 #include "engine/indicators/calc_true_strength_index.h"
 #include "engine/indicators/calc_volume.h"
+#include "engine/indicators/calc_volume_flows.h"
 #include "engine/indicators/calc_vortex.h"
 #include "engine/indicators/calc_williams_r.h"
 #include "engine/indicators/calc_window_measures.h"
@@ -102,6 +103,12 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcSuperTrend>(block);
         case CCalcCHOP::kTypeId:
             return std::make_unique<CCalcCHOP>(block);
+        case CCalcForceIndex::kTypeId:
+            return std::make_unique<CCalcForceIndex>(block);
+        case CCalcMoneyFlow::kTypeId:
+            return std::make_unique<CCalcMoneyFlow>(block);
+        case CCalcUDVR::kTypeId:
+            return std::make_unique<CCalcUDVR>(block);
         default:
             return nullptr;
     }

@@ -12,26 +12,6 @@ constexpr CCalcOutputIds kKaufmanIds[] = {{6065, 40041}};
 constexpr CCalcOutputIds kFractalIds[] = {{6080, 40053}};
 constexpr CCalcOutputIds kVolatilityIds[] = {{6081, 40054}};
 
-struct LeastSquares {
-    double value = 0.0, slope = 0.0;
-};
-
-// The least-squares line through the run (oldest first) at its newest point, and its slope per
-// bar forward in time.
-LeastSquares LeastSquaresOf(std::span<const double> run) {
-    const auto n = static_cast<std::int32_t>(run.size());
-    double sumY = 0.0, sumAgeY = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        sumY += run[static_cast<size_t>(i)];
-        sumAgeY += (n - 1 - i) * run[static_cast<size_t>(i)];
-    }
-    double unused = 0.0;
-    LeastSquares line;
-    line.slope = CCalcBase::RegressionProjection(n, sumY, sumAgeY, unused, false, 0.0);
-    line.value = (sumY - line.slope * n * (n - 1) * 0.5) / n + (n - 1) * line.slope;
-    return line;
-}
-
 // The net move from the run's second value to its newest over the path of all its moves.
 double EfficiencyRatio(std::span<const double> run) {
     double path = 0.0;

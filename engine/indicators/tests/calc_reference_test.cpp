@@ -20,6 +20,7 @@
 #include "engine/indicators/calc_stochastic.h"
 #include "engine/indicators/calc_trend.h"
 #include "engine/indicators/calc_volume.h"
+#include "engine/indicators/calc_volume_flows.h"
 #include "engine/indicators/calc_williams_r.h"
 #include "engine/indicators/calc_window_measures.h"
 #include "engine/indicators/tests/calc_test_support.h"
@@ -358,6 +359,33 @@ TEST(CalcReferenceTest, ChoppinessIndex) {
         expected[i] = 100.0 * std::log10(ranges / (highest - lowest)) / std::log10(14.0);
     }
     ExpectMatches(Column(*chop, 1), expected, 1e-9, 0, "CHOP");
+}
+
+TEST(CalcReferenceTest, MoneyFlowIndexAndForceIndex) {
+    auto flow = Make<CCalcMoneyFlow>(14);
+    auto force = Make<CCalcForceIndex>(13);
+    RunPass(*flow, Bars());
+    RunPass(*force, Bars());
+    const size_t count = Bars().size();
+    std::vector<double> typical(count), raw(count, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        const TestBar& b = Bars()[i];
+        typical[i] = (b.high + b.low + b.close) / 3;
+        if (i > 0) raw[i] = (b.close - Bars()[i - 1].close) * b.volume;
+    }
+    Series index(count);
+    for (size_t i = 15; i < count; ++i) {
+        double positive = 0, negative = 0;
+        for (size_t j = i - 13; j <= i; ++j) {
+            if (typical[j] > typical[j - 1]) positive += typical[j] * Bars()[j].volume;
+            if (typical[j] < typical[j - 1]) negative += typical[j] * Bars()[j].volume;
+        }
+        index[i] = 100.0 - 100.0 / (1.0 + positive / negative);
+    }
+    ExpectMatches(Column(*flow, 2), index, 1e-6, 0, "money-flow index");
+    Series rawForces(count);
+    for (size_t i = 1; i < count; ++i) rawForces[i] = raw[i];
+    ExpectMatches(Column(*force, 1), Ema(rawForces, 13), 1e-6, 20 * 13, "force index");
 }
 
 }  // namespace
