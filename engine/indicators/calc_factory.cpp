@@ -5,6 +5,7 @@
 #include "engine/indicators/calc_atr_percent.h"
 #include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
+#include "engine/indicators/calc_connors.h"
 #include "engine/indicators/calc_ema.h"
 #include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_macd.h"
@@ -109,6 +110,12 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcMoneyFlow>(block);
         case CCalcUDVR::kTypeId:
             return std::make_unique<CCalcUDVR>(block);
+        case CCalcStreak::kTypeId:
+            return std::make_unique<CCalcStreak>(block);
+        case CCalcPercentRank::kTypeId:
+            return std::make_unique<CCalcPercentRank>(block);
+        case CCalcConnorsRSI::kTypeId:
+            return std::make_unique<CCalcConnorsRSI>(block);
         default:
             return nullptr;
     }
