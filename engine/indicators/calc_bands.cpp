@@ -92,8 +92,8 @@ CCalcKeltner::CCalcKeltner(const CCalcParamBlock& block)
       exponential_(block.p4 == 0),
       warmUp_(std::max(p0, p1)),
       atr_(PeriodBlock(p1)) {
-    // The input is always the typical price; p4 chose the middle line's kind.
-    inputCode = INPUT_TYPICAL;
+    // The input is always the typical price: p4 chooses the middle line's kind and stays in the
+    // parameters, so that a renewed calculator gets the same kind.
     outputCount = 3;
     outputs[0] = &upper_;
     outputs[1] = &middle_;
@@ -122,7 +122,7 @@ void CCalcKeltner::AddBar(double open, double close, double high, double low, do
     StartBar();
     upper_ = middle_ = lower_ = 0.0;
     atr_.AddBar(open, close, high, low, volume, date);
-    const double tp = SelectInput(open, close, high, low, volume);
+    const double tp = TypicalPrice(high, low, close);
     if (exponential_) {
         if (barCount > 1) middle_ = MiddleAfter(barCount, tp, 0.0);
         total_ += tp;
@@ -149,8 +149,9 @@ std::int32_t CCalcKeltner::GetLiveValue(std::int32_t field, double& value) {
     double atr = 0.0;
     const std::int32_t atrStatus = atr_.GetLiveValue(kAtrLiveWilderId, atr);
     if (atrStatus == CALC_NO_QUOTE) return CALC_NO_QUOTE;
-    double tp = 0.0;
-    if (const std::int32_t status = LiveBarInput(tp); status != CALC_OK) return status;
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow});
+    if (quote.status != CALC_OK) return quote.status;
+    const double tp = TypicalPrice(quote[1], quote[2], quote[0]);
     const std::int32_t count = barCount + 1;
     if (count < warmUp_) return AnswerLive(field, {0.0, 0.0, 0.0}, value);
     const double middle = MiddleAfter(count, tp, tp + partialSum_);

@@ -203,7 +203,7 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
         case INPUT_HIGH:
             return high;
         case INPUT_TYPICAL:
-            return Positive(high) && Positive(low) && Positive(close) ? (high + low + close) / 3.0 : 0.0;
+            return TypicalPrice(high, low, close);
         case INPUT_AVERAGE:
             return Positive(open) && Positive(high) && Positive(low) && Positive(close)
                        ? (open + high + low + close) * 0.25

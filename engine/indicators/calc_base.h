@@ -55,6 +55,11 @@ enum CalcInputCode : std::int32_t {
     INPUT_CLOSE_VOLUME = 22,
 };
 
+// The mean of high, low and close; 0 unless all three are above 0.
+inline double TypicalPrice(double high, double low, double close) {
+    return high > 0.0 && low > 0.0 && close > 0.0 ? (high + low + close) / 3.0 : 0.0;
+}
+
 // Quote fields of the live quote request.
 inline constexpr std::int32_t kQuoteLast = 100;
 inline constexpr std::int32_t kQuoteOpen = 102;

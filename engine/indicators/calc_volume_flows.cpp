@@ -27,10 +27,6 @@ MoneyFlow MoneyFlowOf(double positive, double negative) {
     return flow;
 }
 
-double TypicalPrice(double high, double low, double close) {
-    return high > 0.0 && low > 0.0 && close > 0.0 ? (high + low + close) / 3.0 : 0.0;
-}
-
 // Up and down volume of a bar by the move of its close.
 void SplitVolume(double close, double previousClose, double volume, double& up, double& down) {
     up = close > previousClose ? volume : 0.0;

@@ -99,6 +99,18 @@ TEST(KeltnerTest, ExponentialMiddleIsSeededWithTheMeanOfTheFirstNTypicalPrices) 
     EXPECT_NEAR(middle[3], 7.5 * 0.5 + 0.5 * 12, 1e-12);
 }
 
+TEST(KeltnerTest, ParametersKeepTheMiddleLineKindForARenewedCalculator) {
+    CCalcKeltner simple(CCalcParamBlock{3, 2, 2, 0, 1});
+    CCalcKeltner renewed(simple.Params());
+    const std::vector<TestBar> bars = WalkBars(20);
+    RunPass(simple, bars);
+    RunPass(renewed, bars);
+    EXPECT_EQ(Column(renewed, 2), Column(simple, 2));
+    CCalcKeltner exponential(CCalcParamBlock{3, 2, 2, 0, 0});
+    RunPass(exponential, bars);
+    EXPECT_NE(Column(exponential, 2), Column(simple, 2));
+}
+
 TEST(StdDevTest, SampleAndPopulationOfOneTwoThree) {
     for (const auto& [type, expected] : {std::pair{15, 1.0}, std::pair{47, std::sqrt(2.0 / 3.0)}}) {
         auto deviation = MakeCalculatorOfKind(type, CCalcParamBlock{3});
