@@ -45,9 +45,9 @@ std::span<const CCalcOutputIds> CCalcFlexAve::OutputIds() const { return kIds; }
 
 void CCalcFlexAve::Begin(bool save) {
     CCalcBase::Begin(save);
-    for (CCalcBase* inner : {static_cast<CCalcBase*>(&e1_), static_cast<CCalcBase*>(&e2_),
-                             static_cast<CCalcBase*>(&e3_), static_cast<CCalcBase*>(&sampleDeviation_),
-                             static_cast<CCalcBase*>(&populationDeviation_)}) {
+    for (CCalcBase* inner :
+         {static_cast<CCalcBase*>(&e1_), static_cast<CCalcBase*>(&e2_), static_cast<CCalcBase*>(&e3_),
+          static_cast<CCalcBase*>(&sampleDeviation_), static_cast<CCalcBase*>(&populationDeviation_)}) {
         inner->SetLiveSymbol(liveSymbol, liveSource);
         inner->Begin(false);
     }

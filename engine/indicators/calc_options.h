@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-inline constexpr std::int32_t kOptionAtrPercentPeriods = 164;  // CALC_ATRPERCENTPERIODS
-inline constexpr std::int32_t kOptionAdxMethod = 227;          // HQADXMETHODXH
+inline constexpr std::int32_t kOptionAtrPercentPeriods = 164;   // CALC_ATRPERCENTPERIODS
+inline constexpr std::int32_t kOptionAdxMethod = 227;           // HQADXMETHODXH
 inline constexpr std::int32_t kOptionBollingerDeviation = 316;  // CALC_BOLLINGERSTDEVTYPE
 
 // The window length; 20 when no positive length is set.

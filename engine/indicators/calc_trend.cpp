@@ -25,10 +25,12 @@ Extreme ExtremeOf(const CCalcWindow& window, std::int32_t first, Better better, 
 }
 
 Extreme Highest(const CCalcWindow& window, std::int32_t first) {
-    return ExtremeOf(window, first, [](double a, double b) { return a > b; }, 0.0);
+    return ExtremeOf(
+        window, first, [](double a, double b) { return a > b; }, 0.0);
 }
 Extreme Lowest(const CCalcWindow& window, std::int32_t first) {
-    return ExtremeOf(window, first, [](double a, double b) { return a < b; }, 0.0);
+    return ExtremeOf(
+        window, first, [](double a, double b) { return a < b; }, 0.0);
 }
 }  // namespace
 
@@ -191,7 +193,8 @@ void CCalcCHOP::Begin(bool save) {
 }
 
 double CCalcCHOP::Choppiness(double trueRangeSum, double range) const {
-    return range != 0.0 ? 100.0 * std::log10(trueRangeSum / range) / std::log10(static_cast<double>(p0)) : 0.0;
+    return range != 0.0 ? 100.0 * std::log10(trueRangeSum / range) / std::log10(static_cast<double>(p0))
+                        : 0.0;
 }
 
 void CCalcCHOP::AddBar(double, double close, double high, double low, double, std::int32_t date) {

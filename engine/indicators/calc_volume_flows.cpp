@@ -118,8 +118,7 @@ void CCalcMoneyFlow::Finish() {
 
 std::int32_t CCalcMoneyFlow::GetLiveValue(std::int32_t field, double& value) {
     if (barCount < p0 || DailyOutputColumn(field) == 0) return CALC_OK;
-    const LiveQuote quote =
-        RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
     if (quote.status != CALC_OK) return quote.status;
     const double typical = TypicalPrice(quote[1], quote[2], quote[0]);
     double positive = partialPositive_, negative = partialNegative_;
@@ -180,8 +179,7 @@ void CCalcUDVR::Finish() {
 
 std::int32_t CCalcUDVR::GetLiveValue(std::int32_t field, double& value) {
     if (barCount < p0 || DailyOutputColumn(field) == 0) return CALC_OK;
-    const LiveQuote quote =
-        RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
     if (quote.status != CALC_OK) return quote.status;
     double up = 0.0, down = 0.0;
     SplitVolume(quote[0], prevClose, quote[4], up, down);

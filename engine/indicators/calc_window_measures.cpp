@@ -181,8 +181,7 @@ std::int32_t CCalcFractals::GetLiveValue(std::int32_t field, double& value) {
 
 // ---- historic volatility ----
 
-CCalcHistoricVolatility::CCalcHistoricVolatility(const CCalcParamBlock& block)
-    : CCalcBase(kTypeId, block) {
+CCalcHistoricVolatility::CCalcHistoricVolatility(const CCalcParamBlock& block) : CCalcBase(kTypeId, block) {
     outputCount = 1;
     outputs[0] = &volatility_;
     returns_.Reset(p0);
@@ -225,6 +224,7 @@ std::int32_t CCalcHistoricVolatility::GetLiveValue(std::int32_t field, double& v
     double x = 0.0;
     if (const std::int32_t status = LiveBarInput(x); status != CALC_OK) return status;
     double volatility = 0.0;
-    if (barCount >= 2 && returns_.Full()) volatility = Volatility(LiveRun(returns_, p0 - 1, ReturnOf(x), scratch_));
+    if (barCount >= 2 && returns_.Full())
+        volatility = Volatility(LiveRun(returns_, p0 - 1, ReturnOf(x), scratch_));
     return AnswerLive(field, {volatility}, value);
 }

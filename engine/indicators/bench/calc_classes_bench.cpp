@@ -41,9 +41,14 @@ const std::vector<Bar>& TheBars() {
 
 // state.range(0) the type id, state.range(1) p0, state.range(2) p1, state.range(3) p3.
 void BM_Pass(benchmark::State& state) {
-    const CCalcParamBlock block{static_cast<std::int32_t>(state.range(1)), static_cast<std::int32_t>(state.range(2)),
-                                2, static_cast<std::int32_t>(state.range(3)), 0, -1};
-    std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(static_cast<std::int32_t>(state.range(0)), block);
+    const CCalcParamBlock block{static_cast<std::int32_t>(state.range(1)),
+                                static_cast<std::int32_t>(state.range(2)),
+                                2,
+                                static_cast<std::int32_t>(state.range(3)),
+                                0,
+                                -1};
+    std::unique_ptr<CCalcBase> calculator =
+        MakeCalculatorOfKind(static_cast<std::int32_t>(state.range(0)), block);
     if (!calculator) {
         state.SkipWithError("no such calculator");
         return;
@@ -51,7 +56,8 @@ void BM_Pass(benchmark::State& state) {
     for (auto _ : state) {
         calculator->Begin(false);
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars()) calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
+        for (const Bar& bar : TheBars())
+            calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
         calculator->Finish();
         benchmark::DoNotOptimize(calculator->BarCount());
     }
@@ -63,14 +69,38 @@ void BM_Pass(benchmark::State& state) {
 // balance of power, Aroon, SuperTrend, CHOP, force index, money flow, UDVR, streak, percent
 // rank, Connors RSI, and the flexible average of every kind.
 BENCHMARK(BM_Pass)
-    ->Args({14, 20, 2, 0})->Args({29, 20, 10, 0})->Args({15, 20, 0, 0})->Args({16, 30, 0, 0})
-    ->Args({32, 14, 0, 0})->Args({31, 12, 0, 0})->Args({11, 5, 20, 0})->Args({9, 14, 0, 0})
-    ->Args({17, 10, 0, 0})->Args({22, 30, 0, 0})->Args({23, 20, 252, 0})->Args({39, 1, 0, 0})
-    ->Args({6, 10, 0, 0})->Args({49, 20, 0, 0})->Args({50, 14, 0, 1})->Args({38, 25, 0, 0})
-    ->Args({40, 10, 3, 0})->Args({44, 14, 0, 0})->Args({20, 13, 0, 0})->Args({34, 14, 0, 0})
-    ->Args({36, 10, 0, 0})->Args({25, 0, 0, 0})->Args({26, 20, 0, 0})->Args({24, 3, 2, 0})
-    ->Args({37, 20, 10, 0})->Args({37, 20, 10, 1})->Args({37, 20, 10, 2})->Args({37, 20, 10, 3})
-    ->Args({37, 20, 10, 4})->Args({37, 20, 10, 5})->Args({37, 20, 10, 6})->Args({37, 20, 10, 7})
+    ->Args({14, 20, 2, 0})
+    ->Args({29, 20, 10, 0})
+    ->Args({15, 20, 0, 0})
+    ->Args({16, 30, 0, 0})
+    ->Args({32, 14, 0, 0})
+    ->Args({31, 12, 0, 0})
+    ->Args({11, 5, 20, 0})
+    ->Args({9, 14, 0, 0})
+    ->Args({17, 10, 0, 0})
+    ->Args({22, 30, 0, 0})
+    ->Args({23, 20, 252, 0})
+    ->Args({39, 1, 0, 0})
+    ->Args({6, 10, 0, 0})
+    ->Args({49, 20, 0, 0})
+    ->Args({50, 14, 0, 1})
+    ->Args({38, 25, 0, 0})
+    ->Args({40, 10, 3, 0})
+    ->Args({44, 14, 0, 0})
+    ->Args({20, 13, 0, 0})
+    ->Args({34, 14, 0, 0})
+    ->Args({36, 10, 0, 0})
+    ->Args({25, 0, 0, 0})
+    ->Args({26, 20, 0, 0})
+    ->Args({24, 3, 2, 0})
+    ->Args({37, 20, 10, 0})
+    ->Args({37, 20, 10, 1})
+    ->Args({37, 20, 10, 2})
+    ->Args({37, 20, 10, 3})
+    ->Args({37, 20, 10, 4})
+    ->Args({37, 20, 10, 5})
+    ->Args({37, 20, 10, 6})
+    ->Args({37, 20, 10, 7})
     ->Args({37, 20, 10, 8});
 
 }  // namespace

@@ -15,15 +15,16 @@ namespace jov::indicators::test {
 namespace {
 
 TEST(BandMultiplierTest, CodesGiveFractionsByTheirRange) {
-    const std::pair<std::int32_t, double> cases[] = {{25, 2.5}, {125, 2.5}, {1250, 2.5}, {1005, 0.05}, {2, 2.0},
-                                                     {20, 2.0}, {21, 2.1},  {105, 0.5},  {10, 10.0},  {100, 10.0},
-                                                     {1000, 90.0}, {3, 3.0}, {150, 5.0}, {1025, 0.25}};
+    const std::pair<std::int32_t, double> cases[] = {
+        {25, 2.5},  {125, 2.5}, {1250, 2.5}, {1005, 0.05}, {2, 2.0}, {20, 2.0},  {21, 2.1},
+        {105, 0.5}, {10, 10.0}, {100, 10.0}, {1000, 90.0}, {3, 3.0}, {150, 5.0}, {1025, 0.25}};
     for (const auto& [code, multiplier] : cases) EXPECT_NEAR(BandMultiplier(code), multiplier, 1e-12) << code;
 }
 
 std::vector<double> Ramp(size_t count) {
     std::vector<double> values;
-    for (size_t i = 0; i < count; ++i) values.push_back(100.0 + std::sin(static_cast<double>(i)) * 5.0 + i * 0.1);
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(100.0 + std::sin(static_cast<double>(i)) * 5.0 + i * 0.1);
     return values;
 }
 

@@ -27,8 +27,8 @@ struct ClassCase {
     bool answersLive = true;
 };
 
-const std::vector<CCalcOutputIds> kFlexIds = {{6109, 40075}, {6110, 40076}, {6111, 40077}, {6112, 40078},
-                                              {6136, 40102}};
+const std::vector<CCalcOutputIds> kFlexIds = {
+    {6109, 40075}, {6110, 40076}, {6111, 40077}, {6112, 40078}, {6136, 40102}};
 
 const std::vector<ClassCase>& Classes() {
     static const std::vector<ClassCase> classes = {
@@ -140,7 +140,8 @@ TEST_P(CalcConformanceTest, EveryIdFamilyMapsToItsColumnAndNoOtherIdDoes) {
     ASSERT_TRUE(calculator);
     std::map<std::int32_t, std::int32_t> expected;
     std::vector<std::pair<CCalcOutputIds, std::int32_t>> idColumns;
-    for (size_t i = 0; i < c.ids.size(); ++i) idColumns.emplace_back(c.ids[i], static_cast<std::int32_t>(i) + 1);
+    for (size_t i = 0; i < c.ids.size(); ++i)
+        idColumns.emplace_back(c.ids[i], static_cast<std::int32_t>(i) + 1);
     for (const CCalcOutputIds& alias : c.firstColumnAliases) idColumns.emplace_back(alias, 1);
     for (const auto& [ids, column] : idColumns) {
         if (const std::int32_t id = ids.intradayId) expected[id] = expected[id + 84000] = column;

@@ -32,13 +32,12 @@ TEST(FlexAveTest, WorkedValuesOfTheKinds) {
     EXPECT_DOUBLE_EQ(wilder[3], 3.0);
     EXPECT_NEAR(wilder[4], 11.0 / 3.0, 1e-12);
     EXPECT_NEAR(Averages(3, FLEX_WMA, {1, 2, 3})[2], 14.0 / 6.0, 1e-12);
-    for (const std::int32_t other : {9, -1}) EXPECT_EQ(Averages(3, other, {1, 2, 3, 4}), Averages(3, FLEX_SMA, {1, 2, 3, 4}));
+    for (const std::int32_t other : {9, -1})
+        EXPECT_EQ(Averages(3, other, {1, 2, 3, 4}), Averages(3, FLEX_SMA, {1, 2, 3, 4}));
 }
 
 TEST(FlexAveTest, HalfAndHullLengthsRoundHalvesUp) {
-    const struct {
-        std::int32_t n, h, r;
-    } cases[] = {{4, 2, 2}, {5, 3, 2}, {9, 5, 3}};
+    const struct { std::int32_t n, h, r; } cases[] = {{4, 2, 2}, {5, 3, 2}, {9, 5, 3}};
     for (const auto& c : cases) {
         CCalcFlexAve average(CCalcParamBlock{c.n, 3, 0, FLEX_HMA, 0, -1});
         EXPECT_EQ(average.HalfLength(), c.h) << c.n;

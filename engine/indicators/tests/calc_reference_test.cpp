@@ -207,7 +207,6 @@ TEST(CalcReferenceTest, ExponentialAverageAndMacdConverge) {
     ExpectMatches(Column(*calculator, 2), signal, 1e-6, 20 * 26 + 20 * 9, "MACD signal");
 }
 
-
 // Deviation of each window of n values about its mean, over n - sampleOffset.
 Series Deviation(const std::vector<double>& x, size_t n, double sampleOffset) {
     Series out(x.size());
@@ -273,7 +272,8 @@ TEST(CalcReferenceTest, OnBalanceVolumeAndChaikinMoneyFlow) {
         double flow = 0, volume = 0;
         for (size_t j = i - 19; j <= i; ++j) {
             const TestBar& b = Bars()[j];
-            if (b.high > b.low) flow += ((b.close - b.low) - (b.high - b.close)) / (b.high - b.low) * b.volume;
+            if (b.high > b.low)
+                flow += ((b.close - b.low) - (b.high - b.close)) / (b.high - b.low) * b.volume;
             volume += b.volume;
         }
         expectedFlow[i] = flow / volume;

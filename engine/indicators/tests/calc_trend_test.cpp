@@ -38,7 +38,7 @@ TEST(AroonTest, LiveHighEqualToTheKeptHighestKeepsItsPosition) {
     double up = 0, down = 0;
     ASSERT_EQ(aroon->GetValue(40079, 0, up), CALC_OK);
     ASSERT_EQ(aroon->GetValue(40080, 0, down), CALC_OK);
-    EXPECT_DOUBLE_EQ(up, 25.0);    // the 9 of the kept bars is the oldest of the new window
+    EXPECT_DOUBLE_EQ(up, 25.0);     // the 9 of the kept bars is the oldest of the new window
     EXPECT_DOUBLE_EQ(down, 100.0);  // the live low is the new lowest
 }
 
