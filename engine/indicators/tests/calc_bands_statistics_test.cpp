@@ -10,6 +10,7 @@
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/tests/calc_test_support.h"
 #include "engine/indicators/tests/fake_quote_router.h"
+#include "engine/options/global_options.h"
 
 namespace jov::indicators::test {
 namespace {
@@ -67,6 +68,24 @@ TEST(BollingerTest, MultiplierCodesOfOneValueGiveOneBandStoredAndLive) {
     EXPECT_NEAR(stored[1], stored[5], 1e-12);
     EXPECT_NEAR(live[0], live[1], 1e-12);
     EXPECT_NEAR(live[0], live[2], 1e-12);
+}
+
+TEST(BollingerTest, TheDeviationSettingChoosesSampleOrPopulation) {
+    const std::vector<TestBar> bars = CloseBars({1, 2, 3});
+    std::vector<double> widths;
+    auto options = std::make_unique<CGlobalOptions>();
+    options->Initialize();
+    SetGlobalOptions(options.get());
+    for (const std::int32_t setting : {0, 1}) {
+        options->SetLongOption(316, setting);  // false when the value is already set
+        ASSERT_EQ(options->GetLongOption(316), setting);
+        auto bollinger = MakeCalculatorOfKind(14, CCalcParamBlock{3, 1});
+        RunPass(*bollinger, bars);
+        widths.push_back(Column(*bollinger, 1).back() - Column(*bollinger, 3).back());
+    }
+    SetGlobalOptions(nullptr);
+    EXPECT_NEAR(widths[0], 2 * std::sqrt(2.0 / 3.0), 1e-12);  // population
+    EXPECT_NEAR(widths[1], 2.0, 1e-12);                       // sample
 }
 
 TEST(BollingerTest, ConstantInputGivesEqualBandsAndZeroPercentBAndWidth) {
