@@ -28,6 +28,10 @@ class CCalcATR : public CCalcBase {
 
     // The simple average of the bar just fed.
     double SimpleAverage() const { return simple_; }
+    // The Wilder average of the bar just fed.
+    double WilderAverage() const { return wilder_; }
+    // The exponential average of the bar just fed.
+    double ExponentialAverage() const { return exponential_; }
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;

@@ -203,7 +203,7 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
         case INPUT_HIGH:
             return high;
         case INPUT_TYPICAL:
-            return Positive(high) && Positive(low) && Positive(close) ? (high + low + close) / 3.0 : 0.0;
+            return TypicalPrice(high, low, close);
         case INPUT_AVERAGE:
             return Positive(open) && Positive(high) && Positive(low) && Positive(close)
                        ? (open + high + low + close) * 0.25
@@ -266,6 +266,12 @@ double CCalcBase::SelectInput(double open, double close, double high, double low
         default:
             return close;
     }
+}
+
+std::int32_t CCalcBase::LiveBarInput(double& x) {
+    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen});
+    if (quote.status == CALC_OK) x = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    return quote.status;
 }
 
 double CCalcBase::LiveInput(double open, double close, double high, double low, double volume) {

@@ -55,6 +55,11 @@ enum CalcInputCode : std::int32_t {
     INPUT_CLOSE_VOLUME = 22,
 };
 
+// The mean of high, low and close; 0 unless all three are above 0.
+inline double TypicalPrice(double high, double low, double close) {
+    return high > 0.0 && low > 0.0 && close > 0.0 ? (high + low + close) / 3.0 : 0.0;
+}
+
 // Quote fields of the live quote request.
 inline constexpr std::int32_t kQuoteLast = 100;
 inline constexpr std::int32_t kQuoteOpen = 102;
@@ -164,6 +169,9 @@ class CCalcBase {
     std::int32_t AnswerLive(std::int32_t fieldId, std::initializer_list<double> columns, double& value) const;
     // The input a live bar after the stored ones would give; the running inputs stay as they are.
     double LiveInput(double open, double close, double high, double low, double volume);
+    // The input of the live bar (last price, high, low and open; no volume) in x, with CALC_OK,
+    // or the status of the quote request that brought no quote.
+    std::int32_t LiveBarInput(double& x);
     // The live quote request with the fields in the order given.
     LiveQuote RequestLiveQuote(std::initializer_list<std::int32_t> fields) const;
 

@@ -5,9 +5,6 @@
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6001, 40016}, {6002, 40017}, {6000, 40018}};
 
-double TypicalPrice(double high, double low, double close) {
-    return high > 0.0 && low > 0.0 && close > 0.0 ? (high + low + close) / 3.0 : 0.0;
-}
 double Index(double price, double average, double deviation) {
     return deviation != 0.0 ? (price - average) / (0.015 * deviation) : 0.0;
 }

@@ -42,9 +42,8 @@ void CCalcMedian::AddBar(double open, double close, double high, double low, dou
 
 std::int32_t CCalcMedian::GetLiveValue(std::int32_t field, double& value) {
     if (barCount < p0 || DailyOutputColumn(field) == 0) return CALC_OK;
-    const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen});
-    if (quote.status != CALC_OK) return quote.status;
-    const double input = LiveInput(quote[3], quote[0], quote[1], quote[2], 0.0);
+    double input = 0.0;
+    if (const std::int32_t status = LiveBarInput(input); status != CALC_OK) return status;
     // The newest n - 1 values and the live one.
     return AnswerLive(field, {MedianOf(window_.Full() ? 1 : 0, &input)}, value);
 }

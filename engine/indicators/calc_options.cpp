@@ -15,3 +15,5 @@ std::int32_t CalcAtrPercentPeriods() {
 }
 
 std::int32_t CalcAdxMethod() { return LongOption(kOptionAdxMethod, 1) == 2 ? 2 : 1; }
+
+bool CalcBollingerSampleDeviation() { return LongOption(kOptionBollingerDeviation, 0) == 1; }

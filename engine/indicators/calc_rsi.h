@@ -15,6 +15,8 @@ class CCalcRSI : public CCalcBase {
     // What a next close x would give, without a quote request: 40000 average gain, 40001 average
     // loss, 40003 RSI; nothing for other ids. Returns 0.
     std::int32_t NextValue(std::int32_t fieldId, double x, double& value) const;
+    // The RSI of the bar just fed.
+    double Rsi() const { return out_.rsi; }
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;

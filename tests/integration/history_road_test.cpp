@@ -150,6 +150,24 @@ TEST_F(HistoryRoadTest, IndicatorIsComputedFromTheStoredCloses) {
     EXPECT_NE(logs.find("Processing jovxh... Calculations (1)"), std::string::npos) << logs;
 }
 
+TEST_F(HistoryRoadTest, FlexibleAverageAndPopulationDeviationFromTheStoredCloses) {
+    const std::string stored =
+        WatchUntil({"A1\t30"}, std::chrono::seconds(60), {"=jovhClose(\"TEST\", -1, \"YAHOO\")"});
+    ASSERT_TRUE(Shows(stored, "A1\t30")) << stored << jov::test::ReadTextFile(home_ / "engine.out");
+    // Closes 1 to 30: the weighted 3-bar average of the newest bar is (28 + 2 * 29 + 3 * 30) / 6,
+    // the population deviation of 28, 29, 30 is the root of 2/3.
+    const std::vector<std::string> formulas = {"=jovxhFlexAve(\"TEST\", -1, 3, 3, 6, 0, \"YAHOO\")",
+                                               "=jovxhStdDevP(\"TEST\", -1, 3, 0, \"YAHOO\")"};
+    const std::string output =
+        WatchUntil({"A1\t29.3333333333333", "A2\t0.816496580927726"}, std::chrono::seconds(60), formulas);
+    const std::string logs = jov::test::ReadTextFile(home_ / "engine.out") +
+                             jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
+    EXPECT_TRUE(Shows(output, "A1\t29.3333333333333") && Shows(output, "A2\t0.816496580927726")) << output << logs;
+    if (Shows(output, "A1\t#JOVCALC")) {
+        EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29.3333333333333"));
+    }
+}
+
 // The MetaStock folder setting points at a tree of the test's own; its "US" market holds ABC.
 class MetaStockRoadTest : public HistoryRoadTest {
   protected:

@@ -21,7 +21,14 @@ struct ClassCase {
     CCalcParamBlock block;
     // Per output column: intraday-indicator id and daily id (0 where there is none).
     std::vector<CCalcOutputIds> ids;
+    // Further ids naming the first column (a class made under two type ids answers both).
+    std::vector<CCalcOutputIds> firstColumnAliases = {};
+    // False for a class without live values: a live request succeeds without writing a value.
+    bool answersLive = true;
 };
+
+const std::vector<CCalcOutputIds> kFlexIds = {
+    {6109, 40075}, {6110, 40076}, {6111, 40077}, {6112, 40078}, {6136, 40102}};
 
 const std::vector<ClassCase>& Classes() {
     static const std::vector<ClassCase> classes = {
@@ -45,6 +52,46 @@ const std::vector<ClassCase>& Classes() {
         {"ATRPercent", 33, {14}, {{6101, 40067}}},
         {"TrueStrengthIndex", 35, {25, 13, 7}, {{6104, 40070}, {6105, 40071}, {6106, 40072}}},
         {"Median", 41, {5, 0, 0, 0, 4}, {{6118, 40084}}},
+        {"Bollinger",
+         14,
+         {20, 25},
+         {{6010, 40033}, {6020, 40034}, {6030, 40035}, {6040, 40036}, {6050, 40037}, {6148, 40115}}},
+        {"KeltnerExponential", 29, {20, 10, 2}, {{6096, 40062}, {6094, 40060}, {6095, 40061}}},
+        {"KeltnerSimple", 29, {10, 20, 125, 0, 1}, {{6096, 40062}, {6094, 40060}, {6095, 40061}}},
+        {"StdDevSample", 15, {20, 0, 0, 0, 4}, {{6051, 40038}}, {{6135, 40101}}},
+        {"StdDevPopulation", 47, {20}, {{6135, 40101}}, {{6051, 40038}}},
+        {"SQN", 16, {30}, {{0, 40040}}},
+        {"Mean", 32, {14, 0, 0, 0, 5}, {{6100, 40066}}},
+        {"RateOfReturn", 31, {12}, {{6099, 40065}}},
+        {"LSMA", 9, {14, 0, 0, 0, 4}, {{6091, 40019}, {6092, 40024}}},
+        {"MaxLSMA", 11, {5, 10}, {{6093, 40025}}, {}, false},
+        {"KaufmanER", 17, {10}, {{6065, 40041}}},
+        {"Fractals", 22, {30}, {{6080, 40053}}},
+        {"HistoricVolatility", 23, {20, 252}, {{6081, 40054}}},
+        {"FlexAveSma", 37, {10, 5, 0, 0}, kFlexIds},
+        {"FlexAveEma", 37, {10, 5, 0, 1}, kFlexIds},
+        {"FlexAveDema", 37, {10, 5, 0, 2}, kFlexIds},
+        {"FlexAveTema", 37, {10, 5, 0, 3}, kFlexIds},
+        {"FlexAveTma", 37, {10, 5, 0, 4}, kFlexIds},
+        {"FlexAveWilder", 37, {10, 5, 0, 5}, kFlexIds},
+        {"FlexAveWma", 37, {10, 5, 0, 6}, kFlexIds},
+        {"FlexAveVwma", 37, {10, 5, 0, 7}, kFlexIds},
+        {"FlexAveHull", 37, {10, 5, 0, 8}, kFlexIds},
+        {"BalanceOfPower", 50, {14, 0, 0, 1}, {{6143, 40110}}},
+        {"Aroon", 38, {25}, {{6113, 40079}, {6114, 40080}, {6115, 40081}}},
+        {"SuperTrendWilder", 40, {10, 3}, {{6117, 40083}}},
+        {"SuperTrendSimple", 40, {10, 25, 1}, {{6117, 40083}}},
+        {"SuperTrendExponential", 40, {10, 1025, 2}, {{6117, 40083}}},
+        {"CHOP", 44, {14}, {{6126, 40092}}},
+        {"ForceIndex", 20, {13}, {{6074, 40047}}},
+        {"MoneyFlow", 34, {14}, {{6102, 40068}, {6103, 40069}}},
+        {"UDVR", 36, {10}, {{6107, 40073}, {6108, 40074}}},
+        {"Streak", 25, {0}, {{6083, 40057}}},
+        {"PercentRank", 26, {20, 0, 0, 0, 6}, {{6084, 40056}}},
+        {"ConnorsRSI", 24, {3, 2, 100}, {{6082, 40055}}},
+        {"OnBalanceVolume", 39, {1, 0, 0, 0, 1}, {{6116, 40082}}},
+        {"AveVolume", 6, {10}, {{6054, 40010}, {6055, 40011}}},
+        {"ChaikinMoneyFlow", 49, {20}, {{6141, 40107}, {6142, 40108}, {6140, 40106}}},
     };
     return classes;
 }
@@ -92,10 +139,13 @@ TEST_P(CalcConformanceTest, EveryIdFamilyMapsToItsColumnAndNoOtherIdDoes) {
     auto calculator = Made(c);
     ASSERT_TRUE(calculator);
     std::map<std::int32_t, std::int32_t> expected;
-    for (size_t i = 0; i < c.ids.size(); ++i) {
-        const auto column = static_cast<std::int32_t>(i) + 1;
-        if (const std::int32_t id = c.ids[i].intradayId) expected[id] = expected[id + 84000] = column;
-        if (const std::int32_t id = c.ids[i].dailyId)
+    std::vector<std::pair<CCalcOutputIds, std::int32_t>> idColumns;
+    for (size_t i = 0; i < c.ids.size(); ++i)
+        idColumns.emplace_back(c.ids[i], static_cast<std::int32_t>(i) + 1);
+    for (const CCalcOutputIds& alias : c.firstColumnAliases) idColumns.emplace_back(alias, 1);
+    for (const auto& [ids, column] : idColumns) {
+        if (const std::int32_t id = ids.intradayId) expected[id] = expected[id + 84000] = column;
+        if (const std::int32_t id = ids.dailyId)
             expected[id] = expected[id + 10000] = expected[id + 20000] = column;
     }
     const std::pair<std::int32_t, std::int32_t> ranges[] = {{0, 200},       {6000, 6200},   {40000, 40200},
@@ -119,7 +169,7 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
         quotes.Set(kQuoteOpen, bar.open);
         quotes.Set(kQuoteHigh, bar.high);
         quotes.Set(kQuoteLow, bar.low);
-        quotes.Set(kQuoteVolume, 0);
+        quotes.Set(kQuoteVolume, bar.volume);
         auto live = Made(c);
         auto fed = Made(c);
         ASSERT_TRUE(live && fed);
@@ -135,6 +185,10 @@ TEST_P(CalcConformanceTest, LiveAnswerEqualsTheBarFedNextAndLeavesTheStateAlone)
             ASSERT_EQ(live->GetValue(id, 0, now), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(live->GetValue(id, 0, again), CALC_OK) << c.name << " " << id;
             ASSERT_EQ(fed->GetValue(id, -1, stored), CALC_OK) << c.name << " " << id;
+            if (!c.answersLive) {
+                EXPECT_EQ(now, -12345) << c.name << " " << id;
+                continue;
+            }
             EXPECT_TRUE(Near(now, stored))
                 << c.name << " id " << id << " bar " << next + 1 << ": live " << now << ", stored " << stored;
             EXPECT_EQ(now, again) << c.name << " " << id;

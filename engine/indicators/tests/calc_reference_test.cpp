@@ -9,13 +9,20 @@
 #include <optional>
 
 #include "engine/indicators/calc_atr.h"
+#include "engine/indicators/calc_bands.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_ema.h"
+#include "engine/indicators/calc_flex_average.h"
 #include "engine/indicators/calc_macd.h"
 #include "engine/indicators/calc_rsi.h"
 #include "engine/indicators/calc_sma.h"
+#include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
+#include "engine/indicators/calc_trend.h"
+#include "engine/indicators/calc_volume.h"
+#include "engine/indicators/calc_volume_flows.h"
 #include "engine/indicators/calc_williams_r.h"
+#include "engine/indicators/calc_window_measures.h"
 #include "engine/indicators/tests/calc_test_support.h"
 
 namespace jov::indicators::test {
@@ -198,6 +205,187 @@ TEST(CalcReferenceTest, ExponentialAverageAndMacdConverge) {
     RunPass(*calculator, bars);
     ExpectMatches(Column(*calculator, 1), macd, 1e-6, 20 * 26, "MACD");
     ExpectMatches(Column(*calculator, 2), signal, 1e-6, 20 * 26 + 20 * 9, "MACD signal");
+}
+
+// Deviation of each window of n values about its mean, over n - sampleOffset.
+Series Deviation(const std::vector<double>& x, size_t n, double sampleOffset) {
+    Series out(x.size());
+    const Series mean = Sma(x, n);
+    for (size_t i = n - 1; i < x.size(); ++i) {
+        double squares = 0;
+        for (size_t j = i + 1 - n; j <= i; ++j) squares += (x[j] - *mean[i]) * (x[j] - *mean[i]);
+        out[i] = std::sqrt(squares / (static_cast<double>(n) - sampleOffset));
+    }
+    return out;
+}
+
+TEST(CalcReferenceTest, StandardDeviationSampleAndPopulation) {
+    auto sample = std::make_unique<CCalcStdDev>(CCalcStdDev::kTypeId, CCalcParamBlock{20});
+    auto population = std::make_unique<CCalcStdDev>(CCalcStdDev::kPopulationTypeId, CCalcParamBlock{20});
+    RunPass(*sample, Bars());
+    RunPass(*population, Bars());
+    ExpectMatches(Column(*sample, 1), Deviation(Closes(), 20, 1.0), 1e-9, 0, "sample deviation");
+    ExpectMatches(Column(*population, 1), Deviation(Closes(), 20, 0.0), 1e-9, 0, "population deviation");
+}
+
+TEST(CalcReferenceTest, BollingerBandsWithThePopulationDeviation) {
+    CCalcBollinger bollinger(CCalcParamBlock{20, 2}, false);
+    RunPass(bollinger, Bars());
+    const std::vector<double> c = Closes();
+    const Series middle = Sma(c, 20), sigma = Deviation(c, 20, 0.0);
+    Series upper(c.size()), lower(c.size()), percentB(c.size()), width(c.size());
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!middle[i]) continue;
+        upper[i] = *middle[i] + 2 * *sigma[i];
+        lower[i] = *middle[i] - 2 * *sigma[i];
+        percentB[i] = (c[i] - *lower[i]) / (*upper[i] - *lower[i]);
+        width[i] = (*upper[i] - *lower[i]) / *middle[i];
+    }
+    ExpectMatches(Column(bollinger, 1), upper, 1e-9, 0, "upper");
+    ExpectMatches(Column(bollinger, 2), middle, 1e-9, 0, "middle");
+    ExpectMatches(Column(bollinger, 3), lower, 1e-9, 0, "lower");
+    ExpectMatches(Column(bollinger, 4), percentB, 1e-9, 0, "%B");
+    ExpectMatches(Column(bollinger, 5), width, 1e-9, 0, "width");
+}
+
+TEST(CalcReferenceTest, RateOfReturn) {
+    auto rate = Make<CCalcRateOfReturn>(10);
+    RunPass(*rate, Bars());
+    const std::vector<double> c = Closes();
+    Series expected(c.size());
+    for (size_t i = 10; i < c.size(); ++i) expected[i] = (c[i] / c[i - 10] - 1.0) * 100.0;
+    ExpectMatches(Column(*rate, 1), expected, 1e-9, 0, "rate of return");
+}
+
+TEST(CalcReferenceTest, OnBalanceVolumeAndChaikinMoneyFlow) {
+    auto obv = Make<CCalcOnBalanceVolume>(1);
+    auto chaikin = Make<CCalcChaikinMoneyFlow>(20);
+    RunPass(*obv, Bars());
+    RunPass(*chaikin, Bars());
+    Series expectedObv(Bars().size()), expectedFlow(Bars().size());
+    double total = 0;
+    for (size_t i = 0; i < Bars().size(); ++i) {
+        if (i > 0 && Bars()[i].close > Bars()[i - 1].close) total += Bars()[i].volume;
+        if (i > 0 && Bars()[i].close < Bars()[i - 1].close) total -= Bars()[i].volume;
+        expectedObv[i] = total;
+        if (i < 19) continue;
+        double flow = 0, volume = 0;
+        for (size_t j = i - 19; j <= i; ++j) {
+            const TestBar& b = Bars()[j];
+            if (b.high > b.low)
+                flow += ((b.close - b.low) - (b.high - b.close)) / (b.high - b.low) * b.volume;
+            volume += b.volume;
+        }
+        expectedFlow[i] = flow / volume;
+    }
+    ExpectMatches(Column(*obv, 1), expectedObv, 1e-9, 0, "on-balance volume");
+    ExpectMatches(Column(*chaikin, 3), expectedFlow, 1e-9, 0, "Chaikin money flow");
+}
+
+TEST(CalcReferenceTest, LeastSquaresAverageAndSlope) {
+    auto lsma = Make<CCalcLSMA>(14);
+    RunPass(*lsma, Bars());
+    const std::vector<double> c = Closes();
+    Series value(c.size()), slope(c.size());
+    for (size_t i = 13; i < c.size(); ++i) {
+        // Ordinary least squares of the close on the bar number over the last 14 bars.
+        double mx = 0, my = 0;
+        for (size_t j = i - 13; j <= i; ++j) mx += static_cast<double>(j), my += c[j];
+        mx /= 14, my /= 14;
+        double sxy = 0, sxx = 0;
+        for (size_t j = i - 13; j <= i; ++j) {
+            sxy += (static_cast<double>(j) - mx) * (c[j] - my);
+            sxx += (static_cast<double>(j) - mx) * (static_cast<double>(j) - mx);
+        }
+        slope[i] = sxy / sxx;
+        value[i] = my + *slope[i] * (static_cast<double>(i) - mx);
+    }
+    ExpectMatches(Column(*lsma, 1), value, 1e-9, 0, "LSMA");
+    ExpectMatches(Column(*lsma, 2), slope, 1e-9, 0, "slope");
+}
+
+TEST(CalcReferenceTest, AnnualisedHistoricVolatility) {
+    auto volatility = Make<CCalcHistoricVolatility>(20, 252);
+    RunPass(*volatility, Bars());
+    const std::vector<double> c = Closes();
+    std::vector<double> returns(c.size(), 0.0);
+    for (size_t i = 1; i < c.size(); ++i) returns[i] = 100.0 * std::log(c[i] / c[i - 1]);
+    Series expected(c.size());
+    for (size_t i = 20; i < c.size(); ++i) {
+        double mean = 0, squares = 0;
+        for (size_t j = i - 19; j <= i; ++j) mean += returns[j] / 20;
+        for (size_t j = i - 19; j <= i; ++j) squares += (returns[j] - mean) * (returns[j] - mean);
+        expected[i] = std::sqrt(squares / 19) * std::sqrt(252.0);
+    }
+    ExpectMatches(Column(*volatility, 1), expected, 1e-9, 0, "historic volatility");
+}
+
+TEST(CalcReferenceTest, WeightedAndVolumeWeightedAverages) {
+    CCalcFlexAve weighted(CCalcParamBlock{10, 5, 0, FLEX_WMA, 0, -1});
+    CCalcFlexAve volumeWeighted(CCalcParamBlock{10, 5, 0, FLEX_VWMA, 0, -1});
+    RunPass(weighted, Bars());
+    RunPass(volumeWeighted, Bars());
+    const std::vector<double> c = Closes();
+    Series wma(c.size()), vwma(c.size());
+    for (size_t i = 9; i < c.size(); ++i) {
+        double sum = 0, weights = 0, priced = 0, volumes = 0;
+        for (size_t j = i - 9; j <= i; ++j) {
+            const double w = static_cast<double>(j - (i - 9) + 1);
+            sum += w * c[j];
+            weights += w;
+            priced += Bars()[j].volume * c[j];
+            volumes += Bars()[j].volume;
+        }
+        wma[i] = sum / weights;
+        vwma[i] = priced / volumes;
+    }
+    ExpectMatches(Column(weighted, 1), wma, 1e-9, 0, "WMA");
+    ExpectMatches(Column(volumeWeighted, 1), vwma, 1e-9, 0, "VWMA");
+}
+
+TEST(CalcReferenceTest, ChoppinessIndex) {
+    auto chop = Make<CCalcCHOP>(14);
+    RunPass(*chop, Bars());
+    Series expected(Bars().size());
+    for (size_t i = 14; i < Bars().size(); ++i) {
+        double ranges = 0, highest = Bars()[i].high, lowest = Bars()[i].low;
+        for (size_t j = i - 13; j <= i; ++j) {
+            const TestBar& b = Bars()[j];
+            const double previous = Bars()[j - 1].close;
+            ranges += std::max({b.high - b.low, std::fabs(b.high - previous), std::fabs(b.low - previous)});
+            highest = std::max(highest, b.high);
+            lowest = std::min(lowest, b.low);
+        }
+        expected[i] = 100.0 * std::log10(ranges / (highest - lowest)) / std::log10(14.0);
+    }
+    ExpectMatches(Column(*chop, 1), expected, 1e-9, 0, "CHOP");
+}
+
+TEST(CalcReferenceTest, MoneyFlowIndexAndForceIndex) {
+    auto flow = Make<CCalcMoneyFlow>(14);
+    auto force = Make<CCalcForceIndex>(13);
+    RunPass(*flow, Bars());
+    RunPass(*force, Bars());
+    const size_t count = Bars().size();
+    std::vector<double> typical(count), raw(count, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        const TestBar& b = Bars()[i];
+        typical[i] = (b.high + b.low + b.close) / 3;
+        if (i > 0) raw[i] = (b.close - Bars()[i - 1].close) * b.volume;
+    }
+    Series index(count);
+    for (size_t i = 15; i < count; ++i) {
+        double positive = 0, negative = 0;
+        for (size_t j = i - 13; j <= i; ++j) {
+            if (typical[j] > typical[j - 1]) positive += typical[j] * Bars()[j].volume;
+            if (typical[j] < typical[j - 1]) negative += typical[j] * Bars()[j].volume;
+        }
+        index[i] = 100.0 - 100.0 / (1.0 + positive / negative);
+    }
+    ExpectMatches(Column(*flow, 2), index, 1e-6, 0, "money-flow index");
+    Series rawForces(count);
+    for (size_t i = 1; i < count; ++i) rawForces[i] = raw[i];
+    ExpectMatches(Column(*force, 1), Ema(rawForces, 13), 1e-6, 20 * 13, "force index");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "common/catalogue/field_catalog.h"
@@ -92,6 +93,21 @@ TEST_F(CalcSetTest, ADeferredCalculatorAnswersPendingAndAsksOneLiveQuote) {
     EXPECT_EQ(sma->GetValue(kDailySma, 0, value), CALC_OK);
     EXPECT_EQ(value, 4.0);
     EXPECT_TRUE(sma->PendingRequests().empty());
+}
+
+TEST_F(CalcSetTest, PopulationThenSampleDeviationUnderEqualNumbersAreTwoCalculators) {
+    constexpr std::int32_t kDailyStdDevP = 40101, kDailyStdDev = 40038;
+    CCalcBase* population = Get(kDailyStdDevP, {3, 0, 0, 0, 0, 1});
+    CCalcBase* sample = Get(kDailyStdDev, {3, 0, 0, 0, 0, 1});
+    ASSERT_NE(population, nullptr);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NE(population, sample);
+    EXPECT_EQ(Pass(CloseBars({1, 2, 3})), 2);
+    double value = -1;
+    ASSERT_EQ(population->GetValue(kDailyStdDevP, -1, value), CALC_OK);
+    EXPECT_NEAR(value, std::sqrt(2.0 / 3.0), 1e-12);
+    ASSERT_EQ(sample->GetValue(kDailyStdDev, -1, value), CALC_OK);
+    EXPECT_NEAR(value, 1.0, 1e-12);
 }
 
 TEST_F(CalcSetTest, ValuesByPositionAndByDate) {

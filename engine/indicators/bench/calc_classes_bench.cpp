@@ -1,0 +1,106 @@
+// One pass of 10,000 bars through each band, statistics, volume, trend and flexible-average
+// calculator, without stored rows: the cost per bar of each class's arithmetic.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/indicators/calc_factory.h"
+
+namespace {
+
+constexpr int kBars = 10000;
+
+struct Bar {
+    double open, close, high, low, volume;
+};
+
+const std::vector<Bar>& TheBars() {
+    static const std::vector<Bar> bars = [] {
+        std::vector<Bar> b;
+        std::uint64_t seed = 88172645463325252ull;
+        const auto next = [&] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<double>(seed % 1000000) / 1000000.0;
+        };
+        double close = 100;
+        for (int i = 0; i < kBars; ++i) {
+            const double open = close * (1 + (next() - 0.5) * 0.02);
+            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
+            b.push_back({open, close, std::max(open, close) * (1 + next() * 0.02),
+                         std::min(open, close) * (1 - next() * 0.02), 1000 + next() * 100000});
+        }
+        return b;
+    }();
+    return bars;
+}
+
+// state.range(0) the type id, state.range(1) p0, state.range(2) p1, state.range(3) p3.
+void BM_Pass(benchmark::State& state) {
+    const CCalcParamBlock block{static_cast<std::int32_t>(state.range(1)),
+                                static_cast<std::int32_t>(state.range(2)),
+                                2,
+                                static_cast<std::int32_t>(state.range(3)),
+                                0,
+                                -1};
+    std::unique_ptr<CCalcBase> calculator =
+        MakeCalculatorOfKind(static_cast<std::int32_t>(state.range(0)), block);
+    if (!calculator) {
+        state.SkipWithError("no such calculator");
+        return;
+    }
+    for (auto _ : state) {
+        calculator->Begin(false);
+        std::int32_t date = 20000;
+        for (const Bar& bar : TheBars())
+            calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
+        calculator->Finish();
+        benchmark::DoNotOptimize(calculator->BarCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+
+// Bollinger, Keltner, standard deviation, SQN, mean, rate of return, largest LSMA, LSMA,
+// efficiency ratio, fractals, historic volatility, on-balance volume, average volume, Chaikin,
+// balance of power, Aroon, SuperTrend, CHOP, force index, money flow, UDVR, streak, percent
+// rank, Connors RSI, and the flexible average of every kind.
+BENCHMARK(BM_Pass)
+    ->Args({14, 20, 2, 0})
+    ->Args({29, 20, 10, 0})
+    ->Args({15, 20, 0, 0})
+    ->Args({16, 30, 0, 0})
+    ->Args({32, 14, 0, 0})
+    ->Args({31, 12, 0, 0})
+    ->Args({11, 5, 20, 0})
+    ->Args({9, 14, 0, 0})
+    ->Args({17, 10, 0, 0})
+    ->Args({22, 30, 0, 0})
+    ->Args({23, 20, 252, 0})
+    ->Args({39, 1, 0, 0})
+    ->Args({6, 10, 0, 0})
+    ->Args({49, 20, 0, 0})
+    ->Args({50, 14, 0, 1})
+    ->Args({38, 25, 0, 0})
+    ->Args({40, 10, 3, 0})
+    ->Args({44, 14, 0, 0})
+    ->Args({20, 13, 0, 0})
+    ->Args({34, 14, 0, 0})
+    ->Args({36, 10, 0, 0})
+    ->Args({25, 0, 0, 0})
+    ->Args({26, 20, 0, 0})
+    ->Args({24, 3, 2, 0})
+    ->Args({37, 20, 10, 0})
+    ->Args({37, 20, 10, 1})
+    ->Args({37, 20, 10, 2})
+    ->Args({37, 20, 10, 3})
+    ->Args({37, 20, 10, 4})
+    ->Args({37, 20, 10, 5})
+    ->Args({37, 20, 10, 6})
+    ->Args({37, 20, 10, 7})
+    ->Args({37, 20, 10, 8});
+
+}  // namespace
