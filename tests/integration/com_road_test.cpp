@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "com-api/com_ids.h"
 #include "com-api/tests/script_client.h"
@@ -124,6 +125,34 @@ TEST_F(ComRoadTest, DayQuoteIsBusyThenThePriceUntilTheEngineExits) {
 class ComHistoryRoadTest : public ComRoadTest {
   protected:
     ComHistoryRoadTest() : ComRoadTest(jov::test::FakeHttpServer::Scheme::Https) {}
+
+    void RouteChart(const char* symbol, const std::string& file) {
+        server_.Route(std::string("/v8/finance/chart/") + symbol,
+                      HttpAnswer::Text(200, ReadTestFile(file), {{"Content-Type", "application/json"}}));
+    }
+    // The script's jovHistValue2(fx, "TEST", date, period, "YAHOO").
+    short TestHistValue2(const wchar_t* fx, double date, double period, double* value) {
+        ScriptVariable result;
+        const short status = client_->Call(L"jovHistValue2", {Text(fx), Text(L"TEST"), Number(date), Number(period),
+                                                              Text(L"YAHOO"), Out(&result.value)});
+        *value = result.Number();
+        return status;
+    }
+    // Asks until the status is `wanted` (bounded by the wait's timeout) and returns the last one;
+    // every status seen is kept in `seen`, so a caller can tell what showed before.
+    short AskUntil(short wanted, const wchar_t* fx, double date, double period, double* value,
+                   std::vector<short>& seen) {
+        seen.clear();
+        WaitFor(
+            [&] {
+                seen.push_back(TestHistValue2(fx, date, period, value));
+                return seen.back() == wanted;
+            },
+            60000ms);
+        return seen.back();
+    }
+
+    static constexpr short kCalculatingStatus = 20;
 };
 
 TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
@@ -140,6 +169,35 @@ TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
     ASSERT_TRUE(WaitFor([&] { return ask() == 0; }, 60000ms)) << EngineOutput();
     EXPECT_DOUBLE_EQ(188.2, close.Number());
     EXPECT_EQ(1u, server_.RequestCount());
+}
+
+TEST_F(ComHistoryRoadTest, IndicatorIsPendingThenComputedFromTheStoredCloses) {
+    ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
+    RouteChart("TEST", "yahoo/chart_test_daily.json");
+    CreateScriptObject();
+    // The closes 1 to 30 are fetched and stored first; the indicator is then asked of the database.
+    double value = 0;
+    ASSERT_TRUE(WaitFor([&] { return TestHistValue2(L"jovhClose", -1, 0, &value) == 0; }, 60000ms))
+        << EngineOutput();
+    ASSERT_EQ(30.0, value);
+
+    // The 3-bar average of the newest bar is 29, of the one before 28. The calculation step may
+    // finish before the next call, so the pending 20 may go unseen; when it shows, it shows first.
+    std::vector<short> seen;
+    ASSERT_EQ(0, AskUntil(0, L"jovxhSMA", -1, 3, &value, seen)) << EngineOutput();
+    EXPECT_EQ(29.0, value);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(kCalculatingStatus, seen[i]) << "call " << i;
+    ASSERT_EQ(0, AskUntil(0, L"jovxhSMA", -2, 3, &value, seen));
+    EXPECT_EQ(28.0, value);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(kCalculatingStatus, seen[i]) << "call " << i;
+    EXPECT_EQ(0, TestHistValue2(L"jovxhSMA", -1, 3, &value)) << "a computed value stays answered";
+    EXPECT_EQ(29.0, value);
+
+    // 2023-12-01, before the first stored bar (2024-01-02): the engine first looks for older
+    // bars (its 205, which the method answers as 2), then answers out of range (206): 10.
+    ASSERT_EQ(10, AskUntil(10, L"jovxhSMA", 45261, 3, &value, seen)) << EngineOutput();
+    EXPECT_EQ(0.0, value);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(2, seen[i]) << "call " << i;
 }
 
 }  // namespace
