@@ -157,8 +157,7 @@ class ComHistoryRoadTest : public ComRoadTest {
 
 TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
     ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
-    server_.Route("/v8/finance/chart/IBM",
-                  HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"), {{"Content-Type", "application/json"}}));
+    RouteChart("IBM", "yahoo/chart_ibm_daily.json");
     CreateScriptObject();
     // 2024-03-01 as a worksheet date: fetched in the background, then answered from the database.
     ScriptVariable close;
