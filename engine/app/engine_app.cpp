@@ -17,6 +17,7 @@
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/kept_settings_report.h"
+#include "engine/app/provider_catalogues.h"
 #include "engine/app/terminal_switches.h"
 #include "engine/app/main_frame.h"
 #include "engine/gui/custom_occ_manager.h"
@@ -193,11 +194,13 @@ BOOL CjovEng1App::InitInstance() {
     m_pGridColors->SetLineIntensity(options->GetLongOption(kGridLineIntensity));
     options->SetGridAppearance(m_pGridColors);
 
-    // 12-15: account data switches, the market time, the source lists, the provider folders.
+    // 12-15: account data switches, the market time, the source lists, the provider folders
+    // and the providers' catalogues that follow the settings.
     LogAccountDataSwitches();
     options->GetMarketTime().CheckMarketTime();
     options->BuildSourceLists();
     CreateProviderFolders();
+    PrepareProviderCatalogues();
 
     // 16: the resource library; the engine runs without it.
     m_hResourceLibrary = LoadLibrary(L"libjovXtras.so");

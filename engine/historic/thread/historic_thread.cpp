@@ -192,6 +192,23 @@ void CHistoricThread::RequestSourceReload(int historicSourceId) {
     RequestPass();
 }
 
+void CHistoricThread::RefreshSource(int historicSourceId) {
+    if (IsStopRequested()) return;
+    bool any = false;
+    for (CHistoricals* source : sources_) {
+        if (historicSourceId != -1 && source->GetSourceId() != historicSourceId) continue;
+        source->RequestRefresh();
+        any = true;
+    }
+    if (any) RequestPass();
+}
+
+void CHistoricThread::MarkAllDataChanged() {
+    if (IsStopRequested()) return;
+    for (CHistoricals* source : sources_) source->MarkAllDataChanged();
+    RequestPass();
+}
+
 bool CHistoricThread::AnswerSummary(CRequestArray& request) {
     const std::int32_t field = request.GetFieldId(1);
     if (field != 10023 && field != 60012 && field != 60109) return false;

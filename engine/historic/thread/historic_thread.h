@@ -41,6 +41,11 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     void QueueSymbol(int historicSourceId, const CString& symbol) override;
     // The GUI asks the source to reload its symbols on its next pass.
     void RequestSourceReload(int historicSourceId) override;
+    // Called from the GUI thread: the sources (-1: all) refresh on a pass woken now.
+    void RefreshSource(int historicSourceId) override;
+    // Called from the GUI thread: every source marks its data changed and re-checks its symbols
+    // on a pass woken now.
+    void MarkAllDataChanged() override;
 
     CHistoricals* GetHistoricalsById(std::int32_t sourceId) const;
     CHistoricals* GetHistoricalsByHistoricId(std::int32_t sourceId) const;

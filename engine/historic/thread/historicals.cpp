@@ -408,8 +408,27 @@ void CHistoricals::AddPendingSymbols() {
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
 }
 
+void CHistoricals::MarkAllDataChanged() {
+    recheckRequested_.store(true, std::memory_order_release);
+    symbolInfo_->NotifyAll();
+}
+
+void CHistoricals::TakeUserRequests() {
+    if (refreshRequested_.exchange(false, std::memory_order_acq_rel)) {
+        // The cache is rebuilt once nothing is in flight (see RefreshOnNewDay).
+        refreshDue_ = true;
+        PostToWindow(kMsgProgress, 0, 0);
+    }
+    if (recheckRequested_.exchange(false, std::memory_order_acq_rel)) {
+        const bool queued = symbolInfo_->Count() > 0;
+        symbolInfo_->RequeueAll();
+        if (queued) PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
+    }
+}
+
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
+    TakeUserRequests();
     const Gate gate = PassGate();
     if (gate == Gate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();

@@ -61,6 +61,13 @@ class CHistoricals {
     void SetNotifyPending() { notifyPending_.store(true, std::memory_order_release); }
     // The GUI asks a Norgate source to reload its symbols on its next pass.
     void SetReloadFlag() { reload_.store(true, std::memory_order_release); }
+    // The user asked for a refresh (any thread): the next pass reloads the symbol cache, so
+    // symbols that fell due are worked, and tells the GUI.
+    void RequestRefresh() { refreshRequested_.store(true, std::memory_order_release); }
+    // All stored data is to be treated as changed (any thread): every series of the symbol list
+    // is marked changed now, and the next pass re-queues the whole list so its requests are
+    // answered again.
+    void MarkAllDataChanged();
     // IB's pacing violation: nothing starts for IB until 0.007 days after it.
     double GetPacingTime() const { return pacingTime_; }
     double GetLastDoneTime() const { return lastDoneTime_; }
@@ -101,6 +108,8 @@ class CHistoricals {
     bool HasWork() const { return GetToDoCount() > 0; }
     // The daily refreshes of the symbol cache: the source's rollover time, and a new day.
     void RefreshOnNewDay();
+    // What the GUI asked for since the last pass: a refresh, a re-check of every symbol.
+    void TakeUserRequests();
     // Starts retrievals on idle threads up to the in-flight limit.
     void StartWork();
     // IQFeed: starts history transfers while the transfer list has room.
@@ -137,6 +146,8 @@ class CHistoricals {
     bool refreshDue_ = false;
     std::atomic<bool> notifyPending_{false};
     std::atomic<bool> reload_{false};
+    std::atomic<bool> refreshRequested_{false};
+    std::atomic<bool> recheckRequested_{false};
     double yahooPauseStart_ = 0.0;
     CHistoricThread* owner_ = nullptr;
     std::unique_ptr<CHistDBManager> database_;

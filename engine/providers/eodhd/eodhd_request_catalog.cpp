@@ -140,8 +140,10 @@ CEODHDDataExchange::CEODHDDataExchange(CString filePattern, CString kindName, CS
       m_strCode(std::move(code)),
       m_strName(std::move(name)),
       m_nId(id) {
-    m_nEnabled = ExchangeEnabled(id) ? 1 : 0;
+    ReadSwitch();
 }
+
+void CEODHDDataExchange::ReadSwitch() { m_nEnabled = ExchangeEnabled(m_nId) ? 1 : 0; }
 
 CEODHDData_UserInfo::CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item)
     : CEODHDEntry(std::move(item), kUserInfoKeys) {}
@@ -170,6 +172,10 @@ CEODHDRequestCatalog::CEODHDRequestCatalog()
             L"EODHD__Exchange_" + code + L".json", L"Symbols", code, CString(row.name), row.id));
         exchangeList_.push_back(exchanges_.back().get());
     }
+}
+
+void CEODHDRequestCatalog::ReadExchangeSwitches() {
+    for (const auto& exchange : exchanges_) exchange->ReadSwitch();
 }
 
 CEODHDDataExchange* CEODHDRequestCatalog::FindExchange(const wchar_t* code) {

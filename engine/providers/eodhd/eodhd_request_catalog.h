@@ -23,6 +23,8 @@ class CEODHDDataExchange : public CDataRequestKind {
   public:
     // Enabled only when the exchange's own setting (its id) holds exactly 1.
     CEODHDDataExchange(CString filePattern, CString kindName, CString code, CString name, std::uint32_t id);
+    // Takes the exchange's setting from the options now (disabled when there are none).
+    void ReadSwitch();
 
     CString m_strCode;
     CString m_strName;
@@ -92,6 +94,10 @@ class CEODHDRequestCatalog {
     CString GetExchangeName(std::uint32_t id) const;
     // The exchanges in id order (the list does not own them).
     const std::list<CEODHDDataExchange*>& GetExchangeList() const { return exchangeList_; }
+    // Every exchange takes its setting from the options as they stand now: the engine calls it
+    // once the options are loaded, before any updater runs, so a catalogue built earlier does not
+    // keep every exchange disabled.
+    void ReadExchangeSwitches();
 
     // The latest account answer (replacing the earlier one), or null before the first.
     void SetAccount(std::unique_ptr<CEODHDData_UserInfo> account);

@@ -26,6 +26,8 @@
 #include "engine/options/pdu_dll_loader.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/clock.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
 #include "tests/support/fake_sntp_server.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -111,10 +113,11 @@ class HistoricThreadTest : public ::testing::Test {
         SetGlobalOptions(nullptr);
     }
 
-    CHistoricThread& StartThread() {
+    CHistoricThread& StartThread(HWND notifyWindow = nullptr) {
         thread_ = static_cast<CHistoricThread*>(
             AfxBeginThread(RUNTIME_CLASS(CHistoricThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         thread_->m_bAutoDelete = FALSE;
+        thread_->SetNotifyWindow(notifyWindow);
         thread_->ResumeThread();
         // Every enabled source opens its database first: slow under the sanitizers.
         EXPECT_TRUE(WaitFor([this] { return thread_->initialised.load(); }, 90s));
@@ -164,6 +167,65 @@ TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChar
     thread.HandleRequest(*second);
     EXPECT_EQ(second->GetCellType(1, 1), VT_R8);
     EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);  // the chart's last close
+}
+
+// Takes the window's queued messages until one matches, waiting at most the limit.
+bool TakeNotice(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam, std::chrono::milliseconds limit) {
+    return WaitFor(
+        [&] {
+            MSG msg;
+            for (int i = 0; i < 200 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i)
+                if (msg.message == message && msg.wParam == wParam && msg.lParam == lParam) return true;
+            return false;
+        },
+        limit);
+}
+
+void DrainQueue(CWnd& window) {
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessage(&msg, window, 0, 0, PM_REMOVE); ++i) {
+    }
+}
+
+TEST_F(HistoricThreadTest, RefreshReachesOnlyTheHistoricalsOfTheNamedSource) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"notification window"));
+    CHistoricThread& thread = StartThread(window);
+    ASSERT_EQ(thread.GetHistoricalsByHistoricId(1026), nullptr);
+    const struct {
+        int source;
+        bool refreshed;
+    } cases[] = {
+        {1, false},     // a streaming source: only its streams are woken, by the day-quote side
+        {1026, false},  // a historical id with no historicals of its own
+        {1001, true},
+        {-1, true},  // Refresh All
+    };
+    for (const auto& c : cases) {
+        DrainQueue(window);
+        thread.RefreshSource(c.source);
+        EXPECT_EQ(TakeNotice(window, WM_USER + 4, 0, 0, c.refreshed ? 5s : 500ms), c.refreshed) << c.source;
+    }
+}
+
+TEST_F(HistoricThreadTest, MarkingAllDataChangedTellsTheViewsAndReanswersEverySymbol) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(L"notification window"));
+    CHistoricThread& thread = StartThread(window);
+    auto first = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*first);
+    ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
+    DrainQueue(window);
+
+    thread.MarkAllDataChanged();
+    // Open views ask again at once; the next pass re-queues the symbol list and says so.
+    EXPECT_TRUE(TakeNotice(window, WM_USER + 21, 1001, 0, 1s));
+    EXPECT_TRUE(TakeNotice(window, WM_USER + 21, 1001, 998, 5s));
+    EXPECT_EQ(server_.RequestCount(), 1u) << "stored data is answered again, not fetched again";
+
+    auto second = Request(L"IBM", 1001, kClose, kMarch1st2024);
+    thread.HandleRequest(*second);
+    EXPECT_DOUBLE_EQ(second->GetRowNumber(1), 188.2);
 }
 
 TEST_F(HistoricThreadTest, RequestStatusesBySource) {
