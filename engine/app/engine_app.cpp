@@ -175,6 +175,7 @@ BOOL CjovEng1App::InitInstance() {
     m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
     COleObjectFactory::RegisterAll();
     SetExcelConnector(ConnectExcelByAutomation);
+    SetStatusExcelCheck([folder = m_strProgramFolder] { DetectExcelVersion(folder, false); });
 
     // 9: REGSERVER (after the single-instance test, so a running engine keeps its own).
     if (HasSwitchWord(m_arguments, L"REGSERVER")) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/options/settings_counters.h"
+#include "engine/core/installed_hook.h"
 #include "engine/gui/about_box.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
@@ -527,7 +528,14 @@ void CHiddenFrame::OpenStatusWindow(int sourceId) {
     }
 }
 
+namespace {
+CInstalledHook<std::function<void()>> gStatusExcelCheck;
+}  // namespace
+
+void SetStatusExcelCheck(std::function<void()> check) { gStatusExcelCheck.Install(std::move(check)); }
+
 void CHiddenFrame::LogStatusDiagnostics() {
+    if (const std::function<void()> excelCheck = gStatusExcelCheck.Get()) excelCheck();
     const int localMachine = ReadAddinLoadBehavior(HKEY_LOCAL_MACHINE);
     const int currentUser = ReadAddinLoadBehavior(HKEY_CURRENT_USER);
     CString line;

@@ -19,6 +19,11 @@
 
 class CGuiThread;
 
+// The application's Excel check without its warning box: the status window's diagnostics run it
+// first. The application installs it (the GUI layer cannot reach the application's detection);
+// an empty one removes it.
+void SetStatusExcelCheck(std::function<void()> check);
+
 class CHiddenFrame : public CFrameWnd {
     DECLARE_DYNAMIC(CHiddenFrame)
   public:

@@ -280,10 +280,20 @@ TEST_F(FrameCommandsTest, NorgateWindowNeedsNorgateWorld) {
 
 TEST_F(FrameCommandsTest, StatusLogsItsDiagnosticsOnFirstOpenAndSelectsTheSourcePage) {
     options_.SetStringOption(49, L"/nowhere/aaii/");
+    // The application's Excel check runs first, once, before the add-in line.
+    int excelChecks = 0;
+    SetStatusExcelCheck([&excelChecks] {
+        ++excelChecks;
+        AddStatusLine(kMainStatusLog, L"Excel check ran");
+    });
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1921, 517);  // hot key S
+    SetStatusExcelCheck(nullptr);
     ASSERT_TRUE(Opened(FloatingSlot::Status));
     EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::Status)->GetMiniFrame().GetCaption(), CString(L"JOV Status"));
     const CString log = MainLog();
+    EXPECT_EQ(excelChecks, 1);
+    EXPECT_NE(log.Find(L"Excel check ran"), -1);
+    EXPECT_LT(log.Find(L"Excel check ran"), log.Find(L"Addin Settings -1(-1)"));
     EXPECT_NE(log.Find(L"Addin Settings -1(-1)"), -1);
     EXPECT_NE(log.Find(L"No AAII database found at path: /nowhere/aaii/"), -1);
     frame_->SendMessage(WM_JOV_OPEN_STATUS, 0, 1031);
