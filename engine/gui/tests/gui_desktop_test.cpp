@@ -123,8 +123,13 @@ class GuiDesktopTest : public ::testing::Test {
     unsigned long OpenTrayMenu(int rect[4], const std::vector<std::string>& held = {}) {
         if (!desktop_.WaitForTrayIcons(1, 10s)) return 0;
         for (const std::string& key : held) desktop_.HoldKey(key);
-        desktop_.Click(desktop_.TrayIcons().front(), 3);
-        const unsigned long menu = desktop_.FindPopupMenu(10s);
+        // Right after a menu closed, the toolkit may still hold the pointer grab and a synthetic
+        // click can be lost on a loaded virtual desktop: the click is tried again, three times at most.
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+            desktop_.Click(desktop_.TrayIcons().front(), 3);
+            menu = desktop_.FindPopupMenu(5s);
+        }
         for (const std::string& key : held) desktop_.ReleaseKey(key);
         if (menu) desktop_.WindowRect(menu, rect);
         return menu;
