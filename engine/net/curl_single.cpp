@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/status_logs.h"
 #include "engine/net/curl_multi_list.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/oauth_signer.h"
@@ -209,6 +210,15 @@ bool CjovCurlSingle::TakeError() {
     m_nState = kStateFailed;
     OnError();
     return true;
+}
+
+bool CjovCurlSingle::EndTransfer(int logId) {
+    OnComplete();
+    if (!TakeError()) return true;
+    if (logId != kNoStatusLog) AddStatusLine(logId, m_strError);
+    Close();
+    m_nState = kStateIdle;
+    return false;
 }
 
 std::string CjovCurlSingle::DescribeCertificateRefusal() const {

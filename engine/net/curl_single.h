@@ -60,6 +60,11 @@ class CjovCurlSingle {
     bool Perform(const CString& path, const CString& body, bool isPost);
     // True when the error buffer holds a message: it becomes the error text, the state 99.
     bool TakeError();
+    // Ends a finished transfer for its caller: applies the outcome (OnComplete) and, when the
+    // transfer failed, writes the error text to status log `logId` (kNoStatusLog: none), closes
+    // the handle (the next Perform opens it again) and returns to idle. False when it failed.
+    static constexpr int kNoStatusLog = -1;
+    bool EndTransfer(int logId);
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;

@@ -67,12 +67,7 @@ std::string CFinDynamicsSimpleRequest::FactsBody(const CString& symbol, const CS
 
 bool CFinDynamicsSimpleRequest::Send(const CString& path, const CString& body, bool isPost) {
     if (!Perform(path, body, isPost)) return false;
-    OnComplete();
-    if (!TakeError()) return true;
-    AddStatusLine(kLogId, m_strError);
-    Close();
-    m_nState = kStateIdle;
-    return false;
+    return EndTransfer(kLogId);
 }
 
 bool CFinDynamicsSimpleRequest::RequestEstimateFacts(const CString& symbol, const CString& conceptName) {

@@ -62,14 +62,10 @@ bool CJOV2HistoricSimple::Open() {
 }
 
 bool CJOV2HistoricSimple::FinishTransfer(int logId) {
-    OnComplete();
-    if (!TakeError()) return true;
-    AddStatusLine(logId, m_strError);
+    if (EndTransfer(logId)) return true;
     // The equity exchange gives the service a rest before its caller goes on, unless the
     // engine is stopping.
     if (logId == kHistoricalSource) WaitUnlessShuttingDown(kEquityErrorPause);
-    Close();
-    m_nState = kStateIdle;
     ClearResponse();
     return false;
 }

@@ -68,15 +68,6 @@ bool CTiingoHistoricSimple::Open() {
     return CjovCurlSingle::Open(L"Tiingo", base, false, true);
 }
 
-bool CTiingoHistoricSimple::CompleteTransfer(int logId) {
-    OnComplete();
-    if (!TakeError()) return true;
-    AddStatusLine(logId, m_strError);
-    Close();
-    m_nState = kStateIdle;
-    return false;
-}
-
 void CTiingoHistoricSimple::MarkNotFound() {
     notFound = true;
     if (barSet) barSet->InvalidSymbol = true;
@@ -163,7 +154,7 @@ bool CTiingoHistoricSimple::RequestCryptoHistory(int kind, const CString& symbol
 }
 
 bool CTiingoHistoricSimple::ReadMetaAnswer() {
-    CompleteTransfer(kHistoricLog);
+    EndTransfer(kHistoricLog);
     const std::string text(ResponseView());
     ClearResponse();
     if (text.empty()) return false;
@@ -204,7 +195,7 @@ bool CTiingoHistoricSimple::ReadMetaAnswer() {
 }
 
 bool CTiingoHistoricSimple::ReadPricesCsv(int kind) {
-    CompleteTransfer(kHistoricLog);
+    EndTransfer(kHistoricLog);
     bool result = true;
     if (ResponseLength() == 0 || !Contains(ResponseView(), kPricesHeader))
         result = ClassifyOtherAnswer(true, true);
@@ -246,7 +237,7 @@ bool CTiingoHistoricSimple::ReadPricesText(std::string_view text, int kind) {
 
 template <class Row, class Add>
 bool CTiingoHistoricSimple::ReadActionsCsv(const char* header, Add add) {
-    CompleteTransfer(kHistoricLog);
+    EndTransfer(kHistoricLog);
     bool result = true;
     if (ResponseLength() > 0 && Contains(ResponseView(), header)) {
         CopyResponseToAnsiString();
@@ -276,7 +267,7 @@ bool CTiingoHistoricSimple::ReadSplitsCsv() {
 }
 
 bool CTiingoHistoricSimple::ReadCryptoPricesJson(int kind) {
-    CompleteTransfer(kHistoricLog);
+    EndTransfer(kHistoricLog);
     bool result = true;
     const std::string text(ResponseView());
     if (text.size() > 2 && Contains(text, "[{\"ticker\"")) {
@@ -360,7 +351,7 @@ bool CTiingoHistoricSimple::SendQuoteBatch(bool crypto, CString& tickerList, int
 }
 
 bool CTiingoHistoricSimple::ReadQuotes(bool crypto) {
-    CompleteTransfer(kRealtimeLog);
+    EndTransfer(kRealtimeLog);
     const CString suffix = crypto ? L" (crypto)" : L"";
     const std::string text(ResponseView());
     ClearResponse();
@@ -390,7 +381,7 @@ bool CTiingoHistoricSimple::ReadQuotes(bool crypto) {
 
 std::unique_ptr<CTiingoEquitySymbol> CTiingoHistoricSimple::FetchTickerMeta(const CString& symbol) {
     if (!Perform(L"/tiingo/daily/" + UrlEncodeUtf8(symbol), L"", false)) return nullptr;
-    CompleteTransfer(kHistoricLog);
+    EndTransfer(kHistoricLog);
     const std::string text(ResponseView());
     ClearResponse();
     CJsonDocument document;
@@ -401,7 +392,7 @@ std::unique_ptr<CTiingoEquitySymbol> CTiingoHistoricSimple::FetchTickerMeta(cons
 
 bool CTiingoHistoricSimple::FetchCryptoList(CTiingoPairMaps& maps) {
     if (!Perform(L"/tiingo/crypto", L"", false)) return false;
-    if (!CompleteTransfer(kHistoricLog)) {
+    if (!EndTransfer(kHistoricLog)) {
         ClearResponse();
         return false;
     }

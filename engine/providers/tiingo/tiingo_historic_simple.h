@@ -91,9 +91,6 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     std::list<CString> pendingSymbols;
 
   private:
-    // The completion step: a transfer error goes to the log and closes the request (it opens
-    // again on its next Perform). False after an error.
-    bool CompleteTransfer(int logId);
     bool ReadQuotes(bool crypto);
     bool RequestQuoteBatches(const QuoteMap& quotes, bool crypto);
     // Sends one quote batch and reads it; the list and the pending symbols are emptied.

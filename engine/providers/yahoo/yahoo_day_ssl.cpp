@@ -8,20 +8,12 @@ constexpr int kYahooLog = 1;
 
 }  // namespace
 
-void CYahooDaySSL::CompleteTransfer() {
-    OnComplete();
-    if (!TakeError()) return;
-    AddStatusLine(kYahooLog, m_strError);
-    Close();
-    m_nState = kStateIdle;
-}
-
 int CYahooDaySSL::ParseQuoteResponse() {
-    CompleteTransfer();
+    EndTransfer(kYahooLog);
     return ParseQuoteBody(ResponseView());
 }
 
 std::unique_ptr<CRawQuoteYahooPrice> CYahooDaySSL::ParseQuoteSummaryResponse() {
-    CompleteTransfer();
+    EndTransfer(kYahooLog);
     return ParseQuoteSummaryBody(ResponseView());
 }

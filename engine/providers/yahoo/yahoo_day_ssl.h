@@ -12,8 +12,4 @@ class CYahooDaySSL : public CjovCurlSingle, public CYahooDayAnswer {
     int ParseQuoteResponse();
     // After a quote summary request: the price record (the caller owns it), or null.
     std::unique_ptr<CRawQuoteYahooPrice> ParseQuoteSummaryResponse();
-
-  private:
-    // Completes the transfer; a transport error goes to the Yahoo log and closes the request.
-    void CompleteTransfer();
 };

@@ -84,16 +84,8 @@ CString CYahooHistoricSimple::ExtractCookie(std::vector<CString>& headerLines) {
     return found;
 }
 
-bool CYahooHistoricSimple::FinishTransfer() {
-    OnComplete();
-    if (!TakeError()) return true;
-    Close();
-    m_nState = kStateIdle;
-    return false;
-}
-
 bool CYahooHistoricSimple::ExtractCookieAndFetchCrumb() {
-    FinishTransfer();
+    EndTransfer(kNoStatusLog);
     cookie = ExtractCookie(m_headerLines);
     if (cookie.IsEmpty()) return false;
     const CString queryHost = StringOption(jov::options::ids::kYahooQueryHost);
@@ -107,7 +99,7 @@ bool CYahooHistoricSimple::ExtractCookieAndFetchCrumb() {
 
 bool CYahooHistoricSimple::RequestCrumb() {
     if (!Perform(L"/v1/test/getcrumb", L"", false)) return false;
-    if (!FinishTransfer()) return false;
+    if (!EndTransfer(kNoStatusLog)) return false;
     if (ResponseLength() <= 3) return false;
     DecodeResponseUtf8(crumb);
     return true;
@@ -132,13 +124,7 @@ bool CYahooHistoricSimple::RequestHistory(int kind, const CString& symbol, doubl
 }
 
 bool CYahooHistoricSimple::ReadChartAnswer(int kind) {
-    OnComplete();
-    if (TakeError()) {
-        GetStatusLog(1001)->AddLine(m_strError, true);
-        Close();
-        m_nState = kStateIdle;
-        return true;
-    }
+    if (!EndTransfer(1001)) return true;
     const std::string text(ResponseView());
     ReadChartText(kind, text.c_str());
     ClearResponse();

@@ -35,9 +35,6 @@ class CYahooHistoricSimple : public CjovCurlSingle {
     bool ExtractCookieAndFetchCrumb();
     // Sends the crumb request on an opened object and keeps the crumb.
     bool RequestCrumb();
-    // The completion step: the request is complete; after a transfer error it is closed (it
-    // opens again on its next Perform). False after an error.
-    bool FinishTransfer();
 
     CString crumb;
     CString cookie;
