@@ -161,9 +161,10 @@ std::unique_ptr<CJsonItem> CJsonItem::GetChild() const {
     return std::make_unique<CJsonItem>(const_cast<rapidjson::Value*>(current));
 }
 
-double CJsonItem::GetDouble(bool& isNull) const {
+double CJsonItem::GetDouble(bool& isNull) const { return JsonValueDouble(Current(), isNull); }
+
+double JsonValueDouble(const rapidjson::Value* current, bool& isNull) {
     isNull = false;
-    const rapidjson::Value* current = Current();
     if (!current) return 0.0;
     if (current->IsNumber()) return current->GetDouble();
     if (current->IsNull()) {
@@ -215,8 +216,9 @@ CString CJsonItem::ValueText() const {
     return CString(jov::WideFromUtf8(text));
 }
 
-int CJsonItem::GetInt(bool& isNull) const {
-    const rapidjson::Value* current = Current();
+int CJsonItem::GetInt(bool& isNull) const { return JsonValueInt(Current(), isNull); }
+
+int JsonValueInt(const rapidjson::Value* current, bool& isNull) {
     if (!current) return 0;
     if (current->IsInt()) return current->GetInt();
     if (current->IsDouble()) return TruncateToInt(current->GetDouble());
@@ -238,9 +240,15 @@ int CJsonItem::GetInt(bool& isNull) const {
 }
 
 CString CJsonItem::GetString(bool& isNull) const {
+    if (isStringValue) {
+        isNull = false;
+        return WideFromJsonString(*value);
+    }
+    return JsonValueString(Current(), isNull);
+}
+
+CString JsonValueString(const rapidjson::Value* current, bool& isNull) {
     isNull = false;
-    if (isStringValue) return WideFromJsonString(*value);
-    const rapidjson::Value* current = Current();
     if (!current) return CString();
     if (current->IsString()) return WideFromJsonString(*current);
     // Booleans count as null for a text.

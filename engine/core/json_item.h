@@ -69,3 +69,9 @@ class CJsonItem {
 
 // A JSON string as wide text, up to its first NUL character.
 CString WideFromJsonString(const rapidjson::Value& string);
+
+// The getters' readings of one value, for walks that go over a document's values directly
+// (a null value reads as 0 or an empty text, not null).
+double JsonValueDouble(const rapidjson::Value* value, bool& isNull);
+int JsonValueInt(const rapidjson::Value* value, bool& isNull);
+CString JsonValueString(const rapidjson::Value* value, bool& isNull);

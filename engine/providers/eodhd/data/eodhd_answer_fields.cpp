@@ -1,5 +1,6 @@
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "engine/core/date_helpers.h"
@@ -7,36 +8,41 @@
 namespace {
 const CString kEmptyText;
 
-// The member name equals the key (no length scan of the key first).
-bool SameName(const CString& name, const wchar_t* key) {
-    for (const wchar_t* at = name.GetString(); *at == *key; ++at, ++key)
-        if (*at == 0) return true;
-    return false;
+// The member's UTF-8 name (up to a NUL, as names are decoded) equals the key. Keys are ASCII, so
+// the bytes are compared without decoding the name.
+bool SameName(const rapidjson::Value& name, const wchar_t* key) {
+    const char* bytes = name.GetString();
+    const size_t length = name.GetStringLength();
+    for (size_t i = 0;; ++i, ++key) {
+        if (i == length || bytes[i] == 0) return *key == 0;
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || *key != static_cast<wchar_t>(bytes[i])) return false;
+    }
 }
 }  // namespace
 
-void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value) {
+void ReadEODHDJsonValue(const rapidjson::Value* json, CEODHDValue& value) {
     bool isNull = false;
     switch (value.kind) {
         case CEODHDValue::kText:
-            value.text = item.GetString(isNull);
-            value.text.Replace(L'\t', L' ');
+            value.text = JsonValueString(json, isNull);
+            if (json && json->IsString() && std::memchr(json->GetString(), '\t', json->GetStringLength()))
+                value.text.Replace(L'\t', L' ');
             break;
         case CEODHDValue::kDouble:
-            value.number = item.GetDouble(isNull);
+            value.number = JsonValueDouble(json, isNull);
             break;
         case CEODHDValue::kInt:
-            value.integer = item.GetInt(isNull);
+            value.integer = JsonValueInt(json, isNull);
             break;
-        case CEODHDValue::kBool: {
-            const rapidjson::Value* current = item.Current();
-            value.integer = current && current->IsTrue() ? 1 : 0;
+        case CEODHDValue::kBool:
+            value.integer = json && json->IsTrue() ? 1 : 0;
             break;
-        }
     }
     value.isNull = isNull;
     value.present = true;
 }
+
+void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value) { ReadEODHDJsonValue(item.Current(), value); }
 
 CEODHDEntry::CEODHDEntry(std::span<const CEODHDKey> keys) : keys_(keys) {
     values_.resize(keys.size());
@@ -45,26 +51,39 @@ CEODHDEntry::CEODHDEntry(std::span<const CEODHDKey> keys) : keys_(keys) {
 
 CEODHDEntry::CEODHDEntry(std::unique_ptr<CJsonItem> item, std::span<const CEODHDKey> keys)
     : CEODHDEntry(keys) {
-    Walk(item.get(), [](CJsonItem&) {});
+    // A record of fields only: its members are read straight from the document (statement and
+    // insider lists hold thousands of them).
+    if (!item || !item->value || !item->value->IsObject()) return;
+    for (const auto& member : item->value->GetObject()) {
+        walkedAny_ = true;
+        ReadNamedValue(member.name, member.value);
+    }
 }
 
 bool CEODHDEntry::ReadMember(const CJsonItem& item) {
     if (item.isArray || !item.hasCurrent) return false;
+    const rapidjson::Value* current = item.Current();
+    if (!current) return false;
+    return ReadNamedValue(item.memberCursor->name, *current);
+}
+
+bool CEODHDEntry::ReadNamedValue(const rapidjson::Value& name, const rapidjson::Value& json) {
+    if (!name.IsString()) return false;
     // Members mostly come in the keys' order: the scan starts after the last key matched. First
     // keys are unique within a record, so where it starts does not change which field is found.
     const size_t count = keys_.size();
     CEODHDValue* target = nullptr;
     for (size_t n = 0, i = nextKey_; n < count && !target; ++n, i = i + 1 == count ? 0 : i + 1) {
-        if (!values_[i].present && SameName(item.name, keys_[i].name)) {
+        if (!values_[i].present && SameName(name, keys_[i].name)) {
             target = &values_[i];
             nextKey_ = i + 1 == count ? 0 : i + 1;
         }
     }
     for (size_t i = 0; i < count && !target; ++i)
-        if (keys_[i].secondName && !values_[i].present && SameName(item.name, keys_[i].secondName))
+        if (keys_[i].secondName && !values_[i].present && SameName(name, keys_[i].secondName))
             target = &values_[i];
     if (!target) return false;
-    ReadEODHDValue(item, *target);
+    ReadEODHDJsonValue(&json, *target);
     return true;
 }
 

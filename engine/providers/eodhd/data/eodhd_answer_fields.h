@@ -71,6 +71,8 @@ class CEODHDEntry {
     }
 
   private:
+    bool ReadNamedValue(const rapidjson::Value& name, const rapidjson::Value& json);
+
     std::span<const CEODHDKey> keys_;
     std::vector<CEODHDValue> values_;
     size_t nextKey_ = 0;  // where the next key scan starts
@@ -95,6 +97,8 @@ using CEODHDList = std::vector<std::unique_ptr<Entry>>;
 
 // Fills the values from the current member of the item.
 void ReadEODHDValue(const CJsonItem& item, CEODHDValue& value);
+// Fills the values from one JSON value (null: as a missing value).
+void ReadEODHDJsonValue(const rapidjson::Value* json, CEODHDValue& value);
 
 // Calls visit(item) at each member of an object item, in document order (an array or a scalar
 // has no member names to act on).
