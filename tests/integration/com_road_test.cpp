@@ -19,6 +19,8 @@
 #include "platform/com/com_runtime.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
+#include "engine/options/global_options.h"
+#include "tests/support/aaii_database.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -197,6 +199,30 @@ TEST_F(ComHistoryRoadTest, IndicatorIsPendingThenComputedFromTheStoredCloses) {
     ASSERT_EQ(10, AskUntil(10, L"jovxhSMA", 45261, 3, &value, seen)) << EngineOutput();
     EXPECT_EQ(0.0, value);
     for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(2, seen[i]) << "call " << i;
+}
+
+TEST_F(ComRoadTest, AaiiItemAnswersFromTheDatabaseOfTheSettings) {
+    // The main AAII database prices AAPL at 100 (first in its list).
+    const auto database = home_ / "aaii-main";
+    jov::test::WriteSampleAaiiDatabase(database, {"AAPL", "MSFT"});
+    {
+        constexpr std::int32_t kOptionMainAaiiDatabase = 49;
+        CGlobalOptions options;
+        options.Initialize();
+        options.SetStringOption(kOptionMainAaiiDatabase, CString(database.string().c_str()));
+    }
+    CreateScriptObject();
+    ScriptVariable number;
+    ScriptVariable text;
+    auto ask = [&](const wchar_t* symbol) {
+        return client_->Call(L"jovAAII", {Text(symbol), Text(L"LastPrice"), Number(0.0), Out(&number.value),
+                                          Out(&text.value)});
+    };
+    ASSERT_TRUE(WaitFor([&] { return ask(L"AAPL") == 0; }, 60000ms)) << EngineOutput();
+    EXPECT_EQ(100.0, number.Number());
+    // The engine answers a ticker the database lacks with a failed row: the method's 2, no price.
+    EXPECT_EQ(2, ask(L"NOBODY"));
+    EXPECT_EQ(0.0, number.Number());
 }
 
 }  // namespace
