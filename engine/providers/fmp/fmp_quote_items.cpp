@@ -31,98 +31,106 @@ double AnnouncementDate(const CString& text) {
     return ParseDateText(text.Left(10), text.Mid(11, 8));
 }
 
+template <class Item>
+struct CTextKey {
+    const wchar_t* name;
+    CFMPText Item::*member;
+};
+template <class Item>
+struct CNumberKey {
+    const wchar_t* name;
+    CFMPNumber Item::*member;
+};
+
+// Reads the item's current member into the field of its key (the first occurrence of a key
+// wins); false for a key of no field.
+template <class Item, size_t Texts, size_t Numbers>
+bool ReadKnownMember(CJsonItem& item, const CString& key, Item& target, const CTextKey<Item> (&texts)[Texts],
+                     const CNumberKey<Item> (&numbers)[Numbers]) {
+    for (const CTextKey<Item>& text : texts) {
+        if (key == text.name) {
+            ReadText(item, target.*text.member);
+            return true;
+        }
+    }
+    for (const CNumberKey<Item>& number : numbers) {
+        if (key == number.name) {
+            ReadNumber(item, target.*number.member, target.unreadable);
+            return true;
+        }
+    }
+    return false;
+}
+
+// An epoch count as an OLE date, or 0 when it did not read as a number.
+double EpochTimeOf(const CFMPNumber& number) { return number.unreadable ? 0 : FMPEpochToOle(number.value); }
+
 }  // namespace
 
 CFMPData_Quote::CFMPData_Quote(CJsonItem& item) {
-    struct NumberKey {
-        const wchar_t* name;
-        CFMPNumber CFMPData_Quote::*member;
+    using Q = CFMPData_Quote;
+    static const CTextKey<Q> texts[] = {{L"symbol", &Q::symbol},
+                                        {L"name", &Q::name},
+                                        {L"exchange", &Q::exchange},
+                                        {L"earningsAnnouncement", &Q::earningsAnnouncement}};
+    static const CNumberKey<Q> numbers[] = {
+        {L"price", &Q::price},           {L"changesPercentage", &Q::changesPercentage},
+        {L"change", &Q::change},         {L"dayLow", &Q::dayLow},
+        {L"dayHigh", &Q::dayHigh},       {L"yearHigh", &Q::yearHigh},
+        {L"yearLow", &Q::yearLow},       {L"marketCap", &Q::marketCap},
+        {L"priceAvg50", &Q::priceAvg50}, {L"priceAvg200", &Q::priceAvg200},
+        {L"volume", &Q::volume},         {L"avgVolume", &Q::avgVolume},
+        {L"open", &Q::open},             {L"previousClose", &Q::previousClose},
+        {L"eps", &Q::eps},               {L"pe", &Q::pe},
+        {L"sharesOutstanding", &Q::sharesOutstanding}, {L"timestamp", &Q::timestamp},
     };
-    static const NumberKey numbers[] = {
-        {L"price", &CFMPData_Quote::price},
-        {L"changesPercentage", &CFMPData_Quote::changesPercentage},
-        {L"change", &CFMPData_Quote::change},
-        {L"dayLow", &CFMPData_Quote::dayLow},
-        {L"dayHigh", &CFMPData_Quote::dayHigh},
-        {L"yearHigh", &CFMPData_Quote::yearHigh},
-        {L"yearLow", &CFMPData_Quote::yearLow},
-        {L"marketCap", &CFMPData_Quote::marketCap},
-        {L"priceAvg50", &CFMPData_Quote::priceAvg50},
-        {L"priceAvg200", &CFMPData_Quote::priceAvg200},
-        {L"volume", &CFMPData_Quote::volume},
-        {L"avgVolume", &CFMPData_Quote::avgVolume},
-        {L"open", &CFMPData_Quote::open},
-        {L"previousClose", &CFMPData_Quote::previousClose},
-        {L"eps", &CFMPData_Quote::eps},
-        {L"pe", &CFMPData_Quote::pe},
-        {L"sharesOutstanding", &CFMPData_Quote::sharesOutstanding},
-    };
-    for (; item.hasCurrent; item.Next()) {
-        const CString key = item.GetName();
-        if (key == L"symbol") {
-            ReadText(item, symbol);
-        } else if (key == L"name") {
-            ReadText(item, name);
-        } else if (key == L"exchange") {
-            ReadText(item, exchange);
-        } else if (key == L"earningsAnnouncement") {
-            if (earningsAnnouncement.present) continue;
-            bool isNull = false;
-            earningsAnnouncement.value = AnnouncementDate(item.GetString(isNull));
-            earningsAnnouncement.present = true;
-        } else if (key == L"timestamp") {
-            if (timestamp.present) continue;
-            ReadNumber(item, timestamp, unreadable);
-            if (timestamp.unreadable || timestamp.value < 1) {
-                timestamp.value = 0;
-            } else if (const auto date = LocalOleDateFromUnixSeconds(timestamp.value)) {
-                timestamp.value = *date;
-            } else {
-                // A number that is no time is as unreadable as a word.
-                timestamp.unreadable = true;
-                if (unreadable.IsEmpty()) unreadable = {item.GetName(), item.ValueText()};
-            }
+    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
+    earningsAnnouncementTime = AnnouncementDate(earningsAnnouncement.value);
+    if (!timestamp.unreadable && timestamp.value >= 1) {
+        if (const auto date = LocalOleDateFromUnixSeconds(timestamp.value)) {
+            quoteTime = *date;
+        } else if (unreadable.IsEmpty()) {
+            // A number that is no time is as unreadable as a word.
+            timestamp.unreadable = true;
+            CString text;
+            text.Format(L"%.17g", timestamp.value);
+            unreadable = {L"timestamp", text};
         } else {
-            for (const NumberKey& number : numbers) {
-                if (key == number.name) {
-                    ReadNumber(item, this->*number.member, unreadable);
-                    break;
-                }
-            }
+            timestamp.unreadable = true;
         }
     }
 }
 
 CFMPData_RealTimePrice::CFMPData_RealTimePrice(CJsonItem& item) {
-    struct NumberKey {
-        const wchar_t* name;
-        CFMPNumber CFMPData_RealTimePrice::*member;
+    using R = CFMPData_RealTimePrice;
+    static const CTextKey<R> texts[] = {{L"symbol", &R::symbol}};
+    static const CNumberKey<R> numbers[] = {
+        {L"bidSize", &R::bidSize},           {L"askSize", &R::askSize},
+        {L"bidPrice", &R::bidPrice},         {L"askPrice", &R::askPrice},
+        {L"volume", &R::volume},             {L"lastSalePrice", &R::lastSalePrice},
+        {L"lastSaleSize", &R::lastSaleSize}, {L"lastSaleTime", &R::lastSaleTime},
+        {L"fmpLast", &R::fmpLast},           {L"lastUpdated", &R::lastUpdated},
     };
-    static const NumberKey numbers[] = {
-        {L"bidSize", &CFMPData_RealTimePrice::bidSize},
-        {L"askSize", &CFMPData_RealTimePrice::askSize},
-        {L"bidPrice", &CFMPData_RealTimePrice::bidPrice},
-        {L"askPrice", &CFMPData_RealTimePrice::askPrice},
-        {L"volume", &CFMPData_RealTimePrice::volume},
-        {L"lastSalePrice", &CFMPData_RealTimePrice::lastSalePrice},
-        {L"lastSaleSize", &CFMPData_RealTimePrice::lastSaleSize},
-        {L"lastSaleTime", &CFMPData_RealTimePrice::lastSaleTime},
-        {L"fmpLast", &CFMPData_RealTimePrice::fmpLast},
-        {L"lastUpdated", &CFMPData_RealTimePrice::lastUpdated},
-    };
-    for (; item.hasCurrent; item.Next()) {
-        const CString key = item.GetName();
-        if (key == L"symbol") {
-            ReadText(item, symbol);
-            continue;
-        }
-        for (const NumberKey& number : numbers) {
-            if (key == number.name) {
-                ReadNumber(item, this->*number.member, unreadable);
-                break;
-            }
-        }
-    }
-    if (!lastSaleTime.unreadable) lastSaleOleTime = FMPEpochToOle(lastSaleTime.value);
-    if (!lastUpdated.unreadable) lastUpdatedOleTime = FMPEpochToOle(lastUpdated.value);
+    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
+    lastSaleOleTime = EpochTimeOf(lastSaleTime);
+    lastUpdatedOleTime = EpochTimeOf(lastUpdated);
+}
+
+CFMPData_ExtendedTrade::CFMPData_ExtendedTrade(CJsonItem& item) {
+    using T = CFMPData_ExtendedTrade;
+    static const CTextKey<T> texts[] = {{L"symbol", &T::symbol}};
+    // Both names fill `time`: the first met is kept, the other skipped as a repeat.
+    static const CNumberKey<T> numbers[] = {
+        {L"price", &T::price}, {L"size", &T::size}, {L"time", &T::time}, {L"timestamp", &T::time}};
+    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
+    tradeTime = EpochTimeOf(time);
+}
+
+CFMPData_ExtendedQuote::CFMPData_ExtendedQuote(CJsonItem& item) {
+    using Q = CFMPData_ExtendedQuote;
+    static const CTextKey<Q> texts[] = {{L"symbol", &Q::symbol}};
+    static const CNumberKey<Q> numbers[] = {{L"bsize", &Q::bsize}, {L"asize", &Q::asize}, {L"bid", &Q::bid},
+                                            {L"ask", &Q::ask},     {L"timestamp", &Q::timestamp}};
+    for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
+    quoteTime = EpochTimeOf(timestamp);
 }

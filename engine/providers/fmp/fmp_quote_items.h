@@ -1,6 +1,8 @@
 #pragma once
 // One item of an FMP quote answer: CFMPData_Quote from "api/v3/quote/..." (request kind 2),
-// CFMPData_RealTimePrice from "api/v3/stock/full/real-time-price/..." (kind 45). Every value
+// CFMPData_RealTimePrice from "api/v3/stock/full/real-time-price/..." (kind 45), and the
+// extended-hours items CFMPData_ExtendedTrade ("api/v4/batch-pre-post-market-trade/...") and
+// CFMPData_ExtendedQuote ("api/v4/batch-pre-post-market/..."). Every value
 // carries whether its key was present; a value whose key was absent reads 0 (texts empty). A
 // value that is no number is marked unreadable and is never taken for 0.
 
@@ -36,8 +38,12 @@ class CFMPData_Quote {
     CFMPText symbol, name, exchange;
     CFMPNumber price, changesPercentage, change, dayLow, dayHigh, yearHigh, yearLow, marketCap, priceAvg50,
         priceAvg200, volume, avgVolume, open, previousClose, eps, pe, sharesOutstanding;
-    CFMPNumber earningsAnnouncement;  // a local date ("2024-01-25T21:30:00.000+0000" read as date and time)
-    CFMPNumber timestamp;             // Unix seconds as a local date-time (0 below 1)
+    CFMPText earningsAnnouncement;  // as FMP writes it: "2024-01-25T21:30:00.000+0000"
+    CFMPNumber timestamp;           // seconds since 1970
+    // The announcement's date and time (its zone suffix unused; 0 for a text of 20 characters or
+    // fewer) and the timestamp as a local OLE date (0 below 1 second).
+    double earningsAnnouncementTime = 0;
+    double quoteTime = 0;
     CFMPUnreadable unreadable;
 };
 
@@ -52,5 +58,27 @@ class CFMPData_RealTimePrice {
     // none).
     double lastSaleOleTime = 0;
     double lastUpdatedOleTime = 0;
+    CFMPUnreadable unreadable;
+};
+
+// An extended-hours trade; "time" and "timestamp" fill one field, the first met wins.
+class CFMPData_ExtendedTrade {
+  public:
+    explicit CFMPData_ExtendedTrade(CJsonItem& item);
+
+    CFMPText symbol;
+    CFMPNumber price, size, time;
+    double tradeTime = 0;  // `time` as a UTC OLE date (unit inferred from its size)
+    CFMPUnreadable unreadable;
+};
+
+// An extended-hours bid and ask.
+class CFMPData_ExtendedQuote {
+  public:
+    explicit CFMPData_ExtendedQuote(CJsonItem& item);
+
+    CFMPText symbol;
+    CFMPNumber bsize, asize, bid, ask, timestamp;
+    double quoteTime = 0;  // `timestamp` as a UTC OLE date (unit inferred from its size)
     CFMPUnreadable unreadable;
 };

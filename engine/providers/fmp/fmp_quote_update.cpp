@@ -30,9 +30,9 @@ bool CQuote2::UpdateFromFMPQuote(const CFMPData_Quote& quote) {
     set(114, quote.previousClose);
     set(118, quote.eps);
     set(124, quote.pe);
-    set(304, quote.earningsAnnouncement);
+    SetValue(304, quote.earningsAnnouncementTime, changed);
     set(120, quote.sharesOutstanding);
-    set(106, quote.timestamp);
+    if (!quote.timestamp.unreadable) SetValue(106, quote.quoteTime, changed);
     difference(138, quote.dayHigh, quote.dayLow);
     difference(149, quote.price, quote.open);
     return CompleteUpdate(changed);

@@ -82,11 +82,56 @@ TEST(RawQuoteFMP, ReadsTheQuoteItem) {
     EXPECT_DOUBLE_EQ(2950000000000, quote.marketCap.value);
     EXPECT_EQ(CString(L"NASDAQ"), quote.exchange.value);
     // 2024-01-25 21:30:00 as an OLE date.
-    EXPECT_NEAR(45316 + 21.5 / 24, quote.earningsAnnouncement.value, 1e-6);
+    EXPECT_EQ(CString(L"2024-01-25T21:30:00.000+0000"), quote.earningsAnnouncement.value);
+    EXPECT_NEAR(45316 + 21.5 / 24, quote.earningsAnnouncementTime, 1e-6);
+    EXPECT_DOUBLE_EQ(1700000000, quote.timestamp.value);
     EXPECT_NEAR(jov::OleDateFromSystemTime(jov::ToLocalSystemTime(
                     std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)))),
-                quote.timestamp.value, 1e-9);
+                quote.quoteTime, 1e-9);
     EXPECT_FALSE(quote.priceAvg50.present);
+}
+
+TEST(RawQuoteFMP, QuoteTimesAreZeroForShortAnnouncementsAndNoTimestamp) {
+    CJsonDocument document;
+    ASSERT_TRUE(document.Parse(R"({"symbol":"AAPL","earningsAnnouncement":"2024-01-25T21:30:00Z","timestamp":0})"));
+    CJsonItem item(document.GetRoot()->value);
+    const CFMPData_Quote quote(item);
+    EXPECT_EQ(0.0, quote.earningsAnnouncementTime) << "20 characters are no date and time";
+    EXPECT_EQ(0.0, quote.quoteTime);
+    EXPECT_FALSE(quote.timestamp.unreadable);
+}
+
+TEST(RawQuoteFMP, ExtendedHoursItemsInferTheEpochUnit) {
+    // 2023-11-14 22:13:20 UTC in seconds, milliseconds, and a count too small to be a time.
+    const double expected = 45244.0 + (22 * 3600 + 13 * 60 + 20) / 86400.0;
+    struct Case {
+        const char* json;
+        double tradeTime;
+        double price;
+    } cases[] = {
+        {R"({"symbol":"AAPL","price":190.5,"size":10,"time":1700000000})", expected, 190.5},
+        {R"({"symbol":"AAPL","price":190.5,"size":10,"time":1700000000000})", expected, 190.5},
+        {R"({"symbol":"AAPL","price":190.5,"time":12000})", 0.0, 190.5},
+        // "timestamp" before "time": the first met fills the field.
+        {R"({"symbol":"AAPL","timestamp":1700000000000,"time":12000,"price":1})", expected, 1},
+    };
+    for (const Case& c : cases) {
+        CJsonDocument document;
+        ASSERT_TRUE(document.Parse(c.json));
+        CJsonItem item(document.GetRoot()->value);
+        const CFMPData_ExtendedTrade trade(item);
+        EXPECT_EQ(CString(L"AAPL"), trade.symbol.value) << c.json;
+        EXPECT_NEAR(c.tradeTime, trade.tradeTime, 1e-9) << c.json;
+        EXPECT_DOUBLE_EQ(c.price, trade.price.value) << c.json;
+    }
+
+    CJsonDocument document;
+    ASSERT_TRUE(document.Parse(R"({"symbol":"AAPL","bsize":3,"asize":5,"bid":190,"ask":190.2,"timestamp":1700000000000})"));
+    CJsonItem item(document.GetRoot()->value);
+    const CFMPData_ExtendedQuote quote(item);
+    EXPECT_DOUBLE_EQ(190.2, quote.ask.value);
+    EXPECT_DOUBLE_EQ(5, quote.asize.value);
+    EXPECT_NEAR(expected, quote.quoteTime, 1e-9);
 }
 
 TEST(RawQuoteFMP, RealTimePriceItem) {
