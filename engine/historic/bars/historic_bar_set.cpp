@@ -1,5 +1,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 
+#include <cmath>
+
 #include "engine/historic/bars/historic_settings.h"
 
 namespace {
@@ -32,7 +34,9 @@ bool CHistoricBarSet::AddBar(std::unique_ptr<CHistoricBar> bar) {
 }
 
 bool CHistoricBarSet::AddDatedBar(std::unique_ptr<CHistoricBar> bar) {
-    if (!jov::historic::IsDayComplete(bar->day, sourceId)) return false;
+    if (completeBeforeDay_ == 0)
+        completeBeforeDay_ = static_cast<std::int32_t>(std::floor(jov::historic::ExchangeNow()));
+    if (bar->day >= completeBeforeDay_ && !jov::historic::IsDayComplete(bar->day, sourceId)) return false;
     if (IsEmptyBar(*bar)) return false;
     if (sourceId == kYahoo && RejectZeroVolume && bar->volume == 0.0) return false;
     if (bars_.empty()) {

@@ -123,6 +123,9 @@ class CHistoricBarSet {
     void Widen(std::int32_t day);
 
     std::list<std::unique_ptr<CHistoricBar>> bars_;
+    // The exchange's today when the first dated bar came: every earlier day is complete, so only
+    // the newest days of a long answer ask the clock again.
+    std::int32_t completeBeforeDay_ = 0;
     std::vector<std::unique_ptr<CIntradayDay>> daySeries_;
     std::int32_t currentDay_ = -1;
     CIntradayDay* currentSeries_ = nullptr;
