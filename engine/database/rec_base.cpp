@@ -287,6 +287,14 @@ bool CVDBRecBase::AnswerRow(std::int32_t fieldId, long row, CRequestArray& reque
     return handled;
 }
 
+COleVariant CVDBRecBase::GetDisplayValue(std::int32_t fieldId) {
+    CFieldAnswer cell;
+    GetValueByFieldId(fieldId, cell);
+    if (cell.status != CFieldAnswer::kAnswered) return COleVariant();
+    if (cell.isText) return COleVariant(cell.text);
+    return COleVariant(cell.value);
+}
+
 CString CVDBRecBase::GetFieldAsText(std::int32_t column) const {
     return GuardedCall("field as text", CString(), [&] {
         const CVDBFieldValNew* value = values_.Slot(column);
