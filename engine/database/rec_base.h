@@ -19,6 +19,10 @@ class CVDBLockHolder;
 class CVDBSelection;
 class CVDBTableBase;
 
+// Answers a column value: its text, or its number (a flag as 1 or 0) with status 0. True when
+// the answer changed.
+bool AnswerFieldValue(const CVDBFieldValNew& value, CFieldAnswer& cell);
+
 class CVDBRecBase {
   public:
     using RecId = jov::database::kit::RecId;

@@ -51,14 +51,8 @@ bool CVDBRecSymbolProfile::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer&
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;
     }
-    switch (value->GetKind()) {
-        case CVDBFieldValNew::kText:
-            return cell.SetText(value->GetText());
-        case CVDBFieldValNew::kBool:
-            return cell.SetText(value->GetBool() ? L"Yes" : L"No");
-        default:
-            return cell.SetNumber(value->GetDouble(), CFieldAnswer::kAnswered);
-    }
+    if (value->GetKind() == CVDBFieldValNew::kBool) return cell.SetText(value->GetBool() ? L"Yes" : L"No");
+    return AnswerFieldValue(*value, cell);
 }
 
 template <class Value>

@@ -175,16 +175,7 @@ bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;
     }
-    switch (slot->GetKind()) {
-        case CVDBFieldValNew::kText:
-            return cell.SetText(slot->GetText());
-        case CVDBFieldValNew::kLong:
-            return cell.SetNumber(slot->GetLong(), CFieldAnswer::kAnswered);
-        case CVDBFieldValNew::kBool:
-            return cell.SetNumber(slot->GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
-        default:
-            return cell.SetNumber(slot->GetDouble(), CFieldAnswer::kAnswered);
-    }
+    return AnswerFieldValue(*slot, cell);
 }
 
 const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& symbol, std::int32_t column) {
