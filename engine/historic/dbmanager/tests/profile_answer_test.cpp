@@ -8,10 +8,13 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
+#include "engine/historic/dbmanager/tests/manager_fixture.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
@@ -161,8 +164,35 @@ TEST_F(ProfileAnswerTest, FMPTargetFieldsRequestTheTargetSummaryOnce) {
     const CFieldAnswer target = Undated(context, 70896, L"MSFT");
     EXPECT_EQ(target.status, 0);
     EXPECT_EQ(target.value, 455.5);
+
+    // FMP's market-cap history answers by date from its own database.
+    bool found = false;
+    auto caps = LoadMarketCapRecord(options.GetMarketCapTable(1037), L"MSFT", found);
+    std::int32_t last = 0;
+    ASSERT_EQ(caps->AppendFMP(jov::fmp::test::ReadList<CFMPData_MarketCap>(
+                                  R"([{"symbol":"MSFT","date":"2024-03-14","marketCap":3.1e12}])"),
+                              last),
+              1);
+    CFieldAnswer cap;
+    context.AnswerAtDate(70161, L"MSFT", 45370, params_, cap, false);
+    EXPECT_EQ(cap.status, 0);
+    EXPECT_EQ(cap.value, 3.1e12);
     options.SetUpdaterTables(nullptr);
     SetGlobalOptions(nullptr);
+}
+
+// A request array as the add-in sends it reaches the Summary row through the EODHD source's
+// historic database manager.
+class EODHDManagerProfileTest : public jov::historic::test::ManagerTest {};
+
+TEST_F(EODHDManagerProfileTest, NameRequestIsAnsweredFromTheSummaryRow) {
+    jov::historic::test::EODHDUpdaterDatabase eodhd;
+    AddSummary(eodhd.Options().GetSummaryTable(1031), L"AAPL.US", L"Apple Inc");
+    auto manager = MakeManager(1031);
+    auto request = Request(L"AAPL", 10116, 0);
+    manager->AnswerRequest(L'D', *request);
+    EXPECT_EQ(GetRowStatus(*request, 1), 0);
+    EXPECT_EQ(request->GetCellText(1, 1), CString(L"Apple Inc"));
 }
 
 }  // namespace
