@@ -33,6 +33,17 @@ bool Contains(const std::int32_t (&ids)[N], std::int32_t id) {
 
 }  // namespace
 
+bool AnswerFieldValue(const CVDBFieldValNew& value, CFieldAnswer& cell) {
+    switch (value.GetKind()) {
+        case CVDBFieldValNew::kText:
+            return cell.SetText(value.GetText());
+        case CVDBFieldValNew::kBool:
+            return cell.SetNumber(value.GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
+        default:
+            return cell.SetNumber(value.GetDouble(), CFieldAnswer::kAnswered);
+    }
+}
+
 CVDBRecBase::CVDBRecBase(std::int32_t columnCount)
     : plainHasValue_(static_cast<size_t>(std::max(columnCount, 0)), 0),
       plainChanged_(static_cast<size_t>(std::max(columnCount, 0)), 0),
@@ -285,6 +296,14 @@ bool CVDBRecBase::AnswerRow(std::int32_t fieldId, long row, CRequestArray& reque
     else
         request.SetAnswerText(row, cell.text);
     return handled;
+}
+
+COleVariant CVDBRecBase::GetDisplayValue(std::int32_t fieldId) {
+    CFieldAnswer cell;
+    GetValueByFieldId(fieldId, cell);
+    if (cell.status != CFieldAnswer::kAnswered) return COleVariant();
+    if (cell.isText) return COleVariant(cell.text);
+    return COleVariant(cell.value);
 }
 
 CString CVDBRecBase::GetFieldAsText(std::int32_t column) const {

@@ -11,12 +11,17 @@
 #include "engine/database/field_value.h"
 #include "engine/database/grid_inputs.h"
 #include "engine/database/kit/kit_table.h"
+#include "platform/com/ole_variant.h"
 #include "platform/win/cstring.h"
 
 class CRequestArray;
 class CVDBLockHolder;
 class CVDBSelection;
 class CVDBTableBase;
+
+// Answers a column value: its text, or its number (a flag as 1 or 0) with status 0. True when
+// the answer changed.
+bool AnswerFieldValue(const CVDBFieldValNew& value, CFieldAnswer& cell);
 
 class CVDBRecBase {
   public:
@@ -33,6 +38,9 @@ class CVDBRecBase {
     virtual void Load();
     virtual bool AnswerRow(std::int32_t fieldId, long row, CRequestArray& request);
     virtual bool GetValueByFieldId(std::int32_t /*fieldId*/, CFieldAnswer& /*cell*/) { return false; }
+    // The field's answer as the property lists show it: empty when not answered (any status but
+    // 0), else the text (a copy the caller owns) or the number.
+    COleVariant GetDisplayValue(std::int32_t fieldId);
 
     void LockTable();
     void RelockTable();

@@ -304,3 +304,7 @@ CVDBTableSummary::CVDBTableSummary(CVDBDatabase* owner) : CVDBTableSymbolProfile
 
 CVDBTableHistStats::CVDBTableHistStats(CVDBDatabase* owner)
     : CVDBTableSymbolProfile(owner, L"HistStats", kHistStatsColumns) {}
+
+std::span<const CVDBTableDeclaredColumn> CVDBTableSummary::Columns() { return kSummaryColumns; }
+
+std::span<const CVDBTableDeclaredColumn> CVDBTableHistStats::Columns() { return kHistStatsColumns; }

@@ -30,10 +30,13 @@ class CVDBTableSummary : public CVDBTableSymbolProfile {
     static constexpr std::int32_t kColumnCount = 62;
     // With no owner the wrapper only declares the table (for creating it).
     explicit CVDBTableSummary(CVDBDatabase* owner);
+    // The declared columns in column order, for the records that hold one value per column.
+    static std::span<const CVDBTableDeclaredColumn> Columns();
 };
 
 class CVDBTableHistStats : public CVDBTableSymbolProfile {
   public:
     static constexpr std::int32_t kColumnCount = 210;
     explicit CVDBTableHistStats(CVDBDatabase* owner);
+    static std::span<const CVDBTableDeclaredColumn> Columns();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/database/cursor.h"
 #include "engine/database/kit/kit_database.h"
+#include "engine/database/rec_hist_stats.h"
 #include "engine/database/selection.h"
 #include "engine/database/tests/test_tables.h"
 
@@ -66,5 +67,41 @@ void BM_DateIndexAnswers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DateIndexAnswers)->Unit(benchmark::kMicrosecond);
+
+// A statistics row among many symbols: the symbol's row found and read, then every served
+// field answered from the record.
+void BM_HistStatsLoadAndAnswer(benchmark::State& state) {
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, CString(), 1);
+    CVDBTableHistStats(nullptr).GetSchema().CreateTable(*owner.Kit());
+    CVDBTableHistStats table(&owner);
+    owner.Kit()->SetJournaled(false);
+    for (int i = 0; i < 2000; ++i) {
+        bool found = false;
+        auto record = LoadHistStatsRecord(&table, CString(L"S") + CString(std::to_wstring(i).c_str()), found, true);
+        for (std::int32_t column = 3; column < CVDBTableHistStats::kColumnCount; ++column)
+            record->SetDouble(column, i + column * 0.5);
+        record->Store();
+    }
+    owner.Kit()->SetJournaled(true);
+    std::vector<std::int32_t> fields;
+    for (std::int32_t id = 70700; id < 70910; ++id) fields.push_back(id);
+    for (std::int32_t id = 100002; id <= 100555; ++id) fields.push_back(id);
+    int symbol = 0;
+    for (auto _ : state) {
+        bool found = false;
+        auto record = LoadHistStatsRecord(&table, CString(L"S") + CString(std::to_wstring(symbol++ % 2000).c_str()),
+                                          found, false);
+        double sum = 0;
+        for (std::int32_t id : fields) {
+            CFieldAnswer cell;
+            record->GetValueByFieldId(id, cell);
+            sum += cell.value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fields.size()));
+}
+BENCHMARK(BM_HistStatsLoadAndAnswer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "common/catalogue/field_catalog.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_data.h"
+#include "engine/database/rec_hist_stats.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/rec_splits.h"
+#include "engine/database/rec_summary.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -50,6 +52,16 @@ bool IsStatisticsField(std::int32_t id) {
     for (const auto& r : kRanges)
         if (InRange(id, r[0], r[1])) return true;
     return false;
+}
+
+// The data kinds that the FMP updater fetches for the statistics fields: the price-target
+// summary, the key metrics and the ratios over the trailing twelve months.
+std::int32_t StatisticsKindOf(std::int32_t id) {
+    constexpr std::int32_t kTargetSummary = 26, kKeyMetricsTTM = 30, kRatiosTTM = 33;
+    if (InRange(id, 70896, 70904)) return kTargetSummary;
+    if (InRange(id, 100002, 100060)) return kKeyMetricsTTM;
+    if (InRange(id, 100500, 100557)) return kRatiosTTM;
+    return -1;
 }
 
 bool IsNorgateCompanyField(std::int32_t id) {
@@ -181,11 +193,59 @@ void CHistSymbolAnswer::ResetForDate() {
     dividendsPositioned_ = dividendsFound_ = false;
 }
 
+CString CHistSymbolAnswer::ProviderKey(const CString& symbolText) const {
+    return sourceId_ == 1031 ? AddUSExchangeSuffix(symbolText) : symbolText;
+}
+
 CEODHDFundamentalsAnswers& CHistSymbolAnswer::Fundamentals(const CString& symbolText) {
-    if (!fundamentals_)
-        fundamentals_ = std::make_unique<CEODHDFundamentalsAnswers>(
-            sourceId_, sourceId_ == 1031 ? AddUSExchangeSuffix(symbolText) : symbolText);
+    if (!fundamentals_) fundamentals_ = std::make_unique<CEODHDFundamentalsAnswers>(sourceId_, ProviderKey(symbolText));
     return *fundamentals_;
+}
+
+namespace {
+// The answer path reads with create clear and keeps no lock between answers, so the updater
+// that fills the table is never held up by a request.
+template <class Record, class Load>
+Record* LoadProfileOnce(std::unique_ptr<Record>& slot, bool& made, CVDBTableBase* table, const CString& key,
+                        Load load) {
+    if (!made) {
+        made = true;
+        bool found = false;
+        if (table) slot = load(table, key, found, false);
+        if (slot) slot->UnlockTable();
+    }
+    return slot.get();
+}
+}  // namespace
+
+CVDBRecSummary* CHistSymbolAnswer::Summary(const CString& symbolText) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return LoadProfileOnce(summary_, summaryMade_, options ? options->GetSummaryTable(sourceId_) : nullptr,
+                           ProviderKey(symbolText), &LoadSummaryRecord);
+}
+
+CVDBRecHistStats* CHistSymbolAnswer::Statistics(const CString& symbolText) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return LoadProfileOnce(statistics_, statisticsMade_, options ? options->GetHistStatsTable(sourceId_) : nullptr,
+                           ProviderKey(symbolText), &LoadHistStatsRecord);
+}
+
+bool CHistSymbolAnswer::AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer) {
+    if (IsOneOf(sourceId_, {1001, 1002, 1028})) {
+        if (fieldId == 10074 || fieldId == 10116) return symbol_.GetValueByFieldId(fieldId, answer);
+        return false;
+    }
+    if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
+    if (CVDBRecSummary* record = Summary(symbolText)) return record->GetValueByFieldId(fieldId, answer);
+    return PeriodResult() == 2 ? NotFound(answer) : false;
+}
+
+bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer) {
+    if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
+    // Asked on every call: the symbol record keeps the request until the updater has fetched it.
+    if (const std::int32_t kind = StatisticsKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
+    if (CVDBRecHistStats* record = Statistics(symbolText)) return record->GetValueByFieldId(fieldId, answer);
+    return PeriodResult() == 2 ? NotFound(answer) : false;
 }
 
 CFMPPeriodAnswers& CHistSymbolAnswer::FmpPeriods(const CString& symbolText) {
@@ -216,18 +276,8 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         // The Norgate master table belongs to the Norgate updater's database, not to this one.
         return answer.SetNumber(0.0, 11);
     }
-    if (IsSummaryField(fieldId)) {
-        if (IsOneOf(sourceId_, {1001, 1002, 1028})) {
-            if (fieldId == 10074 || fieldId == 10116) return symbol_.GetValueByFieldId(fieldId, answer);
-            return false;
-        }
-        if (IsOneOf(sourceId_, {1031, 1037})) return PeriodResult() == 2 ? NotFound(answer) : false;
-        return NotFound(answer);
-    }
-    if (IsStatisticsField(fieldId)) {
-        if (IsOneOf(sourceId_, {1031, 1037})) return PeriodResult() == 2 ? NotFound(answer) : false;
-        return NotFound(answer);
-    }
+    if (IsSummaryField(fieldId)) return AnswerSummary(fieldId, symbolText, answer);
+    if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))
         return AnswerEODHDIndexField(fieldId, AddUSExchangeSuffix(symbolText), params, answer);
     if (InRange(fieldId, 70200, 70216)) return answer.SetNumber(0.0, kNotAvailable);

@@ -20,8 +20,10 @@ class CFieldCatalog;
 class CVDBRecCorporateAction;
 class CVDBRecDividends;
 class CVDBRecHistData;
+class CVDBRecHistStats;
 class CVDBRecHistSymbol;
 class CVDBRecSplits;
+class CVDBRecSummary;
 class CVDBTableCorporateActions;
 
 class CHistSymbolAnswer {
@@ -60,6 +62,13 @@ class CHistSymbolAnswer {
     std::int32_t PeriodResult() const;
     CVDBRecDividends* Dividends();
     CVDBRecSplits* Splits();
+    // The symbol as the EODHD and FMP databases key it (EODHD's US symbols carry ".US").
+    CString ProviderKey(const CString& symbolText) const;
+    // The symbol's Summary and HistStats rows, loaded once; null when the row is missing.
+    CVDBRecSummary* Summary(const CString& symbolText);
+    CVDBRecHistStats* Statistics(const CString& symbolText);
+    bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
+    bool AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
     CFMPPeriodAnswers& FmpPeriods(const CString& symbolText);
@@ -76,6 +85,10 @@ class CHistSymbolAnswer {
     std::unique_ptr<CVDBRecSplits> splits_;
     std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;
     std::unique_ptr<CFMPPeriodAnswers> fmpPeriods_;
+    std::unique_ptr<CVDBRecSummary> summary_;
+    std::unique_ptr<CVDBRecHistStats> statistics_;
+    bool summaryMade_ = false;
+    bool statisticsMade_ = false;
     bool dividendsMade_ = false;
     bool splitsMade_ = false;
     bool rowLoaded_ = false;

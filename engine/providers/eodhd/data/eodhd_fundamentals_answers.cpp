@@ -30,6 +30,8 @@ const TableRange kRanges[] = {
     {71220, 71245, L"EODHDEarnings_Trend", false, 71244, 71245},
     {72000, 72014, L"InsiderTransactions", true, 72010, 72011},
     {70000, 70011, L"Dividends", true, 70007, 70008},
+    {70150, 70154, L"ShortInterest", false, 70153, 70154},
+    {70160, 70163, L"MarketCap", true, 70162, 70163},
 };
 
 constexpr std::int32_t kEarningsDateIndex = 70213;
@@ -57,8 +59,12 @@ std::unique_ptr<CVDBRecEODHDLayout> MakeRecord(size_t table) {
             return std::make_unique<CVDBRecEODHDEarningsTrend>();
         case 9:
             return std::make_unique<CVDBRecInsiderTransactions>();
-        default:
+        case 10:
             return std::make_unique<CVDBRecEODHDDividends>();
+        case 11:
+            return std::make_unique<CVDBRecEODHDShortInterest>();
+        default:
+            return std::make_unique<CVDBRecMarketCap>();
     }
 }
 

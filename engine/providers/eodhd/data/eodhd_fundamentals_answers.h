@@ -1,9 +1,9 @@
 #pragma once
-// The statement, earnings, insider and dividend answers of one symbol of a provider database that keeps
-// the EODHD layouts (EODHD 1031, FMP 1037). Each table's record is made at its first use from
-// the updater's table that the options store hands out, selected on the symbol and kept for the
-// rest of the pass; a dated field reads the row dated on or before it (a negative date counts
-// rows from the newest, -1).
+// The statement, earnings, insider, dividend, short-interest and market-cap answers of one
+// symbol of a provider database that keeps the EODHD layouts (EODHD 1031, FMP 1037). Each
+// table's record is made at its first use from the updater's table that the options store
+// hands out, selected on the symbol and kept for the rest of the pass; a dated field reads the
+// row dated on or before it (a negative date counts rows from the newest, -1).
 
 #include <array>
 #include <cstdint>
@@ -33,7 +33,7 @@ class CEODHDFundamentalsAnswers {
     // clang-format off
     enum Table : size_t {
         kBalanceQ, kBalanceY, kIncomeQ, kIncomeY, kCashQ, kCashY, kEarnings, kEarningsY, kTrend, kInsider, kDividends,
-        kTableCount
+        kShortInterest, kMarketCap, kTableCount
     };
     // clang-format on
     struct Slot {

@@ -333,15 +333,15 @@ const CEODHDColumn kOtherColumns[] = {
 
 const CEODHDColumn kShortInterestColumns[] = {
     {0, L"fldSymbolKey", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {1, L"fld_L_dDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {2, L"fld_D_ShortInterest", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {3, L"fld_D_Volume", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {1, L"fld_L_dDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70150},
+    {2, L"fld_D_ShortInterest", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70151},
+    {3, L"fld_D_Volume", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70152},
 };
 
 const CEODHDColumn kMarketCapColumns[] = {
     {0, L"fldSymbolKey", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {1, L"fld_L_dDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {2, L"MarketCap", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
+    {1, L"fld_L_dDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70160},
+    {2, L"MarketCap", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 70161},
 };
 
 const CEODHDColumn kOptionDateColumns[] = {

@@ -12,6 +12,7 @@
 #include "engine/database/kit/kit_statement.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
+#include "engine/providers/eodhd/data/eodhd_readers.h"
 
 namespace {
 
@@ -174,16 +175,7 @@ bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;
     }
-    switch (slot->GetKind()) {
-        case CVDBFieldValNew::kText:
-            return cell.SetText(slot->GetText());
-        case CVDBFieldValNew::kLong:
-            return cell.SetNumber(slot->GetLong(), CFieldAnswer::kAnswered);
-        case CVDBFieldValNew::kBool:
-            return cell.SetNumber(slot->GetBool() ? 1.0 : 0.0, CFieldAnswer::kAnswered);
-        default:
-            return cell.SetNumber(slot->GetDouble(), CFieldAnswer::kAnswered);
-    }
+    return AnswerFieldValue(*slot, cell);
 }
 
 const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& symbol, std::int32_t column) {
@@ -316,4 +308,23 @@ bool CVDBRecInsiderTransactions::StoreEODHDList(std::span<const CEODHDEntry* con
         StoreWhenChanged();
     }
     return true;
+}
+
+void CVDBRecDatedHistory::SetDatedRow(std::int32_t day,
+                                      std::initializer_list<std::pair<std::int32_t, double>> values) {
+    StartNewRow(day);
+    for (const auto& [column, value] : values)
+        if (auto* slot = dynamic_cast<CVDBFieldValNewDouble*>(Values().Slot(column))) slot->SetIfDifferent(value);
+}
+
+int CVDBRecEODHDShortInterest::AppendEODHD(const CEODHDList<CEODHDData_ShortInterest>& items,
+                                           std::int32_t& lastDate) {
+    return AppendRows(items, lastDate, [this](const CEODHDData_ShortInterest& item) {
+        SetDatedRow(item.date, {{kShortInterest, item.shortInterest}, {kVolume, item.volume}});
+    });
+}
+
+int CVDBRecMarketCap::AppendEODHD(const CEODHDList<CEODHDData_MarketCap>& items, std::int32_t& lastDate) {
+    return AppendRows(items, lastDate,
+                      [this](const CEODHDData_MarketCap& item) { SetDatedRow(item.date, {{kMarketCap, item.value}}); });
 }

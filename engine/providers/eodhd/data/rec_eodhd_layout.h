@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/database/kit/kit_value.h"
@@ -132,10 +134,56 @@ using CVDBRecEODHDEarnings_Y =
     CVDBRecOfLayout<eodhd_layouts::kEarningsY, CVDBRecEODHDLayout::StoredChange::kRebuild>;
 using CVDBRecEODHDEarningsTrend =
     CVDBRecOfLayout<eodhd_layouts::kEarningsTrend, CVDBRecEODHDLayout::StoredChange::kRebuild>;
-using CVDBRecEODHDShortInterest =
-    CVDBRecOfLayout<eodhd_layouts::kShortInterest, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
-using CVDBRecMarketCap =
-    CVDBRecOfLayout<eodhd_layouts::kMarketCap, CVDBRecEODHDLayout::StoredChange::kUpdateRow>;
+
+// A dated history that a retrieval replaces as a whole: the caller deletes the symbol's stored
+// rows, then appends the provider's list.
+class CVDBRecDatedHistory : public CVDBRecEODHDLayout {
+  protected:
+    using CVDBRecEODHDLayout::CVDBRecEODHDLayout;
+    // One new row of the record's symbol per item, in list order, never looking for a stored
+    // one (two items of one date make two rows): setRow(item) starts the row with the item's
+    // date and sets its values. lastDate becomes the date of the last item; the count of items.
+    template <class Items, class SetRow>
+    int AppendRows(const Items& items, std::int32_t& lastDate, SetRow setRow) {
+        lastDate = 0;
+        int count = 0;
+        for (const auto& item : items) {
+            setRow(*item);
+            lastDate = GetDate();
+            StoreWhenChanged();
+            ++count;
+        }
+        return count;
+    }
+    // Starts a new row of the record's symbol and date and sets the value columns.
+    void SetDatedRow(std::int32_t day, std::initializer_list<std::pair<std::int32_t, double>> values);
+};
+
+struct CEODHDData_ShortInterest;
+struct CEODHDData_MarketCap;
+
+// Short interest by settlement date: 70150 the date, 70151 the short interest, 70152 the volume.
+class CVDBRecEODHDShortInterest : public CVDBRecDatedHistory {
+  public:
+    enum Column : std::int32_t { kDate = 1, kShortInterest = 2, kVolume = 3 };
+    CVDBRecEODHDShortInterest() : CVDBRecDatedHistory(eodhd_layouts::kShortInterest, StoredChange::kUpdateRow) {}
+    int AppendEODHD(const CEODHDList<CEODHDData_ShortInterest>& items, std::int32_t& lastDate);
+};
+
+// Market capitalisation by date: 70160 the date, 70161 the value.
+class CVDBRecMarketCap : public CVDBRecDatedHistory {
+  public:
+    enum Column : std::int32_t { kDate = 1, kMarketCap = 2 };
+    CVDBRecMarketCap() : CVDBRecDatedHistory(eodhd_layouts::kMarketCap, StoredChange::kUpdateRow) {}
+    int AppendEODHD(const CEODHDList<CEODHDData_MarketCap>& items, std::int32_t& lastDate);
+    // FMP's list: items that carry their day (dateDay) and their value (field kMarketCap).
+    template <class FMPItem>
+    int AppendFMP(const std::vector<std::unique_ptr<FMPItem>>& items, std::int32_t& lastDate) {
+        return AppendRows(items, lastDate, [this](const FMPItem& item) {
+            SetDatedRow(item.dateDay, {{kMarketCap, item.At(FMPItem::kMarketCap).number}});
+        });
+    }
+};
 
 // Insider transactions: an item finds its stored row by eight of its values; rows are never
 // deleted.

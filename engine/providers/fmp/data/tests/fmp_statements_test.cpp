@@ -10,6 +10,9 @@
 
 #include "engine/core/json_item.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/database/kit/kit_cursor.h"
+#include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "tests/support/test_home.h"
 
@@ -85,6 +88,27 @@ TEST_F(FmpStatementsTest, ChangedValueRebuildsTheSymbolsRows) {
              same.balanceSheetsY);
     ASSERT_TRUE(StoreBalanceSheets(same));
     EXPECT_EQ(changes(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FmpMarketCapHistory, AppendsEveryPointOfTheList) {
+    CEODHDDatabaseTables tables(CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
+    auto items = jov::fmp::test::ReadList<CFMPData_MarketCap>(
+        R"([{"symbol":"AAPL","date":"2024-03-14","marketCap":2.66e12},
+            {"symbol":"AAPL","date":"2024-03-15","marketCap":2.67e12}])");
+    bool found = true;
+    auto record = LoadMarketCapRecord(tables.Table(L"MarketCap"), L"AAPL", found);
+    std::int32_t last = 0;
+    EXPECT_EQ(record->AppendFMP(items, last), 2);
+    EXPECT_EQ(last, 45366);
+    auto cursor = tables.Database().RunSql(L"SELECT fld_L_dDate, MarketCap FROM MarketCap ORDER BY fld_L_dDate");
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->RowCount(), 2u);
+    EXPECT_EQ(cursor->Value(0, 0).AsInt64(), 45365);
+    EXPECT_EQ(cursor->Value(1, 1).AsDouble(), 2.67e12);
 }
 
 }  // namespace

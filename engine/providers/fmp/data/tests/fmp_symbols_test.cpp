@@ -155,3 +155,24 @@ TEST(FmpBulkSplits, BulkJobRefreshesOrAddsOneRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The provider symbol lists serve the grids only: no catalogue field is answered from them.
+TEST(FmpSymbols, SymbolRecordsAnswerNoField) {
+    CVDBRecFMPSymbols fmp;
+    CVDBRecEODHDSymbols eodhd;
+    for (CVDBRecBase* record : {static_cast<CVDBRecBase*>(&fmp), static_cast<CVDBRecBase*>(&eodhd)}) {
+        for (std::int32_t id : {10116, 10074, 70711, 0}) {
+            CFieldAnswer cell;
+            cell.SetNumber(3.5, 0);
+            EXPECT_FALSE(record->GetValueByFieldId(id, cell)) << id;
+            EXPECT_EQ(cell.status, 3) << id;
+            EXPECT_EQ(cell.value, 0.0) << id;
+            EXPECT_FALSE(cell.isText) << id;
+            EXPECT_FALSE(cell.fresh) << id;
+        }
+    }
+}
+
+}  // namespace
