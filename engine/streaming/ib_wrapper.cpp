@@ -25,6 +25,8 @@ constexpr std::time_t kKeepAliveProbe = 10;   // seconds from a probe to its dea
 constexpr std::time_t kKeepAliveAnswer = 20;  // seconds from an answer to the next probe
 constexpr double kPacingWindowSeconds = 15;
 constexpr auto kMessageWait = std::chrono::milliseconds(2000);
+// The wait is cut in slices so that a stop or a new quote of the owner is not held up by it.
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 // The workstation's unset value of a computed greek.
 constexpr double kGreekLimit = 100000;
 
@@ -86,6 +88,13 @@ void CIBWrapper::Log(const CString& text) const { AddStatusLine(kStreamLog, text
 
 void CIBWrapper::Publish() const {
     if (StreamThread) StreamThread->PublishQuotes();
+}
+
+bool CIBWrapper::OwnerHasWork() const {
+    if (!StreamThread) return false;
+    // A quote attached, a pass, a backfill or records to free wait in the owner's queue.
+    MSG msg;
+    return ::PeekMessage(&msg, nullptr, kMsgStreamQuoteAttached, kMsgStreamHistoryBacklog, PM_NOREMOVE) != FALSE;
 }
 
 bool CIBWrapper::Stopping() const { return StreamThread && StreamThread->stopRequested.load(); }
@@ -254,7 +263,10 @@ void CIBWrapper::ProcessMessages() {
     }
     if (DisconnectCount != 0) return;
     const std::time_t noted = NowSeconds();
-    Socket.ProcessMessages(kMessageWait);
+    const auto started = std::chrono::steady_clock::now();
+    while (!Socket.ProcessMessages(kWaitSlice) && Connected && !Stopping() && !OwnerHasWork() &&
+           std::chrono::steady_clock::now() - started < kMessageWait) {
+    }
     if (!Connected) return;
     if (KeepAliveDeadline > noted) return;
     if (KeepAliveAnswered) {

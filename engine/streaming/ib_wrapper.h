@@ -96,4 +96,6 @@ class CIBWrapper : public IIBCallbacks {
     void HoldForPacing(const CString& key);
     void Publish() const;
     bool Stopping() const;
+    // Messages other than the timer wait in the owner thread's queue.
+    bool OwnerHasWork() const;
 };

@@ -146,9 +146,11 @@ bool CIBClientSocket::Send(const std::string& bytes) {
     return socket_.Send(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool CIBClientSocket::Fill(std::chrono::milliseconds wait) {
+bool CIBClientSocket::Fill(std::chrono::milliseconds wait, bool* received) {
     char buffer[64 * 1024];
+    if (received) *received = false;
     if (!socket_.WaitReadable(wait)) return true;
+    if (received) *received = true;
     // Reads what is there now, a bounded number of times, so one call never spins on a flood.
     for (int reads = 0; reads < 16; ++reads) {
         const long n = socket_.Receive(buffer, sizeof buffer);
@@ -180,17 +182,20 @@ bool CIBClientSocket::DispatchFrames() {
     }
 }
 
-void CIBClientSocket::ProcessMessages(std::chrono::milliseconds wait) {
-    if (!connected_) return;
-    const bool open = Fill(wait);
+bool CIBClientSocket::ProcessMessages(std::chrono::milliseconds wait) {
+    if (!connected_) return true;
+    bool received = false;
+    const bool open = Fill(wait, &received);
     const bool sound = DispatchFrames();
-    if (!connected_) return;
+    if (!connected_) return true;
     if (!open || !sound) {
         if (open) failure_ = failure_.empty() ? "the connection failed" : failure_;
         else failure_ = "the workstation closed the connection";
         eDisconnect();
         callbacks_.connectionClosed();
+        return true;
     }
+    return received;
 }
 
 bool CIBClientSocket::reqCurrentTime() {

@@ -45,7 +45,8 @@ class CIBClientSocket {
 
     // Waits at most `wait` for data, then dispatches every complete message that arrived.
     // A closed or faulty connection calls connectionClosed (the fault in LastFailure()).
-    void ProcessMessages(std::chrono::milliseconds wait);
+    // True when something arrived or the connection ended.
+    bool ProcessMessages(std::chrono::milliseconds wait);
 
     // Requests; each false when it could not be sent (not connected, a text field holding a
     // control character, a send failure). A refused request sends nothing.
@@ -64,7 +65,8 @@ class CIBClientSocket {
     bool Send(const std::string& bytes);
     bool SendFrame(const CIBFrameBuilder& frame) { return Send(frame.Frame()); }
     // Reads what the socket holds (waiting at most `wait` first); false when it closed.
-    bool Fill(std::chrono::milliseconds wait);
+    // `received` tells whether any byte came.
+    bool Fill(std::chrono::milliseconds wait, bool* received = nullptr);
     // Dispatches the complete frames; false on a malformed or oversized one.
     bool DispatchFrames();
     void Fail(const std::string& reason);
