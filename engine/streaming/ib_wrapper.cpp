@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_tick_fields.h"
 #include "engine/quotes/quote2.h"
@@ -17,9 +18,11 @@
 namespace {
 
 constexpr int kOptionClientId = 62;           // IBCLIENTID
+constexpr int kOptionHistoryClientId = 67;    // IBCLIENTIDHIST
 constexpr int kOptionShowEasternTime = 72;    // IB_SHOWEASTERNTIME
 constexpr int kOptionPort = 129;              // IBPORT
 constexpr int kStreamLog = 8;
+constexpr int kHistoryLog = 1004;
 constexpr double kTwsUpdateHold = 0.002;      // days after error 503 (172.8 s)
 constexpr std::time_t kKeepAliveProbe = 10;   // seconds from a probe to its deadline
 constexpr std::time_t kKeepAliveAnswer = 20;  // seconds from an answer to the next probe
@@ -47,8 +50,10 @@ bool MarketClockReady() {
     return options && options->GetMarketTime().GetCheckLocalTime() > 0;
 }
 
+}  // namespace
+
 // "yyyymmdd  hh:mm:ss" (or a date alone) as an OLE date; 0 when it does not parse.
-double ParseBarTime(const std::string& text) {
+double ParseIBBarTime(const std::string& text) {
     if (text.size() < 8) return 0;
     auto number = [&](std::size_t at, std::size_t length) {
         return at + length <= text.size() ? std::atoi(text.substr(at, length).c_str()) : 0;
@@ -64,9 +69,8 @@ double ParseBarTime(const std::string& text) {
     return serial + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
-}  // namespace
-
-CIBWrapper::CIBWrapper(CStreamingThreadIB* streamThread) : StreamThread(streamThread), Socket(*this) {}
+CIBWrapper::CIBWrapper(CStreamingThreadIB* streamThread, CMsgThreadBase* msgThread)
+    : StreamThread(streamThread), MsgThread(msgThread), Socket(*this) {}
 
 CIBWrapper::~CIBWrapper() {
     Disconnect();
@@ -84,7 +88,9 @@ const char* CIBWrapper::GenericTicksFor(const CString& t) {
     return "100,101,105,106,165,225,236,293,294,295,318,411,456";
 }
 
-void CIBWrapper::Log(const CString& text) const { AddStatusLine(kStreamLog, text); }
+int CIBWrapper::LogId() const { return MsgThread ? kHistoryLog : kStreamLog; }
+
+void CIBWrapper::Log(const CString& text) const { AddStatusLine(LogId(), text); }
 
 void CIBWrapper::Publish() const {
     if (StreamThread) StreamThread->PublishQuotes();
@@ -111,6 +117,7 @@ CQuote2* CIBWrapper::HistoricQuote(long id) const {
 
 void CIBWrapper::FileRequest(std::unordered_map<long, CQuote2*>& map, long id, CQuote2* quote) {
     map[id] = quote;
+    if (!quote) return;  // a request of the history pool has no quote
     if (quote->ibRequestId.load() == 0)
         quote->ibRequestId = id;
     else
@@ -123,6 +130,7 @@ void CIBWrapper::TakeIdBack(std::unordered_map<long, CQuote2*>& map) {
     if (found == map.end()) return;
     CQuote2* quote = found->second;
     map.erase(found);
+    if (!quote) return;
     if (quote->ibRequestId.load() == NextRequestId)
         quote->ibRequestId = 0;
     else
@@ -152,13 +160,12 @@ void CIBWrapper::Connect() {
     Connected = true;
     KeepAliveAnswered = true;
     KeepAliveDeadline = NowSeconds() + kKeepAliveProbe;
-    int clientId = LongOption(kOptionClientId);
+    int clientId = LongOption(MsgThread ? kOptionHistoryClientId : kOptionClientId);
     if (ClientIdInUse) {
         ClientIdInUse = false;
         clientId += ClientIdOffset;
         ++ClientIdOffset;
     }
-    DisconnectCount = 0;
     Socket.setConnectOptions("+PACEAPI");
     if (!Socket.eConnect(static_cast<std::uint16_t>(LongOption(kOptionPort)), clientId)) {
         if (ResetOnConnectFail) {
@@ -180,6 +187,16 @@ void CIBWrapper::Connect() {
         return;
     }
     Log(L"Initialize Connection");
+    if (MsgThread) {
+        if (MsgThread->GetRetrieval()) {
+            RequestHistory(nullptr);
+            if (ClientIdInUse) {
+                TakeIdBack(HistoricRequests);
+                Connected = false;
+            }
+        }
+        return;
+    }
     if (!StreamThread) return;
     std::vector<CQuote2*> quotes;
     {
@@ -239,7 +256,16 @@ void CIBWrapper::RequestHistory(CQuote2* quote) {
     WeekendBarSeen = false;
     if (!Connected) return;
     PendingHistoric = std::make_unique<CIBHistoricRequest>();
-    PendingHistoric->Send(*quote);
+    if (MsgThread) {
+        CHistoricRetrievalInfo* retrieval = MsgThread->GetRetrieval();
+        if (!retrieval) {
+            PendingHistoric.reset();
+            return;
+        }
+        PendingHistoric->SendHistoric(*retrieval, MsgThread->GetJobKind());
+    } else {
+        PendingHistoric->Send(*quote);
+    }
     HoldForPacing(PendingHistoric->parts.Symbol);
     const long id = NextRequestId;
     if (Connected && !Socket.reqContractDetails(id, PendingHistoric->contract)) {
@@ -381,9 +407,13 @@ void CIBWrapper::contractDetailsEnd(long id) {
 }
 
 void CIBWrapper::historicalData(long, const CIBBar& bar) {
+    if (MsgThread) {
+        FileHistoricBar(bar);
+        return;
+    }
     if (bar.open <= 0 && bar.high <= 0 && bar.low <= 0 && bar.close <= 0) return;
     if (!PendingHistoric) return;
-    double time = ParseBarTime(bar.time);
+    double time = ParseIBBarTime(bar.time);
     // Backfill bars carry their end time.
     if (PendingHistoric->barMinutes > 0) time += PendingHistoric->barMinutes / 1440.0;
     if (LongOption(kOptionShowEasternTime) == 1) {
@@ -405,6 +435,10 @@ void CIBWrapper::FinishBackfill(CQuote2* quote) {
 }
 
 void CIBWrapper::historicalDataEnd(long id, const std::string&, const std::string&) {
+    if (MsgThread) {
+        FinishRetrieval();
+        return;
+    }
     CQuote2* quote = HistoricQuote(id);
     if (!quote) return;
     FinishBackfill(quote);
@@ -425,9 +459,15 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
     CQuote2* marketQuote = id != -1 ? MarketQuote(id) : nullptr;
     CQuote2* historicQuote = id != -1 ? HistoricQuote(id) : nullptr;
     if (CQuote2* named = marketQuote ? marketQuote : historicQuote) line = named->GetSymbol() + L" " + line;
-    if (line != LastErrorText) {
+    const bool repeated = line == LastErrorText;
+    if (!repeated) {
         LastErrorText = line;
         if (code != 10090) Log(line);
+    }
+    if (MsgThread && HistoricRequests.count(id) &&
+        (code == 162 || code == 200 || code == 321 || code == 354 || code == 2117 || code == 2127)) {
+        HandleHistoricError(id, code, rawText, repeated);
+        return;
     }
     switch (code) {
         case 162:
@@ -478,7 +518,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
             break;
         case 10314:
             Log(L"Request incorrectly rejected - try UTC");
-            if (historicQuote && Connected) {
+            if ((MsgThread || historicQuote) && Connected) {
                 RequestHistory(historicQuote);
                 if (ClientIdInUse) {
                     TakeIdBack(HistoricRequests);

@@ -1,10 +1,12 @@
 #pragma once
-// CIBWrapper: one connection to the trading workstation and what its messages do. The owner
-// here is the Interactive Brokers streaming thread: the wrapper connects, subscribes the
-// thread's quotes (market data with the generic ticks of the quote's security type, contract
-// details), asks for intraday backfills one at a time, keeps the connection alive with a
-// current-time probe every 10 s, and writes ticks, names, bars and error outcomes into the
-// quote records. Every call, the callbacks included, runs in the owner's thread.
+// CIBWrapper: one connection to the trading workstation and what its messages do. It has one
+// owner. The Interactive Brokers streaming thread's wrapper connects, subscribes the thread's
+// quotes (market data with the generic ticks of the quote's security type, contract details),
+// asks for intraday backfills one at a time and writes ticks, names, bars and error outcomes
+// into the quote records. A message thread of the IB history pool (source 1004) has its own
+// wrapper, which asks for the history of the thread's current retrieval and files the bars in
+// the retrieval's bar set. Both keep the connection alive with a current-time probe every 10 s.
+// Every call, the callbacks included, runs in the owner's thread.
 
 #include <ctime>
 #include <deque>
@@ -19,12 +21,20 @@
 #include "engine/providers/ib/ib_historic_request.h"
 #include "platform/win/cstring.h"
 
+class CHistoricBarSet;
+
+class CMsgThreadBase;
 class CQuote2;
 class CStreamingThreadIB;
 
+// A bar time of the workstation, "yyyymmdd  hh:mm:ss" or a date alone, as an OLE date; 0 when
+// it does not parse.
+double ParseIBBarTime(const std::string& text);
+
 class CIBWrapper : public IIBCallbacks {
   public:
-    explicit CIBWrapper(CStreamingThreadIB* streamThread);
+    // Exactly one owner is given.
+    explicit CIBWrapper(CStreamingThreadIB* streamThread, CMsgThreadBase* msgThread = nullptr);
     ~CIBWrapper() override;
 
     // The generic-tick list sent with a market data request for the security type.
@@ -32,6 +42,8 @@ class CIBWrapper : public IIBCallbacks {
 
     void Connect();
     void SubscribeQuote(CQuote2* quote);
+    // A backfill of the quote (streaming owner), or the history of the message thread's
+    // current retrieval (message-thread owner, no quote).
     void RequestHistory(CQuote2* quote);
     void ProcessMessages();
     void Disconnect();
@@ -65,6 +77,7 @@ class CIBWrapper : public IIBCallbacks {
     std::unordered_map<long, CQuote2*> HistoricRequests;
     long NextRequestId = 1;
     CStreamingThreadIB* StreamThread;
+    CMsgThreadBase* MsgThread;
     bool ClientIdInUse = false;
     int ClientIdOffset = 100;
     CString LastErrorText;
@@ -83,7 +96,14 @@ class CIBWrapper : public IIBCallbacks {
     std::unordered_map<CQuote2*, long> SecondRequestIds;
 
   private:
+    // The owner's status log: source 8 for the streaming thread, 1004 for the history pool.
+    int LogId() const;
     void Log(const CString& text) const;
+    // The message-thread owner's side of the history callbacks.
+    void FileHistoricBar(const CIBBar& bar);
+    void FinishRetrieval();
+    void HandleHistoricError(long id, int code, const std::string& text, bool repeated);
+    CHistoricBarSet& RetrievalBarSet();
     CQuote2* MarketQuote(long id) const;
     CQuote2* HistoricQuote(long id) const;
     // Files the quote under the id in the map and in the quote's request-id fields.

@@ -2,6 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/quotes/quote2.h"
+#include "engine/streaming/ib_history_connection.h"
 #include "engine/streaming/ib_wrapper.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
@@ -113,4 +114,7 @@ IQuoteStream* StartIBThread(CDayQuote&) {
 
 }  // namespace
 
-void RegisterIBStreamClass() { RegisterQuoteStreamClass(CStreamingThreadIB::kSourceId, &StartIBThread); }
+void RegisterIBStreamClass() {
+    RegisterQuoteStreamClass(CStreamingThreadIB::kSourceId, &StartIBThread);
+    InstallIBHistoryConnections();
+}

@@ -40,5 +40,6 @@ class CStreamingThreadIB : public CStreamingThread {
     bool passGuard_ = false;
 };
 
-// Registers the Interactive Brokers streaming class with the quote layer.
+// Registers the Interactive Brokers streaming class with the quote layer and gives the IB
+// history pool its workstation connections.
 void RegisterIBStreamClass();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/text_convert.h"
@@ -14,7 +16,12 @@ constexpr int kOptionIntraFrequency = 29;         // INTRAFREQUENCY
 constexpr int kOptionRegularHoursOnly = 68;       // IB_USERTHONLY
 constexpr int kOptionFrequencySeconds = 189;      // INTRAFREQUENCYSECONDS
 constexpr int kOptionMinorSeconds = 190;          // INTRAMINORSEC
+constexpr int kOptionHistoryRegularHours = 243;  // IB_HISTRTHONLY
+constexpr int kOptionIntradayDays = 304;         // HINTRA_IB_DAYS
+constexpr int kOptionHistoryYears = 309;         // HISTORIC_IB_YEARS
+constexpr int kIntradayJob = 7;
 constexpr int kStreamLog = 8;
+constexpr int kHistoryLog = 1004;
 
 std::int32_t LongOption(int id) {
     const CGlobalOptions* options = GetGlobalOptions();
@@ -107,4 +114,29 @@ void CIBHistoricRequest::AddBacklogBar(double time, const CIBBar& bar) {
     out.barVolume = out.size = IBDecimalToDouble(bar.volume);
     out.cumulativeVolume = (backlogBars->empty() ? 0 : backlogBars->back().cumulativeVolume) + out.barVolume;
     backlogBars->push_back(out);
+}
+
+void CIBHistoricRequest::SendHistoric(CHistoricRetrievalInfo& retrieval, int jobKind) {
+    const CString& symbol = retrieval.requestState.symbol;
+    parts = SplitContractText(symbol);
+    contract = IBContractOf(parts, parts.SecType, parts.Currency);
+    regularHours = LongOption(kOptionHistoryRegularHours);
+    int days = 0;
+    if (jobKind == kIntradayJob) {
+        regularHours = 0;
+        const double firstWantedDay = retrieval.requestState.earliestRequestedDate;
+        quarterFiles.Load(symbol, firstWantedDay, retrieval);
+        double newestCachedDay = 0;
+        if (retrieval.barSet && !retrieval.barSet->DaySeries().empty())
+            newestCachedDay = retrieval.barSet->DaySeries().back()->day;
+        days = IBIntradayDayCount(firstWantedDay, GetLocalNow(), LongOption(kOptionIntradayDays),
+                                  firstWantedDay > 0 ? 0 : newestCachedDay);
+        if (retrieval.barSet) retrieval.barSet->RequestedSpan = days > 0 ? days : 365;
+    }
+    const CIBBarRequest bars = IBHistoricBars(jobKind, parts.SecType, LongOption(kOptionHistoryYears), days);
+    barSize = bars.barSize;
+    duration = bars.duration;
+    barMinutes = bars.barMinutes;
+    whatToShow = IBPriceKind(parts.SecType);
+    AddStatusLine(kHistoryLog, L"Send Historic Request " + symbol);
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/providers/ib/ib_contract.h"
+#include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/symbol_forms.h"
 
+class CHistoricRetrievalInfo;
 class CQuote2;
 
 // Bar size, duration and bar length of a request.
@@ -38,12 +40,18 @@ CIBContract IBContractOf(const ContractTextParts& parts, const CString& security
 
 class CIBHistoricRequest {
   public:
-    // A backfill of a streaming quote: the bars go to its intraday array.
     CIBHistoricRequest() = default;
 
-    // Fills the contract and the request parameters from the quote and the settings and logs
-    // "Send Backlog Request " with the symbol. Sends nothing itself.
+    // A backfill of a streaming quote (its bars go to the quote's intraday array): fills the
+    // contract and the request parameters from the quote and the settings and logs "Send
+    // Backlog Request " with the symbol. Sends nothing itself.
     void Send(const CQuote2& quote);
+    // A request of the IB history source for the retrieval of a job kind (1 daily, 2 weekly,
+    // 3 monthly, 7 one-minute bars, whose cached quarters are read into the retrieval first);
+    // logs "Send Historic Request " with the symbol. Sends nothing itself.
+    void SendHistoric(CHistoricRetrievalInfo& retrieval, int jobKind);
+    // After a one-minute answer: the retrieval's days back into their quarter files.
+    void SaveIntradayCsv(CHistoricRetrievalInfo& retrieval) { quarterFiles.Save(retrieval); }
     void FreeBars() { backlogBars.reset(); }
     // Adds one bar, stamped with the time given, to the backlog list.
     void AddBacklogBar(double time, const CIBBar& bar);
@@ -58,4 +66,5 @@ class CIBHistoricRequest {
     std::string whatToShow;
     int regularHours = 0;
     CIBContractDetailsAnswer contractInfo;
+    CIBIntradayQuarterFiles quarterFiles;
 };
