@@ -6,6 +6,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_tick_fields.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -186,6 +187,7 @@ void CIBWrapper::Connect() {
         Log(L"Error 4");
         return;
     }
+    if (StreamThread) SetIBConnectedIndicator(true);
     Log(L"Initialize Connection");
     if (MsgThread) {
         if (MsgThread->GetRetrieval()) {
@@ -209,6 +211,7 @@ void CIBWrapper::Connect() {
         if (ClientIdInUse || !Connected) {
             if (ClientIdInUse) TakeIdBack(MarketDataRequests);
             Connected = false;
+            SetIBConnectedIndicator(false);
             return;
         }
     }
@@ -225,8 +228,12 @@ void CIBWrapper::SubscribeQuote(CQuote2* quote) {
     if (!Socket.reqMarketDataType(3) || !Socket.reqMktData(id, contract, ticks, false, false) ||
         !Socket.reqContractDetails(id, contract)) {
         // A refused contract (control characters) sends nothing and leaves the connection up.
-        if (!Socket.isConnected()) Connected = false;
-        else Log(L"Refused symbol " + quote->GetSymbol());
+        if (!Socket.isConnected()) {
+            Connected = false;
+            SetIBConnectedIndicator(false);
+        } else {
+            Log(L"Refused symbol " + quote->GetSymbol());
+        }
         return;
     }
     FileRequest(MarketDataRequests, id, quote);

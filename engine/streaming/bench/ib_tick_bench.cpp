@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/providers/ib/ib_callbacks.h"
 #include "engine/providers/ib/ib_message_decoder.h"
 #include "engine/providers/ib/ib_wire.h"
 #include "engine/quotes/quote2.h"
@@ -53,6 +54,21 @@ void BM_IBTickFramesSplitOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_IBTickFramesSplitOnly);
+
+// The decoding alone: every frame turned into its callback, which does nothing.
+void BM_IBTickFramesDecodedOnly(benchmark::State& state) {
+    const std::string bytes = TickBytes();
+    IIBCallbacks ignore;
+    CIBMessageDecoder decoder(ignore);
+    CIBFrameSplitter splitter;
+    for (auto _ : state) {
+        splitter.Append(bytes.data(), bytes.size());
+        std::string_view body;
+        while (splitter.Next(body) == CIBFrameSplitter::Result::kFrame) decoder.Dispatch(body);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_IBTickFramesDecodedOnly);
 
 void BM_IBTickFramesDecodedAndApplied(benchmark::State& state) {
     const std::string bytes = TickBytes();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/options/option_ids.h"
+#include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/ib_wrapper.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -129,6 +130,7 @@ TEST_F(IBStreamTest, SubscribingSendsDelayedTypeMarketDataAndContractDetailsOnCo
     EXPECT_EQ(quote->ibRequestId.load(), 1);
     EXPECT_TRUE(WaitFor([&] { return LogHolds(L"Add Symbol: IBM[SMART,STK,USD]"); }));
     EXPECT_TRUE(LogHolds(L"Initialize Connection"));
+    EXPECT_TRUE(IsIBConnectedIndicatorSet());
 }
 
 TEST_F(IBStreamTest, TicksFollowTheirTableAndErrorTwoHundredMarksTheQuoteNotFound) {
