@@ -3,6 +3,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "platform/win/text_convert.h"
 
 CIBHistoryConnection::CIBHistoryConnection(CMsgThreadBase& thread) : thread_(thread), wrapper_(nullptr, &thread) {}
@@ -15,13 +16,7 @@ bool CIBHistoryConnection::IsConnected() const {
 void CIBHistoryConnection::EndJobWithoutConnection() {
     CHistoricRetrievalInfo* retrieval = thread_.GetRetrieval();
     if (!retrieval || thread_.IsDone()) return;
-    if (!retrieval->barSet) {
-        retrieval->barSet = std::make_unique<CHistoricBarSet>();
-        retrieval->barSet->symbol = retrieval->requestState.symbol;
-        retrieval->barSet->Kind = retrieval->requestState.period;
-        retrieval->barSet->sourceId = retrieval->sourceId;
-    }
-    retrieval->barSet->ConnectionFailed = true;
+    IBRetrievalBarSet(*retrieval).ConnectionFailed = true;
     retrieval->statusText = L"NO CONNECT";
     wrapper_.PendingHistoric.reset();
     thread_.CompleteIBRequest();

@@ -7,6 +7,7 @@
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
+#include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_tick_fields.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kOptionClientId = 62;           // IBCLIENTID
 constexpr int kOptionHistoryClientId = 67;    // IBCLIENTIDHIST
-constexpr int kOptionShowEasternTime = 72;    // IB_SHOWEASTERNTIME
 constexpr int kOptionPort = 129;              // IBPORT
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
@@ -33,11 +33,6 @@ constexpr auto kMessageWait = std::chrono::milliseconds(2000);
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 // The workstation's unset value of a computed greek.
 constexpr double kGreekLimit = 100000;
-
-std::int32_t LongOption(int id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 std::time_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(jov::Clock::UtcNow().time_since_epoch()).count();
@@ -161,14 +156,14 @@ void CIBWrapper::Connect() {
     Connected = true;
     KeepAliveAnswered = true;
     KeepAliveDeadline = NowSeconds() + kKeepAliveProbe;
-    int clientId = LongOption(MsgThread ? kOptionHistoryClientId : kOptionClientId);
+    int clientId = IBLongOption(MsgThread ? kOptionHistoryClientId : kOptionClientId);
     if (ClientIdInUse) {
         ClientIdInUse = false;
         clientId += ClientIdOffset;
         ++ClientIdOffset;
     }
     Socket.setConnectOptions("+PACEAPI");
-    if (!Socket.eConnect(static_cast<std::uint16_t>(LongOption(kOptionPort)), clientId)) {
+    if (!Socket.eConnect(static_cast<std::uint16_t>(IBLongOption(kOptionPort)), clientId)) {
         if (ResetOnConnectFail) {
             Socket.eDisconnect();
             ResetOnConnectFail = false;
@@ -423,11 +418,7 @@ void CIBWrapper::historicalData(long, const CIBBar& bar) {
     double time = ParseIBBarTime(bar.time);
     // Backfill bars carry their end time.
     if (PendingHistoric->barMinutes > 0) time += PendingHistoric->barMinutes / 1440.0;
-    if (LongOption(kOptionShowEasternTime) == 1) {
-        const CGlobalOptions* options = GetGlobalOptions();
-        if (options) time = options->GetMarketTime().LocalToMarketTime(time);
-    }
-    PendingHistoric->AddBacklogBar(time, bar);
+    PendingHistoric->AddBacklogBar(IBShownBarTime(time), bar);
 }
 
 void CIBWrapper::FinishBackfill(CQuote2* quote) {

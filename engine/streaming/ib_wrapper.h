@@ -21,7 +21,6 @@
 #include "engine/providers/ib/ib_historic_request.h"
 #include "platform/win/cstring.h"
 
-class CHistoricBarSet;
 
 class CMsgThreadBase;
 class CQuote2;
@@ -103,7 +102,6 @@ class CIBWrapper : public IIBCallbacks {
     void FileHistoricBar(const CIBBar& bar);
     void FinishRetrieval();
     void HandleHistoricError(long id, int code, const std::string& text, bool repeated);
-    CHistoricBarSet& RetrievalBarSet();
     CQuote2* MarketQuote(long id) const;
     CQuote2* HistoricQuote(long id) const;
     // Files the quote under the id in the map and in the quote's request-id fields.

@@ -7,13 +7,12 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
-#include "engine/options/global_options.h"
+#include "engine/providers/ib/ib_settings.h"
+#include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "engine/streaming/ib_wrapper.h"
 
 namespace {
 
-constexpr int kOptionShowEasternTime = 72;  // IB_SHOWEASTERNTIME
-constexpr int kSourceIBHistory = 1004;
 // Request statuses of a retrieval.
 constexpr std::int16_t kStatusInvalidSymbol = 2;
 constexpr std::int16_t kStatusConnectionFailed = 5;
@@ -23,11 +22,6 @@ constexpr const char* kNoDataTexts[] = {"HMDS query returned no data", "No marke
                                         "No data of type EODChart", "Time length exceed max",
                                         "No historical market data"};
 
-std::int32_t LongOption(int id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
-
 bool IsWeekend(double date) {
     const int weekday = static_cast<int>(std::floor(date) - 1) % 7;  // OLE day 1 was a Sunday
     return weekday == 0 || weekday == 6;
@@ -35,29 +29,13 @@ bool IsWeekend(double date) {
 
 }  // namespace
 
-CHistoricBarSet& CIBWrapper::RetrievalBarSet() {
-    CHistoricRetrievalInfo& retrieval = *MsgThread->GetRetrieval();
-    if (!retrieval.barSet) {
-        retrieval.barSet = std::make_unique<CHistoricBarSet>();
-        retrieval.barSet->symbol = retrieval.requestState.symbol;
-        retrieval.barSet->Kind = retrieval.requestState.period;
-        retrieval.barSet->sourceId = kSourceIBHistory;
-        retrieval.barSet->ReloadAll = retrieval.requestState.reset;
-    }
-    return *retrieval.barSet;
-}
-
 void CIBWrapper::FileHistoricBar(const CIBBar& bar) {
     if (!MsgThread->GetRetrieval()) return;
-    CHistoricBarSet& barSet = RetrievalBarSet();
+    CHistoricBarSet& barSet = IBRetrievalBarSet(*MsgThread->GetRetrieval());
     const bool intraday = MsgThread->GetJobKind() == CMsgThreadBase::kIntradayBars;
     double time = ParseIBBarTime(bar.time);
     if (time <= 0) return;
-    if (!intraday) {
-        time = std::floor(time);
-    } else if (LongOption(kOptionShowEasternTime) == 1) {
-        if (const CGlobalOptions* options = GetGlobalOptions()) time = options->GetMarketTime().LocalToMarketTime(time);
-    }
+    time = intraday ? IBShownBarTime(time) : std::floor(time);
     auto historic = std::make_unique<CHistoricBar>();
     historic->Set(time, bar.open, bar.high, bar.low, bar.close, IBDecimalToDouble(bar.volume), bar.count,
                   IBDecimalToDouble(bar.wap));
@@ -87,7 +65,7 @@ void CIBWrapper::HandleHistoricError(long id, int code, const std::string& text,
     HistoricRequests.erase(id);
     CHistoricRetrievalInfo* retrieval = MsgThread->GetRetrieval();
     if (!retrieval) return;
-    CHistoricBarSet& barSet = RetrievalBarSet();
+    CHistoricBarSet& barSet = IBRetrievalBarSet(*MsgThread->GetRetrieval());
     if (code == 162) {
         if (text.find("Historical data request pacing violation") != std::string::npos) {
             barSet.ConnectionFailed = true;

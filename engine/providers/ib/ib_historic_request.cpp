@@ -1,4 +1,5 @@
 #include "engine/providers/ib/ib_historic_request.h"
+#include "engine/providers/ib/ib_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,6 @@ constexpr int kOptionHistoryYears = 309;         // HISTORIC_IB_YEARS
 constexpr int kIntradayJob = 7;
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
-
-std::int32_t LongOption(int id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 std::string Utf8(const CString& text) { return jov::Utf8FromWide(std::wstring_view(text.GetString(), text.GetLength())); }
 
@@ -92,9 +88,9 @@ void CIBHistoricRequest::Send(const CQuote2& quote) {
     parts = SplitContractText(quote.GetSymbol());
     const CString securityType = quote.GetText(166);
     contract = IBContractOf(parts, securityType, quote.GetText(187));
-    regularHours = LongOption(kOptionRegularHoursOnly);
-    const CIBBarRequest bars = IBBacklogBars(LongOption(kOptionMinorSeconds), LongOption(kOptionFrequencySeconds),
-                                             LongOption(kOptionIntraFrequency));
+    regularHours = IBLongOption(kOptionRegularHoursOnly);
+    const CIBBarRequest bars = IBBacklogBars(IBLongOption(kOptionMinorSeconds), IBLongOption(kOptionFrequencySeconds),
+                                             IBLongOption(kOptionIntraFrequency));
     barSize = bars.barSize;
     duration = bars.duration;
     barMinutes = bars.barMinutes;
@@ -120,7 +116,7 @@ void CIBHistoricRequest::SendHistoric(CHistoricRetrievalInfo& retrieval, int job
     const CString& symbol = retrieval.requestState.symbol;
     parts = SplitContractText(symbol);
     contract = IBContractOf(parts, parts.SecType, parts.Currency);
-    regularHours = LongOption(kOptionHistoryRegularHours);
+    regularHours = IBLongOption(kOptionHistoryRegularHours);
     int days = 0;
     if (jobKind == kIntradayJob) {
         regularHours = 0;
@@ -129,11 +125,11 @@ void CIBHistoricRequest::SendHistoric(CHistoricRetrievalInfo& retrieval, int job
         double newestCachedDay = 0;
         if (retrieval.barSet && !retrieval.barSet->DaySeries().empty())
             newestCachedDay = retrieval.barSet->DaySeries().back()->day;
-        days = IBIntradayDayCount(firstWantedDay, GetLocalNow(), LongOption(kOptionIntradayDays),
+        days = IBIntradayDayCount(firstWantedDay, GetLocalNow(), IBLongOption(kOptionIntradayDays),
                                   firstWantedDay > 0 ? 0 : newestCachedDay);
         if (retrieval.barSet) retrieval.barSet->RequestedSpan = days > 0 ? days : 365;
     }
-    const CIBBarRequest bars = IBHistoricBars(jobKind, parts.SecType, LongOption(kOptionHistoryYears), days);
+    const CIBBarRequest bars = IBHistoricBars(jobKind, parts.SecType, IBLongOption(kOptionHistoryYears), days);
     barSize = bars.barSize;
     duration = bars.duration;
     barMinutes = bars.barMinutes;

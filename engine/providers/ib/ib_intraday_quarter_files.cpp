@@ -11,6 +11,7 @@
 #include "engine/historic/quarters/intra_quarter_plan.h"
 #include "engine/options/data_files.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/ib/ib_settings.h"
 #include "platform/win/stdio_file.h"
 
 namespace {
@@ -38,7 +39,9 @@ bool OpenCacheFile(const CString& name, CFile& file, int mode) {
     return options->GetDataFiles().OpenDataFolderFile(kOptionIbFolder, kSubFolder, name, CString(), file, mode, age);
 }
 
-CHistoricBarSet& BarSetOf(CHistoricRetrievalInfo& retrieval) {
+}  // namespace
+
+CHistoricBarSet& IBRetrievalBarSet(CHistoricRetrievalInfo& retrieval) {
     if (!retrieval.barSet) {
         retrieval.barSet = std::make_unique<CHistoricBarSet>();
         retrieval.barSet->symbol = retrieval.requestState.symbol;
@@ -48,8 +51,6 @@ CHistoricBarSet& BarSetOf(CHistoricRetrievalInfo& retrieval) {
     }
     return *retrieval.barSet;
 }
-
-}  // namespace
 
 CString CIBIntradayQuarterFiles::FileName(const CString& symbol, int year, int quarter) {
     CString key;
@@ -61,8 +62,7 @@ CString CIBIntradayQuarterFiles::FileName(const CString& symbol, int year, int q
 void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay, CHistoricRetrievalInfo& retrieval) {
     cachedFiles_.clear();
     double startDay = 0;
-    const CGlobalOptions* options = GetGlobalOptions();
-    const int days = options ? options->GetLongOption(kOptionIntradayDays) : 0;
+    const int days = IBLongOption(kOptionIntradayDays);
     if (firstWantedDay > 0)
         startDay = firstWantedDay - 4;
     else if (days > 0)
@@ -99,7 +99,7 @@ void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay,
 }
 
 bool CIBIntradayQuarterFiles::ReadCsv(CStdioFile& file, CHistoricRetrievalInfo& retrieval) {
-    CHistoricBarSet& barSet = BarSetOf(retrieval);
+    CHistoricBarSet& barSet = IBRetrievalBarSet(retrieval);
     bool header = false;
     bool first = true;
     CString line;

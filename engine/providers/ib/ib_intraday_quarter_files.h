@@ -9,8 +9,13 @@
 
 #include "platform/win/cstring.h"
 
+class CHistoricBarSet;
 class CHistoricRetrievalInfo;
 class CStdioFile;
+
+// The retrieval's bar set, made for the IB history source (its symbol, period and reload mark)
+// when it has none yet.
+CHistoricBarSet& IBRetrievalBarSet(CHistoricRetrievalInfo& retrieval);
 
 class CIBIntradayQuarterFiles {
   public:

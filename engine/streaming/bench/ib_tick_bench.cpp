@@ -35,6 +35,13 @@ std::string TickBytes() {
     return bytes;
 }
 
+// Cuts the bytes into frames and hands each to the decoder, as the client's pump does.
+void DecodeAll(CIBFrameSplitter& splitter, CIBMessageDecoder& decoder, const std::string& bytes) {
+    splitter.Append(bytes.data(), bytes.size());
+    std::string_view body;
+    while (splitter.Next(body) == CIBFrameSplitter::Result::kFrame) decoder.Dispatch(body);
+}
+
 void BM_IBTickFramesSplitOnly(benchmark::State& state) {
     const std::string bytes = TickBytes();
     CIBFrameSplitter splitter;
@@ -61,11 +68,7 @@ void BM_IBTickFramesDecodedOnly(benchmark::State& state) {
     IIBCallbacks ignore;
     CIBMessageDecoder decoder(ignore);
     CIBFrameSplitter splitter;
-    for (auto _ : state) {
-        splitter.Append(bytes.data(), bytes.size());
-        std::string_view body;
-        while (splitter.Next(body) == CIBFrameSplitter::Result::kFrame) decoder.Dispatch(body);
-    }
+    for (auto _ : state) DecodeAll(splitter, decoder, bytes);
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_IBTickFramesDecodedOnly);
@@ -78,11 +81,7 @@ void BM_IBTickFramesDecodedAndApplied(benchmark::State& state) {
     wrapper.MarketDataRequests[1] = quote.get();
     CIBMessageDecoder decoder(wrapper);
     CIBFrameSplitter splitter;
-    for (auto _ : state) {
-        splitter.Append(bytes.data(), bytes.size());
-        std::string_view body;
-        while (splitter.Next(body) == CIBFrameSplitter::Result::kFrame) decoder.Dispatch(body);
-    }
+    for (auto _ : state) DecodeAll(splitter, decoder, bytes);
     benchmark::DoNotOptimize(quote->GetValue(100));
     state.SetItemsProcessed(state.iterations() * kFrames);
 }

@@ -90,6 +90,16 @@ class IBStreamTest : public jov::test::PollingStreamTest {
             if (request.size() > 4 && request[4] == symbol) return request[2];
         return {};
     }
+    // Once IBM is subscribed, gives its quote an intraday array that wants its backfill and
+    // tells the thread; null when IBM was not subscribed.
+    CQuote2* AskForBackfill() {
+        if (!tws.WaitForRequest("1", 1, 10s)) return nullptr;
+        CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
+        quote->EnableIntradayArray(true);
+        quote->intradayBackfillPending = 1;
+        ::PostThreadMessage(quotes.FindQuoteSet(kIB)->GetStream()->GetThreadId(), kMsgStreamIntradayBacklog, 0, 0);
+        return quote;
+    }
     // Fixes the clock now, so the test moves it by hand.
     static void FixClock() { jov::Clock::SetFixed(jov::Clock::UtcNow()); }
 
@@ -262,12 +272,8 @@ TEST_F(IBStreamTest, BackfillFillsTheIntradayArrayAndCompletesOnce) {
         return reply;
     });
     auto ibm = Ask(L"IBM", kIB, {100});
-    ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s));
-    CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
-    quote->EnableIntradayArray(true);
-    quote->intradayBackfillPending = 1;
-    auto* thread = static_cast<CStreamingThreadIB*>(quotes.FindQuoteSet(kIB)->GetStream());
-    ::PostThreadMessage(thread->GetThreadId(), kMsgStreamIntradayBacklog, 0, 0);
+    CQuote2* quote = AskForBackfill();
+    ASSERT_NE(quote, nullptr);
     ASSERT_TRUE(tws.WaitForRequest("20", 1, 10s)) << Log(kIB).ToUtf8();
     const TwsFields history = tws.RequestsOf("20")[0];
     EXPECT_EQ(history[16], "5 mins");
@@ -296,12 +302,8 @@ TEST_F(IBStreamTest, PacingViolationPausesTheBackfillForItsWindow) {
         return reply;
     });
     auto ibm = Ask(L"IBM", kIB, {100});
-    ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s));
-    CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
-    quote->EnableIntradayArray(true);
-    quote->intradayBackfillPending = 1;
-    auto* thread = static_cast<CStreamingThreadIB*>(quotes.FindQuoteSet(kIB)->GetStream());
-    ::PostThreadMessage(thread->GetThreadId(), kMsgStreamIntradayBacklog, 0, 0);
+    CQuote2* quote = AskForBackfill();
+    ASSERT_NE(quote, nullptr);
     ASSERT_TRUE(WaitFor([&] { return LogHolds(L"Wait for further backlog processing due to pacing error"); }))
         << Log(kIB).ToUtf8();
     jov::Clock::Advance(std::chrono::seconds(600));
