@@ -9,6 +9,7 @@
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_tick_fields.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "platform/win/clock.h"
@@ -281,7 +282,7 @@ void CIBWrapper::RequestHistory(CQuote2* quote) {
 }
 
 bool CIBWrapper::CanTakeHistoricRequest() const {
-    return Connected && Socket.isConnected() && (!PendingHistoric || !PendingHistoric->backlogBars);
+    return Connected && Socket.isConnected() && (!PendingHistoric || !PendingHistoric->HoldsBars());
 }
 
 void CIBWrapper::ProcessMessages() {
@@ -416,14 +417,20 @@ void CIBWrapper::historicalData(long, const CIBBar& bar) {
     if (bar.open <= 0 && bar.high <= 0 && bar.low <= 0 && bar.close <= 0) return;
     if (!PendingHistoric) return;
     double time = ParseIBBarTime(bar.time);
-    // Backfill bars carry their end time.
-    if (PendingHistoric->barMinutes > 0) time += PendingHistoric->barMinutes / 1440.0;
+    // Bars for the intraday array carry their end time.
+    if (!PendingHistoric->dayBars && PendingHistoric->barMinutes > 0) time += PendingHistoric->barMinutes / 1440.0;
     PendingHistoric->AddBacklogBar(IBShownBarTime(time), bar);
 }
 
 void CIBWrapper::FinishBackfill(CQuote2* quote) {
     if (!PendingHistoric) return;
-    if (quote) {
+    if (quote && PendingHistoric->dayBars) {
+        PendingHistoric->dayBars->AccumulateIntradayVolume();
+        CIntradayHistoryRetrieval history;
+        for (auto& day : PendingHistoric->dayBars->TakeDaySeries()) history.days.push_back(std::move(day));
+        quote->StoreIntradayHistory(&history);
+        quote->historyInFlight = 0;
+    } else if (quote) {
         // Also an empty answer is handed on: it settles the quote's backfill instead of asking again.
         if (PendingHistoric->backlogBars) quote->AppendIntradayBars(PendingHistoric->backlogBars.get());
         quote->backfillInFlight = 0;
@@ -472,7 +479,9 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
             if (rawText.find("Historical data request pacing violation") != std::string::npos) {
                 if (StreamThread && StreamThread->PacingErrorTime == 0)
                     StreamThread->PacingErrorTime = jov::Clock::OleNow();
+                // The quote is asked for again once the pause is over.
                 if (historicQuote) historicQuote->backfillInFlight = 0;
+                if (historicQuote) historicQuote->historyInFlight = 0;
                 if (PendingHistoric) {
                     PendingHistoric->FreeBars();
                 }

@@ -83,13 +83,18 @@ void CStreamingThreadIB::ProcessIntradayBacklog() {
     }
     int outstanding = 0;
     for (CQuote2* quote : quotes) {
-        if (quote->GetStatus() == kQuoteStatusNotFound || !quote->intradayBackfillPending.load()) continue;
+        if (quote->GetStatus() == kQuoteStatusNotFound) continue;
+        // A day backfill for the intraday store goes first, then the intraday array's.
+        std::atomic<BYTE>* requested = quote->historyBackfillPending.load()   ? &quote->historyInFlight
+                                       : quote->intradayBackfillPending.load() ? &quote->backfillInFlight
+                                                                               : nullptr;
+        if (!requested) continue;
         ++outstanding;
-        if (!quote->backfillInFlight.load() && Wrapper->CanTakeHistoricRequest()) {
-            quote->backfillInFlight = 1;
+        if (!requested->load() && Wrapper->CanTakeHistoricRequest()) {
+            *requested = 1;
             Wrapper->RequestHistory(quote);
             // A request that could not go out leaves the quote to the next pass.
-            if (!Wrapper->PendingHistoric) quote->backfillInFlight = 0;
+            if (!Wrapper->PendingHistoric) *requested = 0;
         }
     }
     if (outstanding > 0 && std::abs(outstanding - backlogReported) > 4) {

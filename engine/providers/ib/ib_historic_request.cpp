@@ -6,6 +6,7 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
@@ -21,6 +22,7 @@ constexpr int kOptionHistoryRegularHours = 243;  // IB_HISTRTHONLY
 constexpr int kOptionIntradayDays = 304;         // HINTRA_IB_DAYS
 constexpr int kOptionHistoryYears = 309;         // HISTORIC_IB_YEARS
 constexpr int kIntradayJob = 7;
+constexpr int kDayBackfillKind = 8;  // today's one-minute bars of a quote
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
 
@@ -89,17 +91,35 @@ void CIBHistoricRequest::Send(const CQuote2& quote) {
     const CString securityType = quote.GetText(166);
     contract = IBContractOf(parts, securityType, quote.GetText(187));
     regularHours = IBLongOption(kOptionRegularHoursOnly);
-    const CIBBarRequest bars = IBBacklogBars(IBLongOption(kOptionMinorSeconds), IBLongOption(kOptionFrequencySeconds),
-                                             IBLongOption(kOptionIntraFrequency));
-    barSize = bars.barSize;
-    duration = bars.duration;
-    barMinutes = bars.barMinutes;
-    backlogBars = std::make_unique<std::vector<CIntradayBackfillBar>>();
+    if (quote.historyBackfillPending.load()) {
+        barSize = "1 min";
+        duration = "2 D";
+        barMinutes = 1;
+        regularHours = 0;
+        dayBars = std::make_unique<CHistoricBarSet>();
+        dayBars->Kind = kDayBackfillKind;
+        dayBars->sourceId = kHistoryLog;
+        dayBars->symbol = quote.GetSymbol();
+    } else {
+        const CIBBarRequest bars = IBBacklogBars(IBLongOption(kOptionMinorSeconds),
+                                                 IBLongOption(kOptionFrequencySeconds), IBLongOption(kOptionIntraFrequency));
+        barSize = bars.barSize;
+        duration = bars.duration;
+        barMinutes = bars.barMinutes;
+        backlogBars = std::make_unique<std::vector<CIntradayBackfillBar>>();
+    }
     whatToShow = IBPriceKind(securityType);
     AddStatusLine(kStreamLog, L"Send Backlog Request " + quote.GetSymbol());
 }
 
 void CIBHistoricRequest::AddBacklogBar(double time, const CIBBar& bar) {
+    if (dayBars) {
+        auto historic = std::make_unique<CHistoricBar>();
+        historic->Set(time, bar.open, bar.high, bar.low, bar.close, IBDecimalToDouble(bar.volume), bar.count,
+                      IBDecimalToDouble(bar.wap));
+        dayBars->AddBar(std::move(historic));
+        return;
+    }
     if (!backlogBars) return;
     CIntradayBackfillBar out;
     out.time = time;

@@ -13,6 +13,7 @@
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/symbol_forms.h"
 
+class CHistoricBarSet;
 class CHistoricRetrievalInfo;
 class CQuote2;
 
@@ -42,7 +43,8 @@ class CIBHistoricRequest {
   public:
     CIBHistoricRequest() = default;
 
-    // A backfill of a streaming quote (its bars go to the quote's intraday array): fills the
+    // A backfill of a streaming quote (its bars go to the quote's intraday array, or, when the
+    // quote asks for a day backfill, to a day bar set for its intraday store): fills the
     // contract and the request parameters from the quote and the settings and logs "Send
     // Backlog Request " with the symbol. Sends nothing itself.
     void Send(const CQuote2& quote);
@@ -52,14 +54,21 @@ class CIBHistoricRequest {
     void SendHistoric(CHistoricRetrievalInfo& retrieval, int jobKind);
     // After a one-minute answer: the retrieval's days back into their quarter files.
     void SaveIntradayCsv(CHistoricRetrievalInfo& retrieval) { quarterFiles.Save(retrieval); }
-    void FreeBars() { backlogBars.reset(); }
-    // Adds one bar, stamped with the time given, to the backlog list.
+    void FreeBars() {
+        backlogBars.reset();
+        dayBars.reset();
+    }
+    // A request still collecting bars.
+    bool HoldsBars() const { return backlogBars || dayBars; }
+    // Adds one bar, stamped with the time given, to the day bar set or the backlog list.
     void AddBacklogBar(double time, const CIBBar& bar);
 
     ContractTextParts parts;
     CIBContract contract;
     int barMinutes = 0;
     std::unique_ptr<std::vector<CIntradayBackfillBar>> backlogBars;
+    // Today's one-minute history of a quote that asked for a day backfill, for its store.
+    std::unique_ptr<CHistoricBarSet> dayBars;
     long requestId = -1;
     std::string duration;
     std::string barSize;

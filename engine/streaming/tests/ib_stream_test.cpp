@@ -63,6 +63,8 @@ class IBStreamTest : public jov::test::PollingStreamTest {
         options->SetLongOption(jov::options::ids::kTimeServerTimeout, 2000);
         sntp.SetAnswer({.transmitTime = NtpNow()});
         options->GetMarketTime().CheckMarketTime();
+        // The logs live for the process: each test reads only its own lines.
+        GetStatusLog(kIB)->Clear();
     }
     ~IBStreamTest() override {
         if (CDayQuote* set = quotes.FindQuoteSet(kIB); set && set->GetStream()) {
@@ -287,6 +289,32 @@ TEST_F(IBStreamTest, BackfillFillsTheIntradayArrayAndCompletesOnce) {
     EXPECT_EQ(quote->backfillInFlight.load(), 0);
     Sleep(200);
     EXPECT_EQ(LogCount(L"Intraday Backlog processing completed"), 1);
+    EXPECT_EQ(tws.RequestsOf("20").size(), 1u);
+}
+
+TEST_F(IBStreamTest, DayBackfillAsksForTodaysMinutesAndSettlesTheQuote) {
+    tws.SetReplier([](const TwsFields& request) {
+        FakeTwsServer::Reply reply;
+        if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
+        if (request[0] == "20")
+            reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "10", "11", "9", "10.5", "100",
+                               "10.2", "4", "20261217  09:31:00", "10.5", "12", "10", "11.5", "50", "11", "3"}};
+        return reply;
+    });
+    auto ibm = Ask(L"IBM", kIB, {100});
+    ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s));
+    CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
+    quote->historyBackfillPending = 1;
+    ::PostThreadMessage(quotes.FindQuoteSet(kIB)->GetStream()->GetThreadId(), kMsgStreamHistoryBacklog, 0, 0);
+    ASSERT_TRUE(tws.WaitForRequest("20", 1, 10s)) << Log(kIB).ToUtf8();
+    const TwsFields history = tws.RequestsOf("20")[0];
+    EXPECT_EQ(history[16], "1 min");
+    EXPECT_EQ(history[17], "2 D");
+    EXPECT_EQ(history[18], "0");  // all hours
+    ASSERT_TRUE(WaitFor([&] { return LogHolds(L"Intraday Backlog processing completed"); }))
+        << Log(kIB).ToUtf8();
+    EXPECT_EQ(quote->historyBackfillPending.load(), 0);
+    EXPECT_EQ(quote->historyInFlight.load(), 0);
     EXPECT_EQ(tws.RequestsOf("20").size(), 1u);
 }
 
