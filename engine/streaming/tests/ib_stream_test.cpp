@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/quotes/quote2.h"
@@ -371,6 +374,79 @@ TEST(IBWrapperTest, BackfillBarsAreStampedWithTheirEndAndEmptyBarsDropped) {
     // 2026-12-17 is serial 46373; 09:35 is 575 minutes into the day.
     EXPECT_NEAR(bars[0].time, 46373 + 575 / 1440.0, 1e-9);
     EXPECT_EQ(bars[0].barVolume, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A history-pool wrapper on a message thread that is never started: its job runs on the test's
+// thread.
+class IBHistoryWrapperTest : public ::testing::Test {
+  protected:
+    IBHistoryWrapperTest() {
+        state_ = HistoricSymbolState(L'D', L"IBM", 1004);
+        thread_.StartRetrieval(1004, &state_);
+        wrapper_.HistoricRequests[7] = nullptr;
+    }
+    CHistoricRetrievalInfo& Retrieval() { return *thread_.GetRetrieval(); }
+    static CIBBar Bar(const char* time, double close) {
+        CIBBar bar;
+        bar.time = time;
+        bar.open = bar.high = bar.low = bar.close = close;
+        bar.volume = "1000";
+        return bar;
+    }
+
+    HistoricSymbolState state_;
+    CMsgThreadBase thread_;
+    CIBWrapper wrapper_{nullptr, &thread_};
+};
+
+TEST_F(IBHistoryWrapperTest, DailyBarsGoToTheRetrievalAndTheEndCompletesTheJob) {
+    wrapper_.historicalData(7, Bar("20240327", 191.75));
+    wrapper_.historicalData(7, Bar("20240324", 190));  // a Sunday of the past: kept, and noted
+    EXPECT_FALSE(thread_.IsDone());
+    wrapper_.historicalDataEnd(7, "", "");
+    EXPECT_TRUE(thread_.IsDone());
+    ASSERT_TRUE(Retrieval().barSet);
+    EXPECT_EQ(Retrieval().barSet->sourceId, 1004);
+    EXPECT_TRUE(wrapper_.WeekendBarSeen);
+    ASSERT_GE(Retrieval().barSet->BarCount(), 1);
+    EXPECT_EQ(Retrieval().barSet->Bars().back()->close, 191.75);
+}
+
+TEST_F(IBHistoryWrapperTest, ErrorsEndTheJobWithTheirMarks) {
+    struct Case {
+        int code;
+        const char* text;
+        bool repeat;
+        bool connectionFailed, invalidSymbol;
+    };
+    const Case cases[] = {
+        {162, "Historical data request pacing violation", false, true, false},
+        {162, "HMDS query returned no data: IBM@SMART Trades", false, false, false},
+        {162, "HMDS query returned no data: IBM@SMART Trades", true, false, true},
+        {162, "Some other failure", false, true, false},
+        {200, "No security definition has been found for the request", false, false, true},
+    };
+    for (const Case& c : cases) {
+        HistoricSymbolState state(L'D', L"IBM", 1004);
+        CMsgThreadBase thread;
+        thread.StartRetrieval(1004, &state);
+        CIBWrapper wrapper(nullptr, &thread);
+        wrapper.HistoricRequests[7] = nullptr;
+        if (c.repeat) {
+            wrapper.error(7, c.code, c.text);
+            wrapper.HistoricRequests[7] = nullptr;
+        }
+        wrapper.error(7, c.code, c.text);
+        EXPECT_TRUE(thread.IsDone()) << c.code << " " << c.text;
+        ASSERT_TRUE(thread.GetRetrieval()->barSet) << c.text;
+        EXPECT_EQ(thread.GetRetrieval()->barSet->ConnectionFailed, c.connectionFailed) << c.text;
+        EXPECT_EQ(thread.GetRetrieval()->barSet->InvalidSymbol, c.invalidSymbol) << c.text;
+        EXPECT_TRUE(wrapper.HistoricRequests.empty()) << c.text;
+    }
 }
 
 }  // namespace
