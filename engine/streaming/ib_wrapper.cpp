@@ -170,8 +170,8 @@ void CIBWrapper::Connect() {
             ResetOnConnectFail = false;
         }
         Connected = false;
-        Log(L"IB connect failed...");
-        Log(Wide(Socket.LastFailure()));
+        // One line, so that the retries of a missing workstation repeat it and are not logged.
+        Log(L"IB connect failed... " + Wide(Socket.LastFailure()));
         return;
     }
     if (ClientIdInUse) {

@@ -86,6 +86,15 @@ CIBContract IBContractOf(const ContractTextParts& parts, const CString& security
     return contract;
 }
 
+CIBHistoricRequest::CIBHistoricRequest() = default;
+
+CIBHistoricRequest::~CIBHistoricRequest() = default;
+
+void CIBHistoricRequest::FreeBars() {
+    backlogBars.reset();
+    dayBars.reset();
+}
+
 void CIBHistoricRequest::Send(const CQuote2& quote) {
     parts = SplitContractText(quote.GetSymbol());
     const CString securityType = quote.GetText(166);

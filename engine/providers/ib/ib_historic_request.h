@@ -41,7 +41,8 @@ CIBContract IBContractOf(const ContractTextParts& parts, const CString& security
 
 class CIBHistoricRequest {
   public:
-    CIBHistoricRequest() = default;
+    CIBHistoricRequest();
+    ~CIBHistoricRequest();
 
     // A backfill of a streaming quote (its bars go to the quote's intraday array, or, when the
     // quote asks for a day backfill, to a day bar set for its intraday store): fills the
@@ -54,10 +55,7 @@ class CIBHistoricRequest {
     void SendHistoric(CHistoricRetrievalInfo& retrieval, int jobKind);
     // After a one-minute answer: the retrieval's days back into their quarter files.
     void SaveIntradayCsv(CHistoricRetrievalInfo& retrieval) { quarterFiles.Save(retrieval); }
-    void FreeBars() {
-        backlogBars.reset();
-        dayBars.reset();
-    }
+    void FreeBars();
     // A request still collecting bars.
     bool HoldsBars() const { return backlogBars || dayBars; }
     // Adds one bar, stamped with the time given, to the day bar set or the backlog list.
