@@ -343,7 +343,7 @@ void CIBWrapper::tickPrice(long id, int tickType, double price) {
     if (quote && field != 0 && quote->UpdateFromIBTick(field, price)) Publish();
 }
 
-void CIBWrapper::tickSize(long id, int tickType, const std::string& size) {
+void CIBWrapper::tickSize(long id, int tickType, std::string_view size) {
     if (Stopping()) return;
     CQuote2* quote = MarketQuote(id);
     const int field = IBTickFieldId(CIBTickCallback::kSize, tickType);

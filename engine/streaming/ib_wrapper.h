@@ -57,7 +57,7 @@ class CIBWrapper : public IIBCallbacks {
 
     // IIBCallbacks.
     void tickPrice(long id, int tickType, double price) override;
-    void tickSize(long id, int tickType, const std::string& size) override;
+    void tickSize(long id, int tickType, std::string_view size) override;
     void tickOptionComputation(long id, int tickType, double impliedVolatility, double delta, double gamma,
                                double vega, double theta) override;
     void tickGeneric(long id, int tickType, double value) override;

@@ -3,6 +3,7 @@
 // reading thread. Every call does nothing unless a handler overrides it.
 
 #include <string>
+#include <string_view>
 
 #include "engine/providers/ib/ib_contract.h"
 
@@ -12,7 +13,7 @@ class IIBCallbacks {
 
     virtual void tickPrice(long /*id*/, int /*tickType*/, double /*price*/) {}
     // Sizes are decimal texts (IBDecimalToDouble).
-    virtual void tickSize(long /*id*/, int /*tickType*/, const std::string& /*size*/) {}
+    virtual void tickSize(long /*id*/, int /*tickType*/, std::string_view /*size*/) {}
     // Values the workstation could not compute arrive as the largest double.
     virtual void tickOptionComputation(long /*id*/, int /*tickType*/, double /*impliedVolatility*/, double /*delta*/,
                                        double /*gamma*/, double /*vega*/, double /*theta*/) {}

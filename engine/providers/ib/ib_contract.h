@@ -2,6 +2,7 @@
 // The contract of a request and of an answer, in the workstation's terms (UTF-8 texts).
 
 #include <string>
+#include <string_view>
 
 struct CIBContract {
     long long conId = 0;
@@ -41,4 +42,4 @@ struct CIBBar {
 
 // A decimal text of the workstation as a double: parsed as a decimal number, negated when the
 // parse lost the text's minus sign.
-double IBDecimalToDouble(const std::string& text);
+double IBDecimalToDouble(std::string_view text);

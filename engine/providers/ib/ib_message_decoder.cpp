@@ -39,7 +39,7 @@ bool CIBMessageDecoder::Dispatch(std::string_view body) {
             const long id = static_cast<long>(in.Long());
             const int tickType = in.Int();
             const double price = in.Double();
-            const std::string size = Str(in.Text());
+            const std::string_view size = in.Text();
             if (in.Failed()) return false;
             callbacks_.tickPrice(id, tickType, price);
             const int sizeTick = SizeTickOfPrice(tickType);
@@ -50,7 +50,7 @@ bool CIBMessageDecoder::Dispatch(std::string_view body) {
             in.Skip(1);
             const long id = static_cast<long>(in.Long());
             const int tickType = in.Int();
-            const std::string size = Str(in.Text());
+            const std::string_view size = in.Text();
             if (in.Failed()) return false;
             callbacks_.tickSize(id, tickType, size);
             return true;

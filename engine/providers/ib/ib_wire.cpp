@@ -1,7 +1,6 @@
 #include "engine/providers/ib/ib_wire.h"
 
 #include <charconv>
-#include <cstdlib>
 
 CIBFrameBuilder& CIBFrameBuilder::Add(std::string_view text) {
     body_.append(text);
@@ -82,10 +81,10 @@ int CIBFieldReader::Int() { return static_cast<int>(Long()); }
 
 double CIBFieldReader::Double() {
     const std::string_view field = Text();
-    if (field.empty()) return 0;
-    // Every field ends with its NUL inside the frame, so strtod stops there; it also takes the
-    // workstation's "Infinity" and exponent forms.
-    return std::strtod(field.data(), nullptr);
+    double value = 0;
+    // Also takes the exponent form and "Infinity"; an empty or unreadable field reads as 0.
+    std::from_chars(field.data(), field.data() + field.size(), value);
+    return value;
 }
 
 void CIBFieldReader::Skip(int count) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,8 @@ struct CRecordingCallbacks : IIBCallbacks {
     void tickPrice(long id, int t, double p) override {
         events.push_back("price " + std::to_string(id) + " " + std::to_string(t) + " " + std::to_string(p));
     }
-    void tickSize(long id, int t, const std::string& size) override {
-        events.push_back("size " + std::to_string(id) + " " + std::to_string(t) + " " + size);
+    void tickSize(long id, int t, std::string_view size) override {
+        events.push_back("size " + std::to_string(id) + " " + std::to_string(t) + " " + std::string(size));
     }
     void error(long id, int code, const std::string& text) override {
         events.push_back("error " + std::to_string(id) + " " + std::to_string(code) + " " + text);
@@ -90,6 +92,12 @@ TEST(IBWireTest, ReadingPastTheFrameFails) {
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(in.Text(), "");
     EXPECT_TRUE(in.Failed());
+    // The workstation's forms of an unset value read as the largest double or infinity.
+    CIBFieldReader unset(std::string_view("1.7976931348623157E308\0Infinity\0\0", 33));
+    EXPECT_EQ(unset.Double(), DBL_MAX);
+    EXPECT_TRUE(std::isinf(unset.Double()));
+    EXPECT_EQ(unset.Double(), 0);
+    EXPECT_FALSE(unset.Failed());
     EXPECT_EQ(IBDecimalToDouble("-0.5"), -0.5);
     EXPECT_EQ(IBDecimalToDouble("1200"), 1200);
 }
