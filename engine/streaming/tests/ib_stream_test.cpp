@@ -95,6 +95,17 @@ class IBStreamTest : public jov::test::PollingStreamTest {
             if (request.size() > 4 && request[4] == symbol) return request[2];
         return {};
     }
+    // The fake answers a backfill's contract details and then two bars, at 09:30 and `second`.
+    void AnswerBackfillWithBarsAt(const std::string& second) {
+        tws.SetReplier([second](const TwsFields& request) {
+            FakeTwsServer::Reply reply;
+            if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
+            if (request[0] == "20")
+                reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "10", "11", "9", "10.5", "100",
+                                   "10.2", "4", "20261217  " + second, "10.5", "12", "10", "11.5", "50", "11", "3"}};
+            return reply;
+        });
+    }
     // Once IBM is subscribed, gives its quote an intraday array that wants its backfill and
     // tells the thread; null when IBM was not subscribed.
     CQuote2* AskForBackfill() {
@@ -267,15 +278,7 @@ TEST_F(IBStreamTest, DetachCancelsTheMarketData) {
 
 TEST_F(IBStreamTest, BackfillFillsTheIntradayArrayAndCompletesOnce) {
     options->SetLongOption(29, 5);
-    tws.SetReplier([](const TwsFields& request) {
-        FakeTwsServer::Reply reply;
-        // The backfill's contract details request carries no tick list: answer it and its bars.
-        if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
-        if (request[0] == "20")
-            reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "10", "11", "9", "10.5", "100",
-                               "10.2", "4", "20261217  09:35:00", "10.5", "12", "10", "11.5", "50", "11", "3"}};
-        return reply;
-    });
+    AnswerBackfillWithBarsAt("09:35:00");
     auto ibm = Ask(L"IBM", kIB, {100});
     CQuote2* quote = AskForBackfill();
     ASSERT_NE(quote, nullptr);
@@ -296,14 +299,7 @@ TEST_F(IBStreamTest, BackfillFillsTheIntradayArrayAndCompletesOnce) {
 }
 
 TEST_F(IBStreamTest, DayBackfillAsksForTodaysMinutesAndSettlesTheQuote) {
-    tws.SetReplier([](const TwsFields& request) {
-        FakeTwsServer::Reply reply;
-        if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
-        if (request[0] == "20")
-            reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "10", "11", "9", "10.5", "100",
-                               "10.2", "4", "20261217  09:31:00", "10.5", "12", "10", "11.5", "50", "11", "3"}};
-        return reply;
-    });
+    AnswerBackfillWithBarsAt("09:31:00");
     auto ibm = Ask(L"IBM", kIB, {100});
     ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s));
     CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
