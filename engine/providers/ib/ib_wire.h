@@ -1,0 +1,66 @@
+#pragma once
+// The workstation's socket framing: every message is a 4-byte big-endian length followed by
+// that many bytes of NUL-ended text fields. The builder makes one frame, the splitter cuts a
+// byte stream into frames, the reader takes the fields of one frame apart.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A frame longer than this is no message of the workstation: the connection is dropped.
+inline constexpr std::size_t kIBMaxFrameLength = 16u * 1024u * 1024u;
+
+class CIBFrameBuilder {
+  public:
+    CIBFrameBuilder& Add(std::string_view text);
+    // Without it a literal would pick the bool overload.
+    CIBFrameBuilder& Add(const char* text) { return Add(std::string_view(text)); }
+    CIBFrameBuilder& Add(int value);
+    CIBFrameBuilder& Add(long long value);
+    CIBFrameBuilder& Add(double value);
+    CIBFrameBuilder& Add(bool value);
+    // The fields with the length in front.
+    std::string Frame() const;
+    const std::string& Body() const { return body_; }
+
+  private:
+    std::string body_;
+};
+
+// The 4-byte big-endian length prefix of a frame body of that size.
+std::string IBLengthPrefix(std::size_t length);
+
+class CIBFrameSplitter {
+  public:
+    enum class Result { kFrame, kNeedMore, kTooLong };
+
+    void Append(const char* data, std::size_t length);
+    // The next complete frame body; the view stays valid until the next Append or Next.
+    Result Next(std::string_view& body);
+    void Clear();
+    std::size_t Buffered() const { return buffer_.size() - start_; }
+
+  private:
+    std::string buffer_;
+    std::size_t start_ = 0;
+};
+
+class CIBFieldReader {
+  public:
+    explicit CIBFieldReader(std::string_view body) : rest_(body) {}
+
+    // The next field; empty and Failed() once a field is read past the end of the frame.
+    std::string_view Text();
+    int Int();
+    long long Long();
+    // An empty field reads as 0, as the workstation writes an unset number.
+    double Double();
+    bool Bool() { return Int() != 0; }
+    void Skip(int count);
+    bool Failed() const { return failed_; }
+
+  private:
+    std::string_view rest_;
+    bool failed_ = false;
+};
