@@ -31,7 +31,7 @@ constexpr std::int32_t kOptionValidUntil = 438;
 constexpr std::int32_t kOptionRenewBy = 444;
 constexpr double kRenewInterval = (60.0 + 50.0) / (24.0 * 60.0);
 constexpr int kErrorCheckLimit = 500;
-constexpr wchar_t kTokenRejected[] = L"oauth_problem=token_rejected";
+constexpr wchar_t kTokenRejectedText[] = L"oauth_problem=token_rejected";
 
 CString Setting(std::int32_t id) {
     CGlobalOptions* options = GetGlobalOptions();
@@ -195,7 +195,7 @@ CETradeConnect::ErrorResult CETradeConnect::CheckErrorResponse() const {
         reader.ReadCurrentNode();
         if (reader.m_strTag != L"Error" || !reader.MoveToFirstChild()) return kNoError;
         reader.ReadCurrentNode();
-        return reader.m_strTag == L"message" && reader.m_strContent == kTokenRejected ? kTokenRejected : kNoError;
+        return reader.m_strTag == L"message" && reader.m_strContent == kTokenRejectedText ? kTokenRejected : kNoError;
     }
     if (text.rfind("{\"Error", 0) == 0) {
         CJsonDocument document;
@@ -203,7 +203,7 @@ CETradeConnect::ErrorResult CETradeConnect::CheckErrorResponse() const {
         auto error = ChildIfFirst(*document.GetRoot(), L"Error");
         if (!error || !error->IsNamed(L"message")) return kNoError;
         bool isNull = false;
-        return error->GetString(isNull) == kTokenRejected ? kTokenRejected : kNoError;
+        return error->GetString(isNull) == kTokenRejectedText ? kTokenRejected : kNoError;
     }
     return kNoError;
 }
