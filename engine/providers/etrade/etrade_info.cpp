@@ -88,6 +88,9 @@ bool CETradeInfo::RenewToken() {
 }
 
 bool CETradeInfo::RequestAccountData() {
+    // A sign-in stored by an earlier run opens the connection once it has been renewed.
+    if (!signedIn.load() && !validityChecked.load() && !GetGlobalOptions()->GetStringOption(433).IsEmpty())
+        RenewToken();
     if (!signedIn.load()) return false;
     CETradeConnect connect(*this);
     return connect.RefreshAccounts();

@@ -74,6 +74,22 @@ TEST_F(ETradeDataTest, RefreshFillsAccountsBalancesPositionsAndTransactions) {
     EXPECT_EQ(AnswerText(*request, 2), CString(L"10"));
 }
 
+TEST_F(ETradeDataTest, AStoredSignInIsRenewedByTheFirstRefreshAndAnExpiredOneIsNot) {
+    options_.SetLongOption(443, 1);
+    ServeAccounts();
+    StoreSignIn(1);
+    ASSERT_TRUE(Refresh());
+    EXPECT_EQ(fake.Requests("/oauth/renew_access_token"), 1);
+    EXPECT_TRUE(holder->signedIn.load());
+    EXPECT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 2);
+
+    CETradeInfo expired;
+    SetDoubleOption(438, jov::Clock::OleNow() - 0.5);
+    EXPECT_FALSE(expired.RequestAccountData());
+    EXPECT_EQ(fake.Requests("/oauth/renew_access_token"), 1);
+    EXPECT_EQ(fake.Requests("/v1/accounts/list.json"), 1);
+}
+
 TEST_F(ETradeDataTest, AFailedAccountListKeepsTheCurrentAccounts) {
     options_.SetLongOption(443, 1);
     StoreSignIn(1);
@@ -87,6 +103,7 @@ TEST_F(ETradeDataTest, AFailedAccountListKeepsTheCurrentAccounts) {
     EXPECT_NE(LogText(3).Find(L"Account Data refresh failed"), -1);
 
     holder->signedIn.store(false);
+    holder->validityChecked.store(true);
     EXPECT_FALSE(holder->RequestAccountData());
 }
 
