@@ -74,11 +74,8 @@ class ETradeRoadTest : public ::testing::Test {
         CGlobalOptions options;
         options.Initialize();
         SetGlobalOptions(&options);
-        namespace ids = jov::options::ids;
-        options.SetStringOption(ids::kCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
-        options.SetStringOption(ids::kETradeConsumerKey, Wide(jov::test::FakeETradeServer::kConsumerKey));
-        options.SetStringOption(ids::kETradeConsumerSecret, Wide(jov::test::FakeETradeServer::kConsumerSecret));
-        options.SetStringOption(ids::kETradeApiHost, Wide(fake_.BaseUrl()));
+        options.SetStringOption(jov::options::ids::kCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
+        jov::test::UseFakeETrade(options, fake_);
         options.SetStringOption(433, L"A1/x");
         options.SetStringOption(435, L"AS1");
         SetDoubleOption(438, std::floor(jov::Clock::OleNow()) + 1);

@@ -26,12 +26,7 @@ class ETradeSignInStepTest : public ::testing::Test {
         jov::net::test::UseTestNetSettings();
         options_.Initialize();
         SetGlobalOptions(&options_);
-        namespace ids = jov::options::ids;
-        options_.SetStringOption(ids::kETradeConsumerKey, CString(jov::test::FakeETradeServer::kConsumerKey));
-        options_.SetStringOption(ids::kETradeConsumerSecret, CString(jov::test::FakeETradeServer::kConsumerSecret));
-        options_.SetStringOption(ids::kETradeApiHost, CString(fake_.BaseUrl().c_str()));
-        options_.SetStringOption(ids::kETradeAuthorizePage,
-                                 CString((fake_.BaseUrl() + "/e/t/etws/authorize").c_str()));
+        jov::test::UseFakeETrade(options_, fake_);
         InstallBrokerHolders();
         const std::uint16_t port = jov::test::UnusedLocalPort();
         jov::net::SetListenerPortSequence({port});

@@ -42,9 +42,6 @@ void AddETradeLine(const CString& text) {
     if (CStatusItem* log = GetStatusLog(kETradeLog)) log->AddLine(text, true);
 }
 
-CString Decoded(const CString& text) {
-    return CString(jov::WideFromUtf8(jov::net::oauth::PercentDecode(jov::Utf8FromWide(text.GetString()), false)));
-}
 
 // The host (and port) of a base address: what follows the scheme, up to the first "/".
 CString HostOf(const CString& baseUrl) {
@@ -115,7 +112,7 @@ CString CETradeConnect::RequestRequestToken() {
     if (tokenAt != 0 || secretAt < 0 || confirmedAt < secretAt) return CString();
     const CString token = answer.Mid(12, secretAt - 12);
     const CString secret = answer.Mid(secretAt + 20, confirmedAt - secretAt - 20);
-    holder_.SetRequestToken(Decoded(token), Decoded(secret));
+    holder_.SetRequestToken(UrlDecodeUtf8(token), UrlDecodeUtf8(secret));
     CString address;
     address.Format(L"%ls?key=%ls&token=%ls", Setting(ids::kETradeAuthorizePage).GetString(),
                    Setting(ids::kETradeConsumerKey).GetString(), token.GetString());
@@ -134,8 +131,8 @@ bool CETradeConnect::RequestAccessToken(const CString& token, const CString& ver
     if (more >= 0) secret = secret.Left(more);
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
-    options->SetStringOption(kOptionAccessToken, Decoded(answer.Mid(12, secretAt - 12)));
-    options->SetStringOption(kOptionTokenSecret, Decoded(secret));
+    options->SetStringOption(kOptionAccessToken, UrlDecodeUtf8(answer.Mid(12, secretAt - 12)));
+    options->SetStringOption(kOptionTokenSecret, UrlDecodeUtf8(secret));
     const double now = jov::Clock::OleNow();
     const CMarketTimeService& marketTime = options->GetMarketTime();
     SetDoubleOption(kOptionIssued, now);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/net/oauth_signer.h"
+#include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/etrade/etrade_connect.h"
 #include "platform/win/clock.h"
@@ -14,9 +15,6 @@ constexpr std::int32_t kOptionValidUntil = 438;
 constexpr std::int32_t kOptionRenewBy = 444;
 constexpr double kRenewInterval = (60.0 + 50.0) / (24.0 * 60.0);  // 1 h 50 min
 
-CString Decoded(const CString& text) {
-    return CString(jov::WideFromUtf8(jov::net::oauth::PercentDecode(jov::Utf8FromWide(text.GetString()), false)));
-}
 }  // namespace
 
 CETradeInfo* GetETradeHolder() {
@@ -59,7 +57,7 @@ CString CETradeInfo::GetRequestTokenSecret() const {
 bool CETradeInfo::ExchangeVerifier(const CString& token, const CString& verifier) {
     // A redirect for another sign-in (or planted by another page) is not sent to E*Trade.
     const CString held = GetRequestToken();
-    if (held.IsEmpty() || Decoded(token) != held || verifier.IsEmpty()) return false;
+    if (held.IsEmpty() || UrlDecodeUtf8(token) != held || verifier.IsEmpty()) return false;
     CSingleLock guard(&lock, TRUE);
     CETradeConnect connect(*this);
     if (!connect.RequestAccessToken(token, verifier)) return false;

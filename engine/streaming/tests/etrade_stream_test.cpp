@@ -30,10 +30,7 @@ class ETradeStreamTest : public ::testing::Test {
         SetGlobalOptions(&options_);
         InstallQuoteSettings(options_);
         RegisterPollingStreamClasses();
-        namespace ids = jov::options::ids;
-        options_.SetStringOption(ids::kETradeConsumerKey, CString(jov::test::FakeETradeServer::kConsumerKey));
-        options_.SetStringOption(ids::kETradeConsumerSecret, CString(jov::test::FakeETradeServer::kConsumerSecret));
-        options_.SetStringOption(ids::kETradeApiHost, CString(fake_.BaseUrl().c_str()));
+        jov::test::UseFakeETrade(options_, fake_);
         options_.SetStringOption(433, L"A1/x");
         options_.SetStringOption(435, L"AS1");
         InstallBrokerHolders();

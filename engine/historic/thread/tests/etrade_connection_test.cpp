@@ -25,10 +25,7 @@ class ETradeConnectionTest : public ::testing::Test {
         jov::net::test::UseTestNetSettings();
         options.Initialize();
         SetGlobalOptions(&options);
-        namespace ids = jov::options::ids;
-        options.SetStringOption(ids::kETradeConsumerKey, CString(jov::test::FakeETradeServer::kConsumerKey));
-        options.SetStringOption(ids::kETradeConsumerSecret, CString(jov::test::FakeETradeServer::kConsumerSecret));
-        options.SetStringOption(ids::kETradeApiHost, CString(fake.BaseUrl().c_str()));
+        jov::test::UseFakeETrade(options, fake);
         options.SetStringOption(433, L"A1/x");
         options.SetStringOption(435, L"AS1");
         InstallBrokerHolders();

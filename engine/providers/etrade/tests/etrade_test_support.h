@@ -13,11 +13,7 @@ class ETradeTest : public BrokerOptionsTest {
   protected:
     ETradeTest() {
         jov::net::test::UseTestNetSettings();
-        namespace ids = jov::options::ids;
-        options_.SetStringOption(ids::kETradeConsumerKey, CString(jov::test::FakeETradeServer::kConsumerKey));
-        options_.SetStringOption(ids::kETradeConsumerSecret, CString(jov::test::FakeETradeServer::kConsumerSecret));
-        options_.SetStringOption(ids::kETradeApiHost, CString(fake.BaseUrl().c_str()));
-        options_.SetStringOption(ids::kETradeAuthorizePage, CString((fake.BaseUrl() + "/e/t/etws/authorize").c_str()));
+        jov::test::UseFakeETrade(options_, fake);
         InstallBrokerHolders();
         holder = GetETradeHolder();
     }

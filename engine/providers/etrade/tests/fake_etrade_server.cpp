@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "engine/net/oauth_signer.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 
 namespace jov::test {
 
@@ -154,6 +156,15 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
     auto found = bodies_.find(path);
     if (found != bodies_.end()) return found->second;
     return HttpAnswer::Text(404, "");
+}
+
+void UseFakeETrade(CGlobalOptions& options, const FakeETradeServer& fake) {
+    namespace ids = jov::options::ids;
+    const auto wide = [](const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); };
+    options.SetStringOption(ids::kETradeConsumerKey, wide(FakeETradeServer::kConsumerKey));
+    options.SetStringOption(ids::kETradeConsumerSecret, wide(FakeETradeServer::kConsumerSecret));
+    options.SetStringOption(ids::kETradeApiHost, wide(fake.BaseUrl()));
+    options.SetStringOption(ids::kETradeAuthorizePage, wide(fake.BaseUrl() + "/e/t/etws/authorize"));
 }
 
 }  // namespace jov::test

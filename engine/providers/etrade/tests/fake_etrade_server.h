@@ -11,6 +11,8 @@
 
 #include "tests/support/peers/fake_http_server.h"
 
+class CGlobalOptions;
+
 namespace jov::test {
 
 class FakeETradeServer {
@@ -52,5 +54,9 @@ class FakeETradeServer {
     int badSignatures_ = 0;
     std::map<std::string, int> counts_;
 };
+
+// Points the options' E*Trade settings (consumer key and secret, API host, authorization page)
+// at the fake.
+void UseFakeETrade(CGlobalOptions& options, const FakeETradeServer& fake);
 
 }  // namespace jov::test
