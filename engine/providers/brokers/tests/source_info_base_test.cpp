@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/providers/brokers/source_info_base.h"
@@ -98,13 +99,15 @@ TEST_F(HolderTest, ReadersDuringSwapsStayValid) {
     std::atomic<bool> done{false};
     std::atomic<int> walks{0};
     std::thread reader([&] {
-        for (int i = 0; i < 20000 && !done.load(); ++i) {
+        for (int i = 0; i < 2000000 && !done.load(); ++i) {
             const std::shared_ptr<CAccountList> list = holder.GetCurrentAccounts();
             for (int a = 0; a < list->CountAccounts(); ++a)
                 if (list->AccountAt(a)->PositionAt(0)->symbol != L"MSFT") ADD_FAILURE();
             ++walks;
         }
     });
+    // The swaps start once the reader walks, so that they overlap.
+    for (int wait = 0; wait < 5000 && walks.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 0; i < 500; ++i) {
         holder.BeginAccountRequest();
         ASSERT_TRUE(holder.FinishAccountRefresh());
