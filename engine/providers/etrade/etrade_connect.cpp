@@ -178,7 +178,7 @@ bool CETradeConnect::SendRequest(RequestKind kind) {
     const CString path = FormatRequestPath(kind);
     if (!SignRequest(path)) return false;
     if (!Perform(path, CString(), false)) return false;
-    ReadResponse(kind);
+    lastAnswerRead_ = ReadResponse(kind);
     return true;
 }
 
@@ -320,9 +320,8 @@ void CETradeConnect::ReadOptionExpiryDates(CJsonItem& root) {
 
 bool CETradeConnect::RefreshAccounts() {
     // Without the account list the refresh has nothing to install: the current list stays.
-    if (!SendRequest(AccountList)) return false;
+    if (!SendRequest(AccountList) || !lastAnswerRead_) return false;
     CAccountList& pending = holder_.GetPendingAccounts();
-    if (pending.CountAccounts() == 0 && m_nResponseCode != 200) return false;
     for (int a = 0; a < pending.CountAccounts(); ++a) {
         CurrentAccount = pending.AccountAt(a);
         SendRequest(Balance);

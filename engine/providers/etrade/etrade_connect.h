@@ -68,6 +68,7 @@ class CETradeConnect : public CjovCurlSingle {
     void ReadOptionExpiryDates(CJsonItem& root);
 
     CETradeInfo& holder_;
+    bool lastAnswerRead_ = false;  // the last SendRequest's answer was one of its kind
 };
 
 // A symbol as it goes into an E*Trade path: percent-encoded (AT&T as AT%26T).

@@ -96,10 +96,19 @@ TEST_F(ETradeDataTest, AFailedAccountListKeepsTheCurrentAccounts) {
     holder->signedIn.store(true);
     ServeAccounts();
     ASSERT_TRUE(Refresh());
-    fake.SetBody("/v1/accounts/list.json", 500, "");
+    for (const char* failure : {"", R"({"Error":{"code":100,"message":"Service unavailable"}})"}) {
+        fake.SetBody("/v1/accounts/list.json", 500, failure);
+        holder->BeginAccountRequest();
+        EXPECT_FALSE(holder->FinishAccountRefresh()) << failure;
+        EXPECT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 2) << failure;
+    }
+    // A list without accounts is an answer: it is installed.
+    fake.SetBody("/v1/accounts/list.json", 200, R"({"AccountListResponse":{"Accounts":{"Account":[]}}})");
+    EXPECT_TRUE(holder->FinishAccountRefresh());
+    EXPECT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 0);
+    ServeAccounts();
     holder->BeginAccountRequest();
-    EXPECT_FALSE(holder->FinishAccountRefresh());
-    EXPECT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 2);
+    ASSERT_TRUE(holder->FinishAccountRefresh());
     EXPECT_NE(LogText(3).Find(L"Account Data refresh failed"), -1);
 
     holder->signedIn.store(false);
