@@ -9,6 +9,7 @@
 
 #include "common/client/engine_ids.h"
 #include "engine/aaii/day_quote_aaii.h"
+#include "engine/app/broker_accounts.h"
 #include "engine/app/crash_status_snapshot.h"
 #include "engine/app/engine_document.h"
 #include "engine/app/engine_globals.h"
@@ -244,6 +245,8 @@ BOOL CjovEng1App::InitInstance() {
         if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
     });
     RegisterPollingStreamClasses();
+    // The brokers' account holders, the portfolio handler and the account command.
+    InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;

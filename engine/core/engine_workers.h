@@ -130,6 +130,12 @@ class IPortListener {
     virtual CWinThread* GetWinThread() = 0;
     // Clears the pending sign-in of a broker (-2: all); when none is left the listener stops.
     virtual bool ReleaseListener(int sourceId) = 0;
+    // The text a redirect of that kind brought (the listener's capture kinds), as received;
+    // false while none has arrived.
+    virtual bool GetCapturedText(int capture, CString& text) {
+        (void)capture, (void)text;
+        return false;
+    }
 };
 
 // Registers the CWinThread class that serves a worker kind (a class made by its run-time class

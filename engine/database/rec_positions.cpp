@@ -34,3 +34,26 @@ std::unique_ptr<CVDBRecPositions> LoadPositionRecord(CVDBTablePositions* table, 
     record->StartNew(broker, account, symbol);
     return record;
 }
+
+bool CVDBRecPositions::UpdateFromPosition(const CPositionRowValues& values) {
+    // Columns by their place in the table (see CVDBTablePositions' schema).
+    if (values.hasAccount) SetText(3, values.accountType);
+    SetDouble(4, values.quantity);
+    SetDouble(5, values.purchasePrice);
+    SetDouble(6, values.fees);
+    SetDouble(7, values.cost);
+    SetDouble(33, values.lastPrice);
+    SetDouble(34, values.value);
+    SetDouble(35, values.gain);
+    SetDouble(36, values.gainPercent);
+    SetDouble(37, values.dayGain);
+    SetDouble(38, values.dayGainPercent);
+    SetText(39, values.symbolName);
+    SetText(8, values.cusip);
+    SetDouble(11, values.averagePrice);
+    SetDouble(14, values.longQuantity);
+    SetLong(18, values.instrumentId);
+    SetText(20, values.instrumentType);
+    SetText(32, values.dateAcquired);
+    return StoreWhenChanged();
+}

@@ -27,3 +27,19 @@ std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions*
     record->SetKeyValue(CVDBTableTransactions::kDateTime, dateTime);
     return record;
 }
+
+bool CVDBRecTransactions::FillFromBroker(const CTransactionRowValues& values) {
+    // Columns by their place in the table: timeStr 3, Tradetype 4, netAmount 10, type 11,
+    // commission 12, description 13, price 14, quantity 15, symbol 16, jovType 17.
+    SetText(3, values.timeText);
+    SetText(4, values.tradeType);
+    SetDouble(10, values.netAmount);
+    SetText(11, values.type);
+    SetDouble(12, values.commission);
+    SetText(13, values.description);
+    SetDouble(14, values.price);
+    SetDouble(15, values.quantity);
+    SetText(16, values.symbol);
+    SetText(17, values.eventLabel);
+    return StoreWhenChanged();
+}

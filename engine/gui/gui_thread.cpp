@@ -1,5 +1,7 @@
 #include "engine/gui/gui_thread.h"
 
+#include "engine/gui/broker_sign_ins.h"
+
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
@@ -138,6 +140,9 @@ void CGuiThread::RunPass() {
             frame->ShowWindow(SW_HIDE);
         // The broker sign-ins that wait for their redirect, and the TD Ameritrade reminder, are
         // finished here by the broker connections when they exist.
+        CGlobalDoc* document = m_pDocument.load();
+        IPortListener* listener = document ? document->m_pPortListener : nullptr;
+        FinishETradeSignIn(listener, m_bETradeVerifierPending);
         m_bTdaReminderPending = false;
     }
     if (m_bQuitRequested.load()) ::PostQuitMessage(0);

@@ -117,3 +117,13 @@ bool CPortListenerThread::ReleaseSource(int sourceId) {
     }
     return true;
 }
+
+bool CPortListenerThread::GetCapturedText(int capture, CString& text) {
+    if (capture < 0 || capture >= CLocalHttpServer::kCaptureCount) return false;
+    const auto kind = static_cast<CLocalHttpServer::Capture>(capture);
+    return WithServer([&](const CLocalHttpServer* server) {
+        if (!server || !server->Received(kind)) return false;
+        text = server->CapturedText(kind);
+        return true;
+    });
+}

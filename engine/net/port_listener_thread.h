@@ -9,10 +9,11 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/engine_workers.h"
 #include "engine/net/local_http_server.h"
 #include "platform/win/win_thread.h"
 
-class CPortListenerThread : public CWinThread {
+class CPortListenerThread : public CWinThread, public IPortListener {
     DECLARE_DYNCREATE(CPortListenerThread)
   public:
     static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
@@ -38,6 +39,11 @@ class CPortListenerThread : public CWinThread {
     bool ReleaseSource(int sourceId);
     // Stops the listener that the current pass runs, if any (the port search). Any thread.
     void StopServer();
+
+    // IPortListener, for the global document and the GUI thread's sign-in steps.
+    CWinThread* GetWinThread() override { return this; }
+    bool ReleaseListener(int sourceId) override { return ReleaseSource(sourceId); }
+    bool GetCapturedText(int capture, CString& text) override;
     // Runs `use` with the current holder (null outside a pass) while it cannot be deleted: the
     // GUI copies captured texts this way.
     template <typename Use>

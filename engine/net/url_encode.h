@@ -5,3 +5,5 @@
 #include "platform/win/cstring.h"
 
 CString UrlEncodeUtf8(const CString& text);
+// The reverse: %XX sequences back to bytes, read as UTF-8 ("+" stays "+").
+CString UrlDecodeUtf8(const CString& text);

@@ -9,6 +9,7 @@
 
 class CBrokerInfoState {
   public:
+    virtual ~CBrokerInfoState() = default;
     std::atomic<double> tokenWait{0.0};
     std::atomic<bool> ready{false};
     std::atomic<bool> inUse{false};
@@ -16,4 +17,6 @@ class CBrokerInfoState {
 
 class CTradierInfo : public CBrokerInfoState {};
 class CSchwabInfo : public CBrokerInfoState {};
-class CETradeInfo : public CBrokerInfoState {};
+// The E*Trade and Interactive Brokers account holders derive from this state in the brokers
+// layer (engine/providers/brokers, engine/providers/etrade), which installs them in the options
+// object at start-up.

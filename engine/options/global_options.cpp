@@ -303,3 +303,27 @@ std::int32_t CGlobalOptions::GetLookbackStart(std::int32_t fieldId, wchar_t peri
     return ComputeLookbackStart(kind, fieldId, period, start, p0, p1, p2, p3,
                                 [this](std::int32_t id) { return GetLong(id); });
 }
+
+int CGlobalOptions::BrokerHolderSlotOf(std::int32_t sourceId) {
+    switch (sourceId) {
+        case 3: return kETradeHolder;
+        case 8: return kIBHolder;
+        default: return -1;
+    }
+}
+
+void CGlobalOptions::InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<CBrokerInfoState> holder) {
+    const int slot = BrokerHolderSlotOf(sourceId);
+    if (slot >= 0 && holder) brokerHolders_[slot] = std::move(holder);
+}
+
+CBrokerInfoState* CGlobalOptions::GetBrokerHolder(std::int32_t sourceId) {
+    switch (sourceId) {
+        case 13: return &tradierInfo_;
+        case 14: return &schwabInfo_;
+        default: {
+            const int slot = BrokerHolderSlotOf(sourceId);
+            return slot >= 0 ? brokerHolders_[slot].get() : nullptr;
+        }
+    }
+}

@@ -152,7 +152,13 @@ class CGlobalOptions : public CGlobalOptionsDB {
     // The broker connections that the historical sources of Tradier, Schwab and E*Trade wait on.
     CTradierInfo& GetTradierInfo() { return tradierInfo_; }
     CSchwabInfo& GetSchwabInfo() { return schwabInfo_; }
-    CETradeInfo& GetETradeInfo() { return etradeInfo_; }
+    CBrokerInfoState& GetETradeInfo() { return *brokerHolders_[kETradeHolder]; }
+    // The account holders of the brokers whose holders the brokers layer installs (E*Trade 3,
+    // Interactive Brokers 8); a plain state until it does. Install before the workers start: an
+    // installed holder lives as long as the options object, and readers keep no copy across an
+    // install.
+    void InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<CBrokerInfoState> holder);
+    CBrokerInfoState* GetBrokerHolder(std::int32_t sourceId);
 
     std::int32_t GetTradierBarLimit() const { return tradierBarLimit_.load(); }
     std::int32_t GetSchwabBarLimit() const { return schwabBarLimit_.load(); }
@@ -190,7 +196,10 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::atomic<double> schwabTokenTime_{0}, schwabTokenValidUntil_{0};
     CTradierInfo tradierInfo_;
     CSchwabInfo schwabInfo_;
-    CETradeInfo etradeInfo_;
+    enum BrokerHolderSlot { kETradeHolder = 0, kIBHolder = 1, kBrokerHolderCount = 2 };
+    static int BrokerHolderSlotOf(std::int32_t sourceId);
+    std::unique_ptr<CBrokerInfoState> brokerHolders_[kBrokerHolderCount] = {std::make_unique<CBrokerInfoState>(),
+                                                                          std::make_unique<CBrokerInfoState>()};
     std::atomic<std::int32_t> tradierBarLimit_{20000};
     std::atomic<std::int32_t> schwabBarLimit_{20000};
     CLockedText alertMessage_;

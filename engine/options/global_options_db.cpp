@@ -36,6 +36,9 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     L"https://api.profitscore.com/", 2);
     AddStringOption({L"JOV_GO_FINDYNAMICSAPIHOST", ids::kFinDynamicsApiHost}, L"FINDYNAMICSAPIHOST",
                     L"https://api.findynamics.com/", 2);
+    AddStringOption({L"JOV_GO_ETRADECONSUMERKEY", ids::kETradeConsumerKey}, L"ETRADECONSUMERKEY", L"", 2);
+    AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
+    AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE", L"", 2);
     AddStringOption({L"JOV_GO_MAKERWEBHOST", ids::kMakerWebHost}, L"MAKERWEBHOST", L"", 2);
     // Which certificate authorities TLS trusts.
     AddStringOption({L"JOV_GO_CABUNDLE", ids::kCaBundle}, L"CABUNDLE", L"", 2);

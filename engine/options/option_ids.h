@@ -65,3 +65,15 @@ inline constexpr std::int32_t kMetaStockFolder = 932;
 inline constexpr std::int32_t kStockwatchHost = 933;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// E*Trade: the application's consumer key and secret (the secret enciphered in the registry and
+// never logged), the REST interface's base address ("https://host") and the authorization page
+// the sign-in opens. Empty until the user gives them; while the key is empty nothing is asked.
+inline constexpr std::int32_t kETradeConsumerKey = 955;
+inline constexpr std::int32_t kETradeConsumerSecret = 956;
+inline constexpr std::int32_t kETradeApiHost = 957;
+inline constexpr std::int32_t kETradeAuthorizePage = 958;
+
+}  // namespace jov::options::ids

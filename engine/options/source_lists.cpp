@@ -20,6 +20,9 @@ struct ListEntry {
 
 constexpr std::int32_t kAlways = 0;
 constexpr std::int32_t kNorgateConnected = -264;
+// E*Trade's day source is offered once the user has signed in to E*Trade (a stored access
+// token) and its day source is enabled (option 281).
+constexpr std::int32_t kETradeSignedIn = -433;
 
 constexpr ListEntry kRealtime[] = {
     {L"IQFEED", L"IQFEED", L"Q", 7, 1, kAlways},
@@ -35,6 +38,7 @@ constexpr ListEntry kRealtime[] = {
     {L"COINMARKETCAP", L"COINMARKETCAP", L"1", 2, 0, 221},
     {L"TRADIER", L"Tradier", L"T", 13, 1, 411},
     {L"TRADIER2", L"Tradier2", L"t", 22, 1, 411},
+    {L"ETRADE", L"E*Trade", L"E", 3, 1, kETradeSignedIn},
 };
 
 constexpr ListEntry kHistoric[] = {
@@ -81,6 +85,7 @@ void CGlobalOptions::BuildSourceLists() {
     auto offered = [this](const ListEntry& e) {
         if (e.switchId == kAlways) return true;
         if (e.switchId == kNorgateConnected) return GetLong(ids::kNorgateDisconnect) == 0;
+        if (e.switchId == kETradeSignedIn) return GetLong(281) == 1 && !GetString(433).IsEmpty();
         return GetLong(e.switchId) == 1;
     };
     for (const ListEntry& e : kRealtime)

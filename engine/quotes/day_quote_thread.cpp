@@ -32,6 +32,7 @@ constexpr std::int32_t kOptionIQFeedState = 114;
 constexpr std::int32_t kOptionTdaTokenRefreshed = 125;
 constexpr std::int32_t kOptionTdaStartWanted = 126;
 constexpr std::int32_t kOptionSchwabAccounts = 429;
+constexpr std::int32_t kOptionETradeAccounts = 443;
 constexpr std::int32_t kOptionCrashReporting = 139;
 constexpr UINT kTimerPeriodMs = 2000;
 constexpr UINT kMsgSchwabAccountsRefreshed = 0x0400 + 38;
@@ -304,6 +305,11 @@ void CDayQuoteThread::RunPass() {
 
     if (QuoteLongOption(kOptionSchwabAccounts) == 1 && links.finishSchwabAccountRefresh &&
         links.finishSchwabAccountRefresh()) {
+        ::PostMessage(links.mainWindow, kMsgSchwabAccountsRefreshed, 0, 0);
+    }
+    // E*Trade's accounts are finished on the same pass, and tell the window the same way.
+    if (QuoteLongOption(kOptionETradeAccounts) == 1 && links.finishETradeAccountRefresh &&
+        links.finishETradeAccountRefresh()) {
         ::PostMessage(links.mainWindow, kMsgSchwabAccountsRefreshed, 0, 0);
     }
     inPass_.store(false);

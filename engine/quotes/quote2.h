@@ -48,6 +48,7 @@ class CRawQuoteJOV2Quote;
 class CRawQuoteJOV2Stats;
 class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
+class CRawQuoteETrade;
 class CTiingoStreamQuote;
 
 // Record statuses.
@@ -174,6 +175,9 @@ class CQuote2 {
     // the ticker directory already holds).
     bool UpdateFromTiingo(const CRawQuoteTiingo& item);
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
+    // E*Trade: one quote of the quote answer (its absent members leave their fields alone,
+    // except the times, which an absent member sets to 0).
+    bool UpdateFromETrade(const CRawQuoteETrade& quote);
 
     // Answers.
     void FillRequest(CRequestArray& request);

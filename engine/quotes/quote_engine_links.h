@@ -19,6 +19,8 @@ struct CQuoteEngineLinks {
     std::function<void()> runStartupCheck;
     // Completes a begun Schwab account refresh; true when the account list was swapped.
     std::function<bool()> finishSchwabAccountRefresh;
+    // The same for E*Trade (run while its account option 443 is 1).
+    std::function<bool()> finishETradeAccountRefresh;
     // The engine's main window, told when the Schwab account list was refreshed.
     HWND mainWindow = nullptr;
 };

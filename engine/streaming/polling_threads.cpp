@@ -15,6 +15,7 @@
 #include "engine/streaming/quote_batch.h"
 #include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
+#include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_jov2.h"
@@ -266,6 +267,7 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
+    RegisterETradeStreamClass();
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
     RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();

@@ -67,9 +67,10 @@ TEST(GetSourceIdByName, MapsEveryNameInBothNumberings) {
         {L"EODHD2", 21, -1},
         {L"FMP2", 19, -1},
         {L"TRADIER2", 22, -1},
+        // E*Trade's quotes and accounts are named in formulas like every other broker's.
+        {L"ETRADE", 3, -1},
         // No aliases, no case folding, no prefixes.
         {L"iqfeed", -1, -1},
-        {L"ETRADE", -1, -1},
         {L"TDA", -1, -1},
         {L"JOV2", -1, -1},
         {L"AAII", -1, -1},

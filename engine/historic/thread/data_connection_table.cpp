@@ -1,5 +1,6 @@
 #include "engine/historic/thread/data_connection_table.h"
 
+#include "engine/historic/thread/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
@@ -31,6 +32,7 @@ constexpr ConnectionRow kConnections[] = {
     {1012, &Make<CDataConnectionPremiumData1>},
     {1013, &Make<CDataConnectionPremiumData1>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
+    {1027, &Make<CDataConnectionETrade>},
     {1030, &Make<CDataConnectionProfitScoreHistoric>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };

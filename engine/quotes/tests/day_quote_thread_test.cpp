@@ -163,3 +163,23 @@ TEST_F(DayQuoteThreadTest, AutosaveStartupCheckAndStartsOnRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DayQuoteThreadTest, PassesFinishTheBrokerRefreshesWhoseAccountDataIsOn) {
+    int schwab = 0, etrade = 0;
+    CQuoteEngineLinks links;
+    links.finishSchwabAccountRefresh = [&schwab] { return ++schwab, false; };
+    links.finishETradeAccountRefresh = [&etrade] { return ++etrade, false; };
+    SetQuoteEngineLinks(links);
+    CDayQuoteThread thread;
+    thread.RunPass();
+    EXPECT_EQ(etrade, 0) << "E*Trade's account data is off";
+    settings.longs[443] = 1;
+    thread.RunPass();
+    thread.RunPass();
+    EXPECT_EQ(etrade, 2);
+    EXPECT_EQ(schwab, 0);
+}
+
+}  // namespace

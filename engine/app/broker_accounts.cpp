@@ -1,0 +1,55 @@
+#include "engine/app/broker_accounts.h"
+
+#include "common/client/request_array.h"
+#include "common/options/source_ids.h"
+#include "engine/gui/hidden_frame.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/brokers/portfolio_handler.h"
+#include "engine/providers/etrade/etrade_info.h"
+#include "engine/quotes/quote_engine_links.h"
+#include "engine/router/global_doc.h"
+
+namespace {
+
+CGlobalDoc* RunningDoc() {
+    CGlobalOptions* options = GetGlobalOptions();
+    CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
+    return doc && !doc->IsStopping() ? doc : nullptr;
+}
+
+// The brokers in the order the account command begins them.
+constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
+
+}  // namespace
+
+void InstallBrokerAccounts(CHiddenFrame* frame) {
+    InstallBrokerHolders();
+
+    CPortfolioRoutes routes;
+    routes.route = [](CRequestArray& request) {
+        if (CGlobalDoc* doc = RunningDoc()) doc->RouteRequest(request);
+    };
+    routes.dayQuote = [](CRequestArray& request) {
+        if (CGlobalDoc* doc = RunningDoc(); doc && doc->m_pDayQuote) doc->m_pDayQuote->HandleRequest(request);
+    };
+    routes.holder = &FindAccountHolder;
+    routes.defaultSource = []() -> std::int32_t {
+        CGlobalOptions* options = GetGlobalOptions();
+        return options ? GetSourceIdByName(options->GetStringOption(jov::options::ids::kDefaultSource), kRealtimeNumbering) : 0;
+    };
+    InstallPortfolioHandler(routes);
+
+    CQuoteEngineLinks links = GetQuoteEngineLinks();
+    links.finishETradeAccountRefresh = [] {
+        CETradeInfo* holder = GetETradeHolder();
+        return holder && holder->FinishAccountRefresh();
+    };
+    SetQuoteEngineLinks(links);
+
+    if (frame) {
+        frame->SetAccountRequest([] {
+            for (std::int32_t sourceId : kAccountCommandOrder)
+                if (CSourceInfoBase* holder = FindAccountHolder(sourceId)) holder->BeginAccountRequest();
+        });
+    }
+}

@@ -1,0 +1,29 @@
+#include "engine/gui/broker_sign_ins.h"
+
+#include "engine/core/engine_workers.h"
+#include "engine/net/local_http_server.h"
+#include "engine/providers/etrade/etrade_info.h"
+
+void SplitETradeRedirect(const CString& received, CString& token, CString& verifier) {
+    static const CString kVerifierKey = L"&oauth_verifier=";
+    token.Empty();
+    verifier.Empty();
+    const int amp = received.Find(L'&');
+    if (amp <= 0) return;
+    token = received.Left(amp);
+    verifier = received.Mid(amp + kVerifierKey.GetLength());
+    // Nothing after the verifier belongs to it (a later query key of the redirect).
+    const int more = verifier.Find(L'&');
+    if (more >= 0) verifier = verifier.Left(more);
+}
+
+bool FinishETradeSignIn(IPortListener* listener, bool& pending) {
+    if (!pending || !listener) return false;
+    CString received;
+    if (!listener->GetCapturedText(CLocalHttpServer::kETradeToken, received)) return false;
+    pending = false;
+    CString token, verifier;
+    SplitETradeRedirect(received, token, verifier);
+    CETradeInfo* holder = GetETradeHolder();
+    return holder && holder->ExchangeVerifier(token, verifier);
+}

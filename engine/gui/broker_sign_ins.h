@@ -1,0 +1,16 @@
+#pragma once
+// The broker sign-ins that the GUI thread finishes on its tick: when the local redirect listener
+// has received what a broker's sign-in page sent back, the GUI thread exchanges it for tokens.
+
+#include "platform/win/cstring.h"
+
+class IPortListener;
+
+// Splits E*Trade's captured redirect text ("token&oauth_verifier=verifier"): both empty when
+// there is no "&" or it comes first.
+void SplitETradeRedirect(const CString& received, CString& token, CString& verifier);
+
+// The E*Trade step: while the sign-in is pending and the listener has an E*Trade redirect, the
+// E*Trade holder exchanges it; the pending flag is cleared whatever the outcome. True when the
+// exchange signed in.
+bool FinishETradeSignIn(IPortListener* listener, bool& pending);
