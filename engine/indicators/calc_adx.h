@@ -16,6 +16,11 @@ class CCalcADX : public CCalcBase {
                 std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
+    // The bar's own directional move: its -DM negated when there is one, else its +DM; and the
+    // same over the bar's true range (0 when the range is 0). Both 0 on the first bar.
+    double BarDirectionalMove() const;
+    double BarDirectionalRatio() const;
+
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
 
@@ -41,4 +46,5 @@ class CCalcADX : public CCalcBase {
     double previousAdx_ = 0.0;
     double alpha_ = 0.0;
     Lines out_;
+    Movement bar_;
 };
