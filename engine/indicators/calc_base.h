@@ -152,6 +152,8 @@ class CCalcBase {
     // Set by the factory of the per-symbol sets.
     void AttachToSet(CCalcStateStore* store, CDateIndex* index, std::int32_t key, std::int32_t field);
     void SetDateIndex(CDateIndex* index) { dateIndex = index; }
+    // Date keys carry the time of day (day number x 10000 + hhmm): stored intraday bars.
+    void SetIntradayKeys() { intradayKeys = true; }
     // Makes room for the rows of a pass of about that many bars.
     void ReserveRows(std::int32_t bars) {
         if (state) state->Reserve(bars);
