@@ -226,6 +226,11 @@ class CCalcBase {
     std::list<jov2scoreevent> scoreEvents;
 };
 
+// Feeds an inner calculator one value of its owner's series as the close of a bar.
+inline void FeedValue(CCalcBase& inner, double x, std::int32_t date, double volume = 0.0) {
+    inner.AddBar(0.0, x, 0.0, 0.0, volume, date);
+}
+
 // The column of a field id in an output table: the intraday-indicator id, the daily id, the
 // weekly (daily + 10000), the monthly (daily + 20000) and the historical-intraday id
 // (intraday-indicator id + 84000) all name the same column; 0 for any other id.

@@ -7,10 +7,6 @@
 namespace {
 constexpr CCalcOutputIds kIds[] = {{6144, 40111}, {6145, 40112}, {6146, 40113}, {6147, 40114}};
 constexpr double kNoScore = -999.0;
-
-void Feed(CCalcBase& inner, double x, double volume, std::int32_t date) {
-    inner.AddBar(0.0, x, 0.0, 0.0, volume, date);
-}
 }  // namespace
 
 CCalcFiniteVolumeElements::CCalcFiniteVolumeElements(const CCalcParamBlock& block)
@@ -73,16 +69,16 @@ void CCalcFiniteVolumeElements::AddBar(double open, double close, double high, d
     volumes_.Push(volume);
     fve_ = slope_ = fveAverage_ = 0.0;
     score = kNoScore;
-    Feed(intraDeviation_, std::log(high) - std::log(low), 0.0, date);
+    FeedValue(intraDeviation_, std::log(high) - std::log(low), date);
     if (barCount > 1) {
-        Feed(interDeviation_, std::log(typical) - std::log(previousTypical_), 0.0, date);
+        FeedValue(interDeviation_, std::log(typical) - std::log(previousTypical_), date);
         if (barCount >= p0) {
             const double move = close - (high + low) / 2.0 + typical - previousTypical_;
             const double cutOff = (interDeviation_.Deviation() + intraDeviation_.Deviation()) * coefficient_ * close;
             signedVolumes_.Push(SignedVolume(move, cutOff, volume));
             if (signedVolumes_.Full()) {
                 fve_ = signedVolumes_.Sum() / (volumes_.Sum() / p0) / p0 * 100.0;
-                Feed(average_, fve_, volume, date);
+                FeedValue(average_, fve_, date, volume);
                 fves_.Push(fve_);
                 if (fves_.Full()) slope_ = LeastSquaresOf(WindowRun(fves_)).slope;
                 if (average_.BarCount() >= p2) fveAverage_ = average_.Average();
@@ -119,8 +115,7 @@ std::int32_t CCalcFiniteVolumeElements::GetLiveValue(std::int32_t field, double&
             const double averageVolume = volumes_.Full() ? (volume + volumes_.SumExceptOldest()) / p0 : 0.0;
             fve = (signedVolume + signedVolumes_.SumExceptOldest()) / averageVolume / p0 * 100.0;
             if (fves_.Full()) slope = LeastSquaresOf(LiveRun(fves_, p2 - 1, fve, scratch_)).slope;
-            double deviation = 0.0;
-            average_.LiveAverage(0.0, fve, 0.0, 0.0, volume, average, deviation);
+            average = average_.NextAverageWith(fve, volume);
         }
     }
     const double liveScore = ScoreAfter(barCount + 1, fve, average);

@@ -6,14 +6,6 @@ constexpr CCalcOutputIds kCmbIds[] = {{6137, 40103}, {6138, 40104}, {6139, 40105
 constexpr std::int32_t kLongRsiPeriod = 14;
 constexpr std::int32_t kRsiId = 40003;
 
-void Feed(CCalcBase& inner, double x, std::int32_t date) { inner.AddBar(0.0, x, 0.0, 0.0, 0.0, date); }
-
-double LiveAverageOf(CCalcFlexAve& average, double x) {
-    double result = 0.0, deviation = 0.0;
-    average.LiveAverage(0.0, x, 0.0, 0.0, 0.0, result, deviation);
-    return result;
-}
-
 std::int32_t OrDefault(std::int32_t value, std::int32_t fallback) { return value > 0 ? value : fallback; }
 
 // A window as it would be with x appended (when added): whether it is then full, its oldest
@@ -69,12 +61,12 @@ void CCalcMACD2::AddBar(double open, double close, double high, double low, doub
     StartBar();
     macd_ = signal_ = histogram_ = 0.0;
     const double x = SelectInput(open, close, high, low, volume);
-    Feed(fast_, x, date);
-    Feed(slow_, x, date);
+    FeedValue(fast_, x, date);
+    FeedValue(slow_, x, date);
     if (barCount > 1) {
         if (barCount >= p1) macd_ = fast_.Average() - slow_.Average();
         // The trigger is fed from the second bar on, zeros included while the MACD warms up.
-        Feed(trigger_, macd_, date);
+        FeedValue(trigger_, macd_, date);
         signal_ = trigger_.Average();
         if (barCount >= p2 + p1 - 1) histogram_ = macd_ - signal_;
     }
@@ -92,9 +84,9 @@ std::int32_t CCalcMACD2::GetLiveValue(std::int32_t field, double& value) {
     const LiveQuote quote = RequestLiveQuote({kQuoteLast, kQuoteHigh, kQuoteLow, kQuoteOpen, kQuoteVolume});
     if (quote.status != CALC_OK) return quote.status;
     const double x = LiveInput(quote[3], quote[0], quote[1], quote[2], quote[4]);
-    const double fast = LiveAverageOf(fast_, x), slow = LiveAverageOf(slow_, x);
+    const double fast = fast_.NextAverageWith(x), slow = slow_.NextAverageWith(x);
     const double macd = barCount + 1 >= p1 ? fast - slow : 0.0;
-    const double signal = LiveAverageOf(trigger_, macd);
+    const double signal = trigger_.NextAverageWith(macd);
     return AnswerLive(field, {macd, signal, macd - signal}, value);
 }
 
@@ -157,8 +149,8 @@ CCalcCMBComposite::Values CCalcCMBComposite::Next(std::int32_t bar, double longR
 
 void CCalcCMBComposite::AddBar(double, double close, double, double, double, std::int32_t date) {
     StartBar();
-    Feed(longRsi_, close, date);
-    Feed(shortRsi_, close, date);
+    FeedValue(longRsi_, close, date);
+    FeedValue(shortRsi_, close, date);
     out_ = Next(barCount, longRsi_.Rsi(), shortRsi_.Rsi(), true);
     EndBar(close, date);
 }

@@ -10,15 +10,6 @@ constexpr CCalcOutputIds kReverseRsiIds[] = {{6085, 40058}};
 constexpr CCalcOutputIds kReverseConnorsIds[] = {{6086, 40059}};
 constexpr std::int32_t kWilderGainId = 40000, kWilderLossId = 40001, kWilderRsiId = 40003;
 
-// Feeds an inner average one value as the close of a bar without volume.
-void Feed(CCalcBase& inner, double x, std::int32_t date) { inner.AddBar(0.0, x, 0.0, 0.0, 0.0, date); }
-
-double LiveAverageOf(CCalcFlexAve& average, double x) {
-    double result = 0.0, deviation = 0.0;
-    average.LiveAverage(0.0, x, 0.0, 0.0, 0.0, result, deviation);
-    return result;
-}
-
 // Where x stands between the lowest and highest of the values, as a fraction (not guarded: a
 // flat run has no such place).
 double StochasticOf(double x, const double* values, std::int32_t count) {
@@ -82,8 +73,8 @@ void CCalcRSI2::AddBar(double open, double close, double high, double low, doubl
     const double x = SelectInput(open, close, high, low, volume);
     if (barCount > 1) {
         const double change = x - previousInput_;
-        Feed(gains_, change > 0.0 ? change : 0.0, date);
-        Feed(losses_, change < 0.0 ? -change : 0.0, date);
+        FeedValue(gains_, change > 0.0 ? change : 0.0, date);
+        FeedValue(losses_, change < 0.0 ? -change : 0.0, date);
         if (barCount >= p0 + 2) out_ = FromAverages(gains_.Average(), losses_.Average());
     }
     previousInput_ = x;
@@ -105,8 +96,8 @@ std::int32_t CCalcRSI2::GetLiveValue(std::int32_t field, double& value) {
     // The live bar is answered as it would be stored: from the bar that completes the averages.
     if (barCount >= p0 + 1) {
         const double change = LiveInput(quote[3], quote[0], quote[1], quote[2], quote[4]) - previousInput_;
-        v = FromAverages(LiveAverageOf(gains_, change > 0.0 ? change : 0.0),
-                         LiveAverageOf(losses_, change < 0.0 ? -change : 0.0));
+        v = FromAverages(gains_.NextAverageWith(change > 0.0 ? change : 0.0),
+                         losses_.NextAverageWith(change < 0.0 ? -change : 0.0));
     }
     return AnswerLive(field, {v.gain, v.loss, v.rs, v.rsi}, value);
 }
