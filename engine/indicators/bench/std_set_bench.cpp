@@ -1,0 +1,97 @@
+// The standard indicator set over 10,000 bars as the historic database runs it: built, fed
+// every bar with its outputs written into an in-memory history row right after, and finished;
+// against the same 42 calculators fed bare, their outputs copied into a plain array per bar:
+// what the set adds to its calculators' own arithmetic.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/database/rec_hist_data.h"
+#include "engine/indicators/calc_factory.h"
+#include "engine/indicators/std_indicator_set.h"
+
+namespace {
+
+constexpr int kBars = 10000;
+
+struct Bar {
+    double open, close, high, low, volume;
+};
+
+const std::vector<Bar>& TheBars() {
+    static const std::vector<Bar> bars = [] {
+        std::vector<Bar> b;
+        std::uint64_t seed = 88172645463325252ull;
+        const auto next = [&] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<double>(seed % 1000000) / 1000000.0;
+        };
+        double close = 100;
+        for (int i = 0; i < kBars; ++i) {
+            const double open = close * (1 + (next() - 0.5) * 0.02);
+            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
+            b.push_back({open, close, std::max(open, close) * (1 + next() * 0.02),
+                         std::min(open, close) * (1 - next() * 0.02), 1000 + next() * 100000});
+        }
+        return b;
+    }();
+    return bars;
+}
+
+void BM_StdIndicatorSetPass(benchmark::State& state) {
+    CVDBRecHistData row;
+    for (auto _ : state) {
+        CStdIndicatorSet set(nullptr);
+        std::int32_t date = 20000;
+        for (const Bar& bar : TheBars()) {
+            set.AddBar(date++, bar.open, bar.close, bar.high, bar.low, bar.volume);
+            set.StoreResults(row);
+        }
+        set.FinishCalculators();
+        benchmark::DoNotOptimize(row.Get(41));
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_StdIndicatorSetPass)->Unit(benchmark::kMillisecond);
+
+// The set's calculators made again by the factory with the set's parameters and fed directly.
+void BM_SameCalculatorsBare(benchmark::State& state) {
+    std::vector<CCalcParamBlock> blocks;
+    std::vector<std::int32_t> kinds;
+    {
+        const CStdIndicatorSet set(nullptr);
+        for (const auto& calculator : set.Calculators()) {
+            kinds.push_back(calculator->TypeId());
+            blocks.push_back(calculator->Params());
+        }
+    }
+    std::vector<double> outputs;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CCalcBase>> calculators;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            calculators.push_back(MakeCalculatorOfKind(kinds[i], blocks[i]));
+            calculators.back()->Begin(false);
+        }
+        std::int32_t date = 20000;
+        for (const Bar& bar : TheBars()) {
+            outputs.clear();
+            for (auto& calculator : calculators) {
+                calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date);
+                for (std::int32_t column = 1; column <= calculator->OutputCount(); ++column)
+                    outputs.push_back(calculator->Output(column));
+            }
+            ++date;
+        }
+        for (auto& calculator : calculators) calculator->Finish();
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_SameCalculatorsBare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
