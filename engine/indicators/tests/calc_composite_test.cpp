@@ -257,5 +257,18 @@ TEST(FiniteVolumeElementsTest, NoVolumeAnswersNoValue) {
     EXPECT_EQ(fve->GetValue(40111, -1, value), CALC_NO_VALUE);
 }
 
+TEST(UndatedRequestTest, WithoutALiveSymbolTheNewestBarAnswersAndNoQuoteIsAsked) {
+    FakeQuoteRouter quotes;
+    quotes.Set(kQuoteLast, 5);
+    std::vector<double> closes;
+    for (int close = 1; close <= 30; ++close) closes.push_back(close);
+    auto rsi = Make<CCalcRSI>(14);
+    RunPass(*rsi, CloseBars(closes));
+    double value = 0;
+    ASSERT_EQ(rsi->GetValue(40003, 0, value), CALC_OK);
+    EXPECT_EQ(value, 100.0);
+    EXPECT_EQ(quotes.Requests(), 0);
+}
+
 }  // namespace
 }  // namespace jov::indicators::test
