@@ -26,6 +26,7 @@ CCalcBollinger2::CCalcBollinger2(const CCalcParamBlock& block)
       multiplier_(BandMultiplier(p1)),
       average_(CCalcParamBlock{p0, p0, 0, p3, block.p4, -1}),
       deviation_(CCalcStdDev::kTypeId, CCalcParamBlock{p0, 0, 0, p3, block.p4, -1}) {
+    average_.KeepAverageOnly();
     deviation_.SetSampleDeviation(p2 == 1);
     outputCount = 6;
     outputs[0] = &upper_;
@@ -95,6 +96,7 @@ CCalcKeltner2::CCalcKeltner2(const CCalcParamBlock& block)
       warmUp_(std::max(p0, p1)),
       average_(CCalcParamBlock{p0, p0, 0, p3, block.p4, -1}),
       atr_(PeriodBlock(p1)) {
+    average_.KeepAverageOnly();
     outputCount = 3;
     outputs[0] = &upper_;
     outputs[1] = &middle_;

@@ -52,6 +52,10 @@ class CCalcFlexAve : public CCalcBase {
         return average;
     }
 
+    // As the averaging engine of an owner: only the average is kept, not its regression and
+    // deviations, which owners do not read.
+    void KeepAverageOnly() { averageOnly_ = true; }
+
     FlexAverageKind Kind() const { return kind_; }
     std::int32_t HalfLength() const { return half_; }
     std::int32_t HullLength() const { return hull_; }
@@ -67,6 +71,7 @@ class CCalcFlexAve : public CCalcBase {
     static double WeightedMean(const double* run, std::int32_t count);
 
     FlexAverageKind kind_;
+    bool averageOnly_ = false;
     std::int32_t half_, hull_;
     CCalcWindow inputs_, secondary_;
     std::list<double> regression_;

@@ -16,6 +16,7 @@ CCalcFiniteVolumeElements::CCalcFiniteVolumeElements(const CCalcParamBlock& bloc
       interDeviation_(CCalcStdDev::kTypeId, PeriodBlock(p0)),
       average_(CCalcParamBlock{p2, p2, 0, p3, 0, -1}) {
     inputCode = INPUT_TYPICAL;
+    average_.KeepAverageOnly();
     intraDeviation_.SetSampleDeviation(false);
     interDeviation_.SetSampleDeviation(false);
     outputCount = 4;

@@ -40,6 +40,7 @@ CCalcMACD2::CCalcMACD2(const CCalcParamBlock& block)
       fast_(CCalcParamBlock{p0, p0, 0, p3, 0, -1}),
       slow_(CCalcParamBlock{p1, p1, 0, p3, 0, -1}),
       trigger_(CCalcParamBlock{p2, p2, 0, p3, 0, -1}) {
+    for (CCalcFlexAve* inner : {&fast_, &slow_, &trigger_}) inner->KeepAverageOnly();
     outputCount = 3;
     outputs[0] = &macd_;
     outputs[1] = &signal_;

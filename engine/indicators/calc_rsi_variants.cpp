@@ -38,6 +38,8 @@ CCalcRSI2::CCalcRSI2(const CCalcParamBlock& block)
     : CCalcBase(kTypeId, block),
       gains_(CCalcParamBlock{p0, p0, 0, p3, 0, -1}),
       losses_(CCalcParamBlock{p0, p0, 0, p3, 0, -1}) {
+    gains_.KeepAverageOnly();
+    losses_.KeepAverageOnly();
     outputCount = 4;
     outputs[0] = &out_.gain;
     outputs[1] = &out_.loss;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/database/rec_hist_data.h"
@@ -93,5 +94,28 @@ void BM_SameCalculatorsBare(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 BENCHMARK(BM_SameCalculatorsBare)->Unit(benchmark::kMillisecond);
+
+// One of the set's calculators (by its place in the set) alone: where the pass spends its time.
+void BM_OneCalculatorOfTheSet(benchmark::State& state) {
+    CCalcParamBlock block;
+    std::int32_t kind = 0;
+    {
+        const CStdIndicatorSet set(nullptr);
+        const CCalcBase& calculator = *set.Calculators()[static_cast<size_t>(state.range(0))];
+        kind = calculator.TypeId();
+        block = calculator.Params();
+    }
+    for (auto _ : state) {
+        std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(kind, block);
+        calculator->Begin(false);
+        std::int32_t date = 20000;
+        for (const Bar& bar : TheBars()) calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
+        calculator->Finish();
+        benchmark::DoNotOptimize(calculator->Output(1));
+    }
+    state.SetLabel("type " + std::to_string(kind));
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_OneCalculatorOfTheSet)->DenseRange(0, 41)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
