@@ -72,10 +72,14 @@ double CCalcADX::Average(std::int32_t b, double dxTotal, double dx) const {
 void CCalcADX::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
     const std::int32_t b = barCount;
-    bar_ = Movement();
+    barMove_ = barRatio_ = 0.0;
     if (b > 1) {
         const Movement m = MovementOf(high, low);
-        bar_ = m;
+        barMove_ = m.minus > 0.0 ? -m.minus : m.plus;
+        if (m.range != 0.0) {
+            const double minus = m.minus / m.range;
+            barRatio_ = minus > 0.0 ? -minus : m.plus / m.range;
+        }
         if (b < p0 + 2) {
             sums_.plus += m.plus;
             sums_.minus += m.minus;
@@ -112,10 +116,3 @@ std::int32_t CCalcADX::GetLiveValue(std::int32_t field, double& value) {
     return AnswerLive(field, {lines.minusDi, lines.plusDi, lines.dx, lines.adx}, value);
 }
 
-double CCalcADX::BarDirectionalMove() const { return bar_.minus > 0.0 ? -bar_.minus : bar_.plus; }
-
-double CCalcADX::BarDirectionalRatio() const {
-    if (bar_.range == 0.0) return 0.0;
-    const double minus = bar_.minus / bar_.range;
-    return minus > 0.0 ? -minus : bar_.plus / bar_.range;
-}

@@ -18,8 +18,8 @@ class CCalcADX : public CCalcBase {
 
     // The bar's own directional move: its -DM negated when there is one, else its +DM; and the
     // same over the bar's true range (0 when the range is 0). Both 0 on the first bar.
-    double BarDirectionalMove() const;
-    double BarDirectionalRatio() const;
+    const double& BarDirectionalMove() const { return barMove_; }
+    const double& BarDirectionalRatio() const { return barRatio_; }
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
@@ -46,5 +46,5 @@ class CCalcADX : public CCalcBase {
     double previousAdx_ = 0.0;
     double alpha_ = 0.0;
     Lines out_;
-    Movement bar_;
+    double barMove_ = 0.0, barRatio_ = 0.0;
 };

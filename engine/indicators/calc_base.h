@@ -136,8 +136,9 @@ class CCalcBase {
     std::int32_t FieldId() const { return fieldId; }
     std::int32_t BarCount() const { return barCount; }
     std::int32_t OutputCount() const { return outputCount; }
-    // The current value of an output column (1-based) after the last bar fed.
-    double Output(std::int32_t column) const { return *outputs[column - 1]; }
+    // The current value of an output column (1-based) after the last bar fed; the reference
+    // stays valid, and follows the bars, while the calculator lives.
+    const double& Output(std::int32_t column) const { return *outputs[column - 1]; }
     std::int32_t StateKey() const { return stateKey; }
     bool IsDeferred() const { return deferred.load(std::memory_order_acquire); }
     bool IsLiveMode() const { return liveMode; }

@@ -137,17 +137,14 @@ std::int32_t ColumnNamed(const wchar_t* name) {
     return -1;
 }
 
-// The column sources by table column, resolved once.
-const std::vector<CStdIndicatorSet::ColumnSource>& ColumnSources() {
-    static const std::vector<CStdIndicatorSet::ColumnSource> sources = [] {
-        std::vector<CStdIndicatorSet::ColumnSource> list;
-        for (const ColumnSpec& spec : kColumns) {
-            const std::int32_t column = ColumnNamed(spec.name);
-            if (column >= 0) list.push_back({column, spec.calculator, spec.output});
-        }
+// The table columns of the column specs, resolved once (-1 for a name the tables lack).
+const std::vector<std::int32_t>& SpecColumns() {
+    static const std::vector<std::int32_t> columns = [] {
+        std::vector<std::int32_t> list;
+        for (const ColumnSpec& spec : kColumns) list.push_back(ColumnNamed(spec.name));
         return list;
     }();
-    return sources;
+    return columns;
 }
 
 std::int32_t ValueOf(const Parameter& parameter) {
@@ -155,14 +152,27 @@ std::int32_t ValueOf(const Parameter& parameter) {
 }
 }  // namespace
 
-CStdIndicatorSet::CStdIndicatorSet(CDateIndex* dateIndex) : dateIndex_(dateIndex), sources_(ColumnSources()) {
+CStdIndicatorSet::CStdIndicatorSet(CDateIndex* dateIndex) : dateIndex_(dateIndex) {
     standard_.reserve(kCalculatorCount);
     for (const CalculatorSpec& spec : kSpecs) {
         const CCalcParamBlock block{ValueOf(spec.p[0]), ValueOf(spec.p[1]), ValueOf(spec.p[2]),
                                     ValueOf(spec.p[3]), ValueOf(spec.p[4]), -1};
         standard_.push_back(MakeCalculatorOfKind(spec.kind, block));
     }
-    static_cast<CCalcADX&>(*standard_[kAdx]).SetMethod(CalcStdAdxMethod());
+    auto& adx = static_cast<CCalcADX&>(*standard_[kAdx]);
+    adx.SetMethod(CalcStdAdxMethod());
+    // Each column reads its value where the calculator keeps it.
+    const std::vector<std::int32_t>& columns = SpecColumns();
+    sources_.reserve(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnSpec& spec = kColumns[i];
+        if (columns[i] < 0) continue;
+        const CCalcBase& calculator = *standard_[static_cast<size_t>(spec.calculator)];
+        const double* value = spec.output == kAdxBarMove    ? &adx.BarDirectionalMove()
+                              : spec.output == kAdxBarRatio ? &adx.BarDirectionalRatio()
+                                                            : &calculator.Output(spec.output);
+        sources_.push_back({columns[i], value});
+    }
     for (auto& calculator : standard_) {
         calculator->SetDateIndex(dateIndex_);
         calculator->Begin(false);
@@ -193,19 +203,12 @@ void CStdIndicatorSet::AddBar(std::int32_t date, double open, double close, doub
     for (auto& calculator : calculators_) calculator->AddBar(date, open, close, high, low, volume);
 }
 
-double CStdIndicatorSet::SourceValue(const ColumnSource& source) const {
-    const CCalcBase& calculator = *standard_[static_cast<size_t>(source.calculator)];
-    if (source.output == kAdxBarMove) return static_cast<const CCalcADX&>(calculator).BarDirectionalMove();
-    if (source.output == kAdxBarRatio) return static_cast<const CCalcADX&>(calculator).BarDirectionalRatio();
-    return calculator.Output(source.output);
-}
-
 void CStdIndicatorSet::StoreResults(CVDBRecHistData& record) {
     record.Set(hist_columns::kPriorClose, priorClose_);
     record.Set(hist_columns::kChange, change_);
     record.Set(hist_columns::kChangePercent, changePercent_);
     for (const ColumnSource& source : sources_) {
-        const double value = SourceValue(source);
+        const double value = *source.value;
         // A value that is no number (a division by a flat window) is not stored.
         if (std::isfinite(value)) record.Set(source.column, value);
     }

@@ -40,16 +40,12 @@ class CStdIndicatorSet : public IHistIndicatorSet {
     // The set's own calculators in the order they are fed.
     const std::vector<std::unique_ptr<CCalcBase>>& Calculators() const { return standard_; }
 
-    // Where a history column takes its value from: an output of one of the set's calculators
-    // (or one of the ADX's own bar values).
+  private:
+    // A history column and the value of one of the set's calculators it takes.
     struct ColumnSource {
         std::int32_t column;
-        std::int32_t calculator;
-        std::int32_t output;
+        const double* value;
     };
-
-  private:
-    double SourceValue(const ColumnSource& source) const;
 
     CDateIndex* dateIndex_;
     std::vector<std::unique_ptr<CCalcBase>> standard_;
