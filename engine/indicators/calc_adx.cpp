@@ -115,4 +115,3 @@ std::int32_t CCalcADX::GetLiveValue(std::int32_t field, double& value) {
     lines.adx = Average(next, dxTotal_ + lines.dx, lines.dx);
     return AnswerLive(field, {lines.minusDi, lines.plusDi, lines.dx, lines.adx}, value);
 }
-

@@ -33,8 +33,8 @@ std::span<const CCalcOutputIds> CCalcFiniteVolumeElements::OutputIds() const { r
 
 void CCalcFiniteVolumeElements::Begin(bool save) {
     CCalcBase::Begin(save);
-    for (CCalcBase* inner : {static_cast<CCalcBase*>(&intraDeviation_), static_cast<CCalcBase*>(&interDeviation_),
-                             static_cast<CCalcBase*>(&average_)}) {
+    for (CCalcBase* inner : {static_cast<CCalcBase*>(&intraDeviation_),
+                             static_cast<CCalcBase*>(&interDeviation_), static_cast<CCalcBase*>(&average_)}) {
         inner->SetLiveSymbol(liveSymbol, liveSource);
         inner->Begin(false);
     }
@@ -75,7 +75,8 @@ void CCalcFiniteVolumeElements::AddBar(double open, double close, double high, d
         FeedValue(interDeviation_, std::log(typical) - std::log(previousTypical_), date);
         if (barCount >= p0) {
             const double move = close - (high + low) / 2.0 + typical - previousTypical_;
-            const double cutOff = (interDeviation_.Deviation() + intraDeviation_.Deviation()) * coefficient_ * close;
+            const double cutOff =
+                (interDeviation_.Deviation() + intraDeviation_.Deviation()) * coefficient_ * close;
             signedVolumes_.Push(SignedVolume(move, cutOff, volume));
             if (signedVolumes_.Full()) {
                 fve_ = signedVolumes_.Sum() / (volumes_.Sum() / p0) / p0 * 100.0;
@@ -109,7 +110,8 @@ std::int32_t CCalcFiniteVolumeElements::GetLiveValue(std::int32_t field, double&
         const double typical = LiveInput(quote[3], last, high, low, volume);
         double intra = 0.0, inter = 0.0;
         intraDeviation_.LiveDeviation(CCalcStdDev::kLiveId, std::log(high) - std::log(low), intra);
-        interDeviation_.LiveDeviation(CCalcStdDev::kLiveId, std::log(typical) - std::log(previousTypical_), inter);
+        interDeviation_.LiveDeviation(CCalcStdDev::kLiveId, std::log(typical) - std::log(previousTypical_),
+                                      inter);
         const double move = last - (low + high) / 2.0 + typical - previousTypical_;
         const double signedVolume = SignedVolume(move, (inter + intra) * coefficient_ * last, volume);
         if (signedVolumes_.Full()) {

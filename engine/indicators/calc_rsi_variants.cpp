@@ -68,8 +68,7 @@ void CCalcRSI2::Begin(bool save) {
     previousInput_ = 0.0;
 }
 
-void CCalcRSI2::AddBar(double open, double close, double high, double low, double volume,
-                       std::int32_t date) {
+void CCalcRSI2::AddBar(double open, double close, double high, double low, double volume, std::int32_t date) {
     StartBar();
     out_ = Values();
     const double x = SelectInput(open, close, high, low, volume);

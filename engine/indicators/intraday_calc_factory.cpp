@@ -27,11 +27,13 @@ std::optional<IntradayCalcKey> ParseIntradayCalcKey(const std::string& key) {
     const char* const end = key.data() + key.size();
     for (int i = 0; i < 7; ++i) {
         const auto [next, error] = std::from_chars(at, end, parts[i]);
-        if (error != std::errc() || (i < 6 && (next == end || *next != kSeparator)) || (i == 6 && next != end))
+        if (error != std::errc() || (i < 6 && (next == end || *next != kSeparator)) ||
+            (i == 6 && next != end))
             return std::nullopt;
         at = next + 1;
     }
-    return IntradayCalcKey{parts[0], parts[1], CCalcParamBlock{parts[2], parts[3], parts[4], parts[5], parts[6], -1}};
+    return IntradayCalcKey{parts[0], parts[1],
+                           CCalcParamBlock{parts[2], parts[3], parts[4], parts[5], parts[6], -1}};
 }
 
 std::unique_ptr<CCalcBase> CreateIntradayCalculator(std::int32_t kind, const CCalcParamBlock& block,

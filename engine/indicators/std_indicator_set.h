@@ -15,7 +15,8 @@
 class CStdIndicatorCalculator {
   public:
     virtual ~CStdIndicatorCalculator() = default;
-    virtual void AddBar(std::int32_t date, double open, double close, double high, double low, double volume) = 0;
+    virtual void AddBar(std::int32_t date, double open, double close, double high, double low,
+                        double volume) = 0;
     virtual void StoreResults(CVDBRecHistData& record) = 0;
     virtual void Finish() {}
 };
@@ -26,7 +27,8 @@ class CStdIndicatorSet : public IHistIndicatorSet {
     // calculators take their periods from the settings as they are now.
     explicit CStdIndicatorSet(CDateIndex* dateIndex);
 
-    void AddBar(std::int32_t date, double open, double close, double high, double low, double volume) override;
+    void AddBar(std::int32_t date, double open, double close, double high, double low,
+                double volume) override;
     void StoreResults(CVDBRecHistData& record) override;
     void FinishCalculators() override;
     CDateIndex* DateIndex() override { return dateIndex_; }

@@ -108,8 +108,9 @@ void BM_ReferenceEqualsTheSet(benchmark::State& state) {
                                 : output.column == -2 ? adx.BarDirectionalRatio()
                                                       : calculator.Output(output.column);
             const double plain = output.values[static_cast<size_t>(bar)];
-            const bool same = (std::isnan(mine) && std::isnan(plain)) ||
-                              std::fabs(mine - plain) <= 1e-9 * std::max({1.0, std::fabs(mine), std::fabs(plain)});
+            const bool same =
+                (std::isnan(mine) && std::isnan(plain)) ||
+                std::fabs(mine - plain) <= 1e-9 * std::max({1.0, std::fabs(mine), std::fabs(plain)});
             if (!same)
                 error = "calculator " + std::to_string(output.calculator) + " column " +
                         std::to_string(output.column) + " bar " + std::to_string(bar + 1) + ": set " +
@@ -171,7 +172,8 @@ void BM_OneCalculatorOfTheSet(benchmark::State& state) {
         std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(kind, block);
         calculator->Begin(false);
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars()) calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
+        for (const Bar& bar : TheBars())
+            calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
         calculator->Finish();
         benchmark::DoNotOptimize(calculator->Output(1));
     }

@@ -154,7 +154,9 @@ void MacdFamily(const Series& s, bool percent, std::vector<ReferenceOutput>& out
         total += c;
         double nf = 0, ns = 0;
         if (b > 1) {
-            nf = b == f ? (total / f) * (1 - Alpha(f)) + Alpha(f) * c : b > f ? (1 - Alpha(f)) * fast + Alpha(f) * c : 0;
+            nf = b == f  ? (total / f) * (1 - Alpha(f)) + Alpha(f) * c
+                 : b > f ? (1 - Alpha(f)) * fast + Alpha(f) * c
+                         : 0;
             if (b == sl)
                 ns = (total / sl) * (1 - Alpha(sl)) + Alpha(sl) * c;
             else
@@ -548,7 +550,8 @@ void Aroon(const Series& s, int n, std::vector<ReferenceOutput>& out, int at) {
     out.push_back({at, 2, down});
 }
 
-void SuperTrend(const Series& s, const Column& tr, int n, double m, std::vector<ReferenceOutput>& out, int at) {
+void SuperTrend(const Series& s, const Column& tr, int n, double m, std::vector<ReferenceOutput>& out,
+                int at) {
     const Column atr = WilderAtr(tr, n);
     Column line(s.close.size());
     double previousUpper = 0, previousLower = 0;
@@ -575,7 +578,9 @@ void Chop(const Series& s, const Column& tr, int n, std::vector<ReferenceOutput>
         const double highest = *std::max_element(s.high.begin() + (i - n + 1), s.high.begin() + i + 1);
         const double lowest = *std::min_element(s.low.begin() + (i - n + 1), s.low.begin() + i + 1);
         const double range = highest - lowest;
-        chop[i] = range != 0 ? 100 * std::log10(Sum(tr.data(), i, n) / range) / std::log10(static_cast<double>(n)) : 0;
+        chop[i] = range != 0
+                      ? 100 * std::log10(Sum(tr.data(), i, n) / range) / std::log10(static_cast<double>(n))
+                      : 0;
     }
     out.push_back({at, 1, chop});
 }
@@ -630,11 +635,11 @@ double PopulationDeviation(const double* v, int end, int n) {
     return std::sqrt(squares / n);
 }
 
-void FiniteVolumeElements(const Series& s, int n, double coefficient, int m, std::vector<ReferenceOutput>& out,
-                          int at) {
+void FiniteVolumeElements(const Series& s, int n, double coefficient, int m,
+                          std::vector<ReferenceOutput>& out, int at) {
     const int count = s.Count();
-    Column tp(count), intra(count), inter(count), signedVolume(count), fve(count), slope(count), average(count),
-        score(count, -999.0);
+    Column tp(count), intra(count), inter(count), signedVolume(count), fve(count), slope(count),
+        average(count), score(count, -999.0);
     int fves = 0;
     for (int i = 0; i < count; ++i) {
         const int b = i + 1;

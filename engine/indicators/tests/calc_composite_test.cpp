@@ -182,7 +182,8 @@ TEST(CmbCompositeTest, DefaultsAndFirstValuesComeFromTheFirstRealRsi) {
     RunPass(*longRsi, bars);
     RunPass(*shortRsi, bars);
     const std::vector<double> longs = Column(*longRsi, 4), shorts = Column(*shortRsi, 4);
-    EXPECT_NEAR(Column(*defaults, 1)[22], longs[22] - longs[14] + (shorts[20] + shorts[21] + shorts[22]) / 3, 1e-9);
+    EXPECT_NEAR(Column(*defaults, 1)[22], longs[22] - longs[14] + (shorts[20] + shorts[21] + shorts[22]) / 3,
+                1e-9);
 }
 
 TEST(CmbCompositeTest, ChangeWindowOfOneLeavesTheShortRsiMeanStoredAndLive) {

@@ -73,7 +73,8 @@ TEST(StdIndicatorSetTest, AdxSmoothingFollowsItsOwnSettingAndAnyOtherValueIsWild
         (*options).SetLongOption(227, 1);
         (*options).SetLongOption(48, method);
         CStdIndicatorSet set(nullptr);
-        for (const TestBar& bar : bars) set.AddBar(bar.date, bar.open, bar.close, bar.high, bar.low, bar.volume);
+        for (const TestBar& bar : bars)
+            set.AddBar(bar.date, bar.open, bar.close, bar.high, bar.low, bar.volume);
         adx.push_back(set.Calculators()[15]->Output(4));
     }
     auto exponential = std::make_unique<CCalcADX>(PeriodBlock(14));
