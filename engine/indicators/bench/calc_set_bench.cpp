@@ -20,6 +20,7 @@
 #include "engine/database/database.h"
 #include "engine/database/date_index.h"
 #include "engine/database/table_hist_calcs.h"
+#include "engine/indicators/bench/plain_series.h"
 #include "engine/indicators/calc_ref_by_symbol.h"
 #include "engine/indicators/calc_state_store.h"
 #include "engine/indicators/rec_hist_calcs.h"
@@ -132,31 +133,11 @@ BENCHMARK(BM_CalculatorSetPass)->Unit(benchmark::kMillisecond);
 
 // ---- the plain loop ----
 
-double Alpha(int n) { return 2.0 / (n + 1.0); }
-double Seed(double total, int n, double alpha, double x) { return (total / n) * (1 - alpha) + alpha * x; }
-double Step(double previous, double alpha, double x) { return (1 - alpha) * previous + alpha * x; }
-double WindowSum(const double* values, int end, int n) {
-    double sum = 0;
-    for (int j = end - n + 1; j <= end; ++j) sum += values[j];
-    return sum;
-}
-
-// An exponential average fed value by value, by the system's seeding rule.
-struct Ema {
-    int n;
-    double alpha, total = 0, value = 0;
-    int count = 0;
-    explicit Ema(int period) : n(period), alpha(Alpha(period)) {}
-    double Add(double x) {
-        ++count;
-        total += x;
-        value = count == 1   ? 0
-                : count == n ? Seed(total, n, alpha, x)
-                : count > n  ? Step(value, alpha, x)
-                             : 0;
-        return value;
-    }
-};
+using jov::bench::Alpha;
+using jov::bench::Ema;
+using jov::bench::Seed;
+using jov::bench::Step;
+using jov::bench::WindowSum;
 
 // The rows of one calculator: `width` values per bar.
 struct Rows {

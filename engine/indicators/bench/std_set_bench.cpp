@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/database/rec_hist_data.h"
+#include "engine/indicators/bench/bench_bars.h"
 #include "engine/indicators/bench/std_set_reference.h"
 #include "engine/indicators/calc_adx.h"
 #include "engine/indicators/calc_factory.h"
@@ -19,40 +20,15 @@
 
 namespace {
 
-constexpr int kBars = 10000;
-
-struct Bar {
-    double open, close, high, low, volume;
-};
-
-const std::vector<Bar>& TheBars() {
-    static const std::vector<Bar> bars = [] {
-        std::vector<Bar> b;
-        std::uint64_t seed = 88172645463325252ull;
-        const auto next = [&] {
-            seed ^= seed << 13;
-            seed ^= seed >> 7;
-            seed ^= seed << 17;
-            return static_cast<double>(seed % 1000000) / 1000000.0;
-        };
-        double close = 100;
-        for (int i = 0; i < kBars; ++i) {
-            const double open = close * (1 + (next() - 0.5) * 0.02);
-            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
-            b.push_back({open, close, std::max(open, close) * (1 + next() * 0.02),
-                         std::min(open, close) * (1 - next() * 0.02), 1000 + next() * 100000});
-        }
-        return b;
-    }();
-    return bars;
-}
+using jov::bench::BenchBar;
+constexpr int kBars = jov::bench::kBenchBars;
 
 void BM_StdIndicatorSetPass(benchmark::State& state) {
     CVDBRecHistData row;
     for (auto _ : state) {
         CStdIndicatorSet set(nullptr);
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars()) {
+        for (const BenchBar& bar : jov::bench::BenchBars()) {
             set.AddBar(date++, bar.open, bar.close, bar.high, bar.low, bar.volume);
             set.StoreResults(row);
         }
@@ -66,7 +42,7 @@ BENCHMARK(BM_StdIndicatorSetPass)->Unit(benchmark::kMillisecond);
 const jov::bench::Series& TheSeries() {
     static const jov::bench::Series series = [] {
         jov::bench::Series s;
-        for (const Bar& bar : TheBars()) {
+        for (const BenchBar& bar : jov::bench::BenchBars()) {
             s.open.push_back(bar.open);
             s.close.push_back(bar.close);
             s.high.push_back(bar.high);
@@ -99,7 +75,7 @@ void BM_ReferenceEqualsTheSet(benchmark::State& state) {
     std::string error;
     std::int32_t date = 20000;
     for (int bar = 0; bar < kBars && error.empty(); ++bar) {
-        const Bar& b = TheBars()[static_cast<size_t>(bar)];
+        const BenchBar& b = jov::bench::BenchBars()[static_cast<size_t>(bar)];
         set.AddBar(date++, b.open, b.close, b.high, b.low, b.volume);
         for (const auto& output : outputs) {
             const CCalcBase& calculator = *set.Calculators()[static_cast<size_t>(output.calculator)];
@@ -142,7 +118,7 @@ void BM_SameCalculatorsBare(benchmark::State& state) {
             calculators.back()->Begin(false);
         }
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars()) {
+        for (const BenchBar& bar : jov::bench::BenchBars()) {
             outputs.clear();
             for (auto& calculator : calculators) {
                 calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date);
@@ -172,7 +148,7 @@ void BM_OneCalculatorOfTheSet(benchmark::State& state) {
         std::unique_ptr<CCalcBase> calculator = MakeCalculatorOfKind(kind, block);
         calculator->Begin(false);
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars())
+        for (const BenchBar& bar : jov::bench::BenchBars())
             calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
         calculator->Finish();
         benchmark::DoNotOptimize(calculator->Output(1));

@@ -4,38 +4,12 @@
 #include <cmath>
 
 #include "engine/core/number_helpers.h"
+#include "engine/indicators/bench/plain_series.h"
 
 namespace jov::bench {
 namespace {
 
 using Column = std::vector<double>;
-
-double Alpha(int n) { return 2.0 / (n + 1.0); }
-
-// An exponential average value by value: the first value only counts, seeded with the mean on
-// the n-th value, stepped after.
-struct Ema {
-    int n;
-    double alpha, total = 0, value = 0;
-    int count = 0;
-    explicit Ema(int period) : n(period), alpha(Alpha(period)) {}
-    double Add(double x) {
-        ++count;
-        total += x;
-        if (count > 1)
-            value = count == n  ? (total / n) * (1 - alpha) + alpha * x
-                    : count > n ? (1 - alpha) * value + alpha * x
-                                : 0;
-        return value;
-    }
-};
-
-// The sum of the n values ending at `end`.
-double Sum(const double* v, int end, int n) {
-    double s = 0;
-    for (int j = end - n + 1; j <= end; ++j) s += v[j];
-    return s;
-}
 
 double Typical(double h, double l, double c) { return h > 0 && l > 0 && c > 0 ? (h + l + c) / 3 : 0; }
 
@@ -85,14 +59,14 @@ Column TrueRanges(const Series& s) {
 // The simple average of the last n true ranges, from the bar that has n of them.
 Column SimpleAtr(const Column& tr, int n) {
     Column a(tr.size());
-    for (int i = n; i < static_cast<int>(tr.size()); ++i) a[i] = Sum(tr.data(), i, n) / n;
+    for (int i = n; i < static_cast<int>(tr.size()); ++i) a[i] = WindowSum(tr.data(), i, n) / n;
     return a;
 }
 
 Column WilderAtr(const Column& tr, int n) {
     Column a(tr.size());
     for (int i = n; i < static_cast<int>(tr.size()); ++i)
-        a[i] = i == n ? Sum(tr.data(), i, n) / n : ((n - 1) * a[i - 1] + tr[i]) / n;
+        a[i] = i == n ? WindowSum(tr.data(), i, n) / n : ((n - 1) * a[i - 1] + tr[i]) / n;
     return a;
 }
 
@@ -105,7 +79,8 @@ Column EmaOf(const Column& x, int n) {
 
 Column SmaOf(const Column& x, int n) {
     Column out(x.size());
-    for (int i = std::max(n - 1, 1); i < static_cast<int>(x.size()); ++i) out[i] = Sum(x.data(), i, n) / n;
+    for (int i = std::max(n - 1, 1); i < static_cast<int>(x.size()); ++i)
+        out[i] = WindowSum(x.data(), i, n) / n;
     return out;
 }
 
@@ -134,7 +109,7 @@ void StochasticRsi(const Series& s, int n, std::vector<ReferenceOutput>& out, in
         gains[i] = d > 0 ? d : 0;
         losses[i] = d < 0 ? -d : 0;
         if (i + 1 < n + 2) continue;
-        const double g = Sum(gains.data(), i, n) / n, l = Sum(losses.data(), i, n) / n;
+        const double g = WindowSum(gains.data(), i, n) / n, l = WindowSum(losses.data(), i, n) / n;
         rsi[i] = l == 0 ? 100 : 100 - 100 / (std::fabs(g / l) + 1);
     }
     for (int i = 2 * n + 1; i < count; ++i) {
@@ -204,7 +179,7 @@ void Cci(const Series& s, int n, std::vector<ReferenceOutput>& out, int at) {
     Column tp(count), average(count), deviation(count), cci(count);
     for (int i = 0; i < count; ++i) tp[i] = Typical(s.high[i], s.low[i], s.close[i]);
     for (int i = std::max(n - 1, 1); i < count; ++i) {
-        average[i] = Sum(tp.data(), i, n) / n;
+        average[i] = WindowSum(tp.data(), i, n) / n;
         double d = 0;
         for (int j = i - n + 1; j <= i; ++j) d += std::fabs(average[i] - tp[j]);
         deviation[i] = d / n;
@@ -292,7 +267,7 @@ void Bollinger(const Series& s, int n, double m, std::vector<ReferenceOutput>& o
     const int count = s.Count();
     Column upper(count), middle(count), lower(count), b(count), width(count), score(count);
     for (int i = std::max(n - 1, 1); i < count; ++i) {
-        const double mean = Sum(s.close.data(), i, n) / n;
+        const double mean = WindowSum(s.close.data(), i, n) / n;
         double squares = 0;
         for (int j = i - n + 1; j <= i; ++j) squares += (s.close[j] - mean) * (s.close[j] - mean);
         const double band = m * std::sqrt(squares / n);
@@ -387,7 +362,7 @@ void HistoricVolatility(const Series& s, int n, int yearly, std::vector<Referenc
         const double previous = s.close[i - 1];
         returns[i] = previous != 0 ? 100 * std::log(s.close[i] / previous) : s.close[i];
         if (i < n) continue;
-        const double mean = Sum(returns.data(), i, n) / n;
+        const double mean = WindowSum(returns.data(), i, n) / n;
         double squares = 0;
         for (int j = i - n + 1; j <= i; ++j) squares += (returns[j] - mean) * (returns[j] - mean);
         v[i] = std::sqrt(squares / (n - 1)) * std::sqrt(static_cast<double>(yearly));
@@ -459,8 +434,8 @@ void Vortex(const Series& s, const Column& tr, int n, std::vector<ReferenceOutpu
         minusMoves[i] = std::fabs(s.low[i] - s.high[i - 1]);
         plus[i] = plus[i - 1], minus[i] = minus[i - 1];
         if (i >= n && atr[i] != 0) {
-            plus[i] = Sum(plusMoves.data(), i, n) / n / atr[i];
-            minus[i] = Sum(minusMoves.data(), i, n) / n / atr[i];
+            plus[i] = WindowSum(plusMoves.data(), i, n) / n / atr[i];
+            minus[i] = WindowSum(minusMoves.data(), i, n) / n / atr[i];
         }
     }
     out.push_back({at, 1, plus});
@@ -476,7 +451,7 @@ void MoneyFlow(const Series& s, int n, std::vector<ReferenceOutput>& out, int at
         positive[i] = typical[i] > typical[i - 1] ? flow : 0;
         negative[i] = typical[i] < typical[i - 1] ? flow : 0;
         if (i < n) continue;
-        const double p = Sum(positive.data(), i, n), q = Sum(negative.data(), i, n);
+        const double p = WindowSum(positive.data(), i, n), q = WindowSum(negative.data(), i, n);
         if (q > 0) {
             ratio[i] = p / q;
             if (ratio[i] > 0) index[i] = 100 - 100 / (1 + ratio[i]);
@@ -514,8 +489,8 @@ void Udvr(const Series& s, int n, std::vector<ReferenceOutput>& out, int at) {
         up[i] = s.close[i] > s.close[i - 1] ? s.volume[i] : 0;
         down[i] = s.close[i] < s.close[i - 1] ? s.volume[i] : 0;
         if (i < n) continue;
-        const double d = Sum(down.data(), i, n);
-        ratio[i] = d > 0 ? Sum(up.data(), i, n) / d : 0;
+        const double d = WindowSum(down.data(), i, n);
+        ratio[i] = d > 0 ? WindowSum(up.data(), i, n) / d : 0;
         if (i >= 2 * n - 1) {
             double value = 0;
             Line(ratio.data() + i - n + 1, n, value, slope[i]);
@@ -578,9 +553,9 @@ void Chop(const Series& s, const Column& tr, int n, std::vector<ReferenceOutput>
         const double highest = *std::max_element(s.high.begin() + (i - n + 1), s.high.begin() + i + 1);
         const double lowest = *std::min_element(s.low.begin() + (i - n + 1), s.low.begin() + i + 1);
         const double range = highest - lowest;
-        chop[i] = range != 0
-                      ? 100 * std::log10(Sum(tr.data(), i, n) / range) / std::log10(static_cast<double>(n))
-                      : 0;
+        chop[i] = range != 0 ? 100 * std::log10(WindowSum(tr.data(), i, n) / range) /
+                                   std::log10(static_cast<double>(n))
+                             : 0;
     }
     out.push_back({at, 1, chop});
 }
@@ -594,10 +569,10 @@ void Cmb(const Series& s, int w, int q, int fastN, int slowN, std::vector<Refere
     for (int i = 0; i < count; ++i) {
         const int b = i + 1;
         if (b - 14 < w || b - q < q) continue;
-        composite[i] = longRsi.rsi[i] - longRsi.rsi[i - w + 1] + Sum(shortRsi.rsi.data(), i, q) / q;
+        composite[i] = longRsi.rsi[i] - longRsi.rsi[i - w + 1] + WindowSum(shortRsi.rsi.data(), i, q) / q;
         ++composites;
-        if (composites >= fastN) fast[i] = Sum(composite.data(), i, fastN) / fastN;
-        if (composites >= slowN) slow[i] = Sum(composite.data(), i, slowN) / slowN;
+        if (composites >= fastN) fast[i] = WindowSum(composite.data(), i, fastN) / fastN;
+        if (composites >= slowN) slow[i] = WindowSum(composite.data(), i, slowN) / slowN;
     }
     out.push_back({at, 1, composite});
     out.push_back({at, 2, fast});
@@ -611,8 +586,8 @@ void Chaikin(const Series& s, int n, std::vector<ReferenceOutput>& out, int at) 
         const double h = s.high[i], l = s.low[i], c = s.close[i];
         flow[i] = (h != l ? ((c - l) - (h - c)) / (h - l) : 0) * s.volume[i];
         if (i < std::max(n - 1, 1)) continue;
-        const double volumes = Sum(s.volume.data(), i, n);
-        result[i] = volumes != 0 ? Sum(flow.data(), i, n) / volumes : 0;
+        const double volumes = WindowSum(s.volume.data(), i, n);
+        result[i] = volumes != 0 ? WindowSum(flow.data(), i, n) / volumes : 0;
     }
     out.push_back({at, 3, result});
 }
@@ -623,13 +598,13 @@ void BalanceOfPower(const Series& s, int n, std::vector<ReferenceOutput>& out, i
     for (int i = 0; i < count; ++i) {
         const double h = s.high[i], l = s.low[i];
         raw[i] = h != l ? (s.close[i] - s.open[i]) / (h - l) : 0;
-        if (i >= std::max(n - 1, 1)) power[i] = Sum(raw.data(), i, n) / n;
+        if (i >= std::max(n - 1, 1)) power[i] = WindowSum(raw.data(), i, n) / n;
     }
     out.push_back({at, 1, power});
 }
 
 double PopulationDeviation(const double* v, int end, int n) {
-    const double mean = Sum(v, end, n) / n;
+    const double mean = WindowSum(v, end, n) / n;
     double squares = 0;
     for (int j = end - n + 1; j <= end; ++j) squares += (v[j] - mean) * (v[j] - mean);
     return std::sqrt(squares / n);
@@ -655,12 +630,13 @@ void FiniteVolumeElements(const Series& s, int n, double coefficient, int m,
             const double cutOff = (interDeviation + intraDeviation) * coefficient * c;
             signedVolume[i] = move > cutOff ? s.volume[i] : move < -cutOff ? -s.volume[i] : 0;
             if (b >= 2 * n - 1) {
-                fve[i] = Sum(signedVolume.data(), i, n) / (Sum(s.volume.data(), i, n) / n) / n * 100;
+                fve[i] =
+                    WindowSum(signedVolume.data(), i, n) / (WindowSum(s.volume.data(), i, n) / n) / n * 100;
                 ++fves;
                 if (fves >= m) {
                     double value = 0;
                     Line(fve.data() + i - m + 1, m, value, slope[i]);
-                    average[i] = Sum(fve.data(), i, m) / m;
+                    average[i] = WindowSum(fve.data(), i, m) / m;
                 }
             }
         }
