@@ -20,6 +20,7 @@
 #include "engine/database/database.h"
 #include "engine/database/date_index.h"
 #include "engine/database/table_hist_calcs.h"
+#include "engine/indicators/bench/bench_bars.h"
 #include "engine/indicators/bench/plain_series.h"
 #include "engine/indicators/calc_ref_by_symbol.h"
 #include "engine/indicators/calc_state_store.h"
@@ -27,32 +28,24 @@
 
 namespace {
 
-constexpr int kBars = 10000;
+constexpr int kBars = jov::bench::kBenchBars;
 
 struct Bars {
     std::vector<double> open, close, high, low;
     std::vector<std::int32_t> date;
 };
 
+// The benchmarks' bars as arrays.
 const Bars& TheBars() {
     static const Bars bars = [] {
         Bars b;
-        std::uint64_t seed = 88172645463325252ull;
-        const auto next = [&] {
-            seed ^= seed << 13;
-            seed ^= seed >> 7;
-            seed ^= seed << 17;
-            return static_cast<double>(seed % 1000000) / 1000000.0;
-        };
-        double close = 100;
-        for (int i = 0; i < kBars; ++i) {
-            const double open = close * (1 + (next() - 0.5) * 0.02);
-            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
-            b.open.push_back(open);
-            b.close.push_back(close);
-            b.high.push_back(std::max(open, close) * (1 + next() * 0.02));
-            b.low.push_back(std::min(open, close) * (1 - next() * 0.02));
-            b.date.push_back(20000 + i);
+        std::int32_t date = 20000;
+        for (const jov::bench::BenchBar& bar : jov::bench::BenchBars()) {
+            b.open.push_back(bar.open);
+            b.close.push_back(bar.close);
+            b.high.push_back(bar.high);
+            b.low.push_back(bar.low);
+            b.date.push_back(date++);
         }
         return b;
     }();
