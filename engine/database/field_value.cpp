@@ -6,22 +6,9 @@
 
 using jov::database::CVDBInvalidArgument;
 
-bool IsDifferentDouble(double stored, double incoming) {
-    if (std::isnan(stored) || std::isnan(incoming)) return true;
-    if (stored == incoming) return false;
-    return stored == 0.0 || std::fabs(incoming - stored) >= 1e-6;
-}
-
 bool CVDBFieldValNewCString::SetIfDifferent(const CString& text) {
     if (value_ == text) return false;
     value_ = text;
-    MarkSet();
-    return true;
-}
-
-bool CVDBFieldValNewDouble::SetIfDifferent(double x) {
-    if (!IsDifferentDouble(value_, x)) return false;
-    value_ = x;
     MarkSet();
     return true;
 }

@@ -4,6 +4,7 @@
 // Values change from outside data only through SetIfDifferent, so a store writes only what
 // really changed; loads from the database never mark a value changed.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -88,7 +89,8 @@ class CVDBFieldValNewDouble : public CVDBFieldValNew {
         value_ = 0.0;
         SetChanged(false);
     }
-    // The update rule for doubles: see IsDifferentDouble. True when it changed.
+    // The update rule for doubles: see IsDifferentDouble. True when it changed. Inline: a bar
+    // store writes a hundred of them per row.
     bool SetIfDifferent(double x);
 
   private:
@@ -134,7 +136,18 @@ class CVDBFieldValNewBool : public CVDBFieldValNew {
 
 // A double counts as changed when it differs from the held value and the held value is exactly
 // 0 or the difference is at least 1e-6; a NaN on either side always counts.
-bool IsDifferentDouble(double stored, double incoming);
+inline bool IsDifferentDouble(double stored, double incoming) {
+    if (std::isnan(stored) || std::isnan(incoming)) return true;
+    if (stored == incoming) return false;
+    return stored == 0.0 || std::fabs(incoming - stored) >= 1e-6;
+}
+
+inline bool CVDBFieldValNewDouble::SetIfDifferent(double x) {
+    if (!IsDifferentDouble(value_, x)) return false;
+    value_ = x;
+    MarkSet();
+    return true;
+}
 
 class CVDBFieldValArray {
   public:

@@ -72,8 +72,14 @@ double CCalcADX::Average(std::int32_t b, double dxTotal, double dx) const {
 void CCalcADX::AddBar(double, double close, double high, double low, double, std::int32_t date) {
     StartBar();
     const std::int32_t b = barCount;
+    barMove_ = barRatio_ = 0.0;
     if (b > 1) {
         const Movement m = MovementOf(high, low);
+        barMove_ = m.minus > 0.0 ? -m.minus : m.plus;
+        if (m.range != 0.0) {
+            const double minus = m.minus / m.range;
+            barRatio_ = minus > 0.0 ? -minus : m.plus / m.range;
+        }
         if (b < p0 + 2) {
             sums_.plus += m.plus;
             sums_.minus += m.minus;

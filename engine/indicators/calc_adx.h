@@ -16,6 +16,11 @@ class CCalcADX : public CCalcBase {
                 std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
+    // The bar's own directional move: its -DM negated when there is one, else its +DM; and the
+    // same over the bar's true range (0 when the range is 0). Both 0 on the first bar.
+    const double& BarDirectionalMove() const { return barMove_; }
+    const double& BarDirectionalRatio() const { return barRatio_; }
+
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
 
@@ -41,4 +46,5 @@ class CCalcADX : public CCalcBase {
     double previousAdx_ = 0.0;
     double alpha_ = 0.0;
     Lines out_;
+    double barMove_ = 0.0, barRatio_ = 0.0;
 };

@@ -11,21 +11,6 @@ constexpr CCalcOutputIds kBollingerIds[] = {{6010, 40033}, {6020, 40034}, {6030,
                                             {6040, 40036}, {6050, 40037}, {6148, 40115}};
 constexpr CCalcOutputIds kKeltnerIds[] = {{6096, 40062}, {6094, 40060}, {6095, 40061}};
 constexpr std::int32_t kAtrLiveWilderId = 40039;
-
-struct Bands {
-    double upper = 0.0, middle = 0.0, lower = 0.0, percentB = 0.0, width = 0.0;
-};
-
-// Bands of half-width band around middle; %B places the input between them.
-Bands BandsAround(double middle, double band, double input) {
-    Bands b;
-    b.middle = middle;
-    b.upper = middle + band;
-    b.lower = middle - band;
-    b.percentB = b.upper != b.lower ? (input - b.lower) / (b.upper - b.lower) : 0.0;
-    b.width = middle != 0.0 ? (b.upper - b.lower) / middle : 0.0;
-    return b;
-}
 }  // namespace
 
 // ---- Bollinger bands ----

@@ -112,8 +112,11 @@ std::int32_t CCalcBase::GetValue(std::int32_t field, std::int32_t when, double& 
     }
     const std::int32_t column = OutputColumn(field);
     if (when == 0 && liveMode) return GetLiveValue(field, value);
+    // Undated (when 0) without a live value: the newest bar.
     std::int32_t back = 0;
-    if (when < 0) {
+    if (when == 0) {
+        if (barCount == 0) return CALC_NO_VALUE;
+    } else if (when < 0) {
         back = ~when;
         if (back >= barCount) return CALC_NO_VALUE;
     } else if (when <= kLastNonDateKey) {

@@ -136,6 +136,9 @@ class CCalcBase {
     std::int32_t FieldId() const { return fieldId; }
     std::int32_t BarCount() const { return barCount; }
     std::int32_t OutputCount() const { return outputCount; }
+    // The current value of an output column (1-based) after the last bar fed; the reference
+    // stays valid, and follows the bars, while the calculator lives.
+    const double& Output(std::int32_t column) const { return *outputs[column - 1]; }
     std::int32_t StateKey() const { return stateKey; }
     bool IsDeferred() const { return deferred.load(std::memory_order_acquire); }
     bool IsLiveMode() const { return liveMode; }
@@ -150,6 +153,8 @@ class CCalcBase {
     // Set by the factory of the per-symbol sets.
     void AttachToSet(CCalcStateStore* store, CDateIndex* index, std::int32_t key, std::int32_t field);
     void SetDateIndex(CDateIndex* index) { dateIndex = index; }
+    // Date keys carry the time of day (day number x 10000 + hhmm): stored intraday bars.
+    void SetIntradayKeys() { intradayKeys = true; }
     // Makes room for the rows of a pass of about that many bars.
     void ReserveRows(std::int32_t bars) {
         if (state) state->Reserve(bars);
@@ -221,6 +226,11 @@ class CCalcBase {
     std::list<double> scoreHistory;
     std::list<jov2scoreevent> scoreEvents;
 };
+
+// Feeds an inner calculator one value of its owner's series as the close of a bar.
+inline void FeedValue(CCalcBase& inner, double x, std::int32_t date, double volume = 0.0) {
+    inner.AddBar(0.0, x, 0.0, 0.0, volume, date);
+}
 
 // The column of a field id in an output table: the intraday-indicator id, the daily id, the
 // weekly (daily + 10000), the monthly (daily + 20000) and the historical-intraday id

@@ -124,17 +124,22 @@ std::int32_t CCalcConnorsRSI::GetLiveValue(std::int32_t field, double& value) {
     if (DailyOutputColumn(field) == 0) return CALC_OK;
     const LiveQuote quote = RequestLiveQuote({kQuoteLast});
     if (quote.status != CALC_OK) return quote.status;
-    const double last = quote[0];
-    double connors = 0.0;
-    if (barCount >= warmUp_) {
-        const double streak = streak_.NextStreak(last);
-        double priceRsi = 0.0, streakRsi = 0.0;
-        priceRsi_.NextValue(kRsiId, last, priceRsi);
-        streakRsi_.NextValue(kRsiId, streak, streakRsi);
-        const double base = rank_.LastClose();
-        const double change = base != 0.0 ? (last - base) / base * 100.0 : 0.0;
-        const double rank = rank_.BarCount() >= p2 ? rank_.RankOf(change) : 0.0;
-        connors = (streakRsi + priceRsi + rank) / 3.0;
-    }
+    const double connors = NextConnors(quote[0]);
     return AnswerLive(field, {connors}, value);
+}
+
+double CCalcConnorsRSI::NextStreakRsi(double x) const {
+    double streakRsi = 0.0;
+    streakRsi_.NextValue(kRsiId, streak_.NextStreak(x), streakRsi);
+    return streakRsi;
+}
+
+double CCalcConnorsRSI::NextConnors(double x) const {
+    if (barCount < warmUp_) return 0.0;
+    double priceRsi = 0.0;
+    priceRsi_.NextValue(kRsiId, x, priceRsi);
+    const double base = rank_.LastClose();
+    const double change = base != 0.0 ? (x - base) / base * 100.0 : 0.0;
+    const double rank = rank_.BarCount() >= p2 ? rank_.RankOf(change) : 0.0;
+    return (NextStreakRsi(x) + priceRsi + rank) / 3.0;
 }

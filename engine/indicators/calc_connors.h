@@ -61,6 +61,12 @@ class CCalcConnorsRSI : public CCalcBase {
                 std::int32_t date) override;
     std::int32_t GetLiveValue(std::int32_t fieldId, double& value) override;
 
+    // The Connors RSI a next close x would give (0 while the warm-up lasts); nothing changes.
+    double NextConnors(double x) const;
+    // The streak RSI a next close x would give.
+    double NextStreakRsi(double x) const;
+    std::int32_t WarmUp() const { return warmUp_; }
+
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;
 

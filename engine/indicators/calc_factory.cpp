@@ -4,16 +4,20 @@
 #include "engine/indicators/calc_atr.h"
 #include "engine/indicators/calc_atr_percent.h"
 #include "engine/indicators/calc_bands.h"
+#include "engine/indicators/calc_bands2.h"
 #include "engine/indicators/calc_cci.h"
 #include "engine/indicators/calc_connors.h"
 #include "engine/indicators/calc_ema.h"
 #include "engine/indicators/calc_flex_average.h"
+#include "engine/indicators/calc_fve.h"
 #include "engine/indicators/calc_macd.h"
+#include "engine/indicators/calc_macd2.h"
 #include "engine/indicators/calc_median.h"
 #include "engine/indicators/calc_options.h"
 #include "engine/indicators/calc_psar.h"
 #include "engine/indicators/calc_range.h"
 #include "engine/indicators/calc_rsi.h"
+#include "engine/indicators/calc_rsi_variants.h"
 #include "engine/indicators/calc_sma.h"
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/calc_stochastic.h"
@@ -116,6 +120,24 @@ std::unique_ptr<CCalcBase> MakeCalculatorOfKind(std::int32_t kind, const CCalcPa
             return std::make_unique<CCalcPercentRank>(block);
         case CCalcConnorsRSI::kTypeId:
             return std::make_unique<CCalcConnorsRSI>(block);
+        case CCalcReverseRSI::kTypeId:
+            return std::make_unique<CCalcReverseRSI>(block);
+        case CCalcReverseConnorsRSI::kTypeId:
+            return std::make_unique<CCalcReverseConnorsRSI>(block);
+        case CCalcRSI2::kTypeId:
+            return std::make_unique<CCalcRSI2>(block);
+        case CCalcMACD2::kTypeId:
+            return std::make_unique<CCalcMACD2>(block);
+        case CCalcBollinger2::kTypeId:
+            return std::make_unique<CCalcBollinger2>(block);
+        case CCalcKeltner2::kTypeId:
+            return std::make_unique<CCalcKeltner2>(block);
+        case CCalcCMBComposite::kTypeId:
+            return std::make_unique<CCalcCMBComposite>(block);
+        case CCalcFiniteVolumeElements::kTypeId:
+            return std::make_unique<CCalcFiniteVolumeElements>(block);
+        case CCalcStochRSI::kTypeId:
+            return std::make_unique<CCalcStochRSI>(block);
         default:
             return nullptr;
     }

@@ -115,11 +115,13 @@ void CCalcFlexAve::AddBar(double open, double close, double high, double low, do
         if (kind_ == FLEX_VWMA) secondary_.Push(volume);
     } else {
         average_ = NextAverage(x, volume);
-        slope_ = RegressionWindowStep(average_, p1, regression_, projection_);
-        sampleDeviation_.AddBar(0.0, average_, 0.0, 0.0, 0.0, date);
-        populationDeviation_.AddBar(0.0, average_, 0.0, 0.0, 0.0, date);
-        sample_ = sampleDeviation_.Deviation();
-        population_ = populationDeviation_.Deviation();
+        if (!averageOnly_) {
+            slope_ = RegressionWindowStep(average_, p1, regression_, projection_);
+            sampleDeviation_.AddBar(0.0, average_, 0.0, 0.0, 0.0, date);
+            populationDeviation_.AddBar(0.0, average_, 0.0, 0.0, 0.0, date);
+            sample_ = sampleDeviation_.Deviation();
+            population_ = populationDeviation_.Deviation();
+        }
     }
     previousAverage_ = average_;
     EndBar(close, date);
@@ -206,7 +208,7 @@ void CCalcFlexAve::LiveAverage(double open, double close, double high, double lo
     if (barCount < p0) return;
     average = LiveAverageOf(LiveInput(open, close, high, low, 0.0), volume);
     deviation = 0.0;
-    sampleDeviation_.LiveDeviation(CCalcStdDev::kLiveId, average, deviation);
+    if (!averageOnly_) sampleDeviation_.LiveDeviation(CCalcStdDev::kLiveId, average, deviation);
 }
 
 std::int32_t CCalcFlexAve::GetLiveValue(std::int32_t field, double& value) {

@@ -45,6 +45,17 @@ class CCalcFlexAve : public CCalcBase {
     void LiveAverage(double open, double close, double high, double low, double volume, double& average,
                      double& deviation);
 
+    // The average one more value x of the owner's series would give; 0 while too few were fed.
+    double NextAverageWith(double x, double volume = 0.0) {
+        double average = 0.0, deviation = 0.0;
+        LiveAverage(0.0, x, 0.0, 0.0, volume, average, deviation);
+        return average;
+    }
+
+    // As the averaging engine of an owner: only the average is kept, not its regression and
+    // deviations, which owners do not read.
+    void KeepAverageOnly() { averageOnly_ = true; }
+
     FlexAverageKind Kind() const { return kind_; }
     std::int32_t HalfLength() const { return half_; }
     std::int32_t HullLength() const { return hull_; }
@@ -60,6 +71,7 @@ class CCalcFlexAve : public CCalcBase {
     static double WeightedMean(const double* run, std::int32_t count);
 
     FlexAverageKind kind_;
+    bool averageOnly_ = false;
     std::int32_t half_, hull_;
     CCalcWindow inputs_, secondary_;
     std::list<double> regression_;

@@ -17,6 +17,8 @@ class CCalcRSI : public CCalcBase {
     std::int32_t NextValue(std::int32_t fieldId, double x, double& value) const;
     // The RSI of the bar just fed.
     double Rsi() const { return out_.rsi; }
+    double AverageGain() const { return out_.gain; }
+    double AverageLoss() const { return out_.loss; }
 
   protected:
     std::span<const CCalcOutputIds> OutputIds() const override;

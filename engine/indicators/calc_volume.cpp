@@ -158,6 +158,7 @@ std::int32_t CCalcChaikinMoneyFlow::GetLiveValue(std::int32_t field, double& val
 
 CCalcBalanceOfPower::CCalcBalanceOfPower(const CCalcParamBlock& block)
     : CCalcBase(kTypeId, block), average_(CCalcParamBlock{p0, p0, 0, block.p3, 0, -1}) {
+    average_.KeepAverageOnly();
     outputCount = 1;
     outputs[0] = &power_;
 }

@@ -168,6 +168,22 @@ TEST_F(HistoryRoadTest, FlexibleAverageAndPopulationDeviationFromTheStoredCloses
     }
 }
 
+TEST_F(HistoryRoadTest, IndicatorColumnsAreStoredWithTheBars) {
+    const std::string stored =
+        WatchUntil({"A1\t30"}, std::chrono::seconds(60), {"=jovhClose(\"TEST\", -1, \"YAHOO\")"});
+    ASSERT_TRUE(Shows(stored, "A1\t30")) << stored << jov::test::ReadTextFile(home_ / "engine.out");
+    // Closes 1 to 30: the newest change is 1/29 (3.45 %), a series that only rises has an RSI of
+    // 100, and the 30-bar average of the closes is 15.5.
+    const std::vector<std::string> formulas = {"=jovhChangePercent(\"TEST\", -1, \"YAHOO\")",
+                                               "=jovhRSI(\"TEST\", -1, \"YAHOO\")",
+                                               "=jovhSMAX(\"TEST\", -1, \"YAHOO\")"};
+    const std::vector<std::string> answers = {"A1\t3.45", "A2\t100", "A3\t15.5"};
+    const std::string output = WatchUntil(answers, std::chrono::seconds(60), formulas);
+    const std::string logs = jov::test::ReadTextFile(home_ / "engine.out") +
+                             jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
+    for (const std::string& answer : answers) EXPECT_TRUE(Shows(output, answer)) << answer << output << logs;
+}
+
 // The MetaStock folder setting points at a tree of the test's own; its "US" market holds ABC.
 class MetaStockRoadTest : public HistoryRoadTest {
   protected:

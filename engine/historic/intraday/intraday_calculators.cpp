@@ -4,17 +4,13 @@
 
 #include "common/client/request_array.h"
 #include "engine/historic/dbmanager/hist_request_params.h"
+#include "engine/indicators/intraday_calc_factory.h"
 #include "engine/quotes/quote_settings.h"
 
 namespace {
 
 std::mutex gFactoryLock;
 CIntradayCalculatorFactory gFactory;
-
-std::string KeyOf(std::int32_t fieldId, std::int32_t kind, const std::int32_t (&p)[5]) {
-    return std::to_string(fieldId) + ":" + std::to_string(kind) + ":" + std::to_string(p[0]) + ":" +
-           std::to_string(p[1]) + ":" + std::to_string(p[2]) + ":" + std::to_string(p[3]) + ":" + std::to_string(p[4]);
-}
 
 }  // namespace
 
@@ -27,12 +23,15 @@ CCalcBase* CIntradayCalculators::FindOrCreate(std::int32_t fieldId, std::int32_t
                                               const std::int32_t (&parameters)[5], std::int32_t keyKind,
                                               bool& created) {
     created = false;
-    const std::string key = std::to_string(keyKind) + "/" + KeyOf(fieldId, indicatorKind, parameters);
+    const CCalcParamBlock block{parameters[0], parameters[1], parameters[2], parameters[3], parameters[4], -1};
+    const std::string key = MakeIntradayCalcKey(keyKind, indicatorKind, block);
     if (auto found = calculators_.find(key); found != calculators_.end()) return found->second.calculator.get();
+    if (calculators_.empty()) calculators_.reserve(1201);
     std::unique_ptr<CCalcBase> calculator;
     {
         std::lock_guard<std::mutex> guard(gFactoryLock);
-        if (gFactory) calculator = gFactory(fieldId, indicatorKind, parameters);
+        calculator = gFactory ? gFactory(fieldId, indicatorKind, parameters)
+                              : CreateIntradayCalculator(indicatorKind, block, storedBars_);
     }
     if (!calculator) return nullptr;
     created = true;

@@ -1,13 +1,13 @@
 #pragma once
 // The intraday indicator calculators of one tick ring or one interval store: made on the first
-// indicator request through the calculator factory the indicator layer installs, keyed by field,
-// indicator kind and the five parameters, and fed every completed bar.
+// indicator request, keyed by series, indicator kind and the five parameters (so the fields of
+// one kind share a calculator), and fed every completed bar of their series.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/historic/dbmanager/calc_registry.h"
 
@@ -16,13 +16,16 @@
 using CIntradayCalculatorFactory = std::function<std::unique_ptr<CCalcBase>(
     std::int32_t fieldId, std::int32_t indicatorKind, const std::int32_t (&parameters)[5])>;
 
-// Installs the factory (an empty one uninstalls it).
+// Installs a factory in place of the indicator layer's (an empty one restores it).
 void SetIntradayCalculatorFactory(CIntradayCalculatorFactory factory);
 
 class CIntradayCalculators {
   public:
-    // The calculator of the field and parameters over the bars of a key kind, created when
-    // missing (`created` tells); null when no factory is installed or it makes none.
+    // Stored bars date their bars with the time of day; the tick ring with the day.
+    explicit CIntradayCalculators(bool storedBars = false) : storedBars_(storedBars) {}
+
+    // The calculator of the kind and parameters over the bars of a key kind (series), created
+    // when missing (`created` tells); null when none is made for the kind.
     CCalcBase* FindOrCreate(std::int32_t fieldId, std::int32_t indicatorKind, const std::int32_t (&parameters)[5],
                             std::int32_t keyKind, bool& created);
     bool Empty() const { return calculators_.empty(); }
@@ -36,7 +39,8 @@ class CIntradayCalculators {
         std::int32_t keyKind = 0;
         std::unique_ptr<CCalcBase> calculator;
     };
-    std::map<std::string, Entry> calculators_;
+    bool storedBars_;
+    std::unordered_map<std::string, Entry> calculators_;
 };
 
 // The five indicator parameters of a request row (cells 3 to 7) by the field's indicator kind.

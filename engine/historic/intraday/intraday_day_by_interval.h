@@ -100,7 +100,7 @@ class CIntradayDayByInterval {
     std::int32_t interval_ = 1;
     std::int32_t firstDay_ = 0;
     std::unique_ptr<CIntradayDaySlots> slots_;
-    CIntradayCalculators calculators_;
+    CIntradayCalculators calculators_{true};
     std::int32_t liveDayNumber_ = 0;
     std::unique_ptr<CIntradayDay> live_;
     bool hasLiveDay_ = false;

@@ -7,37 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/indicators/bench/bench_bars.h"
 #include "engine/indicators/calc_factory.h"
 
 namespace {
 
-constexpr int kBars = 10000;
-
-struct Bar {
-    double open, close, high, low, volume;
-};
-
-const std::vector<Bar>& TheBars() {
-    static const std::vector<Bar> bars = [] {
-        std::vector<Bar> b;
-        std::uint64_t seed = 88172645463325252ull;
-        const auto next = [&] {
-            seed ^= seed << 13;
-            seed ^= seed >> 7;
-            seed ^= seed << 17;
-            return static_cast<double>(seed % 1000000) / 1000000.0;
-        };
-        double close = 100;
-        for (int i = 0; i < kBars; ++i) {
-            const double open = close * (1 + (next() - 0.5) * 0.02);
-            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
-            b.push_back({open, close, std::max(open, close) * (1 + next() * 0.02),
-                         std::min(open, close) * (1 - next() * 0.02), 1000 + next() * 100000});
-        }
-        return b;
-    }();
-    return bars;
-}
+using jov::bench::BenchBar;
+constexpr int kBars = jov::bench::kBenchBars;
 
 // state.range(0) the type id, state.range(1) p0, state.range(2) p1, state.range(3) p3.
 void BM_Pass(benchmark::State& state) {
@@ -56,7 +32,7 @@ void BM_Pass(benchmark::State& state) {
     for (auto _ : state) {
         calculator->Begin(false);
         std::int32_t date = 20000;
-        for (const Bar& bar : TheBars())
+        for (const BenchBar& bar : jov::bench::BenchBars())
             calculator->AddBar(bar.open, bar.close, bar.high, bar.low, bar.volume, date++);
         calculator->Finish();
         benchmark::DoNotOptimize(calculator->BarCount());

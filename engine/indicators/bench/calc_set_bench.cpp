@@ -20,38 +20,32 @@
 #include "engine/database/database.h"
 #include "engine/database/date_index.h"
 #include "engine/database/table_hist_calcs.h"
+#include "engine/indicators/bench/bench_bars.h"
+#include "engine/indicators/bench/plain_series.h"
 #include "engine/indicators/calc_ref_by_symbol.h"
 #include "engine/indicators/calc_state_store.h"
 #include "engine/indicators/rec_hist_calcs.h"
 
 namespace {
 
-constexpr int kBars = 10000;
+constexpr int kBars = jov::bench::kBenchBars;
 
 struct Bars {
     std::vector<double> open, close, high, low;
     std::vector<std::int32_t> date;
 };
 
+// The benchmarks' bars as arrays.
 const Bars& TheBars() {
     static const Bars bars = [] {
         Bars b;
-        std::uint64_t seed = 88172645463325252ull;
-        const auto next = [&] {
-            seed ^= seed << 13;
-            seed ^= seed >> 7;
-            seed ^= seed << 17;
-            return static_cast<double>(seed % 1000000) / 1000000.0;
-        };
-        double close = 100;
-        for (int i = 0; i < kBars; ++i) {
-            const double open = close * (1 + (next() - 0.5) * 0.02);
-            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
-            b.open.push_back(open);
-            b.close.push_back(close);
-            b.high.push_back(std::max(open, close) * (1 + next() * 0.02));
-            b.low.push_back(std::min(open, close) * (1 - next() * 0.02));
-            b.date.push_back(20000 + i);
+        std::int32_t date = 20000;
+        for (const jov::bench::BenchBar& bar : jov::bench::BenchBars()) {
+            b.open.push_back(bar.open);
+            b.close.push_back(bar.close);
+            b.high.push_back(bar.high);
+            b.low.push_back(bar.low);
+            b.date.push_back(date++);
         }
         return b;
     }();
@@ -132,31 +126,11 @@ BENCHMARK(BM_CalculatorSetPass)->Unit(benchmark::kMillisecond);
 
 // ---- the plain loop ----
 
-double Alpha(int n) { return 2.0 / (n + 1.0); }
-double Seed(double total, int n, double alpha, double x) { return (total / n) * (1 - alpha) + alpha * x; }
-double Step(double previous, double alpha, double x) { return (1 - alpha) * previous + alpha * x; }
-double WindowSum(const double* values, int end, int n) {
-    double sum = 0;
-    for (int j = end - n + 1; j <= end; ++j) sum += values[j];
-    return sum;
-}
-
-// An exponential average fed value by value, by the system's seeding rule.
-struct Ema {
-    int n;
-    double alpha, total = 0, value = 0;
-    int count = 0;
-    explicit Ema(int period) : n(period), alpha(Alpha(period)) {}
-    double Add(double x) {
-        ++count;
-        total += x;
-        value = count == 1   ? 0
-                : count == n ? Seed(total, n, alpha, x)
-                : count > n  ? Step(value, alpha, x)
-                             : 0;
-        return value;
-    }
-};
+using jov::bench::Alpha;
+using jov::bench::Ema;
+using jov::bench::Seed;
+using jov::bench::Step;
+using jov::bench::WindowSum;
 
 // The rows of one calculator: `width` values per bar.
 struct Rows {

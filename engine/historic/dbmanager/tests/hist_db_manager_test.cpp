@@ -15,6 +15,7 @@
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/indicators/tests/fake_quote_router.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/message_box.h"
 
@@ -251,6 +252,37 @@ TEST_F(ManagerTest, IndicatorIsCalculatedThenFollowsNewBars) {
     EXPECT_EQ(sma(-1), std::make_pair(SHORT{0}, (9.0 + 10.0 + 20.0) / 3));
     EXPECT_EQ(manager->GetCalcRegistry()->GetPendingCount(), 0);
     EXPECT_EQ(sma(kMarch1st2024 - 1), std::make_pair(SHORT{0}, 8.0));  // by date
+}
+
+// An undated request: a calculator with a live symbol answers the live bar from one quote; the
+// stored columns of the day's row answer what is stored.
+TEST_F(ManagerTest, UndatedIndicatorAnswersTheLiveBarFromOneQuote) {
+    const auto catalog = std::make_unique<CFieldCatalog>();
+    settings_.catalog = catalog.get();
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    std::vector<double> closes;
+    for (int close = 1; close <= 30; ++close) closes.push_back(close);
+    manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 29, closes));
+    const auto ask = [&](std::int32_t field, std::int32_t when, std::int32_t p0) {
+        auto request = Request(L"IBM", field, when, p0);
+        manager->AnswerRequest(L'D', *request);
+        return std::make_pair(GetRowStatus(*request, 1), request->GetRowNumber(1));
+    };
+    jov::indicators::test::FakeQuoteRouter quotes;
+    quotes.Set(100, 5);
+    constexpr std::int32_t kSma = 40005, kChangePercent = 10007, kRsi = 10043, kSmaX = 10018;
+    EXPECT_EQ(ask(kSma, 0, 3).first, 207);
+    EXPECT_EQ(manager->RunPendingCalculations(), 1);
+    const int before = quotes.Requests();
+    EXPECT_EQ(ask(kSma, 0, 3), std::make_pair(SHORT{0}, (5.0 + 29.0 + 30.0) / 3));
+    EXPECT_EQ(quotes.Requests(), before + 1);
+    EXPECT_EQ(quotes.LastSymbol(), CString(L"IBM"));
+    EXPECT_EQ(ask(kSma, -1, 3), std::make_pair(SHORT{0}, 29.0));
+    // The indicator columns stored with the bars.
+    EXPECT_EQ(ask(kChangePercent, -1, 0), std::make_pair(SHORT{0}, 3.45));
+    EXPECT_EQ(ask(kRsi, -1, 0), std::make_pair(SHORT{0}, 100.0));
+    EXPECT_EQ(ask(kSmaX, -1, 0), std::make_pair(SHORT{0}, 15.5));
 }
 
 TEST_F(ManagerTest, SpecialRequests) {

@@ -7,6 +7,7 @@
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/indicators/calc_base.h"
+#include "engine/indicators/intraday_calc_factory.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "platform/win/clock.h"
 
@@ -100,6 +101,56 @@ TEST_F(IntradayCalculatorsTest, AStoreWalksItsBarsAndFeedsEachNewOne) {
     manager.FeedTick(today + 573 / 1440.0, 13, 1, 400);
     EXPECT_EQ(dates_.back(), today * 10000 + 932);  // published and fed as the 09:33 bar opened
     EXPECT_EQ(made_, 1);
+}
+
+
+// The indicator layer's own calculators, as the engine makes them.
+class IntradayIndicatorTest : public ::testing::Test {
+  protected:
+    jov::test::CFakeQuoteSettings settings_;
+};
+
+TEST_F(IntradayIndicatorTest, FieldsOfOneKindShareACalculatorPerSeriesAndTheQualityNumberHasNone) {
+    CIntradayCalculators calculators(true);
+    const std::int32_t sma[5] = {20, 0, 0, 0, -5};
+    bool created = false;
+    CCalcBase* daily = calculators.FindOrCreate(6052, 3, sma, 0, created);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(calculators.FindOrCreate(90052, 3, sma, 0, created), daily);
+    EXPECT_FALSE(created);
+    CCalcBase* other = calculators.FindOrCreate(90052, 3, sma, 2, created);
+    EXPECT_NE(other, daily);
+    const std::int32_t sqn[5] = {30, 0, 0, 0, 0};
+    EXPECT_EQ(calculators.FindOrCreate(90000, 16, sqn, 0, created), nullptr);
+    EXPECT_EQ(calculators.CountOfKind(0), 1);
+    // A bar of series 2 reaches only the calculators of series 2.
+    daily->Begin(true);
+    other->Begin(true);
+    calculators.FeedKind(2, 46000 * 10000 + 931, 10, 11, 12, 9, 100);
+    EXPECT_EQ(daily->BarCount(), 0);
+    EXPECT_EQ(other->BarCount(), 1);
+}
+
+TEST_F(IntradayIndicatorTest, ACalculatorMadeAfterThreeHundredStoredBarsAnswersTheNewest) {
+    const auto today = static_cast<std::int32_t>(std::floor(jov::Clock::OleNow()));
+    CIntradayManager manager(7, L"AAPL", 1016, 16, nullptr);
+    CIntradayDay empty(today);
+    manager.SetLiveDay(CIntradayDay::Copy(empty, true));
+    // 301 one-minute bars from 09:30; the last is still in progress.
+    const auto close = [](int minute) { return 50.0 + (minute * 7) % 13; };
+    for (int minute = 0; minute <= 300; ++minute)
+        manager.FeedTick(today + (570 + minute) / 1440.0, close(minute), 1, 100.0 * (minute + 1));
+    CIntradayQuery query;
+    query.kind = 3;
+    query.indicatorKind = 3;
+    query.parameters[0] = 20;
+    CFieldAnswer answer;
+    manager.Answer(90052, 1429, 1, query, answer);  // 09:30 plus 299 minutes: the 300th bar
+    double mean = 0;
+    for (int minute = 280; minute < 300; ++minute) mean += close(minute) / 20;
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_NEAR(answer.value, mean, 1e-9);
 }
 
 }  // namespace

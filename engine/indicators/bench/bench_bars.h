@@ -1,0 +1,39 @@
+#pragma once
+// The bars the calculator benchmarks walk: 10,000 days of a deterministic random walk with
+// opens, highs, lows and volumes.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace jov::bench {
+
+constexpr int kBenchBars = 10000;
+
+struct BenchBar {
+    double open, close, high, low, volume;
+};
+
+inline const std::vector<BenchBar>& BenchBars() {
+    static const std::vector<BenchBar> bars = [] {
+        std::vector<BenchBar> b;
+        std::uint64_t seed = 88172645463325252ull;
+        const auto next = [&] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<double>(seed % 1000000) / 1000000.0;
+        };
+        double close = 100;
+        for (int i = 0; i < kBenchBars; ++i) {
+            const double open = close * (1 + (next() - 0.5) * 0.02);
+            close = std::max(1.0, close * (1 + (next() - 0.5) * 0.06));
+            b.push_back({open, close, std::max(open, close) * (1 + next() * 0.02),
+                         std::min(open, close) * (1 - next() * 0.02), 1000 + next() * 100000});
+        }
+        return b;
+    }();
+    return bars;
+}
+
+}  // namespace jov::bench
