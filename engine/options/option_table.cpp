@@ -397,6 +397,8 @@ const StringOptionRow kStringOptions[] = {
     {64, L"FILEPATHAAII2", TextKind::AaiiFolder, L""},
     {65, L"FILEPATHAAII3", TextKind::AaiiFolder, L""},
     {66, L"FILEPATHAAII4", TextKind::AaiiFolder, L""},
+    // The IQFeed client's launch command: program and arguments (empty: never launched).
+    {950, L"IQFEEDCLIENTLAUNCH", TextKind::Plain, L""},
     {970, L"MAKERWEBSITE", TextKind::Plain, L""},
     {971, L"MAKERCONTACT", TextKind::Plain, L""},
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},
