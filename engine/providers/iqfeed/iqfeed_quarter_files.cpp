@@ -57,6 +57,18 @@ bool OpenQuarterFile(const CString& name, CFile& file, int mode) {
                                                       age);
 }
 
+// A day's bars as CSV lines. A day before today is over: its last bar is complete and written
+// too (a copy is closed, so the bar set itself is left as the store expects it).
+void AppendDay(const CIntradayDay& day, std::string& text) {
+    if (day.day >= static_cast<std::int32_t>(Today())) {
+        day.AppendCsv(text);
+        return;
+    }
+    std::unique_ptr<CIntradayDay> closed = CIntradayDay::Copy(day, false);
+    closed->CloseDay();
+    closed->AppendCsv(text);
+}
+
 }  // namespace
 
 CString CIQFeedQuarterFiles::FileNameOf(const CString& symbol, std::int32_t year, std::int32_t quarter) {
@@ -122,7 +134,6 @@ void CIQFeedQuarterFiles::Read(CHistoricBarSet& bars) const {
             if (bar && bar->day > 0) bars.AddBar(std::move(bar));
         }
     }
-    bars.seriesCount = static_cast<std::int32_t>(bars.DaySeries().size());
 }
 
 void CIQFeedQuarterFiles::Write(const CHistoricBarSet& bars) const {
@@ -141,7 +152,7 @@ void CIQFeedQuarterFiles::Write(const CHistoricBarSet& bars) const {
         for (; next < days.size(); ++next) {
             const YearQuarter other = QuarterOf(days[next]->day);
             if (other.year != quarter.year || other.quarter != quarter.quarter) break;
-            days[next]->AppendCsv(text);
+            AppendDay(*days[next], text);
         }
         // Older stored quarters are kept as they are; the newest stored one and any newer ones
         // (days the files did not hold yet) are written.

@@ -17,7 +17,7 @@ class CIQFeedQuarterFiles {
     // Lists the stored quarter files back from the newest to the quarter of the reference day
     // (the last stored day less 4; or the setting's day count back from today), newest first.
     void Find(std::int32_t lastStoredDay);
-    // Reads the listed files into the bar set; the set then counts its day series as loaded.
+    // Reads the listed files into the bar set.
     void Read(CHistoricBarSet& bars) const;
     // Writes the bar set's day series into their quarter files. When files were read before,
     // the older quarters stay as they are: the newest stored quarter and every newer quarter are
