@@ -161,4 +161,42 @@ TEST_F(IQFeedStreamTest, SymbolsThatWouldAddCommandsAreAnsweredAsUnknown) {
     EXPECT_EQ(client.Level1Bytes().find("EVIL"), std::string::npos);
 }
 
+TEST_F(IQFeedStreamTest, BackfillStartsAtMostSeventySessionsAndLogsItsWork) {
+    StartStreaming(L"S000");
+    std::vector<CString> symbols;
+    for (int i = 0; i < 100; ++i) {
+        CString symbol;
+        symbol.Format(L"S%03d", i);
+        Ask(symbol, kIQFeed, {100});
+        symbols.push_back(symbol);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Level1Count("wS099") >= 1; }));
+    // The client never ends these replies: the sessions stay open.
+    for (const CString& symbol : symbols) quotes.FindQuoteSet(kIQFeed)->Find(symbol)->intradayBackfillPending = 1;
+    Thread()->RequestBacklogPassA();
+    ASSERT_TRUE(WaitForLog(L"Backfill TODO 70")) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    Sleep(1500);
+    EXPECT_EQ(CountOf(Log(kIQFeed), L"Request Intraday Backfill: "), 70);
+    EXPECT_EQ(CountOf(Log(kIQFeed), L"Intraday Backlog processing completed"), 0);
+}
+
+TEST_F(IQFeedStreamTest, AFailedBackfillIsAskedAgainAndCompletesOnce) {
+    client.CloseOnHistory("HID");
+    options->SetLongOption(29, 1);  // one-minute bars
+    StartStreaming(L"MSFT");
+    CQuote2* msft = quotes.FindQuoteSet(kIQFeed)->Find(L"MSFT");
+    msft->intradayBackfillPending = 1;
+    Thread()->RequestBacklogPassA();
+    ASSERT_TRUE(WaitForLog(L"Intraday Backfill Request Failed, Re-request data: MSFT"))
+        << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    client.SetHistoryReply("HID", {"B,LM,2026-12-17 09:31:00,51.00,49.00,50.00,50.50,1000,1000,3,"});
+    ASSERT_TRUE(WaitForLog(L"Intraday Backfill Completed: MSFT")) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    ASSERT_TRUE(WaitForLog(L"Intraday Backlog processing completed"));
+    Sleep(1000);
+    EXPECT_EQ(CountOf(Log(kIQFeed), L"Intraday Backfill Completed: MSFT"), 1);
+    EXPECT_EQ(CountOf(Log(kIQFeed), L"Intraday Backlog processing completed"), 1);
+    EXPECT_GE(CountOf(Log(kIQFeed), L"Request Intraday Backfill: MSFT"), 2);
+    EXPECT_EQ(msft->backfillInFlight.load(), 0);
+}
+
 }  // namespace

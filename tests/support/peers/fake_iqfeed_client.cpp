@@ -33,6 +33,11 @@ void FakeIQFeedClient::SetHistoryReply(const std::string& command, std::vector<s
     history_[command] = std::move(lines);
 }
 
+void FakeIQFeedClient::CloseOnHistory(const std::string& command) {
+    std::lock_guard lock(mutex_);
+    history_[command] = {"<close>"};
+}
+
 void FakeIQFeedClient::SetWatchReply(const std::string& symbol, std::vector<std::string> lines) {
     std::lock_guard lock(mutex_);
     watch_[symbol] = std::move(lines);

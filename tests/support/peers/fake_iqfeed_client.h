@@ -30,6 +30,8 @@ class FakeIQFeedClient {
     // Reply lines of a lookup-port command, by the command's text up to its first comma ("HDX").
     // "!ENDMSG!," is appended.
     void SetHistoryReply(const std::string& command, std::vector<std::string> lines);
+    // The lookup port closes the connection on that command (a reply cut off).
+    void CloseOnHistory(const std::string& command);
     // Reply lines sent on the level-1 port when a symbol is watched ("w" + symbol).
     void SetWatchReply(const std::string& symbol, std::vector<std::string> lines);
     // The commands received on the lookup port, without the transport's request lines.

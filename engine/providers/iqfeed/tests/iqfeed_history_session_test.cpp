@@ -117,6 +117,14 @@ TEST_F(IQFeedHistoryTest, NoDataMarksTheSymbolInvalidAndStillEndsAtTheMarker) {
     EXPECT_TRUE(LogHas(1003, L"!NO_DATA!"));
 }
 
+TEST_F(IQFeedHistoryTest, AReplyCutOffByTheClientIsAFailedRequest) {
+    client.CloseOnHistory("HDX");
+    CIQFeedConnectHistoric* session = NewSession();
+    session->RequestHistory(HistoricSymbolState(L'D', L"IBM", 1003));
+    ASSERT_TRUE(Finish(session));
+    EXPECT_TRUE(session->BarSet()->ConnectionFailed);
+}
+
 TEST_F(IQFeedHistoryTest, ErrorTextsSetTheOutcomeFlags) {
     struct Case {
         const char* line;
