@@ -37,3 +37,10 @@ class CIQFeedFieldReader {
 CString IQFeedFieldText(const char* text, int length, int maxLength);
 // The date of an MM/DD/YYYY text at midnight; 0 for any other text.
 double IQFeedDateValue(const CString& text);
+
+// Numbers of an ASCII field as atof and atoi read them (leading blanks and "+" skipped, the
+// longest number at the start taken, 0 for none), without their locale and copy costs.
+double IQFeedNumber(const char* text, int length);
+int IQFeedInteger(const char* text, int length);
+// IQFeedDateValue of the field's first 10 characters; repeated texts are read once.
+double IQFeedCachedDateValue(const char* text, int length);

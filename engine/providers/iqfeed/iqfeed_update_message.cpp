@@ -53,8 +53,8 @@ CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
 }
 
 void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
-    auto number = [&] { return std::atof(text); };
-    auto integer = [&] { return std::atoi(text); };
+    auto number = [&] { return IQFeedNumber(text, length); };
+    auto integer = [&] { return IQFeedInteger(text, length); };
     switch (position) {
         case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
         case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
@@ -85,7 +85,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 23: sevenDayYield = number(); break;
         case 24:
             lastDateText = IQFeedFieldText(text, length, 10);
-            lastDate = IQFeedDateValue(lastDateText);
+            lastDate = IQFeedCachedDateValue(text, length);
             break;
         case 25: extendedTradingChange = number(); break;
         case 26: extendedTradingDifference = number(); break;
@@ -109,7 +109,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 44: vwap = number(); break;
         case 45: tickId = integer(); break;
         case 46: financialStatus = SingleCharacter(text, length); break;
-        case 47: settlementDate = static_cast<int>(IQFeedDateValue(IQFeedFieldText(text, length, 10))); break;
+        case 47: settlementDate = static_cast<int>(IQFeedCachedDateValue(text, length)); break;
         case 48: bidMarketCenter = integer(); break;
         case 49: askMarketCenter = integer(); break;
         case 50: lastSize = integer(); break;
@@ -129,11 +129,11 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 64: bidTime = IQFeedFieldText(text, length, 15); break;
         case 65:
             extendedTradeDateText = IQFeedFieldText(text, length, 10);
-            extendedTradeDate = IQFeedDateValue(extendedTradeDateText);
+            extendedTradeDate = IQFeedCachedDateValue(text, length);
             break;
         case 66:
             mostRecentTradeDateText = IQFeedFieldText(text, length, 10);
-            mostRecentTradeDate = IQFeedDateValue(mostRecentTradeDateText);
+            mostRecentTradeDate = IQFeedCachedDateValue(text, length);
             break;
         case 67: dayCode = IQFeedFieldText(text, length, kMaxFieldLength); break;
         case 68: aggressor = IQFeedFieldText(text, length, kMaxFieldLength); break;
