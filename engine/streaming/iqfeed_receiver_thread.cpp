@@ -51,10 +51,6 @@ constexpr int kReceiveBufferBytes = 524284;
 // How long a send waits for the socket to take the rest of a command.
 constexpr auto kSendPatience = std::chrono::seconds(10);
 
-std::int32_t LongOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ CIQFeedReceiverThread::CIQFeedReceiverThread() : socket_(std::make_unique<IQFeed
 CIQFeedReceiverThread::~CIQFeedReceiverThread() { CloseSocket(); }
 
 BOOL CIQFeedReceiverThread::InitInstance() {
-    if (LongOption(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
+    if (IQFeedLongSetting(kOptionCrashReporting) == 1) jov::win::InstallCrashHandlerOnCurrentThread();
     SetThreadName(m_nThreadID, "IQFeed Receiver");
     OpenLevel1Port();
     timerId_ = ::SetTimer(nullptr, 0, 1, nullptr);
@@ -77,7 +73,7 @@ int CIQFeedReceiverThread::ExitInstance() {
     if (timerId_) ::KillTimer(nullptr, timerId_);
     timerId_ = 0;
     CloseSocket();
-    if (LongOption(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
+    if (IQFeedLongSetting(kOptionCrashReporting) == 1) jov::win::UninstallCrashHandlerFromCurrentThread();
     return CWinThread::ExitInstance();
 }
 
@@ -177,43 +173,17 @@ void CIQFeedReceiverThread::ParseMessage() {
                 if (owner_) owner_->ApplyFundamental(record);
                 break;
             }
-            case 'n': {
-                if (!ReadIQFeedRestOfLine(bytes, at, count)) {
-                    stop = true;
-                    continue;
-                }
-                CString symbol = LineWithoutEnd();
-                symbol = symbol.GetLength() > 2 ? symbol.Mid(2) : CString();
-                if (owner_) owner_->ApplyUpdate(CRawQuoteIQFeedUpdate::NotFound(symbol));
-                break;
-            }
-            case 'T': {
-                if (!ReadIQFeedRestOfLine(bytes, at, count)) {
-                    stop = true;
-                    continue;
-                }
-                const CString line = LineWithoutEnd();
-                if (line.GetLength() > 2) lastServerTime_ = ParseTimestampText(line.Mid(2), nullptr, 3);
-                break;
-            }
-            case 'N': {
-                if (!ReadIQFeedRestOfLine(bytes, at, count)) {
-                    stop = true;
-                    continue;
-                }
-                const CString line = LineWithoutEnd();
-                Log(line.GetLength() > 2 ? line.Mid(2) : CString());
-                // The lines after a news line wait for the next receive.
-                stop = true;
-                break;
-            }
+            case 'n':
+            case 'T':
+            case 'N':
             case 'E': {
                 if (!ReadIQFeedRestOfLine(bytes, at, count)) {
                     stop = true;
                     continue;
                 }
                 const CString line = LineWithoutEnd();
-                if (line.GetLength() > 3) Log(line.Mid(2, line.GetLength() - 3));
+                // The lines after a news line wait for the next receive.
+                stop = HandleTextLine(bytes[position], line.GetLength() > 2 ? line.Mid(2) : CString());
                 break;
             }
             case 'S':
@@ -242,6 +212,24 @@ void CIQFeedReceiverThread::ParseMessage() {
         pending_.clear();
     else if (position > 0)
         pending_.erase(0, static_cast<size_t>(position));
+}
+
+bool CIQFeedReceiverThread::HandleTextLine(char letter, const CString& text) {
+    switch (letter) {
+        case 'n':
+            if (owner_) owner_->ApplyUpdate(CRawQuoteIQFeedUpdate::NotFound(text));
+            return false;
+        case 'T':
+            lastServerTime_ = ParseTimestampText(text, nullptr, 3);
+            return false;
+        case 'N':
+            Log(text);
+            return true;
+        default:
+            // An error line: its text less the last character.
+            if (text.GetLength() > 1) Log(text.Left(text.GetLength() - 1));
+            return false;
+    }
 }
 
 bool CIQFeedReceiverThread::HandleSystemMessage(const char* bytes, int& position, int count) {

@@ -59,6 +59,9 @@ class CIQFeedReceiverThread : public CWinThread, public CIQFeedHelperFunctions {
 
   private:
     void OnTimer(WPARAM, LPARAM);
+    // A not-found, time, news or error line's text (after its letter and comma); true after a
+    // news line, which ends the parse of the chunk.
+    bool HandleTextLine(char letter, const CString& text);
     void Log(const CString& text) const;
     void CloseSocket();
 

@@ -30,10 +30,6 @@ constexpr std::int32_t kOptionClientAccepted = 53;
 constexpr std::int32_t kOptionResetWait = 951;
 constexpr int kNotFound = 2;
 
-std::int32_t LongOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 std::vector<CIntradayBackfillBar> BackfillBarsOf(const CHistoricBarSet& bars) {
     std::vector<CIntradayBackfillBar> out;
@@ -156,7 +152,7 @@ void CStreamingThreadIQFeed::RunPass() {
 bool CStreamingThreadIQFeed::IsStartupStepDue() const {
     if (receiver_ || !admin_ || !admin_->IsConnected()) return false;
     if (!lookupsDone_) return !lookup_ || lookup_->IsFinished();
-    return LongOption(kOptionClientAccepted) == 1;
+    return IQFeedLongSetting(kOptionClientAccepted) == 1;
 }
 
 void CStreamingThreadIQFeed::StopReceiver() {
@@ -183,7 +179,7 @@ void CStreamingThreadIQFeed::ResetConnection() {
     StopReceiver();
     resetPending_ = false;
     // The client closes once its last application has gone; it is given a bounded time.
-    const int limit = LongOption(kOptionResetWait);
+    const int limit = IQFeedLongSetting(kOptionResetWait);
     int closing = 1;
     WaitWhile(
         [&] {
@@ -219,7 +215,7 @@ void CStreamingThreadIQFeed::ConnectLevel1() {
         AdvanceLookups();
         return;
     }
-    if (LongOption(kOptionClientAccepted) == 1) StartReceiver();
+    if (IQFeedLongSetting(kOptionClientAccepted) == 1) StartReceiver();
 }
 
 void CStreamingThreadIQFeed::DropLookup() {
@@ -329,20 +325,18 @@ void CStreamingThreadIQFeed::UpdateWatchList() {
 }
 
 void CStreamingThreadIQFeed::ApplyUpdate(const CRawQuoteIQFeedUpdate& record) {
-    CSingleLock hold(&symbolLists.m_mutex, TRUE);
-    auto found = symbolLists.m_quoteMap.find(record.symbol);
-    if (found == symbolLists.m_quoteMap.end()) return;
-    if (found->second->UpdateFromIQFeed(record)) {
-        Notify(kMsgQuotesChanged, static_cast<WPARAM>(kIQFeedStatusLog), 0);
-        ++updateCount_;
-    }
+    ApplyToQuote(record.symbol, [&](CQuote2& quote) { return quote.UpdateFromIQFeed(record); });
 }
 
 void CStreamingThreadIQFeed::ApplyFundamental(const CRawQuoteIQFeedFundamental& record) {
+    ApplyToQuote(record.symbol, [&](CQuote2& quote) { return quote.UpdateFromIQFeedFundamental(record); });
+}
+
+void CStreamingThreadIQFeed::ApplyToQuote(const CString& symbol, const std::function<bool(CQuote2&)>& apply) {
     CSingleLock hold(&symbolLists.m_mutex, TRUE);
-    auto found = symbolLists.m_quoteMap.find(record.symbol);
+    auto found = symbolLists.m_quoteMap.find(symbol);
     if (found == symbolLists.m_quoteMap.end()) return;
-    if (found->second->UpdateFromIQFeedFundamental(record)) {
+    if (apply(*found->second)) {
         Notify(kMsgQuotesChanged, static_cast<WPARAM>(kIQFeedStatusLog), 0);
         ++updateCount_;
     }
@@ -414,7 +408,7 @@ int CStreamingThreadIQFeed::StartBackfills() {
 }
 
 void CStreamingThreadIQFeed::ProcessIntradayBacklog() {
-    if (LongOption(kOptionClientAccepted) == 0) return;
+    if (IQFeedLongSetting(kOptionClientAccepted) == 0) return;
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     CollectBackfills();
     const int needing = StartBackfills();

@@ -5,6 +5,7 @@
 // intraday backfill of its quotes through history sessions.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "engine/net/curl_multi_list.h"
@@ -50,6 +51,9 @@ class CStreamingThreadIQFeed : public CStreamingThread {
     void Log(const CString& text) const;
     void ResetConnection();
     bool IsStartupStepDue() const;
+    // Applies a record to the quote of the symbol under the quote map's lock; a change is told
+    // to the window and counted.
+    void ApplyToQuote(const CString& symbol, const std::function<bool(CQuote2&)>& apply);
     void StopReceiver();
     void StartReceiver();
     void AdvanceLookups();

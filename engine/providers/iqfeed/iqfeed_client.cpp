@@ -41,6 +41,11 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 
 }  // namespace
 
+std::int32_t IQFeedLongSetting(std::int32_t id) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options ? options->GetLongOption(id) : 0;
+}
+
 int GetIQFeedPort(const wchar_t* valueName, int defaultPort) {
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, kIQFeedStartupKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return defaultPort;

@@ -25,6 +25,9 @@ bool IsIQFeedClientRunning();
 // could not be started.
 bool LaunchIQFeedClient();
 
+// A long setting of the engine options (0 while there are none).
+std::int32_t IQFeedLongSetting(std::int32_t id);
+
 // A symbol may go into a client command only when it is not empty and holds no comma and no
 // control character: either would end the command early and start another.
 bool IsSafeIQFeedSymbol(const CString& symbol);

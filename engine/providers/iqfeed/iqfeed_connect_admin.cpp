@@ -18,10 +18,6 @@ void SetRuntimeLong(std::int32_t id, std::int32_t value) {
     if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(id, value);
 }
 
-std::int32_t RuntimeLong(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 CString Cut(const CString& text, int limit) { return text.GetLength() > limit ? text.Left(limit) : text; }
 
@@ -42,7 +38,7 @@ void CIQFeedConnectAdmin::Connect() {
     SetRuntimeLong(kOptionConnectionState, state);
     Log(L"IQConnect Running");
     if (!OpenSession(L"IQFeed Admin", GetIQFeedAdminPort())) return;
-    Log(RuntimeLong(kOptionConnectionState) == 3 ? L"Registering client..." : L"Connecting client...");
+    Log(IQFeedLongSetting(kOptionConnectionState) == 3 ? L"Registering client..." : L"Connecting client...");
     SendCommand(L"S,REGISTER CLIENT APP,JOV,26.1\r\nS,SET CLIENT NAME,JOV\r\n");
     Log(L"Connecting...");
 }

@@ -21,10 +21,6 @@ constexpr std::int32_t kOptionBackfillEnd = 110;       // IQFEEDBACKFILLEND
 constexpr std::int32_t kOptionIntradayDays = 302;      // HINTRA_IQFEED_DAYS
 constexpr const wchar_t* kProtocol = L"S,SET PROTOCOL,6.2\r\n";
 
-std::int32_t LongOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : 0;
-}
 
 std::int32_t Today() { return static_cast<std::int32_t>(jov::Clock::OleNow()); }
 
@@ -53,37 +49,39 @@ void CIQFeedConnectHistoric::NewBarSet(const CString& symbol, std::int32_t kind,
     kind_ = kind;
 }
 
-std::int32_t CIQFeedConnectHistoric::IntervalSeconds() const {
-    if (kind_ == kIntradayDownload) return downloadInMinutes_ ? downloadInterval_ * 60 : downloadInterval_;
-    return LongOption(kOptionSecondsMode) == 1 ? LongOption(kOptionIntervalSeconds)
-                                                : LongOption(kOptionIntervalMinutes) * 60;
+std::int32_t CIQFeedConnectHistoric::IntervalSecondsOf(std::int32_t kind) const {
+    if (kind == kIntradayDownload) return downloadInMinutes_ ? downloadInterval_ * 60 : downloadInterval_;
+    return IQFeedLongSetting(kOptionSecondsMode) == 1 ? IQFeedLongSetting(kOptionIntervalSeconds)
+                                                : IQFeedLongSetting(kOptionIntervalMinutes) * 60;
 }
 
 CString CIQFeedConnectHistoric::FilterTime(std::int32_t optionId) const {
-    if (LongOption(kOptionLimitBackfill) != 1) return CString();
+    if (IQFeedLongSetting(kOptionLimitBackfill) != 1) return CString();
     const CGlobalOptions* options = GetGlobalOptions();
     const CString text = options ? options->GetStringOption(optionId) : CString();
     return text.GetLength() == 6 ? text : CString();
 }
 
 void CIQFeedConnectHistoric::RequestStreamBackfill(CQuote2* quote) {
-    logId = kIQFeedStatusLog;
-    quote_ = quote;
-    NewBarSet(quote->GetSymbol(), kStreamBackfill, kIQFeedStatusLog);
-    Log(L"Request Intraday Backfill: " + quote->GetSymbol());
-    quote->backfillInFlight.store(1);
-    barFormat_ = IntervalSeconds() >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord;
-    Send(quote->GetSymbol(), FormatHistoryRequest(kStreamBackfill, quote->GetSymbol(), -1));
+    RequestQuoteBackfill(quote, kStreamBackfill, L"Request Intraday Backfill: ", quote->backfillInFlight,
+                         IntervalSecondsOf(kStreamBackfill) >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord, -1);
 }
 
 void CIQFeedConnectHistoric::RequestIntradayBackfill(CQuote2* quote) {
+    RequestQuoteBackfill(quote, kDayBackfill, L"Request HIntraday Backfill: ", quote->historyInFlight,
+                         kIQFeedIntervalRecord, 1);
+}
+
+void CIQFeedConnectHistoric::RequestQuoteBackfill(CQuote2* quote, std::int32_t kind, const wchar_t* logText,
+                                                  std::atomic<BYTE>& inFlight, std::int32_t format,
+                                                  std::int32_t count) {
     logId = kIQFeedStatusLog;
     quote_ = quote;
-    NewBarSet(quote->GetSymbol(), kDayBackfill, kIQFeedStatusLog);
-    Log(L"Request HIntraday Backfill: " + quote->GetSymbol());
-    quote->historyInFlight.store(1);
-    barFormat_ = kIQFeedIntervalRecord;
-    Send(quote->GetSymbol(), FormatHistoryRequest(kDayBackfill, quote->GetSymbol(), 1));
+    NewBarSet(quote->GetSymbol(), kind, kIQFeedStatusLog);
+    Log(logText + quote->GetSymbol());
+    inFlight.store(1);
+    barFormat_ = format;
+    Send(quote->GetSymbol(), FormatHistoryRequest(kind, quote->GetSymbol(), count));
 }
 
 void CIQFeedConnectHistoric::RequestIntradayDownload(const CString& symbol, std::int32_t interval, bool inMinutes) {
@@ -91,7 +89,7 @@ void CIQFeedConnectHistoric::RequestIntradayDownload(const CString& symbol, std:
     downloadInterval_ = interval;
     downloadInMinutes_ = inMinutes;
     NewBarSet(symbol, kIntradayDownload, kIQFeedHistoryLog);
-    barFormat_ = IntervalSeconds() >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord;
+    barFormat_ = IntervalSecondsOf(kind_) >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord;
     Send(symbol, FormatHistoryRequest(kIntradayDownload, symbol, 1000));
 }
 
@@ -131,17 +129,17 @@ void CIQFeedConnectHistoric::RequestHistory(const HistoricSymbolState& state) {
 CString CIQFeedConnectHistoric::FormatHistoryRequest(std::int32_t kind, const CString& symbol,
                                                      std::int32_t count) const {
     CString command;
-    const std::int32_t interval = IntervalSeconds();
+    const std::int32_t interval = IntervalSecondsOf(kind);
     const CString begin = FilterTime(kOptionBackfillStart);
     const CString end = FilterTime(kOptionBackfillEnd);
     switch (kind) {
         case kStreamBackfill:
             if (interval >= 1)
                 command.Format(L"%s%s,%d,300,%d,%s,%s,1,B,%d\r\n", L"HID,", symbol.GetString(), interval,
-                               LongOption(kOptionMaxPoints), begin.GetString(), end.GetString(), 3000);
+                               IQFeedLongSetting(kOptionMaxPoints), begin.GetString(), end.GetString(), 3000);
             else
                 command.Format(L"%s%s,300,%d,%s,%s,1,A,%d\r\n", L"HTD,", symbol.GetString(),
-                               LongOption(kOptionMaxPoints), begin.GetString(), end.GetString(), 3000);
+                               IQFeedLongSetting(kOptionMaxPoints), begin.GetString(), end.GetString(), 3000);
             break;
         case kIntradayDownload:
             if (interval >= 1)
@@ -155,7 +153,7 @@ CString CIQFeedConnectHistoric::FormatHistoryRequest(std::int32_t kind, const CS
             command.Format(L"%s%s,60,%d,,,,1,C\r\n", L"HID,", symbol.GetString(), 1);
             break;
         case L'I': {
-            const std::int32_t setting = LongOption(kOptionIntradayDays);
+            const std::int32_t setting = IQFeedLongSetting(kOptionIntradayDays);
             const std::int32_t padded = setting > 0 ? PaddedDays(setting) : 0;
             std::int32_t days = padded;
             if (bars_ && !bars_->DaySeries().empty()) {

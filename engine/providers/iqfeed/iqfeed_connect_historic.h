@@ -5,12 +5,14 @@
 // kinds 4 and 8), the IQFeed historical source (kinds 'D', 'W', 'M', 'I') and the historic
 // thread's intraday-file downloads (kind 6).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/providers/iqfeed/iqfeed_quarter_files.h"
 #include "engine/providers/iqfeed/iqfeed_session.h"
+#include "platform/win/win_types.h"
 
 class CQuote2;
 class HistoricSymbolState;
@@ -48,7 +50,10 @@ class CIQFeedConnectHistoric : public CIQFeedSession {
     // request at once as an invalid symbol.
     void Send(const CString& symbol, const CString& command);
     void NewBarSet(const CString& symbol, std::int32_t kind, std::int32_t sourceId);
-    std::int32_t IntervalSeconds() const;
+    // The bar interval in seconds of a kind's request (below 1: ticks).
+    std::int32_t IntervalSecondsOf(std::int32_t kind) const;
+    void RequestQuoteBackfill(CQuote2* quote, std::int32_t kind, const wchar_t* logText, std::atomic<BYTE>& inFlight,
+                              std::int32_t format, std::int32_t count);
     CString FilterTime(std::int32_t optionId) const;
     void Finish();
 

@@ -4,13 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/options/global_options.h"
+#include "engine/providers/iqfeed/bench/iqfeed_recorded_lines.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/iqfeed_receiver_thread.h"
@@ -18,25 +17,10 @@
 
 namespace {
 
-constexpr int kLineCount = 100000;
+constexpr int kLineCount = kIQFeedRecordedLineCount;
 constexpr size_t kChunk = 65536;
 
-// 100,000 lines made of the recorded ones, repeated.
-const std::string& RecordedStream() {
-    static const std::string stream = [] {
-        std::ifstream file(JOV_TEST_DATA_DIR "/iqfeed/level1_q_lines.txt", std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        std::string lines = text.str(), all;
-        for (size_t at = 0, count = 0; count < static_cast<size_t>(kLineCount); ++count) {
-            const size_t end = lines.find('\n', at);
-            all.append(lines, at, end + 1 - at);
-            at = end + 1 >= lines.size() ? 0 : end + 1;
-        }
-        return all;
-    }();
-    return stream;
-}
+const std::string& RecordedStream() { return IQFeedRecordedStream(); }
 
 // A streaming thread object (its thread never started) whose map holds a record per symbol of
 // the recorded lines, and a receiver that parses for it.
