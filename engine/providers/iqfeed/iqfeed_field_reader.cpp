@@ -8,18 +8,6 @@
 
 #include "engine/core/date_helpers.h"
 
-bool CIQFeedFieldReader::Next() {
-    int end = at_;
-    while (end < count_ && bytes_[end] != ',' && bytes_[end] != '\n') ++end;
-    if (end >= count_) return false;
-    length_ = end - at_ > kMaxFieldLength ? kMaxFieldLength : end - at_;
-    std::memcpy(field_, bytes_ + at_, static_cast<size_t>(length_));
-    field_[length_] = 0;
-    endsLine_ = bytes_[end] == '\n';
-    at_ = end + 1;
-    return true;
-}
-
 CString IQFeedFieldText(const char* text, int length, int maxLength) {
     if (length > maxLength) length = maxLength;
     if (length > CIQFeedFieldReader::kMaxFieldLength) length = CIQFeedFieldReader::kMaxFieldLength;

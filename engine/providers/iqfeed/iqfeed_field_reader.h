@@ -3,6 +3,8 @@
 // time. Each field is handed over as a zero-terminated copy of at most 79 characters (the rest
 // is dropped), ready for atof/atoi.
 
+#include <cstring>
+
 #include "platform/win/cstring.h"
 
 class CIQFeedFieldReader {
@@ -13,8 +15,22 @@ class CIQFeedFieldReader {
     CIQFeedFieldReader(const char* bytes, int position, int count)
         : bytes_(bytes), at_(position), count_(count) {}
 
-    // Reads the next field. False when the received bytes end before its separator.
-    bool Next();
+    // Reads the next field. False when the received bytes end before its separator. Inline: a
+    // level-1 line is 69 calls.
+    bool Next() {
+        const char* const start = bytes_ + at_;
+        const char* const end = bytes_ + count_;
+        const char* p = start;
+        while (p < end && *p != ',' && *p != '\n') ++p;
+        if (p >= end) return false;
+        const int length = static_cast<int>(p - start);
+        length_ = length > kMaxFieldLength ? kMaxFieldLength : length;
+        std::memcpy(field_, start, static_cast<size_t>(length_));
+        field_[length_] = 0;
+        endsLine_ = *p == '\n';
+        at_ += length + 1;
+        return true;
+    }
     const char* Text() const { return field_; }
     int Length() const { return length_; }
     // True when the field read last was ended by the line feed.

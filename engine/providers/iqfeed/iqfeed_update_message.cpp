@@ -177,6 +177,39 @@ bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge) {
     return hour >= 16;
 }
 
+namespace {
+
+// The digits of text[at, at + count), or -1 when one is not a digit.
+int Digits(const CString& text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return -1;
+        value = value * 10 + (text[i] - L'0');
+    }
+    return value;
+}
+
+}  // namespace
+
 double IQFeedTradeTime(const CString& dateText, const CString& timeText) {
+    // Every update carries one or more trade times: a well-formed time on a dated trade is
+    // added to its day, which is read once per date text; anything else takes the general
+    // reader.
+    if (dateText.GetLength() == 10 && timeText.GetLength() == 15 && timeText[2] == L':' && timeText[5] == L':' &&
+        timeText[8] == L'.') {
+        const int hour = Digits(timeText, 0, 2), minute = Digits(timeText, 3, 2), second = Digits(timeText, 6, 2);
+        const int microseconds = Digits(timeText, 9, 6);
+        if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+            microseconds >= 0) {
+            thread_local CString lastDate;
+            thread_local double lastDay = 0;
+            if (dateText != lastDate) {
+                lastDay = ParseTimestampText(dateText, nullptr, kSlashDateMicrosecondsLayout);
+                lastDate = dateText;
+            }
+            if (lastDay > 0)
+                return AddMicroseconds(lastDay + (hour * 3600 + minute * 60 + second) / 86400.0, microseconds);
+        }
+    }
     return ParseTimestampText(dateText, &timeText, kSlashDateMicrosecondsLayout);
 }
