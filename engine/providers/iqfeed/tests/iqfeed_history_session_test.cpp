@@ -26,7 +26,12 @@ class IQFeedHistoryTest : public IQFeedClientTest {
         jov::Clock::SetFixed(jov::Clock::time_point(std::chrono::seconds(1797595200)));
         list.m_bCollect = true;
     }
-    ~IQFeedHistoryTest() override { jov::Clock::ResetToReal(); }
+    ~IQFeedHistoryTest() override {
+        // The list deletes the sessions it still runs; one that never started is the test's.
+        for (CjovCurlSingle* session : list.m_finished)
+            if (!list.IsQueued(session)) delete session;
+        jov::Clock::ResetToReal();
+    }
 
     // A connected session on the list; the list deletes it.
     CIQFeedConnectHistoric* NewSession() {
