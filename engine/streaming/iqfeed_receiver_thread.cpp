@@ -292,7 +292,8 @@ int CIQFeedReceiverThread::SendCommand(const CString& text) {
             lastError_ = error.value();
             return kWriteError;
         }
-        socket_->socket.wait(tcp::socket::wait_write, error);
+        // Short sleeps rather than a wait without a time limit: the deadline above holds.
+        Sleep(10);
     }
     return kSent;
 }

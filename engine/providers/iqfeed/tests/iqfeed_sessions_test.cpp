@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
+#include "engine/providers/iqfeed/iqfeed_helper_functions.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
 #include "engine/providers/iqfeed/iqfeed_lookup_tables.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
@@ -153,6 +154,32 @@ TEST_F(IQFeedSessionTest, PortValuesFollowTheRegistryRule) {
 TEST(IQFeedSymbols, CommandBreakingSymbolsAreRefused) {
     for (const wchar_t* bad : {L"", L"A,B", L"A\rB", L"A\nwXYZ", L"A\tB"}) EXPECT_FALSE(IsSafeIQFeedSymbol(bad));
     for (const wchar_t* good : {L"MSFT", L"@ES#", L"BRK.B", L"C.EURUSD"}) EXPECT_TRUE(IsSafeIQFeedSymbol(good));
+}
+
+}  // namespace
+}  // namespace jov::test
+
+namespace jov::test {
+namespace {
+
+TEST(IQFeedHelperFunctions, OverlongFieldsAndLinesAreCutAndConsumed) {
+    struct Reader : CIQFeedHelperFunctions {};
+    Reader reader;
+    const std::string bytes = std::string(200, 'F') + ",next\n" + std::string(5000, 'L') + "\nrest";
+    int position = 0;
+    const int count = static_cast<int>(bytes.size());
+    ASSERT_TRUE(reader.ReadIQFeedField(bytes.data(), position, count));
+    EXPECT_EQ(reader.Field().GetLength(), CIQFeedHelperFunctions::kFieldBufferSize - 1);
+    EXPECT_EQ(position, 201);
+    ASSERT_TRUE(reader.ReadIQFeedField(bytes.data(), position, count));
+    EXPECT_EQ(reader.Field(), L"next");
+    EXPECT_TRUE(reader.FieldEndedLine());
+    ASSERT_TRUE(reader.ReadIQFeedRestOfLine(bytes.data(), position, count));
+    EXPECT_EQ(reader.LineWithoutEnd().GetLength(), CIQFeedHelperFunctions::kLineBufferSize - 1);
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(position)), "rest");
+    // A line whose end has not arrived leaves the position where it was.
+    EXPECT_FALSE(reader.ReadIQFeedRestOfLine(bytes.data(), position, count));
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(position)), "rest");
 }
 
 }  // namespace
