@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
 #include "engine/providers/iqfeed/iqfeed_helper_functions.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
@@ -180,6 +182,25 @@ TEST(IQFeedHelperFunctions, OverlongFieldsAndLinesAreCutAndConsumed) {
     // A line whose end has not arrived leaves the position where it was.
     EXPECT_FALSE(reader.ReadIQFeedRestOfLine(bytes.data(), position, count));
     EXPECT_EQ(bytes.substr(static_cast<size_t>(position)), "rest");
+}
+
+}  // namespace
+}  // namespace jov::test
+
+namespace jov::test {
+namespace {
+
+TEST_F(IQFeedSessionTest, TheClientIsLaunchedFromItsSettingWithoutAShell) {
+    EXPECT_FALSE(LaunchIQFeedClient()) << "empty by default: nothing is started";
+    const std::string target = std::string(std::getenv("JOV_HOME")) + "/launched client;$(x)";
+    // The quoted argument keeps its blank; the ";" and "$(x)" reach the program as they are.
+    options->SetStringOption(950, CString(("/usr/bin/touch \"" + target + "\"").c_str()));
+    ASSERT_TRUE(LaunchIQFeedClient());
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (!std::filesystem::exists(target) && GetTickCount64() < deadline) Sleep(10);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    options->SetStringOption(950, L"/nonexistent/IQConnect -product JOV");
+    EXPECT_FALSE(LaunchIQFeedClient());
 }
 
 }  // namespace
