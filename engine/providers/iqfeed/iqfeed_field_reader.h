@@ -18,19 +18,27 @@ class CIQFeedFieldReader {
     // Reads the next field. False when the received bytes end before its separator. Inline: a
     // level-1 line is 69 calls.
     bool Next() {
+        if (!NextSpan()) return false;
+        length_ = spanLength_ > kMaxFieldLength ? kMaxFieldLength : spanLength_;
+        std::memcpy(field_, span_, static_cast<size_t>(length_));
+        field_[length_] = 0;
+        return true;
+    }
+    // The same without the copy: the field stays in the received bytes (Span, SpanLength).
+    bool NextSpan() {
         const char* const start = bytes_ + at_;
         const char* const end = bytes_ + count_;
         const char* p = start;
         while (p < end && *p != ',' && *p != '\n') ++p;
         if (p >= end) return false;
-        const int length = static_cast<int>(p - start);
-        length_ = length > kMaxFieldLength ? kMaxFieldLength : length;
-        std::memcpy(field_, start, static_cast<size_t>(length_));
-        field_[length_] = 0;
+        span_ = start;
+        spanLength_ = static_cast<int>(p - start);
         endsLine_ = *p == '\n';
-        at_ += length + 1;
+        at_ += spanLength_ + 1;
         return true;
     }
+    const char* Span() const { return span_; }
+    int SpanLength() const { return spanLength_; }
     const char* Text() const { return field_; }
     int Length() const { return length_; }
     // True when the field read last was ended by the line feed.
@@ -45,6 +53,8 @@ class CIQFeedFieldReader {
     int at_;
     int count_;
     char field_[kMaxFieldLength + 1] = {};
+    const char* span_ = nullptr;
+    int spanLength_ = 0;
     int length_ = 0;
     bool endsLine_ = false;
 };

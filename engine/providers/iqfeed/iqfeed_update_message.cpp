@@ -2,6 +2,7 @@
 
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -26,12 +27,12 @@ wchar_t SingleCharacter(const char* text, int length) {
 CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, int count) {
     CIQFeedFieldReader reader(bytes, position, count);
     for (int fieldPosition = 0;; ++fieldPosition) {
-        if (!reader.Next()) {
+        if (!reader.NextSpan()) {
             incomplete = true;
             return;
         }
         if (fieldPosition <= kLastFieldPosition) {
-            StoreField(fieldPosition, reader.Text(), reader.Length());
+            StoreField(fieldPosition, reader.Span(), std::min(reader.SpanLength(), kMaxFieldLength));
             fieldCount = fieldPosition + 1;
         }
         if (reader.EndsLine()) break;
