@@ -119,6 +119,16 @@ TEST_F(IQFeedStreamTest, StartsUpAndStreamsQuotesIntoTheCells) {
     ASSERT_TRUE(WaitFor([&] { return quotes.FindQuoteSet(kIQFeed)->Find(L"XYZ")->GetStatus() == 2; }));
 }
 
+TEST_F(IQFeedStreamTest, AnOldClientNeverGetsTheLevel1Start) {
+    client.SetClientVersion("5.1.0.2");
+    Ask(L"MSFT", kIQFeed, {100});
+    ASSERT_TRUE(WaitForLog(L"Initializing ...5")) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    Sleep(1500);
+    EXPECT_EQ(client.Level1().ConnectionCount(), 0u);
+    EXPECT_GE(Log(kIQFeed).Find(L"IQConnect Version Detected: 5.1.0.2"), 0);
+    EXPECT_FALSE(Thread()->HasReceiver());
+}
+
 TEST_F(IQFeedStreamTest, RemovalsGoFirstAndAdditionsAPassLater) {
     StartStreaming(L"MSFT");
     CQuote2* msft = quotes.FindQuoteSet(kIQFeed)->Find(L"MSFT");
