@@ -34,6 +34,7 @@
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/iqfeed/iqfeed_history_transfer.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
@@ -247,6 +248,7 @@ BOOL CjovEng1App::InitInstance() {
     RegisterPollingStreamClasses();
     // The brokers' account holders, the portfolio handler and the account command.
     InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
+    InstallIQFeedHistoryTransfers();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;

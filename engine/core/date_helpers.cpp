@@ -167,11 +167,6 @@ double TodayAt(const Time& time) {
     return OleDateFromParts(now.year, now.month, now.day, time.hour, time.minute, time.second);
 }
 
-double AddMicroseconds(double serial, int microseconds) {
-    if (serial == 0.0 || microseconds <= 0) return serial;
-    return serial + microseconds * kDaysPerMicrosecond;
-}
-
 // Layouts 2 and 8: "MM/DD/YYYY" with the time in a second text of 9 ("HH:MM:SS" and one more
 // character) or 15 characters (with six digits of microseconds).
 double ParseSlashTimestamp(const CString& text, const CString* secondText, int layout) {
@@ -194,6 +189,11 @@ double ParseSlashTimestamp(const CString& text, const CString* secondText, int l
 }
 
 }  // namespace
+
+double AddMicroseconds(double serial, int microseconds) {
+    if (serial == 0.0 || microseconds <= 0) return serial;
+    return serial + microseconds * kDaysPerMicrosecond;
+}
 
 double OleDateFromParts(int y, int m, int d, int hour, int minute, int second) {
     if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return 0.0;

@@ -22,6 +22,9 @@ std::optional<double> LocalOleDateFromUnixSeconds(double seconds);
 // time is midnight). Two-digit years are read in a window around the current year.
 double ParseDateText(const CString& dateText, const CString& timeText);
 
+// A serial date-time moved on by microseconds (a zero serial stays zero).
+double AddMicroseconds(double serial, int microseconds);
+
 // A timestamp in a fixed layout (codes 1, 2, 3, 6, 7, 8); the second text carries the time of
 // layouts 2 and 8 and is ignored otherwise. Unknown layouts and texts that do not match give 0.0.
 double ParseTimestampText(const CString& text, const CString* secondText, int layout);

@@ -80,6 +80,8 @@ const LongOptionRow kLongOptions[] = {
     {31, L"INTRACURRENTDAYONLY", 0, OnOff()},
     {32, L"INTRASTOREVALUES", 0, OnOff()},
     {302, L"HINTRA_IQFEED_DAYS", 30, Clamp(0, 99999)},
+    // Seconds a stream reset waits for the IQFeed client to close before connecting again.
+    {951, L"IQFEEDRESETWAIT", 20, Clamp(0, 60)},
     {303, L"HINTRA_EODHD_DAYS", 90, Clamp(0, 99999)},
     {304, L"HINTRA_IB_DAYS", 30, Clamp(0, 99999)},
     {305, L"HINTRA_TDA_DAYS", 10, Clamp(0, 90)},
@@ -398,6 +400,8 @@ const StringOptionRow kStringOptions[] = {
     {64, L"FILEPATHAAII2", TextKind::AaiiFolder, L""},
     {65, L"FILEPATHAAII3", TextKind::AaiiFolder, L""},
     {66, L"FILEPATHAAII4", TextKind::AaiiFolder, L""},
+    // The IQFeed client's launch command: program and arguments (empty: never launched).
+    {950, L"IQFEEDCLIENTLAUNCH", TextKind::Plain, L""},
     {970, L"MAKERWEBSITE", TextKind::Plain, L""},
     {971, L"MAKERCONTACT", TextKind::Plain, L""},
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},

@@ -6,6 +6,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
 #include "engine/options/global_options.h"
+#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
@@ -272,4 +273,5 @@ void RegisterPollingStreamClasses() {
     RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();
     RegisterIBStreamClass();
+    RegisterIQFeedStreamClass();
 }

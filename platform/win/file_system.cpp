@@ -394,7 +394,10 @@ bool OpenInBrowser(LPCWSTR urlOrFile) {
     return true;
 }
 
-int RunProgramToEnd(const fs::path& program, const std::vector<std::string>& arguments, int timeoutMs) {
+namespace {
+
+// Spawns the program; 0 when it could not be started.
+pid_t SpawnProgram(const fs::path& program, const std::vector<std::string>& arguments, bool searchPath) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -404,9 +407,28 @@ int RunProgramToEnd(const fs::path& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = searchPath ? posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ)
+                                  : posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
+    return failed ? 0 : pid;
+}
+
+}  // namespace
+
+bool StartProgram(const fs::path& program, const std::vector<std::string>& arguments) {
+    const pid_t pid = SpawnProgram(program, arguments, true);
+    if (pid == 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+int RunProgramToEnd(const fs::path& program, const std::vector<std::string>& arguments, int timeoutMs) {
+    const pid_t pid = SpawnProgram(program, arguments, false);
+    if (pid == 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     for (;;) {

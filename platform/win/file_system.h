@@ -116,5 +116,8 @@ JOV_WIN_API bool OpenInBrowser(LPCWSTR urlOrFile);
 // or outlived the time (it is then killed).
 JOV_WIN_API int RunProgramToEnd(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                     int timeoutMs);
+// Starts a program with the arguments (no shell), its standard input /dev/null, without waiting
+// for it (its end is collected in the background). False when it could not be started.
+JOV_WIN_API bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 }  // namespace jov

@@ -38,7 +38,6 @@ constexpr char kBalance[] = R"({"BalanceResponse":{"accountId":"84010429","Compu
 constexpr char kPortfolio[] = R"({"PortfolioResponse":{"AccountPortfolio":[{"accountId":"84010429",
   "Position":[{"positionId":1,"symbolDescription":"MSFT","quantity":10,"pricePaid":300,"totalCost":3000}]}]}})";
 
-
 class ETradeRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {

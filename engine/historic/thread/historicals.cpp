@@ -19,6 +19,7 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
+#include "engine/quotes/intraday_download.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
 #include "platform/win/messages.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr UINT kMsgProgress = 0x0400 + 4;      // 1028
 constexpr UINT kMsgDataChanged = 0x0400 + 21;  // 1045
+constexpr UINT kMsgIntradayDownloadDone = 0x0400 + 23;  // 1047
 constexpr std::int32_t kFieldLastUpdate[] = {10023, 20023, 30023};
 constexpr std::int32_t kFieldSymbolCount[] = {10075, 20075, 30075};
 constexpr std::int32_t kFieldSymbolsToProcess = 60012;
@@ -357,8 +359,12 @@ void CHistoricals::StartTransfers() {
 
 void CHistoricals::CollectMultiResults() {
     if (!transfers_) return;
-    for (std::unique_ptr<IIQFeedHistoryTransfer>& transfer : transfers_->TakeFinished()) {
-        std::unique_ptr<CHistoricBarSet> bars = transfer->TakeBarSet();
+    for (CIQFeedTransferList::Finished& finished : transfers_->TakeFinished()) {
+        std::unique_ptr<CHistoricBarSet> bars = finished.transfer->TakeBarSet();
+        if (finished.download) {
+            FinishIntradayDownload(std::move(finished.download), bars.get());
+            continue;
+        }
         if (bars && database_->ApplyRetrieval(std::move(bars))) {
             changed_ = true;
             PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
@@ -369,6 +375,74 @@ void CHistoricals::CollectMultiResults() {
         if (GetToDoCount() <= 0) {
             ReportUpToDate(changed_);
             changed_ = false;
+        }
+    }
+}
+
+void CHistoricals::FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars) {
+    if (bars) {
+        const bool ticks = download->interval == 0;
+        for (const auto& bar : bars->Bars()) {
+            CIntradayDownloadRow row;
+            row.dateTime = bar->dateTime;
+            row.volume = bar->volume;
+            if (ticks) {
+                // Tick records keep last, bid and ask in these fields.
+                row.price = bar->adjustedLow;
+                row.size = bar->lastSize;
+                row.periodVolume = bar->lastSize;
+                row.bid = bar->adjustedClose;
+                row.ask = bar->adjustedHigh;
+                row.tickId = bar->tickId;
+            } else {
+                row.open = bar->open;
+                row.high = bar->high;
+                row.low = bar->low;
+                row.close = bar->close;
+                row.periodVolume = bar->periodVolume;
+            }
+            download->rows.push_back(row);
+        }
+    }
+    download->complete = true;
+    // Written before the lock is taken: a file error's box must not hold up the window.
+    ExportDownloadCsv(*download);
+    std::lock_guard<std::mutex> hold(intradayListLock_);
+    finishedDownloads_.push_back(std::move(download));
+    PostToWindow(kMsgIntradayDownloadDone, static_cast<std::uintptr_t>(sourceId_), 0);
+}
+
+void CHistoricals::AddIntradayDownload(std::unique_ptr<CIntradayDownload> request) {
+    if (!request) return;
+    std::lock_guard<std::mutex> hold(intradayListLock_);
+    pendingDownloads_.push_back(std::move(request));
+}
+
+std::vector<std::unique_ptr<CIntradayDownload>> CHistoricals::TakeFinishedIntradayDownloads() {
+    std::lock_guard<std::mutex> hold(intradayListLock_);
+    std::vector<std::unique_ptr<CIntradayDownload>> finished;
+    for (auto& download : finishedDownloads_) finished.push_back(std::move(download));
+    finishedDownloads_.clear();
+    return finished;
+}
+
+bool CHistoricals::HasPendingIntradayDownloads() const {
+    std::lock_guard<std::mutex> hold(intradayListLock_);
+    return !pendingDownloads_.empty();
+}
+
+void CHistoricals::StartIntradayDownloads() {
+    if (!transfers_ || !CIQFeedTransferList::IsAvailable()) return;
+    PostToWindow(kMsgProgress, 0, 0);
+    while (transfers_->HasRoom() && !owner_->IsStopRequested()) {
+        std::lock_guard<std::mutex> hold(intradayListLock_);
+        if (pendingDownloads_.empty()) return;
+        std::unique_ptr<CIntradayDownload> request = std::move(pendingDownloads_.front());
+        pendingDownloads_.pop_front();
+        Log(request->symbol + L" Begin Download Intraday File");
+        if (!transfers_->StartDownload(request)) {
+            pendingDownloads_.push_front(std::move(request));
+            return;
         }
     }
 }
@@ -436,6 +510,7 @@ bool CHistoricals::RunPass() {
         symbolInfo_->TakeNotifyCount())
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
     AddPendingSymbols();
+    if (transfers_ && HasPendingIntradayDownloads()) StartIntradayDownloads();
     if (HasWork()) {
         // Tradier and Schwab work only over a ready connection.
         CBrokerInfoState* broker = sourceId_ == 1002 || sourceId_ == 1028 ? BrokerOf() : nullptr;

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/win/cstring.h"
 
@@ -16,6 +19,7 @@ class CHistoricBarSet;
 class CHistoricThread;
 class CHistSymbolInfoList;
 class CIQFeedTransferList;
+struct CIntradayDownload;
 class HistoricSymbolState;
 class CMsgThreadBase;
 class CMsgThreadPool;
@@ -49,8 +53,16 @@ class CHistoricals {
     // Stores bars the Norgate bridge fetched for one request of this source; true when the
     // database changed.
     bool StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars);
-    // Stores the IQFeed transfers that finished since the last pass (IQFeed only).
+    // Stores the IQFeed transfers that finished since the last pass (IQFeed only); finished
+    // intraday-file downloads are written to their CSV file and listed as finished.
     void CollectMultiResults();
+    // The intraday-download window's requests (IQFeed only; any thread): a new download, and the
+    // downloads that have finished since the last call.
+    void AddIntradayDownload(std::unique_ptr<CIntradayDownload> request);
+    std::vector<std::unique_ptr<CIntradayDownload>> TakeFinishedIntradayDownloads();
+    // Starts pending intraday-file downloads while the transfer list has room.
+    void StartIntradayDownloads();
+    bool HasPendingIntradayDownloads() const;
     // Pending indicator calculations of the database; true when any ran.
     bool RunCalculations();
     void StampUpdate();
@@ -154,4 +166,10 @@ class CHistoricals {
     std::unique_ptr<CHistSymbolInfoList> symbolInfo_;
     std::unique_ptr<CMsgThreadPool> privatePool_;
     std::unique_ptr<CIQFeedTransferList> transfers_;
+    // Fills a finished download from its bar set, writes its CSV file and lists it as finished.
+    void FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars);
+    // The intraday-list lock and the two lists it guards.
+    mutable std::mutex intradayListLock_;
+    std::deque<std::unique_ptr<CIntradayDownload>> pendingDownloads_;
+    std::deque<std::unique_ptr<CIntradayDownload>> finishedDownloads_;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CCurlMultiList;
+struct CIntradayDownload;
 class CHistoricBarSet;
 class HistoricSymbolState;
 
@@ -22,6 +23,8 @@ class IIQFeedHistoryTransfer {
     virtual bool Connect(CCurlMultiList& list) = 0;
     // Sends the history request of the symbol request.
     virtual void StartHistoryRequest(const HistoricSymbolState& request) = 0;
+    // Sends the request of an intraday-file download (its bar set comes back with kind 6).
+    virtual void StartIntradayDownload(const CIntradayDownload& request) = 0;
     // The transfer has ended (answered or failed); its bar set can be taken.
     virtual bool IsFinished() const = 0;
     virtual std::unique_ptr<CHistoricBarSet> TakeBarSet() = 0;
@@ -40,11 +43,20 @@ class CIQFeedTransferList {
     CIQFeedTransferList(const CIQFeedTransferList&) = delete;
     CIQFeedTransferList& operator=(const CIQFeedTransferList&) = delete;
 
+    // A finished transfer and, for an intraday-file download, its request.
+    struct Finished {
+        std::unique_ptr<IIQFeedHistoryTransfer> transfer;
+        std::unique_ptr<CIntradayDownload> download;
+    };
+
     // Makes a transfer, connects it and sends the request; a connected one counts as active.
     // False when no transfer could be made.
     bool Start(const HistoricSymbolState& request);
+    // The same for an intraday-file download; the transfer keeps the request until it ends.
+    // False (the request handed back untouched) when no transfer could be made.
+    bool StartDownload(std::unique_ptr<CIntradayDownload>& request);
     // Advances the transfers and takes the finished ones out, oldest first.
-    std::deque<std::unique_ptr<IIQFeedHistoryTransfer>> TakeFinished();
+    std::deque<Finished> TakeFinished();
     bool HasRoom() const { return active_ < kMaxActive; }
     // Whether transfers can be made at all (the IQFeed layer installed its factory).
     static bool IsAvailable();
@@ -54,8 +66,11 @@ class CIQFeedTransferList {
   private:
     struct Entry {
         std::unique_ptr<IIQFeedHistoryTransfer> transfer;
+        std::unique_ptr<CIntradayDownload> download;
         bool counted = false;
     };
+    // A connected transfer from the factory, in an entry not yet listed; none without a factory.
+    bool MakeEntry(Entry& entry);
     std::unique_ptr<CCurlMultiList> multi_;
     std::deque<Entry> transfers_;
     int active_ = 0;

@@ -57,7 +57,7 @@ TEST(OptionTable, EngineLongIdsAreExactlyTheHeldOnes) {
          {265, 265}, {271, 273}, {276, 276}, {279, 280}, {285, 288}, {290, 290},    {292, 292}, {294, 294},
          {296, 300}, {302, 305}, {308, 309}, {312, 313}, {315, 319}, {321, 328},    {333, 343}, {345, 345},
          {347, 374}, {376, 376}, {381, 381}, {398, 398}, {401, 401}, {404, 404},    {407, 407}, {409, 410},
-         {413, 413}, {423, 425}, {427, 427}, {430, 430}, {439, 439}, {10001, 10094}});
+         {413, 413}, {423, 425}, {427, 427}, {430, 430}, {439, 439}, {951, 951}, {10001, 10094}});
     for (std::int32_t lite : {87, 88, 223, 331, 332, 379}) expected.erase(lite);
     // 401, 413: both held by the engine; 413 is CALC_CHAIKINPERIODS.
     std::set<std::int32_t> actual;
@@ -78,7 +78,7 @@ TEST(OptionTable, EngineTextIdsAreExactlyTheHeldOnes) {
                                              134, 135, 142, 144, 181, 182, 193, 194, 203, 211, 249, 260, 261,
                                              267, 268, 284, 289, 293, 301, 306, 307, 314, 344, 375, 380, 399,
                                              400, 402, 405, 415, 419, 420, 426, 431, 433, 435, ids::kDatabaseKey,
-                                             ids::kProfitScoreApiKey, ids::kETradeConsumerSecret, 970, 971, 972, 973, 974};
+                                             ids::kProfitScoreApiKey, ids::kETradeConsumerSecret, 950, 970, 971, 972, 973, 974};
     std::set<std::int32_t> actual;
     for (const auto& row : StringOptions()) EXPECT_TRUE(actual.insert(row.id).second) << row.id;
     EXPECT_EQ(actual, expected);

@@ -3,6 +3,8 @@
 // time. Each field is handed over as a zero-terminated copy of at most 79 characters (the rest
 // is dropped), ready for atof/atoi.
 
+#include <cstring>
+
 #include "platform/win/cstring.h"
 
 class CIQFeedFieldReader {
@@ -13,8 +15,30 @@ class CIQFeedFieldReader {
     CIQFeedFieldReader(const char* bytes, int position, int count)
         : bytes_(bytes), at_(position), count_(count) {}
 
-    // Reads the next field. False when the received bytes end before its separator.
-    bool Next();
+    // Reads the next field. False when the received bytes end before its separator. Inline: a
+    // level-1 line is 69 calls.
+    bool Next() {
+        if (!NextSpan()) return false;
+        length_ = spanLength_ > kMaxFieldLength ? kMaxFieldLength : spanLength_;
+        std::memcpy(field_, span_, static_cast<size_t>(length_));
+        field_[length_] = 0;
+        return true;
+    }
+    // The same without the copy: the field stays in the received bytes (Span, SpanLength).
+    bool NextSpan() {
+        const char* const start = bytes_ + at_;
+        const char* const end = bytes_ + count_;
+        const char* p = start;
+        while (p < end && *p != ',' && *p != '\n') ++p;
+        if (p >= end) return false;
+        span_ = start;
+        spanLength_ = static_cast<int>(p - start);
+        endsLine_ = *p == '\n';
+        at_ += spanLength_ + 1;
+        return true;
+    }
+    const char* Span() const { return span_; }
+    int SpanLength() const { return spanLength_; }
     const char* Text() const { return field_; }
     int Length() const { return length_; }
     // True when the field read last was ended by the line feed.
@@ -29,6 +53,8 @@ class CIQFeedFieldReader {
     int at_;
     int count_;
     char field_[kMaxFieldLength + 1] = {};
+    const char* span_ = nullptr;
+    int spanLength_ = 0;
     int length_ = 0;
     bool endsLine_ = false;
 };
@@ -37,3 +63,10 @@ class CIQFeedFieldReader {
 CString IQFeedFieldText(const char* text, int length, int maxLength);
 // The date of an MM/DD/YYYY text at midnight; 0 for any other text.
 double IQFeedDateValue(const CString& text);
+
+// Numbers of an ASCII field as atof and atoi read them (leading blanks and "+" skipped, the
+// longest number at the start taken, 0 for none), without their locale and copy costs.
+double IQFeedNumber(const char* text, int length);
+int IQFeedInteger(const char* text, int length);
+// IQFeedDateValue of the field's first 10 characters; repeated texts are read once.
+double IQFeedCachedDateValue(const char* text, int length);

@@ -2,6 +2,7 @@
 
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -26,12 +27,12 @@ wchar_t SingleCharacter(const char* text, int length) {
 CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, int count) {
     CIQFeedFieldReader reader(bytes, position, count);
     for (int fieldPosition = 0;; ++fieldPosition) {
-        if (!reader.Next()) {
+        if (!reader.NextSpan()) {
             incomplete = true;
             return;
         }
         if (fieldPosition <= kLastFieldPosition) {
-            StoreField(fieldPosition, reader.Text(), reader.Length());
+            StoreField(fieldPosition, reader.Span(), std::min(reader.SpanLength(), kMaxFieldLength));
             fieldCount = fieldPosition + 1;
         }
         if (reader.EndsLine()) break;
@@ -53,8 +54,8 @@ CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
 }
 
 void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
-    auto number = [&] { return std::atof(text); };
-    auto integer = [&] { return std::atoi(text); };
+    auto number = [&] { return IQFeedNumber(text, length); };
+    auto integer = [&] { return IQFeedInteger(text, length); };
     switch (position) {
         case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
         case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
@@ -85,7 +86,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 23: sevenDayYield = number(); break;
         case 24:
             lastDateText = IQFeedFieldText(text, length, 10);
-            lastDate = IQFeedDateValue(lastDateText);
+            lastDate = IQFeedCachedDateValue(text, length);
             break;
         case 25: extendedTradingChange = number(); break;
         case 26: extendedTradingDifference = number(); break;
@@ -109,7 +110,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 44: vwap = number(); break;
         case 45: tickId = integer(); break;
         case 46: financialStatus = SingleCharacter(text, length); break;
-        case 47: settlementDate = static_cast<int>(IQFeedDateValue(IQFeedFieldText(text, length, 10))); break;
+        case 47: settlementDate = static_cast<int>(IQFeedCachedDateValue(text, length)); break;
         case 48: bidMarketCenter = integer(); break;
         case 49: askMarketCenter = integer(); break;
         case 50: lastSize = integer(); break;
@@ -129,11 +130,11 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 64: bidTime = IQFeedFieldText(text, length, 15); break;
         case 65:
             extendedTradeDateText = IQFeedFieldText(text, length, 10);
-            extendedTradeDate = IQFeedDateValue(extendedTradeDateText);
+            extendedTradeDate = IQFeedCachedDateValue(text, length);
             break;
         case 66:
             mostRecentTradeDateText = IQFeedFieldText(text, length, 10);
-            mostRecentTradeDate = IQFeedDateValue(mostRecentTradeDateText);
+            mostRecentTradeDate = IQFeedCachedDateValue(text, length);
             break;
         case 67: dayCode = IQFeedFieldText(text, length, kMaxFieldLength); break;
         case 68: aggressor = IQFeedFieldText(text, length, kMaxFieldLength); break;
@@ -177,6 +178,39 @@ bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge) {
     return hour >= 16;
 }
 
+namespace {
+
+// The digits of text[at, at + count), or -1 when one is not a digit.
+int Digits(const CString& text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return -1;
+        value = value * 10 + (text[i] - L'0');
+    }
+    return value;
+}
+
+}  // namespace
+
 double IQFeedTradeTime(const CString& dateText, const CString& timeText) {
+    // Every update carries one or more trade times: a well-formed time on a dated trade is
+    // added to its day, which is read once per date text; anything else takes the general
+    // reader.
+    if (dateText.GetLength() == 10 && timeText.GetLength() == 15 && timeText[2] == L':' && timeText[5] == L':' &&
+        timeText[8] == L'.') {
+        const int hour = Digits(timeText, 0, 2), minute = Digits(timeText, 3, 2), second = Digits(timeText, 6, 2);
+        const int microseconds = Digits(timeText, 9, 6);
+        if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+            microseconds >= 0) {
+            thread_local CString lastDate;
+            thread_local double lastDay = 0;
+            if (dateText != lastDate) {
+                lastDay = ParseTimestampText(dateText, nullptr, kSlashDateMicrosecondsLayout);
+                lastDate = dateText;
+            }
+            if (lastDay > 0)
+                return AddMicroseconds(lastDay + (hour * 3600 + minute * 60 + second) / 86400.0, microseconds);
+        }
+    }
     return ParseTimestampText(dateText, &timeText, kSlashDateMicrosecondsLayout);
 }

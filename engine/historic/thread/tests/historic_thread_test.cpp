@@ -24,6 +24,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/options/pdu_dll_loader.h"
+#include "engine/quotes/intraday_download.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_queue.h"
@@ -492,11 +493,27 @@ class ScriptedTransfer : public IIQFeedHistoryTransfer {
         symbol_ = request.symbol;
         ++script_.started;
     }
+    void StartIntradayDownload(const CIntradayDownload& request) override {
+        symbol_ = request.symbol;
+        download_ = true;
+        ++script_.started;
+    }
     bool IsFinished() const override { return !script_.hold; }
     std::unique_ptr<CHistoricBarSet> TakeBarSet() override {
         --script_.active;
         auto bars = std::make_unique<CHistoricBarSet>();
         bars->symbol = symbol_;
+        if (download_) {
+            // Two one-minute bars of an intraday-file download.
+            bars->Kind = 6;
+            for (int minute = 0; minute < 2; ++minute) {
+                auto bar = std::make_unique<CHistoricBar>();
+                bar->Set(kMarch1st2024 + (570 + minute) / 1440.0, 10 + minute, 11, 9, 10.5 + minute, 1000, 0, 0);
+                bar->periodVolume = 100;
+                bars->AddBar(std::move(bar));
+            }
+            return bars;
+        }
         bars->Kind = L'D';
         bars->sourceId = 1003;
         for (int day = kMarch1st2024 - 2; day <= kMarch1st2024; ++day) {
@@ -514,6 +531,7 @@ class ScriptedTransfer : public IIQFeedHistoryTransfer {
   private:
     TransferScript& script_;
     CString symbol_;
+    bool download_ = false;
 };
 
 TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
@@ -538,6 +556,37 @@ TEST_F(HistoricThreadTest, IQFeedHistoryRunsAsAtMostTenConcurrentTransfers) {
     EXPECT_GE(
         LogOf(1003).Find(L"D A Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 0)
         << LogOf(1003).ToUtf8();
+}
+
+TEST_F(HistoricThreadTest, IQFeedIntradayDownloadIsWrittenAndListedAsFinished) {
+    TransferScript script;
+    SetIQFeedHistoryTransferFactory([&script] { return std::make_unique<ScriptedTransfer>(script); });
+    options_->SetLongOption(53, 1);  // the IQFeed client runs
+    GetStatusLog(1003)->Clear();
+    CHistoricThread& thread = StartThread();
+    CHistoricals* source = thread.GetHistoricalsById(1003);
+    ASSERT_NE(source, nullptr);
+    auto request = std::make_unique<CIntradayDownload>();
+    request->symbol = L"IBM";
+    request->interval = 1;
+    request->intervalInMinutes = true;
+    request->outputPrefix = CString((std::string(std::getenv("JOV_HOME")) + "/").c_str());
+    source->AddIntradayDownload(std::move(request));
+    thread.RequestPass();
+    std::vector<std::unique_ptr<CIntradayDownload>> finished;
+    ASSERT_TRUE(WaitFor([&] {
+        for (auto& download : source->TakeFinishedIntradayDownloads()) finished.push_back(std::move(download));
+        return !finished.empty();
+    })) << LogOf(1003).ToUtf8();
+    ASSERT_EQ(finished[0]->rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(finished[0]->rows[1].close, 11.5);
+    EXPECT_TRUE(finished[0]->complete);
+    EXPECT_GE(LogOf(1003).Find(L"IBM Begin Download Intraday File"), 0);
+    std::ifstream csv(std::string(std::getenv("JOV_HOME")) + "/IBM.csv");
+    std::string heading;
+    std::getline(csv, heading);
+    EXPECT_EQ(heading, "Date, Time, Open, High, Low, Close, Volume");
+    EXPECT_EQ(source->GetToDoCount(), 0) << "a download is not the source's history work";
 }
 
 TEST_F(HistoricThreadTest, IQFeedWaitsForItsClient) {

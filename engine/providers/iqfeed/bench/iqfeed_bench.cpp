@@ -3,33 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/providers/iqfeed/bench/iqfeed_recorded_lines.h"
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 
 namespace {
 
-constexpr int kLineCount = 100000;
+constexpr int kLineCount = kIQFeedRecordedLineCount;
 
-// 100,000 lines made of the recorded ones, repeated.
-const std::string& RecordedStream() {
-    static const std::string stream = [] {
-        std::ifstream file(JOV_TEST_DATA_DIR "/iqfeed/level1_q_lines.txt", std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        std::string lines = text.str(), all;
-        int count = 0;
-        for (size_t at = 0; count < kLineCount; ++count) {
-            size_t end = lines.find('\n', at);
-            all.append(lines, at, end + 1 - at);
-            at = end + 1 >= lines.size() ? 0 : end + 1;
-        }
-        return all;
-    }();
-    return stream;
-}
+const std::string& RecordedStream() { return IQFeedRecordedStream(); }
 
 void BM_ReadUpdateMessages(benchmark::State& state) {
     const std::string& bytes = RecordedStream();

@@ -1,0 +1,35 @@
+#pragma once
+// CIQFeedConnectAdmin: the session on the client's admin port. It starts or finds the client,
+// registers the engine with it and follows the client's "STATS" status reports; the streaming
+// thread reads the connected flag from it.
+
+#include "engine/providers/iqfeed/iqfeed_session.h"
+
+class CIQFeedConnectAdmin : public CIQFeedSession {
+  public:
+    CIQFeedConnectAdmin();
+
+    void Connect();
+    void OnComplete() override;
+
+    // One "S," line / the nineteen fields of "STATS"; false when the line is cut.
+    bool ParseAdminMessage(const char* bytes, int& position, int count);
+    bool ParseStats(const char* bytes, int& position, int count);
+
+    bool IsConnected() const { return connected_; }
+    bool HasStatus() const { return m_nConnectionState == kOpenStateReceiving; }
+
+    // The values of the last "STATS" message.
+    CString serverAddress;
+    int serverPort = 0, maxSymbols = 0, activeSymbols = 0, clientCount = 0, secondsSinceUpdate = 0,
+        reconnections = 0, attemptedReconnections = 0;
+    CString startTime, marketTime, status, clientVersion, login;
+    double rates[6] = {};
+
+  private:
+    void CheckClientVersion();
+
+    bool connected_ = false;
+    bool statusChanged_ = true;
+    bool marketTimeDue_ = true;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// CIQFeedSession: one request/reply session with the local IQFeed client (admin, lookup and
+// history sessions). It rides on the raw line-stream mode of CjovCurlSingle: the command goes
+// out as the body of a bare POST, the client's unframed lines come back as an HTTP/0.9 body, and
+// every received chunk runs the session's reply parser.
+//
+// Open states (m_nConnectionState): 1 open, 2 receiving or status received, 4 closed, 5
+// finished (the end-of-reply marker was seen).
+
+#include <functional>
+
+#include "engine/net/curl_single.h"
+#include "engine/providers/iqfeed/iqfeed_helper_functions.h"
+#include "platform/win/hwnd.h"
+
+class CIQFeedSession : public CjovCurlSingle, public CIQFeedHelperFunctions {
+  public:
+    static constexpr int kOpenStateReceiving = 2;
+    static constexpr int kOpenStateFinished = 5;
+
+    // The status log that receives the session's texts.
+    int logId = 7;
+    // The engine window told of a good reply (tray status), when set.
+    HWND notifyWindow = nullptr;
+
+  protected:
+    // Opens on 127.0.0.1 and the port in raw line-stream mode.
+    bool OpenSession(const CString& name, int port);
+    // Sends the command as the body of a POST; false when the request refused it.
+    bool SendCommand(const CString& command);
+    void Log(const CString& text) const;
+
+    // What a line handler did with the line at the position.
+    enum class LineOutcome { kConsumed, kStop };
+    // Parses the response from its start one line at a time: a handler that consumed its line
+    // moves the position past it; kStop (a cut line or a line that ends this chunk) keeps the
+    // bytes from the line's first character for the next chunk. Fewer than three bytes left
+    // after a line also wait. Returns whether the parse ran to the end of the bytes.
+    void ParseResponseLines(const std::function<LineOutcome(const char* bytes, int& position, int count)>& handler);
+    // Reads the error text of an "E," line at the position; kStop when it is cut. A syntax error
+    // (the client's answer to the request line of the transport) is consumed with its line.
+    bool IsSyntaxErrorLine(const char* bytes, int position, int count);
+    // Marks the session finished once and hands it to its multi list's finished list.
+    void MarkFinished();
+    void PostTrayStatus() const;
+};
