@@ -67,5 +67,8 @@ inline constexpr std::int32_t kStockwatchHost = 933;
 // client id, used when the user has no consumer key of their own.
 inline constexpr std::int32_t kTdaApiHost = 960;
 inline constexpr std::int32_t kTdaClientId = 961;
+// 1: the historic source list offers TD Ameritrade's history (source 1005); 0 by default, as
+// its interface has been folded into Schwab's.
+inline constexpr std::int32_t kTdaHistoricOffered = 962;
 
 }  // namespace jov::options::ids
