@@ -9,10 +9,11 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/engine_workers.h"
 #include "engine/net/local_http_server.h"
 #include "platform/win/win_thread.h"
 
-class CPortListenerThread : public CWinThread {
+class CPortListenerThread : public CWinThread, public IPortListener {
     DECLARE_DYNCREATE(CPortListenerThread)
   public:
     static constexpr UINT kPassMessage = WM_USER + 16;  // 1040
@@ -36,6 +37,9 @@ class CPortListenerThread : public CWinThread {
     // Drops the claim of one broker (or all, for -2). False while a claim remains; otherwise the
     // listener is stopped, the thread is told to end, and the result is true. Any thread.
     bool ReleaseSource(int sourceId);
+    // The document's view of the listener.
+    CWinThread* GetWinThread() override { return this; }
+    bool ReleaseListener(int sourceId) override { return ReleaseSource(sourceId); }
     // Stops the listener that the current pass runs, if any (the port search). Any thread.
     void StopServer();
     // Runs `use` with the current holder (null outside a pass) while it cannot be deleted: the

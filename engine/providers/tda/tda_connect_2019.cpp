@@ -42,6 +42,17 @@ CString JoinSymbols(const std::list<CString>& symbols) {
     return joined;
 }
 
+// The redirect URI registered for the listener's current port: the maker's redirect page of that
+// port, or, without one, the listener's own loopback address.
+CString RedirectUri() {
+    const CString page = GetListenerRedirectUrl();
+    const std::int32_t port = jov::net::ListenerPort();
+    if (!page.IsEmpty() || port < 0) return page;
+    CString own;
+    own.Format(L"http://127.0.0.1:%d/", port);
+    return UrlEncodeUtf8(own);
+}
+
 int Today() { return static_cast<int>(std::floor(jov::Clock::OleNow())); }
 
 // The members of a token answer, each taken at its first occurrence.
@@ -107,7 +118,7 @@ bool CTDAConnect2019::RequestTokens(const CString& code) {
         const CString decoded(jov::WideFromUtf8(jov::net::oauth::PercentDecode(code.ToUtf8(), false)).c_str());
         body.Format(L"grant_type=%s&access_type=%s&code=%s&client_id=%s&redirect_uri=%s", L"authorization_code",
                     L"offline", UrlEncodeUtf8(decoded).GetString(), clientId.GetString(),
-                    GetListenerRedirectUrl().GetString());
+                    RedirectUri().GetString());
     } else {
         const CGlobalOptions* options = GetGlobalOptions();
         const CString refresh = options ? options->GetStringOption(kOptionRefreshTokenClear) : CString();

@@ -15,7 +15,9 @@ class TdaTokenTest : public jov::test::TdaTest {};
 TEST_F(TdaTokenTest, CodeExchangeWithOnlyAnAccessTokenStoresItEncipheredAndSendsTheWholeCode) {
     AnswerTokens(R"({"access_token":"acc-1","token_type":"Bearer","expires_in":1800})");
     CTDAConnect2019 client;
+    jov::net::SetListenerRedirectPages({{L"https://maker.example/tda?a=1", L"", L"", L""}});
     ASSERT_TRUE(client.RequestTokens(L"XY%2BZ&state=1"));
+    jov::net::SetListenerRedirectPages({});
     EXPECT_EQ(options.GetStringOption(269), CString(L"acc-1"));
     EXPECT_TRUE(options.GetStringOption(270).IsEmpty());
     EXPECT_EQ(options.GetLongOption(272), 0);
@@ -28,7 +30,7 @@ TEST_F(TdaTokenTest, CodeExchangeWithOnlyAnAccessTokenStoresItEncipheredAndSends
     // The captured text is sent whole: its "&" and "=" are the code's, not fields of the form.
     const std::string expected = "grant_type=authorization_code&access_type=offline&code=XY%2BZ%26state%3D1"
                                  "&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ&redirect_uri=" +
-                                 GetListenerRedirectUrl().ToUtf8();
+                                 std::string("https%3A%2F%2Fmaker.example%2Ftda%3Fa%3D1");
     EXPECT_EQ(request.body, expected);
 
     // The registry holds the token enciphered, never in the clear.
