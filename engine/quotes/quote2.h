@@ -49,6 +49,7 @@ class CRawQuoteJOV2Stats;
 class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CTiingoStreamQuote;
+class CRawQuoteTDAEquity;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -174,6 +175,7 @@ class CQuote2 {
     // the ticker directory already holds).
     bool UpdateFromTiingo(const CRawQuoteTiingo& item);
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
+    bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
 
     // Answers.
     void FillRequest(CRequestArray& request);

@@ -1,0 +1,104 @@
+// The quote record's updates from TD Ameritrade equity quotes (streamer items and REST quotes).
+
+#include <cmath>
+
+#include "engine/core/date_helpers.h"
+#include "engine/core/number_helpers.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/tda/raw_quote_tda_equity.h"
+#include "engine/quotes/quote2.h"
+
+namespace {
+
+constexpr std::int32_t kOptionApplyFilter = 198;  // TDA_APPLYFILTER
+constexpr double kEarliestTradeMillis = 1.5e12;   // 14 July 2017: earlier stamps are no trade time
+
+// A trade time in milliseconds since 1970 UTC as a date in US Eastern time (when the time
+// service knows its offsets); 0 for stamps before mid-2017.
+double MillisToDate(double millis) {
+    if (millis <= kEarliestTradeMillis) return 0;
+    double date = millis / 1000.0 / 86400.0 + 25569.0;
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (date > 30000 && options && options->GetMarketTime().IsTimeSet())
+        date -= options->GetMarketTime().GetLocalMinusMarket() - options->GetMarketTime().GetLocalMinusUtc();
+    return date;
+}
+
+// A date text of 8 or 10 characters (after cutting longer ones to 10); 0 for any other.
+double DateOfText(const CString& text) {
+    const CString cut = text.GetLength() >= 8 ? text.Left(10) : text;
+    if (cut.GetLength() != 8 && cut.GetLength() != 10) return 0;
+    return ParseDateText(cut, CString());
+}
+
+void SetRounded(CQuote2& quote, int fieldId, const CTDANumber& number, int decimals, bool& changed) {
+    if (number.present) quote.SetValue(fieldId, RoundToDecimals(number.value, decimals), changed);
+}
+
+void SetPlain(CQuote2& quote, int fieldId, const CTDANumber& number, bool& changed) {
+    if (number.present) quote.SetValue(fieldId, number.value, changed);
+}
+
+// Percent change and change from open after a new price.
+void FollowPrice(CQuote2& quote, double price, bool& changed) {
+    const double previousClose = quote.GetValue(114);
+    if (previousClose != 0) quote.SetValue(115, (price - previousClose) / previousClose * 100.0, changed);
+    const double open = quote.GetValue(102);
+    if (open != 0) quote.SetValue(149, price - open, changed);
+}
+
+// An equity trade outside the trading hours leaves last, size, time and change alone when the
+// filter is on and the quote has a last price already.
+bool IsFiltered(const CQuote2& quote, const CTDANumber& tradeTime) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (!options || options->GetLongOption(kOptionApplyFilter) != 1 || !tradeTime.present) return false;
+    return options->IsOutsideTradingHours(MillisToDate(tradeTime.value)) && quote.GetValue(100) != 0;
+}
+
+}  // namespace
+
+bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
+    NoteFirstUpdate();
+    if (item.notFound) return BlockAsNotFound();
+    const bool filtered = IsFiltered(*this, item.tradeTimeMillis);
+    bool changed = false;
+    SetRounded(*this, 107, item.bidPrice, 4, changed);
+    SetRounded(*this, 108, item.askPrice, 4, changed);
+    if (item.lastPrice.present && !filtered) {
+        const double price = RoundToDecimals(item.lastPrice.value, 4);
+        SetValue(100, price, changed);
+        FollowPrice(*this, price, changed);
+    }
+    SetPlain(*this, 123, item.bidSize, changed);
+    SetPlain(*this, 122, item.askSize, changed);
+    SetRounded(*this, 105, item.totalVolume, 0, changed);
+    if (!filtered) SetPlain(*this, 121, item.lastSize, changed);
+    if (item.tradeTimeMillis.present && !filtered) SetValue(106, MillisToDate(item.tradeTimeMillis.value), changed);
+    SetRounded(*this, 103, item.highPrice, 4, changed);
+    SetRounded(*this, 104, item.lowPrice, 4, changed);
+    SetRounded(*this, 114, item.closePrice, 4, changed);
+    if (item.exchangeCode.present) SetText(113, item.GetExchangeName(), changed);
+    if (item.shortable.present) SetValue(210, item.shortable.value ? 1.0 : 0.0, changed);
+    SetRounded(*this, 152, item.volatility, 4, changed);
+    if (item.description.present) SetText(112, item.description.text, changed);
+    SetRounded(*this, 102, item.openPrice, 4, changed);
+    if (item.netChange.present && !filtered) {
+        SetValue(101, RoundToDecimals(item.netChange.value, 4), changed);
+        FollowPrice(*this, GetValue(100), changed);
+    }
+    SetRounded(*this, 111, item.high52, 4, changed);
+    SetRounded(*this, 110, item.low52, 4, changed);
+    SetRounded(*this, 124, item.peRatio, 4, changed);
+    SetRounded(*this, 168, item.dividendAmount, 4, changed);
+    SetRounded(*this, 117, item.dividendYield, 4, changed);
+    SetRounded(*this, 145, item.netAssetValue, 4, changed);
+    if (item.dividendDate.present) SetValue(170, DateOfText(item.dividendDate.text), changed);
+    StampUpdate(changed);
+    const double ask = GetValue(108), bid = GetValue(107), high = GetValue(103), low = GetValue(104);
+    SetDifference(140, ask, bid, changed);
+    SetDifference(138, high, low, changed);
+    SetValue(312, (ask + bid) / 2.0, changed);
+    FinishUpdate(changed);
+    if (changed) NotifyAttachedViews();
+    return changed && IsRequested();
+}
