@@ -50,6 +50,7 @@ class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CTiingoStreamQuote;
 class CRawQuoteTDAEquity;
+class CRawQuoteTDAFundamental;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -176,6 +177,7 @@ class CQuote2 {
     bool UpdateFromTiingo(const CRawQuoteTiingo& item);
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
     bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
+    bool UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item);
 
     // Answers.
     void FillRequest(CRequestArray& request);

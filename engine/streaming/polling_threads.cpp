@@ -16,6 +16,7 @@
 #include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
+#include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_jov2.h"
 #include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
@@ -268,4 +269,5 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
     RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();
+    RegisterTdaStreamClass();
 }

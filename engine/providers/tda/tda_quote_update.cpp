@@ -1,4 +1,5 @@
-// The quote record's updates from TD Ameritrade equity quotes (streamer items and REST quotes).
+// The quote record's updates from TD Ameritrade: equity quotes (streamer items and REST quotes)
+// and instrument fundamentals.
 
 #include <cmath>
 
@@ -6,6 +7,7 @@
 #include "engine/core/number_helpers.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/tda/raw_quote_tda_equity.h"
+#include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/quotes/quote2.h"
 
 namespace {
@@ -55,7 +57,50 @@ bool IsFiltered(const CQuote2& quote, const CTDANumber& tradeTime) {
     return options->IsOutsideTradingHours(MillisToDate(tradeTime.value)) && quote.GetValue(100) != 0;
 }
 
+// The fundamentals' numbers in the order they are written, with their fields.
+struct FundamentalField {
+    const wchar_t* key;
+    int fieldId;
+};
+constexpr FundamentalField kFundamentalFields[] = {
+    {L"high52", 111}, {L"low52", 110}, {L"dividendAmount", 168}, {L"dividendPayAmount", 167},
+    {L"dividendYield", 117}, {L"dividendDate", 170}, {L"dividendPayDate", 169}, {L"peRatio", 124},
+    {L"marketCap", 228}, {L"beta", 174}, {L"vol1DayAvg", 109}, {L"assetType", 166},
+    {L"sharesOutstanding", 120}, {L"pbRatio", 129}, {L"pegRatio", 134}, {L"returnOnEquity", 240},
+    {L"returnOnAssets", 254}, {L"epsTTM", 249}, {L"vol10DayAvg", 271}, {L"vol3MonthAvg", 272},
+    {L"cusip", 270}, {L"prRatio", 273}, {L"pcfRatio", 274}, {L"quickRatio", 275},
+    {L"currentRatio", 276}, {L"grossMarginTTM", 277}, {L"grossMarginMRQ", 278}, {L"netProfitMarginTTM", 279},
+    {L"netProfitMarginMRQ", 280}, {L"operatingMarginTTM", 281}, {L"operatingMarginMRQ", 282},
+    {L"returnOnInvestment", 283}, {L"interestCoverage", 284}, {L"totalDebtToCapital", 285},
+    {L"ltDebtToEquity", 286}, {L"totalDebtToEquity", 287}, {L"epsChangePercentTTM", 288},
+    {L"epsChangeYear", 289}, {L"epsChange", 290}, {L"revChangeYear", 291}, {L"revChangeTTM", 292},
+    {L"revChangeIn", 293}, {L"marketCapFloat", 294}, {L"bookValuePerShare", 295}, {L"shortIntToFloat", 296},
+    {L"shortIntDayToCover", 297}, {L"divGrowthRate3Year", 298},
+};
+
 }  // namespace
+
+bool CQuote2::UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item) {
+    NoteFirstUpdate();
+    if (item.notFound) return BlockAsNotFound();
+    bool changed = false;
+    if (item.description.present) SetText(112, item.description.text, changed);
+    if (item.exchange.present) SetText(113, item.exchange.text, changed);
+    for (const FundamentalField& field : kFundamentalFields) {
+        const CString key = field.key;
+        if (key == L"assetType") {
+            if (item.assetType.present) SetText(field.fieldId, item.assetType.text, changed);
+        } else if (key == L"cusip") {
+            if (item.cusip.present) SetText(field.fieldId, item.cusip.text, changed);
+        } else if (const CRawQuoteCString* date = item.DateText(field.key)) {
+            if (date->present) SetValue(field.fieldId, DateOfText(date->text), changed);
+        } else if (const CTDANumber* number = item.Number(field.key)) {
+            SetPlain(*this, field.fieldId, *number, changed);
+        }
+    }
+    if (changed) NotifyAttachedViews();
+    return changed && IsRequested();
+}
 
 bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     NoteFirstUpdate();
