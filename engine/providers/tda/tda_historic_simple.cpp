@@ -40,7 +40,6 @@ bool CTDAHistoricSimple::Open() {
 
 bool CTDAHistoricSimple::RequestPriceHistory(int kind, const CString& symbol, int firstDay, bool outOfRange) {
     outOfRange_ = outOfRange;
-    kind_ = kind;
     barSet = std::make_unique<CHistoricBarSet>();
     barSet->symbol = symbol;
     barSet->Kind = kind;
@@ -109,7 +108,8 @@ void CTDAHistoricSimple::ReadCandles(std::string_view json) {
     const bool shiftKnown = options && options->GetMarketTime().IsTimeSet();
     const double utcMinusEastern = shiftKnown ? options->GetMarketTime().GetUtcMinusMarket() : 0.0;
     const bool daylightSaving = shiftKnown && options->GetMarketTime().IsDaylightSaving();
-    const bool intraday = kind_ == 4 || kind_ == 7 || kind_ == 8;
+    const int kind = barSet->Kind;
+    const bool intraday = kind == 4 || kind == 7 || kind == 8;
     bool empty = false;
     int candles = 0;
     for (CJsonItem* root = document.GetRoot(); root->hasCurrent; root->Next()) {
@@ -144,7 +144,7 @@ void CTDAHistoricSimple::ReadCandles(std::string_view json) {
             }
             auto bar = std::make_unique<CHistoricBar>();
             bar->Set(date, open, high, low, close, volume, 0, 0);
-            bar->AlignDateToPeriod(kind_);
+            bar->AlignDateToPeriod(kind);
             barSet->AddBar(std::move(bar));
         }
     }

@@ -25,7 +25,8 @@ class CTDAHistoricSimple : public CjovCurlSingle, public CTDAHelperFunctions {
     // symbol); false when the transfer failed or the server rejected it: ask again later.
     bool RequestPriceHistory(int kind, const CString& symbol, int firstDay, bool outOfRange);
     bool ParsePriceHistory();
-    // Reads the candles of a price-history answer into the bar set (public for the benchmark).
+    // Reads the candles of a price-history answer into the bar set, by the set's kind (public for
+    // the benchmark).
     void ReadCandles(std::string_view json);
 
     // The caller takes it over.
@@ -33,7 +34,6 @@ class CTDAHistoricSimple : public CjovCurlSingle, public CTDAHelperFunctions {
 
   private:
     bool outOfRange_ = false;
-    int kind_ = 0;
 };
 
 // The bar date of a candle's "datetime" (milliseconds since 1970 UTC) as an Excel date rounded
