@@ -9,7 +9,6 @@
 #include "engine/net/oauth_signer.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/options/tda_token.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
@@ -24,14 +23,6 @@ constexpr std::int32_t kOptionRefreshObtained = 271;
 constexpr std::int32_t kOptionRefreshValidTill = 272;
 constexpr std::int32_t kOptionStopRetrying = 280;
 constexpr std::int32_t kOptionConnected = 125;
-
-CString ApiBase() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    CString base = options ? options->GetStringOption(jov::options::ids::kTdaApiHost) : CString();
-    // Paths begin with "/": the base's own trailing slash would double it.
-    while (base.Right(1) == L"/") base = base.Left(base.GetLength() - 1);
-    return base;
-}
 
 CString JoinSymbols(const std::list<CString>& symbols) {
     CString joined;
@@ -92,7 +83,7 @@ struct TokenAnswer {
 
 }  // namespace
 
-CTDAConnect2019::CTDAConnect2019() : baseAddress(ApiBase()) {}
+CTDAConnect2019::CTDAConnect2019() : baseAddress(TdaApiBase()) {}
 
 bool CTDAConnect2019::Send(const CString& path, const CString& body, bool isPost) {
     Close();

@@ -87,6 +87,13 @@ std::string Utf8(const CString& text) { return text.ToUtf8(); }
 
 }  // namespace
 
+CString TdaApiBase() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    CString base = options ? options->GetStringOption(jov::options::ids::kTdaApiHost) : CString();
+    while (base.Right(1) == L"/") base = base.Left(base.GetLength() - 1);
+    return base;
+}
+
 std::int64_t DayToEpochMillis(int day) {
     if (day < kEarliestDay + 1) day = kEarliestDay;
     return static_cast<std::int64_t>(day - kUnixEpochDay) * 86400 * 1000;

@@ -10,6 +10,10 @@
 
 class CTDAUserPrincipals;
 
+// The TD Ameritrade API's base address (the host setting, without a trailing slash: request
+// paths begin with one).
+CString TdaApiBase();
+
 // Milliseconds since 1970-01-01 of 00:00 of a whole OLE day; days before 9495 count as 9495.
 std::int64_t DayToEpochMillis(int day);
 

@@ -7,7 +7,6 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/options/tda_token.h"
 
 namespace {
@@ -32,10 +31,8 @@ bool CTDAHistoricSimple::Open() {
     const CGlobalOptions* options = GetGlobalOptions();
     const CString token = options ? options->GetStringOption(kOptionAccessTokenClear) : CString();
     SetExtraHeaders(L"Authorization: Bearer " + token, L"", L"");
-    CString base = options ? options->GetStringOption(jov::options::ids::kTdaApiHost) : CString();
-    while (base.Right(1) == L"/") base = base.Left(base.GetLength() - 1);
     Close();
-    return CjovCurlSingle::Open(L"HistoricTDA", base, false, true);
+    return CjovCurlSingle::Open(L"HistoricTDA", TdaApiBase(), false, true);
 }
 
 bool CTDAHistoricSimple::RequestPriceHistory(int kind, const CString& symbol, int firstDay, bool outOfRange) {

@@ -18,15 +18,7 @@ namespace {
 using jov::test::CountOf;
 using jov::test::HttpAnswer;
 using jov::test::StatusLogText;
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-    while (!condition()) {
-        if (GetTickCount64() > deadline) return false;
-        Sleep(10);
-    }
-    return true;
-}
+using jov::test::WaitFor;
 
 class TdaStreamingThreadTest : public jov::test::TdaTest {
   protected:

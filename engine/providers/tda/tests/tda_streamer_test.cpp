@@ -25,15 +25,7 @@ using jov::test::CountOf;
 using jov::test::FakeWebSocketServer;
 using jov::test::HttpAnswer;
 using jov::test::StatusLogText;
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-    while (!condition()) {
-        if (GetTickCount64() > deadline) return false;
-        Sleep(10);
-    }
-    return true;
-}
+using jov::test::WaitFor;
 
 std::string Principals(std::uint16_t port) {
     return R"({"userId":"user1","streamerInfo":{"streamerSocketUrl":"localhost:)" + std::to_string(port) +

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/options/tda_token.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "platform/win/clock.h"
+#include "platform/win/tick_count.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace jov::test {
@@ -27,6 +29,16 @@ inline std::string StatusLogText(int id) {
     CString text;
     GetStatusLog(id)->GetText(text);
     return text.ToUtf8();
+}
+
+// Polls until the condition holds or the time is up (bounded by the wall clock).
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(10);
+    }
+    return true;
 }
 
 inline int CountOf(const std::string& text, const std::string& part) {
