@@ -51,6 +51,8 @@ class CRawQuoteTiingo;
 class CTiingoStreamQuote;
 class CRawQuoteTDAEquity;
 class CRawQuoteTDAFundamental;
+class CRawQuoteTDAOption;
+class CRawQuoteTDAFuture;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -178,6 +180,14 @@ class CQuote2 {
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
     bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
     bool UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item);
+    bool UpdateFromTDAOption(const CRawQuoteTDAOption& item);
+    // Futures and forex (a CRawQuoteTDAForex): the security type tells them apart.
+    bool UpdateFromTDAFuture(const CRawQuoteTDAFuture& item);
+    bool UpdateFromTDAForex(const CRawQuoteTDAFuture& item);
+    // The TD Ameritrade quote updates' shared parts: the members futures and forex share, and
+    // the steps after the writes (stamp, derived values, finish, views).
+    void ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType, bool& changed);
+    bool FinishTDAQuoteUpdate(bool changed);
 
     // Answers.
     void FillRequest(CRequestArray& request);

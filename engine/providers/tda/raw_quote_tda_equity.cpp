@@ -4,83 +4,102 @@
 
 namespace {
 
-struct NumberKey {
-    const wchar_t* streamer;
-    const wchar_t* rest;
-    CTDANumber CRawQuoteTDAEquity::*member;
-    bool integer;
+using Equity = CRawQuoteTDAEquity;
+constexpr CTDANumberKey<Equity> kEquityNumbers[] = {
+    {L"1", L"bidPrice", &Equity::bidPrice, false},      {L"2", L"askPrice", &Equity::askPrice, false},
+    {L"3", L"lastPrice", &Equity::lastPrice, false},    {L"4", L"bidSize", &Equity::bidSize, false},
+    {L"5", L"askSize", &Equity::askSize, false},        {L"8", L"totalVolume", &Equity::totalVolume, true},
+    {L"9", L"lastSize", &Equity::lastSize, false},      {L"51", L"tradeTimeInLong", &Equity::tradeTimeMillis, false},
+    {L"12", L"highPrice", &Equity::highPrice, false},   {L"13", L"lowPrice", &Equity::lowPrice, false},
+    {L"15", L"closePrice", &Equity::closePrice, false}, {L"24", L"volatility", &Equity::volatility, false},
+    {L"28", L"openPrice", &Equity::openPrice, false},   {L"29", L"netChange", &Equity::netChange, false},
+    {L"30", L"52WkHigh", &Equity::high52, false},       {L"31", L"52WkLow", &Equity::low52, false},
+    {L"32", L"peRatio", &Equity::peRatio, false},       {L"33", L"divAmount", &Equity::dividendAmount, false},
+    {L"34", L"divYield", &Equity::dividendYield, false}, {L"37", L"nAV", &Equity::netAssetValue, false},
+};
+constexpr CTDATextKey<Equity> kEquityTexts[] = {
+    {L"key", nullptr, &Equity::key},          {L"0", L"symbol", &Equity::symbol},
+    {L"16", L"exchange", &Equity::exchangeCode}, {L"25", L"description", &Equity::description},
+    {L"40", L"divDate", &Equity::dividendDate},
+};
+constexpr CTDAFlagKey<Equity> kEquityFlags[] = {{L"18", L"shortable", &Equity::shortable}};
+
+using Option = CRawQuoteTDAOption;
+constexpr CTDANumberKey<Option> kOptionNumbers[] = {
+    {L"2", L"bidPrice", &Option::bidPrice, false},          {L"3", L"askPrice", &Option::askPrice, false},
+    {L"4", L"lastPrice", &Option::lastPrice, false},        {L"5", L"highPrice", &Option::highPrice, false},
+    {L"6", L"lowPrice", &Option::lowPrice, false},          {L"7", L"closePrice", &Option::closePrice, false},
+    {L"8", L"totalVolume", &Option::totalVolume, false},    {L"9", L"openInterest", &Option::openInterest, false},
+    {L"10", L"volatility", &Option::volatility, false},     {nullptr, L"tradeTimeInLong", &Option::tradeTimeMillis, false},
+    {L"12", nullptr, &Option::tradeTimeSeconds, false},     {L"15", nullptr, &Option::tradeDay, true},
+    {L"19", L"openPrice", &Option::openPrice, false},       {L"20", L"bidSize", &Option::bidSize, false},
+    {L"21", L"askSize", &Option::askSize, false},           {L"22", L"lastSize", &Option::lastSize, false},
+    {L"23", L"netChange", &Option::netChange, false},       {L"24", L"strikePrice", &Option::strikePrice, false},
+    {L"31", L"daysToExpiration", &Option::daysToExpiration, true},
+    {L"32", L"delta", &Option::delta, false},               {L"33", L"gamma", &Option::gamma, false},
+    {L"34", L"theta", &Option::theta, false},               {L"35", L"vega", &Option::vega, false},
+    {L"36", L"rho", &Option::rho, false},
+};
+constexpr CTDATextKey<Option> kOptionTexts[] = {
+    {L"key", nullptr, &Option::key},           {L"0", L"symbol", &Option::symbol},
+    {L"1", L"description", &Option::description}, {L"assetType", L"assetType", &Option::assetType},
+    {L"cusip", L"cusip", &Option::cusip},
 };
 
-struct TextKey {
-    const wchar_t* streamer;
-    const wchar_t* rest;
-    CRawQuoteCString CRawQuoteTDAEquity::*member;
+using Future = CRawQuoteTDAFuture;
+constexpr CTDANumberKey<Future> kFutureNumbers[] = {
+    {L"1", L"bidPriceInDouble", &Future::bidPrice, false},   {L"2", L"askPriceInDouble", &Future::askPrice, false},
+    {L"3", L"lastPriceInDouble", &Future::lastPrice, false}, {L"4", L"bidSizeInLong", &Future::bidSize, false},
+    {L"5", L"askSizeInLong", &Future::askSize, false},       {L"8", L"totalVolume", &Future::totalVolume, false},
+    {L"9", L"lastSizeInLong", &Future::lastSize, false},     {L"11", L"tradeTimeInLong", &Future::tradeTimeMillis, false},
+    {L"12", L"highPriceInDouble", &Future::highPrice, false}, {L"13", L"lowPriceInDouble", &Future::lowPrice, false},
+    {L"14", L"closePriceInDouble", &Future::closePrice, false}, {L"18", L"openPriceInDouble", &Future::openPrice, false},
+    {L"19", L"changeInDouble", &Future::netChange, false},   {L"23", L"openInterest", &Future::openInterest, false},
 };
-
-constexpr NumberKey kNumbers[] = {
-    {L"1", L"bidPrice", &CRawQuoteTDAEquity::bidPrice, false},
-    {L"2", L"askPrice", &CRawQuoteTDAEquity::askPrice, false},
-    {L"3", L"lastPrice", &CRawQuoteTDAEquity::lastPrice, false},
-    {L"4", L"bidSize", &CRawQuoteTDAEquity::bidSize, false},
-    {L"5", L"askSize", &CRawQuoteTDAEquity::askSize, false},
-    {L"8", L"totalVolume", &CRawQuoteTDAEquity::totalVolume, true},
-    {L"9", L"lastSize", &CRawQuoteTDAEquity::lastSize, false},
-    {L"51", L"tradeTimeInLong", &CRawQuoteTDAEquity::tradeTimeMillis, false},
-    {L"12", L"highPrice", &CRawQuoteTDAEquity::highPrice, false},
-    {L"13", L"lowPrice", &CRawQuoteTDAEquity::lowPrice, false},
-    {L"15", L"closePrice", &CRawQuoteTDAEquity::closePrice, false},
-    {L"24", L"volatility", &CRawQuoteTDAEquity::volatility, false},
-    {L"28", L"openPrice", &CRawQuoteTDAEquity::openPrice, false},
-    {L"29", L"netChange", &CRawQuoteTDAEquity::netChange, false},
-    {L"30", L"52WkHigh", &CRawQuoteTDAEquity::high52, false},
-    {L"31", L"52WkLow", &CRawQuoteTDAEquity::low52, false},
-    {L"32", L"peRatio", &CRawQuoteTDAEquity::peRatio, false},
-    {L"33", L"divAmount", &CRawQuoteTDAEquity::dividendAmount, false},
-    {L"34", L"divYield", &CRawQuoteTDAEquity::dividendYield, false},
-    {L"37", L"nAV", &CRawQuoteTDAEquity::netAssetValue, false},
+constexpr CTDATextKey<Future> kFutureTexts[] = {
+    {L"key", nullptr, &Future::key}, {L"0", L"symbol", &Future::symbol},
+    {L"16", L"description", &Future::description}, {L"21", L"exchangeName", &Future::exchangeName},
 };
-
-constexpr TextKey kTexts[] = {
-    {L"key", nullptr, &CRawQuoteTDAEquity::key},
-    {L"0", L"symbol", &CRawQuoteTDAEquity::symbol},
-    {L"16", L"exchange", &CRawQuoteTDAEquity::exchangeCode},
-    {L"25", L"description", &CRawQuoteTDAEquity::description},
-    {L"40", L"divDate", &CRawQuoteTDAEquity::dividendDate},
+constexpr CTDANumberKey<Future> kForexNumbers[] = {
+    {L"1", L"bidPriceInDouble", &Future::bidPrice, false},   {L"2", L"askPriceInDouble", &Future::askPrice, false},
+    {L"3", L"lastPriceInDouble", &Future::lastPrice, false}, {L"4", L"bidSizeInLong", &Future::bidSize, false},
+    {L"5", L"askSizeInLong", &Future::askSize, false},       {L"6", L"totalVolume", &Future::totalVolume, false},
+    {L"7", L"lastSizeInLong", &Future::lastSize, false},     {L"9", L"tradeTimeInLong", &Future::tradeTimeMillis, false},
+    {L"10", L"highPriceInDouble", &Future::highPrice, false}, {L"11", L"lowPriceInDouble", &Future::lowPrice, false},
+    {L"12", L"closePriceInDouble", &Future::closePrice, false}, {L"15", L"openPriceInDouble", &Future::openPrice, false},
+    {L"16", L"changeInDouble", &Future::netChange, false},   {L"26", L"52WkHighInDouble", &Future::high52, false},
+    {L"27", L"52WkLowInDouble", &Future::low52, false},
 };
-
-const wchar_t* KeyOf(bool streamer, const wchar_t* streamerKey, const wchar_t* restKey) {
-    return streamer ? streamerKey : restKey;
-}
+constexpr CTDATextKey<Future> kForexTexts[] = {
+    {L"key", nullptr, &Future::key}, {L"0", L"symbol", &Future::symbol},
+    {L"14", L"description", &Future::description}, {L"18", L"exchangeName", &Future::exchangeName},
+};
 
 }  // namespace
 
 void CRawQuoteTDAEquity::Read(CJsonItem& item, bool streamer) {
-    for (; item.hasCurrent; item.Next()) {
-        bool matched = false;
-        for (const NumberKey& number : kNumbers) {
-            const wchar_t* name = KeyOf(streamer, number.streamer, number.rest);
-            if (!name || !item.IsNamed(name)) continue;
-            matched = true;
-            CTDANumber& target = this->*number.member;
-            if (target.present) break;
-            target.present = true;
-            bool isNull = false;
-            target.value = number.integer ? static_cast<double>(item.GetInt(isNull)) : item.GetDouble(isNull);
-            target.isNull = isNull;
-            break;
-        }
-        if (matched) continue;
-        for (const TextKey& text : kTexts) {
-            const wchar_t* name = KeyOf(streamer, text.streamer, text.rest);
-            if (!name || !item.IsNamed(name)) continue;
-            matched = true;
-            (this->*text.member).ReadFirst(item);
-            break;
-        }
-        if (!matched) JsonReadOptionalBool(item, streamer ? L"18" : L"shortable", shortable);
-    }
+    ReadTDAObject<Equity>(item, *this, streamer, kEquityNumbers, kEquityTexts, kEquityFlags);
     symbol.text.MakeUpper();
-    if (description.present && description.text == L"Symbol not found") notFound = true;
+    notFound = DescribesMissingSymbol(description);
+}
+
+void CRawQuoteTDAOption::Read(CJsonItem& item, bool streamer) {
+    ReadTDAObject<Option>(item, *this, streamer, kOptionNumbers, kOptionTexts);
+    symbol.text.MakeUpper();
+    notFound = DescribesMissingSymbol(description);
+}
+
+void CRawQuoteTDAFuture::Read(CJsonItem& item, bool streamer) {
+    ReadTDAObject<Future>(item, *this, streamer, kFutureNumbers, kFutureTexts);
+    symbol.text.MakeUpper();
+    notFound = DescribesMissingSymbol(description);
+}
+
+void CRawQuoteTDAForex::Read(CJsonItem& item, bool streamer) {
+    ReadTDAObject<Future>(item, *this, streamer, kForexNumbers, kForexTexts);
+    symbol.text.MakeUpper();
+    // A streamer forex item is never marked not found.
+    notFound = !streamer && DescribesMissingSymbol(description);
 }
 
 void CRawQuoteTDAEquity::ReadStreamerItem(CJsonItem& item) {

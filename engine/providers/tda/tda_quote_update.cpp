@@ -78,6 +78,46 @@ constexpr FundamentalField kFundamentalFields[] = {
     {L"shortIntDayToCover", 297}, {L"divGrowthRate3Year", 298},
 };
 
+// The expiry of an option symbol such as AAPL_011924C150 (month, day, two-digit year after the
+// first underscore); 0 when the symbol holds none.
+double OptionExpiry(const CString& symbol) {
+    const int underscore = symbol.Find(L'_');
+    if (underscore < 1) return 0;
+    auto number = [&](int at) {
+        int value = 0;
+        for (int i = at; i < at + 2 && i < symbol.GetLength() && symbol[i] >= L'0' && symbol[i] <= L'9'; ++i)
+            value = value * 10 + (symbol[i] - L'0');
+        return value;
+    };
+    const int month = number(underscore + 1), day = number(underscore + 3), year = number(underscore + 5);
+    const double date = OleDateFromParts(year < 30 ? 2000 + year : 1900 + year, month, day, 0, 0, 0);
+    return date > 0 ? std::floor(date) : 0;
+}
+
+// Local now in US Eastern time when the time service knows the offset.
+double EasternNow() {
+    double now = GetLocalNow();
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (now > 30000 && options && options->GetMarketTime().IsTimeSet())
+        now -= options->GetMarketTime().GetLocalMinusMarket();
+    return now;
+}
+
+// A price that moves the change fields: the rounded last price, or after a net change the
+// quote's current last price.
+void SetLastPrice(CQuote2& quote, const CTDANumber& last, bool& changed) {
+    if (!last.present) return;
+    const double price = RoundToDecimals(last.value, 4);
+    quote.SetValue(100, price, changed);
+    FollowPrice(quote, price, changed);
+}
+
+void SetNetChange(CQuote2& quote, const CTDANumber& change, bool& changed) {
+    if (!change.present) return;
+    quote.SetValue(101, RoundToDecimals(change.value, 4), changed);
+    FollowPrice(quote, quote.GetValue(100), changed);
+}
+
 }  // namespace
 
 bool CQuote2::UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item) {
@@ -109,11 +149,7 @@ bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     bool changed = false;
     SetRounded(*this, 107, item.bidPrice, 4, changed);
     SetRounded(*this, 108, item.askPrice, 4, changed);
-    if (item.lastPrice.present && !filtered) {
-        const double price = RoundToDecimals(item.lastPrice.value, 4);
-        SetValue(100, price, changed);
-        FollowPrice(*this, price, changed);
-    }
+    if (!filtered) SetLastPrice(*this, item.lastPrice, changed);
     SetPlain(*this, 123, item.bidSize, changed);
     SetPlain(*this, 122, item.askSize, changed);
     SetRounded(*this, 105, item.totalVolume, 0, changed);
@@ -127,10 +163,7 @@ bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     SetRounded(*this, 152, item.volatility, 4, changed);
     if (item.description.present) SetText(112, item.description.text, changed);
     SetRounded(*this, 102, item.openPrice, 4, changed);
-    if (item.netChange.present && !filtered) {
-        SetValue(101, RoundToDecimals(item.netChange.value, 4), changed);
-        FollowPrice(*this, GetValue(100), changed);
-    }
+    if (!filtered) SetNetChange(*this, item.netChange, changed);
     SetRounded(*this, 111, item.high52, 4, changed);
     SetRounded(*this, 110, item.low52, 4, changed);
     SetRounded(*this, 124, item.peRatio, 4, changed);
@@ -138,6 +171,10 @@ bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     SetRounded(*this, 117, item.dividendYield, 4, changed);
     SetRounded(*this, 145, item.netAssetValue, 4, changed);
     if (item.dividendDate.present) SetValue(170, DateOfText(item.dividendDate.text), changed);
+    return FinishTDAQuoteUpdate(changed);
+}
+
+bool CQuote2::FinishTDAQuoteUpdate(bool changed) {
     StampUpdate(changed);
     const double ask = GetValue(108), bid = GetValue(107), high = GetValue(103), low = GetValue(104);
     SetDifference(140, ask, bid, changed);
@@ -146,4 +183,88 @@ bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     FinishUpdate(changed);
     if (changed) NotifyAttachedViews();
     return changed && IsRequested();
+}
+
+bool CQuote2::UpdateFromTDAOption(const CRawQuoteTDAOption& item) {
+    NoteFirstUpdate();
+    if (item.notFound) return BlockAsNotFound();
+    const bool filtered = IsFiltered(*this, item.tradeTimeMillis);
+    bool changed = false;
+    if (item.description.present) {
+        SetText(112, item.description.text, changed);
+        SetText(166, L"OPTION", changed);
+        if (const double expiry = OptionExpiry(GetSymbol()); expiry > 0) SetValue(156, expiry, changed);
+    }
+    SetRounded(*this, 107, item.bidPrice, 4, changed);
+    SetRounded(*this, 108, item.askPrice, 4, changed);
+    if (!filtered) SetLastPrice(*this, item.lastPrice, changed);
+    SetRounded(*this, 103, item.highPrice, 4, changed);
+    SetRounded(*this, 104, item.lowPrice, 4, changed);
+    SetRounded(*this, 114, item.closePrice, 4, changed);
+    SetRounded(*this, 105, item.totalVolume, 0, changed);
+    SetPlain(*this, 139, item.openInterest, changed);
+    SetRounded(*this, 152, item.volatility, 4, changed);
+    if (item.tradeTimeMillis.present) {
+        if (!filtered) SetValue(106, MillisToDate(item.tradeTimeMillis.value), changed);
+    } else if (item.tradeTimeSeconds.present) {
+        const double base = GetValue(106) != 0 ? GetValue(106) : EasternNow();
+        double when = RoundToDecimals(std::floor(base) + item.tradeTimeSeconds.value / 86400.0, 5);
+        if (item.tradeDay.present) when = item.tradeDay.value + 25569 + (when - std::floor(when));
+        SetValue(106, when, changed);
+    }
+    SetRounded(*this, 102, item.openPrice, 4, changed);
+    SetPlain(*this, 123, item.bidSize, changed);
+    SetPlain(*this, 122, item.askSize, changed);
+    SetPlain(*this, 121, item.lastSize, changed);
+    if (!filtered) SetNetChange(*this, item.netChange, changed);
+    SetPlain(*this, 141, item.strikePrice, changed);
+    SetPlain(*this, 157, item.daysToExpiration, changed);
+    SetRounded(*this, 204, item.delta, 4, changed);
+    SetRounded(*this, 205, item.gamma, 4, changed);
+    SetRounded(*this, 207, item.theta, 4, changed);
+    SetRounded(*this, 206, item.vega, 4, changed);
+    SetRounded(*this, 208, item.rho, 4, changed);
+    if (item.assetType.present) SetText(166, item.assetType.text, changed);
+    if (item.cusip.present) SetText(270, item.cusip.text, changed);
+    return FinishTDAQuoteUpdate(changed);
+}
+
+bool CQuote2::UpdateFromTDAFuture(const CRawQuoteTDAFuture& item) {
+    NoteFirstUpdate();
+    if (item.notFound) return BlockAsNotFound();
+    bool changed = false;
+    ApplyTDAFutureOrForex(item, L"FUTURES", changed);
+    SetPlain(*this, 139, item.openInterest, changed);
+    return FinishTDAQuoteUpdate(changed);
+}
+
+bool CQuote2::UpdateFromTDAForex(const CRawQuoteTDAFuture& item) {
+    NoteFirstUpdate();
+    if (item.notFound) return BlockAsNotFound();
+    bool changed = false;
+    ApplyTDAFutureOrForex(item, L"FOREX", changed);
+    SetPlain(*this, 111, item.high52, changed);
+    SetPlain(*this, 110, item.low52, changed);
+    return FinishTDAQuoteUpdate(changed);
+}
+
+void CQuote2::ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType, bool& changed) {
+    if (item.description.present) {
+        SetText(112, item.description.text, changed);
+        SetText(166, securityType, changed);
+    }
+    SetRounded(*this, 107, item.bidPrice, 4, changed);
+    SetRounded(*this, 108, item.askPrice, 4, changed);
+    SetLastPrice(*this, item.lastPrice, changed);
+    SetPlain(*this, 123, item.bidSize, changed);
+    SetPlain(*this, 122, item.askSize, changed);
+    SetRounded(*this, 105, item.totalVolume, 0, changed);
+    SetPlain(*this, 121, item.lastSize, changed);
+    if (item.tradeTimeMillis.present) SetValue(106, MillisToDate(item.tradeTimeMillis.value), changed);
+    SetRounded(*this, 103, item.highPrice, 4, changed);
+    SetRounded(*this, 104, item.lowPrice, 4, changed);
+    SetRounded(*this, 114, item.closePrice, 4, changed);
+    SetRounded(*this, 102, item.openPrice, 4, changed);
+    SetNetChange(*this, item.netChange, changed);
+    if (item.exchangeName.present) SetText(113, item.exchangeName.text, changed);
 }

@@ -169,17 +169,27 @@ void CTDAWebSocket::OnNotify(CJsonItem& content) {
 }
 
 void CTDAWebSocket::OnData(const CString& service, CJsonItem& content) {
-    // Only equity quotes are applied; the other services' items are skipped.
-    if (service != L"QUOTE" || !content.isArray || !quoteMap_) return;
+    if (service == L"QUOTE")
+        ApplyItems<CRawQuoteTDAEquity>(content, &CQuote2::UpdateFromTDAEquity);
+    else if (service == L"OPTION")
+        ApplyItems<CRawQuoteTDAOption>(content, &CQuote2::UpdateFromTDAOption);
+    else if (service == L"LEVELONE_FUTURES")
+        ApplyItems<CRawQuoteTDAFuture>(content, &CQuote2::UpdateFromTDAFuture);
+    else if (service == L"LEVELONE_FOREX")
+        ApplyItems<CRawQuoteTDAForex>(content, &CQuote2::UpdateFromTDAForex);
+}
+
+template <class Record, class Update>
+void CTDAWebSocket::ApplyItems(CJsonItem& content, Update update) {
+    if (!content.isArray || !quoteMap_) return;
     for (; content.hasCurrent; content.Next()) {
         std::unique_ptr<CJsonItem> object = content.GetChild();
         if (!object) continue;
-        CRawQuoteTDAEquity item;
+        Record item;
         item.ReadStreamerItem(*object);
         CSingleLock lock(&quoteMap_->m_mutex, TRUE);
         auto found = quoteMap_->m_quoteMap.find(item.key.text);
-        if (found != quoteMap_->m_quoteMap.end() && found->second && found->second->UpdateFromTDAEquity(item) &&
-            notifyWindow)
+        if (found != quoteMap_->m_quoteMap.end() && found->second && (found->second->*update)(item) && notifyWindow)
             ::PostMessage(notifyWindow, kMsgQuotesChanged, realtimeSourceId, 0);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CTDAWebSocket: one connection of the TD Ameritrade streamer. On open it signs in with the
 // streamer credentials of the user principals; it reads responses, notifications, heartbeats
-// and QUOTE data (applied to the quote records of source 9), and signs out when asked. It
+// and the data of QUOTE, OPTION, LEVELONE_FUTURES and LEVELONE_FOREX (applied to the quote
+// records of source 9), and signs out when asked. It
 // subscribes to nothing itself.
 
 #include <atomic>
@@ -50,6 +51,9 @@ class CTDAWebSocket : public CjovWebSocketPPSSL, public CTDAHelperFunctions {
     void OnNotify(CJsonItem& content);
     void OnData(const CString& service, CJsonItem& content);
     void ReadCodeAndMessage(CJsonItem& content);
+    // Reads each item of the content array as the record and applies it to the quote of its key.
+    template <class Record, class Update>
+    void ApplyItems(CJsonItem& content, Update update);
 
     CStreamSymbolLists* quoteMap_;
     std::atomic<bool>* ownerConnected_;

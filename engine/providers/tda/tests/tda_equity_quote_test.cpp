@@ -104,3 +104,62 @@ TEST_F(TdaEquityQuoteTest, NotFoundBlocksTheQuote) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Record>
+Record ReadItem(const char* json, bool streamer = true) {
+    CJsonDocument document;
+    EXPECT_TRUE(document.Parse(json));
+    Record item;
+    if (streamer)
+        item.ReadStreamerItem(*document.GetRoot());
+    else
+        item.ReadQuoteObject(*document.GetRoot());
+    return item;
+}
+
+TEST_F(TdaEquityQuoteTest, OptionTakesItsExpiryFromTheSymbolAndItsTradeTimeFromDayAndSeconds) {
+    CQuote2 option(nullptr, 9);
+    option.SetSymbol(L"AAPL_011924C150");
+    option.UpdateFromTDAOption(ReadItem<CRawQuoteTDAOption>(
+        R"({"key":"AAPL_011924C150","1":"AAPL Jan 19 2024 150 Call","4":2.34567,"12":36000,"15":19740,)"
+        R"("24":150,"31":5,"32":0.51234})"));
+    EXPECT_DOUBLE_EQ(option.GetValue(156), 45310) << "19 January 2024";
+    EXPECT_EQ(option.GetText(166), CString(L"OPTION"));
+    EXPECT_DOUBLE_EQ(option.GetValue(100), 2.3457);
+    EXPECT_NEAR(option.GetValue(106), 19740 + 25569 + 10.0 / 24, 1e-5) << "2024-01-17 10:00";
+    EXPECT_DOUBLE_EQ(option.GetValue(141), 150);
+    EXPECT_DOUBLE_EQ(option.GetValue(157), 5);
+    EXPECT_DOUBLE_EQ(option.GetValue(204), 0.5123);
+
+    const auto rest = ReadItem<CRawQuoteTDAOption>(R"({"symbol":"aapl_011924c150","tradeTimeInLong":1705676400000})", false);
+    EXPECT_EQ(rest.symbol.text, CString(L"AAPL_011924C150"));
+    EXPECT_TRUE(rest.tradeTimeMillis.present);
+}
+
+TEST_F(TdaEquityQuoteTest, FuturesAndForexReadTheirOwnFieldNumbers) {
+    CQuote2 future(nullptr, 9);
+    future.SetSymbol(L"/ES");
+    future.UpdateFromTDAFuture(
+        ReadItem<CRawQuoteTDAFuture>(R"({"key":"/ES","3":5123.25,"16":"E-mini S&P 500","21":"CME","23":2500000})"));
+    EXPECT_DOUBLE_EQ(future.GetValue(100), 5123.25);
+    EXPECT_EQ(future.GetText(166), CString(L"FUTURES"));
+    EXPECT_EQ(future.GetText(113), CString(L"CME"));
+    EXPECT_DOUBLE_EQ(future.GetValue(139), 2500000);
+
+    CQuote2 forex(nullptr, 9);
+    forex.SetSymbol(L"EUR/USD");
+    forex.UpdateFromTDAForex(ReadItem<CRawQuoteTDAForex>(
+        R"({"key":"EUR/USD","3":1.08765,"14":"Euro/USDollar Spot","23":99,"26":1.12,"27":1.04})"));
+    EXPECT_DOUBLE_EQ(forex.GetValue(100), 1.0877);
+    EXPECT_EQ(forex.GetText(166), CString(L"FOREX"));
+    EXPECT_DOUBLE_EQ(forex.GetValue(111), 1.12);
+    EXPECT_EQ(forex.GetValue(139), 0) << "forex has no open interest";
+
+    // A streamer forex item is never marked not found; the REST object is.
+    EXPECT_FALSE(ReadItem<CRawQuoteTDAForex>(R"({"key":"X/Y","14":"Symbol not found"})").notFound);
+    EXPECT_TRUE(ReadItem<CRawQuoteTDAForex>(R"({"symbol":"X/Y","description":"Symbol not found"})", false).notFound);
+}
+
+}  // namespace
