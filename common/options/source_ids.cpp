@@ -33,6 +33,8 @@ constexpr NamedId kHistoricIdsByName[] = {
     {L"TRADIER", 1002},
     {L"IQFEED", 1003},
     {L"IB", 1004},
+    // TD Ameritrade's history answers only where the engine offers that source.
+    {L"TDA", 1005},
     {L"STOCKWATCH", 1007},
     {L"STOCKWATCH-C", 1008},
     {L"PREMIUMDATA-US", 1009},

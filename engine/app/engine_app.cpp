@@ -30,6 +30,8 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
+#include "engine/options/tda_token.h"
+#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
@@ -178,6 +180,7 @@ BOOL CjovEng1App::InitInstance() {
     COleObjectFactory::RegisterAll();
     SetExcelConnector(ConnectExcelByAutomation);
     SetStatusExcelCheck([folder = m_strProgramFolder] { DetectExcelVersion(folder, false); });
+    SetTdaTokenRenewer(&RenewTdaAccessToken);
 
     // 9: REGSERVER (after the single-instance test, so a running engine keeps its own).
     if (HasSwitchWord(m_arguments, L"REGSERVER")) {

@@ -1,16 +1,20 @@
 #include "engine/gui/gui_thread.h"
 
 #include "engine/gui/broker_sign_ins.h"
+#include <cmath>
 
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/net/port_listener_thread.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/router/global_doc.h"
 #include "platform/ui/toolkit.h"
 #include "platform/win/app.h"
+#include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/single_lock.h"
 
@@ -28,6 +32,8 @@ constexpr int kDeleteDataOnExit = 176;
 constexpr int kDeleteDataNextExit = 233;
 constexpr int kDeleteDataOnExitAlways = 177;
 constexpr int kDeleteDataFilesOnOpen = 150;
+constexpr int kTdaValidTill = 272;     // TDAVALR: the last day the TD Ameritrade sign-in is valid
+constexpr int kTdaReminderDays = 343;  // TDA_SHOW_LOGIN_REMINDER
 
 bool CrashReportingOn(const CGlobalOptions* options) {
     return options && options->GetLongOption(kCrashReporting) == 1;
@@ -138,15 +144,45 @@ void CGuiThread::RunPass() {
         // Keep the windows hidden (the application's main frame hides itself on its thread).
         if (CHiddenFrame* frame = m_pFrame.load(); frame && frame->m_hWnd && frame->IsWindowVisible())
             frame->ShowWindow(SW_HIDE);
-        // The broker sign-ins that wait for their redirect, and the TD Ameritrade reminder, are
-        // finished here by the broker connections when they exist.
+        // The broker sign-ins that wait for their redirect are finished here by the broker
+        // connections when they exist, and the TD Ameritrade reminder is shown once.
         CGlobalDoc* document = m_pDocument.load();
         IPortListener* listener = document ? document->m_pPortListener : nullptr;
         FinishETradeSignIn(listener, m_bETradeVerifierPending);
-        m_bTdaReminderPending = false;
+        FinishTdaSignIn();
+        RemindTdaSignIn();
     }
     if (m_bQuitRequested.load()) ::PostQuitMessage(0);
     m_bPassRunning = false;
+}
+
+void CGuiThread::FinishTdaSignIn() {
+    if (!m_bTdaCodePending) return;
+    CGlobalDoc* doc = m_pDocument.load();
+    IPortListener* listener = doc ? doc->m_pPortListener : nullptr;
+    auto* thread = listener ? dynamic_cast<CPortListenerThread*>(listener->GetWinThread()) : nullptr;
+    if (!thread) return;
+    const CString code = thread->WithServer([](const CLocalHttpServer* server) {
+        return server && server->Received(CLocalHttpServer::kAuthorizationCode)
+                   ? server->CapturedText(CLocalHttpServer::kAuthorizationCode)
+                   : CString();
+    });
+    if (code.IsEmpty()) return;
+    CTDAConnect2019 client;
+    if (!client.RequestTokens(code)) return;
+    if (m_tdaSignInSucceeded) m_tdaSignInSucceeded();
+    m_bTdaCodePending = false;
+}
+
+void CGuiThread::RemindTdaSignIn() {
+    if (!m_bTdaReminderPending) return;
+    m_bTdaReminderPending = false;
+    const CGlobalOptions* options = GetGlobalOptions();
+    const std::int32_t lastValidDay = options ? options->GetLongOption(kTdaValidTill) : 0;
+    if (lastValidDay <= 0) return;
+    const std::int32_t daysLeft = lastValidDay - static_cast<std::int32_t>(std::floor(jov::Clock::OleNow()));
+    const std::int32_t reminderDays = options->GetLongOption(kTdaReminderDays);
+    if (reminderDays > 0 && daysLeft <= reminderDays && m_openTdaSignIn) m_openTdaSignIn();
 }
 
 void CGuiThread::SetDisplaySettings(const std::array<int, CFrameDisplayBlock::kValueCount>& values,

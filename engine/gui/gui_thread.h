@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 #include "platform/win/critical_section.h"
 
@@ -71,6 +72,10 @@ class CGuiThread : public CWinThread {
     bool m_bTradierCodePending = false;
     bool m_bSchwabCodePending = false;
     bool m_bTdaReminderPending = true;
+    // The TD Ameritrade sign-in dialog's side, which comes with the GUI: opening the dialog (the
+    // reminder), and telling the open dialog and the preference page that the sign-in succeeded.
+    std::function<void()> m_openTdaSignIn;
+    std::function<void()> m_tdaSignInSucceeded;
     // The hidden frame's window, kept after the frame object is gone.
     std::atomic<HWND> m_hFrameWnd{nullptr};
     // Passes run so far.
@@ -82,6 +87,12 @@ class CGuiThread : public CWinThread {
     mutable CCriticalSection m_displayLock;
     CFrameDisplayBlock m_display;
 
+    // Exchanges a TD Ameritrade code that the redirect listener captured while the sign-in waits
+    // for it; a failed exchange is tried again on the next pass.
+    void FinishTdaSignIn();
+    // First pass only: asks for the TD Ameritrade sign-in when its refresh token ends within the
+    // reminder's days.
+    void RemindTdaSignIn();
     void OnPassRequest(WPARAM, LPARAM);
     void OnTimerTick(WPARAM, LPARAM);
 

@@ -48,6 +48,10 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_METASTOCKFOLDER", ids::kMetaStockFolder}, L"METASTOCKFOLDER", L"", 2);
     AddStringOption({L"JOV_GO_STOCKWATCHHOST", ids::kStockwatchHost}, L"STOCKWATCHHOST", L"https://www.stockwatch.com",
                     2);
+    AddStringOption({L"JOV_GO_TDAAPIHOST", ids::kTdaApiHost}, L"TDAAPIHOST", L"https://api.tdameritrade.com", 2);
+    AddStringOption({L"JOV_GO_TDACLIENTID", ids::kTdaClientId}, L"TDACLIENTID", L"KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT",
+                    2);
+    AddLongOption({L"JOV_GO_TDAHISTORICOFFERED", ids::kTdaHistoricOffered}, L"TDAHISTORICOFFERED", 0, 2);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] =
             static_cast<std::int16_t>(minute / 60 * 100 + minute % 60);

@@ -63,6 +63,13 @@ namespace jov::options::ids {
 inline constexpr std::int32_t kMetaStockFolder = 932;
 // The Stockwatch web server with its scheme; its requests carry the user's login id and password.
 inline constexpr std::int32_t kStockwatchHost = 933;
+// TD Ameritrade: the API host (REST, OAuth and user principals) and the application's OAuth
+// client id, used when the user has no consumer key of their own.
+inline constexpr std::int32_t kTdaApiHost = 960;
+inline constexpr std::int32_t kTdaClientId = 961;
+// 1: the historic source list offers TD Ameritrade's history (source 1005); 0 by default, as
+// its interface has been folded into Schwab's.
+inline constexpr std::int32_t kTdaHistoricOffered = 962;
 
 }  // namespace jov::options::ids
 

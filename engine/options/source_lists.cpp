@@ -4,6 +4,7 @@
 #include "common/options/settings_counters.h"
 #include "common/options/source_ids.h"
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 
 using namespace jov::options;
 
@@ -50,6 +51,8 @@ constexpr ListEntry kHistoric[] = {
     {L"EODHD", L"EODHD(Historic)", L"6", 1031, 0, 251},
     {L"FMP", L"FMP(Historic)", L"9", 1037, 0, 311},
     {L"TRADIER", L"Tradier (Historic)", L"T", 1002, 0, 412},
+    // TD Ameritrade's history, for the users who still have its sign-in; off unless offered.
+    {L"TDA", L"TDA (Historic)", L"A", 1005, 0, ids::kTdaHistoricOffered},
     {L"PREMIUMDATA-US", L"PremiumData US(Historic)", L"D", 1009, 0, kAlways},
     {L"PREMIUMDATA-ASX", L"PremiumData ASX(Historic)", L"E", 1010, 0, kAlways},
     {L"PREMIUMDATA-SGX", L"PremiumData SGX(Historic)", L"P", 1011, 0, kAlways},

@@ -50,6 +50,10 @@ class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CRawQuoteETrade;
 class CTiingoStreamQuote;
+class CRawQuoteTDAEquity;
+class CRawQuoteTDAFundamental;
+class CRawQuoteTDAOption;
+class CRawQuoteTDAFuture;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -178,6 +182,16 @@ class CQuote2 {
     // E*Trade: one quote of the quote answer (its absent members leave their fields alone,
     // except the times, which an absent member sets to 0).
     bool UpdateFromETrade(const CRawQuoteETrade& quote);
+    bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
+    bool UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item);
+    bool UpdateFromTDAOption(const CRawQuoteTDAOption& item);
+    // Futures and forex (a CRawQuoteTDAForex): the security type tells them apart.
+    bool UpdateFromTDAFuture(const CRawQuoteTDAFuture& item);
+    bool UpdateFromTDAForex(const CRawQuoteTDAFuture& item);
+    // The TD Ameritrade quote updates' shared parts: the members futures and forex share, and
+    // the steps after the writes (stamp, derived values, finish, views).
+    void ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType, bool& changed);
+    bool FinishTDAQuoteUpdate(bool changed);
 
     // Answers.
     void FillRequest(CRequestArray& request);

@@ -19,6 +19,7 @@
 #include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
+#include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_jov2.h"
 #include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
@@ -274,4 +275,5 @@ void RegisterPollingStreamClasses() {
     RegisterWebSocketStreamClasses();
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
+    RegisterTdaStreamClass();
 }

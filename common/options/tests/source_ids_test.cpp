@@ -71,7 +71,8 @@ TEST(GetSourceIdByName, MapsEveryNameInBothNumberings) {
         {L"ETRADE", 3, -1},
         // No aliases, no case folding, no prefixes.
         {L"iqfeed", -1, -1},
-        {L"TDA", -1, -1},
+        // TD Ameritrade's history is named; its stream is served by its id alone.
+        {L"TDA", -1, 1005},
         {L"JOV2", -1, -1},
         {L"AAII", -1, -1},
         {L"FINDYNAMICS", -1, -1},

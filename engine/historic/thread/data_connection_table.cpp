@@ -6,6 +6,7 @@
 #include "engine/historic/thread/data_connection_tiingo.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_stockwatch.h"
+#include "engine/historic/thread/data_connection_tda.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
 
@@ -23,6 +24,7 @@ struct ConnectionRow {
 
 constexpr ConnectionRow kConnections[] = {
     {1001, &Make<CDataConnectionYahoo2017Historical>},
+    {1005, &Make<CDataConnectionTDAHistoric>},
     {1006, &Make<CDataConnectionPolygonHistoric>},
     {1007, &Make<CDataConnectionStockWatchHistoric>},
     {1008, &Make<CDataConnectionStockWatchHistoric>},

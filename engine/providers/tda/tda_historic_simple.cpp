@@ -1,0 +1,153 @@
+#include "engine/providers/tda/tda_historic_simple.h"
+
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "engine/core/json_document.h"
+#include "engine/core/status_logs.h"
+#include "engine/options/global_options.h"
+#include "engine/options/tda_token.h"
+
+namespace {
+
+constexpr std::int32_t kOptionAccessTokenClear = 269;
+constexpr double kStandardTimeShift = 0.041667;
+
+// Two price-history requests a second across all threads.
+std::mutex gPacingLock;
+
+bool Contains(const CString& text, const wchar_t* part) { return text.Find(part) >= 0; }
+
+}  // namespace
+
+double CandleDate(double epochMillis) {
+    const double date = epochMillis / 86400000.0 + 25569.0;
+    return std::round(date * 100000.0) / 100000.0;
+}
+
+bool CTDAHistoricSimple::Open() {
+    RefreshTDAToken();
+    const CGlobalOptions* options = GetGlobalOptions();
+    const CString token = options ? options->GetStringOption(kOptionAccessTokenClear) : CString();
+    SetExtraHeaders(L"Authorization: Bearer " + token, L"", L"");
+    Close();
+    return CjovCurlSingle::Open(L"HistoricTDA", TdaApiBase(), false, true);
+}
+
+bool CTDAHistoricSimple::RequestPriceHistory(int kind, const CString& symbol, int firstDay, bool outOfRange) {
+    outOfRange_ = outOfRange;
+    barSet = std::make_unique<CHistoricBarSet>();
+    barSet->symbol = symbol;
+    barSet->Kind = kind;
+    barSet->RequestedStart = firstDay;
+    barSet->RequestedSpan = 0;
+    barSet->sourceId = kHistoricLog;
+    const CString path = BuildPriceHistoryPath(kind, symbol, firstDay);
+    {
+        std::lock_guard<std::mutex> pace(gPacingLock);
+        TdaWait(kPacingMs);
+    }
+    if (!Perform(path, L"", false)) return true;
+    return ParsePriceHistory();
+}
+
+bool CTDAHistoricSimple::ParsePriceHistory() {
+    OnComplete();
+    if (TakeError()) {
+        const CString& error = m_strError;
+        const bool timedOut = Contains(error, L"443") && Contains(error, L"Timed out");
+        const bool refused = Contains(error, L"443") && Contains(error, L"Bad access");
+        if (timedOut || refused || Contains(error, L"Unknown SSL protocol error")) {
+            AddStatusLine(kHistoricLog, refused ? L"connect error, retry" : L"receive error, retry");
+            barSet->ConnectionFailed = true;
+            ClearResponse();
+            m_nState = kStateIdle;
+            return false;
+        }
+        AddStatusLine(kRealtimeLog, error);
+        Close();
+        m_nState = kStateIdle;
+    }
+    if (ResponseLength() == 0) {
+        if (outOfRange_) {
+            AddStatusLine(kHistoricLog, L"Empty response, assuming out of range");
+            barSet->EvaluateGap();
+        } else {
+            AddStatusLine(kHistoricLog, L"Empty response, assuming invalid symbol");
+            barSet->InvalidSymbol = true;
+        }
+        ClearResponse();
+        return true;
+    }
+    if (m_nResponseCode == 429) {
+        TdaWait(kRejectedWaitMs);
+        AddStatusLine(kHistoricLog, L"Request rejected, try again.");
+        barSet->ConnectionFailed = true;
+        ClearResponse();
+        return false;
+    }
+    if (m_nResponseCode == 200) {
+        ReadCandles(ResponseView());
+    } else {
+        AddStatusLine(kHistoricLog, L"Error");
+        barSet->InvalidSymbol = true;
+    }
+    ClearResponse();
+    return true;
+}
+
+void CTDAHistoricSimple::ReadCandles(std::string_view json) {
+    const std::string text(json);
+    CJsonDocument document;
+    if (!document.Parse(text.c_str()) || !document.GetRoot()) return;
+    const CGlobalOptions* options = GetGlobalOptions();
+    const bool shiftKnown = options && options->GetMarketTime().IsTimeSet();
+    const double utcMinusEastern = shiftKnown ? options->GetMarketTime().GetUtcMinusMarket() : 0.0;
+    const bool daylightSaving = shiftKnown && options->GetMarketTime().IsDaylightSaving();
+    const int kind = barSet->Kind;
+    const bool intraday = kind == 4 || kind == 7 || kind == 8;
+    bool empty = false;
+    int candles = 0;
+    for (CJsonItem* root = document.GetRoot(); root->hasCurrent; root->Next()) {
+        if (root->IsNamed(L"empty")) {
+            const rapidjson::Value* value = root->Current();
+            empty = value && value->IsBool() && value->GetBool();
+            continue;
+        }
+        if (!root->IsNamed(L"candles")) continue;
+        // A member missing from a candle keeps the previous candle's value.
+        double open = 0, high = 0, low = 0, close = 0, volume = 0, datetime = 0;
+        const struct {
+            const wchar_t* name;
+            double* target;
+        } fields[] = {{L"open", &open},     {L"high", &high},     {L"low", &low},
+                      {L"close", &close},   {L"volume", &volume}, {L"datetime", &datetime}};
+        for (std::unique_ptr<CJsonItem> element = root->GetChild(); element && element->hasCurrent;
+             element->Next()) {
+            for (std::unique_ptr<CJsonItem> member = element->GetChild(); member && member->hasCurrent;
+                 member->Next()) {
+                for (const auto& field : fields) {
+                    if (!member->IsNamed(field.name)) continue;
+                    bool isNull = false;
+                    *field.target = member->GetDouble(isNull);
+                }
+            }
+            ++candles;
+            double date = CandleDate(datetime);
+            if (date != 0 && date > 30000 && shiftKnown) {
+                date -= utcMinusEastern;
+                if (!intraday && !daylightSaving) date += kStandardTimeShift;
+            }
+            auto bar = std::make_unique<CHistoricBar>();
+            bar->Set(date, open, high, low, close, volume, 0, 0);
+            bar->AlignDateToPeriod(kind);
+            barSet->AddBar(std::move(bar));
+        }
+    }
+    barSet->EvaluateGap();
+    if (empty && candles == 0) {
+        barSet->InvalidSymbol = true;
+        AddStatusLine(kHistoricLog, L"Symbol Not Found");
+    }
+}
