@@ -37,9 +37,6 @@ class CPortListenerThread : public CWinThread, public IPortListener {
     // Drops the claim of one broker (or all, for -2). False while a claim remains; otherwise the
     // listener is stopped, the thread is told to end, and the result is true. Any thread.
     bool ReleaseSource(int sourceId);
-    // The document's view of the listener.
-    CWinThread* GetWinThread() override { return this; }
-    bool ReleaseListener(int sourceId) override { return ReleaseSource(sourceId); }
     // Stops the listener that the current pass runs, if any (the port search). Any thread.
     void StopServer();
 
