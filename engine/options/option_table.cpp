@@ -397,6 +397,8 @@ const StringOptionRow kStringOptions[] = {
     {64, L"FILEPATHAAII2", TextKind::AaiiFolder, L""},
     {65, L"FILEPATHAAII3", TextKind::AaiiFolder, L""},
     {66, L"FILEPATHAAII4", TextKind::AaiiFolder, L""},
+    {965, L"EODHDWEBSITE", TextKind::Plain, L"https://eodhd.com/"},
+    {966, L"FMPWEBSITE", TextKind::Plain, L"https://site.financialmodelingprep.com/"},
     {970, L"MAKERWEBSITE", TextKind::Plain, L""},
     {971, L"MAKERCONTACT", TextKind::Plain, L""},
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},

@@ -1,0 +1,397 @@
+#include "platform/ui/property_sheet_view.h"
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/hyperlink.h>
+#include <wx/panel.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
+
+#include <map>
+
+#include "platform/ui/property_editors.h"
+#include "platform/ui/toolkit.h"
+#include "platform/win/registry_key.h"
+
+namespace jov::ui {
+
+namespace {
+
+wxString Wx(const CString& text) { return wxString(text.GetString()); }
+CString FromWx(const wxString& text) { return CString(text.wc_str()); }
+
+// Our slider editor: a track bar of 0 to 100 in the value column; the number follows the thumb.
+class SliderEditor : public wxPGEditor {
+  public:
+    wxString GetName() const override { return "JovSlider"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override {
+        auto* slider = new wxSlider(grid->GetPanel(), wxID_ANY, static_cast<int>(property->GetValue().GetLong()),
+                                    CSliderProp::kMin, CSliderProp::kMax, pos, size);
+        return wxPGWindowList(slider);
+    }
+    void UpdateControl(wxPGProperty* property, wxWindow* control) const override {
+        static_cast<wxSlider*>(control)->SetValue(static_cast<int>(property->GetValue().GetLong()));
+    }
+    bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent& event) const override {
+        return event.GetEventType() == wxEVT_SLIDER;
+    }
+    bool GetValueFromControl(wxVariant& variant, wxPGProperty* property, wxWindow* control) const override {
+        const long position = static_cast<wxSlider*>(control)->GetValue();
+        if (property->GetValue().GetLong() == position) return false;
+        variant = position;
+        return true;
+    }
+    void SetControlIntValue(wxPGProperty*, wxWindow* control, int value) const override {
+        static_cast<wxSlider*>(control)->SetValue(value);
+    }
+};
+
+wxPGEditor* Slider() {
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new SliderEditor());
+    return editor;
+}
+
+// The largest number a mask of "d" characters lets through.
+long MaskMax(const CString& mask) {
+    long max = 0;
+    for (int i = 0; i < mask.GetLength() && i < 9; ++i) max = max * 10 + 9;
+    return max;
+}
+
+// A small square bitmap of a glyph in its colour, standing in for the image strip.
+wxBitmap GlyphBitmap(const PropImageStrip::Image& image) {
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetTextForeground(wxColour((image.colour >> 16) & 0xFF, (image.colour >> 8) & 0xFF, image.colour & 0xFF));
+    dc.DrawLabel(Wx(image.glyph), wxRect(0, 0, 16, 16), wxALIGN_CENTER);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// One page's face: the property grid over the page's list, with its description area and links.
+class ListPanel : public wxPanel {
+  public:
+    ListPanel(wxWindow* parent, CBCGPPropList& list, std::function<void(int)> onCommand)
+        : wxPanel(parent) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
+                                             wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+        manager_->AddPage();
+        grid_ = manager_->GetGrid();
+        for (const auto& group : list.GetGroups()) AddItem(*group, nullptr);
+        column->Add(manager_, 1, wxEXPAND | wxALL, 4);
+        auto* links = new wxBoxSizer(wxHORIZONTAL);
+        for (size_t i = 0; i < list.GetCommands().size(); ++i) {
+            auto* link = new wxHyperlinkCtrl(this, wxID_ANY, Wx(list.GetCommands()[i]), "about:blank");
+            // The page decides what a link opens; the toolkit's own browser launch is not used.
+            link->Bind(wxEVT_HYPERLINK, [onCommand, i](wxHyperlinkEvent&) { onCommand(static_cast<int>(i)); });
+            links->Add(link, 0, wxALL, 4);
+        }
+        column->Add(links, 0, wxLEFT | wxBOTTOM, 4);
+        SetSizer(column);
+        grid_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        if (wxPGProperty* first = FirstItem()) grid_->SelectProperty(first, false);
+    }
+
+    void RefreshValues() {
+        for (const auto& [property, item] : items_) ShowValue(property, *item);
+    }
+
+  private:
+    wxPGProperty* FirstItem() const {
+        for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_NORMAL); !it.AtEnd(); ++it)
+            if (!(*it)->IsCategory()) return *it;
+        return nullptr;
+    }
+
+    void AddItem(CBCGPProp& item, wxPGProperty* parent) {
+        wxPGProperty* property = Make(item);
+        if (parent)
+            grid_->AppendIn(parent, property);
+        else
+            grid_->Append(property);
+        property->SetHelpString(Wx(item.GetDescription()));
+        if (item.IsGroup()) {
+            for (const auto& child : item.GetSubItems()) AddItem(*child, property);
+            if (!item.IsExpanded()) grid_->Collapse(property);
+            return;
+        }
+        items_[property] = &item;
+        if (!item.IsEnabled()) property->Enable(false);
+        ShowValue(property, item);
+    }
+
+    static wxPGProperty* Make(CBCGPProp& item) {
+        const wxString name = Wx(item.GetName());
+        switch (item.GetEditor()) {
+            case PropEditor::Group:
+                return new wxPropertyCategory(name);
+            case PropEditor::Password: {
+                auto* property = new wxStringProperty(name);
+                property->SetAttribute(wxPG_STRING_PASSWORD, true);
+                return property;
+            }
+            case PropEditor::Folder:
+                return new wxDirProperty(name);
+            case PropEditor::Slider: {
+                auto* property = new wxIntProperty(name);
+                property->SetEditor(Slider());
+                return property;
+            }
+            case PropEditor::IconList: {
+                auto& icons = static_cast<CIconListProp&>(item);
+                wxPGChoices choices;
+                for (size_t i = 0; i < item.GetOptions().size(); ++i) {
+                    const CString label = i < icons.GetLabels().size() ? icons.GetLabels()[i] : CString();
+                    choices.Add(Wx(label), static_cast<int>(i));
+                    if (icons.GetImages() && i < icons.GetImages()->images.size())
+                        choices.Item(static_cast<unsigned>(i)).SetBitmap(GlyphBitmap(icons.GetImages()->images[i]));
+                }
+                return new wxEnumProperty(name, wxPG_LABEL, choices);
+            }
+            case PropEditor::Choice: {
+                wxPGChoices choices;
+                for (const CString& option : item.GetOptions()) choices.Add(Wx(option));
+                if (item.IsAllowEdit()) return new wxEditEnumProperty(name, wxPG_LABEL, choices);
+                return new wxEnumProperty(name, wxPG_LABEL, choices);
+            }
+            case PropEditor::Duration:
+                return new wxStringProperty(name);
+            case PropEditor::Text:
+                break;
+        }
+        if (std::holds_alternative<std::int32_t>(item.GetValue())) {
+            auto* property = new wxIntProperty(name);
+            const long lowest = std::min(0, item.HasSpin() ? item.GetSpinMin() : 0);
+            const long highest = item.GetEditMask().IsEmpty() ? 2147483647L : MaskMax(item.GetEditMask());
+            property->SetAttribute(wxPG_ATTR_MIN, lowest);
+            property->SetAttribute(wxPG_ATTR_MAX, highest);
+            if (item.HasSpin()) property->SetEditor(wxPGEditor_SpinCtrl);
+            return property;
+        }
+        return new wxStringProperty(name);
+    }
+
+    static void ShowValue(wxPGProperty* property, const CBCGPProp& item) {
+        switch (item.GetEditor()) {
+            case PropEditor::IconList:
+            case PropEditor::Slider:
+                property->SetValue(static_cast<long>(PropValueToInt(item.GetValue())));
+                return;
+            case PropEditor::Choice:
+                if (!item.IsAllowEdit()) {
+                    const CString text = PropValueToText(item.GetValue());
+                    const auto& options = item.GetOptions();
+                    for (size_t i = 0; i < options.size(); ++i)
+                        if (options[i] == text) property->SetValue(static_cast<long>(i));
+                    return;
+                }
+                property->SetValue(Wx(PropValueToText(item.GetValue())));
+                return;
+            case PropEditor::Duration:
+                property->SetValue(Wx(item.FormatProperty()));
+                return;
+            default:
+                break;
+        }
+        if (std::holds_alternative<std::int32_t>(item.GetValue()))
+            property->SetValue(static_cast<long>(PropValueToInt(item.GetValue())));
+        else
+            property->SetValue(Wx(PropValueToText(item.GetValue())));
+    }
+
+    void TakeEdit(wxPGProperty* property) {
+        const auto found = items_.find(property);
+        if (found == items_.end()) return;
+        CBCGPProp& item = *found->second;
+        const wxVariant value = property->GetValue();
+        switch (item.GetEditor()) {
+            case PropEditor::IconList:
+                static_cast<CIconListProp&>(item).Choose(static_cast<int>(value.GetLong()));
+                break;
+            case PropEditor::Slider:
+                static_cast<CSliderProp&>(item).OnUpdateValue(static_cast<std::int32_t>(value.GetLong()));
+                break;
+            case PropEditor::Choice:
+                if (!item.IsAllowEdit()) {
+                    const long index = value.GetLong();
+                    if (index >= 0 && static_cast<size_t>(index) < item.GetOptions().size())
+                        TakeTypedText(item, item.GetOptions()[static_cast<size_t>(index)]);
+                    break;
+                }
+                TakeTypedText(item, FromWx(value.GetString()));
+                break;
+            default:
+                TakeTypedText(item, FromWx(property->GetValueAsString()));
+                break;
+        }
+        // What the item kept (a refused time, a held range) is what shows.
+        ShowValue(property, item);
+    }
+
+    wxPropertyGridManager* manager_ = nullptr;
+    wxPropertyGrid* grid_ = nullptr;
+    std::map<wxPGProperty*, CBCGPProp*> items_;
+};
+
+}  // namespace
+
+class PropertySheetView::Face : public wxDialog {
+  public:
+    Face(const PropertySheetView::Layout& layout, Events events)
+        : wxDialog(nullptr, wxID_ANY, Wx(layout.caption), wxDefaultPosition, wxSize(980, 640),
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          layout_(layout), events_(std::move(events)) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        book_ = new wxTreebook(this, wxID_ANY);
+        int page = 0;
+        for (const Category& category : layout.categories) {
+            // A category shows its name only; its pages follow it in the tree.
+            auto* heading = new wxPanel(book_);
+            new wxStaticText(heading, wxID_ANY, Wx(category.name), wxPoint(12, 12));
+            book_->AddPage(heading, Wx(category.name));
+            for (const CString& title : category.pages) {
+                pages_.push_back({new wxPanel(book_), nullptr});
+                pageOf_[book_->GetPageCount()] = page++;
+                book_->AddSubPage(pages_.back().holder, Wx(title));
+                pages_.back().holder->SetSizer(new wxBoxSizer(wxVERTICAL));
+            }
+            book_->ExpandNode(book_->GetPageCount() - 1 - category.pages.size());
+        }
+        book_->GetTreeCtrl()->SetMinSize(wxSize(320, -1));
+        column->Add(book_, 1, wxEXPAND | wxALL, 6);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* ok = new wxButton(this, wxID_OK, "OK");
+        ok->SetDefault();
+        buttons->Add(ok, 0, wxALL, 4);
+        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+        apply_ = new wxButton(this, wxID_APPLY, "&Apply");
+        apply_->Enable(false);
+        buttons->Add(apply_, 0, wxALL, 4);
+        column->Add(buttons, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 6);
+        SetSizer(column);
+        SetEscapeId(wxID_CANCEL);
+        book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) { ShowPage(event.GetSelection()); });
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onApply); }, wxID_APPLY);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onOk); }, wxID_OK);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onCancel); }, wxID_CANCEL);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Run(events_.onCancel); });
+        RestorePlacement();
+        // The first page is shown when the sheet opens.
+        const size_t first = pageOf_.empty() ? 0 : pageOf_.begin()->first;
+        book_->SetSelection(first);
+        ShowPage(static_cast<int>(first));
+    }
+
+    void SavePlacement() {
+        CRegKey key;
+        if (layout_.placementKey.IsEmpty() || key.Create(HKEY_CURRENT_USER, layout_.placementKey.GetString()) != ERROR_SUCCESS)
+            return;
+        const wxRect rect = GetRect();
+        key.SetDWORDValue(L"Left", static_cast<DWORD>(rect.x));
+        key.SetDWORDValue(L"Top", static_cast<DWORD>(rect.y));
+        key.SetDWORDValue(L"Width", static_cast<DWORD>(rect.width));
+        key.SetDWORDValue(L"Height", static_cast<DWORD>(rect.height));
+    }
+
+    void EnableApply(bool on) { apply_->Enable(on); }
+    void RefreshValues() {
+        for (auto& page : pages_)
+            if (page.list) page.list->RefreshValues();
+    }
+    void FocusTree() { book_->GetTreeCtrl()->SetFocus(); }
+
+  private:
+    struct Page {
+        wxPanel* holder;
+        ListPanel* list;
+    };
+
+    void RestorePlacement() {
+        CRegKey key;
+        DWORD left = 0, top = 0, width = 0, height = 0;
+        if (layout_.placementKey.IsEmpty() || key.Open(HKEY_CURRENT_USER, layout_.placementKey.GetString(), KEY_READ) != ERROR_SUCCESS ||
+            key.QueryDWORDValue(L"Left", left) != ERROR_SUCCESS || key.QueryDWORDValue(L"Top", top) != ERROR_SUCCESS ||
+            key.QueryDWORDValue(L"Width", width) != ERROR_SUCCESS || key.QueryDWORDValue(L"Height", height) != ERROR_SUCCESS ||
+            width < 200 || height < 200) {
+            CentreOnScreen();
+            return;
+        }
+        SetSize(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
+    }
+
+    void ShowPage(int bookPage) {
+        const auto found = pageOf_.find(static_cast<size_t>(bookPage));
+        if (found == pageOf_.end() || !events_.showPage) return;
+        Page& page = pages_[static_cast<size_t>(found->second)];
+        if (page.list) return;
+        CBCGPPropList* list = events_.showPage(found->second);
+        if (!list) return;
+        const int index = found->second;
+        page.list = new ListPanel(page.holder, *list, [this, index](int command) {
+            if (events_.onCommand) events_.onCommand(index, command);
+        });
+        page.holder->GetSizer()->Add(page.list, 1, wxEXPAND);
+        page.holder->Layout();
+    }
+
+    // The handler may destroy this window: nothing of it is touched afterwards.
+    static void Run(const std::function<void()>& handler) {
+        if (handler) handler();
+    }
+
+    PropertySheetView::Layout layout_;
+    Events events_;
+    wxTreebook* book_ = nullptr;
+    wxButton* apply_ = nullptr;
+    std::vector<Page> pages_;
+    std::map<size_t, int> pageOf_;  // book page -> sheet page
+};
+
+PropertySheetView::PropertySheetView() = default;
+
+PropertySheetView::~PropertySheetView() { Destroy(); }
+
+bool PropertySheetView::Create(const Layout& layout, Events events) {
+    if (face_ || !OnToolkitThread()) return false;
+    face_ = new Face(layout, std::move(events));
+    face_->Show();
+    face_->Raise();
+    face_->FocusTree();
+    return true;
+}
+
+void PropertySheetView::BringToFront() {
+    if (!face_) return;
+    face_->Show();
+    face_->Raise();
+}
+
+void PropertySheetView::Destroy() {
+    if (!face_) return;
+    Face* face = face_;
+    face_ = nullptr;
+    face->SavePlacement();
+    face->Hide();
+    face->Destroy();
+}
+
+void PropertySheetView::EnableApply(bool on) {
+    if (face_) face_->EnableApply(on);
+}
+
+void PropertySheetView::RefreshValues() {
+    if (face_) face_->RefreshValues();
+}
+
+}  // namespace jov::ui
