@@ -87,6 +87,7 @@ class ListPanel : public wxPanel {
         manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
                                              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
         manager_->AddPage();
+        manager_->SelectPage(0);
         grid_ = manager_->GetGrid();
         for (const auto& group : list.GetGroups()) AddItem(*group, nullptr);
         column->Add(manager_, 1, wxEXPAND | wxALL, 4);
@@ -121,6 +122,13 @@ class ListPanel : public wxPanel {
         else
             grid_->Append(property);
         property->SetHelpString(Wx(item.GetDescription()));
+        // Editors are chosen once the property is in the grid.
+        if (item.GetEditor() == PropEditor::Password)
+            property->SetAttribute(wxPG_STRING_PASSWORD, true);
+        else if (item.GetEditor() == PropEditor::Slider)
+            grid_->SetPropertyEditor(property, Slider());
+        else if (item.HasSpin())
+            grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
         if (item.IsGroup()) {
             for (const auto& child : item.GetSubItems()) AddItem(*child, property);
             if (!item.IsExpanded()) grid_->Collapse(property);
@@ -136,17 +144,10 @@ class ListPanel : public wxPanel {
         switch (item.GetEditor()) {
             case PropEditor::Group:
                 return new wxPropertyCategory(name);
-            case PropEditor::Password: {
-                auto* property = new wxStringProperty(name);
-                property->SetAttribute(wxPG_STRING_PASSWORD, true);
-                return property;
-            }
             case PropEditor::Folder:
                 return new wxDirProperty(name);
             case PropEditor::Slider: {
-                auto* property = new wxIntProperty(name);
-                property->SetEditor(Slider());
-                return property;
+                return new wxIntProperty(name);
             }
             case PropEditor::IconList: {
                 auto& icons = static_cast<CIconListProp&>(item);
@@ -167,6 +168,7 @@ class ListPanel : public wxPanel {
             }
             case PropEditor::Duration:
                 return new wxStringProperty(name);
+            case PropEditor::Password:
             case PropEditor::Text:
                 break;
         }
@@ -176,7 +178,6 @@ class ListPanel : public wxPanel {
             const long highest = item.GetEditMask().IsEmpty() ? 2147483647L : MaskMax(item.GetEditMask());
             property->SetAttribute(wxPG_ATTR_MIN, lowest);
             property->SetAttribute(wxPG_ATTR_MAX, highest);
-            if (item.HasSpin()) property->SetEditor(wxPGEditor_SpinCtrl);
             return property;
         }
         return new wxStringProperty(name);

@@ -253,12 +253,15 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 
-    // Nine rows. Preferences, the sixth, has no handler yet and takes no click; Exit, last, is
-    // the frame's.
+    // Nine rows. Preferences, the sixth, opens the sheet; Exit, last, is the frame's.
     const int row = (rect[3] - rect[1]) / 9;
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Preferences; }));
+    EXPECT_NE(desktop_.FindWindow("JOV2 Preferences", 10s), 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
+    menu = OpenTrayMenu(rect);
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
     ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Exit; }));
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
@@ -270,7 +273,7 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     desktop_.PressChord({"Escape"});
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
     ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
-    EXPECT_EQ(frame_->GetTrayMenusShown(), 2);
+    EXPECT_EQ(frame_->GetTrayMenusShown(), 3);
     EXPECT_EQ(frame_->GetLastCommand(), TrayCommand::Exit);
 }
 
