@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
 
@@ -100,12 +101,42 @@ class ListPanel : public wxPanel {
         }
         column->Add(links, 0, wxLEFT | wxBOTTOM, 4);
         SetSizer(column);
-        grid_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        // The grid of a manager reports to the manager.
+        manager_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        // Enter in an item's editor ends the edit.
+        Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
+            CommitEdit();
+            event.Skip();
+        });
         if (wxPGProperty* first = FirstItem()) grid_->SelectProperty(first, false);
     }
 
     void RefreshValues() {
         for (const auto& [property, item] : items_) ShowValue(property, *item);
+    }
+
+    // The text in the selected item's editor becomes its value, as when the user leaves the item.
+    void CommitEdit() {
+        grid_->CommitChangesFromEditor();
+        wxPGProperty* selected = grid_->GetSelection();
+        auto* text = wxDynamicCast(grid_->GetEditorControl(), wxTextCtrl);
+        if (!selected || !text || !items_.count(selected)) return;
+        const CBCGPProp& item = *items_.at(selected);
+        if (item.GetEditor() != PropEditor::Text && item.GetEditor() != PropEditor::Password &&
+            item.GetEditor() != PropEditor::Duration && item.GetEditor() != PropEditor::Folder)
+            return;
+        if (text->GetValue() != selected->GetValue().GetString()) grid_->ChangePropertyValue(selected, text->GetValue());
+    }
+
+    // Reached from the keyboard, the list starts editing its selected item (the first when none
+    // is selected); the arrow keys move on from there.
+    void FocusList() {
+        wxPGProperty* item = grid_->GetSelection();
+        if (!item) item = FirstItem();
+        grid_->SetFocus();
+        if (!item) return;
+        grid_->SelectProperty(item, true);
+        if (wxWindow* editor = grid_->GetEditorControl()) editor->SetFocus();
     }
 
   private:
@@ -233,7 +264,9 @@ class ListPanel : public wxPanel {
                 TakeTypedText(item, FromWx(value.GetString()));
                 break;
             default:
-                TakeTypedText(item, FromWx(property->GetValueAsString()));
+                // The value itself: the shown text of a masked item is its mask.
+                TakeTypedText(item, value.GetType() == "string" ? FromWx(value.GetString())
+                                                                : FromWx(property->GetValueAsString()));
                 break;
         }
         // What the item kept (a refused time, a held range) is what shows.
@@ -272,10 +305,11 @@ class PropertySheetView::Face : public wxDialog {
         book_->GetTreeCtrl()->SetMinSize(wxSize(320, -1));
         column->Add(book_, 1, wxEXPAND | wxALL, 6);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
+        // Alt with the underlined letter presses a button from anywhere in the sheet.
+        auto* ok = new wxButton(this, wxID_OK, "&OK");
         ok->SetDefault();
         buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+        buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
         apply_ = new wxButton(this, wxID_APPLY, "&Apply");
         apply_->Enable(false);
         buttons->Add(apply_, 0, wxALL, 4);
@@ -283,10 +317,27 @@ class PropertySheetView::Face : public wxDialog {
         SetSizer(column);
         SetEscapeId(wxID_CANCEL);
         book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) { ShowPage(event.GetSelection()); });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onApply); }, wxID_APPLY);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onOk); }, wxID_OK);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            CommitEdits();
+            Run(events_.onApply);
+        }, wxID_APPLY);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            CommitEdits();
+            Run(events_.onOk);
+        }, wxID_OK);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onCancel); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Run(events_.onCancel); });
+        // Tab from the tree goes into the shown page's list.
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_TAB && !event.HasAnyModifiers() &&
+                FindFocus() == book_->GetTreeCtrl()) {
+                if (ListPanel* list = ShownList()) {
+                    list->FocusList();
+                    return;
+                }
+            }
+            event.Skip();
+        });
         RestorePlacement();
         // The first page is shown when the sheet opens.
         const size_t first = pageOf_.empty() ? 0 : pageOf_.begin()->first;
@@ -317,6 +368,18 @@ class PropertySheetView::Face : public wxDialog {
         wxPanel* holder;
         ListPanel* list;
     };
+
+    // An edit still open in a list counts, as when the user had left the item.
+    void CommitEdits() {
+        for (auto& page : pages_)
+            if (page.list) page.list->CommitEdit();
+    }
+
+    ListPanel* ShownList() const {
+        const int selection = book_->GetSelection();
+        const auto found = pageOf_.find(static_cast<size_t>(selection));
+        return found == pageOf_.end() ? nullptr : pages_[static_cast<size_t>(found->second)].list;
+    }
 
     void RestorePlacement() {
         CRegKey key;
