@@ -171,4 +171,26 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     EXPECT_TRUE(Asked("api_token=" + key));
 }
 
+TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
+    const std::string key = "fmp-road-key42";
+    // FMP's quote answer, shape as its documentation publishes it.
+    fake_.Route("/api/v3/quote/AAPL",
+                HttpAnswer::Text(200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":190.25,"change":1.1,)"
+                                      R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
+    StartEngine();
+    // One page further than EOD Historical Data.
+    EnterKey(6, key, "fmp");
+    EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
+    EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
+
+    StopEngine();
+    StartEngine();
+    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+    ASSERT_TRUE(watch_->Started());
+    watch_->WriteInput("=jovPrice(\"AAPL\",\"FMP\")\n");
+    EXPECT_EQ(watch_->ReadLine(30s), "#jov");
+    EXPECT_TRUE(watch_->WaitForLine("A1\t190.25", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    EXPECT_TRUE(Asked("apikey=" + key));
+}
+
 }  // namespace
