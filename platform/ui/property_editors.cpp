@@ -7,14 +7,16 @@ namespace jov::ui {
 
 namespace {
 
-// Whole numbers separated by ':'; false for anything else.
-bool ParseClockParts(const CString& text, std::vector<long>& parts) {
+// Up to three whole numbers separated by ':' (hours, minutes, seconds); false for anything
+// else. `count` receives how many there were.
+bool ParseClockParts(const CString& text, long (&parts)[3], size_t& count) {
     const wchar_t* at = text.GetString();
+    count = 0;
     while (*at == L' ') ++at;
     while (true) {
         wchar_t* end = nullptr;
-        if (*at < L'0' || *at > L'9') return false;
-        parts.push_back(std::wcstol(at, &end, 10));
+        if (*at < L'0' || *at > L'9' || count == 3) return false;
+        parts[count++] = std::wcstol(at, &end, 10);
         at = end;
         while (*at == L' ') ++at;
         if (*at == 0) return true;
@@ -54,10 +56,10 @@ CString CDurationProp::FormatProperty() const {
 }
 
 bool CDurationProp::TextToVar(const CString& text) {
-    std::vector<long> parts;
+    long parts[3] = {0, 0, 0};
+    size_t count = 0;
     const size_t wanted = hoursMinutesOnly_ ? 2 : 3;
-    if (!ParseClockParts(text, parts) || parts.size() < 2 || parts.size() > wanted) return false;
-    if (parts.size() < 3) parts.push_back(0);
+    if (!ParseClockParts(text, parts, count) || count < 2 || count > wanted) return false;
     return SetValue(PropValue(parts[0] / 24.0 + parts[1] / 1440.0 + parts[2] / 86400.0));
 }
 

@@ -94,6 +94,11 @@ bool CBCGPProp::SetValue(const PropValue& value) {
     return true;
 }
 
+void CBCGPProp::ReplaceValue(const PropValue& value) {
+    value_ = value;
+    modified_ = value_ != original_;
+}
+
 CString CBCGPProp::FormatProperty() const { return PropValueToText(value_); }
 
 bool CBCGPProp::TextToVar(const CString& text) {

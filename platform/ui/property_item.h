@@ -83,6 +83,8 @@ class CBCGPProp {
   protected:
     // Tells the list that the user changed this item (the page becomes modified).
     void NotifyChanged();
+    // For an item that changes its value's kind on purpose (a text read as a number).
+    void ReplaceValue(const PropValue& value);
 
   private:
     friend class CBCGPPropList;
