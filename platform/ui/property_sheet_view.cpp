@@ -83,10 +83,13 @@ wxBitmap GlyphBitmap(const PropImageStrip::Image& image) {
 class ListPanel : public wxPanel {
   public:
     ListPanel(wxWindow* parent, CBCGPPropList& list, std::function<void(int)> onCommand)
-        : wxPanel(parent) {
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(600, 480)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
                                              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+        // Never laid out smaller than its description area needs.
+        manager_->SetMinSize(wxSize(300, 220));
+        SetMinSize(wxSize(320, 260));
         manager_->AddPage();
         manager_->SelectPage(0);
         grid_ = manager_->GetGrid();
@@ -339,6 +342,7 @@ class PropertySheetView::Face : public wxDialog {
             event.Skip();
         });
         RestorePlacement();
+        Layout();
         // The first page is shown when the sheet opens.
         const size_t first = pageOf_.empty() ? 0 : pageOf_.begin()->first;
         book_->SetSelection(first);
