@@ -20,11 +20,8 @@ constexpr std::int32_t kLastUpdate = 295;
 constexpr std::int32_t kWebSite = 965;
 
 constexpr const wchar_t* kAccount = L"Account Information";
-constexpr const wchar_t* kUpdate = L"Update Settings";
 constexpr const wchar_t* kPreferences = L"Preferences";
-constexpr const wchar_t* kStorage = L"Data Storage Settings";
 constexpr const wchar_t* kMarkets = L"Markets Enabled";
-constexpr const wchar_t* kIntraday = L"Historic Intraday Settings";
 
 const CPreferencePageSource::Choices kAdjustments{
     {L"Splits", 0}, {L"None", 2}, {L"Adjust Unadjusted (Splits and Dividends)", 3}};
@@ -57,14 +54,8 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceEODHD::BuildCustomItem(const Pre
             return MakeTimeZoneItem(row);
         case kAdjustment:
             return MakeChoiceItem(row, kAdjustments, true);
-        case kAltDaySource: {
-            // A stored name no longer listed is shown, and written back, as it stands.
-            const CString name = Text(kAltDaySource);
-            auto item = std::make_unique<CBCGPProp>(row.label, PropValue(name), row.description);
-            options_.GetRealtimeSourceList().FillPropertyOptions(*item);
-            item->SetValue(PropValue(name));
-            return item;
-        }
+        case kAltDaySource:
+            return MakeSourceItem(row, options_.GetRealtimeSourceList());
         default:
             return nullptr;
     }
@@ -73,23 +64,14 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceEODHD::BuildCustomItem(const Pre
 void CPreferencePageSourceEODHD::BuildProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kBulkText = L"Bulk request earnings data for all symbols (low message count";
-    std::vector<PreferenceRow> rows{
-        {kAccount, L"Token", K::Masked, kToken, L"Enter Token supplied by EODHistoricalData"},
-        {kUpdate, L"Enable as Day Source", K::YesNo, kDaySource,
-         L"If enabled EODHistoricalData is available as a Day Source, if this option is changed you should close and "
-         L"restart jov."},
-        {kUpdate, L"Enable as Historic Source", K::YesNo, kHistoricSource,
-         L"If enabled EODHistoricalData is available as a Historic Source, if this option is changed you should close "
-         L"and restart jov."},
-        {kUpdate, L"Update Frequency (minutes)", K::Number, kFrequency,
-         L"Enter the frequency for the snapshot market updates", L"ddd", 1, 240},
-        {kUpdate, L"Historic update time", K::Custom, kUpdateTime,
-         L"(HH:MM:SS) Set time to perform refresh of historic data."},
-        {kUpdate, L"Timezone of Historic update time", K::Custom, kTimeZone,
-         L"Timezone for the historic update time above"},
-        {kUpdate, L"Alternative Day Source", K::Custom, kAltDaySource,
+    const SourceOptions source{L"EODHistoricalData", kDaySource, kHistoricSource, kFrequency, kUpdateTime,
+                               kTimeZone, kStoreDayData, kIntradayDays, kKeepRawData};
+    std::vector<PreferenceRow> rows{{kAccount, L"Token", K::Masked, kToken, L"Enter Token supplied by EODHistoricalData"}};
+    for (PreferenceRow& row : UpdateRows(source)) rows.push_back(std::move(row));
+    const std::vector<PreferenceRow> preferences{
+        {kUpdateGroup, L"Alternative Day Source", K::Custom, kAltDaySource,
          L"Alternative day data source for historic 0 date calculations"},
-        {kPreferences, L"File Path", K::Folder, kFolder, L"Enter path to store retrieved data"},
+        FolderRow(kFolder),
         {kPreferences, L"Default Adjustment", K::Custom, kAdjustment,
          L"Choose the type of adjustment (default is for splits only). Delete all loaded  data and restart jov if "
          L"changed. Note 'Adjust Unadjusted' may be used with a basic EOD subscription to retrieve adjusted OHLC data "
@@ -109,24 +91,17 @@ void CPreferencePageSourceEODHD::BuildProperties() {
          L"Request Historic and Upcoming Dividend Bulk data as needed."},
         {kPreferences, L"Dividend Dates Forward", K::Number, kDividendPeriods,
          L"Enter the no of periods to retrieve for upcoming dividends", L"ddd", 1, 240},
-        {kStorage, L"Store 'Day Data' symbols and data on exit", K::YesNo, kStoreDayData,
-         L"If enabled, data remains available for offline use and symbols are added to the feed on next connection."},
+        DayDataRow(source),
     };
+    rows.insert(rows.end(), preferences.begin(), preferences.end());
     // The exchanges' labels are the catalogue's names; the set and order are the page's.
-    std::vector<CString> labels;
-    labels.reserve(kExchanges.size());
     const CEODHDRequestCatalog& catalogue = GetEODHDRequestCatalog();
-    for (const Exchange& exchange : kExchanges) labels.push_back(catalogue.GetExchangeName(static_cast<std::uint32_t>(exchange.option)));
-    for (size_t i = 0; i < kExchanges.size(); ++i)
-        rows.push_back({kMarkets, labels[i].GetString(), K::YesNo, kExchanges[i].option,
+    for (const Exchange& exchange : kExchanges)
+        rows.push_back({kMarkets, catalogue.GetExchangeName(static_cast<std::uint32_t>(exchange.option)), K::YesNo,
+                        exchange.option,
                         L"If enabled Symbol information will be retrieved and included for batch processing"});
-    rows.push_back({kIntraday, L"Maximum No. of Days", K::Number, kIntradayDays,
-                    L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999});
-    rows.push_back({kIntraday, L"Keep retrieved data for reuse", K::YesNo, kKeepRawData,
-                    L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, "
-                    L"avoiding lengthy re-requests. If no, the raw data will be deleted when jov closes (data within "
-                    L"jov remains available)."});
-    BuildRows(rows, {kAccount, kUpdate, kPreferences, kStorage, kMarkets, kIntraday});
+    for (PreferenceRow& row : IntradayRows(source)) rows.push_back(std::move(row));
+    BuildRows(rows, {kAccount, kUpdateGroup, kPreferences, kStorageGroup, kMarkets, kIntradayGroup});
 }
 
 void CPreferencePageSourceEODHD::SaveProperties() {

@@ -12,12 +12,9 @@ constexpr std::int32_t kStoreDayData = 312, kIntradayDays = 317, kKeepRawData = 
 constexpr std::int32_t kWebSite = 966;
 
 constexpr const wchar_t* kAccount = L"Account Information";
-constexpr const wchar_t* kUpdate = L"Update Settings";
 constexpr const wchar_t* kPreferences = L"Preferences";
 constexpr const wchar_t* kSnapshot = L"Snapshot Data Request Settings";
 constexpr const wchar_t* kHistoric = L"Historic Data Request Settings";
-constexpr const wchar_t* kStorage = L"Data Storage Settings";
-constexpr const wchar_t* kIntraday = L"Historic Intraday Settings";
 
 const CPreferencePageSource::Choices kPlans{{L"Starter (300 requests / minute)", 1},
                                             {L"Premium (750 requests / minute)", 2},
@@ -82,25 +79,18 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceFMP::BuildCustomItem(const Prefe
 
 void CPreferencePageSourceFMP::BuildProperties() {
     using K = PreferenceKind;
+    const SourceOptions source{L"FinancialModelingPrep", kDaySource, kHistoricSource, kFrequency, kUpdateTime,
+                               kTimeZone, kStoreDayData, kIntradayDays, kKeepRawData};
     std::vector<PreferenceRow> rows{
         {kAccount, L"Token (API Key)", K::Masked, kToken, L"Enter Token (API Key) supplied by FMP"},
         {kAccount, L"Set Subscription For Optimized Processing", K::Custom, kPlan,
          L"Allows jov to adapt requests to avoid API limits. In addition, for fastest processing, all unneeded data "
          L"below should be set to No under 'Data Request Settings', especially if using Starter.\nIf using Basic or "
          L"Build choose Starter. If using Enterprise choose Ultimate."},
-        {kUpdate, L"Enable as Day Source", K::YesNo, kDaySource,
-         L"If enabled FinancialModelingPrep is available as a Day Source, if this option is changed you should close "
-         L"and restart jov."},
-        {kUpdate, L"Enable as Historic Source", K::YesNo, kHistoricSource,
-         L"If enabled FinancialModelingPrep is available as a Historic Source, if this option is changed you should "
-         L"close and restart jov."},
-        {kUpdate, L"Update Frequency (minutes)", K::Number, kFrequency,
-         L"Enter the frequency for the snapshot market updates", L"ddd", 1, 240},
-        {kUpdate, L"Historic update time", K::Custom, kUpdateTime,
-         L"(HH:MM:SS) Set time to perform refresh of historic data."},
-        {kUpdate, L"Timezone of Historic update time", K::Custom, kTimeZone,
-         L"Timezone for the historic update time above"},
-        {kPreferences, L"File Path", K::Folder, kFolder, L"Enter path to store retrieved data"},
+    };
+    for (PreferenceRow& row : UpdateRows(source)) rows.push_back(std::move(row));
+    const std::vector<PreferenceRow> preferences{
+        FolderRow(kFolder),
         {kPreferences, L"Default Adjustment", K::Custom, kAdjustment,
          L"Choose the type of adjustment (default is for splits only). Delete all loaded  data and restart jov if "
          L"changed. "},
@@ -119,16 +109,10 @@ void CPreferencePageSourceFMP::BuildProperties() {
         {kHistoric, L"Enable On Demand Processing", K::YesNo, kOnDemand,
          L"If enabled and a related formula is used, data will be requested for the symbol even if No is set below"},
     };
+    rows.insert(rows.end(), preferences.begin(), preferences.end());
     for (const DataKind& kind : kDataKinds) rows.push_back({kHistoric, kind.label, K::YesNo, kind.option, kind.description});
-    rows.push_back({kStorage, L"Store 'Day Data' symbols and data on exit", K::YesNo, kStoreDayData,
-                    L"If enabled, data remains available for offline use and symbols are added to the feed on next "
-                    L"connection."});
-    rows.push_back({kIntraday, L"Maximum No. of Days", K::Number, kIntradayDays,
-                    L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999});
-    rows.push_back({kIntraday, L"Keep retrieved data for reuse", K::YesNo, kKeepRawData,
-                    L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, "
-                    L"avoiding lengthy re-requests. If no, the raw data will be deleted when jov closes (data within "
-                    L"jov remains available)."});
+    rows.push_back(DayDataRow(source));
+    for (PreferenceRow& row : IntradayRows(source)) rows.push_back(std::move(row));
     BuildRows(rows);
 }
 

@@ -87,15 +87,9 @@ std::int32_t CPreferencePageGeneral::GetWebSiteOption() const { return kMakerWeb
 std::unique_ptr<CBCGPProp> CPreferencePageGeneral::BuildCustomItem(const PreferenceRow& row) {
     switch (row.option) {
         case kDaySource:
-        case kHistoricSource: {
-            const CString name = Text(row.option);
-            auto item = std::make_unique<CBCGPProp>(row.label, PropValue(name), row.description);
-            const CSourceList& list = row.option == kDaySource ? options_.GetRealtimeSourceList()
-                                                               : options_.GetHistoricSourceList();
-            list.FillPropertyOptions(*item);
-            item->SetValue(PropValue(name));
-            return item;
-        }
+            return MakeSourceItem(row, options_.GetRealtimeSourceList());
+        case kHistoricSource:
+            return MakeSourceItem(row, options_.GetHistoricSourceList());
         case kProxyPort: {
             // The port is kept as text; the item shows its number (0 for text that is none).
             auto item = std::make_unique<CBCGPProp>(

@@ -70,6 +70,15 @@ std::int32_t CjovBCGPPropertyPage::Long(std::int32_t option) const { return opti
 
 CString CjovBCGPPropertyPage::Text(std::int32_t option) const { return options_.GetStringOption(option); }
 
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeSourceItem(const PreferenceRow& row,
+                                                                const CSourceList& list) const {
+    const CString name = Text(row.option);
+    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(name), row.description);
+    list.FillPropertyOptions(*item);
+    item->SetValue(PropValue(name));
+    return item;
+}
+
 std::unique_ptr<jov::ui::CIconListProp> CjovBCGPPropertyPage::MakeYesNo(const CString& label, std::int32_t value,
                                                                         const CString& description) const {
     return std::make_unique<jov::ui::CIconListProp>(label, &images_, value, yesNo_, description);

@@ -20,6 +20,7 @@
 #include "platform/win/win_types.h"
 
 class CGlobalOptions;
+class CSourceList;
 
 // The item kinds a page's table names.
 enum class PreferenceKind { YesNo, Number, Text, Masked, Folder, Slider, Custom };
@@ -27,11 +28,11 @@ enum class PreferenceKind { YesNo, Number, Text, Masked, Folder, Slider, Custom 
 // One row of a page's table: where the item goes, what it edits and how. A Custom row is built by
 // the page itself (choices, times of day, source names).
 struct PreferenceRow {
-    const wchar_t* group;
-    const wchar_t* label;
+    CString group;
+    CString label;
     PreferenceKind kind;
     std::int32_t option;
-    const wchar_t* description;
+    CString description;
     const wchar_t* mask = nullptr;  // number items: a run of "d"
     int spinMin = 0;
     int spinMax = 0;
@@ -103,6 +104,9 @@ class CjovBCGPPropertyPage {
     // The store's values as items show them.
     std::int32_t Long(std::int32_t option) const;
     CString Text(std::int32_t option) const;
+    // A source item: the stored name, offered the names of the list and no typed text (a stored
+    // name no longer listed is shown, and written back, as it stands).
+    std::unique_ptr<jov::ui::CBCGPProp> MakeSourceItem(const PreferenceRow& row, const CSourceList& list) const;
     std::unique_ptr<jov::ui::CIconListProp> MakeYesNo(const CString& label, std::int32_t value,
                                                       const CString& description) const;
 

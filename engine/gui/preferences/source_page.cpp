@@ -87,3 +87,43 @@ void CPreferencePageSource::ScheduleChanged(std::int32_t lastUpdateOption) {
 void CPreferencePageSource::StoreUpdateFrequency(std::int32_t option) {
     if (StoreClamped(option, 1, 240) && actions_.notifyStreamsSettingsChanged) actions_.notifyStreamsSettingsChanged();
 }
+
+std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions& source) {
+    using K = PreferenceKind;
+    const CString name = source.providerName;
+    return {
+        {kUpdateGroup, L"Enable as Day Source", K::YesNo, source.daySource,
+         L"If enabled " + name + L" is available as a Day Source, if this option is changed you should close and "
+                                 L"restart jov."},
+        {kUpdateGroup, L"Enable as Historic Source", K::YesNo, source.historicSource,
+         L"If enabled " + name + L" is available as a Historic Source, if this option is changed you should close "
+                                 L"and restart jov."},
+        {kUpdateGroup, L"Update Frequency (minutes)", K::Number, source.frequency,
+         L"Enter the frequency for the snapshot market updates", L"ddd", 1, 240},
+        {kUpdateGroup, L"Historic update time", K::Custom, source.updateTime,
+         L"(HH:MM:SS) Set time to perform refresh of historic data."},
+        {kUpdateGroup, L"Timezone of Historic update time", K::Custom, source.timeZone,
+         L"Timezone for the historic update time above"},
+    };
+}
+
+PreferenceRow CPreferencePageSource::FolderRow(std::int32_t option) {
+    return {L"Preferences", L"File Path", PreferenceKind::Folder, option, L"Enter path to store retrieved data"};
+}
+
+PreferenceRow CPreferencePageSource::DayDataRow(const SourceOptions& source) {
+    return {kStorageGroup, L"Store 'Day Data' symbols and data on exit", PreferenceKind::YesNo, source.storeDayData,
+            L"If enabled, data remains available for offline use and symbols are added to the feed on next "
+            L"connection."};
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source) {
+    return {
+        {kIntradayGroup, L"Maximum No. of Days", PreferenceKind::Number, source.intradayDays,
+         L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999},
+        {kIntradayGroup, L"Keep retrieved data for reuse", PreferenceKind::YesNo, source.keepRawData,
+         L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, avoiding "
+         L"lengthy re-requests. If no, the raw data will be deleted when jov closes (data within jov remains "
+         L"available)."},
+    };
+}

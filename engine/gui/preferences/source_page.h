@@ -27,6 +27,23 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
 
   protected:
+    static constexpr const wchar_t* kUpdateGroup = L"Update Settings";
+    static constexpr const wchar_t* kStorageGroup = L"Data Storage Settings";
+    static constexpr const wchar_t* kIntradayGroup = L"Historic Intraday Settings";
+
+    // The options every source page has.
+    struct SourceOptions {
+        const wchar_t* providerName;  // as the descriptions name it
+        std::int32_t daySource, historicSource, frequency, updateTime, timeZone;
+        std::int32_t storeDayData, intradayDays, keepRawData;
+    };
+    // "Update Settings": day and historic source, frequency, update time and its zone (the last
+    // two Custom rows built by MakeUpdateTimeItem and MakeTimeZoneItem).
+    static std::vector<PreferenceRow> UpdateRows(const SourceOptions& source);
+    static PreferenceRow FolderRow(std::int32_t option);
+    static PreferenceRow DayDataRow(const SourceOptions& source);
+    // "Historic Intraday Settings": days kept and whether raw data is kept.
+    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source);
 
     std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row) const;
     std::unique_ptr<jov::ui::CBCGPProp> MakeTimeZoneItem(const PreferenceRow& row) const;
