@@ -1,6 +1,8 @@
 #include "platform/ui/property_sheet_view.h"
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/hyperlink.h>
@@ -281,6 +283,64 @@ class ListPanel : public wxPanel {
     std::map<wxPGProperty*, CBCGPProp*> items_;
 };
 
+// The header over a page: a gradient band to light blue with the page's title, wrapped when it
+// does not fit on one line.
+class PageHeader : public wxPanel {
+  public:
+    PageHeader(wxWindow* parent, const wxString& title) : wxPanel(parent), title_(title) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        wxFont font = GetFont().Bold();
+        font.SetPointSize(font.GetPointSize() + 3);
+        SetFont(font);
+        SetMinSize(wxSize(-1, std::max(3 * GetCharHeight(), 60)));
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            Refresh();
+            event.Skip();
+        });
+    }
+
+  private:
+    static constexpr int kImageWidth = 32;
+
+    void Paint() {
+        wxAutoBufferedPaintDC dc(this);
+        wxRect rect = GetClientRect();
+        dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+        dc.Clear();
+        dc.GradientFillLinear(rect, GetParent()->GetBackgroundColour(), wxColour(204, 230, 255), wxEAST);
+        rect.height -= 10;
+        wxRect text = rect;
+        text.x += kImageWidth + 30;
+        text.width -= kImageWidth + 30 + 20;
+        if (text.width <= 0) return;
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(GetForegroundColour());
+        if (dc.GetTextExtent(title_).GetWidth() > text.width) {
+            text.Deflate(0, 10);
+            dc.DrawLabel(wxControl::EscapeMnemonics(Wrapped(dc, text.width)), text, wxALIGN_LEFT | wxALIGN_TOP);
+        } else {
+            dc.DrawLabel(wxControl::EscapeMnemonics(title_), text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        }
+    }
+    // The title broken between words to the width.
+    wxString Wrapped(wxDC& dc, int width) const {
+        wxString result, line;
+        for (const wxString& word : wxSplit(title_, ' ')) {
+            const wxString candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(candidate).GetWidth() > width) {
+                result += line + "\n";
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        return result + line;
+    }
+
+    wxString title_;
+};
+
 }  // namespace
 
 class PropertySheetView::Face : public wxDialog {
@@ -301,7 +361,9 @@ class PropertySheetView::Face : public wxDialog {
                 pages_.push_back({new wxPanel(book_), nullptr});
                 pageOf_[book_->GetPageCount()] = page++;
                 book_->AddSubPage(pages_.back().holder, Wx(title));
-                pages_.back().holder->SetSizer(new wxBoxSizer(wxVERTICAL));
+                auto* pageColumn = new wxBoxSizer(wxVERTICAL);
+                pageColumn->Add(new PageHeader(pages_.back().holder, Wx(title)), 0, wxEXPAND);
+                pages_.back().holder->SetSizer(pageColumn);
             }
             book_->ExpandNode(book_->GetPageCount() - 1 - category.pages.size());
         }

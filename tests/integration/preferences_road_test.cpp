@@ -31,7 +31,6 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr const char* kCsvHeading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
 
 // The X key names that type the text (letters, digits and '-').
@@ -160,6 +159,13 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     EnterKey(5, key, "eodhd");
     EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
+    // The sheet kept its placement for the next opening.
+    CRegKey placement;
+    DWORD width = 0;
+    ASSERT_EQ(placement.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg", KEY_READ),
+              ERROR_SUCCESS);
+    EXPECT_EQ(placement.QueryDWORDValue(L"Width", width), ERROR_SUCCESS);
+    EXPECT_GT(width, 200u);
 
     StopEngine();
     StartEngine();

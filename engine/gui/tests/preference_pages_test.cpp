@@ -14,6 +14,7 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
+#include "common/options/settings_counters.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 
@@ -159,6 +160,8 @@ TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOne
     EXPECT_EQ(options_->GetStringOption(17), CString(L"8080"));
     EXPECT_EQ(recorder_.recolours, 1);
     EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
+    // What a client's settings-counter request reads (its third answer row).
+    EXPECT_EQ(GetSettingsCounterAnswer(options_->GetSettingsCounters(), 3).intValue, static_cast<std::int32_t>(before + 1));
 
     page->OnApply();  // nothing changed since
     EXPECT_EQ(recorder_.recolours, 1);
