@@ -57,6 +57,56 @@ class SliderEditor : public wxPGEditor {
     }
 };
 
+// Our duration editor: the span as "HH:MM:SS" (or "HH:MM") in a text box whose Up and Down keys
+// step the part under the caret (hours, minutes or seconds), wrapping minutes and seconds.
+class DurationEditor : public wxPGTextCtrlEditor {
+  public:
+    wxString GetName() const override { return "JovDuration"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override {
+        wxPGWindowList controls = wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
+        if (auto* text = wxDynamicCast(controls.GetPrimary(), wxTextCtrl)) {
+            text->Bind(wxEVT_KEY_DOWN, [text](wxKeyEvent& event) {
+                const int key = event.GetKeyCode();
+                if (key != WXK_UP && key != WXK_DOWN) {
+                    event.Skip();
+                    return;
+                }
+                Step(*text, key == WXK_UP ? 1 : -1);
+            });
+        }
+        return controls;
+    }
+
+  private:
+    static void Step(wxTextCtrl& text, int by) {
+        wxArrayString parts = wxSplit(text.GetValue(), ':');
+        if (parts.size() < 2 || parts.size() > 3) return;
+        long values[3] = {0, 0, 0};
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (!parts[i].ToLong(&values[i])) return;
+        const long caret = text.GetInsertionPoint();
+        const size_t part = std::min<size_t>(parts.size() - 1, static_cast<size_t>(caret / 3));
+        values[part] += by;
+        if (part == 0) values[0] = std::max(0L, values[0]);
+        else values[part] = (values[part] + 60) % 60;
+        wxString stepped = wxString::Format("%02ld:%02ld", values[0], values[1]);
+        if (parts.size() == 3) stepped += wxString::Format(":%02ld", values[2]);
+        text.ChangeValue(stepped);
+        text.SetInsertionPoint(caret);
+        // The grid notices the edit as if it was typed.
+        wxCommandEvent changed(wxEVT_TEXT, text.GetId());
+        changed.SetEventObject(&text);
+        changed.SetString(stepped);
+        text.GetEventHandler()->ProcessEvent(changed);
+    }
+};
+
+wxPGEditor* Duration() {
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new DurationEditor());
+    return editor;
+}
+
 wxPGEditor* Slider() {
     static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new SliderEditor());
     return editor;
@@ -121,6 +171,9 @@ class ListPanel : public wxPanel {
     }
 
     // The text in the selected item's editor becomes its value, as when the user leaves the item.
+    // Whether the keyboard is on the grid itself (not in an item's editor).
+    bool HasGridFocus(const wxWindow* focus) const { return focus == grid_ || focus == grid_->GetPanel(); }
+
     void CommitEdit() {
         grid_->CommitChangesFromEditor();
         wxPGProperty* selected = grid_->GetSelection();
@@ -163,6 +216,8 @@ class ListPanel : public wxPanel {
             property->SetAttribute(wxPG_STRING_PASSWORD, true);
         else if (item.GetEditor() == PropEditor::Slider)
             grid_->SetPropertyEditor(property, Slider());
+        else if (item.GetEditor() == PropEditor::Duration)
+            grid_->SetPropertyEditor(property, Duration());
         else if (item.HasSpin())
             grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
         if (item.IsGroup()) {
@@ -394,12 +449,17 @@ class PropertySheetView::Face : public wxDialog {
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Run(events_.onCancel); });
         // Tab from the tree goes into the shown page's list.
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            if (event.GetKeyCode() == WXK_TAB && !event.HasAnyModifiers() &&
-                FindFocus() == book_->GetTreeCtrl()) {
-                if (ListPanel* list = ShownList()) {
-                    list->FocusList();
-                    return;
-                }
+            ListPanel* list = ShownList();
+            const int key = event.GetKeyCode();
+            if (list && !event.HasAnyModifiers() && key == WXK_TAB && FindFocus() == book_->GetTreeCtrl()) {
+                list->FocusList();
+                return;
+            }
+            // Enter or F2 on the list edits its selected item rather than pressing OK.
+            if (list && !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2) &&
+                list->HasGridFocus(FindFocus())) {
+                list->FocusList();
+                return;
             }
             event.Skip();
         });
