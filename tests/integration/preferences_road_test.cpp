@@ -135,12 +135,6 @@ class PreferencesRoadTest : public ::testing::Test {
         return options.GetStringOption(id);
     }
 
-    bool Asked(const std::string& part) const {
-        for (const auto& request : fake_.Requests())
-            if (request.target.find(part) != std::string::npos) return true;
-        return false;
-    }
-
     std::filesystem::path home_;
     jov::test::VirtualDesktop desktop_;
     jov::test::FakeHttpServer fake_;
@@ -174,7 +168,7 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     watch_->WriteInput("=jovPrice(\"MSFT\",\"EODHD\")\n");
     EXPECT_EQ(watch_->ReadLine(30s), "#jov");
     EXPECT_TRUE(watch_->WaitForLine("A1\t415.75", 30s)) << watch_->OutputSoFar() << "\n" << Output();
-    EXPECT_TRUE(Asked("api_token=" + key));
+    EXPECT_TRUE(fake_.SawTargetContaining("api_token=" + key));
 }
 
 TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
@@ -196,7 +190,7 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
     watch_->WriteInput("=jovPrice(\"AAPL\",\"FMP\")\n");
     EXPECT_EQ(watch_->ReadLine(30s), "#jov");
     EXPECT_TRUE(watch_->WaitForLine("A1\t190.25", 30s)) << watch_->OutputSoFar() << "\n" << Output();
-    EXPECT_TRUE(Asked("apikey=" + key));
+    EXPECT_TRUE(fake_.SawTargetContaining("apikey=" + key));
 }
 
 }  // namespace
