@@ -65,7 +65,7 @@ class DurationEditor : public wxPGTextCtrlEditor {
     wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
                                   const wxSize& size) const override {
         wxPGWindowList controls = wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
-        if (auto* text = wxDynamicCast(controls.GetPrimary(), wxTextCtrl)) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(controls.GetPrimary())) {
             text->Bind(wxEVT_KEY_DOWN, [text](wxKeyEvent& event) {
                 const int key = event.GetKeyCode();
                 if (key != WXK_UP && key != WXK_DOWN) {
@@ -177,7 +177,7 @@ class ListPanel : public wxPanel {
     void CommitEdit() {
         grid_->CommitChangesFromEditor();
         wxPGProperty* selected = grid_->GetSelection();
-        auto* text = wxDynamicCast(grid_->GetEditorControl(), wxTextCtrl);
+        auto* text = dynamic_cast<wxTextCtrl*>(grid_->GetEditorControl());
         if (!selected || !text || !items_.count(selected)) return;
         const CBCGPProp& item = *items_.at(selected);
         if (item.GetEditor() != PropEditor::Text && item.GetEditor() != PropEditor::Password &&
