@@ -465,7 +465,10 @@ class PropertySheetView::Face : public wxDialog {
         });
         RestorePlacement();
         Layout();
-        // The first page is shown when the sheet opens.
+    }
+
+    // The first page, once the window has its size: the sheet opens on it.
+    void ShowFirstPage() {
         const size_t first = pageOf_.empty() ? 0 : pageOf_.begin()->first;
         book_->SetSelection(first);
         ShowPage(static_cast<int>(first));
@@ -556,6 +559,7 @@ bool PropertySheetView::Create(const Layout& layout, Events events) {
     if (face_ || !OnToolkitThread()) return false;
     face_ = new Face(layout, std::move(events));
     face_->Show();
+    face_->ShowFirstPage();
     face_->Raise();
     face_->FocusTree();
     return true;
