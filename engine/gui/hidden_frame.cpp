@@ -8,6 +8,7 @@
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/open_url.h"
+#include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
 #include "engine/gui/start_message_popup.h"
 #include "engine/gui/window_roles.h"
@@ -69,6 +70,7 @@ ON_COMMAND(TrayCommand::SendProgramInfo, OnSendProgramInfo)
 ON_COMMAND(TrayCommand::HelpTopics, OnHelpTopics)
 ON_COMMAND(TrayCommand::About, ShowAboutBox)
 ON_COMMAND(TrayCommand::AddSymbols, OpenAddSymbolDialog)
+ON_COMMAND(TrayCommand::Preferences, OpenPreferences)
 END_MESSAGE_MAP()
 
 namespace {
@@ -212,6 +214,7 @@ void CHiddenFrame::OnClose() {
     // The modeless dialogs close with the frame; each clears its pointer as it goes.
     for (CWnd* dialog : {m_pAboutDlg, m_pAddSymbolDlg})
         if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    m_pPreferences.reset();
     // The stock manager's grids hold database cursors: they go before its window.
     if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
         if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
@@ -299,6 +302,21 @@ void CHiddenFrame::OpenAddSymbolDialog() {
         return;
     }
     m_pAddSymbolDlg = dialog;
+}
+
+void CHiddenFrame::OpenPreferences() {
+    if (m_pPreferences && !m_pPreferences->IsClosed()) {
+        m_pPreferences->BringToFront();
+        return;
+    }
+    m_pPreferences.reset();
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return;
+    const bool advanced = KeyDown(jov::ui::VK_CONTROL) && KeyDown(jov::ui::VK_MENU);
+    PreferenceActions actions = PreferenceActions::Engine(*options);
+    actions.applyGridColorsToAllWindows = [this] { ApplyGridColorsToAllWindows(); };
+    auto sheet = std::make_unique<CPreferencePropertySheet>(*options, std::move(actions), advanced);
+    if (sheet->Create()) m_pPreferences = std::move(sheet);
 }
 
 LRESULT CHiddenFrame::OnDialogClosed(WPARAM wParam, LPARAM) {

@@ -18,6 +18,7 @@
 #include "platform/win/frame_wnd.h"
 
 class CGuiThread;
+class CPreferencePropertySheet;
 
 // The application's Excel check without its warning box: the status window's diagnostics run it
 // first. The application installs it (the GUI layer cannot reach the application's detection);
@@ -81,6 +82,11 @@ class CHiddenFrame : public CFrameWnd {
     // The same for the add-symbol dialog.
     void OpenAddSymbolDialog();
     void SetDialog(UINT dialogId, CWnd* dialog);
+    // The Preferences sheet: raised when open (with its unapplied edits), else made anew from the
+    // stored settings; Ctrl and Alt held make it advanced.
+    void OpenPreferences();
+    // The sheet while one exists (open, or closed and not yet replaced).
+    CPreferencePropertySheet* GetPreferencesSheet() const { return m_pPreferences.get(); }
 
     // A broker's sign-in: whether one is due, and the dialog that does it.
     struct SignInPrompt {
@@ -155,6 +161,8 @@ class CHiddenFrame : public CFrameWnd {
     CWnd* m_pAboutDlg = nullptr;
     HWND m_hStartMessagePopup = nullptr;
     CWnd* m_pAddSymbolDlg = nullptr;
+    // A closed sheet stays until the next Preferences command replaces it.
+    std::unique_ptr<CPreferencePropertySheet> m_pPreferences;
     SignInPrompt m_tradierSignIn;
     SignInPrompt m_schwabSignIn;
     // Each broker's sign-in opens by itself at most once per run.

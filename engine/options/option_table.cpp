@@ -402,6 +402,8 @@ const StringOptionRow kStringOptions[] = {
     {66, L"FILEPATHAAII4", TextKind::AaiiFolder, L""},
     // The IQFeed client's launch command: program and arguments (empty: never launched).
     {950, L"IQFEEDCLIENTLAUNCH", TextKind::Plain, L""},
+    {965, L"EODHDWEBSITE", TextKind::Plain, L"https://eodhd.com/"},
+    {966, L"FMPWEBSITE", TextKind::Plain, L"https://site.financialmodelingprep.com/"},
     {970, L"MAKERWEBSITE", TextKind::Plain, L""},
     {971, L"MAKERCONTACT", TextKind::Plain, L""},
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},

@@ -61,11 +61,6 @@ class AddSymbolRoadTest : public ::testing::Test {
         }
     }
     std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
-    bool Asked(const std::string& symbol) const {
-        for (const auto& request : fake_.Requests())
-            if (request.target.find(symbol) != std::string::npos) return true;
-        return false;
-    }
 
     std::filesystem::path home_;
     jov::test::VirtualDesktop desktop_;
@@ -93,7 +88,7 @@ TEST_F(AddSymbolRoadTest, AppliedSymbolsArePolledAndAFormulaGetsThePriceAtOnce) 
     for (const char* key : {"m", "s", "f", "t", "comma", "space", "a", "a", "p", "l"}) desktop_.PressChord({key});
     desktop_.SaveScreenshot(dialog, "add_symbol_dialog.png");
     desktop_.PressChord({"Alt_L", "a"});  // Apply
-    ASSERT_TRUE(jov::test::WaitFor([&] { return Asked("MSFT") && Asked("AAPL"); }, 30s))
+    ASSERT_TRUE(jov::test::WaitFor([&] { return fake_.SawTargetContaining("MSFT") && fake_.SawTargetContaining("AAPL"); }, 30s))
         << "requests " << fake_.RequestCount() << "\n" << Output();
 
     watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});

@@ -253,12 +253,15 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 
-    // Nine rows. Preferences, the sixth, has no handler yet and takes no click; Exit, last, is
-    // the frame's.
+    // Nine rows. Preferences, the sixth, opens the sheet; Exit, last, is the frame's.
     const int row = (rect[3] - rect[1]) / 9;
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_NE(frame_->GetOpenTrayMenu(), nullptr) << "a disabled item keeps the menu open";
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Preferences; }));
+    EXPECT_NE(desktop_.FindWindow("JOV2 Preferences", 10s), 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
+    menu = OpenTrayMenu(rect);
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
     desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[3] - row / 2, 1);
     ASSERT_TRUE(WaitFor([&] { return frame_->GetLastCommand() == TrayCommand::Exit; }));
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
@@ -270,7 +273,7 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     desktop_.PressChord({"Escape"});
     EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
     ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() == nullptr; }));
-    EXPECT_EQ(frame_->GetTrayMenusShown(), 2);
+    EXPECT_EQ(frame_->GetTrayMenusShown(), 3);
     EXPECT_EQ(frame_->GetLastCommand(), TrayCommand::Exit);
 }
 
@@ -332,6 +335,42 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
     ASSERT_TRUE(WaitFor([&] { return frame_->GetDialog(CHiddenFrame::kAboutDialogId) == nullptr; }));
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
     EXPECT_NE(desktop_.FindWindow("About JOV2", 5s), 0u);
+}
+
+TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {
+    options_->SetStringOption(293, L"235959");
+    ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::Preferences, 0);
+    const unsigned long sheet = desktop_.FindWindow("JOV2 Preferences", 10s);
+    ASSERT_NE(sheet, 0u);
+    desktop_.PointAt(sheet);
+    std::this_thread::sleep_for(300ms);
+    // EOD Historical Data in the tree, its list, then down to "Historic update time".
+    for (int i = 0; i < 5; ++i) desktop_.PressChord({"Down"});
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Tab"});
+    // The list moves its editor with each step: one key at a time, six steps counting the heading.
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(150ms);
+        desktop_.PressChord({"Down"});
+    }
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Return"});  // into the item's editor
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Home"});
+    desktop_.PressChord({"Down"});  // one hour earlier
+    std::this_thread::sleep_for(300ms);
+    desktop_.SaveScreenshot(sheet, "preferences_update_time.png");
+    desktop_.PressChord({"Return"});  // the edit ends; Apply becomes available
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Alt_L", "a"});
+    const unsigned long prompt = desktop_.FindWindow(" ", 10s);
+    ASSERT_NE(prompt, 0u) << "a new update time asks for a restart";
+    desktop_.PressChord({"Return"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(prompt, 5s));
+    EXPECT_TRUE(WaitFor([&] { return options_->GetStringOption(293) == CString(L"225959"); }))
+        << CString(options_->GetStringOption(293)).GetString();
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(sheet, 5s));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/gui_messages.h"
+#include "engine/gui/preferences/preference_sheet.h"
+#include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
@@ -143,6 +145,41 @@ TEST_F(HiddenFrameTest, TrayNotificationsAnswerByCodeAndMouseMessageAndAskForThe
         }
     }
     options.SetGlobalDoc(nullptr);
+    SetGlobalOptions(nullptr);
+}
+
+TEST_F(HiddenFrameTest, PreferencesRaisesTheOpenSheetWithItsEditsAndANewOneAfterClosing) {
+    CGlobalOptions options;
+    options.Initialize();
+    SetGlobalOptions(&options);
+    options.SetLongOption(151, 10);
+    frame_->SendMessage(WM_COMMAND, TrayCommand::Preferences, 0);
+    CPreferencePropertySheet* sheet = frame_->GetPreferencesSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* general = sheet->GetActivePage();
+    ASSERT_NE(general, nullptr);
+    auto* slider = dynamic_cast<jov::ui::CSliderProp*>(general->GetPropList().FindItemByName(L"Set Grid Line Intensity"));
+    ASSERT_NE(slider, nullptr);
+    slider->OnUpdateValue(60);
+
+    // A second command: the same sheet, its edit not applied and still there.
+    frame_->SendMessage(WM_COMMAND, TrayCommand::Preferences, 0);
+    ASSERT_EQ(frame_->GetPreferencesSheet(), sheet);
+    EXPECT_EQ(jov::ui::PropValueToInt(slider->GetValue()), 60);
+    EXPECT_EQ(options.GetLongOption(151), 10);
+
+    // Applied and closed: the grid colours ran, and the next command builds a sheet from the store.
+    log_.clear();
+    sheet->OK();
+    EXPECT_EQ(log_.size(), kFloatingSlotCount);
+    EXPECT_EQ(options.GetLongOption(151), 60);
+    frame_->SendMessage(WM_COMMAND, TrayCommand::Preferences, 0);
+    ASSERT_NE(frame_->GetPreferencesSheet(), nullptr);
+    EXPECT_FALSE(frame_->GetPreferencesSheet()->IsClosed());
+    EXPECT_EQ(jov::ui::PropValueToInt(frame_->GetPreferencesSheet()->GetActivePage()->GetPropList()
+                                          .FindItemByName(L"Set Grid Line Intensity")->GetValue()),
+              60);
+    Close();
     SetGlobalOptions(nullptr);
 }
 

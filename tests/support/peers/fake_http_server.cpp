@@ -311,6 +311,12 @@ std::size_t FakeHttpServer::RequestCount() const {
     return requestCount_;
 }
 
+bool FakeHttpServer::SawTargetContaining(const std::string& text) const {
+    for (const auto& request : Requests())
+        if (request.target.find(text) != std::string::npos) return true;
+    return false;
+}
+
 bool FakeHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return requestCount_ >= count; });

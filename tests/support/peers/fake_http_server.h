@@ -76,6 +76,8 @@ class FakeHttpServer {
 
     std::vector<HttpRequestSeen> Requests() const;
     std::size_t RequestCount() const;
+    // Whether some request's target (path and query) held the text.
+    bool SawTargetContaining(const std::string& text) const;
     // Waits until at least `count` requests have been received; false on time-out.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // TCP connections accepted so far.

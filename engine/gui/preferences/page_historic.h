@@ -1,0 +1,12 @@
+#pragma once
+// The "Historic Preferences" page: how many days, weeks and months a new historical request
+// retrieves, whether each default is in force, and the CSV files written for new history.
+
+#include "engine/gui/preferences/property_page.h"
+
+class CPreferencePageHistoric : public CjovBCGPPropertyPage {
+  public:
+    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
+    void BuildProperties() override;
+    void SaveProperties() override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// What the pages' apply steps set off besides writing settings: the restart prompt, telling the
+// streaming threads, recomputing the historic update times, re-colouring the grids, and what the
+// command links open. The sheet hands the engine's own to its pages; tests hand their own.
+
+#include <functional>
+
+#include "platform/win/cstring.h"
+
+class CGlobalOptions;
+
+struct PreferenceActions {
+    std::function<void(bool offerDataDeletion)> promptRestart;
+    std::function<void()> notifyStreamsSettingsChanged;
+    std::function<void()> logHistoricUpdateTimes;
+    std::function<void()> applyGridColorsToAllWindows;
+    // An address opened in the user's browser (a help page or a web site).
+    std::function<void(const CString& address)> openUrl;
+
+    // The engine's: the restart prompt, the global document's streams, the market-time service
+    // and the user's browser. The grid colours are the hidden frame's, which sets them itself.
+    static PreferenceActions Engine(CGlobalOptions& options);
+};

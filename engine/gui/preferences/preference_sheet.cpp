@@ -1,0 +1,116 @@
+#include "engine/gui/preferences/preference_sheet.h"
+
+#include "platform/ui/property_sheet_view.h"
+
+CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions, bool advanced)
+    : actions_(std::move(actions)),
+      general_(options, actions_),
+      excel_(options, actions_),
+      historic_(options, actions_),
+      eodhd_(options, actions_),
+      fmp_(options, actions_) {
+    general_.SetTitle(L"General");
+    excel_.SetTitle(L"Excel Preferences");
+    historic_.SetTitle(L"Historic Preferences");
+    eodhd_.SetTitle(L"EOD Historical Data");
+    fmp_.SetTitle(L"FinancialModelingPrep");
+    general_.SetAdvanced(advanced);
+    tree_ = {
+        {L"General Settings", {&general_, &excel_}},
+        {L"Data Settings", {&historic_}},
+        {L"Data Source Specific", {&eodhd_, &fmp_}},
+    };
+    for (CjovBCGPPropertyPage* page : GetPages())
+        page->SetOnModified([this](bool) {
+            if (view_) view_->EnableApply(IsApplyEnabled());
+        });
+}
+
+CPreferencePropertySheet::~CPreferencePropertySheet() {
+    if (view_) view_->Destroy();
+}
+
+std::vector<CjovBCGPPropertyPage*> CPreferencePropertySheet::GetPages() const {
+    std::vector<CjovBCGPPropertyPage*> pages;
+    for (const Category& category : tree_) pages.insert(pages.end(), category.pages.begin(), category.pages.end());
+    return pages;
+}
+
+CjovBCGPPropertyPage* CPreferencePropertySheet::FindPage(const CString& title) const {
+    for (CjovBCGPPropertyPage* page : GetPages())
+        if (page->GetTitle() == title) return page;
+    return nullptr;
+}
+
+bool CPreferencePropertySheet::Create() {
+    if (created_) return false;
+    created_ = true;
+    const std::vector<CjovBCGPPropertyPage*> pages = GetPages();
+    jov::ui::PropertySheetView::Layout layout{kCaption, kPlacementKey, {}};
+    for (const Category& category : tree_) {
+        jov::ui::PropertySheetView::Category entry{category.name, {}};
+        for (CjovBCGPPropertyPage* page : category.pages) entry.pages.push_back(page->GetTitle());
+        layout.categories.push_back(std::move(entry));
+    }
+    jov::ui::PropertySheetView::Events events;
+    events.showPage = [this, pages](int index) -> jov::ui::CBCGPPropList* {
+        CjovBCGPPropertyPage* page = pages.at(static_cast<size_t>(index));
+        SetActivePage(page);
+        return &page->GetPropList();
+    };
+    events.onApply = [this] { Apply(); };
+    events.onOk = [this] { OK(); };
+    events.onCancel = [this] { Cancel(); };
+    events.onCommand = [pages](int index, int command) { pages.at(static_cast<size_t>(index))->OnCommandClicked(command); };
+    view_ = std::make_unique<jov::ui::PropertySheetView>();
+    // Without a face the sheet opens on its first page all the same.
+    if (!view_->Create(layout, std::move(events))) {
+        view_.reset();
+        SetActivePage(pages.front());
+    }
+    return true;
+}
+
+void CPreferencePropertySheet::BringToFront() {
+    if (view_) view_->BringToFront();
+}
+
+void CPreferencePropertySheet::SetActivePage(CjovBCGPPropertyPage* page) {
+    if (!page || closed_) return;
+    active_ = page;
+    if (!page->HasWindow()) page->OnInitDialog();
+}
+
+bool CPreferencePropertySheet::IsApplyEnabled() const {
+    for (CjovBCGPPropertyPage* page : GetPages())
+        if (page->IsModified()) return true;
+    return false;
+}
+
+void CPreferencePropertySheet::WriteShownPages() {
+    for (CjovBCGPPropertyPage* page : GetPages())
+        if (page->HasWindow()) page->OnApply();
+    for (CjovBCGPPropertyPage* page : GetPages()) page->SetModified(false);
+    if (view_) view_->RefreshValues();
+}
+
+void CPreferencePropertySheet::Apply() {
+    if (created_ && !closed_) WriteShownPages();
+}
+
+void CPreferencePropertySheet::OK() {
+    if (!created_ || closed_) return;
+    for (CjovBCGPPropertyPage* page : GetPages())
+        if (page->HasWindow()) page->OnOK();
+    Destroy();
+}
+
+void CPreferencePropertySheet::Cancel() {
+    if (created_ && !closed_) Destroy();
+}
+
+void CPreferencePropertySheet::Destroy() {
+    if (view_) view_->Destroy();
+    closed_ = true;
+    if (onClosed_) onClosed_();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// CPreferencePropertySheet: the engine's one window for editing settings, a modeless sheet with a
+// navigation tree of categories and pages. The sheet stores nothing itself: it builds a page the
+// first time the page is shown, and OK and Apply run the apply step of every page shown so far,
+// in tree order. Without a display it is a headless model that tests drive through the same
+// calls the view makes.
+
+#include <memory>
+#include <vector>
+
+#include "engine/gui/preferences/page_eodhd.h"
+#include "engine/gui/preferences/page_excel.h"
+#include "engine/gui/preferences/page_fmp.h"
+#include "engine/gui/preferences/page_general.h"
+#include "engine/gui/preferences/page_historic.h"
+#include "engine/gui/preferences/preference_actions.h"
+
+namespace jov::ui {
+class PropertySheetView;
+}
+
+class CPreferencePropertySheet {
+  public:
+    static constexpr const wchar_t* kCaption = L"JOV2 Preferences";
+    // Where the window's placement is kept (current user).
+    static constexpr const wchar_t* kPlacementKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg";
+
+    struct Category {
+        CString name;
+        std::vector<CjovBCGPPropertyPage*> pages;
+    };
+
+    // `advanced` (Ctrl and Alt held as the command ran) goes to the General page.
+    CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions, bool advanced);
+    ~CPreferencePropertySheet();
+    CPreferencePropertySheet(const CPreferencePropertySheet&) = delete;
+    CPreferencePropertySheet& operator=(const CPreferencePropertySheet&) = delete;
+
+    // Makes the window (with a face on the toolkit's thread) showing the first page.
+    bool Create();
+    void BringToFront();
+    // True once the window was destroyed (OK, Cancel or its close box).
+    bool IsClosed() const { return closed_; }
+    // What the owner hears when the window is gone.
+    void SetOnClosed(std::function<void()> handler) { onClosed_ = std::move(handler); }
+
+    const std::vector<Category>& GetTree() const { return tree_; }
+    // The pages in tree order.
+    std::vector<CjovBCGPPropertyPage*> GetPages() const;
+    CjovBCGPPropertyPage* FindPage(const CString& title) const;
+    CjovBCGPPropertyPage* GetActivePage() const { return active_; }
+
+    // Shows the page, building it the first time.
+    void SetActivePage(CjovBCGPPropertyPage* page);
+    // The buttons: Apply writes the shown pages and keeps the sheet open, OK writes and closes,
+    // Cancel closes without writing.
+    void Apply();
+    void OK();
+    void Cancel();
+    // Whether Apply is enabled (some page is modified).
+    bool IsApplyEnabled() const;
+
+    CPreferencePageGeneral& GetGeneralPage() { return general_; }
+
+  private:
+    void WriteShownPages();
+    void Destroy();
+
+    PreferenceActions actions_;
+    CPreferencePageGeneral general_;
+    CPreferencePageExcel excel_;
+    CPreferencePageHistoric historic_;
+    CPreferencePageSourceEODHD eodhd_;
+    CPreferencePageSourceFMP fmp_;
+    std::vector<Category> tree_;
+    CjovBCGPPropertyPage* active_ = nullptr;
+    bool created_ = false;
+    bool closed_ = false;
+    std::function<void()> onClosed_;
+    std::unique_ptr<jov::ui::PropertySheetView> view_;
+};

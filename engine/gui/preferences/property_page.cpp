@@ -1,0 +1,172 @@
+#include "engine/gui/preferences/property_page.h"
+
+#include <algorithm>
+
+#include "engine/options/global_options.h"
+#include "platform/win/folders.h"
+
+using jov::ui::CBCGPProp;
+using jov::ui::PropValue;
+using jov::ui::PropValueToInt;
+using jov::ui::PropValueToText;
+
+int ClampIntProperty(CBCGPProp& item, int min, int max) {
+    int value = PropValueToInt(item.GetValue());
+    if (value < min) {
+        value = min;
+        item.SetValue(PropValue(static_cast<std::int32_t>(value)));
+    }
+    if (value > max) {
+        value = max;
+        item.SetValue(PropValue(static_cast<std::int32_t>(value)));
+    }
+    return value;
+}
+
+CjovBCGPPropertyPage::CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions,
+                                           int imageResourceId)
+    : options_(options), actions_(actions), imageResourceId_(imageResourceId) {}
+
+CjovBCGPPropertyPage::~CjovBCGPPropertyPage() = default;
+
+bool CjovBCGPPropertyPage::OnInitDialog() {
+    if (initialised_) return false;
+    initialised_ = true;
+    list_.SetOnPropertyChanged([this](CBCGPProp&) { OnPropertyChanged(0, 0); });
+    yesNo_ = {L"No", L"Yes"};
+    if (imageResourceId_ == kYesNoImages) images_.images = {{L"\u2718", 0xE02020}, {L"\u2714", 0x20A020}};
+    BuildProperties();
+    std::vector<CString> commands{L"<Open JOV Help>"};
+    if (!GetWebSiteLink().IsEmpty()) commands.push_back(GetWebSiteLink());
+    list_.SetCommands(std::move(commands));
+    return true;
+}
+
+LRESULT CjovBCGPPropertyPage::OnPropertyChanged(WPARAM, LPARAM) {
+    SetModified(true);
+    return 1;
+}
+
+void CjovBCGPPropertyPage::SetModified(bool modified) {
+    const bool changed = modified != modified_;
+    modified_ = modified;
+    if (changed && onModified_) onModified_(modified);
+}
+
+LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
+    if (!actions_.openUrl) return 0;
+    if (index == 0) {
+        actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
+    } else if (index == 1 && GetWebSiteOption() != 0) {
+        const CString address = options_.GetStringOption(GetWebSiteOption());
+        if (!address.IsEmpty()) actions_.openUrl(address);
+    }
+    return 0;
+}
+
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::BuildCustomItem(const PreferenceRow&) { return nullptr; }
+
+std::int32_t CjovBCGPPropertyPage::Long(std::int32_t option) const { return options_.GetLongOption(option); }
+
+CString CjovBCGPPropertyPage::Text(std::int32_t option) const { return options_.GetStringOption(option); }
+
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeSourceItem(const PreferenceRow& row,
+                                                                const CSourceList& list) const {
+    const CString name = Text(row.option);
+    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(name), row.description);
+    list.FillPropertyOptions(*item);
+    item->SetValue(PropValue(name));
+    return item;
+}
+
+std::unique_ptr<jov::ui::CIconListProp> CjovBCGPPropertyPage::MakeYesNo(const CString& label, std::int32_t value,
+                                                                        const CString& description) const {
+    return std::make_unique<jov::ui::CIconListProp>(label, &images_, value, yesNo_, description);
+}
+
+void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, const std::vector<CString>& groupOrder) {
+    std::vector<std::unique_ptr<CBCGPProp>> groups;
+    auto groupFor = [&](const CString& name) -> CBCGPProp& {
+        for (auto& group : groups)
+            if (group->GetName() == name) return *group;
+        groups.push_back(std::make_unique<CBCGPProp>(name));
+        return *groups.back();
+    };
+    for (const PreferenceRow& row : rows) {
+        std::unique_ptr<CBCGPProp> item;
+        switch (row.kind) {
+            case PreferenceKind::YesNo:
+                item = MakeYesNo(row.label, Long(row.option), row.description);
+                break;
+            case PreferenceKind::Number:
+                item = std::make_unique<CBCGPProp>(row.label, PropValue(Long(row.option)), row.description, row.mask);
+                item->EnableSpinControl(true, row.spinMin, row.spinMax);
+                break;
+            case PreferenceKind::Text:
+                item = std::make_unique<CBCGPProp>(row.label, PropValue(Text(row.option)), row.description);
+                break;
+            case PreferenceKind::Masked:
+                item = std::make_unique<jov::ui::CPasswordProp>(row.label, Text(row.option), row.description);
+                break;
+            case PreferenceKind::Folder:
+                item = std::make_unique<jov::ui::CBCGPFileProp>(row.label, Text(row.option), row.description);
+                break;
+            case PreferenceKind::Slider:
+                item = std::make_unique<jov::ui::CSliderProp>(row.label, Long(row.option), row.description);
+                break;
+            case PreferenceKind::Custom:
+                item = BuildCustomItem(row);
+                break;
+        }
+        CBCGPProp& group = groupFor(row.group);
+        if (!item) continue;
+        KeepItem(row.option, item.get());
+        group.AddSubItem(std::move(item));
+    }
+    if (!groupOrder.empty()) {
+        std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
+            auto rank = [&](const CString& name) {
+                return std::find(groupOrder.begin(), groupOrder.end(), name) - groupOrder.begin();
+            };
+            return rank(a->GetName()) < rank(b->GetName());
+        });
+    }
+    for (auto& group : groups) {
+        group->Expand();
+        list_.AddProperty(std::move(group));
+    }
+}
+
+CBCGPProp* CjovBCGPPropertyPage::Item(std::int32_t option) const {
+    const auto found = items_.find(option);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+bool CjovBCGPPropertyPage::StoreLong(std::int32_t option) {
+    const CBCGPProp* item = Item(option);
+    return item && options_.SetLongOption(option, PropValueToInt(item->GetValue()));
+}
+
+bool CjovBCGPPropertyPage::StoreLongValue(std::int32_t option, std::int32_t value) {
+    return options_.SetLongOption(option, value);
+}
+
+bool CjovBCGPPropertyPage::StoreText(std::int32_t option) {
+    const CBCGPProp* item = Item(option);
+    return item && options_.SetStringOption(option, PropValueToText(item->GetValue()));
+}
+
+bool CjovBCGPPropertyPage::StoreTextValue(std::int32_t option, const CString& text) {
+    return options_.SetStringOption(option, text);
+}
+
+bool CjovBCGPPropertyPage::StoreClamped(std::int32_t option, int min, int max) {
+    CBCGPProp* item = Item(option);
+    return item && options_.SetLongOption(option, ClampIntProperty(*item, min, max));
+}
+
+bool CjovBCGPPropertyPage::StoreLongs(std::initializer_list<std::int32_t> options) {
+    bool changed = false;
+    for (std::int32_t option : options) changed |= StoreLong(option);
+    return changed;
+}

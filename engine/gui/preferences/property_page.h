@@ -1,0 +1,136 @@
+#pragma once
+// CjovBCGPPropertyPage: the base of every page of the Preferences sheet. A page is one property
+// list with a description area and command links; it fills the list from the options store when
+// it is first shown (BuildProperties) and writes it back on OK and Apply (SaveProperties). Every
+// change in the list only marks the page modified. The page is a model: the sheet's view shows
+// its list and hands the user's edits to its items.
+//
+// Pages describe their items as a table of rows; the base builds the usual kinds from it and
+// offers the apply helpers that read an item back and hand it to the store.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gui/preferences/preference_actions.h"
+#include "platform/ui/property_editors.h"
+#include "platform/ui/property_item.h"
+#include "platform/win/win_types.h"
+
+class CGlobalOptions;
+class CSourceList;
+
+// The item kinds a page's table names.
+enum class PreferenceKind { YesNo, Number, Text, Masked, Folder, Slider, Custom };
+
+// One row of a page's table: where the item goes, what it edits and how. A Custom row is built by
+// the page itself (choices, times of day, source names).
+struct PreferenceRow {
+    CString group;
+    CString label;
+    PreferenceKind kind;
+    std::int32_t option;
+    CString description;
+    const wchar_t* mask = nullptr;  // number items: a run of "d"
+    int spinMin = 0;
+    int spinMax = 0;
+};
+
+// Keeps an integer item inside [min, max]: below min stores min, then above max stores max (so
+// with min above max the result is max); answers the value kept.
+int ClampIntProperty(jov::ui::CBCGPProp& item, int min, int max);
+
+class CjovBCGPPropertyPage {
+  public:
+    // Image strip 161: a red cross (no) and a green tick (yes); id 0 gives no images.
+    static constexpr int kYesNoImages = 161;
+
+    CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions, int imageResourceId = kYesNoImages);
+    virtual ~CjovBCGPPropertyPage();
+    CjovBCGPPropertyPage(const CjovBCGPPropertyPage&) = delete;
+    CjovBCGPPropertyPage& operator=(const CjovBCGPPropertyPage&) = delete;
+
+    void SetTitle(const CString& title) { title_ = title; }
+    const CString& GetTitle() const { return title_; }
+
+    // The page's window comes: the list, the "No"/"Yes" texts and the images, then the page's
+    // items and its command links. Once only; false when the page was initialised already.
+    bool OnInitDialog();
+    bool HasWindow() const { return initialised_; }
+
+    // The build step: the page's groups from the store. The base has none.
+    virtual void BuildProperties() {}
+    // The apply step: every kept item to the store, with the page's follow-ups. The base writes
+    // nothing.
+    virtual void SaveProperties() {}
+    // A change in the list: the page becomes modified. Answers 1.
+    virtual LRESULT OnPropertyChanged(WPARAM wParam, LPARAM lParam);
+
+    // OK writes the page; Apply writes it and accepts. Neither calls the other.
+    void OnOK() { SaveProperties(); }
+    BOOL OnApply() {
+        SaveProperties();
+        return TRUE;
+    }
+
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
+    // What the sheet hears when the modified state changes.
+    void SetOnModified(std::function<void(bool)> handler) { onModified_ = std::move(handler); }
+
+    jov::ui::CBCGPPropList& GetPropList() { return list_; }
+    const std::vector<CString>& GetYesNoTexts() const { return yesNo_; }
+
+    // The command links under the list: help first, then the page's web site when it has one.
+    // Answers 0 whatever was clicked.
+    LRESULT OnCommandClicked(int index);
+
+  protected:
+    // The page's web site link: its label and the setting holding its address (0: none).
+    virtual CString GetWebSiteLink() const { return CString(); }
+    virtual std::int32_t GetWebSiteOption() const { return 0; }
+    // A row of kind Custom: the page's own item (null leaves the row out).
+    virtual std::unique_ptr<jov::ui::CBCGPProp> BuildCustomItem(const PreferenceRow& row);
+
+    // Builds the rows' items from the store, grouped in the order of first appearance, and adds
+    // the groups to the list. `groupOrder`, when given, is the order the groups are added in.
+    void BuildRows(const std::vector<PreferenceRow>& rows, const std::vector<CString>& groupOrder = {});
+    // Kept items by option id (null when the page has none for it).
+    jov::ui::CBCGPProp* Item(std::int32_t option) const;
+    void KeepItem(std::int32_t option, jov::ui::CBCGPProp* item) { items_[option] = item; }
+
+    // The store's values as items show them.
+    std::int32_t Long(std::int32_t option) const;
+    CString Text(std::int32_t option) const;
+    // A source item: the stored name, offered the names of the list and no typed text (a stored
+    // name no longer listed is shown, and written back, as it stands).
+    std::unique_ptr<jov::ui::CBCGPProp> MakeSourceItem(const PreferenceRow& row, const CSourceList& list) const;
+    std::unique_ptr<jov::ui::CIconListProp> MakeYesNo(const CString& label, std::int32_t value,
+                                                      const CString& description) const;
+
+    // Apply helpers: each reads the kept item and writes the store; true when the stored value
+    // changed. A missing item writes nothing.
+    bool StoreLong(std::int32_t option);
+    bool StoreLongValue(std::int32_t option, std::int32_t value);
+    bool StoreText(std::int32_t option);
+    bool StoreTextValue(std::int32_t option, const CString& text);
+    bool StoreClamped(std::int32_t option, int min, int max);
+    // Several items in the order given; true when any changed.
+    bool StoreLongs(std::initializer_list<std::int32_t> options);
+
+    CGlobalOptions& options_;
+    const PreferenceActions& actions_;
+
+  private:
+    CString title_;
+    int imageResourceId_;
+    bool initialised_ = false;
+    bool modified_ = false;
+    std::function<void(bool)> onModified_;
+    jov::ui::CBCGPPropList list_;
+    std::vector<CString> yesNo_;
+    jov::ui::PropImageStrip images_;
+    std::unordered_map<std::int32_t, jov::ui::CBCGPProp*> items_;
+};

@@ -1,0 +1,129 @@
+#include "engine/gui/preferences/source_page.h"
+
+#include <cmath>
+#include <cwctype>
+
+#include "engine/options/global_options.h"
+
+using jov::ui::CBCGPProp;
+using jov::ui::PropValue;
+using jov::ui::PropValueToDouble;
+using jov::ui::PropValueToText;
+
+namespace {
+
+constexpr const wchar_t* kDefaultUpdateTime = L"235959";
+
+// The number of a two-character pair's leading digits.
+int PairValue(const CString& text, int at) {
+    int value = 0;
+    for (int i = at; i < at + 2 && std::iswdigit(static_cast<wint_t>(text[i])); ++i) value = value * 10 + (text[i] - L'0');
+    return value;
+}
+
+}  // namespace
+
+double CPreferencePageSource::UpdateTimeFromText(const CString& stored) {
+    const CString text = stored.GetLength() == 6 ? stored : CString(kDefaultUpdateTime);
+    return PairValue(text, 0) / 24.0 + PairValue(text, 2) / 1440.0 + PairValue(text, 4) / 86400.0;
+}
+
+CString CPreferencePageSource::UpdateTimeToText(double days) {
+    if (!jov::ui::CDurationProp::IsValidSpan(days)) return CString();
+    const long long seconds = std::llround(std::fabs(days) * 86400.0);
+    CString text;
+    text.Format(L"%02lld%02lld%02lld", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+const CPreferencePageSource::Choices& CPreferencePageSource::TimeZoneChoices() {
+    static const Choices choices{{kLocalTime, 1}, {kNewYorkTime, 0}};
+    return choices;
+}
+
+std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeUpdateTimeItem(const PreferenceRow& row) const {
+    return std::make_unique<jov::ui::CDurationProp>(row.label, UpdateTimeFromText(Text(row.option)), row.description);
+}
+
+std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeTimeZoneItem(const PreferenceRow& row) const {
+    auto item = MakeChoiceItem(row, TimeZoneChoices(), false);
+    // Anything but local time is New York time.
+    if (Long(row.option) != 1) item->SetValue(PropValue(CString(kNewYorkTime)));
+    return item;
+}
+
+std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
+                                                                 bool allowTyping) const {
+    const std::int32_t stored = Long(row.option);
+    CString shown = choices.front().first;
+    for (const auto& [text, value] : choices)
+        if (value == stored) shown = text;
+    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(shown), row.description);
+    for (const auto& choice : choices) item->AddOption(choice.first);
+    item->AllowEdit(allowTyping);
+    return item;
+}
+
+bool CPreferencePageSource::StoreUpdateTime(std::int32_t option) {
+    const CBCGPProp* item = Item(option);
+    return item && StoreTextValue(option, UpdateTimeToText(PropValueToDouble(item->GetValue())));
+}
+
+bool CPreferencePageSource::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+    const CBCGPProp* item = Item(option);
+    if (!item) return false;
+    const CString text = PropValueToText(item->GetValue());
+    std::int32_t value = fallback;
+    for (const auto& choice : choices)
+        if (text == choice.first) value = choice.second;
+    return StoreLongValue(option, value);
+}
+
+void CPreferencePageSource::ScheduleChanged(std::int32_t lastUpdateOption) {
+    if (actions_.logHistoricUpdateTimes) actions_.logHistoricUpdateTimes();
+    options_.SetDoubleOption(lastUpdateOption, 0.0);
+}
+
+void CPreferencePageSource::StoreUpdateFrequency(std::int32_t option) {
+    if (StoreClamped(option, 1, 240) && actions_.notifyStreamsSettingsChanged) actions_.notifyStreamsSettingsChanged();
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions& source) {
+    using K = PreferenceKind;
+    const CString name = source.providerName;
+    return {
+        {kUpdateGroup, L"Enable as Day Source", K::YesNo, source.daySource,
+         L"If enabled " + name + L" is available as a Day Source, if this option is changed you should close and "
+                                 L"restart jov."},
+        {kUpdateGroup, L"Enable as Historic Source", K::YesNo, source.historicSource,
+         L"If enabled " + name + L" is available as a Historic Source, if this option is changed you should close "
+                                 L"and restart jov."},
+        {kUpdateGroup, L"Update Frequency (minutes)", K::Number, source.frequency,
+         L"Enter the frequency for the snapshot market updates", L"ddd", 1, 240},
+        {kUpdateGroup, L"Historic update time", K::Custom, source.updateTime,
+         L"(HH:MM:SS) Set time to perform refresh of historic data."},
+        {kUpdateGroup, L"Timezone of Historic update time", K::Custom, source.timeZone,
+         L"Timezone for the historic update time above"},
+    };
+}
+
+PreferenceRow CPreferencePageSource::FolderRow(std::int32_t option) {
+    return {L"Preferences", L"File Path", PreferenceKind::Folder, option, L"Enter path to store retrieved data"};
+}
+
+PreferenceRow CPreferencePageSource::DayDataRow(const SourceOptions& source) {
+    return {kStorageGroup, L"Store 'Day Data' symbols and data on exit", PreferenceKind::YesNo, source.storeDayData,
+            L"If enabled, data remains available for offline use and symbols are added to the feed on next "
+            L"connection."};
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source) {
+    return {
+        {kIntradayGroup, L"Maximum No. of Days", PreferenceKind::Number, source.intradayDays,
+         L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999},
+        {kIntradayGroup, L"Keep retrieved data for reuse", PreferenceKind::YesNo, source.keepRawData,
+         L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, avoiding "
+         L"lengthy re-requests. If no, the raw data will be deleted when jov closes (data within jov remains "
+         L"available)."},
+    };
+}

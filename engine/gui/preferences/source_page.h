@@ -1,0 +1,64 @@
+#pragma once
+// What the pages of the data sources share: the daily historic update time (a six-digit text
+// shown as a time of day) and its time zone, choice items whose text maps to a stored number,
+// recomputing the update times after a schedule change, and the snapshot frequency whose change
+// the streaming threads hear of.
+
+#include <utility>
+#include <vector>
+
+#include "engine/gui/preferences/property_page.h"
+
+class CPreferencePageSource : public CjovBCGPPropertyPage {
+  public:
+    using CjovBCGPPropertyPage::CjovBCGPPropertyPage;
+
+    // The texts of the time-zone item: 1 local time, 0 US Eastern time.
+    static constexpr const wchar_t* kLocalTime = L"Local Time";
+    static constexpr const wchar_t* kNewYorkTime = L"EDT / EST (New York Time)";
+
+    // A stored "HHMMSS" as a span of days; any text not six characters long reads as "235959",
+    // and a pair without leading digits as 0.
+    static double UpdateTimeFromText(const CString& text);
+    // The span as "HHMMSS" (hours 00-23); empty for an invalid span.
+    static CString UpdateTimeToText(double days);
+
+    // A choice: its texts with the stored number of each.
+    using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
+
+  protected:
+    static constexpr const wchar_t* kUpdateGroup = L"Update Settings";
+    static constexpr const wchar_t* kStorageGroup = L"Data Storage Settings";
+    static constexpr const wchar_t* kIntradayGroup = L"Historic Intraday Settings";
+
+    // The options every source page has.
+    struct SourceOptions {
+        const wchar_t* providerName;  // as the descriptions name it
+        std::int32_t daySource, historicSource, frequency, updateTime, timeZone;
+        std::int32_t storeDayData, intradayDays, keepRawData;
+    };
+    // "Update Settings": day and historic source, frequency, update time and its zone (the last
+    // two Custom rows built by MakeUpdateTimeItem and MakeTimeZoneItem).
+    static std::vector<PreferenceRow> UpdateRows(const SourceOptions& source);
+    static PreferenceRow FolderRow(std::int32_t option);
+    static PreferenceRow DayDataRow(const SourceOptions& source);
+    // "Historic Intraday Settings": days kept and whether raw data is kept.
+    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source);
+
+    std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row) const;
+    std::unique_ptr<jov::ui::CBCGPProp> MakeTimeZoneItem(const PreferenceRow& row) const;
+    // The choice item shows the text of the stored number, the first text when none has it.
+    std::unique_ptr<jov::ui::CBCGPProp> MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
+                                                       bool allowTyping) const;
+
+    bool StoreUpdateTime(std::int32_t option);
+    // The number of the item's text; `fallback` for a text that is none of the choices.
+    bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);
+    // After a change of the schedule: the update times again, and the source's last update
+    // forgotten so that the next one is due.
+    void ScheduleChanged(std::int32_t lastUpdateOption);
+    // The snapshot frequency, held to 1..240 minutes; the streaming threads hear of a change.
+    void StoreUpdateFrequency(std::int32_t option);
+
+    static const Choices& TimeZoneChoices();
+};

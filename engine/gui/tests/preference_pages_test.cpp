@@ -1,0 +1,372 @@
+// The Preferences pages as models over a real options store: what each page shows of the stored
+// settings, what its apply step writes back, and which follow-ups it sets off.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/gui/preferences/page_eodhd.h"
+#include "engine/gui/preferences/page_excel.h"
+#include "engine/gui/preferences/page_fmp.h"
+#include "engine/gui/preferences/page_general.h"
+#include "engine/gui/preferences/page_historic.h"
+#include "engine/options/global_options.h"
+#include "common/options/registry_key.h"
+#include "common/options/settings_counters.h"
+#include "platform/win/registry.h"
+#include "platform/win/registry_key.h"
+
+namespace {
+
+using jov::ui::CBCGPProp;
+using jov::ui::PropValue;
+using jov::ui::PropValueToInt;
+using jov::ui::PropValueToText;
+
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+
+// Every value of the settings key, by name: its type and bytes.
+std::map<std::wstring, std::vector<BYTE>> SettingsSnapshot() {
+    std::map<std::wstring, std::vector<BYTE>> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    for (DWORD index = 0; index < 100000; ++index) {
+        wchar_t name[256];
+        DWORD nameSize = 256, type = 0, dataSize = 8192;
+        std::vector<BYTE> data(8192);
+        if (RegEnumValue(key, index, name, &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) break;
+        data.resize(dataSize);
+        data.push_back(static_cast<BYTE>(type));
+        values[name] = data;
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+// Values in the store's own forms, as a previous run left them.
+CRegistryKey SettingsKey() {
+    CRegistryKey key;
+    key.SetRoot(HKEY_CURRENT_USER);
+    key.Open(kSettingsKey, 1);
+    return key;
+}
+void StoreRaw(const wchar_t* name, int value) { SettingsKey().WriteInt(name, value); }
+void StoreRawText(const wchar_t* name, const wchar_t* text) { SettingsKey().WriteString(name, text); }
+int ReadRaw(const wchar_t* name) { return SettingsKey().ReadInt(name, -1); }
+CString ReadRawText(const wchar_t* name) { return SettingsKey().ReadString(name, L"<none>"); }
+
+// Counts what the apply steps set off.
+struct Recorder {
+    int prompts = 0;
+    bool lastOffer = false;
+    int notifies = 0;
+    int timeLogs = 0;
+    int recolours = 0;
+    PreferenceActions Actions() {
+        PreferenceActions actions;
+        actions.promptRestart = [this](bool offer) {
+            ++prompts;
+            lastOffer = offer;
+        };
+        actions.notifyStreamsSettingsChanged = [this] { ++notifies; };
+        actions.logHistoricUpdateTimes = [this] { ++timeLogs; };
+        actions.applyGridColorsToAllWindows = [this] { ++recolours; };
+        return actions;
+    }
+};
+
+class PreferencePagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Reload(); }
+    void TearDown() override { SetGlobalOptions(nullptr); }
+    // A fresh store over what the registry holds now, as at an engine start.
+    void Reload() {
+        SetGlobalOptions(nullptr);
+        options_ = std::make_unique<CGlobalOptions>();
+        options_->Initialize();
+        options_->Load();
+        SetGlobalOptions(options_.get());
+        actions_ = recorder_.Actions();
+    }
+    template <class Page>
+    std::unique_ptr<Page> Open() {
+        auto page = std::make_unique<Page>(*options_, actions_);
+        page->OnInitDialog();
+        return page;
+    }
+    static CBCGPProp& ItemOf(CjovBCGPPropertyPage& page, const wchar_t* label) {
+        CBCGPProp* item = page.GetPropList().FindItemByName(label);
+        if (!item) throw std::runtime_error("no item");
+        return *item;
+    }
+    static void Type(CjovBCGPPropertyPage& page, const wchar_t* label, const wchar_t* text) {
+        ASSERT_TRUE(jov::ui::TakeTypedText(ItemOf(page, label), text)) << CString(label).GetString();
+    }
+    static void Choose(CjovBCGPPropertyPage& page, const wchar_t* label, int option) {
+        ASSERT_TRUE(dynamic_cast<jov::ui::CIconListProp&>(ItemOf(page, label)).Choose(option));
+    }
+    static std::vector<CString> GroupNames(CjovBCGPPropertyPage& page) {
+        std::vector<CString> names;
+        for (const auto& group : page.GetPropList().GetGroups()) names.push_back(group->GetName());
+        return names;
+    }
+
+    std::unique_ptr<CGlobalOptions> options_;
+    Recorder recorder_;
+    PreferenceActions actions_;
+};
+
+TEST_F(PreferencePagesTest, GeneralShowsTheCrashTypeOnlyWhenAdvancedAndLeavesItAloneOtherwise) {
+    options_->SetLongOption(140, 0);
+    auto plain = Open<CPreferencePageGeneral>();
+    EXPECT_EQ(plain->GetPropList().FindItemByName(L"Set Crash Reporting Type"), nullptr);
+    EXPECT_EQ(GroupNames(*plain),
+              (std::vector<CString>{L"Default Datasources", L"File / Save Options", L"Proxy Settings", L"Other"}));
+    options_->SetLongOption(140, 0);
+    plain->SaveProperties();
+    EXPECT_EQ(options_->GetLongOption(140), 0);
+
+    auto advanced = std::make_unique<CPreferencePageGeneral>(*options_, actions_);
+    advanced->SetAdvanced(true);
+    advanced->OnInitDialog();
+    Type(*advanced, L"Set Crash Reporting Type", L"7");
+    advanced->SaveProperties();
+    EXPECT_EQ(options_->GetLongOption(140), 7);
+
+    // A stored type makes the page advanced by itself.
+    auto again = Open<CPreferencePageGeneral>();
+    EXPECT_TRUE(again->IsAdvanced());
+    EXPECT_NE(again->GetPropList().FindItemByName(L"Set Crash Reporting Type"), nullptr);
+}
+
+TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOneSettingsChange) {
+    StoreRaw(L"SAVEONINTERVAL", 1200);
+    StoreRawText(L"PROXYPORT", L"8080");
+    Reload();
+    auto page = Open<CPreferencePageGeneral>();
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Port").GetValue()), 8080);
+    const std::uint32_t before = options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot);
+
+    auto& slider = dynamic_cast<jov::ui::CSliderProp&>(ItemOf(*page, L"Set Grid Line Intensity"));
+    slider.OnUpdateValue(55);
+    EXPECT_TRUE(page->IsModified());
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(54), 999);
+    EXPECT_EQ(ReadRaw(L"SAVEONINTERVAL"), 999);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Save Day/Intraday Every X Minutes").GetValue()), 999);
+    EXPECT_EQ(options_->GetLongOption(151), 55);
+    EXPECT_EQ(options_->GetStringOption(17), CString(L"8080"));
+    EXPECT_EQ(recorder_.recolours, 1);
+    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
+    // What a client's settings-counter request reads (its third answer row).
+    EXPECT_EQ(GetSettingsCounterAnswer(options_->GetSettingsCounters(), 3).intValue, static_cast<std::int32_t>(before + 1));
+
+    page->OnApply();  // nothing changed since
+    EXPECT_EQ(recorder_.recolours, 1);
+    EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
+}
+
+TEST_F(PreferencePagesTest, GeneralDeleteOnceIsNoAtEveryStartAndTheSourcesAcceptNoTyping) {
+    auto page = Open<CPreferencePageGeneral>();
+    Choose(*page, L"Delete All Data on Exit - Once", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(176), 1);
+    Reload();
+    auto next = Open<CPreferencePageGeneral>();
+    EXPECT_EQ(ItemOf(*next, L"Delete All Data on Exit - Once").FormatProperty(), CString(L"No"));
+    CBCGPProp& source = ItemOf(*next, L"Default Day Source");
+    EXPECT_FALSE(source.IsAllowEdit());
+    EXPECT_EQ(static_cast<int>(source.GetOptions().size()), options_->GetRealtimeSourceList().GetCount());
+}
+
+TEST_F(PreferencePagesTest, GeneralKeepsTheProxyPasswordEnciphered) {
+    auto page = Open<CPreferencePageGeneral>();
+    Type(*page, L"Password", L"proxy-secret-1");
+    page->OnApply();
+    EXPECT_EQ(options_->GetStringOption(51), CString(L"proxy-secret-1"));
+    const CString stored = ReadRawText(L"PROXYPW");
+    EXPECT_NE(stored, CString(L"<none>"));
+    EXPECT_EQ(stored.Find(L"proxy-secret"), -1);
+    EXPECT_EQ(ItemOf(*page, L"Password").FormatProperty(), CString(L"**************"));
+}
+
+TEST_F(PreferencePagesTest, ExcelAndHistoricHoldTheirNumbersAndWriteNothingWhenUnchanged) {
+    StoreRaw(L"XLRATE", 0);
+    Reload();
+    auto excel = Open<CPreferencePageExcel>();
+    EXPECT_EQ(PropValueToInt(ItemOf(*excel, L"Minimum Update Frequency").GetValue()), 10);
+    excel->OnApply();
+    EXPECT_EQ(options_->GetLongOption(20), 10);
+
+    Type(*excel, L"Minimum Update Frequency", L"999");
+    excel->OnApply();
+    EXPECT_EQ(options_->GetLongOption(20), 300);
+    EXPECT_EQ(PropValueToInt(ItemOf(*excel, L"Minimum Update Frequency").GetValue()), 300);
+
+    auto historic = Open<CPreferencePageHistoric>();
+    EXPECT_EQ(ItemOf(*historic, L"Number of Days").GetSpinMin(), 1);
+    Type(*historic, L"Number of Days", L"25");
+    historic->OnApply();
+    EXPECT_EQ(options_->GetLongOption(10), 25);
+    Type(*historic, L"Number of Days", L"0");
+    historic->OnApply();
+    EXPECT_EQ(options_->GetLongOption(10), 0);
+
+    const auto before = SettingsSnapshot();
+    excel->OnApply();
+    historic->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), before);
+}
+
+TEST_F(PreferencePagesTest, EodhdListsItsExchangesWithTheCataloguesNames) {
+    auto page = Open<CPreferencePageSourceEODHD>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences",
+                                                       L"Data Storage Settings", L"Markets Enabled",
+                                                       L"Historic Intraday Settings"}));
+    const CBCGPProp* markets = page->GetPropList().GetGroups()[4].get();
+    ASSERT_EQ(markets->GetSubItems().size(), 78u);
+    const std::vector<CString> first{L"USA Stocks", L"Indices", L"FOREX", L"Money Market Virtual Exchange",
+                                     L"Cryptocurrencies", L"Australia Exchange"};
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(markets->GetSubItems()[i]->GetName(), first[i]) << i;
+    for (const auto& item : markets->GetSubItems()) EXPECT_FALSE(item->GetName().IsEmpty());
+}
+
+TEST_F(PreferencePagesTest, EodhdFollowUpsDependOnWhatChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferencePagesTest&, CjovBCGPPropertyPage&)> edit;
+        int prompts, notifies, timeLogs;
+    };
+    const std::vector<Case> cases{
+        {"exchange", [](auto& t, auto& page) { t.Choose(page, L"Cryptocurrencies", 1); }, 1, 0, 0},
+        {"frequency", [](auto& t, auto& page) { t.Type(page, L"Update Frequency (minutes)", L"300"); }, 0, 1, 0},
+        {"time zone",
+         [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 1, 0, 1},
+        {"keep data", [](auto& t, auto& page) { t.Choose(page, L"Keep retrieved data for reuse", 0); }, 0, 0, 0},
+        {"day data",
+         [](auto& t, auto& page) { t.Choose(page, L"Store 'Day Data' symbols and data on exit", 1); }, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_ = Recorder();
+        actions_ = recorder_.Actions();
+        options_->SetDoubleOption(295, 46000.5);
+        auto page = Open<CPreferencePageSourceEODHD>();
+        page->OnApply();  // as shown: nothing changes
+        ASSERT_EQ(recorder_.prompts + recorder_.notifies + recorder_.timeLogs, 0);
+        c.edit(*this, *page);
+        page->OnApply();
+        EXPECT_EQ(recorder_.prompts, c.prompts);
+        EXPECT_EQ(recorder_.notifies, c.notifies);
+        EXPECT_EQ(recorder_.timeLogs, c.timeLogs);
+        EXPECT_EQ(GetDoubleOption(295), c.timeLogs ? 0.0 : 46000.5);
+        if (c.prompts) {
+            EXPECT_TRUE(recorder_.lastOffer);
+        }
+    }
+    EXPECT_EQ(options_->GetLongOption(10069), 1);
+    EXPECT_EQ(ReadRaw(L"EODHD_EX_CC"), 1);
+    EXPECT_EQ(options_->GetLongOption(254), 240);
+    EXPECT_EQ(options_->GetLongOption(294), 1);
+}
+
+TEST_F(PreferencePagesTest, EodhdRepairsAFiveDigitUpdateTime) {
+    StoreRawText(L"HISTUPDATETIME_EODHD", L"93000");
+    Reload();
+    auto page = Open<CPreferencePageSourceEODHD>();
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    page->OnApply();
+    EXPECT_EQ(options_->GetStringOption(293), CString(L"235959"));
+    EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_EODHD"), CString(L"235959"));
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(recorder_.prompts, 1);
+}
+
+TEST_F(PreferencePagesTest, EodhdChoicesMapTypedTextAndKeepAnUnlistedAlternativeSource) {
+    StoreRaw(L"EODHD_DEFAULTADJTYPE", 1);
+    StoreRawText(L"ALT0DATE_DATASOURCE_EODHD", L"GONESOURCE");
+    Reload();
+    auto page = Open<CPreferencePageSourceEODHD>();
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Default Adjustment").GetValue()), CString(L"Splits"));
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Alternative Day Source").GetValue()), CString(L"GONESOURCE"));
+    Type(*page, L"Default Adjustment", L"None");
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(288), 2);
+    Type(*page, L"Default Adjustment", L"Dividends");
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(288), 0);
+    EXPECT_EQ(options_->GetStringOption(329), CString(L"GONESOURCE"));
+}
+
+TEST_F(PreferencePagesTest, TokensAreStoredEncipheredAndShownMasked) {
+    auto eodhd = Open<CPreferencePageSourceEODHD>();
+    auto fmp = Open<CPreferencePageSourceFMP>();
+    Type(*eodhd, L"Token", L"eodhd-key-12");
+    Type(*fmp, L"Token (API Key)", L"fmp-key-3456");
+    EXPECT_EQ(ItemOf(*eodhd, L"Token").FormatProperty(), CString(L"************"));
+    eodhd->OnApply();
+    fmp->OnApply();
+    EXPECT_EQ(options_->GetStringOption(260), CString(L"eodhd-key-12"));
+    EXPECT_EQ(options_->GetStringOption(261), CString(L"fmp-key-3456"));
+    for (const auto& [name, bytes] : SettingsSnapshot()) {
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        EXPECT_EQ(text.find(L"key-12"), std::wstring::npos) << name;
+        EXPECT_EQ(text.find(L"key-3456"), std::wstring::npos) << name;
+    }
+    Type(*eodhd, L"Token", L"");
+    eodhd->OnApply();
+    EXPECT_EQ(options_->GetStringOption(260), CString());
+}
+
+TEST_F(PreferencePagesTest, FmpMapsPlansAndRaisesNoPromptForBidAsk) {
+    StoreRaw(L"FMP_OPTIMIZESUBSCRIPTIONLEVEL", 2);
+    Reload();
+    auto page = Open<CPreferencePageSourceFMP>();
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Set Subscription For Optimized Processing").GetValue()),
+              CString(L"Premium (750 requests / minute)"));
+    page->OnApply();
+    recorder_ = Recorder();
+    Choose(*page, L"Request Bid / Ask Data", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(445), 1);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    Type(*page, L"Set Subscription For Optimized Processing", L"Ultimate (3000 requests / minute)");
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(348), 3);
+    EXPECT_EQ(recorder_.prompts, 1);
+    Type(*page, L"Set Subscription For Optimized Processing", L"Gold");
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(348), 1);
+
+    Type(*page, L"Update Frequency (minutes)", L"300");
+    Type(*page, L"Timezone of Historic update time", L"Local Time");
+    options_->SetDoubleOption(346, 45000.0);
+    recorder_ = Recorder();
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(313), 240);
+    EXPECT_EQ(recorder_.notifies, 1);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(GetDoubleOption(346), 0.0);
+    EXPECT_EQ(recorder_.prompts, 1);
+
+    const auto before = SettingsSnapshot();
+    page->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), before);
+}
+
+TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {
+    struct Case {
+        std::int32_t value;
+        int min, max, expected;
+    } cases[] = {{123456, 0, 99999, 99999}, {-5, 0, 99999, 0}, {50, 0, 99999, 50}, {5, 10, 3, 3}};
+    for (const Case& c : cases) {
+        CBCGPProp item(L"n", PropValue(c.value), L"");
+        EXPECT_EQ(ClampIntProperty(item, c.min, c.max), c.expected) << c.value;
+        EXPECT_EQ(PropValueToInt(item.GetValue()), c.expected) << c.value;
+    }
+}
+
+}  // namespace

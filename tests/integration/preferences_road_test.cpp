@@ -1,0 +1,196 @@
+// A provider key entered the way a user does: on a virtual desktop an engine without the key is
+// asked for the tray menu with its hot key, "Preferences" is picked, the provider's page chosen
+// in the tree, the key typed into the token item and OK pressed, all from the keyboard after the
+// menu. The restart prompt offers to delete the data; the settings file holds the key only
+// enciphered. After a restart a formula typed into jovsheet gets the fake provider's price, and
+// the fake saw the key.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/options/global_options.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+constexpr const char* kCsvHeading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+
+// The X key names that type the text (letters, digits and '-').
+std::vector<std::string> KeysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text) keys.push_back(c == '-' ? "minus" : std::string(1, c));
+    return keys;
+}
+
+// Whether any file of the folder holds the text, as UTF-8 or as wide characters.
+bool AnyFileHolds(const std::filesystem::path& folder, const std::string& text) {
+    std::wstring wide(text.begin(), text.end());
+    const std::string wideBytes(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    std::u16string narrowWide(text.begin(), text.end());
+    const std::string utf16Bytes(reinterpret_cast<const char*>(narrowWide.data()), narrowWide.size() * 2);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& form : {text, wideBytes, utf16Bytes})
+            if (bytes.find(form) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class PreferencesRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        // No key for either provider.
+        ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"", 1));
+        CGlobalOptions options;
+        options.Initialize();
+        const std::string url = fake_.BaseUrl() + "/";
+        options.SetStringOption(905, CString(std::wstring(url.begin(), url.end()).c_str()));
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+    }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        watch_.reset();
+        StopEngine();
+    }
+    void StartEngine() {
+        engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
+                                                   (home_ / "engine.out").string());
+        ASSERT_TRUE(engine_->Started());
+        ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();
+    }
+    void StopEngine() {
+        if (!engine_) return;
+        engine_->Signal(SIGKILL);
+        engine_->WaitForExit(10s);
+        engine_.reset();
+    }
+    std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+
+    // The hot key's tray menu, then "Preferences": the sheet's window.
+    unsigned long OpenPreferences() {
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+            desktop_.ClickAt(400, 300, 2);
+            desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
+            menu = desktop_.FindPopupMenu(1s);
+        }
+        if (!menu) return 0;
+        int rect[4] = {};
+        if (!desktop_.WindowRect(menu, rect)) return 0;
+        // "Preferences" is the sixth of nine rows.
+        const int row = (rect[3] - rect[1]) / 9;
+        desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
+        return desktop_.FindWindow("JOV2 Preferences", 10s);
+    }
+
+    // From the tree (General selected) down to the page, into its first item, the key typed,
+    // then OK; the restart prompt is shown and closed.
+    void EnterKey(int pagesDown, const std::string& key, const std::string& shotName) {
+        const unsigned long sheet = OpenPreferences();
+        ASSERT_NE(sheet, 0u) << Output();
+        std::this_thread::sleep_for(500ms);
+        for (int i = 0; i < pagesDown; ++i) desktop_.PressChord({"Down"});
+        std::this_thread::sleep_for(500ms);
+        desktop_.PressChord({"Tab"});
+        std::this_thread::sleep_for(300ms);
+        for (const std::string& k : KeysOf(key)) desktop_.PressChord({k});
+        std::this_thread::sleep_for(300ms);
+        desktop_.SaveScreenshot(sheet, shotName + "_sheet.png");
+        desktop_.PressChord({"Return"});
+        desktop_.PressChord({"Alt_L", "o"});
+        const unsigned long prompt = desktop_.FindWindow(" ", 10s);
+        ASSERT_NE(prompt, 0u) << "the restart prompt\n" << Output();
+        desktop_.SaveScreenshot(prompt, shotName + "_prompt.png");
+        desktop_.PressChord({"Return"});
+        EXPECT_TRUE(desktop_.WaitUntilHidden(prompt, 10s));
+        EXPECT_TRUE(desktop_.WaitUntilHidden(sheet, 10s));
+    }
+
+    CString StoredText(std::int32_t id) {
+        CGlobalOptions options;
+        options.Initialize();
+        options.Load();
+        return options.GetStringOption(id);
+    }
+
+    std::filesystem::path home_;
+    jov::test::VirtualDesktop desktop_;
+    jov::test::FakeHttpServer fake_;
+    std::unique_ptr<ProgramProcess> engine_;
+    std::unique_ptr<ProgramProcess> watch_;
+};
+
+TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
+    const std::string key = "eodhd-road-key7";
+    fake_.Route("/api/real-time/MSFT.US",
+                HttpAnswer::Text(200, std::string(kCsvHeading) +
+                                          "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
+    StartEngine();
+    // General, Excel Preferences, Data Settings, Historic Preferences, Data Source Specific, EOD
+    // Historical Data.
+    EnterKey(5, key, "eodhd");
+    EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
+    EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
+    // The sheet kept its placement for the next opening.
+    CRegKey placement;
+    DWORD width = 0;
+    ASSERT_EQ(placement.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg", KEY_READ),
+              ERROR_SUCCESS);
+    EXPECT_EQ(placement.QueryDWORDValue(L"Width", width), ERROR_SUCCESS);
+    EXPECT_GT(width, 200u);
+
+    StopEngine();
+    StartEngine();
+    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+    ASSERT_TRUE(watch_->Started());
+    watch_->WriteInput("=jovPrice(\"MSFT\",\"EODHD\")\n");
+    EXPECT_EQ(watch_->ReadLine(30s), "#jov");
+    EXPECT_TRUE(watch_->WaitForLine("A1\t415.75", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    EXPECT_TRUE(fake_.SawTargetContaining("api_token=" + key));
+}
+
+TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
+    const std::string key = "fmp-road-key42";
+    // FMP's quote answer, shape as its documentation publishes it.
+    fake_.Route("/api/v3/quote/AAPL",
+                HttpAnswer::Text(200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":190.25,"change":1.1,)"
+                                      R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
+    StartEngine();
+    // One page further than EOD Historical Data.
+    EnterKey(6, key, "fmp");
+    EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
+    EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
+
+    StopEngine();
+    StartEngine();
+    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+    ASSERT_TRUE(watch_->Started());
+    watch_->WriteInput("=jovPrice(\"AAPL\",\"FMP\")\n");
+    EXPECT_EQ(watch_->ReadLine(30s), "#jov");
+    EXPECT_TRUE(watch_->WaitForLine("A1\t190.25", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    EXPECT_TRUE(fake_.SawTargetContaining("apikey=" + key));
+}
+
+}  // namespace
