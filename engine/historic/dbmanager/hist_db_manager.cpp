@@ -41,6 +41,9 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
+#include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
+#include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/message_box.h"
@@ -623,6 +626,35 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
     }
 }
 
+void CHistDBManager::StoreProviderHistories(const CHistoricBarSet& bars) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (!options || (!bars.eodhdExtras && !bars.fmpLists)) return;
+    auto table = [&](const wchar_t* name) { return options->GetProviderTable(name, sourceId_); };
+    std::int32_t lastDate = 0;
+    if (bars.eodhdExtras) {
+        const CString key = AddUSExchangeSuffix(bars.symbol);
+        ReplaceDatedHistory<CVDBRecEODHDShortInterest>(
+            table(L"ShortInterest"), key, bars.eodhdExtras->shortInterest, lastDate,
+            [](CVDBRecEODHDShortInterest& record, const auto& items, std::int32_t& last) {
+                return record.AppendEODHD(items, last);
+            });
+        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), key, bars.eodhdExtras->marketCap, lastDate,
+                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                                                  return record.AppendEODHD(items, last);
+                                              });
+    }
+    if (bars.fmpLists) {
+        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), bars.symbol, bars.fmpLists->marketCaps, lastDate,
+                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                                                  return record.AppendFMP(items, last);
+                                              });
+        ReplaceDatedHistory<CVDBRecBulkSplits>(table(L"BulkSplits"), bars.symbol, bars.fmpLists->splits, lastDate,
+                                               [](CVDBRecBulkSplits& record, const auto& items, std::int32_t& last) {
+                                                   return record.StoreSplitList(items, last);
+                                               });
+    }
+}
+
 CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol,
                                                       wchar_t letter) {
     StoreCounts counts;
@@ -681,6 +713,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars->ConnectionFailed) {
         StoreSymbolDetails(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
+        StoreProviderHistories(*bars);
         counts = letter == L'I' ? StoreIntradayDays(*bars, *symbol) : StoreBarSet(*bars, *symbol, letter);
     }
     if (bars->ConnectionFailed) {
