@@ -589,13 +589,18 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
-    if (bars.eodhdExtras && !bars.eodhdExtras->dividends.empty()) {
-        // EODHD's dividends live in the provider database that the EODHD updater keeps open.
+    // EODHD's and FMP's dividends live in the provider database that the updater keeps open;
+    // the retrieval's list replaces the symbol's rows there.
+    const bool eodhdDividends = bars.eodhdExtras && !bars.eodhdExtras->dividends.empty();
+    const bool fmpDividends = bars.fmpLists && !bars.fmpLists->dividends.empty();
+    if (eodhdDividends || fmpDividends) {
         const CGlobalOptions* options = GetGlobalOptions();
         CVDBTableBase* table = options ? options->GetProviderTable(L"Dividends", sourceId_) : nullptr;
         std::int32_t lastDay = 0;
-        const std::int32_t steps = ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
-                                                         EntryPointers(bars.eodhdExtras->dividends), lastDay);
+        const std::int32_t steps =
+            eodhdDividends ? ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
+                                                   EntryPointers(bars.eodhdExtras->dividends), lastDay)
+                           : ReplaceFMPDividends(table, bars.symbol, EntryPointers(bars.fmpLists->dividends), lastDay);
         if (steps > 0) {
             symbol.Counter(2).SetIfDifferent(steps);
             symbol.Counter(3).SetIfDifferent(lastDay);

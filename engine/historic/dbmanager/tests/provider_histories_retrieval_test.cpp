@@ -1,5 +1,5 @@
 // A retrieval's short-interest and market-cap lists (EODHD) and market-cap and split lists (FMP)
-// replace the symbol's rows in the provider's database, and the dated answers read them back.
+// and dividends replace the symbol's rows in the provider's database, and the dated answers read them back.
 #include <gtest/gtest.h>
 
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
@@ -82,12 +82,18 @@ TEST_F(ProviderHistoriesRetrievalTest, FMPMarketCapsAndSplitsReplaceTheSymbolsRo
             auto bars = Bars(L"MSFT", k2024Mar29, {420.0});
             bars->fmpLists = std::make_shared<CFMPDataLists>();
             bars->fmpLists->marketCaps = jov::fmp::test::ReadList<CFMPData_MarketCap>(caps);
+            bars->fmpLists->dividends = jov::fmp::test::ReadList<CFMPData_Dividends>(
+                R"([{"date":"2024-02-14","label":"February 14, 24","adjDividend":0.75,"dividend":0.75,
+                     "recordDate":"2024-02-15","paymentDate":"2024-03-14","declarationDate":"2023-11-28"}])");
             bars->fmpLists->splits = jov::fmp::test::ReadList<CFMPData_Splits>(
                 R"([{"date":"2003-02-18","numerator":2,"denominator":1,"symbol":"MSFT"}])");
             manager->ApplyRetrieval(std::move(bars));
         }
         EXPECT_EQ(Count(fmp, "SELECT COUNT(*) FROM MarketCap WHERE fldSymbolKey = 'MSFT'"), 1);
         EXPECT_EQ(Count(fmp, "SELECT COUNT(*) FROM BulkSplits"), 1);
+        EXPECT_EQ(Count(fmp, "SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'MSFT'"), 1);
+        EXPECT_EQ(Count(fmp, "SELECT fld_PaidDate FROM Dividends WHERE fld_Symbol = 'MSFT'"), 45365);
+        EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"MSFT", 70002, k2024Mar15), 0.75);
         EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"MSFT", kMarketCap, k2024Mar29), 3.2e12);
     }
     options.SetUpdaterTables(nullptr);
