@@ -9,6 +9,8 @@
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/historic/bars/historic_bar.h"
+#include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
 #include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
@@ -131,6 +133,26 @@ TEST_F(FMPSharedRecordsTest, DividendCalendarItemsRefreshTheirRowOrAddOne) {
     for (const char* broken : {R"({"symbol":"","date":"2024-02-09","dividend":1})", R"({"symbol":"MSFT","date":""})"})
         EXPECT_FALSE(StoreFMPDividendCalendarItem(table, *Read<CFMPData_DividendCalendar>(broken), added));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Dividends"), 1);
+}
+
+TEST_F(FMPSharedRecordsTest, BulkBarsFillThePriceColumnsOfTheirDaysRow) {
+    CVDBTableBase* table = tables_->Table(L"Bulk_Historic");
+    CHistoricBar bar;
+    bar.Set(45352, 180.0, 182.5, 179.0, 181.0, 5.2e7, 0, 0);
+    bar.adjustedClose = 180.4;
+    EXPECT_TRUE(StoreFMPHistoricBulk(table, L"AAPL", bar));
+    EXPECT_FALSE(StoreFMPHistoricBulk(table, L"AAPL", bar));
+    bar.close = 181.5;
+    EXPECT_TRUE(StoreFMPHistoricBulk(table, L"AAPL", bar));
+    EXPECT_FALSE(StoreFMPHistoricBulk(table, L"", bar));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Bulk_Historic"), 1);
+    EXPECT_EQ(Text("SELECT fld_High FROM Bulk_Historic WHERE fld_Date = 45352"), "182.5");
+    EXPECT_EQ(Number("SELECT fld_Low FROM Bulk_Historic WHERE fld_Date = 45352"), 179);
+    // The computed column reads adjusted close minus close; the EODHD-only columns stay empty.
+    auto cursor = tables_->Database().RunSql(L"SELECT calc_DiffAdjUnadj, fld_MarketCap FROM Bulk_Historic");
+    ASSERT_TRUE(cursor && cursor->RowCount() == 1);
+    EXPECT_NEAR(cursor->Value(0, 0).AsDouble(), -1.1, 1e-9);
+    EXPECT_EQ(cursor->Value(0, 1).AsDouble(), 0.0);
 }
 
 }  // namespace
