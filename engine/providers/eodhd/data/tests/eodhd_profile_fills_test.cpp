@@ -15,6 +15,8 @@
 
 namespace {
 
+using jov::eodhd::test::EditedText;
+
 using jov::eodhd::test::EODHDDatabase;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
@@ -44,11 +46,6 @@ class EODHDProfileFillsTest : public ::testing::Test {
             (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = '" + symbol + "'").c_str()));
         EXPECT_TRUE(cursor && cursor->RowCount() == 1) << table << "." << column;
         return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0) : KitValue();
-    }
-    static std::string Edit(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     }
 
     EODHDDatabase db_;
@@ -106,15 +103,15 @@ TEST_F(EODHDProfileFillsTest, PresentSectionsWriteEveryMappedKeyAndAbsentOnesLea
     Fill(stock);
     // A Highlights section without PEGRatio writes 0; General without Phone clears the phone;
     // a top-level Name wins over General's.
-    std::string edited = Edit(stock, "\"PEGRatio\"", "\"PEGRatioGone\"");
-    edited = Edit(edited, "\"Phone\"", "\"PhoneGone\"");
-    edited = Edit(edited, "\"General\"", "\"Name\": \"Top Level Name\", \"General\"");
+    std::string edited = EditedText(stock, "\"PEGRatio\"", "\"PEGRatioGone\"");
+    edited = EditedText(edited, "\"Phone\"", "\"PhoneGone\"");
+    edited = EditedText(edited, "\"General\"", "\"Name\": \"Top Level Name\", \"General\"");
     Fill(edited);
     EXPECT_EQ(Cell("HistStats", "Highlights_PEGRatio").AsDouble(), 0.0);
     EXPECT_EQ(Cell("Summary", "sPhone").AsText(), "");
     EXPECT_EQ(Cell("Summary", "sName").AsText(), "Top Level Name");
     // Without a Highlights section its columns keep their values.
-    Fill(Edit(stock, "\"Highlights\"", "\"HighlightsGone\""));
+    Fill(EditedText(stock, "\"Highlights\"", "\"HighlightsGone\""));
     EXPECT_DOUBLE_EQ(Cell("HistStats", "Highlights_MarketCapitalization").AsDouble(), 3019131338752.0);
     EXPECT_EQ(Cell("HistStats", "Highlights_PEGRatio").AsDouble(), 0.0);
 }
@@ -128,7 +125,7 @@ TEST_F(EODHDProfileFillsTest, BondFundAndCryptoDocumentsFillTheirOwnColumns) {
     EXPECT_GT(Cell("HistStats", "Coupon", "BOND.BOND").AsDouble(), 0.0);
     // A bond document without Coupon keeps the stored coupon.
     const double coupon = Cell("HistStats", "Coupon", "BOND.BOND").AsDouble();
-    Fill(Edit(ReadFixture("fundamentals_bond.json"), "\"Coupon\"", "\"CouponGone\""), L"BOND.BOND");
+    Fill(EditedText(ReadFixture("fundamentals_bond.json"), "\"Coupon\"", "\"CouponGone\""), L"BOND.BOND");
     EXPECT_EQ(Cell("HistStats", "Coupon", "BOND.BOND").AsDouble(), coupon);
     EXPECT_GT(Cell("HistStats", "CryptoStats_CirculatingSupply", "BTC-USD.CC").AsDouble(), 0.0);
     EXPECT_NE(Cell("Summary", "sName", "FUND.US").AsText(), "");

@@ -16,11 +16,14 @@
 #include "engine/providers/fmp/data/fmp_profile_fills.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/data/fmp_ttm_items.h"
+#include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
 
 namespace {
+
+using jov::eodhd::test::EditedText;
 
 using jov::database::kit::KitValue;
 using jov::fmp::test::Read;
@@ -64,11 +67,6 @@ class FMPProfileFillsTest : public ::testing::Test {
     KitValue Summary(const char* column) { return Cell("Summary", column, "sSymbol"); }
     KitValue Symbols(const char* column) { return Cell("FMPSymbols", column, "fldSymbolKey"); }
     int TotalChanges() { return sqlite3_total_changes(tables_->Database().Kit()->Handle()); }
-    static std::string Edit(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : text.replace(at, from.size(), to);
-    }
 
     std::unique_ptr<CEODHDDatabaseTables> tables_;
 };
@@ -97,7 +95,7 @@ TEST_F(FMPProfileFillsTest, OneProfileFillsTheThreeRowsAndARepeatStoresNothing) 
     const int changes = TotalChanges();
     StoreProfile(kProfile);
     // A beta moved by less than a millionth is no change either.
-    StoreProfile(Edit(kProfile, "\"beta\":1.2", "\"beta\":1.2000005"));
+    StoreProfile(EditedText(kProfile, "\"beta\":1.2", "\"beta\":1.2000005"));
     EXPECT_EQ(TotalChanges(), changes);
     auto profile = Read<CFMPData_Profile>(kProfile);
     bool found = false;
@@ -113,11 +111,11 @@ TEST_F(FMPProfileFillsTest, SecurityTypeFollowsTheFirstFlagSetAndEmptySymbolsAre
                  {R"("isEtf":false,"isActivelyTrading":true,"isFund":true,"isAdr":true)", "Fund"},
                  {R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":false)", ""}};
     for (const Case& c : cases) {
-        StoreProfile(Edit(kProfile, R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":true)", c.flags));
+        StoreProfile(EditedText(kProfile, R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":true)", c.flags));
         EXPECT_EQ(Symbols("fldType").AsText(), c.type) << c.flags;
         EXPECT_EQ(Summary("sType").AsText(), c.type) << c.flags;
     }
-    StoreProfile(Edit(kProfile, "\"symbol\":\"AAPL\"", "\"symbol\":\"\""));
+    StoreProfile(EditedText(kProfile, "\"symbol\":\"AAPL\"", "\"symbol\":\"\""));
     auto cursor = tables_->Database().RunSql(L"SELECT COUNT(*) FROM Summary");
     EXPECT_EQ(cursor->Value(0, 0).AsInt64(), 1);
 }
