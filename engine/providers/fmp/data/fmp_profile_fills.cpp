@@ -100,6 +100,7 @@ void StoreFMPProfile(CVDBTableBase* symbols, CVDBTableBase* summary, CVDBTableBa
     if (symbols) {
         auto record = LoadFMPSymbolRecord(symbols, symbol, true, found);
         if (record) {
+            record->LockTable();  // a found row comes back unlocked
             record->FillFromFMPProfile(profile);
             record->UnlockTable();
         }
