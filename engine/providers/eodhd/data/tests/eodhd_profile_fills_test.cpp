@@ -129,6 +129,14 @@ TEST_F(EODHDProfileFillsTest, BondFundAndCryptoDocumentsFillTheirOwnColumns) {
     EXPECT_EQ(Cell("HistStats", "Coupon", "BOND.BOND").AsDouble(), coupon);
     EXPECT_GT(Cell("HistStats", "CryptoStats_CirculatingSupply", "BTC-USD.CC").AsDouble(), 0.0);
     EXPECT_NE(Cell("Summary", "sName", "FUND.US").AsText(), "");
+
+    // A fund carrying both sections: the mutual-fund values come last and win.
+    Fill(R"({"ETF_Data": {"Yield": 1.5, "NetExpenseRatio": 0.2, "Inception_Date": "2001-01-02"},
+             "MutualFund_Data": {"Yield": 2.5, "Expense_Ratio": 0.3, "Inception_Date": "2002-01-02"}})",
+         L"MIX.US");
+    EXPECT_EQ(Cell("HistStats", "Yield", "MIX.US").AsDouble(), 2.5);
+    EXPECT_EQ(Cell("HistStats", "Expense_Ratio", "MIX.US").AsDouble(), 0.3);
+    EXPECT_EQ(Cell("HistStats", "Inception_Date", "MIX.US").AsInt64(), 37258);  // 2002-01-02
 }
 
 }  // namespace
