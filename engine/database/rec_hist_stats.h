@@ -11,9 +11,26 @@
 
 #include "engine/database/rec_symbol_profile.h"
 
+class CEODHDData_Fundamentals;
+class CFMPData_Profile;
+class CFMPDData_PriceTargetSummary;
+class CFMPDData_KeyMetricsTTM;
+class CFMPDData_RatiosTTM;
+
 class CVDBRecHistStats : public CVDBRecSymbolProfile {
   public:
     CVDBRecHistStats();
+
+    // The fillers: each writes the columns its item maps (a mapped value the item lacks becomes
+    // 0 or empty), then stores the row when anything changed. They are defined beside the
+    // provider items they read (engine/providers/eodhd/data, engine/providers/fmp/data).
+    // Sections the EODHD document lacks leave their columns alone.
+    void FillFromEODHDFundamentals(const CEODHDData_Fundamentals& fundamentals);
+    // Beta, market capitalisation and employees only.
+    void FillFromFMPProfile(const CFMPData_Profile& profile);
+    void FillFromFMPPriceTargets(const CFMPDData_PriceTargetSummary& item);
+    void FillFromFMPKeyMetricsTTM(const CFMPDData_KeyMetricsTTM& item);
+    void FillFromFMPRatiosTTM(const CFMPDData_RatiosTTM& item);
 
   private:
     // Column 2, the EODHD update date, is a double column holding whole day numbers.

@@ -10,9 +10,17 @@
 
 #include "engine/database/rec_symbol_profile.h"
 
+class CEODHDData_Fundamentals;
+class CFMPData_Profile;
+
 class CVDBRecSummary : public CVDBRecSymbolProfile {
   public:
     CVDBRecSummary();
+
+    // The fillers write the columns their item maps and store the row when anything changed;
+    // they are defined beside the provider items they read. The caller holds the table lock.
+    void FillFromEODHDFundamentals(const CEODHDData_Fundamentals& fundamentals);
+    void FillFromFMPProfile(const CFMPData_Profile& profile);
 
   private:
     std::array<CVDBFieldValNewCString, 52> texts_;

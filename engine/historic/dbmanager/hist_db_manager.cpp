@@ -41,6 +41,9 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
+#include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
+#include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/quotes/symbol_forms.h"
 #include "platform/win/message_box.h"
@@ -586,13 +589,18 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
-    if (bars.eodhdExtras && !bars.eodhdExtras->dividends.empty()) {
-        // EODHD's dividends live in the provider database that the EODHD updater keeps open.
+    // EODHD's and FMP's dividends live in the provider database that the updater keeps open;
+    // the retrieval's list replaces the symbol's rows there.
+    const bool eodhdDividends = bars.eodhdExtras && !bars.eodhdExtras->dividends.empty();
+    const bool fmpDividends = bars.fmpLists && !bars.fmpLists->dividends.empty();
+    if (eodhdDividends || fmpDividends) {
         const CGlobalOptions* options = GetGlobalOptions();
         CVDBTableBase* table = options ? options->GetProviderTable(L"Dividends", sourceId_) : nullptr;
         std::int32_t lastDay = 0;
-        const std::int32_t steps = ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
-                                                         EntryPointers(bars.eodhdExtras->dividends), lastDay);
+        const std::int32_t steps =
+            eodhdDividends ? ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
+                                                   EntryPointers(bars.eodhdExtras->dividends), lastDay)
+                           : ReplaceFMPDividends(table, bars.symbol, EntryPointers(bars.fmpLists->dividends), lastDay);
         if (steps > 0) {
             symbol.Counter(2).SetIfDifferent(steps);
             symbol.Counter(3).SetIfDifferent(lastDay);
@@ -620,6 +628,35 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
     if (lastDividend) {
         symbol.Counter(2).SetIfDifferent(lastDividend->steps);
         symbol.Counter(3).SetIfDifferent(lastDividend->lastDate);
+    }
+}
+
+void CHistDBManager::StoreProviderHistories(const CHistoricBarSet& bars) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (!options || (!bars.eodhdExtras && !bars.fmpLists)) return;
+    auto table = [&](const wchar_t* name) { return options->GetProviderTable(name, sourceId_); };
+    std::int32_t lastDate = 0;
+    if (bars.eodhdExtras) {
+        const CString key = AddUSExchangeSuffix(bars.symbol);
+        ReplaceDatedHistory<CVDBRecEODHDShortInterest>(
+            table(L"ShortInterest"), key, bars.eodhdExtras->shortInterest, lastDate,
+            [](CVDBRecEODHDShortInterest& record, const auto& items, std::int32_t& last) {
+                return record.AppendEODHD(items, last);
+            });
+        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), key, bars.eodhdExtras->marketCap, lastDate,
+                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                                                  return record.AppendEODHD(items, last);
+                                              });
+    }
+    if (bars.fmpLists) {
+        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), bars.symbol, bars.fmpLists->marketCaps, lastDate,
+                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                                                  return record.AppendFMP(items, last);
+                                              });
+        ReplaceDatedHistory<CVDBRecBulkSplits>(table(L"BulkSplits"), bars.symbol, bars.fmpLists->splits, lastDate,
+                                               [](CVDBRecBulkSplits& record, const auto& items, std::int32_t& last) {
+                                                   return record.StoreSplitList(items, last);
+                                               });
     }
 }
 
@@ -681,6 +718,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (!bars->ConnectionFailed) {
         StoreSymbolDetails(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
+        StoreProviderHistories(*bars);
         counts = letter == L'I' ? StoreIntradayDays(*bars, *symbol) : StoreBarSet(*bars, *symbol, letter);
     }
     if (bars->ConnectionFailed) {

@@ -1,7 +1,9 @@
 #include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
 
 #include "engine/database/table_base.h"
+#include "engine/historic/bars/historic_bar.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/profile_column_fill.h"
 
 namespace {
 
@@ -54,9 +56,12 @@ void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol, const CEO
     record.UpdateFromFundamentals(document);
 }
 
-bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item) {
-    const CString symbol = item.SymbolKey();
-    const std::int32_t day = EODHDDayOf(item.Text(L"date"));
+namespace {
+
+// Finds the symbol's row of the day or starts one, lets fill(record) write it and stores it when
+// anything changed, in one transaction.
+template <class Fill>
+bool StoreBulkRow(CVDBTableBase* table, const CString& symbol, std::int32_t day, Fill fill) {
     if (!table || symbol.IsEmpty() || day <= 0) return false;
     CEODHDStoreScope scope(*table);
     CVDBRecHistoricBulk record;
@@ -65,6 +70,26 @@ bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item
         record.SetRecId(0);
         record.StartNewRow(day);  // keeps the symbol the find set
     }
-    if (!record.FillFromEODHD(item) && !record.HasChanges()) return false;
+    if (!fill(record) && !record.HasChanges()) return false;
     return record.Store();
+}
+
+}  // namespace
+
+bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item) {
+    return StoreBulkRow(table, item.SymbolKey(), EODHDDayOf(item.Text(L"date")),
+                        [&](CVDBRecHistoricBulk& record) { return record.FillFromEODHD(item); });
+}
+
+bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHistoricBar& bar) {
+    return StoreBulkRow(table, symbol, bar.day,
+                        [&](CVDBRecHistoricBulk& record) { return record.FillFromFMP(bar, false); });
+}
+
+bool CVDBRecHistoricBulk::FillFromFMP(const CHistoricBar& bar, bool newRow) {
+    if (newRow) StartNewRow(bar.day);
+    const std::pair<std::int32_t, double> values[] = {{2, bar.open},  {3, bar.high},          {4, bar.low},
+                                                      {5, bar.close}, {6, bar.adjustedClose}, {7, bar.volume}};
+    for (const auto& [column, value] : values) SetColumnNumber(Values(), column, value);
+    return HasChanges();
 }

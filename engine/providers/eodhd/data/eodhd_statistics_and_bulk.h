@@ -31,11 +31,19 @@ class CVDBRecEODHDOther : public CVDBRecEODHDLayout {
 // The statistics store of one symbol's document, in one transaction.
 void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol, const CEODHDData_Fundamentals& document);
 
+class CHistoricBar;
+
 class CVDBRecHistoricBulk : public CVDBRecEODHDLayout {
   public:
     CVDBRecHistoricBulk() : CVDBRecEODHDLayout(eodhd_layouts::kBulkHistoric, StoredChange::kUpdateRow) {}
+    // One row of FMP's bulk end-of-day file as a bar: open, high, low, close, adjusted close and
+    // volume (FMP gives none of the EODHD-only columns). Starts a new row of the bar's day when
+    // asked; true when anything changed.
+    bool FillFromFMP(const CHistoricBar& bar, bool newRow);
 };
 
 // Stores the bulk item on its symbol's row of its day (a new row when there is none); items
 // without a symbol or a date are passed over. True when a row was written.
 bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item);
+// The same for a bar of FMP's bulk end-of-day file of that symbol.
+bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHistoricBar& bar);

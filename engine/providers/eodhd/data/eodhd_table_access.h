@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/providers/eodhd/data/eodhd_list_store.h"
 #include "engine/providers/eodhd/data/rec_eodhd_layout.h"
 #include "platform/win/cstring.h"
 
@@ -20,6 +21,25 @@ std::unique_ptr<Record> LoadSymbolRows(CVDBTableBase* table, const CString& symb
     record->SetTable(table);
     found = record->SelectByKey(symbol);
     return record;
+}
+
+// Replaces the symbol's rows of a dated history (short interest, market capitalisation) with a
+// provider's list in one transaction: the stored rows go, then append(record, lastDate) adds the
+// list's rows and answers their count. Nothing happens without a table, a symbol or an item, so
+// an empty list never erases a stored history.
+template <class Record, class Items, class Append>
+int ReplaceDatedHistory(CVDBTableBase* table, const CString& symbol, const Items& items, std::int32_t& lastDate,
+                        Append append) {
+    lastDate = 0;
+    if (!table || symbol.IsEmpty() || items.empty()) return 0;
+    CEODHDStoreScope scope(*table);
+    bool found = false;
+    {
+        auto stored = LoadSymbolRows<Record>(table, symbol, found);
+        if (found) table->DeleteSelection(stored.get());
+    }
+    auto record = LoadSymbolRows<Record>(table, symbol, found);
+    return append(*record, items, lastDate);
 }
 
 std::unique_ptr<CVDBRecEODHDEarnings> LoadEODHDEarningsRecord(CVDBTableBase* table, const CString& symbol,

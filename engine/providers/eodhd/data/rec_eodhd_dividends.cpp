@@ -68,19 +68,58 @@ std::int32_t CVDBRecEODHDDividends::StoreEODHDList(std::span<const CEODHDEntry* 
     return steps;
 }
 
-std::int32_t ReplaceEODHDDividends(CVDBTableBase* table, const CString& symbol,
-                                   std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay) {
+namespace {
+
+template <class Record>
+std::int32_t ReplaceDividends(CVDBTableBase* table, const CString& symbol,
+                              std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay) {
     if (!table || symbol.IsEmpty() || entries.empty()) return 0;
     CEODHDStoreScope scope(*table);
     {
-        CVDBRecEODHDDividends stored;
+        Record stored;
         stored.SetTable(table);
         if (stored.SelectByKey(symbol)) table->DeleteSelection(&stored);
     }
-    CVDBRecEODHDDividends record;
+    Record record;
     record.SetTable(table);
     record.SelectByKey(symbol);
     return record.StoreEODHDList(entries, lastDay);
+}
+
+}  // namespace
+
+std::int32_t ReplaceEODHDDividends(CVDBTableBase* table, const CString& symbol,
+                                   std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay) {
+    return ReplaceDividends<CVDBRecEODHDDividends>(table, symbol, entries, lastDay);
+}
+
+std::int32_t ReplaceFMPDividends(CVDBTableBase* table, const CString& symbol,
+                                 std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay) {
+    return ReplaceDividends<CVDBRecFMPDividends>(table, symbol, entries, lastDay);
+}
+
+bool CVDBRecFMPDividends::FillFromFMP(const CEODHDEntry& item, bool newRow) {
+    if (newRow) StartNewRow(EODHDDayOf(item.Text(L"date")));
+    return FillFromEODHD(item) || HasChanges();
+}
+
+bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item, bool& added) {
+    added = false;
+    const CString& symbol = item.Text(L"symbol");
+    const std::int32_t day = EODHDDayOf(item.Text(L"date"));
+    if (!table || symbol.IsEmpty() || day <= 0) return false;
+    CVDBRecFMPDividends record;
+    record.SetTable(table);
+    record.LockTable();
+    added = !record.FindByKeyAndNumber(symbol, day);
+    if (added) {
+        record.StartNewRow(day);
+        record.Values().KeyText().SetIfDifferent(symbol);
+    }
+    const bool changed = record.FillFromFMP(item, false);
+    if (changed) record.Store();
+    record.UnlockTable();
+    return changed;
 }
 
 void SumDividendsInRange(std::int32_t fieldId, std::int32_t from, std::int32_t to, CFieldAnswer& answer,

@@ -20,10 +20,29 @@ class CVDBRecEODHDDividends : public CVDBRecEODHDLayout {
     std::int32_t StoreEODHDList(std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay);
 };
 
+// The FMP database's dividends: the same table and merge, filled from FMP's keys ("frequency",
+// "adjDividend", "dividend", "yield" and the three dates) of a retrieval's dividend list or of
+// the dividend calendar.
+class CVDBRecFMPDividends : public CVDBRecEODHDDividends {
+  public:
+    // Starts a new row of the record's symbol and the item's day when asked, then writes the
+    // item's values; true when anything changed.
+    bool FillFromFMP(const CEODHDEntry& item, bool newRow);
+
+  protected:
+    const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const override { return column.fmp; }
+};
+
 // Replaces the symbol's dividend rows with the list, in one transaction; the step count of the
 // merge (0 with no table, symbol or item).
 std::int32_t ReplaceEODHDDividends(CVDBTableBase* table, const CString& symbol,
                                    std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay);
+// The same with FMP's dividend list, on the FMP database's table.
+std::int32_t ReplaceFMPDividends(CVDBTableBase* table, const CString& symbol,
+                                 std::span<const CEODHDEntry* const> entries, std::int32_t& lastDay);
+// The dividend calendar's store of one item: refreshes the row of its "symbol" and day, or adds
+// it. An item without symbol or day is skipped. True when a row was added or changed.
+bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item, bool& added);
 
 // Answers 10155 (total of the unadjusted amounts) or 10158 (of the adjusted ones) over the
 // record's selected rows of one symbol. from and to are each a date (above 0) or a row index

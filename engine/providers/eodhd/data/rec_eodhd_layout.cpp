@@ -268,20 +268,26 @@ bool CVDBRecEODHDEarnings::StoreCalendarEntry(const CString& symbol, const CEODH
 }
 
 bool CVDBRecInsiderTransactions::FindEODHDRow(const CEODHDEntry& entry) {
+    return FindRow({EODHDDayOf(entry.Text(L"date")), entry.Text(L"ownerName"), entry.Number(L"transactionAmount"),
+                    entry.Number(L"transactionPrice"), entry.Number(L"postTransactionAmount"),
+                    EODHDDayOf(entry.Text(L"transactionDate")), entry.Text(L"transactionAcquiredDisposed"),
+                    entry.Text(L"transactionCode")});
+}
+
+bool CVDBRecInsiderTransactions::FindRow(const RowMatch& match) {
     CVDBSelection* selection = GetSelection();
     CVDBTableBase* table = GetTable();
     if (!selection || !selection->HasSet() || !table) return false;
-    // The eight columns an item always writes the same way, the indexed date first.
     RecId found = 0;
     const bool any = jov::database::GuardedCall("find insider row", false, [&] {
-        CVDBTableBase::RecIdSet set = table->FindLong(1, EODHDDayOf(entry.Text(L"date")), selection->Set());
-        if (!set.empty()) set = table->FindText(3, entry.Text(L"ownerName"), &set);
-        if (!set.empty()) set = table->FindDouble(6, entry.Number(L"transactionAmount"), &set);
-        if (!set.empty()) set = table->FindDouble(7, entry.Number(L"transactionPrice"), &set);
-        if (!set.empty()) set = table->FindDouble(9, entry.Number(L"postTransactionAmount"), &set);
-        if (!set.empty()) set = table->FindLong(4, EODHDDayOf(entry.Text(L"transactionDate")), &set);
-        if (!set.empty()) set = table->FindText(8, entry.Text(L"transactionAcquiredDisposed"), &set);
-        if (!set.empty()) set = table->FindText(5, entry.Text(L"transactionCode"), &set);
+        CVDBTableBase::RecIdSet set = table->FindLong(1, match.day, selection->Set());
+        if (!set.empty()) set = table->FindText(3, match.ownerName, &set);
+        if (!set.empty()) set = table->FindDouble(6, match.amount, &set);
+        if (!set.empty()) set = table->FindDouble(7, match.price, &set);
+        if (!set.empty()) set = table->FindDouble(9, match.postAmount, &set);
+        if (!set.empty()) set = table->FindLong(4, match.transactionDay, &set);
+        if (!set.empty()) set = table->FindText(8, match.acquiredDisposed, &set);
+        if (!set.empty()) set = table->FindText(5, match.code, &set);
         if (set.empty()) return false;
         found = set.back();
         return true;

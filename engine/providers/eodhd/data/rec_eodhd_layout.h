@@ -113,6 +113,9 @@ class CVDBRecCashFlow : public CVDBRecStatement {
         : CVDBRecStatement(eodhd_layouts::kCashFlow, periodKind) {}
 };
 
+class CFMPData_Earnings;
+class CFMPData_InsiderTrading;
+
 // The quarterly earnings: a changed value rebuilds the symbol's rows like a date mismatch.
 class CVDBRecEODHDEarnings : public CVDBRecEODHDLayout {
   public:
@@ -120,6 +123,20 @@ class CVDBRecEODHDEarnings : public CVDBRecEODHDLayout {
     // The per-item store of the earnings calendar: finds the symbol's row of the item's period
     // and updates it, or adds it. True when a row was added or changed.
     bool StoreCalendarEntry(const CString& symbol, const CEODHDEntry& entry, bool& added);
+
+    // FMP's earnings (defined with the FMP items). A row is keyed by the fiscal period end, or
+    // by the report date when FMP sends no period end, as the EODHD rows are keyed by period.
+    // Starts a new row of the symbol from the item; the currency stays empty.
+    void FillFromFMP(const CString& symbol, const CFMPData_Earnings& item);
+    // Writes the item's changed values into the held row (never the key, never the currency);
+    // true when anything changed.
+    bool UpdateFromFMP(const CFMPData_Earnings& item);
+    // The per-item store of FMP's per-symbol and bulk earnings answers; true when a row was
+    // added or changed.
+    bool StoreFMPEntry(const CString& symbol, const CFMPData_Earnings& item, bool& added);
+
+  private:
+    void SetFMPValues(const CFMPData_Earnings& item);
 };
 
 // A record that adds nothing to its layout's.
@@ -198,4 +215,28 @@ class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
     bool FillFromEODHD(const CEODHDEntry& entry, bool newRow);
     // Stores every entry on its own row or a new one. Always true.
     bool StoreEODHDList(std::span<const CEODHDEntry* const> entries);
+
+    // The same for an FMP insider trade (defined with the FMP items): FMP's transaction date
+    // is the row's date, its filing date the report date.
+    bool FindFMPRow(const CFMPData_InsiderTrading& item);
+    bool FillFromFMP(const CFMPData_InsiderTrading& item, bool newRow);
+    // The FMP updater's store of one trade on the selected symbol's rows; true when a row was
+    // added or changed.
+    bool StoreFMPItem(const CFMPData_InsiderTrading& item);
+
+  private:
+    // The eight values that identify a stored trade, in the order the search narrows by (the
+    // indexed date first): each is written the same way by the fill.
+    struct RowMatch {
+        std::int32_t day;
+        CString ownerName;
+        double amount;
+        double price;
+        double postAmount;
+        std::int32_t transactionDay;
+        CString acquiredDisposed;
+        CString code;
+    };
+    // Makes the last stored row of the symbol that matches the current row; false when none.
+    bool FindRow(const RowMatch& match);
 };

@@ -36,9 +36,14 @@ class CVDBTableHistFMPSymbols : public CVDBTableEODHDLayout {
         : CVDBTableEODHDLayout(owner, fmp_layouts::kFMPSymbols, fmp_layouts::kFMPSymbols.tableName) {}
 };
 
+class CFMPData_Profile;
+
 class CVDBRecFMPSymbols : public CVDBRecEODHDLayout {
   public:
     CVDBRecFMPSymbols() : CVDBRecEODHDLayout(fmp_layouts::kFMPSymbols, StoredChange::kUpdateRow) {}
+    // Names, codes and market figures of the company profile (the status is left alone); true
+    // when the row was stored.
+    bool FillFromFMPProfile(const CFMPData_Profile& profile);
 
   protected:
     const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const override { return column.fmp; }

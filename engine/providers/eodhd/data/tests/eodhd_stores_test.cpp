@@ -13,6 +13,8 @@
 
 namespace {
 
+using jov::eodhd::test::EditedText;
+
 using jov::eodhd::test::EODHDDatabase;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
@@ -45,11 +47,6 @@ class EODHDStoresTest : public ::testing::Test {
         for (int r = 0; cursor && r < static_cast<int>(cursor->RowCount()); ++r)
             ids.push_back(cursor->Value(r, 0).AsInt64());
         return ids;
-    }
-    static std::string Edit(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     }
 
     EODHDDatabase db_;
@@ -96,7 +93,7 @@ TEST_F(EODHDStoresTest, ChangedStatementNumberUpdatesOnlyItsRow) {
     Store(answer_);
     const auto ids = RowIds("BalanceSheet_Q");
     const int before = db_.TotalChanges();
-    Store(Edit(answer_, "\"totalAssets\": \"337411000000.00\"", "\"totalAssets\": \"337412000000.00\""));
+    Store(EditedText(answer_, "\"totalAssets\": \"337411000000.00\"", "\"totalAssets\": \"337412000000.00\""));
     EXPECT_EQ(db_.TotalChanges(), before + 1);
     EXPECT_EQ(RowIds("BalanceSheet_Q"), ids);
     EXPECT_EQ(Count("SELECT D_totalAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"),
@@ -106,7 +103,7 @@ TEST_F(EODHDStoresTest, ChangedStatementNumberUpdatesOnlyItsRow) {
 TEST_F(EODHDStoresTest, ChangedEarningsValueRewritesTheSymbolsRowsOnce) {
     Store(answer_);
     const int before = db_.TotalChanges();
-    Store(Edit(answer_, "\"epsActual\": 2.18", "\"epsActual\": 2.19"));
+    Store(EditedText(answer_, "\"epsActual\": 2.18", "\"epsActual\": 2.19"));
     // Three rows deleted and three written again; nothing of the failed first merge stays.
     EXPECT_EQ(db_.TotalChanges(), before + 6);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings"), 3);
@@ -136,7 +133,7 @@ TEST_F(EODHDStoresTest, EmptyTrendLeavesItsTableUntouchedAndInsiderRowsFindThems
     EXPECT_EQ(db_.TotalChanges(), before);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions"), 2);
     // Another link on an otherwise equal transaction updates its row.
-    Store(Edit(withoutTrend, "wk-form4_1712097033.xml", "wk-form4_changed.xml"));
+    Store(EditedText(withoutTrend, "wk-form4_1712097033.xml", "wk-form4_changed.xml"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions WHERE fld_SECLink LIKE '%changed%'"), 1);
 }

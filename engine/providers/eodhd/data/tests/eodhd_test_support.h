@@ -1,6 +1,7 @@
 #pragma once
 // A real EODHD database file in the test's home and the recorded fundamentals answer.
 
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <fstream>
@@ -18,6 +19,13 @@ namespace jov::eodhd::test {
 inline std::string ReadFixture(const char* name) {
     std::ifstream in(std::string(JOV_TEST_DATA_DIR) + "/eodhd/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text with the first occurrence of from replaced by to (a test failure when it is missing).
+inline std::string EditedText(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 // A parsed JSON text and an item over a member of its root.
