@@ -1,5 +1,6 @@
 #include "engine/historic/thread/data_connection_table.h"
 
+#include "engine/historic/thread/data_connection_eodhd.h"
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
@@ -32,6 +33,7 @@ constexpr ConnectionRow kConnections[] = {
     {1013, &Make<CDataConnectionPremiumData1>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
     {1030, &Make<CDataConnectionProfitScoreHistoric>},
+    {1031, &Make<CDataConnectionEODHDHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
 };
 
