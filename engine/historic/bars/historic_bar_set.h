@@ -41,6 +41,7 @@ struct CTradierBundle : CSymbolDetailsBlock {
 };
 
 struct CEODHDHistoricExtras;
+struct CFMPDataLists;
 
 class CHistoricBarSet {
   public:
@@ -110,6 +111,8 @@ class CHistoricBarSet {
     // EODHD's side lists (dividends, splits, short interest, market capitalisation) of the
     // retrieval; shared so that this header needs only the name.
     std::shared_ptr<CEODHDHistoricExtras> eodhdExtras;
+    // FMP's side lists (dividends, splits, market capitalisation) of the retrieval.
+    std::shared_ptr<CFMPDataLists> fmpExtras;
     // The last day asked for, and ProfitScore's description of the stream the bars came from.
     std::int32_t RequestedEnd = 0;
     std::unique_ptr<CProfitScoreStreamInfo> profitScoreInfo;

@@ -132,4 +132,23 @@ TEST_F(RestHistoryConnectionTest, EODHDDailyHistoryIsStoredAndAnswered) {
         EXPECT_NE(request.target.find("api_token=eodhd-key"), std::string::npos) << request.target;
 }
 
+TEST_F(RestHistoryConnectionTest, FMPDailyHistoryIsStoredAndAnswered) {
+    options_.SetLongOption(349, 1);  // quarterly balance sheets
+    server_.Route("/api/v3/historical-price-full/AAPL", HttpAnswer::Text(200, ReadData("fmp/historical_price_full_aapl.csv")));
+    server_.Route("/api/v3/historical-price-full/stock_dividend/AAPL", HttpAnswer::Text(200, ReadData("fmp/dividends_aapl.json")));
+    server_.Route("/api/v3/balance-sheet-statement/AAPL", HttpAnswer::Text(200, ReadData("fmp/balance_sheet_quarter_aapl.json")));
+    server_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+
+    auto manager = RetrieveAndStore(1037, L"AAPL");
+    // The fake's close of 2024-03-28 (historical_price_full_aapl.csv).
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"AAPL", kClose, k2024Mar28), 171.5);
+
+    bool balanceSheet = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fmpFolder_))
+        balanceSheet = balanceSheet || entry.path().filename() == "FMP_BalanceSheetQ_AAPL.json";
+    EXPECT_TRUE(balanceSheet);
+    ASSERT_EQ(fmpQueue_.symbols.size(), 1u);
+    EXPECT_EQ(fmpQueue_.symbols[0], CString(L"AAPL"));
+}
+
 }  // namespace
