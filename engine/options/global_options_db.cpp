@@ -36,6 +36,12 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     L"https://api.profitscore.com/", 2);
     AddStringOption({L"JOV_GO_FINDYNAMICSAPIHOST", ids::kFinDynamicsApiHost}, L"FINDYNAMICSAPIHOST",
                     L"https://api.findynamics.com/", 2);
+    AddStringOption({L"JOV_GO_EODHDSTREAMHOST", ids::kEodhdStreamHost}, L"EODHDSTREAMHOST",
+                    L"wss://ws.eodhistoricaldata.com", 2);
+    AddStringOption({L"JOV_GO_FMPSTOCKSTREAMHOST", ids::kFmpStockStreamHost}, L"FMPSTOCKSTREAMHOST",
+                    L"wss://websockets.financialmodelingprep.com", 2);
+    AddStringOption({L"JOV_GO_FMPCRYPTOSTREAMHOST", ids::kFmpCryptoStreamHost}, L"FMPCRYPTOSTREAMHOST",
+                    L"wss://crypto.financialmodelingprep.com", 2);
     AddStringOption({L"JOV_GO_MAKERWEBHOST", ids::kMakerWebHost}, L"MAKERWEBHOST", L"", 2);
     // Which certificate authorities TLS trusts.
     AddStringOption({L"JOV_GO_CABUNDLE", ids::kCaBundle}, L"CABUNDLE", L"", 2);

@@ -49,6 +49,8 @@ class CRawQuoteJOV2Stats;
 class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CTiingoStreamQuote;
+class CEODHDStreamQuote;
+class CFMPStreamQuote;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -174,6 +176,8 @@ class CQuote2 {
     // the ticker directory already holds).
     bool UpdateFromTiingo(const CRawQuoteTiingo& item);
     bool UpdateFromTiingoStream(const CTiingoStreamQuote& item);
+    bool UpdateFromEODHDStream(const CEODHDStreamQuote& item);
+    bool UpdateFromFMPStream(const CFMPStreamQuote& item);
 
     // Answers.
     void FillRequest(CRequestArray& request);
