@@ -236,7 +236,7 @@ void CEODHDHistoricSimple::ReadHistoryText(std::string_view text, int periodType
             }
             continue;
         }
-        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(Utf8(line), layout);
+        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(line, layout);
         if (bar->day < 1) continue;
         bar->AlignDateToPeriod(periodType);
         if (mode == 3 && layout == kLayoutEodhdDaily && bar->close != 0 && bar->adjustedClose != bar->close) {
@@ -295,7 +295,7 @@ void CEODHDHistoricSimple::ReadIntradayQuarterFile(const CString& quarterKey) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (first && line == kIntradayHeader) continue;
         if (line.size() > 255) line.resize(255);
-        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(Utf8(line), kLayoutEodhdIntraday);
+        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(std::string_view(line), kLayoutEodhdIntraday);
         if (bar->day > 0) barSet->AddBar(std::move(bar));
     }
 }
