@@ -76,4 +76,11 @@ bool WalkIntradayQuarters(CIntraQuarterPlan& plan, std::int32_t folderOptionId, 
     return !IsEngineShuttingDown();
 }
 
+void FinishIntradayReadBack(CHistoricBarSet& bars) {
+    if (bars.BarCount() > 0 || !bars.DaySeries().empty())
+        bars.EvaluateGap();
+    else
+        bars.InvalidSymbol = true;
+}
+
 }  // namespace jov::historic

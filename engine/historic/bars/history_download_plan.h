@@ -62,4 +62,8 @@ QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t
 bool WalkIntradayQuarters(CIntraQuarterPlan& plan, std::int32_t folderOptionId, bool readBack,
                           const std::function<void()>& readQuarter, const std::function<bool()>& downloadQuarter);
 
+// After the quarters were read back from their cache files: the gap of a set with bars is
+// evaluated; a set without any has no data.
+void FinishIntradayReadBack(CHistoricBarSet& bars);
+
 }  // namespace jov::historic

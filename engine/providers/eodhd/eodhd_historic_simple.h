@@ -87,6 +87,9 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
   private:
     // The completion step of a history answer; the answer's text is taken for its cache file.
     void TakeAnswer();
+    // The effects every answer kind (AnswerKind) shares: nothing arrived, a missing symbol, an
+    // error page, the daily limit. True when the kind was one of them, with the step's result.
+    bool OnCommonAnswer(int kind, bool& result);
     void DownloadDailyExtras(bool corporateActions, bool fundamentals, bool optionsAndShortInterest);
     // kind: 0 dividends, 1 splits, 2 short interest.
     void DownloadCorporateActions(int kind);

@@ -53,6 +53,21 @@ bool IsSymbolNotFound(std::string_view text) {
 
 bool IsShortValueAnswer(std::string_view text) { return text.size() <= 29 && Contains(text, "Value"); }
 
+// What an EODHD history, intraday or corporate-action answer is, before its data is read.
+enum class AnswerKind { kData, kEmpty, kShortValue, kSymbolNotFound, kErrorPage, kDailyLimit, kForbidden };
+
+// The short "Value" answer counts only where the caller asks for it; corporate-action answers
+// name a missing symbol "Unknown symbol".
+AnswerKind ClassifyAnswer(std::string_view text, bool shortValueCounts, bool corporateAction) {
+    if (text.empty()) return AnswerKind::kEmpty;
+    if (shortValueCounts && IsShortValueAnswer(text)) return AnswerKind::kShortValue;
+    if (corporateAction ? Contains(text, "Unknown symbol") : IsSymbolNotFound(text)) return AnswerKind::kSymbolNotFound;
+    if (IsErrorPage(text)) return AnswerKind::kErrorPage;
+    if (Contains(text, "You exceeded your daily API requests")) return AnswerKind::kDailyLimit;
+    if (Contains(text, "Forbidden")) return AnswerKind::kForbidden;
+    return AnswerKind::kData;
+}
+
 // What a symbol's exchange suffix lets a daily request fetch.
 struct SymbolRules {
     bool bond = false;
@@ -169,31 +184,46 @@ void CEODHDHistoricSimple::DownloadDailyExtras(bool corporateActions, bool funda
     if (!IsEngineShuttingDown()) QueueSymbolForUpdater(kSource, symbol);
 }
 
+bool CEODHDHistoricSimple::OnCommonAnswer(int kind, bool& result) {
+    CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+    switch (kind) {
+        case static_cast<int>(AnswerKind::kEmpty):
+            result = false;
+            return true;
+        case static_cast<int>(AnswerKind::kSymbolNotFound):
+            barSet->InvalidSymbol = true;
+            AddStatusLine(kSource, L"Symbol Not Found");
+            result = true;
+            return true;
+        case static_cast<int>(AnswerKind::kErrorPage):
+            result = true;
+            return true;
+        case static_cast<int>(AnswerKind::kDailyLimit):
+            catalog.DailyLimitReached = true;
+            result = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool CEODHDHistoricSimple::OnHistoryAnswer(int periodType, int mode) {
     TakeAnswer();
     CheckRateLimit();
     const std::string_view text = ResponseView();
-    if (text.empty()) return false;
+    const AnswerKind kind = ClassifyAnswer(text, true, false);
+    bool result = true;
+    if (kind == AnswerKind::kDailyLimit) barSet->LimitReached = true;
+    if (OnCommonAnswer(static_cast<int>(kind), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (IsShortValueAnswer(text)) {
+    if (kind == AnswerKind::kShortValue) {
         if (recentChunk) {
             barSet->InvalidSymbol = true;
             AddStatusLine(kSource, L"No Data");
         }
         return true;
     }
-    if (IsSymbolNotFound(text)) {
-        barSet->InvalidSymbol = true;
-        AddStatusLine(kSource, L"Symbol Not Found");
-        return true;
-    }
-    if (IsErrorPage(text)) return true;
-    if (Contains(text, "You exceeded your daily API requests")) {
-        catalog.DailyLimitReached = true;
-        barSet->LimitReached = true;
-        return false;
-    }
-    if (Contains(text, "Forbidden")) {
+    if (kind == AnswerKind::kForbidden) {
         if (periodType == 7) {
             catalog.IntradayRefused = true;
             AddStatusLine(kFeedLog, L"Historic Intraday Data Feed: No Access");
@@ -274,12 +304,7 @@ bool CEODHDHistoricSimple::DownloadIntradayQuarters(std::int32_t requestStartDay
             return !GetEODHDRequestCatalog().IntradayRefused && !GetEODHDRequestCatalog().DailyLimitReached;
         });
     if (!walked) return false;
-    if (readFromCache) {
-        if (barSet->BarCount() > 0 || !barSet->DaySeries().empty())
-            barSet->EvaluateGap();
-        else
-            barSet->InvalidSymbol = true;
-    }
+    if (readFromCache) FinishIntradayReadBack(*barSet);
     return true;
 }
 
@@ -303,25 +328,15 @@ void CEODHDHistoricSimple::ReadIntradayQuarterFile(const CString& quarterKey) {
 bool CEODHDHistoricSimple::OnIntradayQuarterAnswer(const CString& quarterKey) {
     TakeAnswer();
     CheckRateLimit();
-    const std::string_view text = ResponseView();
-    if (text.empty()) return false;
+    // The short "Value" answer is cached like data: the quarter is done.
+    const AnswerKind kind = ClassifyAnswer(ResponseView(), true, false);
+    bool result = true;
+    if (kind != AnswerKind::kShortValue && OnCommonAnswer(static_cast<int>(kind), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (!IsShortValueAnswer(text)) {
-        if (IsSymbolNotFound(text)) {
-            barSet->InvalidSymbol = true;
-            AddStatusLine(kSource, L"Symbol Not Found");
-            return true;
-        }
-        if (IsErrorPage(text)) return true;
-        if (Contains(text, "You exceeded your daily API requests")) {
-            catalog.DailyLimitReached = true;
-            return false;
-        }
-        if (Contains(text, "Forbidden")) {
-            catalog.IntradayRefused = true;
-            AddStatusLine(kFeedLog, L"Historic Intraday Data Feed: No Access");
-            return true;
-        }
+    if (kind == AnswerKind::kForbidden) {
+        catalog.IntradayRefused = true;
+        AddStatusLine(kFeedLog, L"Historic Intraday Data Feed: No Access");
+        return true;
     }
     if (!barSet->InvalidSymbol) {
         WriteCacheFile(catalog.Intraday, quarterKey);
@@ -368,19 +383,11 @@ void CEODHDHistoricSimple::DownloadShortInterest() { DownloadCorporateActions(2)
 bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     TakeAnswer();
     const std::string_view text = ResponseView();
-    if (text.empty()) return false;
+    const AnswerKind answer = ClassifyAnswer(text, false, true);
+    bool result = true;
+    if (OnCommonAnswer(static_cast<int>(answer), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (Contains(text, "Unknown symbol")) {
-        barSet->InvalidSymbol = true;
-        AddStatusLine(kSource, L"Symbol Not Found");
-        return true;
-    }
-    if (IsErrorPage(text)) return true;
-    if (Contains(text, "You exceeded your daily API requests")) {
-        catalog.DailyLimitReached = true;
-        return false;
-    }
-    if (Contains(text, "Forbidden")) {
+    if (answer == AnswerKind::kForbidden) {
         static const wchar_t* const kLines[] = {L"Dividends Data Feed: No Access", L"Splits Data Feed: No Access",
                                                 L"Short Volume Data Feed: No Access"};
         (kind == 0 ? catalog.DividendsRefused : kind == 1 ? catalog.SplitsRefused : catalog.ShortVolumeRefused) = true;

@@ -60,11 +60,6 @@ CString CjovWSocketsEODHD::BuildMessage(const CString& kind, const CString& symb
     return CString(jov::WideFromUtf8(buffer.GetString()).c_str());
 }
 
-CString CjovWSocketsEODHD::DisplayNameOf(int index) const {
-    const CWebSocketThread2023* thread = ThreadAt(index);
-    return thread ? thread->m_strDisplayName : CString();
-}
-
 bool CjovWSocketsEODHD::ParseMessage(int index, const CString& text) {
     CJsonDocument document;
     const std::string utf8 = text.ToUtf8();
@@ -84,16 +79,13 @@ bool CjovWSocketsEODHD::ParseMessage(int index, const CString& text) {
         else
             quote.ReadMember(*member);
     }
-    CString line;
     if (statusCode.value == 200 && message.value == L"Authorized") {
-        line.Format(L"WebSocket (%s) login OK", DisplayNameOf(index).GetString());
-        AddStatusLine(line);
+        AddEndpointLine(index, L"WebSocket (%s) login OK");
         SubscribePending(index, true);
         return true;
     }
     if (statusCode.value == 422 && message.value == L"Symbols limit reached") {
-        line.Format(L"WebSocket (%s) Symbol Limit Reached", DisplayNameOf(index).GetString());
-        AddStatusLine(line);
+        AddEndpointLine(index, L"WebSocket (%s) Symbol Limit Reached");
         return false;
     }
     if (!quote.ticker.value.IsEmpty() && ApplyQuote(quote) && notifyWindow)

@@ -35,5 +35,4 @@ class CjovWSocketsEODHD : public CjovWSockets2023 {
 
   private:
     bool ApplyQuote(const CEODHDStreamQuote& quote);
-    CString DisplayNameOf(int index) const;
 };

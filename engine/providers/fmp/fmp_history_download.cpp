@@ -457,12 +457,7 @@ bool CFMPHistoricSimple::FetchIntradayQuarters(std::int32_t requestStartDay, boo
         },
         [&] { return FetchIntradayQuarter(plan, kind); });
     if (!walked) return false;
-    if (readFromCache) {
-        if (barSet->BarCount() > 0 || !barSet->DaySeries().empty())
-            barSet->EvaluateGap();
-        else
-            barSet->InvalidSymbol = true;
-    }
+    if (readFromCache) FinishIntradayReadBack(*barSet);
     return true;
 }
 

@@ -81,11 +81,6 @@ bool CjovWSocketsFMP::IsReady(int) {
     return false;
 }
 
-CString CjovWSocketsFMP::DisplayNameOf(int index) const {
-    const CWebSocketThread2023* thread = ThreadAt(index);
-    return thread ? thread->m_strDisplayName : CString();
-}
-
 bool CjovWSocketsFMP::ParseMessage(int index, const CString& text) {
     CJsonDocument document;
     const std::string utf8 = text.ToUtf8();
@@ -107,18 +102,15 @@ bool CjovWSocketsFMP::ParseMessage(int index, const CString& text) {
         else
             quote.ReadMember(*member);
     }
-    CString line;
     if (event.value == L"login") {
         if (status.value != 200 || message.value != L"Authenticated") return false;
-        line.Format(L"WebSocket (%s) login OK", DisplayNameOf(index).GetString());
-        AddStatusLine(line);
+        AddEndpointLine(index, L"WebSocket (%s) login OK");
         SubscribePending(index, true);
         return true;
     }
     if (event.value == L"subscribe") {
         if (status.value == 401) {
-            line.Format(L"WebSocket (%s) Symbol Limit Reached", DisplayNameOf(index).GetString());
-            AddStatusLine(line);
+            AddEndpointLine(index, L"WebSocket (%s) Symbol Limit Reached");
         }
         return false;
     }

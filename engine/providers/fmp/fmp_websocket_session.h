@@ -31,7 +31,6 @@ class CjovWSocketsFMP : public CjovWSockets2023 {
 
   private:
     bool ApplyQuote(const CFMPStreamQuote& quote);
-    CString DisplayNameOf(int index) const;
 
     bool planNoticeGiven_ = false;
 };
