@@ -82,6 +82,9 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     CString lastPath;
     CEODHDRateLimit rateLimit;
     bool recentChunk = false;
+    // Only an empty last chunk means the symbol has no data: earlier chunks may simply lie
+    // before its first day.
+    bool lastChunk = true;
     HWND notifyWindow = nullptr;  // receives WM_USER+4 after successful downloads
 
   private:

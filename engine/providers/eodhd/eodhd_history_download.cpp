@@ -148,6 +148,7 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
     for (int pass = 0; pass < kMaxPasses && !IsEngineShuttingDown(); ++pass) {
         const std::int32_t chunkEnd = HistoryChunkEnd(chunkStart, span.lastDay);
         recentChunk = IsRecentChunk(chunkEnd);
+        lastChunk = chunkEnd >= span.lastDay;
         lastPath.Format(format, UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(),
                         FormatIsoDay(chunkStart).GetString(), FormatIsoDay(chunkEnd).GetString(), periodText);
         if (feedRefused) {
@@ -281,9 +282,9 @@ void CEODHDHistoricSimple::ReadHistoryText(std::string_view text, int periodType
     }
     if (!cutOff || barSet->BarCount() > 0 || layout == kLayoutEodhdIntraday)
         barSet->EvaluateGap();
-    else
+    else if (lastChunk)
         barSet->InvalidSymbol = true;
-    if (layout != kLayoutEodhdIntraday && barSet->BarCount() == 0) barSet->InvalidSymbol = true;
+    if (lastChunk && layout != kLayoutEodhdIntraday && barSet->BarCount() == 0) barSet->InvalidSymbol = true;
 }
 
 bool CEODHDHistoricSimple::DownloadIntradayQuarters(std::int32_t requestStartDay, bool readFromCache) {

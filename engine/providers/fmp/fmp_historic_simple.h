@@ -99,6 +99,9 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     CString apiKey;
     CString lastPath;
     bool recentChunk = false;
+    // Only an empty last chunk means the symbol has no data: earlier chunks may simply lie
+    // before its first day.
+    bool lastChunk = true;
     bool limitFlag = false;
     int limitRetries = 0;
     int bulkRetries = 0;

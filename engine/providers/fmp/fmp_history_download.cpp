@@ -227,6 +227,7 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
     std::int32_t chunkStart = span.startDay;
     std::int32_t chunkEnd = HistoryChunkEnd(chunkStart, span.lastDay);
     recentChunk = IsRecentChunk(chunkEnd);
+    lastChunk = chunkEnd >= span.lastDay;
     if (wanted[0]) {
         limitRetries = 0;
         const int adjustment = cryptoOrForex ? 2 : LongOption(315, 0);
@@ -240,6 +241,7 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
                 // Only the first chunk is limited; the rest comes in one piece.
                 chunkStart = chunkEnd;
                 chunkEnd = span.lastDay;
+                lastChunk = true;
                 continue;
             }
             if (!WaitAfterLimit()) break;
@@ -274,7 +276,7 @@ bool CFMPHistoricSimple::OnHistoryCsvAnswer(int periodType, int adjustment) {
         WriteFile(kind, symbol, L"", m_strResponseNarrow);
         ReadHistoryCsv(m_strResponseNarrow, periodType, adjustment);
     }
-    if (barSet->BarCount() == 0) barSet->InvalidSymbol = true;
+    if (lastChunk && barSet->BarCount() == 0) barSet->InvalidSymbol = true;
     return true;
 }
 

@@ -110,6 +110,27 @@ TEST_F(EodhdHistoryTest, LongSpansComeInChunksWithTheBoundaryDayTwice) {
     EXPECT_EQ(RangeOf(server.Requests()[3].target), std::make_pair(Iso(9495 - 1000), Iso(9495)));
 }
 
+TEST_F(EodhdHistoryTest, EmptyEarlyChunksDoNotHideALaterSymbolsBars) {
+    // A symbol listed long after the request's first day: its first two chunks hold no line.
+    const std::string empty = "Date,Open,High,Low,Close,Volume\n";
+    server.RouteSequence("/api/technical/YOUNG.US",
+                         {HttpAnswer::Text(200, empty), HttpAnswer::Text(200, empty),
+                          HttpAnswer::Text(200, ReadData("technical_aapl_us.csv"))});
+    CEODHDHistoricSimple client;
+    client.Open();
+    ASSERT_TRUE(client.DownloadHistory(3, L"YOUNG.US", Today() - 9000, Today(), 0));
+    EXPECT_EQ(server.RequestCount(), 3u);
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    EXPECT_GT(client.barSet->BarCount(), 0);
+
+    // An empty last chunk is a symbol without data.
+    server.Route("/api/technical/EMPTY.US", HttpAnswer::Text(200, empty));
+    CEODHDHistoricSimple none;
+    none.Open();
+    none.DownloadHistory(3, L"EMPTY.US", Today() - 100, Today(), 0);
+    EXPECT_TRUE(none.barSet->InvalidSymbol);
+}
+
 TEST_F(EodhdHistoryTest, AdjustmentModeThreeScalesByTheAdjustedClose) {
     options.SetLongOption(288, 3);
     server.Route("/api/eod/AAPL.US", HttpAnswer::Text(200, ReadData("eod_aapl_us.csv")));

@@ -101,6 +101,17 @@ TEST_F(FmpHistoryTest, OnlyTheFirstChunkIsLimited) {
         << requests[1].target;
 }
 
+TEST_F(FmpHistoryTest, AnEmptyFirstChunkDoesNotHideTheRest) {
+    server.RouteSequence("/api/v3/historical-price-full/YOUNG",
+                         {HttpAnswer::Text(200, kHeader), HttpAnswer::Text(200, kHeader + Row("2024-03-28", 10))});
+    CFMPHistoricSimple client;
+    client.Open();
+    client.FetchHistory(1, L"YOUNG", Today() - 9000, Today(), nullptr);
+    EXPECT_EQ(CountTargets("historical-price-full/YOUNG"), 2u);
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    EXPECT_EQ(client.barSet->BarCount(), 1);
+}
+
 TEST_F(FmpHistoryTest, WeeklyPeriodsAfterTheFirstWeek) {
     const std::string weeks[] = {Row("2024-03-11", 10) + Row("2024-03-15", 11),
                                  Row("2024-03-18", 20) + Row("2024-03-20", 25) + Row("2024-03-22", 21),
