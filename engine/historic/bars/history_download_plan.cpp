@@ -42,6 +42,8 @@ bool IsBarDayFinal(std::int32_t day) {
     return IsDayComplete(day, 0);
 }
 
+CBarDayFilter::CBarDayFilter() : surelyFinalBefore_(TodayDayNumber() - 1) {}
+
 QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t depthDays, std::int32_t earliestYear) {
     std::int32_t startDay = 0;
     if (requestStartDay > 0)

@@ -45,6 +45,17 @@ bool IsRecentChunk(std::int32_t chunkEnd);
 // later days never.
 bool IsBarDayFinal(std::int32_t day);
 
+// The same rule for the bars of one answer: days before yesterday are final whatever the
+// exchange's time zone, so only the last days consult the clock.
+class CBarDayFilter {
+  public:
+    CBarDayFilter();
+    bool Keeps(std::int32_t day) const { return day < surelyFinalBefore_ || IsBarDayFinal(day); }
+
+  private:
+    std::int32_t surelyFinalBefore_;
+};
+
 struct QuarterStart {
     std::int32_t year = 0;
     std::int32_t quarter = 1;  // 1 to 4

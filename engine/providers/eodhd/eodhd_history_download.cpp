@@ -247,6 +247,7 @@ bool CEODHDHistoricSimple::OnHistoryAnswer(int periodType, int mode) {
 void CEODHDHistoricSimple::ReadHistoryText(std::string_view text, int periodType, int mode) {
     if (!barSet) barSet = std::make_unique<CHistoricBarSet>();
     std::int32_t layout = mode == 0 ? kLayoutEodhdSplitAdjusted : kLayoutEodhdDaily;
+    const CBarDayFilter finalDays;
     bool header = true;
     bool cutOff = false;
     size_t at = 0;
@@ -277,7 +278,7 @@ void CEODHDHistoricSimple::ReadHistoryText(std::string_view text, int periodType
             bar->low *= factor;
             bar->close = bar->adjustedClose;
         }
-        if (!IsBarDayFinal(bar->day)) continue;
+        if (!finalDays.Keeps(bar->day)) continue;
         barSet->AddBar(std::move(bar));
     }
     if (!cutOff || barSet->BarCount() > 0 || layout == kLayoutEodhdIntraday)

@@ -161,10 +161,11 @@ class CPeriodBuilder {
             bar->low *= factor;
         }
         if (joined > 1) bar->vwap = vwapSum / joined;
-        if (value >= 2 && IsBarDayFinal(bar->day)) bars_.AddBar(std::move(bar));
+        if (value >= 2 && finalDays_.Keeps(bar->day)) bars_.AddBar(std::move(bar));
     }
 
     CHistoricBarSet& bars_;
+    const CBarDayFilter finalDays_;
     int periodType_;
     int adjustment_;
     std::unique_ptr<CHistoricBar> open_;
