@@ -166,3 +166,10 @@ bool CjovWSockets2023::LookupTicker(const CString& ticker, CString& symbol) cons
     symbol = it->second;
     return true;
 }
+
+void CjovWSockets2023::AddEndpointLine(int index, const wchar_t* format) const {
+    const CWebSocketThread2023* thread = ThreadAt(index);
+    CString line;
+    line.Format(format, thread ? thread->m_strDisplayName.GetString() : L"");
+    AddStatusLine(line);
+}

@@ -68,5 +68,8 @@ class CjovWSockets2023 {
     // connection check.
     void MaintainThreads();
     void AddStatusLine(const CString& text) const;
+    // A status line naming the endpoint at index: the format holds one %s for its display name
+    // ("WebSocket (%s) login OK").
+    void AddEndpointLine(int index, const wchar_t* format) const;
     CWebSocketThread2023* ThreadAt(int index) const;
 };

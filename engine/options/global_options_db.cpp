@@ -39,6 +39,12 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_ETRADECONSUMERKEY", ids::kETradeConsumerKey}, L"ETRADECONSUMERKEY", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE", L"", 2);
+    AddStringOption({L"JOV_GO_EODHDSTREAMHOST", ids::kEodhdStreamHost}, L"EODHDSTREAMHOST",
+                    L"wss://ws.eodhistoricaldata.com", 2);
+    AddStringOption({L"JOV_GO_FMPSTOCKSTREAMHOST", ids::kFmpStockStreamHost}, L"FMPSTOCKSTREAMHOST",
+                    L"wss://websockets.financialmodelingprep.com", 2);
+    AddStringOption({L"JOV_GO_FMPCRYPTOSTREAMHOST", ids::kFmpCryptoStreamHost}, L"FMPCRYPTOSTREAMHOST",
+                    L"wss://crypto.financialmodelingprep.com", 2);
     AddStringOption({L"JOV_GO_MAKERWEBHOST", ids::kMakerWebHost}, L"MAKERWEBHOST", L"", 2);
     // Which certificate authorities TLS trusts.
     AddStringOption({L"JOV_GO_CABUNDLE", ids::kCaBundle}, L"CABUNDLE", L"", 2);

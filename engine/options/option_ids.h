@@ -34,6 +34,10 @@ inline constexpr std::int32_t kProfitScoreApiKey = 942;
 inline constexpr std::int32_t kProfitScoreApiHost = 943;
 // FinDynamics: the facts and estimates interface (its user and password are settings 183/184).
 inline constexpr std::int32_t kFinDynamicsApiHost = 944;
+// EODHD's and FMP's websocket streams (FMP serves stocks and cryptocurrencies on two hosts).
+inline constexpr std::int32_t kEodhdStreamHost = 945;
+inline constexpr std::int32_t kFmpStockStreamHost = 946;
+inline constexpr std::int32_t kFmpCryptoStreamHost = 947;
 // The maker's web server (version check and alert); no default, and while empty nothing is asked.
 inline constexpr std::int32_t kMakerWebHost = 931;
 // The maker's own data service; empty until it is given, and while empty nothing is sent.

@@ -54,6 +54,8 @@ class CRawQuoteTDAEquity;
 class CRawQuoteTDAFundamental;
 class CRawQuoteTDAOption;
 class CRawQuoteTDAFuture;
+class CEODHDStreamQuote;
+class CFMPStreamQuote;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -192,6 +194,8 @@ class CQuote2 {
     // the steps after the writes (stamp, derived values, finish, views).
     void ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType, bool& changed);
     bool FinishTDAQuoteUpdate(bool changed);
+    bool UpdateFromEODHDStream(const CEODHDStreamQuote& item);
+    bool UpdateFromFMPStream(const CFMPStreamQuote& item);
 
     // Answers.
     void FillRequest(CRequestArray& request);

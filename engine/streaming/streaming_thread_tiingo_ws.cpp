@@ -1,6 +1,8 @@
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
 
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
+#include "engine/streaming/streaming_thread_eodhd_ws.h"
+#include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/quotes/quote2.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadTiingo_WS, CWebSocketStreamingThread)
@@ -50,4 +52,6 @@ IQuoteStream* StartThread(CDayQuote&) {
 
 void RegisterWebSocketStreamClasses() {
     RegisterQuoteStreamClass(CjovWSocketsTiingo::kSourceId, &StartThread<CStreamingThreadTiingo_WS>);
+    RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
+    RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
 }

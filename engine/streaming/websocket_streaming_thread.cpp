@@ -51,6 +51,7 @@ void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         if (!quote->attachedToStream.load() || subscriptions_.count(quote)) continue;
         subscriptions_[quote] = Subscription{group, text};
+        if (group < 0) continue;
         symbolLists.m_groups[group].pendingAdd.push_back(text);
         quote->subscribed = 1;
     }
@@ -59,7 +60,9 @@ void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
 bool CWebSocketStreamingThread::DetachQuote(CQuote2* quote) {
     CSingleLock hold(&symbolLists.m_mutex, TRUE);
     quote->subscribed = 0;
-    if (auto found = subscriptions_.find(quote); found != subscriptions_.end()) {
+    if (auto found = subscriptions_.find(quote); found != subscriptions_.end() && found->second.group < 0) {
+        subscriptions_.erase(found);
+    } else if (found != subscriptions_.end()) {
         // A subscription not sent yet is withdrawn; removals are sent before additions, so
         // queueing a removal would leave it subscribed.
         std::list<CString>& pending = symbolLists.m_groups[found->second.group].pendingAdd;

@@ -30,7 +30,8 @@ class CWebSocketStreamingThread : public CStreamingThread {
   protected:
     virtual CjovWSockets2023& Session() = 0;
     // The endpoint group of the record's symbol and the text it is subscribed under; called in
-    // this thread without the lists' lock.
+    // this thread without the lists' lock. A negative group: the record is not subscribed (the
+    // provider does not stream the symbol).
     virtual int ResolveSubscription(CQuote2* quote, CString& text) = 0;
 
   private:

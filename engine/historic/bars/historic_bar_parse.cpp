@@ -7,6 +7,7 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/bars/narrow_fields.h"
 #include "engine/net/csv_cache_file.h"
 
 namespace {
@@ -148,29 +149,23 @@ double UnixOrOffsetDateOf(const CString& token) {
     return NumberOf(text);
 }
 
-void Assign(CHistoricBar& bar, Column column, const CString& token) {
-    const double value = NumberOf(token);
+// Whether the column takes a plain number (no date, time, code or text).
+bool IsNumberColumn(Column column) {
     switch (column) {
-        case Column::kIgnored:
-            break;
         case Column::kDate:
-            bar.dateTime = ParseDateText(token, CString());
-            break;
         case Column::kDateTimeSeconds:
-            bar.dateTime = DateAndTimeOf(token, 8);
-            break;
         case Column::kDateTimeMinutes:
-            bar.dateTime = DateAndTimeOf(token, 5);
-            break;
         case Column::kUnixOrOffsetDate:
-            bar.dateTime = UnixOrOffsetDateOf(token);
-            break;
         case Column::kSymbolText:
-            bar.symbol = token;
-            break;
         case Column::kCode:
-            bar.code = token.IsEmpty() ? 0 : token[0];
-            break;
+            return false;
+        default:
+            return true;
+    }
+}
+
+void AssignNumber(CHistoricBar& bar, Column column, double value) {
+    switch (column) {
         case Column::kGmtOffset:
             bar.gmtOffset = static_cast<std::int32_t>(value);
             break;
@@ -233,6 +228,36 @@ void Assign(CHistoricBar& bar, Column column, const CString& token) {
         case Column::kSplitFactor:
             bar.splitFactor = value;
             break;
+        default:
+            break;
+    }
+}
+
+void Assign(CHistoricBar& bar, Column column, const CString& token) {
+    switch (column) {
+        case Column::kIgnored:
+            break;
+        case Column::kDate:
+            bar.dateTime = ParseDateText(token, CString());
+            break;
+        case Column::kDateTimeSeconds:
+            bar.dateTime = DateAndTimeOf(token, 8);
+            break;
+        case Column::kDateTimeMinutes:
+            bar.dateTime = DateAndTimeOf(token, 5);
+            break;
+        case Column::kUnixOrOffsetDate:
+            bar.dateTime = UnixOrOffsetDateOf(token);
+            break;
+        case Column::kSymbolText:
+            bar.symbol = token;
+            break;
+        case Column::kCode:
+            bar.code = token.IsEmpty() ? 0 : token[0];
+            break;
+        default:
+            AssignNumber(bar, column, NumberOf(token));
+            break;
     }
 }
 
@@ -240,16 +265,61 @@ void SetDayFromDateTime(CHistoricBar& bar) { bar.day = static_cast<std::int32_t>
 
 }  // namespace
 
+namespace {
+
+void FinishLine(CHistoricBar& bar, std::int32_t layout) {
+    if (layout == kLayoutGenericCsv && bar.low != 0 && bar.high != 0 && bar.low > bar.high) std::swap(bar.low, bar.high);
+    // EODHD gives offset 0 for times in UTC.
+    if (layout == kLayoutEodhdIntraday && bar.gmtOffset == 0) bar.dateTime = jov::historic::ExchangeTimeFromUtc(bar.dateTime);
+    SetDayFromDateTime(bar);
+}
+
+// A line of exactly one field per column, an ISO date and plain numbers; false leaves the line
+// to the wide parser.
+bool ReadPlainLine(std::string_view line, const std::vector<Column>& columns, CHistoricBar& bar) {
+    size_t at = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        size_t comma = line.find(',', at);
+        const bool last = i + 1 == columns.size();
+        if ((comma == std::string_view::npos) != last) return false;
+        if (comma == std::string_view::npos) comma = line.size();
+        const std::string_view field = line.substr(at, comma - at);
+        at = comma + 1;
+        const Column column = columns[i];
+        if (column == Column::kDate) {
+            if (!jov::historic::ReadIsoDate(field, bar.dateTime)) return false;
+        } else if (column == Column::kIgnored) {
+            continue;
+        } else {
+            double value = 0;
+            if (!IsNumberColumn(column) || !jov::historic::ReadPlainNumber(field, value)) return false;
+            AssignNumber(bar, column, value);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CHistoricBar> ParseHistoricBarLine(std::string_view line, std::int32_t layout) {
+    const std::vector<Column>* columns = ColumnsOf(layout);
+    if (columns) {
+        auto bar = std::make_unique<CHistoricBar>();
+        if (ReadPlainLine(line, *columns, *bar)) {
+            FinishLine(*bar, layout);
+            return bar;
+        }
+    }
+    return ParseHistoricBarLine(CString(std::string(line)), layout);
+}
+
 std::unique_ptr<CHistoricBar> ParseHistoricBarLine(const CString& line, std::int32_t layout) {
     auto bar = std::make_unique<CHistoricBar>();
     const std::vector<Column>* columns = ColumnsOf(layout);
     if (!columns) return bar;
     const std::vector<CString> tokens = Tokens(line);
     for (size_t i = 0; i < tokens.size() && i < columns->size(); ++i) Assign(*bar, (*columns)[i], tokens[i]);
-    if (layout == kLayoutGenericCsv && bar->low != 0 && bar->high != 0 && bar->low > bar->high) std::swap(bar->low, bar->high);
-    // EODHD gives offset 0 for times in UTC.
-    if (layout == kLayoutEodhdIntraday && bar->gmtOffset == 0) bar->dateTime = jov::historic::ExchangeTimeFromUtc(bar->dateTime);
-    SetDayFromDateTime(*bar);
+    FinishLine(*bar, layout);
     return bar;
 }
 

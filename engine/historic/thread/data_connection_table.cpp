@@ -1,6 +1,8 @@
 #include "engine/historic/thread/data_connection_table.h"
 
 #include "engine/historic/thread/data_connection_etrade.h"
+#include "engine/historic/thread/data_connection_eodhd.h"
+#include "engine/historic/thread/data_connection_fmp.h"
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
@@ -36,7 +38,9 @@ constexpr ConnectionRow kConnections[] = {
     {1025, &Make<CDataConnectionTiingoHistorical>},
     {1027, &Make<CDataConnectionETrade>},
     {1030, &Make<CDataConnectionProfitScoreHistoric>},
+    {1031, &Make<CDataConnectionEODHDHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
+    {1037, &Make<CDataConnectionFMPHistorical>},
 };
 
 }  // namespace

@@ -111,6 +111,8 @@ class CHistoricals {
     Gate BrokerGate(CBrokerInfoState* broker, bool tokenWaitCloses);
     Gate TdaGate();
     Gate IbPacingGate();
+    Gate EodhdGate();
+    Gate FmpGate();
     Gate StockwatchGate();
     Gate NorgateGate();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").

@@ -11,6 +11,8 @@
 #include "engine/options/global_options.h"
 #include "engine/options/pdu_dll_loader.h"
 #include "engine/options/tda_token.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/router/global_doc.h"
 
 namespace {
@@ -29,6 +31,8 @@ constexpr std::int32_t kOptionTdaOwnService = 125;
 constexpr std::int32_t kOptionTiingoTokenStored = 204;
 constexpr std::int32_t kOptionTdaUserToken = 270;
 constexpr std::int32_t kOptionYahooPaused = 300;
+constexpr std::int32_t kOptionEodhdTokenStored = 262;
+constexpr std::int32_t kOptionFmpTokenStored = 263;
 constexpr double kYahooPauseDays = 3.0 / (24 * 60);
 // IB's pause after a pacing violation, about 10 minutes.
 constexpr double kIbPacingPauseDays = 0.007;
@@ -115,12 +119,9 @@ CHistoricals::Gate CHistoricals::PassGate() {
             Log(L"No Connection");
             return Gate::kClosed;
         case 1031:
-            // The EODHD updater has not started in this engine: the source stays closed.
-            Log(L"Initializing EOD Historic Data");
-            return Gate::kClosed;
+            return EodhdGate();
         case 1037:
-            Log(L"Initializing FMP");
-            return Gate::kClosed;
+            return FmpGate();
         default:
             return jov::historic::IsNorgateSource(sourceId_) ? NorgateGate() : Gate::kOpen;
     }
@@ -166,6 +167,39 @@ CHistoricals::Gate CHistoricals::TdaGate() {
     }
     if (tdaState_ != kTdaAccepted) Log(L"TDA Connection OK - Token Accepted");
     tdaState_ = kTdaAccepted;
+    return Gate::kOpen;
+}
+
+// EODHD and FMP wait for their updaters' start-up, which loads the account and the symbol
+// tables the retrievals and the store rely on.
+CHistoricals::Gate CHistoricals::EodhdGate() {
+    const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+    if (!catalog.StartupJobsDone.load()) {
+        Log(L"Initializing EOD Historic Data");
+        return Gate::kClosed;
+    }
+    if (LongOption(kOptionEodhdTokenStored) == 0) {
+        Log(L"No Token");
+        return Gate::kClosed;
+    }
+    if (catalog.DailyLimitReached.load()) {
+        Log(L"daily API requests exceeded?");
+        return Gate::kClosed;
+    }
+    return Gate::kOpen;
+}
+
+CHistoricals::Gate CHistoricals::FmpGate() {
+    CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
+    if (!catalog.symbolTableReady.load()) {
+        Log(L"Initializing FMP");
+        return Gate::kClosed;
+    }
+    if (LongOption(kOptionFmpTokenStored) == 0) {
+        Log(L"No Token");
+        return Gate::kClosed;
+    }
+    inFlightLimit_ = catalog.GetThreadCount(false);
     return Gate::kOpen;
 }
 

@@ -4,6 +4,11 @@
 // one of the answer steps here: the rate-limit check, the completion step, the cache file and
 // the answer rules of the dated list downloads. Transfers run in the calling thread.
 
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/providers/eodhd/eodhd_rate_limit.h"
@@ -41,11 +46,55 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     // "Forbidden" logs "<code>: No Symbol Access" and, for BOND, sets the bonds-refused flag.
     bool OnSymbolListAnswer(const CDataRequestKind& kind, const CString& exchangeCode);
 
+    // History of one symbol (history download): period type 1 daily, 2 weekly, 3 monthly or 7
+    // intraday between two day numbers; requestStartDay is the request record's start day
+    // (intraday depth). Fills barSet and, for daily requests, its EODHD extras. False when an
+    // end-of-day answer failed (nothing arrived, or the daily limit was reached).
+    bool DownloadHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
+                         std::int32_t requestStartDay);
+    // The intraday quarters from the request's start: downloaded into the cache files, or read
+    // back from them into the bar set. False when the feed is refused or the engine shuts down.
+    bool DownloadIntradayQuarters(std::int32_t requestStartDay, bool readFromCache);
+    // Answer steps, each right after the Perform of its request.
+    bool OnHistoryAnswer(int periodType, int mode);
+    bool OnIntradayQuarterAnswer(const CString& quarterKey);
+    // The side downloads of a daily request for the current symbol.
+    bool DownloadFundamentals(const CString& documentSymbol);
+    bool DownloadOptions(const CString& documentSymbol);
+    void DownloadDividends();
+    void DownloadSplits();
+    void DownloadShortInterest();
+    void DownloadMarketCap();
+    // kind: 0 dividends, 1 splits, 2 short interest.
+    bool OnCorporateActionAnswer(int kind);
+    // documentKind: 4 fundamentals, 5 options, 7 market capitalisation.
+    bool OnDocumentAnswer(const CDataRequestKind& kind, int documentKind);
+    // Reads an end-of-day answer text (header line first) into the bar set. Public for the
+    // benchmark.
+    void ReadHistoryText(std::string_view text, int periodType, int mode);
+
+    // The result of a history download (the caller takes it over); the extras travel inside.
+    std::unique_ptr<CHistoricBarSet> barSet;
+
     CString symbol;
     CString extraSymbols;
     CString apiToken;
     CString lastPath;
     CEODHDRateLimit rateLimit;
     bool recentChunk = false;
+    // Only an empty last chunk means the symbol has no data: earlier chunks may simply lie
+    // before its first day.
+    bool lastChunk = true;
     HWND notifyWindow = nullptr;  // receives WM_USER+4 after successful downloads
+
+  private:
+    // The completion step of a history answer; the answer's text is taken for its cache file.
+    void TakeAnswer();
+    // The effects every answer kind (AnswerKind) shares: nothing arrived, a missing symbol, an
+    // error page, the daily limit. True when the kind was one of them, with the step's result.
+    bool OnCommonAnswer(int kind, bool& result);
+    void DownloadDailyExtras(bool corporateActions, bool fundamentals, bool optionsAndShortInterest);
+    // kind: 0 dividends, 1 splits, 2 short interest.
+    void DownloadCorporateActions(int kind);
+    void ReadIntradayQuarterFile(const CString& quarterKey);
 };

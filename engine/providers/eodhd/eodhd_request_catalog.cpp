@@ -121,16 +121,6 @@ bool ExchangeEnabled(std::uint32_t id) {
     return options && options->GetLongOption(static_cast<std::int32_t>(id)) == 1;
 }
 
-const CEODHDKey kUserInfoKeys[] = {{L"name", CEODHDValue::kText},
-                                   {L"email", CEODHDValue::kText},
-                                   {L"subscriptionType", CEODHDValue::kText},
-                                   {L"paymentMethod", CEODHDValue::kText},
-                                   {L"apiRequests", CEODHDValue::kInt},
-                                   {L"apiRequestsDate", CEODHDValue::kText},
-                                   {L"dailyRateLimit", CEODHDValue::kInt},
-                                   {L"inviteToken", CEODHDValue::kText},
-                                   {L"inviteTokenClicked", CEODHDValue::kInt},
-                                   {L"extraLimit", CEODHDValue::kInt}};
 
 }  // namespace
 
@@ -145,8 +135,6 @@ CEODHDDataExchange::CEODHDDataExchange(CString filePattern, CString kindName, CS
 
 void CEODHDDataExchange::ReadSwitch() { m_nEnabled = ExchangeEnabled(m_nId) ? 1 : 0; }
 
-CEODHDData_UserInfo::CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item)
-    : CEODHDEntry(std::move(item), kUserInfoKeys) {}
 
 CEODHDRequestCatalog::CEODHDRequestCatalog()
     : Earnings(kSourceEodhd, L"EODHD_Earnings%s.json", L"Earnings", L"B_EARN"),

@@ -16,6 +16,7 @@
 
 #include "engine/net/data_request_kind.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "platform/win/cstring.h"
 
 // One exchange of the list: its symbol-list request kind and what the exchanges answer adds.
@@ -34,24 +35,6 @@ class CEODHDDataExchange : public CDataRequestKind {
     CString m_strOperatingMIC;
     CString m_strCountry;
     std::uint32_t m_nId = 0;
-};
-
-// The EODHD account answer.
-class CEODHDData_UserInfo : public CEODHDEntry {
-  public:
-    enum Field : size_t {
-        kName,
-        kEmail,
-        kSubscriptionType,
-        kPaymentMethod,
-        kApiRequests,
-        kApiRequestsDate,
-        kDailyRateLimit,
-        kInviteToken,
-        kInviteTokenClicked,
-        kExtraLimit,
-    };
-    explicit CEODHDData_UserInfo(std::unique_ptr<CJsonItem> item);
 };
 
 class CEODHDRequestCatalog {

@@ -5,14 +5,20 @@
 // most 10 times; a bulk-endpoint reply 12 s, at most 10 times per object; every wait ends at
 // once when the engine shuts down. Transfers run in the calling thread.
 
+#include <array>
 #include <map>
+#include <memory>
+#include <string_view>
 
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/net/read_write_file_helper.h"
 #include "engine/providers/fmp/fmp_quote_items.h"
 #include "platform/win/hwnd.h"
 
+class CIntraQuarterPlan;
 class CQuote2;
 struct CFMPPagedRequest;
 
@@ -56,11 +62,46 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     bool ProbeSubscriptionLevel();
     bool FetchBulkEndOfDay(const CDataRequestKind& kind, const CString& date);
 
+    // History of one symbol: period type 1 daily, 2 weekly, 3 monthly or 7 intraday between two
+    // day numbers, with the per-symbol fundamentals the plan wants for a daily request. The
+    // request record (may be null) says what was asked for and receives what was fetched; its
+    // note carries the symbol's asset class. Fills barSet and, for daily requests, its FMP lists.
+    // Always true.
+    bool FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
+                      HistoricSymbolState* record);
+    void PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay, HistoricSymbolState* record);
+    // False only after the limit reply.
+    bool OnHistoryCsvAnswer(int periodType, int adjustment);
+    // Reads a daily CSV answer (header first) into the bar set as daily, weekly or monthly bars.
+    // Public for the benchmark.
+    void ReadHistoryCsv(const std::string& text, int periodType, int adjustment);
+    bool FetchIntradayQuarters(std::int32_t requestStartDay, bool readFromCache);
+    void FetchDividends() { FetchCorporateList(0); }
+    void FetchSplits() { FetchCorporateList(1); }
+    void FetchMarketCap() { FetchCorporateList(48); }
+    // kind: 0 dividends, 1 splits, 48 market capitalisation.
+    bool OnCorporateJsonAnswer(int kind);
+    void FetchStatementKinds(const CString& statementSymbol);
+    bool OnStatementAnswer(const CDataRequestKind& kind, int pathKind);
+    void FetchInsiderPages(const CString& insiderSymbol);
+
+    // What the plan of the current history download wants: 0 the end-of-day bars, then the
+    // request record's data kinds in their order (index + 1).
+    static constexpr int kWantedCount = HistoricSymbolState::kDataKindCount + 1;
+    std::array<bool, kWantedCount> wanted{};
+    bool cryptoOrForex = false;
+    HistoricSymbolState* requestRecord = nullptr;
+    // The result of a history download (the caller takes it over); the lists travel inside.
+    std::unique_ptr<CHistoricBarSet> barSet;
+
     CString symbol;
     CString moreSymbols;
     CString apiKey;
     CString lastPath;
     bool recentChunk = false;
+    // Only an empty last chunk means the symbol has no data: earlier chunks may simply lie
+    // before its first day.
+    bool lastChunk = true;
     bool limitFlag = false;
     int limitRetries = 0;
     int bulkRetries = 0;
@@ -68,6 +109,13 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     HWND notifyWindow = nullptr;  // WM_USER+4 after successful downloads, WM_USER+26 on legacy replies
 
   private:
+    void FetchCorporateList(int kind);
+    // One quarter's minute pages into its cache file; false when the engine shuts down.
+    bool FetchIntradayQuarter(CIntraQuarterPlan& plan, const CDataRequestKind& kind);
+    // The minute bars of the last answer as cache-file lines (a header line first).
+    void AppendIntradayRows(CString& csv) const;
+    // Marks the request record's data kind (its index) fetched.
+    void MarkFetched(int dataKindIndex);
     // Sends the path once it is accepted, counting the call; runs the completion step and
     // classifies the answer. False when the transfer failed (the error went to logId).
     bool SendOnce(const CString& path, int logId);

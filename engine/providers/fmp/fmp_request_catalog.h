@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "engine/net/data_request_kind.h"
 #include "platform/win/critical_section.h"
 #include "platform/win/cstring.h"
@@ -104,6 +106,17 @@ class CFMPRequestCatalog {
     std::atomic<bool> noDividendsAccess{false};
     std::atomic<bool> noSplitsAccess{false};
     std::atomic<bool> historicConnectionClosed{false};
+    // The FMP updater has its symbol table: the streams may connect and look symbols up.
+    std::atomic<bool> symbolTableReady{false};
+
+    // The FMP symbol table's look-up of a symbol's name and type ("stock", "crypto", ...),
+    // installed by the table's owner; false when the symbol is not in the table (or no table is
+    // installed).
+    using SymbolLookup = std::function<bool(const CString& symbol, CString& name, CString& type)>;
+    void SetSymbolLookup(SymbolLookup lookup) { lookup_ = std::move(lookup); }
+    bool LookUpSymbol(const CString& symbol, CString& name, CString& type) const {
+        return lookup_ && lookup_(symbol, name, type);
+    }
 
     // Read under the lock by tests and reports.
     double TotalCalls() const;
@@ -113,6 +126,7 @@ class CFMPRequestCatalog {
     void SetThreadCount(int count) { threadCount_.store(count); }
 
   private:
+    SymbolLookup lookup_;
     std::vector<CDataRequestKind> kinds_;
     std::vector<int> kindNumbers_;  // parallel to kinds_; 0 where the entry has no number
     mutable CCriticalSection lock_;

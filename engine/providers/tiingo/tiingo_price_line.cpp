@@ -8,42 +8,15 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/historic/bars/historic_bar_parse.h"
+#include "engine/historic/bars/narrow_fields.h"
 
 namespace {
 
 constexpr size_t kFieldCount = 13;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using jov::historic::ReadIsoDate;
 
-int Digits(std::string_view text, size_t from, size_t count) {
-    int value = 0;
-    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-}
-
-// "YYYY-MM-DD" as a serial date; false for any other form.
-bool ReadIsoDate(std::string_view text, double& date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(text[i])) return false;
-    date = OleDateFromParts(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2), 0, 0, 0);
-    return true;
-}
-
-// The field's leading number; 0 when it does not start with one (as the shared parser reads
-// it). Plain decimals take the fast, exactly rounded reader; anything else strtod.
-double NumberOf(std::string_view field) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error == std::errc() && end == field.data() + field.size()) return value;
-    char buffer[64];
-    if (field.size() >= sizeof buffer) return 0.0;
-    field.copy(buffer, field.size());
-    buffer[field.size()] = 0;
-    char* stop = nullptr;
-    value = std::strtod(buffer, &stop);
-    return stop == buffer ? 0.0 : value;
-}
+double NumberOf(std::string_view field) { return jov::historic::LeadingNumberOf(field); }
 
 std::unique_ptr<CHistoricBar> ReadWithSharedParser(std::string_view line) {
     return ParseHistoricBarLine(CString(std::wstring(line.begin(), line.end()).c_str()), kLayoutTiingoDaily);

@@ -188,4 +188,31 @@ TEST(HistoricBarParseTest, TiingoAndBondLayouts) {
     EXPECT_DOUBLE_EQ(bond->volume, 300);
 }
 
+TEST(HistoricBarParseTest, NarrowLinesReadAsTheWideParserReadsThem) {
+    const struct {
+        const char* line;
+        std::int32_t layout;
+    } cases[] = {
+        {"2024-03-28,171.75,172.23,170.51,171.48,171.2,65672700", kLayoutEodhdDaily},  // the direct path
+        {"2024-03-28,171.75,172.23,170.51,171.48,65672700", kLayoutEodhdSplitAdjusted},
+        {"2024-03-28,4.25,1200", kLayoutEodhdBond},
+        {"2024-03-28,1,5,3,4,4,10", kLayoutGenericCsv},                 // low above high: swapped
+        {"2024-03-28,,172.23,170.51,171.48,171.2,65672700", kLayoutEodhdDaily},  // an empty field
+        {"03/28/2024,1,2,0.5,1.5,1.5,100", kLayoutEodhdDaily},          // another date form
+        {"2024-03-28,1e2,2,0.5,1.5,abc,100", kLayoutEodhdDaily},        // text in a number field
+        {"2024-03-28,1,2,0.5,1.5,1.5", kLayoutEodhdDaily},              // a field short
+        {"1711632600,0,\"2024-03-28 13:30:00\",100,101,99,100.5,1000", kLayoutEodhdIntraday},
+    };
+    for (const auto& c : cases) {
+        const auto narrow = ParseHistoricBarLine(std::string_view(c.line), c.layout);
+        const auto wide = ParseHistoricBarLine(CString(std::string(c.line)), c.layout);
+        EXPECT_EQ(narrow->day, wide->day) << c.line;
+        EXPECT_DOUBLE_EQ(narrow->dateTime, wide->dateTime) << c.line;
+        for (auto field : {&CHistoricBar::open, &CHistoricBar::high, &CHistoricBar::low, &CHistoricBar::close,
+                           &CHistoricBar::adjustedClose, &CHistoricBar::unadjustedClose, &CHistoricBar::volume,
+                           &CHistoricBar::yield, &CHistoricBar::intervalVolume})
+            EXPECT_DOUBLE_EQ((*narrow).*field, (*wide).*field) << c.line;
+    }
+}
+
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/options/tda_token.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -221,6 +223,50 @@ TEST_F(SourceGateTest, StockwatchNeedsItsAccountBeforeItsMarketDayRun) {
                 EXPECT_EQ(LogOf(1007).Find(gateLine), -1) << LogOf(1007).ToUtf8();
         }
     }
+}
+
+TEST_F(SourceGateTest, EODHDAndFMPWaitForTheirUpdatersAndTokens) {
+    CEODHDRequestCatalog& eodhd = GetEODHDRequestCatalog();
+    CFMPRequestCatalog& fmp = GetFMPRequestCatalog();
+    const struct {
+        std::int32_t id;
+        bool started;
+        std::int32_t tokenStored;
+        bool dailyLimit;
+        const wchar_t* line;  // null: the gate opens and the work is processed
+    } cases[] = {
+        {1031, false, 1, false, L"Initializing EOD Historic Data"},
+        {1031, true, 0, false, L"No Token"},
+        {1031, true, 1, true, L"daily API requests exceeded?"},
+        {1031, true, 1, false, nullptr},
+        {1037, false, 1, false, L"Initializing FMP"},
+        {1037, true, 0, false, L"No Token"},
+        {1037, true, 1, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? CString(c.line).ToUtf8() : std::to_string(c.id) + " open");
+        // The updaters' start-up, as they will announce it.
+        eodhd.StartupJobsDone = c.id == 1031 && c.started;
+        fmp.symbolTableReady = c.id == 1037 && c.started;
+        eodhd.DailyLimitReached = c.dailyLimit;
+        options_.SetLongOption(c.id == 1031 ? 262 : 263, c.tokenStored);
+        auto source = Source(c.id == 1031 ? L"EODHD" : L"FMP", c.id);
+        AddWork(*source, L"IBM");
+        const bool passed = source->RunPass();
+        if (c.line) {
+            EXPECT_FALSE(passed);
+            EXPECT_EQ(LogOf(c.id).Find(L"Processing"), -1) << LogOf(c.id).ToUtf8();
+            EXPECT_GE(LogOf(c.id).Find(c.line), 0) << LogOf(c.id).ToUtf8();
+        } else {
+            // Past the gate the pass goes on to its work: no gate line.
+            for (const wchar_t* gateLine : {L"Initializing", L"No Token", L"daily API requests"})
+                EXPECT_EQ(LogOf(c.id).Find(gateLine), -1) << LogOf(c.id).ToUtf8();
+            EXPECT_GE(LogOf(c.id).Find(L"Processing"), 0) << LogOf(c.id).ToUtf8();
+        }
+    }
+    eodhd.StartupJobsDone = false;
+    eodhd.DailyLimitReached = false;
+    fmp.symbolTableReady = false;
 }
 
 TEST_F(SourceGateTest, NorgateWaitsForItsTable) {

@@ -10,6 +10,7 @@
 
 #include "engine/net/data_request_kind.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/providers/eodhd/data/eodhd_user_info.h"
 
 // One exchange of the request catalogue; its id is also the option id of its enable setting.
 class CEODHDDataExchange : public CDataRequestKind {
@@ -29,7 +30,6 @@ class CEODHDDataExchange : public CDataRequestKind {
 
 // Its Name comes with HTML entities decoded.
 JOV_EODHD_ENTRY(CEODHDData_ExchangeSymbol)
-JOV_EODHD_ENTRY(CEODHDData_UserInfo)
 JOV_EODHD_ENTRY(CEODHDData_ExchangeInfo)
 
 // A dividend with the day numbers of its four dates (0 for a date that is null, missing or
