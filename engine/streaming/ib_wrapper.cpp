@@ -291,6 +291,7 @@ void CIBWrapper::ProcessMessages() {
         return;
     }
     if (DisconnectCount != 0) return;
+    if (StreamThread) AccountFeed.Poll(Socket, NextRequestId);
     const std::time_t noted = NowSeconds();
     const auto started = std::chrono::steady_clock::now();
     while (!Socket.ProcessMessages(kWaitSlice) && Connected && !Stopping() && !OwnerHasWork() &&
@@ -380,6 +381,7 @@ void CIBWrapper::winError(const std::string& text) {
 
 void CIBWrapper::connectionClosed() {
     Connected = false;
+    AccountFeed.ConnectionLost();
     Log(L"Connection Closed");
 }
 
@@ -550,4 +552,22 @@ void CIBWrapper::rerouteMktDataReq(long id, long long, const std::string& exchan
     line.Format(L"Use different symbol, %s needs to be rerouted to %s to request data", quote->GetSymbol().GetString(),
                 Wide(exchange).GetString());
     Log(line);
+}
+
+void CIBWrapper::position(const std::string& account, const CIBContract& contract, std::string_view position,
+                          double averageCost) {
+    if (StreamThread) AccountFeed.OnPosition(account, contract, position, averageCost);
+}
+
+void CIBWrapper::positionEnd() {
+    if (StreamThread) AccountFeed.OnPositionEnd(Socket);
+}
+
+void CIBWrapper::accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
+                                const std::string& /*currency*/) {
+    if (StreamThread) AccountFeed.OnAccountSummary(id, account, tag, value);
+}
+
+void CIBWrapper::accountSummaryEnd(long id) {
+    if (StreamThread) AccountFeed.OnAccountSummaryEnd(Socket, id);
 }
