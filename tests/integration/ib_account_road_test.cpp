@@ -4,21 +4,12 @@
 // hot key (Ctrl+Alt+Shift+Z) begins the refresh; jovsheet then answers the position formulas of
 // IB with the workstation's values.
 
-#include <signal.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "platform/win/registry_key.h"
-#include "tests/integration/engine_harness.h"
-#include "tests/integration/program_process.h"
-#include "tests/support/desktop/virtual_desktop.h"
+#include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/fake_tws_server.h"
-#include "tests/support/test_home.h"
 
 namespace {
 
@@ -27,17 +18,14 @@ using jov::test::ProgramProcess;
 using jov::test::TwsFields;
 using namespace std::chrono_literals;
 
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 constexpr std::int32_t kOptionIbPort = 129;
 constexpr std::int32_t kOptionIbClientId = 62;
 constexpr std::int32_t kOptionIbHistoryClientId = 67;
 constexpr std::int32_t kOptionIbAccountData = 447;
 
-class IBAccountRoadTest : public ::testing::Test {
+class IBAccountRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
     void SetUp() override {
-        home_ = jov::test::TestHome();
-        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
         tws_.SetReplier([](const TwsFields& request) {
             FakeTwsServer::Reply reply;
             if (request[0] == "49") reply.messages = {{"49", "1", "1766050000"}};  // the keep-alive probe
@@ -49,46 +37,20 @@ class IBAccountRoadTest : public ::testing::Test {
                              {"DU1234567", "AAPL", "STK", "SMART", "USD", "-10", "190.25"}},
                             {{"DU1234567", "TotalCashValue", "25000.5", "USD"},
                              {"DU1234567", "NetLiquidation", "41000", "USD"}});
-        StoreSettings();
-        engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
-                                                   (home_ / "engine.out").string());
-        ASSERT_TRUE(engine_->Started());
-        ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            options.SetLongOption(kOptionIbPort, tws_.Port());
+            options.SetLongOption(kOptionIbClientId, 31);
+            options.SetLongOption(kOptionIbHistoryClientId, 32);
+            options.SetLongOption(kOptionIbAccountData, 1);
+        });
     }
     void TearDown() override {
-        for (std::unique_ptr<ProgramProcess>* watch : {&prices_, &accounts_}) watch->reset();
-        if (engine_) {
-            engine_->Signal(SIGKILL);
-            engine_->WaitForExit(10s);
-        }
-    }
-    void StoreSettings() {
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        CGlobalOptions options;
-        options.Initialize();
-        SetGlobalOptions(&options);
-        options.SetLongOption(kOptionIbPort, tws_.Port());
-        options.SetLongOption(kOptionIbClientId, 31);
-        options.SetLongOption(kOptionIbHistoryClientId, 32);
-        options.SetLongOption(kOptionIbAccountData, 1);
-        SetGlobalOptions(nullptr);
-    }
-    std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
-    static bool Shown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit) {
-        const auto shows = [&] {
-            return ("\n" + watch.OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!shows() && std::chrono::steady_clock::now() < deadline) watch.ReadLine(1s);
-        return shows();
+        prices_.reset();
+        accounts_.reset();
+        DesktopEngineRoadTest::TearDown();
     }
 
-    std::filesystem::path home_;
-    jov::test::VirtualDesktop desktop_;
     FakeTwsServer tws_;
-    std::unique_ptr<ProgramProcess> engine_;
     std::unique_ptr<ProgramProcess> prices_;
     std::unique_ptr<ProgramProcess> accounts_;
 };
@@ -101,16 +63,8 @@ TEST_F(IBAccountRoadTest, AccountCommandFillsTheIBPositionFormulasFromTheWorksta
     ASSERT_TRUE(Shown(*prices_, "A1\t141.25", 60s)) << prices_->OutputSoFar() << "\n" << Output();
     EXPECT_TRUE(tws_.RequestsOf("61").empty());  // no account data before the user asks
 
-    // The account command, as the user gives it: the hot key, pressed until the workstation has
-    // been asked for the accounts.
-    ASSERT_TRUE(jov::test::WaitFor(
-        [&] {
-            if (!tws_.RequestsOf("62").empty()) return true;
-            desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "z"});
-            return false;
-        },
-        40s))
-        << Output();
+    // The account command, as the user gives it, until the workstation has been asked.
+    ASSERT_TRUE(PressAccountKeyUntil([&] { return !tws_.RequestsOf("62").empty(); }, 40s)) << Output();
     // Both answers ended: the streams are cancelled as the refresh finishes.
     ASSERT_TRUE(tws_.WaitForRequest("63", 1, 20s)) << Output();
 
