@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kOptionClientId = 62;           // IBCLIENTID
-constexpr int kOptionHistoryClientId = 67;    // IBCLIENTIDHIST
-constexpr int kOptionPort = 129;              // IBPORT
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
 constexpr double kTwsUpdateHold = 0.002;      // days after error 503 (172.8 s)
@@ -157,14 +154,14 @@ void CIBWrapper::Connect() {
     Connected = true;
     KeepAliveAnswered = true;
     KeepAliveDeadline = NowSeconds() + kKeepAliveProbe;
-    int clientId = IBLongOption(MsgThread ? kOptionHistoryClientId : kOptionClientId);
+    int clientId = IBLongOption(MsgThread ? kOptionIbHistoryClientId : kOptionIbClientId);
     if (ClientIdInUse) {
         ClientIdInUse = false;
         clientId += ClientIdOffset;
         ++ClientIdOffset;
     }
     Socket.setConnectOptions("+PACEAPI");
-    if (!Socket.eConnect(static_cast<std::uint16_t>(IBLongOption(kOptionPort)), clientId)) {
+    if (!Socket.eConnect(static_cast<std::uint16_t>(IBLongOption(kOptionIbPort)), clientId)) {
         if (ResetOnConnectFail) {
             Socket.eDisconnect();
             ResetOnConnectFail = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/providers/ib/ib_settings.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/fake_tws_server.h"
 
@@ -17,11 +18,6 @@ using jov::test::FakeTwsServer;
 using jov::test::ProgramProcess;
 using jov::test::TwsFields;
 using namespace std::chrono_literals;
-
-constexpr std::int32_t kOptionIbPort = 129;
-constexpr std::int32_t kOptionIbClientId = 62;
-constexpr std::int32_t kOptionIbHistoryClientId = 67;
-constexpr std::int32_t kOptionIbAccountData = 447;
 
 class IBAccountRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:

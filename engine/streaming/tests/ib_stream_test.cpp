@@ -16,6 +16,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
+#include "engine/providers/ib/ib_settings.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/ib_wrapper.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -349,7 +350,7 @@ TEST_F(IBStreamTest, PacingViolationPausesTheBackfillForItsWindow) {
 class IBAccountStreamTest : public IBStreamTest {
   protected:
     IBAccountStreamTest() {
-        options->SetLongOption(447, 1);
+        options->SetLongOption(kOptionIbAccountData, 1);
         options->InstallBrokerHolder(kIB, std::make_unique<CIBInfo>());
         holder = dynamic_cast<CIBInfo*>(options->GetBrokerHolder(kIB));
     }
@@ -431,7 +432,7 @@ TEST_F(IBAccountStreamTest, ABegunRefreshAsksOnceFillsTheAccountsAndFinishesWhen
 }
 
 TEST_F(IBAccountStreamTest, WithoutABegunRefreshNothingIsAskedAndStrayAccountMessagesChangeNothing) {
-    options->SetLongOption(447, 0);
+    options->SetLongOption(kOptionIbAccountData, 0);
     ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
     holder->BeginAccountRequest();  // account data off: no refresh begins
     const std::string id = MarketDataId("IBM");
