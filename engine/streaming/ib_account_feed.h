@@ -35,7 +35,6 @@ class CIBAccountFeed {
     void Poll(CIBClientSocket& socket, long& nextRequestId);
     // A new connection asks again.
     void ConnectionLost();
-    bool Asked() const { return asked_; }
 
     void OnPosition(const std::string& account, const CIBContract& contract, std::string_view quantity,
                     double averageCost);
