@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kOptionClientId = 62;           // IBCLIENTID
-constexpr int kOptionHistoryClientId = 67;    // IBCLIENTIDHIST
-constexpr int kOptionPort = 129;              // IBPORT
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
 constexpr double kTwsUpdateHold = 0.002;      // days after error 503 (172.8 s)
@@ -157,14 +154,14 @@ void CIBWrapper::Connect() {
     Connected = true;
     KeepAliveAnswered = true;
     KeepAliveDeadline = NowSeconds() + kKeepAliveProbe;
-    int clientId = IBLongOption(MsgThread ? kOptionHistoryClientId : kOptionClientId);
+    int clientId = IBLongOption(MsgThread ? kOptionIbHistoryClientId : kOptionIbClientId);
     if (ClientIdInUse) {
         ClientIdInUse = false;
         clientId += ClientIdOffset;
         ++ClientIdOffset;
     }
     Socket.setConnectOptions("+PACEAPI");
-    if (!Socket.eConnect(static_cast<std::uint16_t>(IBLongOption(kOptionPort)), clientId)) {
+    if (!Socket.eConnect(static_cast<std::uint16_t>(IBLongOption(kOptionIbPort)), clientId)) {
         if (ResetOnConnectFail) {
             Socket.eDisconnect();
             ResetOnConnectFail = false;
@@ -291,6 +288,7 @@ void CIBWrapper::ProcessMessages() {
         return;
     }
     if (DisconnectCount != 0) return;
+    if (StreamThread) AccountFeed.Poll(Socket, NextRequestId);
     const std::time_t noted = NowSeconds();
     const auto started = std::chrono::steady_clock::now();
     while (!Socket.ProcessMessages(kWaitSlice) && Connected && !Stopping() && !OwnerHasWork() &&
@@ -380,6 +378,7 @@ void CIBWrapper::winError(const std::string& text) {
 
 void CIBWrapper::connectionClosed() {
     Connected = false;
+    AccountFeed.ConnectionLost();
     Log(L"Connection Closed");
 }
 
@@ -550,4 +549,22 @@ void CIBWrapper::rerouteMktDataReq(long id, long long, const std::string& exchan
     line.Format(L"Use different symbol, %s needs to be rerouted to %s to request data", quote->GetSymbol().GetString(),
                 Wide(exchange).GetString());
     Log(line);
+}
+
+void CIBWrapper::position(const std::string& account, const CIBContract& contract, std::string_view position,
+                          double averageCost) {
+    if (StreamThread) AccountFeed.OnPosition(account, contract, position, averageCost);
+}
+
+void CIBWrapper::positionEnd() {
+    if (StreamThread) AccountFeed.OnPositionEnd(Socket);
+}
+
+void CIBWrapper::accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
+                                const std::string& /*currency*/) {
+    if (StreamThread) AccountFeed.OnAccountSummary(id, account, tag, value);
+}
+
+void CIBWrapper::accountSummaryEnd(long id) {
+    if (StreamThread) AccountFeed.OnAccountSummaryEnd(Socket, id);
 }

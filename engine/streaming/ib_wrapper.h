@@ -19,6 +19,7 @@
 #include "engine/providers/ib/ib_callbacks.h"
 #include "engine/providers/ib/ib_client_socket.h"
 #include "engine/providers/ib/ib_historic_request.h"
+#include "engine/streaming/ib_account_feed.h"
 #include "platform/win/cstring.h"
 
 
@@ -70,6 +71,12 @@ class CIBWrapper : public IIBCallbacks {
     void historicalDataEnd(long id, const std::string& start, const std::string& end) override;
     void currentTime(long long time) override;
     void rerouteMktDataReq(long id, long long conId, const std::string& exchange) override;
+    void position(const std::string& account, const CIBContract& contract, std::string_view position,
+                  double averageCost) override;
+    void positionEnd() override;
+    void accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
+                        const std::string& currency) override;
+    void accountSummaryEnd(long id) override;
 
     // State, in the order the connection logic reads it.
     std::unordered_map<long, CQuote2*> MarketDataRequests;
@@ -93,6 +100,8 @@ class CIBWrapper : public IIBCallbacks {
     std::unique_ptr<CIBHistoricRequest> PendingHistoric;
     // The later id a quote got when it was subscribed again while it held its first one.
     std::unordered_map<CQuote2*, long> SecondRequestIds;
+    // The streaming owner's account data (the message-thread owner never asks for it).
+    CIBAccountFeed AccountFeed;
 
   private:
     // The owner's status log: source 8 for the streaming thread, 1004 for the history pool.

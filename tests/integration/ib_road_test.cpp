@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/providers/ib/ib_settings.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_tws_server.h"
 
@@ -19,10 +20,6 @@ using jov::test::FakeTwsServer;
 using jov::test::ProgramProcess;
 using jov::test::TwsFields;
 using namespace std::chrono_literals;
-
-constexpr std::int32_t kOptionIbPort = 129;
-constexpr std::int32_t kOptionIbClientId = 62;
-constexpr std::int32_t kOptionIbHistoryClientId = 67;
 
 TwsFields ContractData(const std::string& id, const std::string& symbol, const std::string& longName) {
     return {"10", id, symbol, "STK", "", "0", "", "SMART", "USD", symbol, "NMS", symbol, "8314", "0.01", "",

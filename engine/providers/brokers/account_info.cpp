@@ -39,14 +39,23 @@ static_assert(std::size(kIBTextTags) == 23);
 
 // A number from an account-summary value; stored only when it moved by more than 1e-4.
 bool StoreIBNumber(COptionalDouble& field, const CString& valueText) {
-    const double parsed = std::wcstod(valueText.GetString(), nullptr);
-    if (field.present && std::fabs(parsed - field.value) <= 1e-4) return false;
-    field.value = parsed;
+    return StoreIBValue(field, std::wcstod(valueText.GetString(), nullptr));
+}
+
+}  // namespace
+
+bool StoreIBValue(COptionalDouble& field, double value) {
+    if (field.present && std::fabs(value - field.value) <= 1e-4) return false;
+    field.value = value;
     field.present = true;
     return true;
 }
 
-}  // namespace
+CString IBAccountSummaryTags() {
+    CString tags = L"AccountType,NetLiquidation,TotalCashValue,SettledCash,AccruedCash,InitMarginReq";
+    for (const wchar_t* tag : kIBTextTags) tags += CString(L",") + tag;
+    return tags;
+}
 
 int IBTextTagIndex(const CString& tag) {
     for (int i = 0; i < static_cast<int>(std::size(kIBTextTags)); ++i)

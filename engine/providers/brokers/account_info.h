@@ -73,3 +73,9 @@ class CAccountInfo {
 // The Interactive Brokers tags kept as text, in the order of CAccountInfo::ibTexts; -1 for a tag
 // that is not one of them.
 int IBTextTagIndex(const CString& tag);
+// Stores an Interactive Brokers number when the field is absent or the number moved by more than
+// 1e-4 (true then); smaller moves are the workstation's rounding and change nothing.
+bool StoreIBValue(COptionalDouble& field, double value);
+// Every account-summary tag that CAccountInfo::SetIBAccountValue keeps, comma-separated, as the
+// account-summary request names them.
+CString IBAccountSummaryTags();

@@ -30,4 +30,12 @@ class IIBCallbacks {
     virtual void managedAccounts(const std::string& /*accounts*/) {}
     virtual void rerouteMktDataReq(long /*id*/, long long /*conId*/, const std::string& /*exchange*/) {}
     virtual void connectAck() {}
+    // Account data: one position (its quantity a decimal text), one account-summary value, and
+    // the end of each stream's first round.
+    virtual void position(const std::string& /*account*/, const CIBContract& /*contract*/,
+                          std::string_view /*position*/, double /*averageCost*/) {}
+    virtual void positionEnd() {}
+    virtual void accountSummary(long /*id*/, const std::string& /*account*/, const std::string& /*tag*/,
+                                const std::string& /*value*/, const std::string& /*currency*/) {}
+    virtual void accountSummaryEnd(long /*id*/) {}
 };

@@ -13,6 +13,10 @@ enum : int {
     kReqCurrentTime = 49,
     kReqCalcImpliedVolatility = 54,
     kReqMarketDataType = 59,
+    kReqPositions = 61,
+    kReqAccountSummary = 62,
+    kCancelAccountSummary = 63,
+    kCancelPositions = 64,
     kStartApi = 71,
 };
 
@@ -263,5 +267,33 @@ bool CIBClientSocket::reqHistoricalData(long id, const CIBContract& contract, co
     frame.Add(false);  // expired contracts excluded
     frame.Add(endDateTime).Add(barSize).Add(duration).Add(useRth).Add(whatToShow).Add(formatDate);
     frame.Add(keepUpToDate).Add(std::string_view());
+    return SendFrame(frame);
+}
+
+bool CIBClientSocket::reqPositions() {
+    if (!connected_) return false;
+    CIBFrameBuilder frame;
+    frame.Add(kReqPositions).Add(1);
+    return SendFrame(frame);
+}
+
+bool CIBClientSocket::cancelPositions() {
+    if (!connected_) return false;
+    CIBFrameBuilder frame;
+    frame.Add(kCancelPositions).Add(1);
+    return SendFrame(frame);
+}
+
+bool CIBClientSocket::reqAccountSummary(long id, const std::string& group, const std::string& tags) {
+    if (!connected_ || !IsCleanField(group) || !IsCleanField(tags)) return false;
+    CIBFrameBuilder frame;
+    frame.Add(kReqAccountSummary).Add(1).Add(static_cast<long long>(id)).Add(group).Add(tags);
+    return SendFrame(frame);
+}
+
+bool CIBClientSocket::cancelAccountSummary(long id) {
+    if (!connected_) return false;
+    CIBFrameBuilder frame;
+    frame.Add(kCancelAccountSummary).Add(1).Add(static_cast<long long>(id));
     return SendFrame(frame);
 }

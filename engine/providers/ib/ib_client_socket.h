@@ -60,6 +60,13 @@ class CIBClientSocket {
     bool reqHistoricalData(long id, const CIBContract& contract, const std::string& endDateTime,
                            const std::string& duration, const std::string& barSize, const std::string& whatToShow,
                            bool useRth, int formatDate, bool keepUpToDate);
+    // The account data the engine reads: every position of the managed accounts, and the
+    // account-summary values of the tags (comma-separated) for the account group ("All").
+    // Both streams stay open until cancelled; no order or account-update call exists here.
+    bool reqPositions();
+    bool cancelPositions();
+    bool reqAccountSummary(long id, const std::string& group, const std::string& tags);
+    bool cancelAccountSummary(long id);
 
   private:
     bool Send(const std::string& bytes);

@@ -175,6 +175,51 @@ bool CIBMessageDecoder::Dispatch(std::string_view body) {
             callbacks_.rerouteMktDataReq(id, conId, exchange);
             return true;
         }
+        case kPositionData: {
+            const int version = in.Int();
+            const std::string account = Str(in.Text());
+            CIBContract c;
+            c.conId = in.Long();
+            c.symbol = Str(in.Text());
+            c.secType = Str(in.Text());
+            c.lastTradeDateOrContractMonth = Str(in.Text());
+            c.strike = in.Double();
+            c.right = Str(in.Text());
+            c.multiplier = Str(in.Text());
+            c.exchange = Str(in.Text());
+            c.currency = Str(in.Text());
+            c.localSymbol = Str(in.Text());
+            if (version >= 2) c.tradingClass = Str(in.Text());
+            const std::string_view quantity = in.Text();
+            const double averageCost = version >= 3 ? in.Double() : 0;
+            if (in.Failed()) return false;
+            callbacks_.position(account, c, quantity, averageCost);
+            return true;
+        }
+        case kPositionEnd: {
+            in.Skip(1);
+            if (in.Failed()) return false;
+            callbacks_.positionEnd();
+            return true;
+        }
+        case kAccountSummary: {
+            in.Skip(1);
+            const long id = static_cast<long>(in.Long());
+            const std::string account = Str(in.Text());
+            const std::string tag = Str(in.Text());
+            const std::string value = Str(in.Text());
+            const std::string currency = Str(in.Text());
+            if (in.Failed()) return false;
+            callbacks_.accountSummary(id, account, tag, value, currency);
+            return true;
+        }
+        case kAccountSummaryEnd: {
+            in.Skip(1);
+            const long id = static_cast<long>(in.Long());
+            if (in.Failed()) return false;
+            callbacks_.accountSummaryEnd(id);
+            return true;
+        }
         default:
             return true;
     }

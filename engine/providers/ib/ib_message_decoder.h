@@ -21,6 +21,10 @@ class CIBMessageDecoder {
         kTickGeneric = 45,
         kCurrentTime = 49,
         kContractDataEnd = 52,
+        kPositionData = 61,
+        kPositionEnd = 62,
+        kAccountSummary = 63,
+        kAccountSummaryEnd = 64,
         kRerouteMktDataReq = 91,
     };
 

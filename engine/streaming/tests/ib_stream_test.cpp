@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,7 +14,9 @@
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
+#include "engine/providers/ib/ib_settings.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/ib_wrapper.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -341,6 +344,125 @@ TEST_F(IBStreamTest, PacingViolationPausesTheBackfillForItsWindow) {
     ASSERT_TRUE(WaitFor([&] { return LogHolds(L"processing resumed after pacing error"); }));
     // The quote is asked for again once the pause is over.
     EXPECT_TRUE(tws.WaitForRequest("20", 2, 10s));
+}
+
+// The IB account holder with account data on (447 at 1), beside the streaming connection.
+class IBAccountStreamTest : public IBStreamTest {
+  protected:
+    IBAccountStreamTest() {
+        options->SetLongOption(kOptionIbAccountData, 1);
+        options->InstallBrokerHolder(kIB, std::make_unique<CIBInfo>());
+        holder = dynamic_cast<CIBInfo*>(options->GetBrokerHolder(kIB));
+    }
+    // Subscribes IBM, so that the streaming connection is up; false when it did not come.
+    bool Connected() {
+        ibm_ = Ask(L"IBM", kIB, {100});
+        return tws.WaitForRequest("1", 1, 10s);
+    }
+    static const CPosition* PositionOf(const CAccountList& list, const CString& account, const CString& key) {
+        return const_cast<CAccountList&>(list).FindPosition(account, key, false);
+    }
+
+    CIBInfo* holder = nullptr;
+
+  private:
+    std::unique_ptr<jov::test::CMemoryRequest> ibm_;
+};
+
+TEST_F(IBAccountStreamTest, ABegunRefreshAsksOnceFillsTheAccountsAndFinishesWhenBothStreamsEnd) {
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "100", "141.5"},
+                        {"DU1", "AAPL", "STK", "NASDAQ", "USD", "-5", "190.25"},
+                        {"DU2", "MSFT", "STK", "", "USD", "3.5", "400"}},
+                       {{"DU1", "TotalCashValue", "2500.75", "USD"},
+                        {"DU1", "NetLiquidation", "15000", "USD"},
+                        {"DU1", "BuyingPower", "50000", "USD"},
+                        {"DU1", "NoSuchTag", "1", "USD"},
+                        {"DU2", "InitMarginReq", "1000", "USD"}});
+    ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
+    EXPECT_TRUE(tws.RequestsOf("61").empty());  // nothing is asked before a refresh is begun
+
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); })) << Log(kIB).ToUtf8();
+    EXPECT_FALSE(holder->busy.load());
+    const std::shared_ptr<CAccountList> accounts = holder->GetCurrentAccounts();
+    ASSERT_EQ(accounts->CountAccounts(), 2);
+    const CAccountInfo* du1 = accounts->FindOrAddAccount(L"DU1", false);
+    ASSERT_NE(du1, nullptr);
+    EXPECT_EQ(du1->cash, 2500.75);
+    EXPECT_EQ(du1->netLiquidation.value, 15000);
+    EXPECT_EQ(du1->ibTexts[IBTextTagIndex(L"BuyingPower")].value, L"50000");
+    EXPECT_EQ(du1->buyingPower, 0);
+    struct Expected {
+        const wchar_t* account;
+        const wchar_t* key;
+        double quantity, purchasePrice, cost;
+    };
+    for (const Expected& e : {Expected{L"DU1", L"IBM[NYSE,STK,USD]", 100, 141.5, 14150},
+                              Expected{L"DU1", L"AAPL[NASDAQ,STK,USD]", -5, 190.25, -951.25},
+                              Expected{L"DU2", L"MSFT[,STK,USD]", 3.5, 400, 1400}}) {
+        const CPosition* position = PositionOf(*accounts, e.account, e.key);
+        ASSERT_NE(position, nullptr) << CString(e.key).ToUtf8();
+        EXPECT_EQ(position->quantity.value, e.quantity);
+        EXPECT_EQ(position->purchasePrice.value, e.purchasePrice);
+        EXPECT_EQ(position->cost.value, e.cost);
+    }
+    EXPECT_EQ(accounts->FindOrAddAccount(L"DU2", false)->margin, 1000);
+
+    // One position request and one summary request for the whole group with every kept tag,
+    // both cancelled once answered, so later updates stay out of the next refresh.
+    ASSERT_TRUE(tws.WaitForRequest("63", 1, 5s));
+    ASSERT_TRUE(tws.WaitForRequest("64", 1, 5s));
+    EXPECT_EQ(tws.RequestsOf("61"), (std::vector<TwsFields>{{"61", "1"}}));
+    const std::vector<TwsFields> summary = tws.RequestsOf("62");
+    ASSERT_EQ(summary.size(), 1u);
+    const std::string id = summary[0].at(2);
+    EXPECT_EQ(summary[0], (TwsFields{"62", "1", id, "All", IBAccountSummaryTags().ToUtf8()}));
+    EXPECT_EQ(tws.RequestsOf("63"), (std::vector<TwsFields>{{"63", "1", id}}));
+    EXPECT_NE(id, MarketDataId("IBM"));
+
+    // The next refresh asks again and replaces the accounts with the workstation's new answer.
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "50", "141.5"}}, {{"DU1", "TotalCashValue", "9", "USD"}});
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); }));
+    ASSERT_TRUE(tws.WaitForRequest("61", 2, 5s));
+    const std::shared_ptr<CAccountList> next = holder->GetCurrentAccounts();
+    ASSERT_EQ(next->CountAccounts(), 1);
+    EXPECT_EQ(PositionOf(*next, L"DU1", L"IBM[NYSE,STK,USD]")->quantity.value, 50);
+    EXPECT_EQ(next->FindOrAddAccount(L"DU1", false)->cash, 9);
+}
+
+TEST_F(IBAccountStreamTest, WithoutABegunRefreshNothingIsAskedAndStrayAccountMessagesChangeNothing) {
+    options->SetLongOption(kOptionIbAccountData, 0);
+    ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
+    holder->BeginAccountRequest();  // account data off: no refresh begins
+    const std::string id = MarketDataId("IBM");
+    tws.Broadcast({"61", "3", "DU9", "0", "IBM", "STK", "", "0", "", "", "NYSE", "USD", "IBM", "IBM", "7", "10"});
+    tws.Broadcast({"62", "1"});
+    tws.Broadcast({"63", "1", "0", "DU9", "TotalCashValue", "5", "USD"});
+    tws.Broadcast({"64", "1", "0"});
+    // A tick after them: once it has landed, the account messages have been handled.
+    tws.Broadcast({"1", "6", id, "4", "77.5", "", "0"});
+    ASSERT_TRUE(WaitFor([&] { return Quote(L"IBM[SMART,STK,USD]")->GetValue(100) == 77.5; }));
+    EXPECT_TRUE(tws.RequestsOf("61").empty());
+    EXPECT_TRUE(tws.RequestsOf("62").empty());
+    EXPECT_EQ(holder->GetPendingAccounts().CountAccounts(), 0);
+    EXPECT_FALSE(holder->refreshed.load());
+}
+
+TEST_F(IBAccountStreamTest, AConnectionLostBeforeTheAnswerAsksAgainOnTheNextConnection) {
+    std::atomic<int> positionRequests{0};
+    tws.SetReplier([&](const TwsFields& request) {
+        FakeTwsServer::Reply reply;
+        if (request[0] == "61" && positionRequests++ == 0) reply.close = true;
+        return reply;
+    });
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "100", "141.5"}}, {{"DU1", "TotalCashValue", "1", "USD"}});
+    ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); }, 20s)) << Log(kIB).ToUtf8();
+    EXPECT_EQ(positionRequests.load(), 2);
+    EXPECT_GE(tws.ConnectionCount(), 2u);
+    EXPECT_EQ(PositionOf(*holder->GetCurrentAccounts(), L"DU1", L"IBM[NYSE,STK,USD]")->quantity.value, 100);
 }
 
 TEST(IBWrapperTest, GenericTickListsFollowTheSecurityType) {

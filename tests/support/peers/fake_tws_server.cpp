@@ -80,16 +80,32 @@ struct FakeTwsServer::Impl {
 
     Reply Answer(const TwsFields& request) {
         std::function<Reply(const TwsFields&)> replier;
+        std::vector<Position> positions;
+        std::vector<AccountValue> values;
         {
             std::lock_guard lock(owner.mutex_);
             owner.requests_.push_back(request);
             replier = owner.replier_;
+            positions = owner.positions_;
+            values = owner.accountValues_;
             owner.changed_.notify_all();
         }
         Reply reply;
         if (replier) reply = replier(request);
-        if (!request.empty() && request[0] == "71" && reply.messages.empty() && !reply.close)
-            reply.messages = {{"9", "1", "1"}, {"15", "1", "DU1234567"}};
+        if (request.empty() || !reply.messages.empty() || reply.close) return reply;
+        if (request[0] == "71") reply.messages = {{"9", "1", "1"}, {"15", "1", "DU1234567"}};
+        if (request[0] == "61") {
+            // Version 3: the contract without its primary exchange, with trading class and cost.
+            for (const Position& p : positions)
+                reply.messages.push_back({"61", "3", p.account, "0", p.symbol, p.secType, "", "0", "", "",
+                                          p.exchange, p.currency, p.symbol, p.symbol, p.quantity, p.averageCost});
+            reply.messages.push_back({"62", "1"});
+        }
+        if (request[0] == "62" && request.size() > 2) {
+            for (const AccountValue& v : values)
+                reply.messages.push_back({"63", "1", request[2], v.account, v.tag, v.value, v.currency});
+            reply.messages.push_back({"64", "1", request[2]});
+        }
         return reply;
     }
 
@@ -160,6 +176,12 @@ FakeTwsServer::~FakeTwsServer() {
 void FakeTwsServer::SetReplier(std::function<Reply(const TwsFields&)> replier) {
     std::lock_guard lock(mutex_);
     replier_ = std::move(replier);
+}
+
+void FakeTwsServer::SetAccountData(std::vector<Position> positions, std::vector<AccountValue> values) {
+    std::lock_guard lock(mutex_);
+    positions_ = std::move(positions);
+    accountValues_ = std::move(values);
 }
 
 void FakeTwsServer::Broadcast(const TwsFields& message) { impl_->WriteToAll(Frame(message)); }

@@ -36,6 +36,25 @@ class FakeTwsServer {
     // nothing. The session start (71) is answered by the default script unless the replier
     // gives messages or a close for it.
     void SetReplier(std::function<Reply(const TwsFields& request)> replier);
+    // The account data the fake holds: the positions request (61) is answered with one position
+    // message each and the end, the account-summary request (62) with one value each, on the
+    // request's id, and the end. A replier's own messages for those requests take precedence.
+    struct Position {
+        std::string account;
+        std::string symbol;
+        std::string secType;
+        std::string exchange;
+        std::string currency;
+        std::string quantity;  // decimal text
+        std::string averageCost;
+    };
+    struct AccountValue {
+        std::string account;
+        std::string tag;
+        std::string value;
+        std::string currency;
+    };
+    void SetAccountData(std::vector<Position> positions, std::vector<AccountValue> values);
     // Sends a message to every open connection.
     void Broadcast(const TwsFields& message);
     // Sends raw bytes to every open connection.
@@ -66,6 +85,8 @@ class FakeTwsServer {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::function<Reply(const TwsFields&)> replier_;
+    std::vector<Position> positions_;
+    std::vector<AccountValue> accountValues_;
     std::vector<std::string> offers_;
     std::vector<TwsFields> requests_;
     std::size_t connections_ = 0;

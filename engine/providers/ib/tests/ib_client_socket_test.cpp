@@ -44,6 +44,17 @@ struct CRecordingCallbacks : IIBCallbacks {
     void historicalDataEnd(long id, const std::string&, const std::string&) override {
         events.push_back("barsEnd " + std::to_string(id));
     }
+    void position(const std::string& account, const CIBContract& c, std::string_view quantity,
+                  double averageCost) override {
+        events.push_back("position " + account + " " + c.symbol + "[" + c.exchange + "," + c.secType + "," +
+                         c.currency + "] " + std::string(quantity) + " " + std::to_string(averageCost));
+    }
+    void positionEnd() override { events.push_back("positionEnd"); }
+    void accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
+                        const std::string& currency) override {
+        events.push_back("summary " + std::to_string(id) + " " + account + " " + tag + " " + value + " " + currency);
+    }
+    void accountSummaryEnd(long id) override { events.push_back("summaryEnd " + std::to_string(id)); }
     bool Saw(const std::string& event) const {
         for (const std::string& e : events)
             if (e == event) return true;
@@ -165,6 +176,30 @@ TEST(IBClientSocketTest, RequestsGoOutAsTheirFieldsAndMessagesComeBackAsCallback
     EXPECT_EQ(tws.RequestsOf("2"), (std::vector<TwsFields>{{"2", "2", "1"}}));
 }
 
+TEST(IBClientSocketTest, AccountRequestsGoOutAsTheirFieldsAndTheAnswersComeBackAsCallbacks) {
+    FakeTwsServer tws;
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "-12.5", "141.5"}},
+                       {{"DU1", "TotalCashValue", "1000.25", "USD"}});
+    CRecordingCallbacks seen;
+    CIBClientSocket client(seen);
+    ASSERT_TRUE(client.eConnect(tws.Port(), 8));
+    ASSERT_TRUE(client.reqPositions());
+    ASSERT_TRUE(client.reqAccountSummary(7, "All", "TotalCashValue,NetLiquidation"));
+    ASSERT_TRUE(PumpUntil(client, seen, "summaryEnd 7"));
+    ASSERT_TRUE(PumpUntil(client, seen, "positionEnd"));
+    EXPECT_TRUE(seen.Saw("position DU1 IBM[NYSE,STK,USD] -12.5 141.500000"));
+    EXPECT_TRUE(seen.Saw("summary 7 DU1 TotalCashValue 1000.25 USD"));
+    ASSERT_TRUE(client.cancelPositions());
+    ASSERT_TRUE(client.cancelAccountSummary(7));
+    ASSERT_TRUE(tws.WaitForRequest("63", 1, 5s));
+    EXPECT_EQ(tws.RequestsOf("61"), (std::vector<TwsFields>{{"61", "1"}}));
+    EXPECT_EQ(tws.RequestsOf("62"), (std::vector<TwsFields>{{"62", "1", "7", "All", "TotalCashValue,NetLiquidation"}}));
+    EXPECT_EQ(tws.RequestsOf("64"), (std::vector<TwsFields>{{"64", "1"}}));
+    EXPECT_EQ(tws.RequestsOf("63"), (std::vector<TwsFields>{{"63", "1", "7"}}));
+    // A tag list that would smuggle in another field is refused before it is sent.
+    EXPECT_FALSE(client.reqAccountSummary(8, "All", std::string("NetLiquidation\0" "x", 16)));
+}
+
 TEST(IBClientSocketTest, FaultyMessagesCloseTheConnection) {
     struct Case {
         const char* what;
@@ -174,6 +209,7 @@ TEST(IBClientSocketTest, FaultyMessagesCloseTheConnection) {
         {"a tick cut short inside its frame", FakeTwsServer::Frame({"1", "6", "1"})},
         {"a frame longer than 16 MiB", IBLengthPrefix(kIBMaxFrameLength + 1) + "x"},
         {"a bar count beyond the frame", FakeTwsServer::Frame({"17", "1", "s", "e", "99999999"})},
+        {"a position cut short inside its frame", FakeTwsServer::Frame({"61", "3", "DU1", "0", "IBM"})},
     };
     for (const Case& c : cases) {
         FakeTwsServer tws;

@@ -1,0 +1,79 @@
+#pragma once
+// The ground of the road tests that run the engine on a virtual desktop (for its tray icon and
+// hot keys) and type formulas into jovsheet: a fresh home, the engine's settings stored before it
+// starts (no time servers), the engine started and waited for, and killed afterwards.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/options/global_options.h"
+#include "platform/win/registry_key.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/test_home.h"
+
+namespace jov::test {
+
+class DesktopEngineRoadTest : public ::testing::Test {
+  protected:
+    // Starts the desktop (the test is skipped where Xvfb cannot run), stores the settings that
+    // `store` writes and starts the engine until its tray icon shows.
+    void StartEngine(const std::filesystem::path& engine, const std::function<void(CGlobalOptions&)>& store) {
+        home_ = TestHome();
+        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        {
+            CRegKey settings;
+            ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"), ERROR_SUCCESS);
+            settings.SetStringValue(L"TIMESERVERS", L" ");
+            CGlobalOptions options;
+            options.Initialize();
+            SetGlobalOptions(&options);
+            store(options);
+            SetGlobalOptions(nullptr);
+        }
+        engine_ = std::make_unique<ProgramProcess>(engine.string(), std::vector<std::string>{},
+                                                   (home_ / "engine.out").string());
+        ASSERT_TRUE(engine_->Started());
+        ASSERT_TRUE(desktop_.WaitForTrayIcons(1, std::chrono::seconds(20))) << Output();
+    }
+    void TearDown() override {
+        if (!engine_) return;
+        engine_->Signal(SIGKILL);
+        engine_->WaitForExit(std::chrono::seconds(10));
+    }
+    std::string Output() const { return ReadTextFile(home_ / "engine.out"); }
+    // Reads the watch's lines until the line has shown (in any order among the others).
+    static bool Shown(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit) {
+        const auto shows = [&] {
+            return ("\n" + watch.OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!shows() && std::chrono::steady_clock::now() < deadline) watch.ReadLine(std::chrono::seconds(1));
+        return shows();
+    }
+    // The account command as the user gives it: the hot key, pressed until `asked` holds (the
+    // engine's hot keys come a little after its icon).
+    bool PressAccountKeyUntil(const std::function<bool()>& asked, std::chrono::seconds limit) {
+        return WaitFor(
+            [&] {
+                if (asked()) return true;
+                desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "z"});
+                return false;
+            },
+            limit);
+    }
+
+    std::filesystem::path home_;
+    VirtualDesktop desktop_;
+    std::unique_ptr<ProgramProcess> engine_;
+};
+
+}  // namespace jov::test
