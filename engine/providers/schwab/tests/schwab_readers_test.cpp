@@ -158,4 +158,30 @@ TEST_F(SchwabReadersTest, AFailedAccountsRequestLeavesNothingToInstall) {
     EXPECT_EQ(Requests("/trader/v1/accounts/accountNumbers"), 0u);
 }
 
+TEST_F(SchwabReadersTest, AStoredSignInRefreshesItsTokenAndAFailedRefreshKeepsTheCurrentList) {
+    // As a new run finds it: no access token, a refresh token valid until tomorrow.
+    options_.SetStringOption(419, CString());
+    holder->signedIn.store(false);
+    StoreSignIn(SchwabDayNumber(jov::Clock::OleNow()) + 1);
+    AnswerTokens(200, R"({"access_token":"AT9","token_type":"Bearer"})");
+    options_.SetLongOption(429, 1);
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(holder->FinishAccountRefresh());
+    EXPECT_EQ(Requests("/v1/oauth/token"), 1u);
+    EXPECT_EQ(Requests("/trader/v1/userPreference"), 1u);
+    EXPECT_EQ(fake.Requests().back().Header("Authorization"), "Bearer AT9");
+    ASSERT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 2);
+
+    for (const HttpAnswer& answer : {HttpAnswer::Text(500, R"({"message":"down"})"), Dropped()}) {
+        fake.Route("/trader/v1/accounts", answer);
+        GetStatusLog(kSchwabLog)->Clear();
+        holder->BeginAccountRequest();
+        EXPECT_FALSE(holder->FinishAccountRefresh());
+        EXPECT_EQ(Occurrences(LogText(kSchwabLog), L"Account Data refresh failed"), 1);
+        const auto current = holder->GetCurrentAccounts();
+        ASSERT_EQ(current->CountAccounts(), 2);
+        EXPECT_DOUBLE_EQ(current->FindOrAddAccount(L"12345678", false)->cash, 1234.5);
+    }
+}
+
 }  // namespace
