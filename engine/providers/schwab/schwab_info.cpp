@@ -40,6 +40,11 @@ void InstallSchwabHolder() {
 
 std::int32_t SchwabDayNumber(double oleDate) { return static_cast<std::int32_t>(std::trunc(oleDate)); }
 
+void CSchwabInfo::SetConnected(bool connected) {
+    signedIn.store(connected);
+    ready.store(connected);
+}
+
 void CSchwabInfo::CountFailure() {
     if (++failureCount == kFailureLimit + 1) {
         AddStatusLine(L"Too many failures - stop retrying.");
@@ -56,17 +61,15 @@ bool CSchwabInfo::ExchangeAuthCode(const CString& code) {
         // An exchange that stored no refresh token (no answer, no JSON, no "Bearer") signed
         // nobody in: it counts as a failed call instead of opening the connection.
         if (request.refreshTokenStored) {
-            signedIn.store(true);
+            SetConnected(true);
             validityChecked.store(true);
-            ready.store(true);
             return true;
         }
         CountFailure();
         return false;
     }
     if (result == CSchwabSimpleRequest::kCodeExpired) {
-        signedIn.store(false);
-        ready.store(false);
+        SetConnected(false);
         failureCount.store(kCodeExpiredCount);
         return false;
     }
@@ -90,8 +93,7 @@ bool CSchwabInfo::EnsureAccessToken() {
         // not counted, but the expired token is not used: the next request tries again.
         if (!AccessTokenValid(jov::Clock::OleNow()) || options->GetStringOption(kOptionAccessTokenClear).IsEmpty())
             return false;
-        signedIn.store(true);
-        ready.store(true);
+        SetConnected(true);
         CheckRefreshValidity();
         return true;
     }
@@ -111,8 +113,7 @@ bool CSchwabInfo::CheckRefreshValidity() {
     CSingleLock guard(&lock, TRUE);
     CGlobalOptions* options = Options();
     if (options && static_cast<double>(options->GetLongOption(kOptionRefreshValidUntil)) > jov::Clock::OleNow()) {
-        signedIn.store(true);
-        ready.store(true);
+        SetConnected(true);
         return true;
     }
     validityChecked.store(true);

@@ -61,6 +61,8 @@ class CSchwabInfo : public CSourceInfoBase {
   private:
     // Counts a failed token call; past the limit, logs the stop once and sets the stop flag.
     void CountFailure();
+    // Signed in and the connection usable by the historical side, or neither.
+    void SetConnected(bool connected);
 
     mutable std::mutex listsLock_;
     std::vector<std::unique_ptr<CRawQuoteSchwabAccountInfo>> accountInfos_;
