@@ -41,5 +41,14 @@ bool CVDBRecTransactions::FillFromBroker(const CTransactionRowValues& values) {
     SetDouble(15, values.quantity);
     SetText(16, values.symbol);
     SetText(17, values.eventLabel);
+    // activityId 2, status 5, subAccount 6, tradeDate 7, positionId 8, orderId 9.
+    if (values.schwab) {
+        SetLong(2, values.schwab->activityId);
+        SetText(5, values.schwab->status);
+        SetText(6, values.schwab->subAccount);
+        SetText(7, values.schwab->tradeDate);
+        SetText(8, values.schwab->positionId);
+        SetText(9, values.schwab->orderId);
+    }
     return StoreWhenChanged();
 }

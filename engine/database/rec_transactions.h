@@ -2,6 +2,7 @@
 // The record of a transactions table: one transaction of one account at one date and time.
 
 #include <memory>
+#include <optional>
 
 #include "engine/database/rec_owned_values.h"
 #include "engine/database/table_transactions.h"
@@ -19,6 +20,16 @@ struct CTransactionRowValues {
     double quantity = 0;
     CString symbol;
     CString eventLabel;
+    // The columns only Schwab's transactions fill.
+    struct SchwabColumns {
+        std::int32_t activityId = 0;
+        CString status;
+        CString subAccount;
+        CString tradeDate;
+        CString positionId;  // decimal text
+        CString orderId;     // decimal text
+    };
+    std::optional<SchwabColumns> schwab;
 };
 
 class CVDBRecTransactions : public CVDBRecOwnedValues {

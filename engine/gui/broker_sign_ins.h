@@ -14,3 +14,12 @@ void SplitETradeRedirect(const CString& received, CString& token, CString& verif
 // E*Trade holder exchanges it; the pending flag is cleared whatever the outcome. True when the
 // exchange signed in.
 bool FinishETradeSignIn(IPortListener* listener, bool& pending);
+
+// The authorization code of Schwab's captured redirect text ("code&session=..."): the part
+// before the first "&"; empty when no "&" follows the first character.
+CString SchwabCodeOfRedirect(const CString& received);
+
+// The Schwab step: while the sign-in is pending and the listener has a Schwab redirect, the
+// Schwab holder exchanges its code; the sign-in stays pending until an exchange succeeds (the
+// holder refuses further calls after too many failures). True when the exchange signed in.
+bool FinishSchwabSignIn(IPortListener* listener, bool& pending);

@@ -16,7 +16,6 @@ class CBrokerInfoState {
 };
 
 class CTradierInfo : public CBrokerInfoState {};
-class CSchwabInfo : public CBrokerInfoState {};
-// The E*Trade and Interactive Brokers account holders derive from this state in the brokers
-// layer (engine/providers/brokers, engine/providers/etrade), which installs them in the options
-// object at start-up.
+// The E*Trade, Interactive Brokers and Schwab account holders derive from this state in the
+// brokers layer (engine/providers/brokers, engine/providers/etrade, engine/providers/schwab),
+// which installs them in the options object at start-up.

@@ -39,6 +39,11 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_ETRADECONSUMERKEY", ids::kETradeConsumerKey}, L"ETRADECONSUMERKEY", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE", L"", 2);
+    AddStringOption({L"JOV_GO_SCHWABAPIHOST", ids::kSchwabApiHost}, L"SCHWABAPIHOST", L"api.schwabapi.com", 2);
+    AddStringOption({L"JOV_GO_SCHWABAPPKEY", ids::kSchwabAppKey}, L"SCHWABAPPKEY", L"KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J",
+                    2);
+    AddStringOption({L"JOV_GO_SCHWABREDIRECTURI", ids::kSchwabRedirectUri}, L"SCHWABREDIRECTURI",
+                    L"https%3A%2F%2F127.0.0.1", 2);
     AddStringOption({L"JOV_GO_EODHDSTREAMHOST", ids::kEodhdStreamHost}, L"EODHDSTREAMHOST",
                     L"wss://ws.eodhistoricaldata.com", 2);
     AddStringOption({L"JOV_GO_FMPSTOCKSTREAMHOST", ids::kFmpStockStreamHost}, L"FMPSTOCKSTREAMHOST",

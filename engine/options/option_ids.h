@@ -87,4 +87,12 @@ inline constexpr std::int32_t kETradeConsumerSecret = 956;
 inline constexpr std::int32_t kETradeApiHost = 957;
 inline constexpr std::int32_t kETradeAuthorizePage = 958;
 
+// Schwab: the REST interface's base host (without scheme), the application's key and secret
+// (the secret enciphered in the registry and never logged) and the redirect address registered
+// for the application, kept percent-encoded as it is sent.
+inline constexpr std::int32_t kSchwabApiHost = 975;
+inline constexpr std::int32_t kSchwabAppKey = 976;
+inline constexpr std::int32_t kSchwabAppSecret = 977;
+inline constexpr std::int32_t kSchwabRedirectUri = 978;
+
 }  // namespace jov::options::ids

@@ -31,6 +31,9 @@ class CAccountInfo {
 
     // Fills the account from one element of E*Trade's "Account" array.
     void ReadETradeAccount(CJsonItem& item);
+    // Fills a new account from the object of a Schwab account member ("securitiesAccount"),
+    // positions and balances included (read with the Schwab client, engine/providers/schwab).
+    void ReadSchwabAccount(CJsonItem& item, const CString& memberName);
     // Stores one Interactive Brokers account-summary value (unknown tags are ignored).
     void SetIBAccountValue(const CString& tag, const CString& valueText);
 
@@ -64,6 +67,14 @@ class CAccountInfo {
     COptionalText accountDescription;
     COptionalText accountStatus;
     COptionalText institutionType;
+    // Schwab account members and its three balance records.
+    COptionalInt roundTrips;
+    OptionalBool isDayTrader;
+    OptionalBool isClosingOnlyRestricted;
+    OptionalBool pfcbFlag;
+    std::unique_ptr<CBrokerRecord> schwabInitialBalances;
+    std::unique_ptr<CBrokerRecord> schwabCurrentBalances;
+    std::unique_ptr<CBrokerRecord> schwabProjectedBalances;
 
   private:
     // Ascending by symbol, unique.

@@ -3,6 +3,7 @@
 // engine's valuation adds (last price, value, gains) and the recent closes the portfolio grid
 // keeps for its chart. The same record serves every broker: a broker fills the members it has.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/json_item.h"
@@ -19,6 +20,9 @@ class CPosition {
 
     // Fills the position from one element of E*Trade's "Position" array.
     void ReadETrade(CJsonItem& item);
+    // A new position of the account from one element of a Schwab account's "positions" (read
+    // with the Schwab client, engine/providers/schwab).
+    static std::unique_ptr<CPosition> ReadSchwab(const CString& accountId, CJsonItem& item);
 
     // Stores cost, value and previous-close value (added to the held ones with accumulate) and
     // derives the gains from them.
@@ -79,6 +83,21 @@ class CPosition {
     COptionalDouble changePercent;
     COptionalDouble volume;
     COptionalText quoteStatus;
+    // Schwab position members.
+    COptionalDouble settledLongQuantity;
+    COptionalDouble settledShortQuantity;
+    COptionalDouble agedQuantity;
+    COptionalDouble maintenanceRequirement;
+    COptionalDouble averageLongPrice;
+    COptionalDouble averageShortPrice;
+    COptionalDouble taxLotAverageLongPrice;
+    COptionalDouble taxLotAverageShortPrice;
+    COptionalDouble longOpenProfitLoss;
+    COptionalDouble shortOpenProfitLoss;
+    COptionalDouble previousSessionLongQuantity;
+    COptionalDouble previousSessionShortQuantity;
+    COptionalDouble currentDayCost;
+    COptionalDouble netChange;
     CString accountId;
     // Filled by the portfolio grid with the symbol's recent daily closes when it finds it empty.
     std::vector<double> recentCloses;

@@ -28,6 +28,21 @@ class FixedTransaction : public CBrokerTransaction {
     }
 };
 
+// A Schwab transaction record: it also fills the columns only Schwab has.
+class SchwabTransaction : public FixedTransaction {
+  public:
+    CTransactionRowValues RowValues() const override {
+        CTransactionRowValues values = FixedTransaction::RowValues();
+        CTransactionRowValues::SchwabColumns schwab;
+        schwab.activityId = 77;
+        schwab.status = L"VALID";
+        schwab.positionId = L"12345";
+        schwab.orderId = L"0";
+        values.schwab = schwab;
+        return values;
+    }
+};
+
 // A holder whose refresh installs what the test put into its pending list.
 class FilledHolder : public CSourceInfoBase {
   public:
@@ -179,6 +194,26 @@ TEST_F(PortfolioTest, TransactionsGoIntoTheirBrokersTable) {
     EXPECT_EQ(result->Value(0, 2).AsDouble(), -500);
     EXPECT_EQ(result->Value(0, 3).AsText(), "MSFT");
     EXPECT_EQ(result->Value(0, 4).AsText(), "Dividend");
+}
+
+TEST_F(PortfolioTest, SchwabTransactionsFillTheirOwnColumns) {
+    CAccountList& schwab = Fill(14);
+    CAccountInfo* account = schwab.FindOrAddAccount(L"S1", true);
+    account->transactions.push_back(
+        std::make_unique<CTransactionInfo>(14, L"S1", std::make_unique<SchwabTransaction>(), 45001.25));
+    Install(14);
+    ASSERT_TRUE(OpenDatabase());
+    handler_->RebuildTransactionsTables(database_);
+    auto result = database_.Owner().RunSql(
+        L"SELECT Account, activityId, status, positionId, orderId, jovType FROM \"TransactionsSchwab\"");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->RowCount(), 1);
+    EXPECT_EQ(result->Value(0, 0).AsText(), "S1");
+    EXPECT_EQ(result->Value(0, 1).AsText(), "77");
+    EXPECT_EQ(result->Value(0, 2).AsText(), "VALID");
+    EXPECT_EQ(result->Value(0, 3).AsText(), "12345");
+    EXPECT_EQ(result->Value(0, 4).AsText(), "0");
+    EXPECT_EQ(result->Value(0, 5).AsText(), "Dividend");
 }
 
 }  // namespace
