@@ -19,7 +19,7 @@ class EODHDOptionsStoreTest : public ::testing::Test {
         ParsedAnswer answer(text);
         auto root = answer.Root();
         CEODHDData_Options chain(root.get());
-        return StoreEODHDOptionChain(&table_, chain);
+        return StoreEODHDOptionChain(&table_, nullptr, chain);
     }
     EODHDDatabase db_;
     CVDBTableEODHDOptionSymbols table_{&db_.Owner()};
