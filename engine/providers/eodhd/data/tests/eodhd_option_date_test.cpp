@@ -66,10 +66,7 @@ TEST(EODHDOptionStatisticsTest, PutsAreTheExactTypeAndRatiosNeedCalls) {
 class EODHDOptionDateTest : public ::testing::Test {
   protected:
     std::int32_t Store(const std::string& text) {
-        ParsedAnswer answer(text);
-        auto root = answer.Root();
-        CEODHDData_Options chain(root.get());
-        return StoreEODHDOptionChain(&symbols_, &dates_, chain);
+        return jov::eodhd::test::StoreOptionChainText(text, &symbols_, &dates_);
     }
     EODHDDatabase db_;
     CVDBTableEODHDOptionSymbols symbols_{&db_.Owner()};
