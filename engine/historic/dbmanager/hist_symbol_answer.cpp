@@ -16,6 +16,7 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
 #include "engine/providers/eodhd/data/eodhd_index_members.h"
+#include "engine/providers/eodhd/data/eodhd_option_answers.h"
 #include "engine/providers/fmp/data/fmp_period_answers.h"
 #include "engine/quotes/symbol_forms.h"
 
@@ -24,6 +25,7 @@ constexpr std::int16_t kNotAvailable = 3;
 constexpr std::int16_t kNotListed = 5;
 constexpr std::int16_t kNotStoredBar = 205;
 constexpr std::int16_t kNoData = 206;
+constexpr std::int32_t kHistoricOptionsKind = 44;
 
 bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >= low && id <= high; }
 bool IsOneOf(std::int32_t source, std::initializer_list<std::int32_t> sources) {
@@ -318,14 +320,19 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
                    ? Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer)
                    : false;
     }
-    if (IsOptionField(fieldId)) {
-        if (!IsOneOf(sourceId_, {1002, 1028, 1031})) return answer.SetNumber(0.0, kNotAvailable);
-        // Without an option-date record the date cannot be found: strikes and chains are 3.
-        const bool dateField = InRange(fieldId, 70020, 70024) || InRange(fieldId, 70074, 70079) ||
-                               InRange(fieldId, 70096, 70099) || fieldId == 70170 || fieldId == 70171;
-        return dateField ? false : answer.SetNumber(0.0, kNotAvailable);
-    }
+    if (IsOptionField(fieldId)) return OptionsAtDate(fieldId, symbolText, date, params, answer);
     return HistoryAtDate(fieldId, symbolText, date, params, answer, retryOnly);
+}
+
+bool CHistSymbolAnswer::OptionsAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+    if (!IsOneOf(sourceId_, {1002, 1028, 1031})) return answer.SetNumber(0.0, kNotAvailable);
+    if (!options_) options_ = std::make_unique<CEODHDOptionAnswers>(sourceId_, ProviderKey(symbolText));
+    // The updater fetches the chains that are asked for: the expiry fields ask on every call (the
+    // symbol record keeps the request until it is served), the others when nothing is stored.
+    if (CEODHDOptionAnswers::IsExpiryField(fieldId) || !options_->HasExpiries())
+        symbol_.RequestDataKind(kHistoricOptionsKind);
+    return options_->AnswerAtDate(fieldId, date, params.p[0], params.p[1], answer);
 }
 
 bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,

@@ -15,6 +15,7 @@
 #include "platform/win/cstring.h"
 
 class CEODHDFundamentalsAnswers;
+class CEODHDOptionAnswers;
 class CFMPPeriodAnswers;
 class CFieldCatalog;
 class CVDBRecCorporateAction;
@@ -59,6 +60,9 @@ class CHistSymbolAnswer {
                       bool& found, CFieldAnswer& answer);
     bool HistoryAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                        const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
+    // The option fields of the databases that keep option chains (status 3 elsewhere).
+    bool OptionsAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     std::int32_t PeriodResult() const;
     CVDBRecDividends* Dividends();
     CVDBRecSplits* Splits();
@@ -85,6 +89,7 @@ class CHistSymbolAnswer {
     std::unique_ptr<CVDBRecSplits> splits_;
     std::unique_ptr<CEODHDFundamentalsAnswers> fundamentals_;
     std::unique_ptr<CFMPPeriodAnswers> fmpPeriods_;
+    std::unique_ptr<CEODHDOptionAnswers> options_;
     std::unique_ptr<CVDBRecSummary> summary_;
     std::unique_ptr<CVDBRecHistStats> statistics_;
     bool summaryMade_ = false;

@@ -24,6 +24,30 @@ std::int32_t ExpiryDayOf(const CString& text) {
 COptionSymbolDate::COptionSymbolDate(const CString& expiryText)
     : expiryText(expiryText), expiryDay(ExpiryDayOf(expiryText)) {}
 
+void COptionSymbolDate::ClearStatistics() {
+    putVolume = callVolume = putCallVolumeRatio = 0.0;
+    putOpenInterest = callOpenInterest = putCallOpenInterestRatio = 0.0;
+    totalVolume = totalOpenInterest = volumeStrikeSum = strikeOpenInterestSum = 0.0;
+    volumeWeightedStrike = openInterestWeightedStrike = 0.0;
+}
+
+void COptionSymbolDate::AddContract(const COptionContractFigures& figures) {
+    (figures.put ? putVolume : callVolume) += figures.volume;
+    (figures.put ? putOpenInterest : callOpenInterest) += figures.openInterest;
+    totalVolume += figures.volume;
+    totalOpenInterest += figures.openInterest;
+    volumeStrikeSum += figures.volume * figures.strike;
+    strikeOpenInterestSum += figures.strike * figures.openInterest;
+}
+
+void COptionSymbolDate::FinishStatistics() {
+    if (callVolume != 0.0) putCallVolumeRatio = putVolume / callVolume;
+    if (callOpenInterest != 0.0) putCallOpenInterestRatio = putOpenInterest / callOpenInterest;
+    if (volumeStrikeSum != 0.0 && totalVolume != 0.0) volumeWeightedStrike = volumeStrikeSum / totalVolume;
+    if (strikeOpenInterestSum != 0.0 && totalOpenInterest != 0.0)
+        openInterestWeightedStrike = strikeOpenInterestSum / totalOpenInterest;
+}
+
 std::int64_t COptionInfoByRoot::InsertOrReplace(std::unique_ptr<COptionSymbolDate> date) {
     const std::int32_t day = date->expiryDay;
     auto at = std::lower_bound(dates_.begin(), dates_.end(), day,

@@ -11,15 +11,63 @@
 
 #include "platform/win/cstring.h"
 
+class CEODHDData_Option;
+
+// The figures of one contract that the expiry's statistics sum.
+struct COptionContractFigures {
+    bool put = false;
+    double volume = 0.0;
+    double openInterest = 0.0;
+    double strike = 0.0;
+};
+
 class COptionSymbolDate {
   public:
     // The expiry date as the provider gave it (year-month-day); its day is the whole OLE date,
     // 0 when the text is no date.
     explicit COptionSymbolDate(const CString& expiryText);
 
+    // The statistics over the EODHD contracts: a contract is a put when its "type" is exactly
+    // "PUT". Defined with the EODHD contracts, so that this library does not depend on them.
+    void ComputeStatistics(const std::vector<std::shared_ptr<CEODHDData_Option>>& contracts);
+    // Restarts the statistics and sums them over the contracts, whose figures figuresOf reads;
+    // every provider's pass is this one with its own reading of its contracts.
+    template <class Contracts, class FiguresOf>
+    void ComputeStatisticsOver(const Contracts& contracts, FiguresOf figuresOf) {
+        contractCount = static_cast<std::uint32_t>(contracts.size());
+        ClearStatistics();
+        for (const auto& contract : contracts) AddContract(figuresOf(*contract));
+        FinishStatistics();
+    }
+
+    std::uint32_t contractCount = 0;
+    double putVolume = 0.0;
+    double callVolume = 0.0;
+    double putCallVolumeRatio = 0.0;
+    double putOpenInterest = 0.0;
+    double callOpenInterest = 0.0;
+    double putCallOpenInterestRatio = 0.0;
+    double totalVolume = 0.0;
+    double totalOpenInterest = 0.0;
+    double volumeStrikeSum = 0.0;
+    double strikeOpenInterestSum = 0.0;
+    double volumeWeightedStrike = 0.0;
+    double openInterestWeightedStrike = 0.0;
+
     CString expiryText;
     std::int32_t expiryDay = 0;
+    std::uint32_t contractSize = 0;
     CString expirationType;
+    std::vector<double> strikes;
+    // The Tradier and Schwab contracts join these when those brokers read chains. Held by
+    // shared pointers so that the date owns contracts whose class this library only declares.
+    std::vector<std::shared_ptr<CEODHDData_Option>> eodhdContracts;
+
+  private:
+    void ClearStatistics();
+    void AddContract(const COptionContractFigures& figures);
+    // The ratios and weighted strikes, each only when its divisor is not 0.
+    void FinishStatistics();
 };
 
 class COptionInfoByRoot {

@@ -9,7 +9,9 @@
 #include "engine/database/kit/kit_statement.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
+#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/rec_eodhd_option_date.h"
 
 namespace {
 
@@ -163,7 +165,30 @@ std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTable
     return record;
 }
 
-std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Options& chain) {
+namespace {
+
+// The expiry's totals on its OptionDate row, from every contract of the expiry.
+void StoreEODHDExpiry(CVDBTableBase& table, const CString& symbol, const CEODHDData_OptionsDate& expiry,
+                      const CString& expiryText, std::int32_t expiryDay) {
+    COptionSymbolDate date(expiryText);
+    date.expiryDay = expiryDay;  // the contract rows' day, so that the two tables key the expiry alike
+    std::vector<const CEODHDData_Option*> contracts;
+    for (const auto& call : expiry.calls) contracts.push_back(call.get());
+    for (const auto& put : expiry.puts) contracts.push_back(put.get());
+    date.ComputeStatisticsOver(contracts, &EODHDOptionFigures);
+    CEODHDStoreScope scope(table);
+    bool found = false;  // a missing row comes back started, keyed by the symbol and expiry
+    auto record = LoadEODHDOptionDateRecord(&table, symbol, date.expiryDay, found);
+    record->LockTable();
+    // The loader has started a missing row already; starting it again would clear the volatility.
+    SetDouble(*record, CVDBRecEODHDOptionDate::kImpliedVolatility, expiry.Number(L"impliedVolatility"));
+    record->UpdateFromOptionDate(date, false);
+    record->UnlockTable();
+}
+
+}  // namespace
+
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable, const CEODHDData_Options& chain) {
     const CString& code = chain.Text(L"code");
     const CString& exchange = chain.Text(L"exchange");
     if (!table || code.IsEmpty() || exchange.IsEmpty()) return 0;
@@ -176,19 +201,23 @@ std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Option
         for (const auto& put : expiry->puts) strikes[put->Number(L"strike")].second = put.get();
         if (strikes.empty()) continue;
         const auto& [firstCall, firstPut] = strikes.begin()->second;
-        const std::int32_t day = EODHDDayOf((firstCall ? firstCall : firstPut)->Text(L"expirationDate"));
-        CEODHDStoreScope scope(*table);
-        CVDBRecEODHDOptionSymbols record;
-        record.SetTable(table);
-        record.SelectStrikes(symbol, day);
-        std::map<double, std::int32_t> stored;  // strike -> position in the selection
-        for (std::int32_t i = 0; record.GetSelection() && i < record.GetSelection()->Count(); ++i)
-            if (record.GoToSelectionItem(i)) stored.emplace(record.GetDouble(kStrikeColumn), i);
-        for (const auto& [strike, pair] : strikes) {
-            const auto found = stored.find(strike);
-            const bool newRow = found == stored.end() || !record.GoToSelectionItem(found->second);
-            if (record.UpdateFromEODHD(pair.first, pair.second, newRow)) ++written;
+        const CString& expiryText = (firstCall ? firstCall : firstPut)->Text(L"expirationDate");
+        const std::int32_t day = EODHDDayOf(expiryText);
+        {
+            CEODHDStoreScope scope(*table);
+            CVDBRecEODHDOptionSymbols record;
+            record.SetTable(table);
+            record.SelectStrikes(symbol, day);
+            std::map<double, std::int32_t> stored;  // strike -> position in the selection
+            for (std::int32_t i = 0; record.GetSelection() && i < record.GetSelection()->Count(); ++i)
+                if (record.GoToSelectionItem(i)) stored.emplace(record.GetDouble(kStrikeColumn), i);
+            for (const auto& [strike, pair] : strikes) {
+                const auto found = stored.find(strike);
+                const bool newRow = found == stored.end() || !record.GoToSelectionItem(found->second);
+                if (record.UpdateFromEODHD(pair.first, pair.second, newRow)) ++written;
+            }
         }
+        if (dateTable) StoreEODHDExpiry(*dateTable, symbol, *expiry, expiryText, day);
     }
     return written;
 }

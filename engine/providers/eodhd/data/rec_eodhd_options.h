@@ -52,6 +52,7 @@ std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTable
                                                                        std::int32_t expiryDay, double strike,
                                                                        bool& found);
 
-// Stores every expiry of the chain under "code.exchange": each strike's call and put on one row.
-// One transaction per expiry. The number of rows written.
-std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, const CEODHDData_Options& chain);
+// Stores every expiry of the chain under "code.exchange": each strike's call and put on one row
+// of OptionSymbols, and the expiry's totals on its row of OptionDate (when that table is given).
+// One transaction per expiry and table. The number of contract rows written.
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable, const CEODHDData_Options& chain);

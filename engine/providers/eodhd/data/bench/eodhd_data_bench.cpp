@@ -3,6 +3,8 @@
 //   raw select per symbol of the same rows' date and value;
 // - storing 40 quarterly balance sheets of 500 symbols, against raw inserts of the same 81
 //   columns, both in one transaction.
+// - answering the call bid of every strike of a 200-strike expiry through the option answers,
+//   against one raw select of the same rows' strike and bid.
 // Run: build/bench/engine_providers_eodhd_data_bench
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,8 @@
 #include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/eodhd_option_answers.h"
+#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "engine/providers/eodhd/data/eodhd_tables.h"
 
 namespace {
@@ -208,5 +212,64 @@ void BM_RawInsertBalanceSheetsOf500Symbols(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kStoreSymbols * kQuarters);
 }
 BENCHMARK(BM_RawInsertBalanceSheetsOf500Symbols)->Unit(benchmark::kMillisecond);
+
+constexpr int kStrikes = 200;
+constexpr std::int32_t k2025Jan17 = 45674;
+
+// One expiry of XYZ.US with a call and a put at each strike from 50 in steps of 0.5.
+void StoreBenchChain(BenchDatabase& db) {
+    rapidjson::Document document;
+    std::string calls, puts;
+    for (int i = 0; i < kStrikes; ++i) {
+        const std::string common = R"("expirationDate": "2025-01-17", "strike": )" + std::to_string(50 + i * 0.5) +
+                                   R"(, "bid": )" + std::to_string(i) + R"(, "volume": 3})";
+        calls += std::string(calls.empty() ? "" : ",") + R"({"type": "CALL", )" + common;
+        puts += std::string(puts.empty() ? "" : ",") + R"({"type": "PUT", )" + common;
+    }
+    document.Parse((R"({"code": "XYZ", "exchange": "US", "data": [{"options": {"CALL": [)" + calls + R"(], "PUT": [)" +
+                    puts + "]}}]}")
+                       .c_str());
+    CJsonItem root(&document);
+    CEODHDData_Options chain(&root);
+    StoreEODHDOptionChain(db.options.GetOptionSymbolsTable(1031), db.options.GetOptionDateTable(1031), chain);
+}
+
+void BM_AnswerCallBidOf200Strikes(benchmark::State& state) {
+    BenchDatabase db("option_answer_bench");
+    StoreBenchChain(db);
+    for (auto _ : state) {
+        CEODHDOptionAnswers answers(1031, L"XYZ.US");
+        double sum = 0;
+        for (int i = 0; i < kStrikes; ++i) {
+            CFieldAnswer cell;
+            answers.AnswerAtDate(70033, k2025Jan17, 5000 + i * 50, 0, cell);
+            sum += cell.value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kStrikes);
+}
+BENCHMARK(BM_AnswerCallBidOf200Strikes)->Unit(benchmark::kMicrosecond);
+
+void BM_RawSelectCallBidOfTheSameRows(benchmark::State& state) {
+    BenchDatabase db("option_raw_bench");
+    StoreBenchChain(db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db.Handle(),
+                       "SELECT Strike, Call_Bid FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ? "
+                       "ORDER BY Strike, rowid",
+                       -1, &select, nullptr);
+    for (auto _ : state) {
+        double sum = 0;
+        sqlite3_bind_text(select, 1, "XYZ.US", -1, SQLITE_STATIC);
+        sqlite3_bind_int(select, 2, k2025Jan17);
+        while (sqlite3_step(select) == SQLITE_ROW) sum += sqlite3_column_double(select, 1);
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(select);
+    state.SetItemsProcessed(state.iterations() * kStrikes);
+}
+BENCHMARK(BM_RawSelectCallBidOfTheSameRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

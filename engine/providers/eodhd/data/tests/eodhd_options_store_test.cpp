@@ -16,10 +16,7 @@ constexpr std::int32_t k2025Jan17 = 45674;
 class EODHDOptionsStoreTest : public ::testing::Test {
   protected:
     std::int32_t Store(const std::string& text) {
-        ParsedAnswer answer(text);
-        auto root = answer.Root();
-        CEODHDData_Options chain(root.get());
-        return StoreEODHDOptionChain(&table_, chain);
+        return jov::eodhd::test::StoreOptionChainText(text, &table_, nullptr);
     }
     EODHDDatabase db_;
     CVDBTableEODHDOptionSymbols table_{&db_.Owner()};

@@ -12,6 +12,7 @@
 #include "engine/core/json_item.h"
 #include "engine/database/database.h"
 #include "engine/providers/eodhd/data/eodhd_tables.h"
+#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "tests/support/test_home.h"
 
 namespace jov::eodhd::test {
@@ -38,6 +39,14 @@ struct ParsedAnswer {
     std::unique_ptr<CJsonItem> Root() { return std::make_unique<CJsonItem>(&document); }
     rapidjson::Document document;
 };
+
+// Stores a recorded option-chain answer; the number of contract rows written.
+inline std::int32_t StoreOptionChainText(const std::string& text, CVDBTableBase* symbols, CVDBTableBase* dates) {
+    ParsedAnswer answer(text);
+    auto root = answer.Root();
+    CEODHDData_Options chain(root.get());
+    return StoreEODHDOptionChain(symbols, dates, chain);
+}
 
 // Opens (creating on first use) the EODHD database h2_eodhd2 in the test home.
 class EODHDDatabase {

@@ -1,0 +1,120 @@
+// An EODHD option chain stored into the EODHD database and answered through the historical
+// answers: expiry fields by date, strike look-ups and contract fields by strike and side.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
+#include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/providers/eodhd/data/eodhd_option_chain.h"
+#include "engine/providers/eodhd/data/rec_eodhd_options.h"
+#include "tests/support/cstring_print.h"
+
+namespace jov::historic::test {
+namespace {
+
+constexpr std::int32_t k2025Jan17 = 45674;
+constexpr std::int32_t k2025Jun20 = 45828;
+
+// Calls and puts of the strikes 90, 95, 100 and 105 expiring 2025-01-17 (a call's bid is a tenth
+// of its strike, a put's a hundredth), and one put of 2025-06-20.
+std::string Chain() {
+    std::string calls, puts;
+    for (int strike : {90, 95, 100, 105}) {
+        const std::string common = R"("expirationDate": "2025-01-17", "strike": )" + std::to_string(strike);
+        calls += std::string(calls.empty() ? "" : ",") + R"({"type": "CALL", "volume": 10, "contractName": "C)" +
+                 std::to_string(strike) + R"(", "bid": )" + std::to_string(strike / 10.0) + ", " + common + "}";
+        puts += std::string(puts.empty() ? "" : ",") + R"({"type": "PUT", "volume": 5, "bid": )" +
+                std::to_string(strike / 100.0) + ", " + common + "}";
+    }
+    return R"({"code": "AAPL", "exchange": "US", "data": [{"options": {"CALL": [)" + calls + R"(], "PUT": [)" +
+           puts + R"(]}}, {"options": {"PUT": [{"type": "PUT", "expirationDate": "2025-06-20", "strike": 150}]}}]})";
+}
+
+class EODHDOptionAnswerTest : public ManagerTest {
+  protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        eodhd_ = std::make_unique<EODHDUpdaterDatabase>();
+        ASSERT_TRUE(eodhd_->Tables().IsOpen());
+    }
+    void TearDown() override {
+        eodhd_.reset();
+        ManagerTest::TearDown();
+    }
+    void StoreChain() {
+        rapidjson::Document document;
+        document.Parse(Chain().c_str());
+        CJsonItem root(&document);
+        CEODHDData_Options chain(&root);
+        ASSERT_EQ(StoreEODHDOptionChain(eodhd_->Options().GetOptionSymbolsTable(1031),
+                                        eodhd_->Options().GetOptionDateTable(1031), chain),
+                  5);
+    }
+    struct Answer {
+        double value;
+        std::int16_t status;
+        CString text;
+    };
+    static Answer Ask(CHistDBManager& manager, const CString& symbol, std::int32_t field, std::int32_t date,
+                      std::int32_t p0 = 0, std::int32_t p1 = 0) {
+        auto request = Request(symbol, field, date, p0);
+        if (p1) request->SetCellInt(4, 1, p1);
+        manager.AnswerRequest(L'D', *request);
+        const bool isStatus = request->GetCellType(1, 1) == VT_I2;
+        return {request->GetRowNumber(1), isStatus ? static_cast<std::int16_t>(request->GetCellInt(1, 1)) : std::int16_t{0},
+                isStatus ? CString() : request->GetCellText(1, 1)};
+    }
+
+    std::unique_ptr<EODHDUpdaterDatabase> eodhd_;
+};
+
+TEST_F(EODHDOptionAnswerTest, StoredChainAnswersExpiryStrikeAndContractFields) {
+    auto manager = MakeManager(1031);
+    Ask(*manager, L"AAPL", 70022, k2025Jan17);  // makes the symbol
+    StoreChain();
+
+    struct Case {
+        const char* what;
+        std::int32_t field, date, p0, p1;
+        double value;
+        std::int16_t status;
+    };
+    const Case cases[] = {
+        {"contract count", 70022, k2025Jan17, 0, 0, 8, 0},
+        {"expiry on or before the date", 70020, k2025Jan17 + 3, 0, 0, k2025Jan17, 0},
+        {"call volume", 70075, k2025Jan17, 0, 0, 40, 0},
+        {"put/call volume ratio", 70076, k2025Jan17, 0, 0, 0.5, 0},
+        {"volume-weighted strike", 70170, k2025Jan17, 0, 0, 97.5, 0},
+        {"no expiry before the first", 70022, k2025Jan17 - 1, 0, 0, 0, 206},
+        {"latest expiry", 70022, -1, 0, 0, 1, 0},
+        {"expiry date index", 70023, k2025Jan17, 0, 0, -2, 0},
+        {"next valid expiry", 70024, k2025Jan17 + 1, 0, 0, k2025Jun20, 0},
+        {"strike at or below", 70070, k2025Jan17, 10250, 0, 100, 0},
+        {"highest strike", 70070, k2025Jan17, -1, 0, 105, 0},
+        {"no strike below", 70070, k2025Jan17, 8000, 0, 0, 206},
+        {"strike index", 70071, k2025Jan17, 9700, 0, -2, 0},
+        {"valid strike or next", 70072, k2025Jan17, 10250, 0, 105, 0},
+        {"no strike above", 70072, k2025Jan17, 11000, 0, 0, 206},
+        {"call bid", 70033, k2025Jan17, 10000, 0, 10.0, 0},
+        {"put bid", 70033, k2025Jan17, 10000, 1, 1.0, 0},
+        {"bid of the next expiry", 70033, k2025Jun20, -1, 0, 0, 0},
+        {"expiry day of the contract", 70073, k2025Jan17, -4, 0, k2025Jan17, 0},
+        {"bid without a strike", 70033, k2025Jan17, 8000, 0, 0, 3},
+        {"bid before the first expiry", 70033, k2025Jan17 - 1, 10000, 0, 0, 3},
+        {"strike before the first expiry", 70070, k2025Jan17 - 1, 10000, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = Ask(*manager, L"AAPL", c.field, c.date, c.p0, c.p1);
+        EXPECT_EQ(answer.status, c.status) << c.what;
+        EXPECT_NEAR(answer.value, c.value, 1e-9) << c.what;
+    }
+    EXPECT_EQ(Ask(*manager, L"AAPL", 70028, k2025Jan17, 9500).text, CString(L"C95"));
+
+    // A symbol without a chain: no expiry for its expiry fields, nothing to look a strike up in.
+    EXPECT_EQ(Ask(*manager, L"MSFT", 70022, k2025Jan17).status, 206);
+    EXPECT_EQ(Ask(*manager, L"MSFT", 70033, k2025Jan17, 10000).status, 3);
+}
+
+}  // namespace
+}  // namespace jov::historic::test
