@@ -6,6 +6,7 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/portfolio_handler.h"
 #include "engine/providers/etrade/etrade_info.h"
+#include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/router/global_doc.h"
 
@@ -24,6 +25,7 @@ constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 
 void InstallBrokerAccounts(CHiddenFrame* frame) {
     InstallBrokerHolders();
+    InstallTradierHolder();
 
     CPortfolioRoutes routes;
     routes.route = [](CRequestArray& request) {

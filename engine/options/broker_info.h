@@ -15,8 +15,7 @@ class CBrokerInfoState {
     std::atomic<bool> inUse{false};
 };
 
-class CTradierInfo : public CBrokerInfoState {};
 class CSchwabInfo : public CBrokerInfoState {};
-// The E*Trade and Interactive Brokers account holders derive from this state in the brokers
-// layer (engine/providers/brokers, engine/providers/etrade), which installs them in the options
+// The E*Trade, Interactive Brokers and Tradier account holders derive from this state in the brokers
+// layer (engine/providers/brokers, engine/providers/etrade, engine/providers/tradier), which installs them in the options
 // object at start-up.

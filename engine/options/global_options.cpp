@@ -308,6 +308,7 @@ int CGlobalOptions::BrokerHolderSlotOf(std::int32_t sourceId) {
     switch (sourceId) {
         case 3: return kETradeHolder;
         case 8: return kIBHolder;
+        case 13: return kTradierHolder;
         default: return -1;
     }
 }
@@ -319,7 +320,6 @@ void CGlobalOptions::InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<
 
 CBrokerInfoState* CGlobalOptions::GetBrokerHolder(std::int32_t sourceId) {
     switch (sourceId) {
-        case 13: return &tradierInfo_;
         case 14: return &schwabInfo_;
         default: {
             const int slot = BrokerHolderSlotOf(sourceId);

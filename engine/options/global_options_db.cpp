@@ -39,6 +39,12 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_ETRADECONSUMERKEY", ids::kETradeConsumerKey}, L"ETRADECONSUMERKEY", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE", L"", 2);
+    AddStringOption({L"JOV_GO_TRADIERAPIHOST", ids::kTradierApiHost}, L"TRADIERAPIHOST", L"https://api.tradier.com",
+                    2);
+    AddStringOption({L"JOV_GO_TRADIERSTREAMHOST", ids::kTradierStreamHost}, L"TRADIERSTREAMHOST",
+                    L"wss://ws.tradier.com", 2);
+    AddStringOption({L"JOV_GO_TRADIERCLIENTID", ids::kTradierClientId}, L"TRADIERCLIENTID",
+                    L"nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE", 2);
     AddStringOption({L"JOV_GO_EODHDSTREAMHOST", ids::kEodhdStreamHost}, L"EODHDSTREAMHOST",
                     L"wss://ws.eodhistoricaldata.com", 2);
     AddStringOption({L"JOV_GO_FMPSTOCKSTREAMHOST", ids::kFmpStockStreamHost}, L"FMPSTOCKSTREAMHOST",

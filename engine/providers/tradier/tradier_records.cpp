@@ -1,0 +1,89 @@
+#include "engine/providers/tradier/tradier_records.h"
+
+#include "engine/core/date_helpers.h"
+#include "engine/options/market_time.h"
+#include "engine/quotes/quote2.h"
+#include "platform/win/clock.h"
+
+namespace {
+
+using jov::brokers::MemberKind;
+using QuoteRule = jov::brokers::MemberRule<CRawQuoteTradier>;
+using Q = CRawQuoteTradier;
+
+const QuoteRule kGreeks[] = {
+    {L"delta", MemberKind::Number, &Q::delta},    {L"gamma", MemberKind::Number, &Q::gamma},
+    {L"theta", MemberKind::Number, &Q::theta},    {L"vega", MemberKind::Number, &Q::vega},
+    {L"rho", MemberKind::Number, &Q::rho},        {L"phi", MemberKind::Number, &Q::phi},
+    {L"bid_iv", MemberKind::Number, &Q::bidIv},   {L"mid_iv", MemberKind::Number, &Q::midIv},
+    {L"ask_iv", MemberKind::Number, &Q::askIv},   {L"smv_vol", MemberKind::Number, &Q::smvVol},
+    {L"updated_at", MemberKind::Text, &Q::updatedAt},
+};
+
+const QuoteRule kQuote[] = {
+    {L"symbol", MemberKind::Text, &Q::symbol},
+    {L"description", MemberKind::Text, &Q::description},
+    {L"exch", MemberKind::Text, &Q::exch},
+    {L"type", MemberKind::Text, &Q::type},
+    {L"last", MemberKind::Number, &Q::last},
+    {L"change", MemberKind::Number, &Q::change},
+    {L"volume", MemberKind::Number, &Q::volume},
+    {L"open", MemberKind::Number, &Q::open},
+    {L"high", MemberKind::Number, &Q::high},
+    {L"low", MemberKind::Number, &Q::low},
+    {L"close", MemberKind::Number, &Q::close},
+    {L"bid", MemberKind::Number, &Q::bid},
+    {L"ask", MemberKind::Number, &Q::ask},
+    {L"change_percentage", MemberKind::Number, &Q::changePercentage},
+    {L"average_volume", MemberKind::Number, &Q::averageVolume},
+    {L"last_volume", MemberKind::Number, &Q::lastVolume},
+    {L"trade_date", MemberKind::Number, &Q::tradeDate},
+    {L"prevclose", MemberKind::Number, &Q::prevClose},
+    {L"week_52_high", MemberKind::Number, &Q::week52High},
+    {L"week_52_low", MemberKind::Number, &Q::week52Low},
+    {L"bidsize", MemberKind::Number, &Q::bidSize},
+    {L"bidexch", MemberKind::Text, &Q::bidExch},
+    {L"bid_date", MemberKind::Number, &Q::bidDate},
+    {L"asksize", MemberKind::Number, &Q::askSize},
+    {L"askexch", MemberKind::Text, &Q::askExch},
+    {L"ask_date", MemberKind::Number, &Q::askDate},
+    {L"root_symbols", MemberKind::Text, &Q::rootSymbols},
+    {L"root_symbol", MemberKind::Text, &Q::rootSymbols},
+    {L"underlying", MemberKind::Text, &Q::underlying},
+    {L"strike", MemberKind::Number, &Q::strike},
+    {L"greeks", MemberKind::Object, {}, kGreeks, std::size(kGreeks)},
+    {L"open_interest", MemberKind::Number, &Q::openInterest},
+    {L"contract_size", MemberKind::Integer, &Q::contractSize},
+    {L"expiration_date", MemberKind::Text, &Q::expirationDate},
+    {L"expiration_type", MemberKind::Text, &Q::expirationType},
+    {L"option_type", MemberKind::Text, &Q::optionType},
+};
+
+// An epoch count as exchange time; 0 stays 0.
+double MarketTimeOf(double epoch) {
+    const double utc = EpochToOleDate(epoch);
+    return utc != 0 ? jov::options::ConvertUtcToMarketTime(utc) : 0.0;
+}
+
+}  // namespace
+
+CRawQuoteTradier::CRawQuoteTradier(CJsonItem& item) {
+    if (!item.hasCurrent) return;
+    for (; item.hasCurrent; item.Next()) {
+        if (item.IsNamed(L"greeks")) greeksSeen = true;
+        jov::brokers::ReadMember(*this, kQuote, std::size(kQuote), item);
+    }
+    tradeTime = MarketTimeOf(tradeDate.value);
+    bidTime = MarketTimeOf(bidDate.value);
+    askTime = MarketTimeOf(askDate.value);
+    mid = (bid.value + ask.value) * 0.5;
+    if (!greeksSeen) return;
+    const CString& updated = updatedAt.value;
+    if (updated.GetLength() >= 10) {
+        const double utc = ParseDateText(updated.Left(10), updated.Right(8));
+        greeksTime = utc != 0 ? jov::options::ConvertUtcToMarketTime(utc) : 0.0;
+    }
+    expiration = ParseDateText(expirationDate.value, CString());
+    daysToExpiration = static_cast<std::int32_t>(static_cast<long long>(expiration) -
+                                                 static_cast<long long>(jov::Clock::OleNow()));
+}
