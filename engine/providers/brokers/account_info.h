@@ -31,6 +31,9 @@ class CAccountInfo {
 
     // Fills the account from one element of E*Trade's "Account" array.
     void ReadETradeAccount(CJsonItem& item);
+    // Fills the account from one "account" object of Tradier's user profile; its type comes
+    // later, from the balances.
+    void ReadTradierProfile(CJsonItem& item);
     // Stores one Interactive Brokers account-summary value (unknown tags are ignored).
     void SetIBAccountValue(const CString& tag, const CString& valueText);
 
@@ -64,6 +67,12 @@ class CAccountInfo {
     COptionalText accountDescription;
     COptionalText accountStatus;
     COptionalText institutionType;
+    // Tradier profile members.
+    COptionalText dateCreated;
+    OptionalBool dayTrader;
+    COptionalInt optionLevel;
+    COptionalText lastUpdateDate;
+    std::unique_ptr<CBrokerRecord> tradierBalances;
 
   private:
     // Ascending by symbol, unique.

@@ -3,6 +3,7 @@
 // engine's valuation adds (last price, value, gains) and the recent closes the portfolio grid
 // keeps for its chart. The same record serves every broker: a broker fills the members it has.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/json_item.h"
@@ -19,6 +20,8 @@ class CPosition {
 
     // Fills the position from one element of E*Trade's "Position" array.
     void ReadETrade(CJsonItem& item);
+    // A position of the account from one Tradier "position" object.
+    static std::unique_ptr<CPosition> ReadTradier(const CString& accountId, CJsonItem& item);
 
     // Stores cost, value and previous-close value (added to the held ones with accumulate) and
     // derives the gains from them.

@@ -126,3 +126,11 @@ bool CTradierInfo::EnsureAccessToken() {
         default: return false;
     }
 }
+
+bool CTradierInfo::RequestAccountData() {
+    if (!signedIn.load()) EnsureAccessToken();
+    if (!signedIn.load()) return false;
+    CTradierSimpleRequest request;
+    request.PrepareBearerRequest();
+    return request.RefreshAccounts();
+}

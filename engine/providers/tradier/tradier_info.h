@@ -26,6 +26,9 @@ class CTradierInfo : public CSourceInfoBase {
     bool EnsureAccessToken();
     // Refreshes the access token with the stored refresh token; true when Tradier answered.
     bool RefreshToken();
+    // Refreshes the profile, accounts, balances and positions into the pending list; a sign-in
+    // stored by an earlier run is checked first.
+    bool RequestAccountData() override;
 
     std::atomic<std::int32_t> failureCount{0};
     // Set when the Tradier history component goes away: the Tradier updater ends its thread.

@@ -59,6 +59,44 @@ const QuoteRule kQuote[] = {
     {L"option_type", MemberKind::Text, &Q::optionType},
 };
 
+using BalanceRule = jov::brokers::MemberRule<CRawQuoteTradierBalances>;
+using B = CRawQuoteTradierBalances;
+
+const BalanceRule kBalanceParts[] = {
+    {L"fed_call", MemberKind::Number, &B::fedCall},
+    {L"maintenance_call", MemberKind::Number, &B::maintenanceCall},
+    {L"option_buying_power", MemberKind::Number, &B::optionBuyingPower},
+    {L"stock_buying_power", MemberKind::Number, &B::stockBuyingPower},
+    {L"stock_short_value", MemberKind::Number, &B::stockShortValue},
+    {L"sweep", MemberKind::Number, &B::sweep},
+    {L"cash_available", MemberKind::Number, &B::cashAvailable},
+    {L"unsettled_funds", MemberKind::Number, &B::unsettledFunds},
+};
+
+const BalanceRule kBalances[] = {
+    {L"option_short_value", MemberKind::Number, &B::optionShortValue},
+    {L"total_equity", MemberKind::Number, &B::totalEquity},
+    {L"account_number", MemberKind::Text, &B::accountNumber},
+    {L"account_type", MemberKind::Text, &B::accountType},
+    {L"close_pl", MemberKind::Number, &B::closePl},
+    {L"current_requirement", MemberKind::Number, &B::currentRequirement},
+    {L"equity", MemberKind::Number, &B::equity},
+    {L"long_market_value", MemberKind::Number, &B::longMarketValue},
+    {L"market_value", MemberKind::Number, &B::marketValue},
+    {L"open_pl", MemberKind::Number, &B::openPl},
+    {L"option_long_value", MemberKind::Number, &B::optionLongValue},
+    {L"option_requirement", MemberKind::Number, &B::optionRequirement},
+    {L"pending_orders_count", MemberKind::Number, &B::pendingOrdersCount},
+    {L"short_market_value", MemberKind::Number, &B::shortMarketValue},
+    {L"stock_long_value", MemberKind::Number, &B::stockLongValue},
+    {L"total_cash", MemberKind::Number, &B::totalCash},
+    {L"uncleared_funds", MemberKind::Number, &B::unclearedFunds},
+    {L"pending_cash", MemberKind::Number, &B::pendingCash},
+    {L"margin", MemberKind::Object, {}, kBalanceParts, std::size(kBalanceParts)},
+    {L"cash", MemberKind::Object, {}, kBalanceParts, std::size(kBalanceParts)},
+    {L"pdt", MemberKind::Object, {}, kBalanceParts, std::size(kBalanceParts)},
+};
+
 // An epoch count as exchange time; 0 stays 0.
 double MarketTimeOf(double epoch) {
     const double utc = EpochToOleDate(epoch);
@@ -87,3 +125,5 @@ CRawQuoteTradier::CRawQuoteTradier(CJsonItem& item) {
     daysToExpiration = static_cast<std::int32_t>(static_cast<long long>(expiration) -
                                                  static_cast<long long>(jov::Clock::OleNow()));
 }
+
+CRawQuoteTradierBalances::CRawQuoteTradierBalances(CJsonItem& item) { jov::brokers::ReadMembers(*this, kBalances, item); }

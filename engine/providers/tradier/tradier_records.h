@@ -7,6 +7,7 @@
 
 #include "engine/core/json_item.h"
 #include "engine/providers/brokers/optional_field.h"
+#include "engine/providers/brokers/transaction_info.h"
 
 // One element of "quote" (quote answers) or "option" (option chains).
 class CRawQuoteTradier {
@@ -33,4 +34,19 @@ class CRawQuoteTradier {
     std::int32_t daysToExpiration = 0;
     double mid = 0;
     bool inTheMoney = false;
+};
+
+// The "balances" object of an account's balances answer, with its "margin", "cash" and "pdt"
+// objects, which share eight slots (the first value met stays). The account owns it.
+class CRawQuoteTradierBalances : public CBrokerRecord {
+  public:
+    explicit CRawQuoteTradierBalances(CJsonItem& item);
+
+    COptionalDouble optionShortValue, totalEquity;
+    COptionalText accountNumber, accountType;
+    COptionalDouble closePl, currentRequirement, equity, longMarketValue, marketValue, openPl, optionLongValue,
+        optionRequirement, pendingOrdersCount, shortMarketValue, stockLongValue, totalCash, unclearedFunds,
+        pendingCash;
+    COptionalDouble fedCall, maintenanceCall, optionBuyingPower, stockBuyingPower, stockShortValue, sweep,
+        cashAvailable, unsettledFunds;
 };

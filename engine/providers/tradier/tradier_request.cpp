@@ -7,11 +7,14 @@
 
 #include "engine/core/json_document.h"
 #include "engine/core/json_item.h"
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
+#include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/brokers/account_info.h"
 #include "engine/providers/brokers/optional_field.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_records.h"
@@ -23,6 +26,7 @@ namespace {
 
 namespace ids = jov::options::ids;
 
+constexpr int kHistoricSourceId = 1002;
 constexpr std::int32_t kOptionCredential = 402;
 constexpr std::int32_t kOptionAccessToken = 405;
 constexpr std::int32_t kOptionAccessTokenClear = 406;
@@ -294,4 +298,127 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
     for (auto& [symbol, record] : quotes)
         if (record->BlockAsNotFound()) changed = true;
     return changed;
+}
+
+CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString& text) {
+    switch (kind) {
+        case kUserProfile: lastPath = L"/v1/user/profile"; break;
+        case kBalances: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/balances"; break;
+        case kPositions: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/positions"; break;
+        default: lastPath.Empty(); break;
+    }
+    return lastPath;
+}
+
+bool CTradierSimpleRequest::RunRequest(std::int32_t kind, const CString& text) {
+    const CString path = BuildRequestPath(kind, text);
+    do {
+        if (!Perform(path, CString(), false)) return false;
+        DispatchAnswer(kind);
+    } while (retryRequested && !IsEngineShuttingDown());
+    return true;
+}
+
+bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
+    OnComplete();
+    CopyResponseToAnsiString();
+    ClearResponse();
+    const ErrorCode code = CheckErrorResponse();
+    if (code == kQuotaWaited) {
+        retryRequested = true;
+        return true;
+    }
+    if (code == kNothingFound) AddStatusLine(kHistoricSourceId, L"Symbol Not Found");
+    if (code != kNoError) return true;
+    CJsonDocument document;
+    if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return true;
+    CJsonItem& root = *document.GetRoot();
+    switch (kind) {
+        case kUserProfile: ReadProfile(root); break;
+        case kBalances: ReadBalances(root); break;
+        case kPositions: ReadPositions(root); break;
+        default: break;
+    }
+    return true;
+}
+
+void CTradierSimpleRequest::ReadProfile(CJsonItem& root) {
+    CTradierInfo* holder = GetTradierHolder();
+    if (!holder) return;
+    CAccountList& pending = holder->GetPendingAccounts();
+    bool isNull = false;
+    for (root.Reset(); root.hasCurrent; root.Next()) {
+        if (!root.IsNamed(L"profile")) continue;
+        profileRead_ = true;
+        for (std::unique_ptr<CJsonItem> profile = root.GetChild(); profile && profile->hasCurrent; profile->Next()) {
+            if (profile->IsNamed(L"id")) {
+                pending.profileId = profile->GetString(isNull);
+            } else if (profile->IsNamed(L"name")) {
+                pending.profileName = profile->GetString(isNull);
+            } else if (profile->IsNamed(L"account")) {
+                // One account comes as an object, several as an array of objects.
+                std::unique_ptr<CJsonItem> list = profile->GetChild();
+                const bool single = list && !list->isArray;
+                for (; list && (single || list->hasCurrent); list->Next()) {
+                    std::unique_ptr<CJsonItem> entry =
+                        single ? std::make_unique<CJsonItem>(list->value) : list->GetChild();
+                    if (entry) {
+                        auto accountInfo = std::make_unique<CAccountInfo>();
+                        accountInfo->ReadTradierProfile(*entry);
+                        if (!accountInfo->accountId.IsEmpty()) pending.AddAccount(std::move(accountInfo));
+                    }
+                    if (single) break;
+                }
+            }
+        }
+    }
+}
+
+void CTradierSimpleRequest::ReadBalances(CJsonItem& root) {
+    if (!account) return;
+    for (root.Reset(); root.hasCurrent; root.Next()) {
+        if (!root.IsNamed(L"balances")) continue;
+        std::unique_ptr<CJsonItem> item = root.GetChild();
+        if (!item) continue;
+        auto balances = std::make_unique<CRawQuoteTradierBalances>(*item);
+        account->cash = balances->totalCash.value;
+        account->accountType = balances->accountType.value;
+        account->tradierBalances = std::move(balances);
+    }
+}
+
+void CTradierSimpleRequest::ReadPositions(CJsonItem& root) {
+    if (!account) return;
+    for (root.Reset(); root.hasCurrent; root.Next()) {
+        if (!root.IsNamed(L"positions")) continue;
+        for (std::unique_ptr<CJsonItem> positions = root.GetChild(); positions && positions->hasCurrent;
+             positions->Next()) {
+            if (!positions->IsNamed(L"position")) continue;
+            std::unique_ptr<CJsonItem> list = positions->GetChild();
+            const bool single = list && !list->isArray;
+            for (; list && (single || list->hasCurrent); list->Next()) {
+                std::unique_ptr<CJsonItem> entry = single ? std::make_unique<CJsonItem>(list->value) : list->GetChild();
+                if (entry) account->AddPosition(CPosition::ReadTradier(account->accountId, *entry));
+                if (single) break;
+            }
+        }
+    }
+}
+
+bool CTradierSimpleRequest::RefreshAccounts() {
+    CTradierInfo* holder = GetTradierHolder();
+    if (!holder) return false;
+    profileRead_ = false;
+    RunRequest(kUserProfile, CString());
+    // Without a readable profile the accounts are not known: the current list stays.
+    if (!profileRead_) return false;
+    CAccountList& pending = holder->GetPendingAccounts();
+    for (int index = 0; index < pending.CountAccounts(); ++index) {
+        account = pending.AccountAt(index);
+        if (!account) continue;
+        RunRequest(kBalances, account->accountId);
+        RunRequest(kPositions, account->accountId);
+    }
+    account = nullptr;
+    return true;
 }

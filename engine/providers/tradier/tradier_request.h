@@ -13,6 +13,8 @@
 #include "engine/net/curl_single.h"
 #include "platform/win/cstring.h"
 
+class CAccountInfo;
+class CJsonItem;
 class CQuote2;
 
 class CTradierSimpleRequest : public CjovCurlSingle {
@@ -30,6 +32,8 @@ class CTradierSimpleRequest : public CjovCurlSingle {
         kTokenExpired = 8,
         kTokenInvalid = 9,    // invalid access token, or one that lacks the needed scope
     };
+    // The request kinds that are built by number.
+    enum RequestKind { kUserProfile = 11, kBalances = 12, kPositions = 13 };
     // Answers of this length or more are never error texts.
     static constexpr int kErrorTextLimit = 500;
     static constexpr int kRateLimitUsed = 100;
@@ -42,8 +46,19 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     TokenResult RequestAccessToken(const CString& code);
     TokenResult RefreshAccessToken(const CString& refreshToken);
 
+    // The path of a kind with its value (the account number for the account kinds),
+    // percent-encoded; also kept in lastPath. Empty for a kind without a request.
+    CString BuildRequestPath(std::int32_t kind, const CString& text);
+    // GETs the kind and reads its answer, again after a waited-out quota violation. False when a
+    // send failed.
+    bool RunRequest(std::int32_t kind, const CString& text);
+    bool DispatchAnswer(std::int32_t kind);
     ErrorCode CheckErrorResponse();
     void ReadRateLimitHeaders();
+
+    // The profile, then the balances and positions of each account it gave, into the Tradier
+    // holder's pending list. False when the profile gave no readable answer.
+    bool RefreshAccounts();
 
     // POSTs the quote poll of the encoded symbols (joined by ",") and applies its answer to the
     // records of the map, keyed by the symbols as the records hold them; every symbol left
@@ -57,6 +72,8 @@ class CTradierSimpleRequest : public CjovCurlSingle {
 
     bool retryRequested = false;
     CString baseUrl;
+    CString lastPath;
+    CAccountInfo* account = nullptr;
 
   private:
     TokenResult PerformTokenCall(const CString& path, const CString& body, CString& accessToken,
@@ -65,6 +82,11 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     ErrorCode WaitOutQuota(const std::string& answer);
     // Reads a completed quote poll; true when an asked-for record changed.
     bool ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly);
+    void ReadProfile(CJsonItem& root);
+    void ReadBalances(CJsonItem& root);
+    void ReadPositions(CJsonItem& root);
+
+    bool profileRead_ = false;
 };
 
 // A symbol as it goes into a Tradier query: percent-encoded (BRK/B as BRK%2FB).
