@@ -46,6 +46,10 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
         CETradeInfo* holder = GetETradeHolder();
         return holder && holder->FinishAccountRefresh();
     };
+    links.finishTradierAccountRefresh = [] {
+        CTradierInfo* holder = GetTradierHolder();
+        return holder && holder->FinishAccountRefresh();
+    };
     SetQuoteEngineLinks(links);
 
     if (frame) {

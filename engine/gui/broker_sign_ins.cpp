@@ -3,6 +3,7 @@
 #include "engine/core/engine_workers.h"
 #include "engine/net/local_http_server.h"
 #include "engine/providers/etrade/etrade_info.h"
+#include "engine/providers/tradier/tradier_info.h"
 
 void SplitETradeRedirect(const CString& received, CString& token, CString& verifier) {
     static const CString kVerifierKey = L"&oauth_verifier=";
@@ -26,4 +27,18 @@ bool FinishETradeSignIn(IPortListener* listener, bool& pending) {
     SplitETradeRedirect(received, token, verifier);
     CETradeInfo* holder = GetETradeHolder();
     return holder && holder->ExchangeVerifier(token, verifier);
+}
+
+CString TradierCodeOf(const CString& received) {
+    const int amp = received.Find(L'&');
+    return amp > 0 ? received.Left(amp) : CString();
+}
+
+bool FinishTradierSignIn(IPortListener* listener, bool& pending) {
+    if (!pending || !listener) return false;
+    CString received;
+    if (!listener->GetCapturedText(CLocalHttpServer::kTradierCode, received)) return false;
+    pending = false;
+    CTradierInfo* holder = GetTradierHolder();
+    return holder && holder->ExchangeAuthCode(TradierCodeOf(received));
 }

@@ -14,3 +14,12 @@ void SplitETradeRedirect(const CString& received, CString& token, CString& verif
 // E*Trade holder exchanges it; the pending flag is cleared whatever the outcome. True when the
 // exchange signed in.
 bool FinishETradeSignIn(IPortListener* listener, bool& pending);
+
+// The Tradier code of a captured redirect text ("code&state=..."): the text before its first "&";
+// empty when there is none or it comes first.
+CString TradierCodeOf(const CString& received);
+
+// The Tradier step: while the sign-in is pending and the listener has a Tradier code, the
+// Tradier holder exchanges it; the pending flag is cleared whatever the outcome, so a failed
+// exchange waits for the next sign-in. True when the exchange signed in.
+bool FinishTradierSignIn(IPortListener* listener, bool& pending);

@@ -149,6 +149,7 @@ void CGuiThread::RunPass() {
         CGlobalDoc* document = m_pDocument.load();
         IPortListener* listener = document ? document->m_pPortListener : nullptr;
         FinishETradeSignIn(listener, m_bETradeVerifierPending);
+        FinishTradierSignIn(listener, m_bTradierCodePending);
         FinishTdaSignIn();
         RemindTdaSignIn();
     }

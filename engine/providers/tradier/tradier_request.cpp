@@ -63,6 +63,40 @@ CString TimeOfDayText(double oleDate) {
     return text;
 }
 
+// Stores the tokens a token call read (an empty one as empty), each with today's day number;
+// true when a refresh token was stored.
+bool StoreTokens(bool accessRead, const CString& accessToken, bool refreshRead, const CString& refreshToken) {
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return false;
+    if (accessRead) {
+        options->SetStringOption(kOptionAccessToken, accessToken);
+        options->SetLongOption(kOptionAccessDay, TodayNumber());
+    }
+    if (refreshRead) {
+        options->SetStringOption(kOptionRefreshToken, refreshToken);
+        options->SetLongOption(kOptionRefreshDay, TodayNumber());
+    }
+    return refreshRead;
+}
+
+// Runs `use` on every object of a member's value: Tradier sends one entry as an object and
+// several as an array of objects.
+template <typename Use>
+void ForEachEntry(const CJsonItem& member, Use use) {
+    // Tradier's "no entries" is the text "null": nothing to read.
+    std::unique_ptr<CJsonItem> list = member.GetChild();
+    if (!list || !list->value) return;
+    if (list->value->IsObject()) {
+        CJsonItem entry(list->value);
+        use(entry);
+        return;
+    }
+    for (; list->isArray && list->hasCurrent; list->Next()) {
+        std::unique_ptr<CJsonItem> entry = list->GetChild();
+        if (entry && entry->value && entry->value->IsObject()) use(*entry);
+    }
+}
+
 }  // namespace
 
 CString EncodeTradierSymbol(const CString& symbol) { return UrlEncodeUtf8(symbol); }
@@ -116,16 +150,7 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RequestAccessToken(con
     const TokenResult result = PerformTokenCall(L"/v1/oauth/accesstoken",
                                                 L"grant_type=authorization_code&code=" + UrlEncodeUtf8(code),
                                                 accessToken, refreshToken, accessRead, refreshRead);
-    CGlobalOptions* options = GetGlobalOptions();
-    if (result != kTokenAnswered || !options) return result;
-    if (accessRead) {
-        options->SetStringOption(kOptionAccessToken, accessToken);
-        options->SetLongOption(kOptionAccessDay, TodayNumber());
-    }
-    if (refreshRead) {
-        options->SetStringOption(kOptionRefreshToken, refreshToken);
-        options->SetLongOption(kOptionRefreshDay, TodayNumber());
-    }
+    if (result == kTokenAnswered) StoreTokens(accessRead, accessToken, refreshRead, refreshToken);
     return result;
 }
 
@@ -135,17 +160,8 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RefreshAccessToken(con
     const TokenResult result = PerformTokenCall(L"/v1/oauth/refreshtoken",
                                                 L"grant_type=refresh_token&refresh_token=" + UrlEncodeUtf8(refreshToken),
                                                 newAccess, newRefresh, accessRead, refreshRead);
-    CGlobalOptions* options = GetGlobalOptions();
-    if (result != kTokenAnswered || !options) return result;
-    if (accessRead) {
-        options->SetStringOption(kOptionAccessToken, newAccess);
-        options->SetLongOption(kOptionAccessDay, TodayNumber());
-    }
-    if (refreshRead) {
-        options->SetStringOption(kOptionRefreshToken, newRefresh);
-        options->SetLongOption(kOptionRefreshDay, TodayNumber());
+    if (result == kTokenAnswered && StoreTokens(accessRead, newAccess, refreshRead, newRefresh))
         AddTradierStatusLine(L"Authentication renewed successfully");
-    }
     return result;
 }
 
@@ -274,13 +290,8 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
     if (root.hasCurrent && root.IsNamed(L"quotes")) {
         std::unique_ptr<CJsonItem> body = root.GetChild();
         if (body && body->hasCurrent && body->IsNamed(L"quote")) {
-            std::unique_ptr<CJsonItem> list = body->GetChild();
-            // One quote comes as an object, several as an array of objects.
-            const bool single = list && !list->isArray;
-            for (; list && (single || list->hasCurrent); list->Next()) {
-                std::unique_ptr<CJsonItem> element = single ? std::make_unique<CJsonItem>(list->value) : list->GetChild();
-                if (!element) continue;
-                const CRawQuoteTradier quote(*element);
+            ForEachEntry(*body, [&](CJsonItem& element) {
+                const CRawQuoteTradier quote(element);
                 const auto found = quotes.find(quote.symbol.value);
                 if (found != quotes.end()) {
                     if (found->second->UpdateFromTradier(quote, descriptiveOnly)) changed = true;
@@ -291,8 +302,7 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
                                 quote.description.value.GetString());
                     AddTradierStatusLine(line);
                 }
-                if (single) break;
-            }
+            });
         }
     }
     for (auto& [symbol, record] : quotes)
@@ -356,19 +366,11 @@ void CTradierSimpleRequest::ReadProfile(CJsonItem& root) {
             } else if (profile->IsNamed(L"name")) {
                 pending.profileName = profile->GetString(isNull);
             } else if (profile->IsNamed(L"account")) {
-                // One account comes as an object, several as an array of objects.
-                std::unique_ptr<CJsonItem> list = profile->GetChild();
-                const bool single = list && !list->isArray;
-                for (; list && (single || list->hasCurrent); list->Next()) {
-                    std::unique_ptr<CJsonItem> entry =
-                        single ? std::make_unique<CJsonItem>(list->value) : list->GetChild();
-                    if (entry) {
-                        auto accountInfo = std::make_unique<CAccountInfo>();
-                        accountInfo->ReadTradierProfile(*entry);
-                        if (!accountInfo->accountId.IsEmpty()) pending.AddAccount(std::move(accountInfo));
-                    }
-                    if (single) break;
-                }
+                ForEachEntry(*profile, [&](CJsonItem& entry) {
+                    auto accountInfo = std::make_unique<CAccountInfo>();
+                    accountInfo->ReadTradierProfile(entry);
+                    if (!accountInfo->accountId.IsEmpty()) pending.AddAccount(std::move(accountInfo));
+                });
             }
         }
     }
@@ -394,13 +396,9 @@ void CTradierSimpleRequest::ReadPositions(CJsonItem& root) {
         for (std::unique_ptr<CJsonItem> positions = root.GetChild(); positions && positions->hasCurrent;
              positions->Next()) {
             if (!positions->IsNamed(L"position")) continue;
-            std::unique_ptr<CJsonItem> list = positions->GetChild();
-            const bool single = list && !list->isArray;
-            for (; list && (single || list->hasCurrent); list->Next()) {
-                std::unique_ptr<CJsonItem> entry = single ? std::make_unique<CJsonItem>(list->value) : list->GetChild();
-                if (entry) account->AddPosition(CPosition::ReadTradier(account->accountId, *entry));
-                if (single) break;
-            }
+            ForEachEntry(*positions, [&](CJsonItem& entry) {
+                account->AddPosition(CPosition::ReadTradier(account->accountId, entry));
+            });
         }
     }
 }

@@ -62,7 +62,9 @@ TEST_F(TradierAccountsTest, TheProfileBalancesAndPositionsBecomeTheCurrentAccoun
     const auto* balances = dynamic_cast<const CRawQuoteTradierBalances*>(first->tradierBalances.get());
     ASSERT_NE(balances, nullptr);
     EXPECT_EQ(balances->stockBuyingPower.value, 6363.86);  // the first of the shared slots stays
-    EXPECT_EQ(accounts->FindOrAddAccount(L"VA000002", false)->cash, 7);
+    const CAccountInfo* second = accounts->FindOrAddAccount(L"VA000002", false);
+    EXPECT_EQ(second->cash, 7);
+    EXPECT_EQ(second->CountPositions(), 0);  // "null": no positions
     for (const auto& request : fake.Requests()) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.Header("Authorization"), "Bearer AT1");
