@@ -4,32 +4,16 @@
 // E*Trade on 127.0.0.1; jovsheet then answers the position formulas with the fake's values, and a
 // quote formula on ETRADE follows the fake's last trade.
 
-#include <signal.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
-#include <memory>
-#include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
 #include "platform/win/clock.h"
-#include "platform/win/registry_key.h"
-#include "tests/integration/engine_harness.h"
-#include "tests/integration/program_process.h"
-#include "tests/support/desktop/virtual_desktop.h"
-#include "tests/support/peers/test_certificates.h"
-#include "tests/support/test_home.h"
+#include "tests/integration/desktop_engine_road_test.h"
 
 namespace {
 
-using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
-
-constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
 
 // Shapes follow E*Trade's published account API examples, trimmed to the members read.
 constexpr char kAccountList[] = R"({"AccountListResponse":{"Accounts":{"Account":[
@@ -38,80 +22,41 @@ constexpr char kBalance[] = R"({"BalanceResponse":{"accountId":"84010429","Compu
 constexpr char kPortfolio[] = R"({"PortfolioResponse":{"AccountPortfolio":[{"accountId":"84010429",
   "Position":[{"positionId":1,"symbolDescription":"MSFT","quantity":10,"pricePaid":300,"totalCost":3000}]}]}})";
 
-class ETradeRoadTest : public ::testing::Test {
+class ETradeRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
     void SetUp() override {
-        home_ = jov::test::TestHome();
-        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        if (!StartDesktop()) GTEST_SKIP() << "Xvfb cannot run here";
         fake_.SetBody("/v1/accounts/list.json", 200, kAccountList);
         fake_.SetBody("/v1/accounts/KEY1/balance.json", 200, kBalance);
         fake_.SetBody("/v1/accounts/KEY1/portfolio.json", 200, kPortfolio);
         fake_.SetBody("/v1/accounts/KEY1/transactions.json", 200, R"({"TransactionListResponse":{}})");
         fake_.SetLastTrade("MSFT", 101.25);
-        StoreSettings();
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        engine_ = std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{},
-                                                   (home_ / "engine.out").string());
-        ASSERT_TRUE(engine_->Started());
-        ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();
+        // An earlier run left the E*Trade application and a sign-in valid until tonight, with
+        // E*Trade's account data on.
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            jov::test::UseFakeETrade(options, fake_);
+            options.SetStringOption(433, L"A1/x");
+            options.SetStringOption(435, L"AS1");
+            SetDoubleOption(438, std::floor(jov::Clock::OleNow()) + 1);
+            options.SetLongOption(443, 1);
+        });
     }
     void TearDown() override {
         unsetenv("JOV_TEST_POLL_SECONDS");
-        watch_.reset();
-        if (engine_) {
-            engine_->Signal(SIGKILL);
-            engine_->WaitForExit(10s);
-        }
-    }
-    // The settings an earlier run left: the E*Trade application and a sign-in valid until
-    // tonight, E*Trade's account data on.
-    void StoreSettings() {
-        CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
-        settings.SetStringValue(L"TIMESERVERS", L" ");
-        CGlobalOptions options;
-        options.Initialize();
-        SetGlobalOptions(&options);
-        options.SetStringOption(jov::options::ids::kCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
-        jov::test::UseFakeETrade(options, fake_);
-        options.SetStringOption(433, L"A1/x");
-        options.SetStringOption(435, L"AS1");
-        SetDoubleOption(438, std::floor(jov::Clock::OleNow()) + 1);
-        options.SetLongOption(443, 1);
-        SetGlobalOptions(nullptr);
-    }
-    std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
-    // Reads the watch's lines until the line has shown (in any order among the others).
-    bool Shown(const std::string& line, std::chrono::seconds limit) {
-        const auto shows = [&] { return ("\n" + watch_->OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos; };
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!shows() && std::chrono::steady_clock::now() < deadline) watch_->ReadLine(1s);
-        return shows();
+        DesktopEngineRoadTest::TearDown();
     }
 
-    std::filesystem::path home_;
-    jov::test::VirtualDesktop desktop_;
     jov::test::FakeETradeServer fake_;
-    std::unique_ptr<ProgramProcess> engine_;
-    std::unique_ptr<ProgramProcess> watch_;
 };
 
 TEST_F(ETradeRoadTest, AccountCommandRenewsAndRefreshesAndFormulasShowTheBrokersValues) {
-    // The account command, as the user gives it: the hot key, pressed until the engine (whose
-    // hot keys come a little after its icon) has asked for the accounts.
-    ASSERT_TRUE(jov::test::WaitFor(
-        [&] {
-            if (fake_.Requests("/v1/accounts/KEY1/portfolio.json") > 0) return true;
-            desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "z"});
-            return false;
-        },
-        40s))
+    ASSERT_TRUE(PressAccountKeyUntil([&] { return fake_.Requests("/v1/accounts/KEY1/portfolio.json") > 0; }, 40s))
         << Output();
     EXPECT_GE(fake_.Requests("/oauth/renew_access_token"), 1);
     EXPECT_EQ(fake_.BadSignatures(), 0);
 
-    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
-    ASSERT_TRUE(watch_->Started());
+    StartWatch(JOV_SHEET_PROGRAM);
     watch_->WriteInput("=jovpQuantity(\"84010429\",\"MSFT\",\"ETRADE\")\n");
     watch_->WriteInput("=jovpAccountCash(\"84010429\",\"ETRADE\")\n");
     watch_->WriteInput("=jovpTotalPositions()\n");
