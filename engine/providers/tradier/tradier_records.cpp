@@ -97,6 +97,32 @@ const BalanceRule kBalances[] = {
     {L"pdt", MemberKind::Object, {}, kBalanceParts, std::size(kBalanceParts)},
 };
 
+using EventRule = jov::brokers::MemberRule<CRawQuoteTradierHistoryEvent>;
+using E = CRawQuoteTradierHistoryEvent;
+
+const EventRule kEventDetail[] = {
+    {L"commission", MemberKind::Number, &E::commission}, {L"description", MemberKind::Text, &E::description},
+    {L"price", MemberKind::Number, &E::price},           {L"quantity", MemberKind::Number, &E::quantity},
+    {L"symbol", MemberKind::Text, &E::symbol},           {L"trade_type", MemberKind::Text, &E::tradeType},
+};
+const EventRule kEventNote[] = {
+    {L"description", MemberKind::Text, &E::description},
+    {L"quantity", MemberKind::Number, &E::quantity},
+};
+const EventRule kEvent[] = {
+    {L"amount", MemberKind::Number, &E::amount},
+    {L"date", MemberKind::Text, &E::date},
+    {L"type", MemberKind::Text, &E::type},
+    {L"trade", MemberKind::Object, {}, kEventDetail, std::size(kEventDetail)},
+    {L"dividend", MemberKind::Object, {}, kEventDetail, std::size(kEventDetail)},
+    {L"option", MemberKind::Object, {}, kEventDetail, std::size(kEventDetail)},
+    {L"journal", MemberKind::Object, {}, kEventNote, std::size(kEventNote)},
+    {L"ach", MemberKind::Object, {}, kEventNote, std::size(kEventNote)},
+    {L"transfer", MemberKind::Object, {}, kEventNote, std::size(kEventNote)},
+    {L"adjustment", MemberKind::Object, {}, kEventNote, std::size(kEventNote)},
+    {L"interest", MemberKind::Object, {}, kEventNote, std::size(kEventNote)},
+};
+
 // An epoch count as exchange time; 0 stays 0.
 double MarketTimeOf(double epoch) {
     const double utc = EpochToOleDate(epoch);
@@ -127,3 +153,34 @@ CRawQuoteTradier::CRawQuoteTradier(CJsonItem& item) {
 }
 
 CRawQuoteTradierBalances::CRawQuoteTradierBalances(CJsonItem& item) { jov::brokers::ReadMembers(*this, kBalances, item); }
+
+CRawQuoteTradierHistoryEvent::CRawQuoteTradierHistoryEvent(const CString& accountId, CJsonItem& item)
+    : accountId(accountId) {
+    jov::brokers::ReadMembers(*this, kEvent, item);
+    const CString& text = date.value;
+    dateTime = text.GetLength() >= 10 ? ParseDateText(text.Left(10), text.Mid(11, 8)) : 0;
+    const CString& eventType = type.value;
+    if (eventType == L"trade")
+        kind = amount.value < 0 ? L"Buy" : L"Sell";
+    else if (eventType == L"transfer")
+        kind = description.value.Find(L"Subscription") >= 0 ? L"Fees" : L"Transfer";
+    else if (eventType == L"dividend")
+        kind = L"Dividend";
+    else if (eventType == L"interest")
+        kind = L"Interest";
+}
+
+CTransactionRowValues CRawQuoteTradierHistoryEvent::RowValues() const {
+    CTransactionRowValues values;
+    values.timeText = date.value;
+    values.tradeType = tradeType.value;
+    values.netAmount = amount.value;
+    values.type = type.value;
+    values.commission = commission.value;
+    values.description = description.value;
+    values.price = price.value;
+    values.quantity = quantity.value;
+    values.symbol = symbol.value;
+    values.eventLabel = kind;
+    return values;
+}

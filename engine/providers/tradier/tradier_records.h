@@ -50,3 +50,25 @@ class CRawQuoteTradierBalances : public CBrokerRecord {
     COptionalDouble fedCall, maintenanceCall, optionBuyingPower, stockBuyingPower, stockShortValue, sweep,
         cashAvailable, unsettledFunds;
 };
+
+// One element of "event" in an account's history answer, with its detail object ("trade",
+// "dividend" or "option" in full; "journal", "ach", "transfer", "adjustment" or "interest" for
+// its description and quantity). The transaction that holds it owns it.
+class CRawQuoteTradierHistoryEvent : public CBrokerTransaction {
+  public:
+    CRawQuoteTradierHistoryEvent(const CString& accountId, CJsonItem& item);
+    CTransactionRowValues RowValues() const override;
+
+    COptionalDouble amount;
+    COptionalText date, type;
+    COptionalDouble commission;
+    COptionalText description;
+    COptionalDouble price, quantity;
+    COptionalText symbol, tradeType;
+    CString accountId;
+    // The event's index in the answer's "event" array; absent for a single event object.
+    COptionalInt position;
+    double dateTime = 0;
+    // "Buy", "Sell", "Transfer", "Fees", "Dividend", "Interest" or empty.
+    CString kind;
+};

@@ -81,20 +81,26 @@ bool StoreTokens(bool accessRead, const CString& accessToken, bool refreshRead, 
 
 // Runs `use` on every object of a member's value: Tradier sends one entry as an object and
 // several as an array of objects.
+// `use` takes the entry and its index in the array (-1 for a single object).
 template <typename Use>
-void ForEachEntry(const CJsonItem& member, Use use) {
+void ForEachIndexedEntry(const CJsonItem& member, Use use) {
     // Tradier's "no entries" is the text "null": nothing to read.
     std::unique_ptr<CJsonItem> list = member.GetChild();
     if (!list || !list->value) return;
     if (list->value->IsObject()) {
         CJsonItem entry(list->value);
-        use(entry);
+        use(entry, -1);
         return;
     }
-    for (; list->isArray && list->hasCurrent; list->Next()) {
+    for (int index = 0; list->isArray && list->hasCurrent; list->Next(), ++index) {
         std::unique_ptr<CJsonItem> entry = list->GetChild();
-        if (entry && entry->value && entry->value->IsObject()) use(*entry);
+        if (entry && entry->value && entry->value->IsObject()) use(*entry, index);
     }
+}
+
+template <typename Use>
+void ForEachEntry(const CJsonItem& member, Use use) {
+    ForEachIndexedEntry(member, [&](CJsonItem& entry, int) { use(entry); });
 }
 
 }  // namespace
@@ -315,6 +321,7 @@ CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString
         case kUserProfile: lastPath = L"/v1/user/profile"; break;
         case kBalances: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/balances"; break;
         case kPositions: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/positions"; break;
+        case kAccountHistory: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/history"; break;
         default: lastPath.Empty(); break;
     }
     return lastPath;
@@ -347,6 +354,7 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
         case kUserProfile: ReadProfile(root); break;
         case kBalances: ReadBalances(root); break;
         case kPositions: ReadPositions(root); break;
+        case kAccountHistory: ReadHistory(root); break;
         default: break;
     }
     return true;
@@ -403,6 +411,31 @@ void CTradierSimpleRequest::ReadPositions(CJsonItem& root) {
     }
 }
 
+void CTradierSimpleRequest::ReadHistory(CJsonItem& root) {
+    if (!account) return;
+    for (root.Reset(); root.hasCurrent; root.Next()) {
+        if (!root.IsNamed(L"history")) continue;
+        // The positions count on over every "event" array of one history object.
+        int position = 0;
+        for (std::unique_ptr<CJsonItem> history = root.GetChild(); history && history->hasCurrent; history->Next()) {
+            if (!history->IsNamed(L"event")) continue;
+            int last = -1;
+            ForEachIndexedEntry(*history, [&](CJsonItem& entry, int index) {
+                auto event = std::make_unique<CRawQuoteTradierHistoryEvent>(account->accountId, entry);
+                if (index >= 0) {
+                    event->position.value = position + index;
+                    event->position.present = true;
+                    last = index;
+                }
+                const double date = event->dateTime;
+                account->transactions.push_back(
+                    std::make_unique<CTransactionInfo>(CTradierInfo::kSourceId, account->accountId, std::move(event), date));
+            });
+            position += last + 1;
+        }
+    }
+}
+
 bool CTradierSimpleRequest::RefreshAccounts() {
     CTradierInfo* holder = GetTradierHolder();
     if (!holder) return false;
@@ -416,6 +449,7 @@ bool CTradierSimpleRequest::RefreshAccounts() {
         if (!account) continue;
         RunRequest(kBalances, account->accountId);
         RunRequest(kPositions, account->accountId);
+        RunRequest(kAccountHistory, account->accountId);
     }
     account = nullptr;
     return true;

@@ -33,7 +33,7 @@ class CTradierSimpleRequest : public CjovCurlSingle {
         kTokenInvalid = 9,    // invalid access token, or one that lacks the needed scope
     };
     // The request kinds that are built by number.
-    enum RequestKind { kUserProfile = 11, kBalances = 12, kPositions = 13 };
+    enum RequestKind { kUserProfile = 11, kBalances = 12, kPositions = 13, kAccountHistory = 14 };
     // Answers of this length or more are never error texts.
     static constexpr int kErrorTextLimit = 500;
     static constexpr int kRateLimitUsed = 100;
@@ -56,7 +56,7 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     ErrorCode CheckErrorResponse();
     void ReadRateLimitHeaders();
 
-    // The profile, then the balances and positions of each account it gave, into the Tradier
+    // The profile, then the balances, positions and history of each account it gave, into the Tradier
     // holder's pending list. False when the profile gave no readable answer.
     bool RefreshAccounts();
 
@@ -85,6 +85,7 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     void ReadProfile(CJsonItem& root);
     void ReadBalances(CJsonItem& root);
     void ReadPositions(CJsonItem& root);
+    void ReadHistory(CJsonItem& root);
 
     bool profileRead_ = false;
 };

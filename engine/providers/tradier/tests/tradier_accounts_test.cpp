@@ -25,6 +25,12 @@ constexpr char kPositions[] = R"({"positions":{"position":[
   {"cost_basis":207.01,"date_acquired":"2018-08-08T14:41:11.405Z","id":130089,"quantity":1.0,"symbol":"AAPL"},
   {"cost_basis":1000,"id":130090,"quantity":-10,"symbol":"MSFT"}]}})";
 
+constexpr char kHistory[] = R"({"history":{"event":[
+  {"amount":-150,"date":"2018-05-23T00:00:00Z","type":"trade",
+   "trade":{"commission":1.5,"description":"CALL","price":1.5,"quantity":100,"symbol":"SPY","trade_type":"Equity"}},
+  {"amount":0,"date":"2018-06-01T10:30:00Z","type":"transfer","transfer":{"description":"Subscription fee","quantity":0}},
+  {"amount":12,"date":"2018-06-02T00:00:00Z","type":"journal","journal":{"description":"Moved","quantity":3}}]}})";
+
 class TradierAccountsTest : public TradierTest {
   protected:
     void Serve() {
@@ -33,6 +39,9 @@ class TradierAccountsTest : public TradierTest {
         fake.Route("/v1/accounts/VA000001/positions", HttpAnswer::Text(200, kPositions));
         fake.Route("/v1/accounts/VA000002/balances", HttpAnswer::Text(200, R"({"balances":{"total_cash":7}})"));
         fake.Route("/v1/accounts/VA000002/positions", HttpAnswer::Text(200, R"({"positions":"null"})"));
+        fake.Route("/v1/accounts/VA000001/history", HttpAnswer::Text(200, kHistory));
+        fake.Route("/v1/accounts/VA000002/history",
+                   HttpAnswer::Text(200, R"({"history":{"event":{"amount":5,"date":"2018-07-01T00:00:00Z","type":"dividend"}}})"));
     }
     bool Refresh() {
         options_.SetLongOption(414, 1);
@@ -69,6 +78,45 @@ TEST_F(TradierAccountsTest, TheProfileBalancesAndPositionsBecomeTheCurrentAccoun
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.Header("Authorization"), "Bearer AT1");
     }
+}
+
+TEST_F(TradierAccountsTest, HistoryEventsBecomeTransactionsWithTheirKinds) {
+    StoreSignIn(0.5);
+    Serve();
+    ASSERT_TRUE(Refresh());
+    const auto accounts = holder->GetCurrentAccounts();
+    const CAccountInfo* first = accounts->FindOrAddAccount(L"VA000001", false);
+    ASSERT_EQ(first->transactions.size(), 3u);
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* description;
+        int position;
+    } expected[] = {{L"Buy", L"CALL", 0}, {L"Fees", L"Subscription fee", 1}, {L"", L"Moved", 2}};
+    int n = 0;
+    for (const auto& transaction : first->transactions) {
+        const auto* event = dynamic_cast<const CRawQuoteTradierHistoryEvent*>(transaction->record.get());
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(transaction->broker, 13);
+        EXPECT_EQ(event->kind, CString(expected[n].kind));
+        EXPECT_EQ(event->description.value, CString(expected[n].description));
+        EXPECT_EQ(event->position.value, expected[n].position);
+        EXPECT_TRUE(event->position.present);
+        ++n;
+    }
+    const auto& buy = *first->transactions.front();
+    EXPECT_EQ(buy.date, 43243.0);  // 2018-05-23
+    const CTransactionRowValues row = buy.record->RowValues();
+    EXPECT_EQ(row.timeText, CString(L"2018-05-23T00:00:00Z"));
+    EXPECT_EQ(row.tradeType, CString(L"Equity"));
+    EXPECT_EQ(row.netAmount, -150);
+    EXPECT_EQ(row.commission, 1.5);
+    EXPECT_EQ(row.eventLabel, CString(L"Buy"));
+    // A single event object keeps its position unset.
+    const CAccountInfo* second = accounts->FindOrAddAccount(L"VA000002", false);
+    ASSERT_EQ(second->transactions.size(), 1u);
+    const auto* dividend = dynamic_cast<const CRawQuoteTradierHistoryEvent*>(second->transactions.front()->record.get());
+    EXPECT_EQ(dividend->kind, CString(L"Dividend"));
+    EXPECT_FALSE(dividend->position.present);
 }
 
 TEST_F(TradierAccountsTest, AProfileWithoutAnAnswerKeepsTheLastGoodAccounts) {
