@@ -117,9 +117,8 @@ bool CTradierSimpleRequest::PrepareBearerRequest() {
 }
 
 CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const CString& path, const CString& body,
-                                                                           CString& accessToken, CString& refreshToken,
-                                                                           bool& accessRead, bool& refreshRead) {
-    accessRead = refreshRead = false;
+                                                                           bool& refreshStored) {
+    refreshStored = false;
     SetExtraHeaders(L"Authorization: Basic " + BuildTradierBasicCredential(), CString(), CString());
     m_bKeepHeaders = false;
     if (!Open(kRequestName, baseUrl, false, true)) return kTokenNotReached;
@@ -137,7 +136,8 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const
     CJsonDocument document;
     if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return kTokenAnswered;
     CJsonItem& item = *document.GetRoot();
-    bool isNull = false;
+    CString accessToken, refreshToken;
+    bool accessRead = false, refreshRead = false, isNull = false;
     for (item.Reset(); item.hasCurrent; item.Next()) {
         if (!accessRead && item.IsNamed(L"access_token")) {
             accessToken = WithoutTabs(item.GetString(isNull));
@@ -147,27 +147,22 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const
             refreshRead = true;
         }
     }
+    refreshStored = StoreTokens(accessRead, accessToken, refreshRead, refreshToken);
     return kTokenAnswered;
 }
 
 CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RequestAccessToken(const CString& code) {
-    CString accessToken, refreshToken;
-    bool accessRead = false, refreshRead = false;
-    const TokenResult result = PerformTokenCall(L"/v1/oauth/accesstoken",
-                                                L"grant_type=authorization_code&code=" + UrlEncodeUtf8(code),
-                                                accessToken, refreshToken, accessRead, refreshRead);
-    if (result == kTokenAnswered) StoreTokens(accessRead, accessToken, refreshRead, refreshToken);
-    return result;
+    bool refreshStored = false;
+    return PerformTokenCall(L"/v1/oauth/accesstoken", L"grant_type=authorization_code&code=" + UrlEncodeUtf8(code),
+                            refreshStored);
 }
 
 CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RefreshAccessToken(const CString& refreshToken) {
-    CString newAccess, newRefresh;
-    bool accessRead = false, refreshRead = false;
-    const TokenResult result = PerformTokenCall(L"/v1/oauth/refreshtoken",
-                                                L"grant_type=refresh_token&refresh_token=" + UrlEncodeUtf8(refreshToken),
-                                                newAccess, newRefresh, accessRead, refreshRead);
-    if (result == kTokenAnswered && StoreTokens(accessRead, newAccess, refreshRead, newRefresh))
-        AddTradierStatusLine(L"Authentication renewed successfully");
+    bool refreshStored = false;
+    const TokenResult result = PerformTokenCall(
+        L"/v1/oauth/refreshtoken", L"grant_type=refresh_token&refresh_token=" + UrlEncodeUtf8(refreshToken),
+        refreshStored);
+    if (refreshStored) AddTradierStatusLine(L"Authentication renewed successfully");
     return result;
 }
 

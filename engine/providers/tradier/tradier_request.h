@@ -76,8 +76,9 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     CAccountInfo* account = nullptr;
 
   private:
-    TokenResult PerformTokenCall(const CString& path, const CString& body, CString& accessToken,
-                                 CString& refreshToken, bool& accessRead, bool& refreshRead);
+    // POSTs a token call and stores the tokens of an answer that did not refuse; refreshStored:
+    // a refresh token was stored.
+    TokenResult PerformTokenCall(const CString& path, const CString& body, bool& refreshStored);
     ErrorCode CheckFault();
     ErrorCode WaitOutQuota(const std::string& answer);
     // Reads a completed quote poll; true when an asked-for record changed.
