@@ -7,6 +7,7 @@
 #include "engine/providers/brokers/portfolio_handler.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/router/global_doc.h"
 
@@ -26,6 +27,7 @@ constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 void InstallBrokerAccounts(CHiddenFrame* frame) {
     InstallBrokerHolders();
     InstallSchwabHolder();
+    InstallTradierHolder();
 
     CPortfolioRoutes routes;
     routes.route = [](CRequestArray& request) {
@@ -48,6 +50,10 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
     };
     links.finishSchwabAccountRefresh = [] {
         CSchwabInfo* holder = GetSchwabHolder();
+        return holder && holder->FinishAccountRefresh();
+    };
+    links.finishTradierAccountRefresh = [] {
+        CTradierInfo* holder = GetTradierHolder();
         return holder && holder->FinishAccountRefresh();
     };
     SetQuoteEngineLinks(links);

@@ -4,6 +4,7 @@
 #include "engine/net/local_http_server.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/tradier/tradier_info.h"
 
 void SplitETradeRedirect(const CString& received, CString& token, CString& verifier) {
     static const CString kVerifierKey = L"&oauth_verifier=";
@@ -30,6 +31,7 @@ bool FinishETradeSignIn(IPortListener* listener, bool& pending) {
 }
 
 CString SchwabCodeOfRedirect(const CString& received) {
+CString TradierCodeOf(const CString& received) {
     const int amp = received.Find(L'&');
     return amp > 0 ? received.Left(amp) : CString();
 }
@@ -42,4 +44,11 @@ bool FinishSchwabSignIn(IPortListener* listener, bool& pending) {
     if (!holder || !holder->ExchangeAuthCode(SchwabCodeOfRedirect(received))) return false;
     pending = false;
     return true;
+bool FinishTradierSignIn(IPortListener* listener, bool& pending) {
+    if (!pending || !listener) return false;
+    CString received;
+    if (!listener->GetCapturedText(CLocalHttpServer::kTradierCode, received)) return false;
+    pending = false;
+    CTradierInfo* holder = GetTradierHolder();
+    return holder && holder->ExchangeAuthCode(TradierCodeOf(received));
 }

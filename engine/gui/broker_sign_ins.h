@@ -23,3 +23,12 @@ CString SchwabCodeOfRedirect(const CString& received);
 // Schwab holder exchanges its code; the sign-in stays pending until an exchange succeeds (the
 // holder refuses further calls after too many failures). True when the exchange signed in.
 bool FinishSchwabSignIn(IPortListener* listener, bool& pending);
+
+// The Tradier code of a captured redirect text ("code&state=..."): the text before its first "&";
+// empty when there is none or it comes first.
+CString TradierCodeOf(const CString& received);
+
+// The Tradier step: while the sign-in is pending and the listener has a Tradier code, the
+// Tradier holder exchanges it; the pending flag is cleared whatever the outcome, so a failed
+// exchange waits for the next sign-in. True when the exchange signed in.
+bool FinishTradierSignIn(IPortListener* listener, bool& pending);

@@ -150,6 +150,7 @@ void CGuiThread::RunPass() {
         IPortListener* listener = document ? document->m_pPortListener : nullptr;
         FinishETradeSignIn(listener, m_bETradeVerifierPending);
         FinishSchwabSignIn(listener, m_bSchwabCodePending);
+        FinishTradierSignIn(listener, m_bTradierCodePending);
         FinishTdaSignIn();
         RemindTdaSignIn();
     }

@@ -47,7 +47,7 @@ class CLocalHttpServer {
     static constexpr const char* kProbeAnswer = "JOV=OK";
     static constexpr const char* kConfirmation = "Confirmation received";
     // The OAuth state that the Tradier sign-in sends with its authorize request.
-    static constexpr const wchar_t* kTradierState = L"jovtradier";
+    static constexpr const wchar_t* kTradierState = L"TradierJOV123";
 
     // Builds the listener on the port; throws boost::system::system_error naming the failing
     // step (a port taken by another program fails at "bind").

@@ -15,7 +15,6 @@ class CBrokerInfoState {
     std::atomic<bool> inUse{false};
 };
 
-class CTradierInfo : public CBrokerInfoState {};
-// The E*Trade, Interactive Brokers and Schwab account holders derive from this state in the
-// brokers layer (engine/providers/brokers, engine/providers/etrade, engine/providers/schwab),
-// which installs them in the options object at start-up.
+// The E*Trade, Interactive Brokers, Schwab and Tradier account holders derive from this state in
+// the brokers layer (engine/providers/brokers and each broker's folder), which installs them in
+// the options object at start-up.

@@ -309,6 +309,7 @@ int CGlobalOptions::BrokerHolderSlotOf(std::int32_t sourceId) {
         case 3: return kETradeHolder;
         case 8: return kIBHolder;
         case 14: return kSchwabHolder;
+        case 13: return kTradierHolder;
         default: return -1;
     }
 }
@@ -320,7 +321,6 @@ void CGlobalOptions::InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<
 
 CBrokerInfoState* CGlobalOptions::GetBrokerHolder(std::int32_t sourceId) {
     switch (sourceId) {
-        case 13: return &tradierInfo_;
         default: {
             const int slot = BrokerHolderSlotOf(sourceId);
             return slot >= 0 ? brokerHolders_[slot].get() : nullptr;

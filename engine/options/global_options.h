@@ -150,11 +150,11 @@ class CGlobalOptions : public CGlobalOptionsDB {
     CVDBTableBase* GetProviderTable(const wchar_t* tableName, std::int32_t sourceId) const;
 
     // The broker connections that the historical sources of Tradier, Schwab and E*Trade wait on.
-    CTradierInfo& GetTradierInfo() { return tradierInfo_; }
+    CBrokerInfoState& GetTradierInfo() { return *brokerHolders_[kTradierHolder]; }
     CBrokerInfoState& GetSchwabInfo() { return *brokerHolders_[kSchwabHolder]; }
     CBrokerInfoState& GetETradeInfo() { return *brokerHolders_[kETradeHolder]; }
     // The account holders of the brokers whose holders the brokers layer installs (E*Trade 3,
-    // Interactive Brokers 8, Schwab 14); a plain state until it does. Install before the workers start: an
+    // Interactive Brokers 8, Tradier 13, Schwab 14); a plain state until it does. Install before the workers start: an
     // installed holder lives as long as the options object, and readers keep no copy across an
     // install.
     void InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<CBrokerInfoState> holder);
@@ -194,12 +194,17 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::atomic<double> yahooSuspendedAt_{0}, yahooResumeAt_{0};
     std::atomic<double> tdaTokenTime_{0}, tdaTokenValidUntil_{0};
     std::atomic<double> schwabTokenTime_{0}, schwabTokenValidUntil_{0};
-    CTradierInfo tradierInfo_;
-    enum BrokerHolderSlot { kETradeHolder = 0, kIBHolder = 1, kSchwabHolder = 2, kBrokerHolderCount = 3 };
+    enum BrokerHolderSlot {
+        kETradeHolder = 0,
+        kIBHolder = 1,
+        kSchwabHolder = 2,
+        kTradierHolder = 3,
+        kBrokerHolderCount = 4
+    };
     static int BrokerHolderSlotOf(std::int32_t sourceId);
     std::unique_ptr<CBrokerInfoState> brokerHolders_[kBrokerHolderCount] = {
         std::make_unique<CBrokerInfoState>(), std::make_unique<CBrokerInfoState>(),
-        std::make_unique<CBrokerInfoState>()};
+        std::make_unique<CBrokerInfoState>(), std::make_unique<CBrokerInfoState>()};
     std::atomic<std::int32_t> tradierBarLimit_{20000};
     std::atomic<std::int32_t> schwabBarLimit_{20000};
     CLockedText alertMessage_;

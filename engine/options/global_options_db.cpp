@@ -44,6 +44,12 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     2);
     AddStringOption({L"JOV_GO_SCHWABREDIRECTURI", ids::kSchwabRedirectUri}, L"SCHWABREDIRECTURI",
                     L"https%3A%2F%2F127.0.0.1", 2);
+    AddStringOption({L"JOV_GO_TRADIERAPIHOST", ids::kTradierApiHost}, L"TRADIERAPIHOST", L"https://api.tradier.com",
+                    2);
+    AddStringOption({L"JOV_GO_TRADIERSTREAMHOST", ids::kTradierStreamHost}, L"TRADIERSTREAMHOST",
+                    L"wss://ws.tradier.com", 2);
+    AddStringOption({L"JOV_GO_TRADIERCLIENTID", ids::kTradierClientId}, L"TRADIERCLIENTID",
+                    L"nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE", 2);
     AddStringOption({L"JOV_GO_EODHDSTREAMHOST", ids::kEodhdStreamHost}, L"EODHDSTREAMHOST",
                     L"wss://ws.eodhistoricaldata.com", 2);
     AddStringOption({L"JOV_GO_FMPSTOCKSTREAMHOST", ids::kFmpStockStreamHost}, L"FMPSTOCKSTREAMHOST",

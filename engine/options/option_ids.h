@@ -96,3 +96,15 @@ inline constexpr std::int32_t kSchwabAppSecret = 977;
 inline constexpr std::int32_t kSchwabRedirectUri = 978;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// Tradier: the REST interface's base address ("https://host"), the market-event stream's base
+// address ("wss://host"), and the application's OAuth client id and secret (the secret enciphered
+// in the registry and never logged).
+inline constexpr std::int32_t kTradierApiHost = 980;
+inline constexpr std::int32_t kTradierStreamHost = 981;
+inline constexpr std::int32_t kTradierClientId = 982;
+inline constexpr std::int32_t kTradierClientSecret = 983;
+
+}  // namespace jov::options::ids

@@ -382,6 +382,7 @@ const StringOptionRow kStringOptions[] = {
     {435, L"ETRADE5", TextKind::HeldEnciphered, L""},
     {ids::kETradeConsumerSecret, L"ETRADECONSUMERSECRET", TextKind::Enciphered, L""},
     {ids::kSchwabAppSecret, L"SCHWABAPPSECRET", TextKind::Enciphered, L""},
+    {ids::kTradierClientSecret, L"TRADIERCLIENTSECRET", TextKind::Enciphered, L""},
     {22, L"FILEPATH", TextKind::Folder, L""},
     {56, L"FILEPATHINTRA", TextKind::Folder, L""},
     {131, L"FILEPATHINTRADOWNLOAD", TextKind::Folder, L""},

@@ -33,6 +33,7 @@ constexpr std::int32_t kOptionTdaTokenRefreshed = 125;
 constexpr std::int32_t kOptionTdaStartWanted = 126;
 constexpr std::int32_t kOptionSchwabAccounts = 429;
 constexpr std::int32_t kOptionETradeAccounts = 443;
+constexpr std::int32_t kOptionTradierAccounts = 414;
 constexpr std::int32_t kOptionCrashReporting = 139;
 constexpr UINT kTimerPeriodMs = 2000;
 constexpr UINT kMsgSchwabAccountsRefreshed = 0x0400 + 38;
@@ -310,6 +311,10 @@ void CDayQuoteThread::RunPass() {
     // E*Trade's accounts are finished on the same pass, and tell the window the same way.
     if (QuoteLongOption(kOptionETradeAccounts) == 1 && links.finishETradeAccountRefresh &&
         links.finishETradeAccountRefresh()) {
+        ::PostMessage(links.mainWindow, kMsgSchwabAccountsRefreshed, 0, 0);
+    }
+    if (QuoteLongOption(kOptionTradierAccounts) == 1 && links.finishTradierAccountRefresh &&
+        links.finishTradierAccountRefresh()) {
         ::PostMessage(links.mainWindow, kMsgSchwabAccountsRefreshed, 0, 0);
     }
     inPass_.store(false);

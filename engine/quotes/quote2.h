@@ -49,6 +49,7 @@ class CRawQuoteJOV2Stats;
 class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CRawQuoteETrade;
+class CRawQuoteTradier;
 class CTiingoStreamQuote;
 class CRawQuoteTDAEquity;
 class CRawQuoteTDAFundamental;
@@ -184,6 +185,9 @@ class CQuote2 {
     // E*Trade: one quote of the quote answer (its absent members leave their fields alone,
     // except the times, which an absent member sets to 0).
     bool UpdateFromETrade(const CRawQuoteETrade& quote);
+    // Tradier: one quote of the quote poll. With descriptiveOnly (the streamed source, whose
+    // prices come from the stream) only names, roots and option terms are taken.
+    bool UpdateFromTradier(const CRawQuoteTradier& quote, bool descriptiveOnly);
     bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
     bool UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item);
     bool UpdateFromTDAOption(const CRawQuoteTDAOption& item);

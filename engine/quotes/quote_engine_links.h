@@ -21,6 +21,7 @@ struct CQuoteEngineLinks {
     std::function<bool()> finishSchwabAccountRefresh;
     // The same for E*Trade (run while its account option 443 is 1).
     std::function<bool()> finishETradeAccountRefresh;
+    std::function<bool()> finishTradierAccountRefresh;
     // The engine's main window, told when the Schwab account list was refreshed.
     HWND mainWindow = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_etrade.h"
+#include "engine/streaming/streaming_thread_tradier.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_tda.h"
@@ -270,6 +271,7 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
     RegisterETradeStreamClass();
+    RegisterTradierStreamClass();
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
     RegisterFinDynamicsSymbols();
     RegisterWebSocketStreamClasses();

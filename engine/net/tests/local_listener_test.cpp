@@ -85,8 +85,8 @@ TEST_F(LocalListenerTest, RedirectFormsAreFiledByKind) {
     };
     const Case cases[] = {
         {"/?code=AB12&session=XY", CLocalHttpServer::kSchwabCode, L"AB12&session=XY"},
-        {"/?code=C9&session=S&state=jovtradier", CLocalHttpServer::kTradierCode,
-         L"C9&session=S&state=jovtradier"},
+        {"/?code=C9&session=S&state=TradierJOV123", CLocalHttpServer::kTradierCode,
+         L"C9&session=S&state=TradierJOV123"},
         {"/?oauth_token=T1&oauth_verifier=V1", CLocalHttpServer::kETradeToken, L"T1&oauth_verifier=V1"},
         {"/?oauth_token=T1", CLocalHttpServer::kAuthorizationCode, L"T1"},
         {"/?code=&session=x", CLocalHttpServer::kAuthorizationCode, L"&session=x"},

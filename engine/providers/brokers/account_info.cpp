@@ -26,6 +26,17 @@ const Rule kETradeAccountRules[] = {
     {L"fcManagedMssbClosedAccount", MemberKind::Flag, &CAccountInfo::fcManagedClosedAccount},
 };
 
+const Rule kTradierProfileRules[] = {
+    {L"account_number", MemberKind::Text, &CAccountInfo::accountNumber},
+    {L"classification", MemberKind::Text, &CAccountInfo::accountMode},
+    {L"date_created", MemberKind::Text, &CAccountInfo::dateCreated},
+    {L"day_trader", MemberKind::Flag, &CAccountInfo::dayTrader},
+    {L"option_level", MemberKind::Integer, &CAccountInfo::optionLevel},
+    {L"status", MemberKind::Text, &CAccountInfo::accountStatus},
+    {L"type", MemberKind::Text, &CAccountInfo::institutionType},
+    {L"last_update_date", MemberKind::Text, &CAccountInfo::lastUpdateDate},
+};
+
 const wchar_t* const kIBTextTags[] = {
     L"BuyingPower",         L"EquityWithLoanValue",     L"PreviousEquityWithLoanValue",
     L"GrossPositionValue",  L"ReqTEquity",              L"ReqTMargin",
@@ -77,6 +88,11 @@ void CAccountInfo::ReadETradeAccount(CJsonItem& item) {
     jov::brokers::ReadMembers(*this, kETradeAccountRules, item);
     accountId = accountNumber.value;
     accountType = brokerAccountType.value;
+}
+
+void CAccountInfo::ReadTradierProfile(CJsonItem& item) {
+    jov::brokers::ReadMembers(*this, kTradierProfileRules, item);
+    accountId = accountNumber.value;
 }
 
 void CAccountInfo::SetIBAccountValue(const CString& tag, const CString& valueText) {

@@ -34,6 +34,9 @@ class CAccountInfo {
     // Fills a new account from the object of a Schwab account member ("securitiesAccount"),
     // positions and balances included (read with the Schwab client, engine/providers/schwab).
     void ReadSchwabAccount(CJsonItem& item, const CString& memberName);
+    // Fills the account from one "account" object of Tradier's user profile; its type comes
+    // later, from the balances.
+    void ReadTradierProfile(CJsonItem& item);
     // Stores one Interactive Brokers account-summary value (unknown tags are ignored).
     void SetIBAccountValue(const CString& tag, const CString& valueText);
 
@@ -75,6 +78,12 @@ class CAccountInfo {
     std::unique_ptr<CBrokerRecord> schwabInitialBalances;
     std::unique_ptr<CBrokerRecord> schwabCurrentBalances;
     std::unique_ptr<CBrokerRecord> schwabProjectedBalances;
+    // Tradier profile members.
+    COptionalText dateCreated;
+    OptionalBool dayTrader;
+    COptionalInt optionLevel;
+    COptionalText lastUpdateDate;
+    std::unique_ptr<CBrokerRecord> tradierBalances;
 
   private:
     // Ascending by symbol, unique.

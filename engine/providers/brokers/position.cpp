@@ -58,10 +58,31 @@ const Rule kETradePositionRules[] = {
     {L"Quick", MemberKind::Object, {}, kQuickRules, std::size(kQuickRules)},
 };
 
+const Rule kTradierPositionRules[] = {
+    {L"cost_basis", MemberKind::Number, &CPosition::cost},
+    {L"date_acquired", MemberKind::Text, &CPosition::dateAcquired},
+    {L"id", MemberKind::NumberText, &CPosition::positionId},
+    {L"quantity", MemberKind::Number, &CPosition::quantity},
+    {L"symbol", MemberKind::Text, &CPosition::brokerSymbol},
+};
+
 // A comparison with 0 that takes NaN as non-zero.
 bool IsZero(double value) { return value == 0; }
 
 }  // namespace
+
+std::unique_ptr<CPosition> CPosition::ReadTradier(const CString& accountId, CJsonItem& item) {
+    auto position = std::make_unique<CPosition>(accountId);
+    if (!item.value) return position;
+    jov::brokers::ReadMembers(*position, kTradierPositionRules, item);
+    position->symbol = position->brokerSymbol.value;
+    if (!IsZero(position->quantity.value)) {
+        position->purchasePrice.value = position->cost.value / std::fabs(position->quantity.value);
+        position->purchasePrice.present = true;
+    }
+    return position;
+}
+
 
 void CPosition::ReadETrade(CJsonItem& item) {
     jov::brokers::ReadMembers(*this, kETradePositionRules, item);

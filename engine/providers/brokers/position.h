@@ -23,6 +23,8 @@ class CPosition {
     // A new position of the account from one element of a Schwab account's "positions" (read
     // with the Schwab client, engine/providers/schwab).
     static std::unique_ptr<CPosition> ReadSchwab(const CString& accountId, CJsonItem& item);
+    // A position of the account from one Tradier "position" object.
+    static std::unique_ptr<CPosition> ReadTradier(const CString& accountId, CJsonItem& item);
 
     // Stores cost, value and previous-close value (added to the held ones with accumulate) and
     // derives the gains from them.

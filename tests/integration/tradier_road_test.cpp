@@ -1,0 +1,84 @@
+// The Tradier road as a user meets it in jovsheet, with the engine started by COM: a sign-in
+// stored by an earlier run (valid for hours), a quote formula on TRADIER that a fake Tradier on
+// 127.0.0.1 answers through its quote poll and that moves at the next poll, and a symbol the
+// fake leaves out, which turns not found.
+
+#include <chrono>
+#include <mutex>
+#include <string>
+
+#include "engine/options/option_ids.h"
+#include "platform/win/clock.h"
+#include "tests/integration/com_engine_road_test.h"
+#include "tests/support/peers/fake_http_server.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::HttpRequestSeen;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+class TradierRoadTest : public jov::test::ComEngineRoadTest {
+  protected:
+    TradierRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {
+        // The quote poll answers every asked symbol but XYZ with the current last price.
+        server_.SetFallback([this](const HttpRequestSeen& request) {
+            if (request.Path() != "/v1/markets/quotes") return HttpAnswer::Text(404, "Resource not found");
+            std::lock_guard guard(lock_);
+            if (request.body.find("AAPL") == std::string::npos) return HttpAnswer::Text(200, R"({"quotes":{}})");
+            return HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","last":)" +
+                                             last_ + R"(,"trade_date":1700000000000}}})");
+        });
+    }
+    void Start() {
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            options.SetStringOption(jov::options::ids::kTradierApiHost, Wide(server_.BaseUrl()));
+            options.SetStringOption(405, L"AT1");
+            options.SetStringOption(431, L"RT1");
+            SetDoubleOption(408, jov::Clock::OleNow() + 0.5);
+            options.SetLongOption(414, 1);
+        });
+    }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        ComEngineRoadTest::TearDown();
+    }
+    void SetLast(const std::string& last) {
+        std::lock_guard guard(lock_);
+        last_ = last;
+    }
+    std::string Diagnosis(ProgramProcess& watch) const {
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+    }
+
+    jov::test::FakeHttpServer server_;
+    std::mutex lock_;
+    std::string last_ = "190.5";
+};
+
+TEST_F(TradierRoadTest, AQuoteFormulaFollowsThePolledLastPrice) {
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"TRADIER\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t190.5", 60s)) << Diagnosis(watch);
+    SetLast("191.25");
+    EXPECT_TRUE(WaitForShown(watch, "A1\t191.25", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool askedAapl = false;
+    for (const auto& request : server_.Requests()) {
+        if (request.Path() != "/v1/markets/quotes") continue;
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.Header("Authorization"), "Bearer AT1");
+        if (request.body == "symbols=AAPL&greeks=true") askedAapl = true;
+    }
+    EXPECT_TRUE(askedAapl);
+    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
+
+    // A symbol the answer leaves out turns not found.
+    ProgramProcess missing(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"XYZ\",\"TRADIER\")"});
+    EXPECT_TRUE(WaitForShown(missing, "A1\t#N/A", 60s)) << Diagnosis(missing);
+    EndWatch(missing);
+}
+
+}  // namespace
