@@ -30,11 +30,18 @@ bool FinishETradeSignIn(IPortListener* listener, bool& pending) {
     return holder && holder->ExchangeVerifier(token, verifier);
 }
 
-CString SchwabCodeOfRedirect(const CString& received) {
-CString TradierCodeOf(const CString& received) {
+namespace {
+// The code of a captured OAuth 2 redirect ("code&state=..." or "code&session=..."): the text
+// before its first "&"; empty when there is none or it comes first.
+CString CodeBeforeFirstAmpersand(const CString& received) {
     const int amp = received.Find(L'&');
     return amp > 0 ? received.Left(amp) : CString();
 }
+}  // namespace
+
+CString SchwabCodeOfRedirect(const CString& received) { return CodeBeforeFirstAmpersand(received); }
+
+CString TradierCodeOf(const CString& received) { return CodeBeforeFirstAmpersand(received); }
 
 bool FinishSchwabSignIn(IPortListener* listener, bool& pending) {
     if (!pending || !listener) return false;
@@ -44,6 +51,8 @@ bool FinishSchwabSignIn(IPortListener* listener, bool& pending) {
     if (!holder || !holder->ExchangeAuthCode(SchwabCodeOfRedirect(received))) return false;
     pending = false;
     return true;
+}
+
 bool FinishTradierSignIn(IPortListener* listener, bool& pending) {
     if (!pending || !listener) return false;
     CString received;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win/clock.h"
+#include "engine/options/option_ids.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/test_certificates.h"
 #include "tests/support/peers/fake_http_server.h"
