@@ -1,0 +1,201 @@
+// The EODHD updater against a fake EODHD server on 127.0.0.1: its database, the token state,
+// the start-up jobs with their once-a-day rules, the queued-symbol stores and the stop rules
+// of its thread.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/status_logs.h"
+#include "engine/database/database.h"
+#include "engine/database/table_base.h"
+#include "engine/options/global_options.h"
+#include "engine/options/network_options_bridge.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/updaters/eodhd_thread.h"
+#include "platform/win/clock.h"
+#include "platform/win/handle.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+
+std::string ReadData(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/eodhd/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+
+int Occurrences(const CString& text, const wchar_t* what) {
+    int count = 0;
+    for (int at = text.Find(what); at >= 0; at = text.Find(what, at + 1)) ++count;
+    return count;
+}
+
+// The 23 tables of the EODHD database, in creation order.
+const wchar_t* const kTables[] = {
+    L"EODHDMaster",      L"EODHDSymbols",      L"EODHDEarnings",       L"EODHDEarnings_Y",
+    L"EODHDEarnings_Trend", L"BalanceSheet_Q", L"BalanceSheet_Y",      L"IncomeStatement_Q",
+    L"IncomeStatement_Y", L"CashFlow_Q",       L"CashFlow_Y",          L"Summary",
+    L"HistStats",        L"EODHDOther",        L"ShortInterest",       L"OptionDate",
+    L"OptionSymbols",    L"Constituents",      L"Constituents_Historic", L"Bulk_Historic",
+    L"Dividends",        L"InsiderTransactions", L"MarketCap"};
+
+class EODHDUpdaterTest : public ::testing::Test {
+  protected:
+    EODHDUpdaterTest() {
+        options.Initialize();
+        SetGlobalOptions(&options);
+        ConnectNetworkLayerToOptions();
+        options.SetStringOption(904, Wide(server.BaseUrl() + "/"));
+        options.SetStringOption(260, L"secret-token");
+        options.SetLongOption(262, 1);
+        const auto data = jov::test::TestHome() / "data";
+        std::filesystem::create_directories(data);
+        options.SetStringOption(22, CString((data.wstring() + L"/").c_str()));
+        eodhdFolder = jov::test::TestHome() / "eodhd";
+        options.SetStringOption(289, CString(eodhdFolder.wstring().c_str()));
+        // The cache files' ages count from their real write times: the clock starts at now.
+        jov::Clock::ResetToReal();
+        start = jov::Clock::UtcNow();
+        jov::Clock::SetFixed(start);
+        CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+        catalog.StartupJobsDone = false;
+        catalog.HistoricalsClosed = false;
+        for (CEODHDDataExchange* exchange : catalog.GetExchangeList())
+            exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
+        for (int log : {16, 1031}) GetStatusLog(log)->Clear();
+        server.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
+        server.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
+        server.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
+    }
+    ~EODHDUpdaterTest() override {
+        updater.reset();
+        GetEODHDRequestCatalog().StartupJobsDone = false;
+        jov::Clock::ResetToReal();
+        SetGlobalOptions(nullptr);
+    }
+    static CString Log(int id) {
+        CString text;
+        GetStatusLog(id)->GetText(text);
+        return text;
+    }
+    size_t Requests(const std::string& path) const {
+        size_t count = 0;
+        for (const auto& request : server.Requests())
+            if (request.target.substr(0, request.target.find('?')) == path) ++count;
+        return count;
+    }
+    // A pass that opens the database, then one that runs the jobs.
+    void OpenAndPass() {
+        updater->RunPass();
+        updater->RunPass();
+    }
+    void AdvanceDays(int days) {
+        jov::Clock::SetFixed(start + std::chrono::days(days));
+        GetEODHDRequestCatalog().StartupJobsDone = false;  // as after a restart of the engine
+    }
+    std::int64_t Count(const std::string& sql) {
+        auto cursor = updater->Table(L"EODHDMaster")->GetOwner()->RunSql(Wide(sql));
+        return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0).AsInt64() : -1;
+    }
+    // A cache file as the request class writes it.
+    void WriteCache(const std::string& relative, const std::string& answer) {
+        const auto path = eodhdFolder / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "JOV    2024-04-03\n" << answer;
+    }
+
+    jov::test::FakeHttpServer server;
+    CGlobalOptions options;
+    std::filesystem::path eodhdFolder;
+    jov::Clock::time_point start;
+    std::unique_ptr<CEODHDThread> updater = std::make_unique<CEODHDThread>();
+};
+
+TEST_F(EODHDUpdaterTest, OpeningPassCreatesTheTwentyThreeTables) {
+    updater->RunPass();
+    for (const wchar_t* table : kTables) EXPECT_NE(updater->Table(table), nullptr) << CString(table).ToUtf8();
+    EXPECT_TRUE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_eodhd2.jov2db1"));
+    EXPECT_EQ(Occurrences(Log(1031), L"Initialize EODHD"), 1);
+    EXPECT_EQ(server.RequestCount(), 0u);  // the opening pass runs no job
+}
+
+TEST_F(EODHDUpdaterTest, WithoutTokenOneNoTokenLineAndNoRequest) {
+    options.SetLongOption(262, 0);
+    OpenAndPass();
+    updater->RunPass();
+    EXPECT_EQ(Occurrences(Log(16), L"No Token"), 1);
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
+}
+
+TEST_F(EODHDUpdaterTest, StartupJobsLoadAccountExchangesAndSymbols) {
+    OpenAndPass();
+    const CString log = Log(16);
+    EXPECT_EQ(Occurrences(log, L"EODHD Message Count: 1234 of 100000 (commercial)"), 1) << log.ToUtf8();
+    EXPECT_EQ(Occurrences(log, L"Retrieve Symbols: US"), 1);
+    EXPECT_EQ(Occurrences(log, L"Symbols Loaded (Add "), 1) << log.ToUtf8();
+    EXPECT_TRUE(GetEODHDRequestCatalog().StartupJobsDone.load());
+    EXPECT_EQ(Requests("/api/user/"), 1u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 1u);
+    // The token travels in the request only: no log line and no file name carries it.
+    EXPECT_LT(log.Find(L"secret-token"), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(eodhdFolder))
+        EXPECT_EQ(entry.path().string().find("secret-token"), std::string::npos);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'JNJ.US' AND "
+                    "fldName = 'Johnson & Johnson' AND fldExchange = 'NYSE'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'AAPL.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode = 'EXCH_US'"), 1);
+}
+
+TEST_F(EODHDUpdaterTest, SymbolListsOncePerDayAndExchangeListEveryFiveDays) {
+    OpenAndPass();
+    // Same day, engine restarted: the symbol list is up to date and the exchange list fresh.
+    AdvanceDays(0);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 1u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    EXPECT_GE(Occurrences(Log(16), L"Symbols Up To Date"), 1);
+    // Next day: one symbol-list request; the exchange list is 1 day old.
+    AdvanceDays(1);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 2u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    // Five days after it was written the exchange list is asked for again.
+    AdvanceDays(5);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 2u);
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 3u);
+}
+
+TEST_F(EODHDUpdaterTest, SymbolListWrittenTodayIsLoadedWithoutRequest) {
+    WriteCache("Symbols/EODHD__Exchange_US.json", R"([{"Code":"ZZZ","Name":"Zed Corp"},{"Code":"NON","Name":""}])");
+    OpenAndPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'ZZZ.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'NON.US'"), 0);  // no name
+    EXPECT_EQ(Occurrences(Log(16), L"Symbols Loaded (Add 1, Update 0, Processed 2 Records)"), 1) << Log(16).ToUtf8();
+}
+
+TEST_F(EODHDUpdaterTest, StopDuringStartupLeavesStartupNotDone) {
+    updater->RunPass();
+    std::thread stopper([&] { updater->RequestStop(); });  // sleeps one period; it may not quit yet
+    stopper.join();
+    updater->RunPass();
+    EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+}
+
+}  // namespace
