@@ -20,6 +20,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/handle.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "engine/historic/bars/updater_symbol_queue.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -196,6 +197,112 @@ TEST_F(EODHDUpdaterTest, StopDuringStartupLeavesStartupNotDone) {
     updater->RunPass();
     EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
     EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+}
+
+// An option chain of one expiry with `calls` calls and `puts` puts, strikes 100, 105, ...
+std::string OptionChain(int calls, int puts) {
+    auto contracts = [](int count, const char* type) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            const int strike = 100 + 5 * i;
+            list += std::string(i ? "," : "") + R"({"contractName":"TEST250117)" + type[0] + std::to_string(strike) +
+                    R"(","type":")" + type + R"(","expirationDate":"2025-01-17","strike":)" + std::to_string(strike) +
+                    R"(,"volume":)" + std::to_string(10 + i) + R"(,"openInterest":)" + std::to_string(100 + i) + "}";
+        }
+        return list;
+    };
+    return R"({"code":"TEST","exchange":"US","lastTradeDate":"2024-03-15","lastTradePrice":120,"data":[)"
+           R"({"expirationDate":"2025-01-17","options":{"CALL":[)" +
+           contracts(calls, "CALL") + R"(],"PUT":[)" + contracts(puts, "PUT") + "]}}]}";
+}
+
+TEST_F(EODHDUpdaterTest, QueuedSymbolStoresFundamentalsAndEveryOptionContract) {
+    options.SetLongOption(262, 0);  // no network work: only the queue
+    options.SetLongOption(292, 1);
+    options.SetLongOption(290, 1);
+    WriteCache("US/Fundamentals/EODHD_Fundamentals_TEST.US.json", ReadData("fundamentals_test_us.json"));
+    WriteCache("US/Options/EODHD_Options_TEST.US.json", OptionChain(10, 8));
+    updater->RunPass();
+    ASSERT_TRUE(QueueSymbolForUpdater(1031, L"TEST.US"));  // the history download's hand-over
+    updater->RunPass();
+    EXPECT_EQ(updater->QueuedSymbolCount(), 0u);
+    EXPECT_EQ(Occurrences(Log(16), L"Updating TEST.US"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Summary WHERE sSymbol = 'TEST.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats WHERE fld_String_Symbol = 'TEST.US'"), 1);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Q WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Y WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'TEST.US' AND fldStatus = 'Retrieved'"), 1);
+    // Every contract on its strike's row: 10 call sides and 8 put sides, none dropped.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE fldSymbolKey = 'TEST.US'"), 10);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Call_ContractName <> ''"), 10);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Put_ContractName <> ''"), 8);
+}
+
+TEST_F(EODHDUpdaterTest, PutsWithoutCallsAreStoredToo) {
+    options.SetLongOption(262, 0);
+    options.SetLongOption(290, 1);
+    WriteCache("US/Options/EODHD_Options_TEST.US.json", OptionChain(0, 3));
+    updater->RunPass();
+    updater->QueueSymbol(L"TEST.US");
+    updater->RunPass();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Put_ContractName <> ''"), 3);
+}
+
+TEST_F(EODHDUpdaterTest, QueuedSymbolsWithoutLoadsOrFilesAreTakenOffTheQueue) {
+    options.SetLongOption(262, 0);
+    options.SetLongOption(292, 0);
+    options.SetLongOption(290, 0);
+    WriteCache("US/Fundamentals/EODHD_Fundamentals_TEST.US.json", ReadData("fundamentals_test_us.json"));
+    updater->RunPass();
+    // A symbol that is no file name at all, and one without an exchange: nothing is read.
+    for (const wchar_t* symbol : {L"TEST.US", L"../../etc", L"NOEXCHANGE"}) updater->QueueSymbol(symbol);
+    options.SetLongOption(292, 1);
+    updater->RunPass();
+    EXPECT_EQ(updater->QueuedSymbolCount(), 0u);
+    EXPECT_EQ(Occurrences(Log(16), L"Updating "), 3);
+    EXPECT_EQ(Occurrences(Log(16), L"Load: "), 1);  // TEST.US only
+}
+
+// The updater on its own thread, as the global document runs it.
+class EODHDUpdaterThreadTest : public EODHDUpdaterTest {
+  protected:
+    EODHDUpdaterThreadTest() {
+        options.SetLongOption(262, 0);
+        thread = new CEODHDThread;
+        thread->CreateThread(CREATE_SUSPENDED);
+        thread->ResumeThread();
+    }
+    ~EODHDUpdaterThreadTest() override {
+        GetEODHDRequestCatalog().HistoricalsClosed = true;
+        thread->RequestStop();
+        Ended(5000);
+        delete thread;
+    }
+    bool Ended(DWORD milliseconds) { return WaitForSingleObject(*thread, milliseconds) == WAIT_OBJECT_0; }
+    bool WaitForDatabase() {
+        for (int i = 0; i < 100 && !thread->Table(L"EODHDMaster"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return thread->Table(L"EODHDMaster") != nullptr;
+    }
+    CEODHDThread* thread = nullptr;
+};
+
+TEST_F(EODHDUpdaterThreadTest, StopBeforeTheFirstTickQuitsAtOnce) {
+    const auto asked = std::chrono::steady_clock::now();
+    thread->RequestStop();
+    EXPECT_TRUE(Ended(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(400));
+    EXPECT_FALSE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_eodhd2.jov2db1"));
+}
+
+TEST_F(EODHDUpdaterThreadTest, StopWaitsUntilTheEODHDHistoricalsAreGone) {
+    ASSERT_TRUE(WaitForDatabase());
+    thread->RequestStop();
+    EXPECT_FALSE(Ended(1500));  // empty passes while the historical side still reads the tables
+    EXPECT_TRUE(thread->IsStopRequested());
+    GetEODHDRequestCatalog().HistoricalsClosed = true;
+    EXPECT_TRUE(Ended(3000));
 }
 
 }  // namespace
