@@ -34,6 +34,11 @@ CString StringOption(std::int32_t id) {
     return options ? options->GetStringOption(id) : CString();
 }
 
+bool HasEODHDHistoricSource() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options && options->GetHistoricSourceList().HasSource(L"EODHD");
+}
+
 }  // namespace
 
 void RegisterEODHDUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::EODHD, RUNTIME_CLASS(CEODHDThread)); }
@@ -98,8 +103,9 @@ void CEODHDThread::RunJobs() {
         if (!catalog.StartupJobsDone.load()) RunStartupJobs();
     }
     if (state == 0 || state == 1) AnnounceAndCheckQuit();
-    // Whatever the token state, a stopping updater must be able to end.
-    SetReadyToQuit(IsStopRequested() && catalog.HistoricalsClosed.load());
+    // Whatever the token state, a stopping updater must be able to end; and without an EODHD
+    // historical source no historicals object will ever close.
+    SetReadyToQuit(IsStopRequested() && (catalog.HistoricalsClosed.load() || !HasEODHDHistoricSource()));
 }
 
 void CEODHDThread::RunStartupJobs() {

@@ -297,11 +297,21 @@ TEST_F(EODHDUpdaterThreadTest, StopBeforeTheFirstTickQuitsAtOnce) {
 }
 
 TEST_F(EODHDUpdaterThreadTest, StopWaitsUntilTheEODHDHistoricalsAreGone) {
+    options.SetLongOption(251, 1);  // EODHD is a historical source: its historicals read the tables
+    options.BuildSourceLists();
     ASSERT_TRUE(WaitForDatabase());
     thread->RequestStop();
     EXPECT_FALSE(Ended(1500));  // empty passes while the historical side still reads the tables
     EXPECT_TRUE(thread->IsStopRequested());
     GetEODHDRequestCatalog().HistoricalsClosed = true;
+    EXPECT_TRUE(Ended(3000));
+}
+
+TEST_F(EODHDUpdaterThreadTest, WithoutEODHDHistoricalSourceStopEndsAfterOnePass) {
+    options.SetLongOption(251, 0);
+    options.BuildSourceLists();
+    ASSERT_TRUE(WaitForDatabase());
+    thread->RequestStop();
     EXPECT_TRUE(Ended(3000));
 }
 
