@@ -19,8 +19,8 @@
 
 class CDatabaseUpdaterThread : public CWinThread, public IEngineWorker, public IUpdaterSymbolQueue {
   public:
-    static constexpr UINT kMsgPassRequest = 0x0400 + 16;  // 1040
-    static constexpr UINT kMsgProgress = 0x0400 + 4;      // 1028: lParam 0 busy, 1 up to date, 3 failed
+    static constexpr UINT kMsgPassRequest = 0x0400 + 16;    // 1040
+    static constexpr UINT kMsgProgress = 0x0400 + 4;        // 1028: lParam 0 busy, 1 up to date, 3 failed
     static constexpr UINT kMsgSourceChanged = 0x0400 + 21;  // 1045: wParam the historic source id
     static constexpr UINT kPassPeriodMs = 500;
 

@@ -24,16 +24,16 @@ bool LoadEODHDCacheJson(const CString& fileKey, const CString& symbol, const CDa
     const CString subFolder = GetExchangeSuffix(kind, symbol);
     const CString fileName = kind.FileName(fileKey);
     // Keys and exchange codes come from symbols that users type: none may leave the folder.
-    if (!jov::options::IsSafeFileName(fileName) || !jov::options::IsSafeSubFolder(subFolder) || subFolder.Find(L'/') >= 0 ||
-        subFolder.Find(L'\\') >= 0)
+    if (!jov::options::IsSafeFileName(fileName) || !jov::options::IsSafeSubFolder(subFolder) ||
+        subFolder.Find(L'/') >= 0 || subFolder.Find(L'\\') >= 0)
         return false;
     int age = -1;
     if (!OpenEODHDDataFile(fileName, subFolder, kind.m_strName, age)) return false;
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
     CFile file;
-    if (!options->GetDataFiles().OpenDataFolderFile(jov::options::folder_ids::kEodhd, kind.m_strName, fileName,
-                                                    subFolder, file, jov::options::kOpenRead, age))
+    if (!options->GetDataFiles().OpenDataFolderFile(jov::options::folder_ids::kEodhd, kind.m_strName,
+                                                    fileName, subFolder, file, jov::options::kOpenRead, age))
         return false;
     AddStatusLine(kProgressLog, L"Load: " + fileName);
     const auto length = static_cast<std::size_t>(file.GetLength());

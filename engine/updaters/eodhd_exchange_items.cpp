@@ -14,7 +14,8 @@ CEODHDTickerFields ReadEODHDTickerFields(rapidjson::Value& element) {
     CEODHDData_ExchangeSymbol item(std::make_unique<CJsonItem>(&element));
     CEODHDTickerFields fields;
     fields.code = item.Text(L"Code");
-    static const wchar_t* const kColumns[] = {L"Name", L"Country", L"Exchange", L"Currency", L"Type", L"Isin"};
+    static const wchar_t* const kColumns[] = {L"Name",     L"Country", L"Exchange",
+                                              L"Currency", L"Type",    L"Isin"};
     for (int i = 0; i < 6; ++i) fields.columns[i] = item.Text(kColumns[i]);
     return fields;
 }

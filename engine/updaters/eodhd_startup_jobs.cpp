@@ -8,8 +8,8 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
-#include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/updaters/eodhd_cache_json.h"
@@ -62,8 +62,8 @@ void CEODHDThread::RequestUserInfo() {
 void CEODHDThread::RequestExchangeList() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     int age = -1;
-    if (OpenEODHDDataFile(catalog.Exchanges.FileName(L""), L"", catalog.Exchanges.m_strName, age) && age >= 0 &&
-        age < kExchangeListMaxAgeDays)
+    if (OpenEODHDDataFile(catalog.Exchanges.FileName(L""), L"", catalog.Exchanges.m_strName, age) &&
+        age >= 0 && age < kExchangeListMaxAgeDays)
         return;
     CEODHDHistoricSimple request;
     OpenRequest(request);
@@ -107,7 +107,8 @@ void CEODHDThread::UpdateExchangeSymbols() {
             OpenRequest(request);
             CString path;
             path.Format(L"api/exchange-symbol-list/%s?api_token=%s&fmt=json",
-                        UrlEncodeUtf8(exchange->m_strCode).GetString(), UrlEncodeUtf8(request.apiToken).GetString());
+                        UrlEncodeUtf8(exchange->m_strCode).GetString(),
+                        UrlEncodeUtf8(request.apiToken).GetString());
             if (request.Perform(path, L"", false) && request.m_nResponseCode != 0)
                 request.OnSymbolListAnswer(kind, exchange->m_strCode);
             else
@@ -148,7 +149,8 @@ void CEODHDThread::LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& 
         if (!record) continue;
         ++(found ? updated : added);
         if (found) record->LockTable();
-        for (std::int32_t column = 1; column <= 6; ++column) SetText(*record, column, item.columns[column - 1]);
+        for (std::int32_t column = 1; column <= 6; ++column)
+            SetText(*record, column, item.columns[column - 1]);
         if (record->HasChanges()) record->Store();
         record->UnlockTable();
     }

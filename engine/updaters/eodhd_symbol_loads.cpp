@@ -48,7 +48,8 @@ void CEODHDThread::StoreFundamentals(const CString& symbol, const CEODHDData_Fun
         fundamentals.earnings->Store(symbol, Table(L"EODHDEarnings"), Table(L"EODHDEarnings_Y"),
                                      Table(L"EODHDEarnings_Trend"));
     if (fundamentals.financials) {
-        fundamentals.financials->StoreBalanceSheets(symbol, Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
+        fundamentals.financials->StoreBalanceSheets(symbol, Table(L"BalanceSheet_Q"),
+                                                    Table(L"BalanceSheet_Y"));
         fundamentals.financials->StoreCashFlows(symbol, Table(L"CashFlow_Q"), Table(L"CashFlow_Y"));
         fundamentals.financials->StoreIncomeStatements(symbol, Table(L"IncomeStatement_Q"),
                                                        Table(L"IncomeStatement_Y"));
@@ -66,7 +67,8 @@ void CEODHDThread::StoreFundamentals(const CString& symbol, const CEODHDData_Fun
     if (CVDBTableBase* table = Table(L"EODHDSymbols")) {
         auto record = LoadEODHDSymbolRecord(table, symbol, true, found);
         if (found) record->LockTable();
-        static_cast<CVDBFieldValNewCString*>(record->Values().Slot(kSymbolStatusColumn))->SetIfDifferent(L"Retrieved");
+        static_cast<CVDBFieldValNewCString*>(record->Values().Slot(kSymbolStatusColumn))
+            ->SetIfDifferent(L"Retrieved");
         if (record->HasChanges()) record->Store();
         record->UnlockTable();
     }

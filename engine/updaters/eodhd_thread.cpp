@@ -41,7 +41,9 @@ bool HasEODHDHistoricSource() {
 
 }  // namespace
 
-void RegisterEODHDUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::EODHD, RUNTIME_CLASS(CEODHDThread)); }
+void RegisterEODHDUpdater() {
+    RegisterEngineWorkerClass(EngineWorkerKind::EODHD, RUNTIME_CLASS(CEODHDThread));
+}
 
 CEODHDThread::CEODHDThread() : CDatabaseUpdaterThread("EODHD Thread", kSourceId) {}
 
@@ -59,8 +61,8 @@ bool CEODHDThread::HasMasterTable() const { return Master() != nullptr; }
 
 void CEODHDThread::OpenDatabase() {
     opened_ = true;
-    tables_ = std::make_unique<CEODHDDatabaseTables>(StringOption(kOptionDataFolder) + kDatabaseName, kDatabaseKind,
-                                                     kSourceId);
+    tables_ = std::make_unique<CEODHDDatabaseTables>(StringOption(kOptionDataFolder) + kDatabaseName,
+                                                     kDatabaseKind, kSourceId);
     CVDBTableEODHDMaster* master = Master();
     if (!master) return;
     master->windowNotified = false;

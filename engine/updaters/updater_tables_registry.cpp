@@ -17,7 +17,8 @@ class CUpdaterTablesRegistry : public IUpdaterTables {
     CVDBTableBase* FindUpdaterTable(std::int32_t historicSourceId, const wchar_t* tableName) const override {
         std::lock_guard<std::mutex> lock(mutex_);
         auto found = bySource_.find(historicSourceId);
-        return found == bySource_.end() ? nullptr : found->second->FindUpdaterTable(historicSourceId, tableName);
+        return found == bySource_.end() ? nullptr
+                                        : found->second->FindUpdaterTable(historicSourceId, tableName);
     }
 
   private:

@@ -13,26 +13,22 @@
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
+#include "engine/historic/bars/updater_symbol_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
+#include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/updaters/eodhd_thread.h"
 #include "platform/win/clock.h"
 #include "platform/win/handle.h"
 #include "tests/support/peers/fake_http_server.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
 #include "tests/support/test_home.h"
 
 namespace {
 
 using jov::test::HttpAnswer;
 
-std::string ReadData(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/eodhd/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string ReadData(const char* name) { return jov::eodhd::test::ReadFixture(name); }
 
 CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 
@@ -43,13 +39,29 @@ int Occurrences(const CString& text, const wchar_t* what) {
 }
 
 // The 23 tables of the EODHD database, in creation order.
-const wchar_t* const kTables[] = {
-    L"EODHDMaster",      L"EODHDSymbols",      L"EODHDEarnings",       L"EODHDEarnings_Y",
-    L"EODHDEarnings_Trend", L"BalanceSheet_Q", L"BalanceSheet_Y",      L"IncomeStatement_Q",
-    L"IncomeStatement_Y", L"CashFlow_Q",       L"CashFlow_Y",          L"Summary",
-    L"HistStats",        L"EODHDOther",        L"ShortInterest",       L"OptionDate",
-    L"OptionSymbols",    L"Constituents",      L"Constituents_Historic", L"Bulk_Historic",
-    L"Dividends",        L"InsiderTransactions", L"MarketCap"};
+const wchar_t* const kTables[] = {L"EODHDMaster",
+                                  L"EODHDSymbols",
+                                  L"EODHDEarnings",
+                                  L"EODHDEarnings_Y",
+                                  L"EODHDEarnings_Trend",
+                                  L"BalanceSheet_Q",
+                                  L"BalanceSheet_Y",
+                                  L"IncomeStatement_Q",
+                                  L"IncomeStatement_Y",
+                                  L"CashFlow_Q",
+                                  L"CashFlow_Y",
+                                  L"Summary",
+                                  L"HistStats",
+                                  L"EODHDOther",
+                                  L"ShortInterest",
+                                  L"OptionDate",
+                                  L"OptionSymbols",
+                                  L"Constituents",
+                                  L"Constituents_Historic",
+                                  L"Bulk_Historic",
+                                  L"Dividends",
+                                  L"InsiderTransactions",
+                                  L"MarketCap"};
 
 class EODHDUpdaterTest : public ::testing::Test {
   protected:
@@ -77,7 +89,8 @@ class EODHDUpdaterTest : public ::testing::Test {
         for (int log : {16, 1031}) GetStatusLog(log)->Clear();
         server.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
         server.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
-        server.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
+        server.Route("/api/exchange-symbol-list/US",
+                     HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
     }
     ~EODHDUpdaterTest() override {
         updater.reset();
@@ -182,12 +195,14 @@ TEST_F(EODHDUpdaterTest, SymbolListsOncePerDayAndExchangeListEveryFiveDays) {
 }
 
 TEST_F(EODHDUpdaterTest, SymbolListWrittenTodayIsLoadedWithoutRequest) {
-    WriteCache("Symbols/EODHD__Exchange_US.json", R"([{"Code":"ZZZ","Name":"Zed Corp"},{"Code":"NON","Name":""}])");
+    WriteCache("Symbols/EODHD__Exchange_US.json",
+               R"([{"Code":"ZZZ","Name":"Zed Corp"},{"Code":"NON","Name":""}])");
     OpenAndPass();
     EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'ZZZ.US'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'NON.US'"), 0);  // no name
-    EXPECT_EQ(Occurrences(Log(16), L"Symbols Loaded (Add 1, Update 0, Processed 2 Records)"), 1) << Log(16).ToUtf8();
+    EXPECT_EQ(Occurrences(Log(16), L"Symbols Loaded (Add 1, Update 0, Processed 2 Records)"), 1)
+        << Log(16).ToUtf8();
 }
 
 TEST_F(EODHDUpdaterTest, StopDuringStartupLeavesStartupNotDone) {
@@ -205,9 +220,11 @@ std::string OptionChain(int calls, int puts) {
         std::string list;
         for (int i = 0; i < count; ++i) {
             const int strike = 100 + 5 * i;
-            list += std::string(i ? "," : "") + R"({"contractName":"TEST250117)" + type[0] + std::to_string(strike) +
-                    R"(","type":")" + type + R"(","expirationDate":"2025-01-17","strike":)" + std::to_string(strike) +
-                    R"(,"volume":)" + std::to_string(10 + i) + R"(,"openInterest":)" + std::to_string(100 + i) + "}";
+            list += std::string(i ? "," : "") + R"({"contractName":"TEST250117)" + type[0] +
+                    std::to_string(strike) + R"(","type":")" + type +
+                    R"(","expirationDate":"2025-01-17","strike":)" + std::to_string(strike) +
+                    R"(,"volume":)" + std::to_string(10 + i) + R"(,"openInterest":)" +
+                    std::to_string(100 + i) + "}";
         }
         return list;
     };
@@ -232,7 +249,9 @@ TEST_F(EODHDUpdaterTest, QueuedSymbolStoresFundamentalsAndEveryOptionContract) {
     EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Q WHERE fldSymbolKey = 'TEST.US'"), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Y WHERE fldSymbolKey = 'TEST.US'"), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'TEST.US'"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'TEST.US' AND fldStatus = 'Retrieved'"), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'TEST.US' AND fldStatus = 'Retrieved'"),
+        1);
     // Every contract on its strike's row: 10 call sides and 8 put sides, none dropped.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE fldSymbolKey = 'TEST.US'"), 10);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Call_ContractName <> ''"), 10);
