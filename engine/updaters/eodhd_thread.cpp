@@ -57,14 +57,13 @@ CVDBTableEODHDMaster* CEODHDThread::Master() const {
     return static_cast<CVDBTableEODHDMaster*>(Table(L"EODHDMaster"));
 }
 
-bool CEODHDThread::HasMasterTable() const { return Master() != nullptr; }
-
 void CEODHDThread::OpenDatabase() {
     opened_ = true;
     tables_ = std::make_unique<CEODHDDatabaseTables>(StringOption(kOptionDataFolder) + kDatabaseName,
                                                      kDatabaseKind, kSourceId);
     CVDBTableEODHDMaster* master = Master();
     if (!master) return;
+    databaseReady_.store(true, std::memory_order_release);
     master->windowNotified = false;
     AddStatusLine(kInitializeLog, L"Initialize EODHD");
     SetUpdaterTablesOfSource(kSourceId, tables_.get());
@@ -73,7 +72,7 @@ void CEODHDThread::OpenDatabase() {
 
 void CEODHDThread::CloseDatabase() {
     if (!tables_) return;
-    if (HasMasterTable()) {
+    if (databaseReady_.exchange(false, std::memory_order_acq_rel)) {
         SetUpdaterSymbolQueue(kSourceId, nullptr);
         SetUpdaterTablesOfSource(kSourceId, nullptr);
     }

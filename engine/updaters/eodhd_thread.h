@@ -4,6 +4,7 @@
 // at most once a day), after which the historical side may serve EODHD requests; and for every
 // symbol a history download queued, it stores the cached fundamentals and option chain.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -34,7 +35,10 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     ~CEODHDThread() override;
 
     // The table of that name, or null before the opening pass (or when the database failed).
+    // For the updater's own thread.
     CVDBTableBase* Table(const wchar_t* name) const;
+    // Whether the database is open with its tables (any thread).
+    bool IsDatabaseReady() const { return databaseReady_.load(std::memory_order_acquire); }
 
     // Last-run records of EODHDMaster: whether the unit's record carries the stamp, and writing it.
     bool IsUpToDate(const CString& key, std::int32_t stamp);
@@ -54,7 +58,7 @@ class CEODHDThread : public CDatabaseUpdaterThread {
   protected:
     void OpenDatabase() override;
     bool IsDatabaseOpened() const override { return opened_; }
-    bool HasMasterTable() const override;
+    bool HasMasterTable() const override { return IsDatabaseReady(); }
     void RunJobs() override;
     void ProcessSymbol(const CString& symbol, std::size_t remaining) override;
     void PostSymbolRefresh() override;
@@ -76,6 +80,8 @@ class CEODHDThread : public CDatabaseUpdaterThread {
 
     std::unique_ptr<CEODHDDatabaseTables> tables_;
     bool opened_ = false;
+    // Read by the stop request on the GUI thread while the updater opens or closes the tables.
+    std::atomic<bool> databaseReady_{false};
     bool noTokenLogged_ = false;
     bool noProcessingPending_ = false;
     int symbolCount_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/updaters/eodhd_cache_json.h"
 #include "engine/updaters/eodhd_thread.h"
 #include "platform/win/clock.h"
 #include "platform/win/handle.h"
@@ -283,6 +284,30 @@ TEST_F(EODHDUpdaterTest, QueuedSymbolsWithoutLoadsOrFilesAreTakenOffTheQueue) {
     EXPECT_EQ(Occurrences(Log(16), L"Load: "), 1);  // TEST.US only
 }
 
+TEST_F(EODHDUpdaterTest, CacheFilesAreFoundByTheSymbolsExchangeFolder) {
+    const struct {
+        const wchar_t* symbol;
+        const char* file;  // where the request class writes it; null: never read
+    } cases[] = {
+        {L"TEST.US", "US/Fundamentals/EODHD_Fundamentals_TEST.US.json"},
+        {L"NOPOINT", "Fundamentals/EODHD_Fundamentals_NOPOINT.json"},       // no exchange folder
+        {L".LEADING", "Fundamentals/EODHD_Fundamentals_.LEADING.json"},     // a first '.' is no exchange
+        {L"BRK/B.US", "US/Fundamentals/EODHD_Fundamentals_BRK~B.US.json"},  // '/' written as '~'
+        {L"X.U/S", nullptr},                                                // the exchange would be a path
+    };
+    for (const auto& c : cases) {
+        if (c.file) WriteCache(c.file, R"({"General":{"Code":"X"}})");
+        CJsonDocument document;
+        EXPECT_EQ(LoadEODHDCacheJson(c.symbol, c.symbol, GetEODHDRequestCatalog().Fundamentals, document),
+                  c.file != nullptr)
+            << CString(c.symbol).ToUtf8();
+    }
+    // A file without its header line, or with text that is no JSON, loads nothing.
+    std::ofstream(eodhdFolder / "US/Fundamentals/EODHD_Fundamentals_BAD.US.json") << "not json";
+    CJsonDocument document;
+    EXPECT_FALSE(LoadEODHDCacheJson(L"BAD.US", L"BAD.US", GetEODHDRequestCatalog().Fundamentals, document));
+}
+
 // The updater on its own thread, as the global document runs it.
 class EODHDUpdaterThreadTest : public EODHDUpdaterTest {
   protected:
@@ -300,9 +325,9 @@ class EODHDUpdaterThreadTest : public EODHDUpdaterTest {
     }
     bool Ended(DWORD milliseconds) { return WaitForSingleObject(*thread, milliseconds) == WAIT_OBJECT_0; }
     bool WaitForDatabase() {
-        for (int i = 0; i < 100 && !thread->Table(L"EODHDMaster"); ++i)
+        for (int i = 0; i < 100 && !thread->IsDatabaseReady(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return thread->Table(L"EODHDMaster") != nullptr;
+        return thread->IsDatabaseReady();
     }
     CEODHDThread* thread = nullptr;
 };
