@@ -99,11 +99,13 @@ void CEODHDThread::RunJobs() {
     if (state == 0) {
         if (!noTokenLogged_) AddStatusLine(kProgressLog, L"No Token");
         noTokenLogged_ = true;
+        AnnounceAndCheckQuit();
     } else if (state == 1) {
         noTokenLogged_ = false;
         if (!catalog.StartupJobsDone.load()) RunStartupJobs();
+        AnnounceAndCheckQuit();
+        RunBulkHistoricJob();
     }
-    if (state == 0 || state == 1) AnnounceAndCheckQuit();
     // Whatever the token state, a stopping updater must be able to end; and without an EODHD
     // historical source no historicals object will ever close.
     SetReadyToQuit(IsStopRequested() && (catalog.HistoricalsClosed.load() || !HasEODHDHistoricSource()));

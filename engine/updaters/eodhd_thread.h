@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "engine/updaters/database_updater_thread.h"
 #include "platform/win/cstring.h"
@@ -49,6 +52,12 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void RequestExchangeList();
     void UpdateExchangeSymbols();
 
+    // Bulk end-of-day by date: a date not after now joins the requested dates (the period
+    // window and the job itself ask); the job works through them, each exchange once per date.
+    void RequestBulkDate(std::int32_t day);
+    std::int32_t TakeBulkHistoricDate();
+    bool UpdateBulkHistoric();
+
     // The queued-symbol loads and their stores.
     void LoadFundamentals(const CString& symbol);
     void LoadOptions(const CString& symbol);
@@ -75,6 +84,10 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& added, int& updated, int& processed);
     // Removes the raw intraday folders of the enabled exchanges (when they are not to be kept).
     void RemoveRawIntradayFolders() const;
+    void RunBulkHistoricJob();
+    // Stores one exchange's bulk end-of-day file of a date; false when the file could not be
+    // read or the store was cut short, so that the pair is not recorded as done.
+    bool StoreBulkHistoricFile(const CString& fileKey);
     // A request object opened on the API host with the stored token.
     void OpenRequest(CEODHDHistoricSimple& request) const;
 
@@ -85,4 +98,8 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     bool noTokenLogged_ = false;
     bool noProcessingPending_ = false;
     int symbolCount_ = 0;
+    std::mutex bulkMutex_;
+    std::deque<std::int32_t> bulkDates_;
+    std::atomic<bool> bulkRequested_{false};
+    std::set<std::int32_t> bulkDatesDone_;  // this thread life's dates, on the updater thread
 };

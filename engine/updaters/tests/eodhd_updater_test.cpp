@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
@@ -85,6 +88,8 @@ class EODHDUpdaterTest : public ::testing::Test {
         CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
         catalog.StartupJobsDone = false;
         catalog.HistoricalsClosed = false;
+        catalog.BulkHistoricDone = false;
+        catalog.HistoricRefused = false;
         for (CEODHDDataExchange* exchange : catalog.GetExchangeList())
             exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
         for (int log : {16, 1031}) GetStatusLog(log)->Clear();
@@ -306,6 +311,73 @@ TEST_F(EODHDUpdaterTest, CacheFilesAreFoundByTheSymbolsExchangeFolder) {
     std::ofstream(eodhdFolder / "US/Fundamentals/EODHD_Fundamentals_BAD.US.json") << "not json";
     CJsonDocument document;
     EXPECT_FALSE(LoadEODHDCacheJson(L"BAD.US", L"BAD.US", GetEODHDRequestCatalog().Fundamentals, document));
+}
+
+// The bulk answer of an exchange's day: one element of that day's date.
+HttpAnswer BulkDay(const jov::test::HttpRequestSeen& request) {
+    const size_t at = request.target.find("date=");
+    const std::string date = at == std::string::npos ? "" : request.target.substr(at + 5, 10);
+    return HttpAnswer::Text(200, R"([{"code":"AAA","exchange_short_name":"US","date":")" + date +
+                                     R"(","open":1,"high":2,"low":0.5,"close":1.5,"adjusted_close":1.5,)"
+                                     R"("volume":1000000,"name":"Aaa Corp","type":"Common Stock"}])");
+}
+
+// A fixture whose server answers the bulk requests with `bulk` (the rest as before).
+class EODHDBulkTest : public EODHDUpdaterTest {
+  protected:
+    void AnswerBulk(std::function<HttpAnswer(const jov::test::HttpRequestSeen&)> bulk) {
+        options.SetLongOption(296, 1);
+        server.SetFallback([bulk](const jov::test::HttpRequestSeen& request) {
+            if (request.target.rfind("/api/eod-bulk-last-day/US?", 0) == 0) return bulk(request);
+            return HttpAnswer::Text(200, "[]");
+        });
+    }
+    // A new engine run: a new updater and the job not yet run.
+    void Restart() {
+        updater = std::make_unique<CEODHDThread>();
+        GetEODHDRequestCatalog().BulkHistoricDone = false;
+        OpenAndPass();
+    }
+    static std::int32_t Today() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
+    size_t BulkRequests() const { return Requests("/api/eod-bulk-last-day/US"); }
+};
+
+TEST_F(EODHDBulkTest, FiveDaysBeforeTodayOnceEachAndNeverAgain) {
+    AnswerBulk(BulkDay);
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US'"), 5);
+    for (int back = 1; back <= 5; ++back)
+        EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() - back)).ToUtf8()));
+    // Asked twice by the period window, and a day to come: nothing more is fetched.
+    updater->RequestBulkDate(Today() - 1);
+    updater->RequestBulkDate(Today() - 1);
+    updater->RequestBulkDate(Today() + 3);
+    updater->RunPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(updater->TakeBulkHistoricDate(), 0);  // the future day was never queued
+    // The next engine run finds every pair recorded.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 5u);
+}
+
+TEST_F(EODHDBulkTest, ForbiddenStopsTheDownloads) {
+    AnswerBulk([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 1u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().HistoricRefused.load());
+}
+
+TEST_F(EODHDBulkTest, FailedDownloadWithoutFileIsAskedAgainAtTheNextStart) {
+    AnswerBulk([](const jov::test::HttpRequestSeen&) {
+        return HttpAnswer::Text(
+            502, "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body></body></html>");
+    });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    Restart();
+    EXPECT_EQ(BulkRequests(), 10u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
 }
 
 // The updater on its own thread, as the global document runs it.
