@@ -50,6 +50,7 @@
 #include "platform/win/doc_template.h"
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
+#include "engine/updaters/eodhd_thread.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
@@ -238,6 +239,7 @@ BOOL CjovEng1App::InitInstance() {
     InstallMakerStartupCheck(m_pGuiThread->m_hFrameWnd.load());
     RegisterDayQuoteWorker();
     RegisterHistoricWorker();
+    RegisterEODHDUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

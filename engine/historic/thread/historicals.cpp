@@ -19,6 +19,7 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/intraday_download.h"
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/options/global_options.h"
@@ -119,6 +120,8 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
 }
 
 CHistoricals::~CHistoricals() {
+    // The EODHD updater may close its database (whose tables this source reads) once it is gone.
+    if (sourceId_ == 1031) GetEODHDRequestCatalog().HistoricalsClosed = true;
     privatePool_.reset();
     transfers_.reset();
     database_->SetSymbolInfoList(nullptr);

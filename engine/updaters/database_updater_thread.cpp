@@ -1,0 +1,147 @@
+#include "engine/updaters/database_updater_thread.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/thread_name.h"
+#include "engine/net/net_settings.h"
+#include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
+#include "platform/win/crash_handler.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+BEGIN_MESSAGE_MAP(CDatabaseUpdaterThread, CWinThread)
+ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
+ON_THREAD_MESSAGE(CDatabaseUpdaterThread::kMsgPassRequest, OnPassRequest)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool CrashReportingOn() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options && options->GetLongOption(jov::net::kOptionEnableCrashReporting) == 1;
+}
+
+CGlobalDoc* GlobalDoc() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options ? options->GetGlobalDoc() : nullptr;
+}
+
+}  // namespace
+
+CDatabaseUpdaterThread::CDatabaseUpdaterThread(const char* debuggerName, std::int32_t historicSourceId)
+    : debuggerName_(debuggerName), historicSourceId_(historicSourceId) {}
+
+CDatabaseUpdaterThread::~CDatabaseUpdaterThread() = default;
+
+BOOL CDatabaseUpdaterThread::InitInstance() {
+    m_bAutoDelete = FALSE;  // the global document deletes the object after the thread ended
+    crashHandlerInstalled_ = CrashReportingOn() && jov::win::InstallCrashHandlerOnCurrentThread() == 0;
+    if (timerId_) KillTimer(nullptr, timerId_);
+    timerId_ = SetTimer(nullptr, 0, kPassPeriodMs, nullptr);
+    SetThreadName(m_nThreadID, debuggerName_);
+    return TRUE;
+}
+
+int CDatabaseUpdaterThread::ExitInstance() {
+    if (timerId_) KillTimer(nullptr, timerId_);
+    timerId_ = 0;
+    CloseDatabase();
+    if (crashHandlerInstalled_) jov::win::UninstallCrashHandlerFromCurrentThread();
+    crashHandlerInstalled_ = false;
+    return CWinThread::ExitInstance();
+}
+
+void CDatabaseUpdaterThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }
+
+void CDatabaseUpdaterThread::OnPassRequest(WPARAM, LPARAM) {
+    passQueued_.store(false, std::memory_order_release);
+    RunPass();
+}
+
+void CDatabaseUpdaterThread::RequestPass() {
+    if (!passQueued_.exchange(true, std::memory_order_acq_rel)) PostThreadMessage(kMsgPassRequest, 0, 0);
+}
+
+void CDatabaseUpdaterThread::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (notifyWindow_) PostMessage(notifyWindow_, message, wParam, lParam);
+}
+
+void CDatabaseUpdaterThread::RunPass() {
+    if (busy_.exchange(true, std::memory_order_acq_rel)) return;
+    if (!IsDatabaseOpened()) {
+        OpenDatabase();
+    } else if (HasMasterTable()) {
+        RunJobs();
+        DrainQueue();
+        if (IsStopRequested()) RequestStop();
+    }
+    busy_.store(false, std::memory_order_release);
+}
+
+void CDatabaseUpdaterThread::RequestStop() {
+    stopRequested_.store(true, std::memory_order_release);
+    if (!HasMasterTable()) SetReadyToQuit(true);
+    if (IsReadyToQuit()) {
+        PostThreadMessage(WM_QUIT, 0, 0);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPassPeriodMs));
+    RequestPass();
+}
+
+void CDatabaseUpdaterThread::QueueSymbol(const CString& symbol) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(symbol);
+    queueNotEmpty_.store(true, std::memory_order_release);
+}
+
+std::size_t CDatabaseUpdaterThread::QueuedSymbolCount() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
+bool CDatabaseUpdaterThread::TakeHead(CString& symbol, std::size_t& remaining) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (queue_.empty()) {
+        queueNotEmpty_.store(false, std::memory_order_release);
+        return false;
+    }
+    symbol = queue_.front();
+    queue_.pop_front();
+    remaining = queue_.size();
+    if (queue_.empty()) queueNotEmpty_.store(false, std::memory_order_release);
+    return true;
+}
+
+void CDatabaseUpdaterThread::DrainQueue() {
+    bool processed = false;
+    bool leftByStop = false;
+    while (queueNotEmpty_.load(std::memory_order_acquire)) {
+        if (IsStopRequested()) {
+            leftByStop = true;
+            break;
+        }
+        Post(kMsgProgress, 0, 0);
+        CString symbol;
+        std::size_t remaining = 0;
+        if (!TakeHead(symbol, remaining)) break;
+        OnSymbolTaken(remaining);
+        ProcessSymbol(symbol, remaining);
+        processed = true;
+        PostSymbolRefresh();
+        Post(kMsgSourceChanged, static_cast<WPARAM>(historicSourceId_), 0);
+        // The historical side picks up the symbol's new data on its next pass.
+        if (!IsEngineShuttingDown())
+            if (CGlobalDoc* doc = GlobalDoc()) doc->QueueHistoricSymbol(historicSourceId_, symbol);
+    }
+    if (leftByStop) OnQueueLeftByStop();
+    if (IsEngineShuttingDown() || queueNotEmpty_.load(std::memory_order_acquire)) return;
+    if (processed) idleNoticePending_ = true;
+    if (idleNoticePending_) {
+        idleNoticePending_ = false;
+        Post(kMsgProgress, 0, 1);
+    }
+}

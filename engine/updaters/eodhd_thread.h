@@ -1,0 +1,105 @@
+#pragma once
+// CEODHDThread: the updater of the EODHD database h2_eodhd2. Once a token is stored its passes
+// run the start-up jobs (account, exchange list, the symbol list of every enabled exchange, each
+// at most once a day), after which the historical side may serve EODHD requests; and for every
+// symbol a history download queued, it stores the cached fundamentals and option chain.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "engine/updaters/database_updater_thread.h"
+#include "platform/win/cstring.h"
+
+class CEODHDDatabaseTables;
+class CEODHDDataExchange;
+class CEODHDData_Fundamentals;
+class CEODHDData_Options;
+class CEODHDHistoricSimple;
+class CVDBTableBase;
+class CVDBTableEODHDMaster;
+
+// Registers CEODHDThread as the engine's EODHD updater; the engine calls it at start-up.
+void RegisterEODHDUpdater();
+
+class CEODHDThread : public CDatabaseUpdaterThread {
+    DECLARE_DYNCREATE(CEODHDThread)
+  public:
+    static constexpr std::int32_t kSourceId = 1031;
+    static constexpr int kProgressLog = 16;
+    static constexpr UINT kMsgSymbolWindow = 0x0400 + 29;  // 1053: wParam 1 re-query all, 0 refresh
+    static constexpr const wchar_t* kDatabaseName = L"h2_eodhd2";
+    static constexpr std::int32_t kDatabaseKind = 4;
+
+    CEODHDThread();
+    ~CEODHDThread() override;
+
+    // The table of that name, or null before the opening pass (or when the database failed).
+    // For the updater's own thread.
+    CVDBTableBase* Table(const wchar_t* name) const;
+    // Whether the database is open with its tables (any thread).
+    bool IsDatabaseReady() const { return databaseReady_.load(std::memory_order_acquire); }
+
+    // Last-run records of EODHDMaster: whether the unit's record carries the stamp, and writing it.
+    bool IsUpToDate(const CString& key, std::int32_t stamp);
+    void MarkUpToDate(const CString& key, std::int32_t stamp);
+
+    // The start-up jobs.
+    void RequestUserInfo();
+    void RequestExchangeList();
+    void UpdateExchangeSymbols();
+
+    // Bulk end-of-day by date: a date not after now joins the requested dates (the period
+    // window and the job itself ask); the job works through them, each exchange once per date.
+    void RequestBulkDate(std::int32_t day);
+    std::int32_t TakeBulkHistoricDate();
+    bool UpdateBulkHistoric();
+
+    // The queued-symbol loads and their stores.
+    void LoadFundamentals(const CString& symbol);
+    void LoadOptions(const CString& symbol);
+    void StoreFundamentals(const CString& symbol, const CEODHDData_Fundamentals& fundamentals);
+    void StoreOptions(const CEODHDData_Options& options);
+
+  protected:
+    void OpenDatabase() override;
+    bool IsDatabaseOpened() const override { return opened_; }
+    bool HasMasterTable() const override { return IsDatabaseReady(); }
+    void RunJobs() override;
+    void ProcessSymbol(const CString& symbol, std::size_t remaining) override;
+    void PostSymbolRefresh() override;
+    void CloseDatabase() override;
+    void OnQueueLeftByStop() override;
+    void OnSymbolTaken(std::size_t remaining) override;
+
+  private:
+    CVDBTableEODHDMaster* Master() const;
+    // The symbol window's re-query-all message once per thread life, and the ready-to-quit rule.
+    void AnnounceAndCheckQuit();
+    void RunStartupJobs();
+    // Stores one exchange's cached symbol list; counts rows added and updated and items read.
+    void LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& added, int& updated, int& processed);
+    // Removes the raw intraday folders of the enabled exchanges (when they are not to be kept).
+    void RemoveRawIntradayFolders() const;
+    void RunBulkHistoricJob();
+    // Stores one exchange's bulk end-of-day file of a date; false when the file could not be
+    // read or the store was cut short, so that the pair is not recorded as done.
+    bool StoreBulkHistoricFile(const CString& fileKey);
+    // A request object opened on the API host with the stored token.
+    void OpenRequest(CEODHDHistoricSimple& request) const;
+
+    std::unique_ptr<CEODHDDatabaseTables> tables_;
+    bool opened_ = false;
+    // Read by the stop request on the GUI thread while the updater opens or closes the tables.
+    std::atomic<bool> databaseReady_{false};
+    bool noTokenLogged_ = false;
+    bool noProcessingPending_ = false;
+    int symbolCount_ = 0;
+    std::mutex bulkMutex_;
+    std::deque<std::int32_t> bulkDates_;
+    std::atomic<bool> bulkRequested_{false};
+    std::set<std::int32_t> bulkDatesDone_;  // this thread life's dates, on the updater thread
+};

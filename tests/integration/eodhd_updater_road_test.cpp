@@ -1,0 +1,80 @@
+// The road of the EODHD database as a user walks it in jovsheet, with the engine started by
+// COM against a fake EODHD server on 127.0.0.1: the updater's start-up jobs open the way for the
+// history request, which fetches the symbol's fundamentals and hands the symbol to the updater;
+// once stored, the company name answers the formula.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/integration/com_engine_road_test.h"
+#include "tests/support/peers/fake_http_server.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+constexpr const char* kKey = "eodhd-updater-road-key-7d21";
+
+std::string ReadData(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/eodhd/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+constexpr const char* kHistory =
+    "Date,Open,High,Low,Close,Adjusted_close,Volume\n"
+    "2024-02-29,170,171.94,169.45,171.25,171.25,57388400\n"
+    "2024-03-01,170.41,173.6,170.11,173.31,173.31,60273300\n";
+
+class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
+  protected:
+    void SetUp() override {
+        server_.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
+        server_.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
+        server_.Route(
+            "/api/exchange-symbol-list/US",
+            HttpAnswer::Text(200, R"([{"Code":"TEST","Name":"Test Company Inc","Country":"USA",)"
+                                  R"("Exchange":"NASDAQ","Currency":"USD","Type":"Common Stock"}])"));
+        server_.Route("/api/fundamentals/TEST.US",
+                      HttpAnswer::Text(200, ReadData("fundamentals_test_us.json")));
+        server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
+            if (request.target.rfind("/api/eod/TEST.US", 0) == 0) return HttpAnswer::Text(200, kHistory);
+            return HttpAnswer::Text(200, "[]");
+        });
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            options.SetStringOption(904, Wide(server_.BaseUrl() + "/"));  // the EODHD API host
+            options.SetStringOption(260, Wide(kKey));
+            options.SetLongOption(251, 1);    // EODHD history
+            options.SetLongOption(10001, 1);  // the US exchange's symbol list
+            options.SetLongOption(292, 1);    // fundamentals with the history
+        });
+    }
+    std::string Diagnosis(ProgramProcess& watch) const {
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
+    }
+
+    jov::test::FakeHttpServer server_;
+};
+
+TEST_F(EODHDUpdaterRoadTest, CompanyNameComesFromTheUpdatedDatabase) {
+    // The close asks for the history, which fetches the fundamentals and queues the symbol for
+    // the updater; the name waits for the stored company row.
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")",
+                                            "=jovhName(\"TEST.US\",\"EODHD\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A2\tTest Company Inc", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    EXPECT_TRUE(server_.SawTargetContaining("/api/fundamentals/TEST.US"));
+    // The token travels in the request paths only.
+    EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
+    EXPECT_EQ(watch.OutputSoFar().find(kKey), std::string::npos);
+}
+
+}  // namespace
