@@ -85,6 +85,6 @@ void CEODHDThread::StoreOptions(const CEODHDData_Options& options) {
     if (!HasMasterTable()) return;
     CJournalOffScope journal(tables_->Database());
     // Every contract lands on its strike's row, on the call or the put side, however many the
-    // two lists hold.
-    StoreEODHDOptionChain(Table(L"OptionSymbols"), options);
+    // two lists hold; each expiry gets its row of totals.
+    StoreEODHDOptionChain(Table(L"OptionSymbols"), Table(L"OptionDate"), options);
 }
