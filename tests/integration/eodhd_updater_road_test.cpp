@@ -32,6 +32,11 @@ constexpr const char* kHistory =
     "Date,Open,High,Low,Close,Adjusted_close,Volume\n"
     "2024-02-29,170,171.94,169.45,171.25,171.25,57388400\n"
     "2024-03-01,170.41,173.6,170.11,173.31,173.31,60273300\n";
+// The same days as the split-adjusted series, which the history asks of the technical endpoint.
+constexpr const char* kSplitAdjusted =
+    "Date,Open,High,Low,Close,Volume\n"
+    "2024-02-29,170,171.94,169.45,171.25,57388400\n"
+    "2024-03-01,170.41,173.6,170.11,173.31,60273300\n";
 
 class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
   protected:
@@ -46,6 +51,7 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
                       HttpAnswer::Text(200, ReadData("fundamentals_test_us.json")));
         server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
             if (request.target.rfind("/api/eod/TEST.US", 0) == 0) return HttpAnswer::Text(200, kHistory);
+            if (request.target.rfind("/api/technical/TEST.US", 0) == 0) return HttpAnswer::Text(200, kSplitAdjusted);
             return HttpAnswer::Text(200, "[]");
         });
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
@@ -64,12 +70,14 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
     jov::test::FakeHttpServer server_;
 };
 
-TEST_F(EODHDUpdaterRoadTest, CompanyNameComesFromTheUpdatedDatabase) {
+TEST_F(EODHDUpdaterRoadTest, CloseAndCompanyNameComeFromTheUpdatedDatabase) {
     // The close asks for the history, which fetches the fundamentals and queues the symbol for
     // the updater; the name waits for the stored company row.
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")",
                                             "=jovhName(\"TEST.US\",\"EODHD\")"});
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Company Inc", 60s)) << Diagnosis(watch);
+    // The close of 2024-03-01 from the stored history.
+    EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
     EndWatch(watch);
     EXPECT_TRUE(server_.SawTargetContaining("/api/fundamentals/TEST.US"));
     // The token travels in the request paths only.
