@@ -22,6 +22,7 @@
 #include "platform/win/message_map.h"
 #include "platform/win/window.h"
 #include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
 
@@ -192,7 +193,7 @@ TEST_F(GuiDesktopTest, AModalBoxOnTheGuiThreadStopsNoWorker) {
     thread_->PostThreadMessage(DesktopGuiThread::kOpenBox, 0, 0);
     const unsigned long box = desktop_.FindWindow("JOV Modal Box", 10s);
     ASSERT_NE(box, 0u);
-    desktop_.SaveScreenshot(box, "modal_box.png");
+    desktop_.SaveScreenshot(box, jov::test::TestHome() / "modal_box.png");
 
     // A worker's SendMessage to the hidden frame returns while the box is open, and the status
     // codes it sends reach the tray icon.
@@ -220,7 +221,7 @@ TEST_F(GuiDesktopTest, AFloatingWindowOpensAtItsPlacementAndTakesCtrlSOnlyWithIt
         << rect[0] << "," << rect[1] << "," << rect[2] << "," << rect[3];
     EXPECT_EQ(rect[1], 100);
     EXPECT_EQ(rect[3], 450);
-    desktop_.SaveScreenshot(window, "floating_window.png");
+    desktop_.SaveScreenshot(window, jov::test::TestHome() / "floating_window.png");
 
     // S with Ctrl held down is consumed only with the window's Ctrl+S flag.
     struct Case {
@@ -246,7 +247,7 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     ASSERT_NE(menu, 0u) << "a right click on the icon shows the tray menu";
     ASSERT_TRUE(WaitFor([&] { return frame_->GetOpenTrayMenu() != nullptr; }));
     EXPECT_FALSE(frame_->GetOpenTrayMenu()->HasCommand(TrayCommand::SendProgramInfo));
-    desktop_.SaveScreenshot(menu, "tray_menu.png");
+    desktop_.SaveScreenshot(menu, jov::test::TestHome() / "tray_menu.png");
 
     // Workers are answered while the menu is open.
     auto sent = std::async(std::launch::async, [&] { return ::SendMessage(FrameWindow(), WM_JOV_SOURCE_CHANGED, 0, 0); });
@@ -328,7 +329,7 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
     unsigned long box = desktop_.FindWindow("About JOV2", 10s);
     ASSERT_NE(box, 0u);
-    desktop_.SaveScreenshot(box, "about_box.png");
+    desktop_.SaveScreenshot(box, jov::test::TestHome() / "about_box.png");
     desktop_.Click(box, 1);
     desktop_.PressChord({"Escape"});
     ASSERT_TRUE(desktop_.WaitUntilHidden(box, 5s));
@@ -359,7 +360,7 @@ TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {
     desktop_.PressChord({"Home"});
     desktop_.PressChord({"Down"});  // one hour earlier
     std::this_thread::sleep_for(300ms);
-    desktop_.SaveScreenshot(sheet, "preferences_update_time.png");
+    desktop_.SaveScreenshot(sheet, jov::test::TestHome() / "preferences_update_time.png");
     desktop_.PressChord({"Return"});  // the edit ends; Apply becomes available
     std::this_thread::sleep_for(300ms);
     desktop_.PressChord({"Alt_L", "a"});
