@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -390,14 +391,26 @@ TEST(EncryptedVfsTest, ConnectionsCreatingOneFileAtOnceShareIt) {
             sqlite3* db = nullptr;
             const OpenOutcome outcome = OpenDatabaseFile(path, kKey, true, &db);
             if (outcome != OpenOutcome::Created && outcome != OpenOutcome::Opened) {
+                std::fprintf(stderr, "connection %d: open outcome %d\n", i, static_cast<int>(outcome));
                 ++failures;
                 return;
             }
             sqlite3_busy_timeout(db, 20000);
             const std::string id = std::to_string(i + 1);
-            if (Exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS quotes (id INTEGER "
-                         "PRIMARY KEY, symbol TEXT, note TEXT); INSERT INTO quotes VALUES (" + id +
-                             ", 'IBM" + id + "', printf('%.200c', 'x'))") != SQLITE_OK) {
+            const std::string sql = "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS quotes (id INTEGER "
+                                    "PRIMARY KEY, symbol TEXT, note TEXT); INSERT INTO quotes VALUES (" + id +
+                                    ", 'IBM" + id + "', printf('%.200c', 'x'))";
+            // Writers racing on a new file may be told SQLITE_BUSY without the busy handler
+            // (a read snapshot that another connection's write made stale, or the switch to
+            // WAL); the statements are idempotent, so a writer tries again. What the test holds
+            // to is that every connection opens the one file and no row is lost.
+            int result = Exec(db, sql);
+            for (int attempt = 0; (result & 0xff) == SQLITE_BUSY && attempt < 50; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                result = Exec(db, sql);
+            }
+            if (result != SQLITE_OK) {
+                std::fprintf(stderr, "connection %d: %s\n", i, sqlite3_errmsg(db));
                 ++failures;
             }
             sqlite3_close(db);
