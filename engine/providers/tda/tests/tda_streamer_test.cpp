@@ -114,7 +114,8 @@ TEST_F(TdaStreamerTest, QuoteDataMovesTheRecordOfTheNormalisedSymbol) {
     ASSERT_TRUE(WaitFor([&] { return brk.GetValue(100) != 0; }));
     EXPECT_DOUBLE_EQ(brk.GetValue(100), 410.2346);
     EXPECT_DOUBLE_EQ(brk.GetValue(107), 410.1);
-    EXPECT_GT(thread->GetStreamer()->lastDataTime.load(), 0);
+    // The streamer stamps the data's time once the record's update is done.
+    EXPECT_TRUE(WaitFor([&] { return thread->GetStreamer()->lastDataTime.load() > 0; }));
 
     // Two broken replacement characters: read as "0.0", and the count logged.
     stream.Broadcast("{\"data\":[{\"service\":\"QUOTE\",\"content\":[{\"key\":\"BRK/B\",\"24\":\xEF\xBF\xBD,"
