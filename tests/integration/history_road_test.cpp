@@ -209,9 +209,11 @@ TEST_F(MetaStockRoadTest, DailyCloseComesFromTheMetaStockFolderAndWeeklyIsAnErro
     const std::vector<std::string> formulas = {"=jovhClose(\"ABC\", 45296, \"PREMIUMDATA-US\")",
                                                "=jovhwClose(\"ABC\", 45296, \"PREMIUMDATA-US\")"};
     const std::string output = WatchUntil({"A1\t14.5", "A2\t#ERROR"}, std::chrono::seconds(60), formulas);
-    EXPECT_TRUE(Shows(output, "A1\t0")) << output << jov::test::ReadTextFile(home_ / "engine.out");
+    // The close is read from local files: on a loaded machine it may be ready before the cell's
+    // first answer, so the pending 0 may not show; it never shows after the close.
     EXPECT_TRUE(Shows(output, "A1\t14.5")) << output << jov::test::ReadTextFile(home_ / "engine.out");
-    EXPECT_LT(output.find("A1\t0"), output.find("A1\t14.5"));
+    const size_t lastPendingClose = output.rfind("A1\t0");
+    EXPECT_TRUE(lastPendingClose == std::string::npos || lastPendingClose < output.find("A1\t14.5")) << output;
     // The weekly cell answers its error as soon as the engine has its sources (a loaded machine
     // may show it pending while the engine starts) and never goes back to pending.
     EXPECT_TRUE(Shows(output, "A2\t#ERROR")) << output;
