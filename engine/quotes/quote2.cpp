@@ -256,13 +256,17 @@ bool CQuote2::SetNotFoundNow() {
     return IsRequested();
 }
 
-void CQuote2::MarkUpdatedNow() {
+void CQuote2::MarkUpdatedNow() { MarkUpdatedAt(GetLocalNow()); }
+
+void CQuote2::MarkUpdatedAt(double localNow) {
     SetStatus(kQuoteStatusUpdated);
-    if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, GetLocalNow());
+    if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, localNow);
 }
 
-void CQuote2::StampUpdate(bool& changed) {
-    MarkUpdatedNow();
+void CQuote2::StampUpdate(bool& changed) { StampUpdate(changed, GetLocalNow()); }
+
+void CQuote2::StampUpdate(bool& changed, double localNow) {
+    MarkUpdatedAt(localNow);
     if (layout_->SlotCount() == 0) return;
     double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
     SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);

@@ -149,6 +149,9 @@ class CQuote2 {
     // Status 1 and the last-update time now, without the typical price of StampUpdate.
     void MarkUpdatedNow();
     void StampUpdate(bool& changed);
+    // The same with a local now the update has already read (one clock read per update).
+    void MarkUpdatedAt(double localNow);
+    void StampUpdate(bool& changed, double localNow);
     void FinishUpdate(bool changed);
     void NotifyAttachedViews();
     // Steps 4 to 7 of every update: stamp, finish, notify on change; true when something

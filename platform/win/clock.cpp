@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace jov {
@@ -18,15 +20,75 @@ using std::chrono::seconds;
 constexpr std::int64_t kRunning = std::numeric_limits<std::int64_t>::min();
 std::atomic<std::int64_t> gFixedTicks{kRunning};
 
+// The zone's offset from UTC at the second `t`, from the C library's zone rules.
+long ZoneOffsetAt(time_t t) {
+    struct tm parts {};
+    if (!localtime_r(&t, &parts)) return 0;
+    return parts.tm_gmtoff;
+}
+
+// The last offset read on this thread, with the UTC second and the zone it was read for. Local
+// now is asked for at high rates and localtime_r is the dearest part of it; within one second and
+// one zone the answer cannot change, as zone rules move only at whole seconds. A zone switch is
+// noticed by its TZ text (setenv) and by what tzset publishes (the zone names and the standard
+// offset), so a read between the setenv and the tzset of a switch is not kept past the tzset. A
+// TZ text too long to keep is never cached.
+class CZoneOffsetCache {
+  public:
+    long OffsetAt(time_t t) {
+        const char* zone = getenv("TZ");
+        if (valid_ && t == second_ && CPublishedZone::Current() == published_ && SameZoneText(zone))
+            return offset_;
+        const long offset = ZoneOffsetAt(t);
+        valid_ = RememberZoneText(zone);
+        // The first read of a thread may be what loads the zone: keep what it published.
+        published_ = CPublishedZone::Current();
+        second_ = t;
+        offset_ = offset;
+        return offset;
+    }
+
+  private:
+    static constexpr std::size_t kZoneTextLimit = 128;
+
+    struct CPublishedZone {
+        const char* standardName = nullptr;
+        const char* daylightName = nullptr;
+        long standardOffset = 0;
+
+        static CPublishedZone Current() { return {tzname[0], tzname[1], timezone}; }
+        bool operator==(const CPublishedZone&) const = default;
+    };
+
+    bool SameZoneText(const char* zone) const {
+        if (!zone) return !zoneSet_;
+        return zoneSet_ && std::strcmp(zone, zone_) == 0;
+    }
+    bool RememberZoneText(const char* zone) {
+        zoneSet_ = zone != nullptr;
+        if (!zone) return true;
+        const std::size_t length = std::strlen(zone);
+        if (length >= kZoneTextLimit) return false;
+        std::memcpy(zone_, zone, length + 1);
+        return true;
+    }
+
+    bool valid_ = false;
+    bool zoneSet_ = false;
+    CPublishedZone published_;
+    time_t second_ = 0;
+    long offset_ = 0;
+    char zone_[kZoneTextLimit] = {};
+};
+
 // The zone's offset from UTC at the instant `utc`, in seconds east of Greenwich.
 long UtcOffsetSeconds(Clock::time_point utc) {
     time_t t = std::chrono::system_clock::to_time_t(utc);
     // to_time_t truncates towards zero; an instant before the epoch with a fraction belongs to
     // the second below it.
     if (std::chrono::system_clock::from_time_t(t) > utc) --t;
-    struct tm parts {};
-    if (!localtime_r(&t, &parts)) return 0;
-    return parts.tm_gmtoff;
+    thread_local CZoneOffsetCache cache;
+    return cache.OffsetAt(t);
 }
 
 // Proleptic Gregorian day number since 1970-01-01 (H. Hinnant's days_from_civil).

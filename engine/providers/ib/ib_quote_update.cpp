@@ -100,7 +100,7 @@ bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
             break;
     }
     SetValue(106, tickTime, changed);
-    StampUpdate(changed);
+    StampUpdate(changed, now);
     SetDifference(140, GetValue(108), GetValue(107), changed);
     SetValue(312, (GetValue(108) + GetValue(107)) * 0.5, changed);
     SetDifference(138, GetValue(103), GetValue(104), changed);

@@ -44,13 +44,11 @@ void CIQFeedConnectAdmin::Connect() {
 }
 
 void CIQFeedConnectAdmin::OnComplete() {
+    const bool transferEnded = TransferEnded();
     CjovCurlSingle::OnComplete();
     if (TakeError()) {
         Log(m_strError);
-        Close();
-        m_nState = kStateIdle;
-        m_nConnectionState = 0;
-        connected_ = false;
+        Drop();
         return;
     }
     ParseResponseLines([this](const char* bytes, int& position, int count) {
@@ -59,6 +57,19 @@ void CIQFeedConnectAdmin::OnComplete() {
         }
         return SkipLine(bytes, position, count) ? LineOutcome::kConsumed : LineOutcome::kStop;
     });
+    // A session the client closed cleanly would otherwise keep its last status for ever: it is
+    // dropped like a failed one, so that the next pass opens it again.
+    if (transferEnded) {
+        Log(L"IQFeed Admin connection closed");
+        Drop();
+    }
+}
+
+void CIQFeedConnectAdmin::Drop() {
+    Close();
+    m_nState = kStateIdle;
+    m_nConnectionState = 0;
+    connected_ = false;
 }
 
 bool CIQFeedConnectAdmin::ParseAdminMessage(const char* bytes, int& position, int count) {

@@ -28,6 +28,8 @@ class CIQFeedConnectAdmin : public CIQFeedSession {
 
   private:
     void CheckClientVersion();
+    // Closes the session and clears its status: the streaming thread's next pass reconnects.
+    void Drop();
 
     bool connected_ = false;
     bool statusChanged_ = true;

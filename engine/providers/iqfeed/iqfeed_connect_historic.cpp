@@ -194,8 +194,7 @@ void CIQFeedConnectHistoric::Send(const CString& symbol, const CString& command)
 void CIQFeedConnectHistoric::Finish() { MarkFinished(); }
 
 void CIQFeedConnectHistoric::OnComplete() {
-    // A chunk arrives in the receiving state; any other state means the transfer itself ended.
-    const bool transferEnded = m_nState != kStateReceiving;
+    const bool transferEnded = TransferEnded();
     if (m_nConnectionState != kOpenStateFinished) m_nConnectionState = kOpenStateReceiving;
     CjovCurlSingle::OnComplete();
     if (TakeError()) {

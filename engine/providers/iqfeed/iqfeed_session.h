@@ -40,6 +40,10 @@ class CIQFeedSession : public CjovCurlSingle, public CIQFeedHelperFunctions {
     // Reads the error text of an "E," line at the position; kStop when it is cut. A syntax error
     // (the client's answer to the request line of the transport) is consumed with its line.
     bool IsSyntaxErrorLine(const char* bytes, int position, int count);
+    // Asked on entering OnComplete, before the base class runs: true when the transfer itself
+    // ended (the client closed the connection or it failed) rather than a chunk arriving, which
+    // comes in the receiving state.
+    bool TransferEnded() const { return m_nState != kStateReceiving; }
     // Marks the session finished once and hands it to its multi list's finished list.
     void MarkFinished();
     void PostTrayStatus() const;

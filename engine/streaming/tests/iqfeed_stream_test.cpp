@@ -2,6 +2,7 @@
 // start-up (registration, the four lookups, the level-1 commands), quotes moving, watch-list
 // changes, resets and the intraday backfill.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/providers/iqfeed/iqfeed_client.h"
@@ -160,6 +161,26 @@ TEST_F(IQFeedStreamTest, ResetsReconnectWithoutRepeatingTheLookups) {
     ASSERT_TRUE(WaitFor([&] { return Level1Count("wMSFT") >= 3; }));
     client.Level1().BroadcastRaw(IQFeedLine({{1, "MSFT"}, {2, "99.5"}, {62, "C"}}));
     ASSERT_TRUE(WaitFor([&] { return Last(L"MSFT") == 99.5; }));
+}
+
+TEST_F(IQFeedStreamTest, AnAdminConnectionTheClientClosesIsOpenedAgain) {
+    StartStreaming(L"MSFT");
+    auto registrations = [&] {
+        const auto lines = client.Admin().ReceivedLines();
+        return std::count(lines.begin(), lines.end(), "S,REGISTER CLIENT APP,JOV,26.1");
+    };
+    ASSERT_EQ(registrations(), 1);
+    for (int closes = 1; closes <= 2; ++closes) {
+        client.Admin().CloseAll();
+        ASSERT_TRUE(WaitForLog(L"IQFeed Admin connection closed", closes)) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+        // A new session opens and registers again.
+        ASSERT_TRUE(WaitFor([&] { return registrations() == closes + 1; }));
+        ASSERT_TRUE(WaitForLog(L"IQConnect Running", closes + 1));
+    }
+    // The lookups are not repeated, and quotes keep flowing.
+    EXPECT_EQ(client.LookupCommands(), (std::vector<std::string>{"SLM", "SSC", "SNC", "SST"}));
+    client.Level1().BroadcastRaw(IQFeedLine({{1, "MSFT"}, {2, "77.25"}, {62, "C"}}));
+    ASSERT_TRUE(WaitFor([&] { return Last(L"MSFT") == 77.25; }));
 }
 
 TEST_F(IQFeedStreamTest, SymbolsThatWouldAddCommandsAreAnsweredAsUnknown) {
