@@ -286,8 +286,18 @@ CString FormatIsoDay(std::int32_t day) {
 }
 
 double GetLocalNow() {
-    const LocalTime now = CurrentLocalTime();
-    return OleDateFromParts(now.year, now.month, now.day, now.hour, now.minute, now.second);
+    // Every quote update stamps itself with this: taken from the clock's local time point as
+    // whole days and seconds, the same value OleDateFromParts gives for its calendar parts,
+    // without splitting into them and validating them again.
+    const auto local = floor<seconds>(jov::Clock::LocalNow());
+    const auto day = floor<days>(local);
+    const sys_days date{day.time_since_epoch()};
+    if (date < kOleEpoch) {
+        const LocalTime now = CurrentLocalTime();
+        return OleDateFromParts(now.year, now.month, now.day, now.hour, now.minute, now.second);
+    }
+    const int secondOfDay = static_cast<int>((local - day).count());
+    return static_cast<double>((date - kOleEpoch).count()) + secondOfDay / 86400.0;
 }
 
 int FirstDayOfMonth(int serialDay) {

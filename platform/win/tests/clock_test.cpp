@@ -96,6 +96,37 @@ TEST_F(EasternTimeTest, LocalTimeFollowsTheZoneAndItsDaylightSaving) {
     EXPECT_EQ(st.wHour, 23);
 }
 
+// Local time is read many times a second; a zone switch inside one second shows at once.
+TEST_F(EasternTimeTest, AZoneSwitchWithinOneSecondShowsAtOnce) {
+    Clock::SetFixed(kInstant);
+    auto localHour = [] {
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        return st.wHour;
+    };
+    EXPECT_EQ(localHour(), 12);
+    // Same zone names and standard offset, another daylight rule (summer time all year): only
+    // the TZ text tells them apart.
+    setenv("TZ", "EST5EDT,J1,J365", 1);
+    tzset();
+    EXPECT_EQ(localHour(), 13);
+    // A read between the setenv and the tzset of a switch still has the old zone; the tzset
+    // that follows is seen.
+    setenv("TZ", "UTC0", 1);
+    localHour();
+    tzset();
+    EXPECT_EQ(localHour(), 17);
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    EXPECT_EQ(localHour(), 12);
+    // Another second after a daylight-saving change in the same zone: 2024-03-10 07:00 UTC is
+    // 03:00 EDT, one second earlier 01:59:59 EST.
+    Clock::SetFixed(sys_days{year{2024} / 3 / 10} + hours(7) - seconds(1));
+    EXPECT_EQ(localHour(), 1);
+    Clock::Advance(seconds(1));
+    EXPECT_EQ(localHour(), 3);
+}
+
 TEST_F(EasternTimeTest, OleDateIsLocalDaysSince1899) {
     // 2024-01-02 is day 45293 of the OLE calendar (1900-01-01 is day 2); 12:30:15.25 local.
     Clock::SetFixed(kInstant);
