@@ -1,5 +1,7 @@
 // The quote record's update from one IQFeed level-1 update message.
 
+#include <string_view>
+
 #include "engine/providers/iqfeed/iqfeed_lookup_tables.h"
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 #include "engine/quotes/quote2.h"
@@ -17,7 +19,7 @@ struct CSessionFilter {
     bool ignoreAfterHours = false;
 
     // True when the pre-market or after-hours setting drops what happened at this time.
-    bool Drops(const CString& timeText) const {
+    bool Drops(std::string_view timeText) const {
         return (ignorePreMarket && IsOutsideRegularSession(timeText, CSessionEdge::kPreMarket)) ||
                (ignoreAfterHours && IsOutsideRegularSession(timeText, CSessionEdge::kAfterHours));
     }
@@ -30,17 +32,17 @@ struct CTrade {
 };
 
 CTrade QualifiedTrade(const CRawQuoteIQFeedUpdate& m) {
-    return {m.last, static_cast<double>(m.lastSize), IQFeedTradeTime(m.lastDateText, m.lastTime)};
+    return {m.last, static_cast<double>(m.lastSize), IQFeedTradeTime(m.lastDateText.View(), m.lastTime.View())};
 }
 
 CTrade MostRecentTrade(const CRawQuoteIQFeedUpdate& m) {
     return {m.mostRecentTrade, static_cast<double>(m.mostRecentTradeSize),
-            IQFeedTradeTime(m.TradeDateText(), m.mostRecentTradeTime)};
+            IQFeedTradeTime(m.TradeDateText(), m.mostRecentTradeTime.View())};
 }
 
 CTrade ExtendedTrade(const CRawQuoteIQFeedUpdate& m) {
     return {m.extendedTrade, static_cast<double>(m.extendedTradeSize),
-            IQFeedTradeTime(m.TradeDateText(), m.mostRecentTradeTime)};
+            IQFeedTradeTime(m.TradeDateText(), m.mostRecentTradeTime.View())};
 }
 
 bool IsBracketedByX(const CString& symbol) {
@@ -69,7 +71,7 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
         if (m.qualified) {
             writeTrade(QualifiedTrade(m));
         } else if (m.extended) {
-            if (filter.Drops(m.extendedTradeTime))
+            if (filter.Drops(m.extendedTradeTime.View()))
                 feedIntraday = false;
             else
                 writeTrade(ExtendedTrade(m));
@@ -78,7 +80,7 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
             SetValue(214, trade.price, changed);
             SetValue(215, trade.size, changed);
             SetValue(216, trade.time, changed);
-            if (!includeNonQualifying || filter.Drops(m.extendedTradeTime))
+            if (!includeNonQualifying || filter.Drops(m.extendedTradeTime.View()))
                 feedIntraday = false;
             else
                 writeTrade(trade);
@@ -88,23 +90,23 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
     }
 
     if (m.hasBid) {
-        if (filter.Drops(m.bidTime)) {
+        if (filter.Drops(m.bidTime.View())) {
             feedIntraday = false;
         } else {
             SetValue(107, m.bid, changed);
             SetValue(123, m.bidSize, changed);
             SetValue(150, m.bidChange, changed);
-            SetValue(223, IQFeedTradeTime(m.extendedTradeDateText, m.bidTime), changed);
+            SetValue(223, IQFeedTradeTime(m.extendedTradeDateText.View(), m.bidTime.View()), changed);
         }
     }
     if (m.hasAsk) {
-        if (filter.Drops(m.askTime)) {
+        if (filter.Drops(m.askTime.View())) {
             feedIntraday = false;
         } else {
             SetValue(108, m.ask, changed);
             SetValue(122, m.askSize, changed);
             SetValue(151, m.askChange, changed);
-            SetValue(224, IQFeedTradeTime(m.extendedTradeDateText, m.askTime), changed);
+            SetValue(224, IQFeedTradeTime(m.extendedTradeDateText.View(), m.askTime.View()), changed);
         }
     }
     // A closing message fills a record that has no price yet, whatever the session settings.

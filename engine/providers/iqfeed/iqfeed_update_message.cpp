@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/core/date_helpers.h"
@@ -85,7 +86,7 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 22: averageMaturity = number(); break;
         case 23: sevenDayYield = number(); break;
         case 24:
-            lastDateText = IQFeedFieldText(text, length, 10);
+            lastDateText.Assign(text, length);
             lastDate = IQFeedCachedDateValue(text, length);
             break;
         case 25: extendedTradingChange = number(); break;
@@ -114,30 +115,30 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 48: bidMarketCenter = integer(); break;
         case 49: askMarketCenter = integer(); break;
         case 50: lastSize = integer(); break;
-        case 51: lastTime = IQFeedFieldText(text, length, 15); break;
+        case 51: lastTime.Assign(text, length); break;
         case 52: lastMarketCenter = integer(); break;
         case 53: mostRecentTrade = number(); break;
         case 54: mostRecentTradeSize = integer(); break;
-        case 55: mostRecentTradeTime = IQFeedFieldText(text, length, 15); break;
-        case 56: mostRecentTradeConditions = IQFeedFieldText(text, length, 19); break;
+        case 55: mostRecentTradeTime.Assign(text, length); break;
+        case 56: mostRecentTradeConditions.Assign(text, length); break;
         case 57: mostRecentTradeMarketCenter = integer(); break;
         case 58: extendedTrade = number(); break;
         case 59: extendedTradeSize = integer(); break;
-        case 60: extendedTradeTime = IQFeedFieldText(text, length, 15); break;
+        case 60: extendedTradeTime.Assign(text, length); break;
         case 61: extendedTradeMarketCenter = integer(); break;
-        case 62: messageContents = IQFeedFieldText(text, length, 19); break;
-        case 63: askTime = IQFeedFieldText(text, length, 15); break;
-        case 64: bidTime = IQFeedFieldText(text, length, 15); break;
+        case 62: messageContents.Assign(text, length); break;
+        case 63: askTime.Assign(text, length); break;
+        case 64: bidTime.Assign(text, length); break;
         case 65:
-            extendedTradeDateText = IQFeedFieldText(text, length, 10);
+            extendedTradeDateText.Assign(text, length);
             extendedTradeDate = IQFeedCachedDateValue(text, length);
             break;
         case 66:
-            mostRecentTradeDateText = IQFeedFieldText(text, length, 10);
+            mostRecentTradeDateText.Assign(text, length);
             mostRecentTradeDate = IQFeedCachedDateValue(text, length);
             break;
-        case 67: dayCode = IQFeedFieldText(text, length, kMaxFieldLength); break;
-        case 68: aggressor = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        case 67: dayCode.Assign(text, length); break;
+        case 68: aggressor.Assign(text, length); break;
         default: break;
     }
     // The most recent trade of a message without one is the last trade.
@@ -145,34 +146,33 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
 }
 
 void CRawQuoteIQFeedUpdate::SetContentFlags() {
-    for (int i = 0; i < messageContents.GetLength(); ++i) {
-        switch (messageContents[i]) {
-            case L'C': qualified = trade = hasVolume = true; break;
-            case L'E': extended = trade = hasVolume = true; break;
-            case L'O': other = trade = hasVolume = true; break;
-            case L'b': hasBid = true; break;
-            case L'a': hasAsk = true; break;
-            case L'o': hasOpen = true; break;
-            case L'h': hasHigh = true; break;
-            case L'l': hasLow = true; break;
-            case L'c': hasClose = true; break;
-            case L's': hasSettle = true; break;
-            case L'v': hasVolume = true; break;
+    for (const char flag : messageContents.View()) {
+        switch (flag) {
+            case 'C': qualified = trade = hasVolume = true; break;
+            case 'E': extended = trade = hasVolume = true; break;
+            case 'O': other = trade = hasVolume = true; break;
+            case 'b': hasBid = true; break;
+            case 'a': hasAsk = true; break;
+            case 'o': hasOpen = true; break;
+            case 'h': hasHigh = true; break;
+            case 'l': hasLow = true; break;
+            case 'c': hasClose = true; break;
+            case 's': hasSettle = true; break;
+            case 'v': hasVolume = true; break;
             default: break;
         }
     }
 }
 
-const CString& CRawQuoteIQFeedUpdate::TradeDateText() const {
-    static const CString empty;
-    if (mostRecentTradeDate != 0) return mostRecentTradeDateText;
-    if (extendedTradeDate != 0) return extendedTradeDateText;
-    return empty;
+std::string_view CRawQuoteIQFeedUpdate::TradeDateText() const {
+    if (mostRecentTradeDate != 0) return mostRecentTradeDateText.View();
+    if (extendedTradeDate != 0) return extendedTradeDateText.View();
+    return {};
 }
 
-bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge) {
-    if (timeText.GetLength() < 12) return false;
-    auto digits = [&](int at) { return (timeText[at] - L'0') * 10 + (timeText[at + 1] - L'0'); };
+bool IsOutsideRegularSession(std::string_view timeText, CSessionEdge edge) {
+    if (timeText.size() < 12) return false;
+    auto digits = [&](int at) { return (timeText[at] - '0') * 10 + (timeText[at + 1] - '0'); };
     const int hour = digits(0), minute = digits(3);
     if (edge == CSessionEdge::kPreMarket) return hour < 9 || (hour == 9 && minute < 30);
     return hour >= 16;
@@ -181,36 +181,41 @@ bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge) {
 namespace {
 
 // The digits of text[at, at + count), or -1 when one is not a digit.
-int Digits(const CString& text, int at, int count) {
+int Digits(std::string_view text, int at, int count) {
     int value = 0;
     for (int i = at; i < at + count; ++i) {
-        if (text[i] < L'0' || text[i] > L'9') return -1;
-        value = value * 10 + (text[i] - L'0');
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
     }
     return value;
 }
 
+CString WideText(std::string_view text) {
+    return IQFeedFieldText(text.data(), static_cast<int>(text.size()), kMaxFieldLength);
+}
+
 }  // namespace
 
-double IQFeedTradeTime(const CString& dateText, const CString& timeText) {
+double IQFeedTradeTime(std::string_view dateText, std::string_view timeText) {
     // Every update carries one or more trade times: a well-formed time on a dated trade is
     // added to its day, which is read once per date text; anything else takes the general
     // reader.
-    if (dateText.GetLength() == 10 && timeText.GetLength() == 15 && timeText[2] == L':' && timeText[5] == L':' &&
-        timeText[8] == L'.') {
+    if (dateText.size() == 10 && timeText.size() == 15 && timeText[2] == ':' && timeText[5] == ':' &&
+        timeText[8] == '.') {
         const int hour = Digits(timeText, 0, 2), minute = Digits(timeText, 3, 2), second = Digits(timeText, 6, 2);
         const int microseconds = Digits(timeText, 9, 6);
         if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
             microseconds >= 0) {
-            thread_local CString lastDate;
+            thread_local std::string lastDate;
             thread_local double lastDay = 0;
             if (dateText != lastDate) {
-                lastDay = ParseTimestampText(dateText, nullptr, kSlashDateMicrosecondsLayout);
-                lastDate = dateText;
+                lastDay = ParseTimestampText(WideText(dateText), nullptr, kSlashDateMicrosecondsLayout);
+                lastDate.assign(dateText);
             }
             if (lastDay > 0)
                 return AddMicroseconds(lastDay + (hour * 3600 + minute * 60 + second) / 86400.0, microseconds);
         }
     }
-    return ParseTimestampText(dateText, &timeText, kSlashDateMicrosecondsLayout);
+    const CString time = WideText(timeText);
+    return ParseTimestampText(WideText(dateText), &time, kSlashDateMicrosecondsLayout);
 }

@@ -3,6 +3,9 @@
 // a line of comma-separated ASCII fields in the order the streaming thread selects them,
 // ending in an empty field and a line feed.
 
+#include <string_view>
+
+#include "engine/providers/iqfeed/iqfeed_short_text.h"
 #include "platform/win/cstring.h"
 
 class CRawQuoteIQFeedUpdate {
@@ -29,7 +32,7 @@ class CRawQuoteIQFeedUpdate {
     int delay = 0;
     wchar_t restrictedCode = 0;
     double averageMaturity = 0, sevenDayYield = 0;
-    CString lastDateText;
+    CIQFeedShortText<10> lastDateText;
     double netAssetValue = 0, extendedTradingChange = 0, extendedTradingDifference = 0, priceEarnings = 0,
            percentOffAverageVolume = 0, bidChange = 0, askChange = 0, changeFromOpen = 0;
     int marketOpen = 0;
@@ -41,30 +44,32 @@ class CRawQuoteIQFeedUpdate {
     int tickId = 0;
     wchar_t financialStatus = 0;
     int settlementDate = 0, bidMarketCenter = 0, askMarketCenter = 0, lastSize = 0;
-    CString lastTime;
+    CIQFeedShortText<15> lastTime;
     int lastMarketCenter = 0;
     double mostRecentTrade = 0;
-    CString mostRecentTradeDateText;
+    CIQFeedShortText<10> mostRecentTradeDateText;
     int mostRecentTradeSize = 0;
-    CString mostRecentTradeTime, mostRecentTradeConditions;
+    CIQFeedShortText<15> mostRecentTradeTime;
+    CIQFeedShortText<19> mostRecentTradeConditions;
     int mostRecentTradeMarketCenter = 0;
     double extendedTrade = 0;
     int extendedTradeSize = 0;
-    CString extendedTradeTime;
+    CIQFeedShortText<15> extendedTradeTime;
     int extendedTradeMarketCenter = 0;
-    CString messageContents, askTime, bidTime;
+    CIQFeedShortText<19> messageContents;
+    CIQFeedShortText<15> askTime, bidTime;
     double extendedTradeDate = 0, mostRecentTradeDate = 0, lastDate = 0;
-    CString extendedTradeDateText;
+    CIQFeedShortText<10> extendedTradeDateText;
     bool notFound = false;
     // Content flags from Message Contents.
     bool trade = false, qualified = false, extended = false, other = false, hasBid = false, hasAsk = false,
          hasOpen = false, hasHigh = false, hasLow = false, hasClose = false, hasSettle = false, hasVolume = false;
     bool isMarketOpen = false;
-    CString dayCode, aggressor;
+    CIQFeedShortText<79> dayCode, aggressor;
 
     // The date text that goes with a trade other than a qualified one: the most recent trade's
     // date when it has a value, else the extended trade's, else empty (today).
-    const CString& TradeDateText() const;
+    std::string_view TradeDateText() const;
 
   private:
     void StoreField(int position, const char* text, int length);
@@ -74,8 +79,8 @@ class CRawQuoteIQFeedUpdate {
 // True when a time text ("HH:MM:SS.ffffff") lies before 09:30 (pre-market) or at 16:00 or later
 // (after-hours). A text shorter than 12 characters is neither.
 enum class CSessionEdge { kPreMarket, kAfterHours };
-bool IsOutsideRegularSession(const CString& timeText, CSessionEdge edge);
+bool IsOutsideRegularSession(std::string_view timeText, CSessionEdge edge);
 
 // The serial date of an IQFeed date text (MM/DD/YYYY) and time text (HH:MM:SS.ffffff); an empty
 // date text puts the time on today's date.
-double IQFeedTradeTime(const CString& dateText, const CString& timeText);
+double IQFeedTradeTime(std::string_view dateText, std::string_view timeText);

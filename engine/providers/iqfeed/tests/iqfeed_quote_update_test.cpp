@@ -63,11 +63,11 @@ TEST_F(IQFeedQuoteUpdateTest, QualifiedTradeBidAskAndVolume) {
     EXPECT_EQ(kQuoteStatusUpdated, record.GetStatus());
     EXPECT_DOUBLE_EQ(189.25, record.GetValue(100));
     EXPECT_DOUBLE_EQ(100, record.GetValue(121));
-    EXPECT_DOUBLE_EQ(IQFeedTradeTime(L"03/28/2024", L"15:59:59.500000"), record.GetValue(106));
+    EXPECT_DOUBLE_EQ(IQFeedTradeTime("03/28/2024", "15:59:59.500000"), record.GetValue(106));
     EXPECT_GT(record.GetValue(106), 45379.66);
     EXPECT_DOUBLE_EQ(189.24, record.GetValue(107));
     EXPECT_DOUBLE_EQ(300, record.GetValue(123));
-    EXPECT_DOUBLE_EQ(IQFeedTradeTime(L"03/28/2024", L"15:59:59.100000"), record.GetValue(223));
+    EXPECT_DOUBLE_EQ(IQFeedTradeTime("03/28/2024", "15:59:59.100000"), record.GetValue(223));
     EXPECT_DOUBLE_EQ(189.26, record.GetValue(108));
     EXPECT_DOUBLE_EQ(200, record.GetValue(122));
     EXPECT_DOUBLE_EQ(5000, record.GetValue(105));
@@ -99,7 +99,7 @@ TEST_F(IQFeedQuoteUpdateTest, PreMarketAndAfterHoursFilters) {
     Apply(extendedTrade("181.5", "09:30:00.000000"));
     EXPECT_DOUBLE_EQ(181.5, record.GetValue(100));
     EXPECT_DOUBLE_EQ(10, record.GetValue(121));
-    EXPECT_DOUBLE_EQ(IQFeedTradeTime(L"03/28/2024", L"09:30:00.000000"), record.GetValue(106));
+    EXPECT_DOUBLE_EQ(IQFeedTradeTime("03/28/2024", "09:30:00.000000"), record.GetValue(106));
     EXPECT_EQ(1, store.ticks);
 
     settings.longs[191] = 1;
@@ -115,7 +115,7 @@ TEST_F(IQFeedQuoteUpdateTest, OtherTradesNeedTheNonQualifyingSetting) {
     Apply(other);
     EXPECT_DOUBLE_EQ(182.75, record.GetValue(214));
     EXPECT_DOUBLE_EQ(7, record.GetValue(215));
-    EXPECT_DOUBLE_EQ(IQFeedTradeTime(L"03/28/2024", L"11:00:00.000000"), record.GetValue(216));
+    EXPECT_DOUBLE_EQ(IQFeedTradeTime("03/28/2024", "11:00:00.000000"), record.GetValue(216));
     EXPECT_DOUBLE_EQ(0, record.GetValue(100)) << "option 168 is not 1";
     settings.longs[168] = 1;
     Apply(other);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/core/date_helpers.h"
+#include "engine/providers/iqfeed/iqfeed_field_reader.h"
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
 
@@ -41,10 +45,10 @@ TEST(IQFeedUpdateMessage, RecordedLinesReadByPosition) {
     EXPECT_DOUBLE_EQ(189.24, first.bid);
     EXPECT_DOUBLE_EQ(189.26, first.ask);
     EXPECT_EQ(300, first.bidSize);
-    EXPECT_EQ(CString(L"03/28/2024"), first.lastDateText);
+    EXPECT_EQ("03/28/2024", first.lastDateText.View());
     EXPECT_DOUBLE_EQ(ParseTimestampText(L"03/28/2024", nullptr, 2), first.lastDate);
-    EXPECT_EQ(CString(L"15:59:59.123456"), first.lastTime);
-    EXPECT_EQ(CString(L"Cbav"), first.messageContents);
+    EXPECT_EQ("15:59:59.123456", first.lastTime.View());
+    EXPECT_EQ("Cbav", first.messageContents.View());
     EXPECT_TRUE(first.qualified && first.trade && first.hasBid && first.hasAsk && first.hasVolume);
     EXPECT_FALSE(first.extended || first.other || first.hasClose);
     EXPECT_TRUE(first.isMarketOpen);
@@ -95,33 +99,55 @@ TEST(IQFeedUpdateMessage, ShortLinesLongFieldsAndNotFound) {
     CRawQuoteIQFeedUpdate cut = Read(longFields, position);
     EXPECT_EQ(79, cut.symbol.GetLength());
     EXPECT_EQ(19, cut.mostRecentTradeConditions.GetLength());
-    EXPECT_EQ(CString(L"15:59:59.123456"), cut.lastTime);
+    EXPECT_EQ("15:59:59.123456", cut.lastTime.View());
 }
 
 TEST(IQFeedUpdateMessage, TradeDateTextPrefersMostRecentThenExtended) {
     int position = 0;
     const std::string both = IQFeedLine({{65, "03/27/2024"}, {66, "03/28/2024"}});
-    EXPECT_EQ(CString(L"03/28/2024"), Read(both, position).TradeDateText());
+    EXPECT_EQ("03/28/2024", Read(both, position).TradeDateText());
     position = 0;
     const std::string extendedOnly = IQFeedLine({{65, "03/27/2024"}, {66, "bad"}});
-    EXPECT_EQ(CString(L"03/27/2024"), Read(extendedOnly, position).TradeDateText());
+    EXPECT_EQ("03/27/2024", Read(extendedOnly, position).TradeDateText());
     position = 0;
-    EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().IsEmpty());
+    EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().empty());
+}
+
+// Numeric fields read to the very double atof gives, plain decimals and every other form.
+TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
+    auto same = [](const std::string& text) {
+        const double expected = std::atof(text.c_str());
+        const double read = IQFeedNumber(text.data(), static_cast<int>(text.size()));
+        return std::memcmp(&expected, &read, sizeof(double)) == 0;
+    };
+    for (const char* text : {"189.25", "-2.1", "0.61", "52345678", "-0", "0.0000001", "1.", ".5", "-.5", "+3.25",
+                             " 7.5", "", ".", "-", "abc", "12abc", "1.5e3", "999999999999999",
+                             "9999999999999999", "0.1234567890123456789", "123456789.123456", "1.2.3", "inf"})
+        EXPECT_TRUE(same(text)) << "[" << text << "]";
+    // Prices and ratios with up to 15 digits in every split between whole and fraction.
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        std::string text = std::to_string(random() % 1000000000000000ULL).substr(0, digits);
+        text.insert(random() % (text.size() + 1), ".");
+        if (random() % 2) text.insert(0, "-");
+        ASSERT_TRUE(same(text)) << "[" << text << "]";
+    }
 }
 
 TEST(IQFeedUpdateMessage, RegularSessionEdges) {
     struct Case {
-        const wchar_t* time;
+        const char* time;
         bool preMarket, afterHours;
     };
     const Case cases[] = {
-        {L"09:29:59.000000", true, false}, {L"09:30:00.000000", false, false},
-        {L"15:59:59.999999", false, false}, {L"16:00:00.000001", false, true},
-        {L"04:00:00.0000", true, false},    {L"04:00:00.00", false, false},  // under 12 characters
-        {L"", false, false},
+        {"09:29:59.000000", true, false}, {"09:30:00.000000", false, false},
+        {"15:59:59.999999", false, false}, {"16:00:00.000001", false, true},
+        {"04:00:00.0000", true, false},    {"04:00:00.00", false, false},  // under 12 characters
+        {"", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.preMarket, IsOutsideRegularSession(c.time, CSessionEdge::kPreMarket)) << CString(c.time).GetString();
+        EXPECT_EQ(c.preMarket, IsOutsideRegularSession(c.time, CSessionEdge::kPreMarket)) << c.time;
         EXPECT_EQ(c.afterHours, IsOutsideRegularSession(c.time, CSessionEdge::kAfterHours));
     }
 }
