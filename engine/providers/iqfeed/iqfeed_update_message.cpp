@@ -3,6 +3,7 @@
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -22,6 +23,75 @@ wchar_t SingleCharacter(const char* text, int length) {
     return length == 1 ? static_cast<wchar_t>(static_cast<unsigned char>(text[0])) : 0;
 }
 
+// How each plain numeric field position is read: into which member, and scaled by what (the
+// percentages arrive as fractions). A table lookup is cheaper than a jump per position; the
+// other positions are read one by one below.
+struct CNumericField {
+    double CRawQuoteIQFeedUpdate::*number = nullptr;
+    int CRawQuoteIQFeedUpdate::*integer = nullptr;
+    double scale = 1;
+};
+
+constexpr std::array<CNumericField, kLastFieldPosition + 1> NumericFields() {
+    using R = CRawQuoteIQFeedUpdate;
+    std::array<CNumericField, kLastFieldPosition + 1> fields{};
+    fields[3].number = &R::change;
+    fields[4].number = &R::percentChange;
+    fields[4].scale = 100;
+    fields[5].number = &R::totalVolume;
+    fields[6].number = &R::high;
+    fields[7].number = &R::low;
+    fields[8].number = &R::bid;
+    fields[9].number = &R::ask;
+    fields[13].number = &R::range;
+    fields[15].number = &R::open;
+    fields[16].number = &R::close;
+    fields[17].number = &R::spread;
+    fields[18].number = &R::settle;
+    fields[21].number = &R::netAssetValue;
+    fields[22].number = &R::averageMaturity;
+    fields[23].number = &R::sevenDayYield;
+    fields[25].number = &R::extendedTradingChange;
+    fields[26].number = &R::extendedTradingDifference;
+    fields[27].number = &R::priceEarnings;
+    fields[28].number = &R::percentOffAverageVolume;
+    fields[28].scale = 100;
+    fields[29].number = &R::bidChange;
+    fields[30].number = &R::askChange;
+    fields[31].number = &R::changeFromOpen;
+    fields[33].number = &R::volatility;
+    fields[34].number = &R::marketCapitalization;
+    fields[38].number = &R::previousDayVolume;
+    fields[39].number = &R::openRange1;
+    fields[40].number = &R::closeRange1;
+    fields[41].number = &R::openRange2;
+    fields[42].number = &R::closeRange2;
+    fields[44].number = &R::vwap;
+    fields[53].number = &R::mostRecentTrade;
+    fields[58].number = &R::extendedTrade;
+    fields[10].integer = &R::bidSize;
+    fields[11].integer = &R::askSize;
+    fields[12].integer = &R::tick;
+    fields[14].integer = &R::openInterest;
+    fields[19].integer = &R::delay;
+    fields[32].integer = &R::marketOpen;
+    fields[35].integer = &R::fractionDisplayCode;
+    fields[36].integer = &R::decimalPrecision;
+    fields[37].integer = &R::daysToExpiration;
+    fields[43].integer = &R::tradesToday;
+    fields[45].integer = &R::tickId;
+    fields[48].integer = &R::bidMarketCenter;
+    fields[49].integer = &R::askMarketCenter;
+    fields[50].integer = &R::lastSize;
+    fields[52].integer = &R::lastMarketCenter;
+    fields[54].integer = &R::mostRecentTradeSize;
+    fields[57].integer = &R::mostRecentTradeMarketCenter;
+    fields[59].integer = &R::extendedTradeSize;
+    fields[61].integer = &R::extendedTradeMarketCenter;
+    return fields;
+}
+
+constexpr std::array<CNumericField, kLastFieldPosition + 1> kNumericFields = NumericFields();
 
 }  // namespace
 
@@ -55,77 +125,35 @@ CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
 }
 
 void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
-    auto number = [&] { return IQFeedNumber(text, length); };
-    auto integer = [&] { return IQFeedInteger(text, length); };
+    const CNumericField& numeric = kNumericFields[position];
+    if (numeric.number) {
+        this->*numeric.number = IQFeedNumber(text, length) * numeric.scale;
+        // The most recent trade of a message without one is the last trade.
+        if (position == 53 && mostRecentTrade == 0) mostRecentTrade = last;
+        return;
+    }
+    if (numeric.integer) {
+        this->*numeric.integer = IQFeedInteger(text, length);
+        return;
+    }
     switch (position) {
         case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
         case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
         case 2:
-            last = number();
+            last = IQFeedNumber(text, length);
             notFound = length == 9 && std::string_view(text, 9) == "Not Found";
             break;
-        case 3: change = number(); break;
-        case 4: percentChange = number() * 100; break;
-        case 5: totalVolume = number(); break;
-        case 6: high = number(); break;
-        case 7: low = number(); break;
-        case 8: bid = number(); break;
-        case 9: ask = number(); break;
-        case 10: bidSize = integer(); break;
-        case 11: askSize = integer(); break;
-        case 12: tick = integer(); break;
-        case 13: range = number(); break;
-        case 14: openInterest = integer(); break;
-        case 15: open = number(); break;
-        case 16: close = number(); break;
-        case 17: spread = number(); break;
-        case 18: settle = number(); break;
-        case 19: delay = integer(); break;
         case 20: restrictedCode = SingleCharacter(text, length); break;
-        case 21: netAssetValue = number(); break;
-        case 22: averageMaturity = number(); break;
-        case 23: sevenDayYield = number(); break;
         case 24:
             lastDateText.Assign(text, length);
             lastDate = IQFeedCachedDateValue(text, length);
             break;
-        case 25: extendedTradingChange = number(); break;
-        case 26: extendedTradingDifference = number(); break;
-        case 27: priceEarnings = number(); break;
-        case 28: percentOffAverageVolume = number() * 100; break;
-        case 29: bidChange = number(); break;
-        case 30: askChange = number(); break;
-        case 31: changeFromOpen = number(); break;
-        case 32: marketOpen = integer(); break;
-        case 33: volatility = number(); break;
-        case 34: marketCapitalization = number(); break;
-        case 35: fractionDisplayCode = integer(); break;
-        case 36: decimalPrecision = integer(); break;
-        case 37: daysToExpiration = integer(); break;
-        case 38: previousDayVolume = number(); break;
-        case 39: openRange1 = number(); break;
-        case 40: closeRange1 = number(); break;
-        case 41: openRange2 = number(); break;
-        case 42: closeRange2 = number(); break;
-        case 43: tradesToday = integer(); break;
-        case 44: vwap = number(); break;
-        case 45: tickId = integer(); break;
         case 46: financialStatus = SingleCharacter(text, length); break;
         case 47: settlementDate = static_cast<int>(IQFeedCachedDateValue(text, length)); break;
-        case 48: bidMarketCenter = integer(); break;
-        case 49: askMarketCenter = integer(); break;
-        case 50: lastSize = integer(); break;
         case 51: lastTime.Assign(text, length); break;
-        case 52: lastMarketCenter = integer(); break;
-        case 53: mostRecentTrade = number(); break;
-        case 54: mostRecentTradeSize = integer(); break;
         case 55: mostRecentTradeTime.Assign(text, length); break;
         case 56: mostRecentTradeConditions.Assign(text, length); break;
-        case 57: mostRecentTradeMarketCenter = integer(); break;
-        case 58: extendedTrade = number(); break;
-        case 59: extendedTradeSize = integer(); break;
         case 60: extendedTradeTime.Assign(text, length); break;
-        case 61: extendedTradeMarketCenter = integer(); break;
         case 62: messageContents.Assign(text, length); break;
         case 63: askTime.Assign(text, length); break;
         case 64: bidTime.Assign(text, length); break;
@@ -141,8 +169,6 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
         case 68: aggressor.Assign(text, length); break;
         default: break;
     }
-    // The most recent trade of a message without one is the last trade.
-    if (position == 53 && mostRecentTrade == 0) mostRecentTrade = last;
 }
 
 void CRawQuoteIQFeedUpdate::SetContentFlags() {

@@ -113,7 +113,8 @@ TEST(IQFeedUpdateMessage, TradeDateTextPrefersMostRecentThenExtended) {
     EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().empty());
 }
 
-// Numeric fields read to the very double atof gives, plain decimals and every other form.
+// Numeric fields read as atof and atoi read them (to the very double), plain decimals and every
+// other form.
 TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
     auto same = [](const std::string& text) {
         const double expected = std::atof(text.c_str());
@@ -133,6 +134,9 @@ TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
         if (random() % 2) text.insert(0, "-");
         ASSERT_TRUE(same(text)) << "[" << text << "]";
     }
+    for (const char* text : {"300", "-5", "0", "-0", "", "-", "+7", " 12", "12abc", "1.5", "123456789", "1234567890",
+                             "-2147483647", "x1"})
+        EXPECT_EQ(std::atoi(text), IQFeedInteger(text, static_cast<int>(std::strlen(text)))) << "[" << text << "]";
 }
 
 TEST(IQFeedUpdateMessage, RegularSessionEdges) {
