@@ -289,7 +289,11 @@ double GetLocalNow() {
     // Every quote update stamps itself with this: taken from the clock's local time point as
     // whole days and seconds, the same value OleDateFromParts gives for its calendar parts,
     // without splitting into them and validating them again.
+    // The value of a second is kept for the next call of the thread in the same local second.
     const auto local = floor<seconds>(jov::Clock::LocalNow());
+    thread_local local_seconds lastSecond{};
+    thread_local double lastValue = 0;
+    if (local == lastSecond && lastValue != 0) return lastValue;
     const auto day = floor<days>(local);
     const sys_days date{day.time_since_epoch()};
     if (date < kOleEpoch) {
@@ -297,7 +301,9 @@ double GetLocalNow() {
         return OleDateFromParts(now.year, now.month, now.day, now.hour, now.minute, now.second);
     }
     const int secondOfDay = static_cast<int>((local - day).count());
-    return static_cast<double>((date - kOleEpoch).count()) + secondOfDay / 86400.0;
+    lastSecond = local;
+    lastValue = static_cast<double>((date - kOleEpoch).count()) + secondOfDay / 86400.0;
+    return lastValue;
 }
 
 int FirstDayOfMonth(int serialDay) {
