@@ -1,6 +1,7 @@
 // IQFeed as a user meets it in jovsheet, with the engine started by COM and a fake local IQFeed
 // client on 127.0.0.1: a live quote that moves with the client's level-1 lines, a symbol the
-// client does not know, and a daily close from the client's history reply.
+// client does not know, an admin connection the client closes, and a daily close from the
+// client's history reply.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,6 +63,25 @@ TEST_F(IQFeedRoadTest, LiveQuoteIsBusyThenFollowsTheLevel1Lines) {
     ASSERT_TRUE(WaitForShown(watch, "A1\t421.75", 30s)) << Diagnosis(watch);
     client_.Level1().BroadcastRaw("n,XYZ\n");
     ASSERT_TRUE(WaitForShown(watch, "A2\t#N/A", 30s)) << Diagnosis(watch);
+    EndWatch(watch);
+}
+
+TEST_F(IQFeedRoadTest, AnAdminConnectionTheClientClosesIsOpenedAgainAndQuotesKeepMoving) {
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")"});
+    ASSERT_TRUE(WaitForLevel1("wMSFT\n", 60s)) << Diagnosis(watch);
+    auto registrations = [&] {
+        int count = 0;
+        for (const std::string& line : client_.Admin().ReceivedLines()) count += line == "S,SET CLIENT NAME,JOV";
+        return count;
+    };
+    ASSERT_EQ(registrations(), 1);
+    client_.Admin().CloseAll();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (registrations() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(registrations(), 2) << Diagnosis(watch);
+    client_.Level1().BroadcastRaw(IQFeedLine({{1, "MSFT"}, {2, "64.5"}, {62, "C"}}));
+    ASSERT_TRUE(WaitForShown(watch, "A1\t64.5", 30s)) << Diagnosis(watch);
     EndWatch(watch);
 }
 
