@@ -190,21 +190,41 @@ RecIdSet KitTable::FindValue(const std::string& column, const KitValue& value, c
                    {value}, within);
 }
 
-RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
-    const std::string quoted = QuoteIdentifier(column);
-    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + quoted + " IS NOT NULL";
-    std::vector<KitValue> parameters;
+namespace {
+
+// "column IS NOT NULL AND column>=?n AND column<=?m" for the range, its bounds appended to the
+// parameters.
+std::string RangeCondition(const std::string& quoted, const KitRange& range, std::vector<KitValue>& parameters) {
+    std::string condition = quoted + " IS NOT NULL";
     if (range.low) {
         parameters.push_back(range.low->value);
-        sql += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
+        condition += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
     }
     if (range.high) {
         parameters.push_back(range.high->value);
-        sql += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
+        condition += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
     }
+    return condition;
+}
+
+}  // namespace
+
+RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
+    const std::string quoted = QuoteIdentifier(column);
+    std::vector<KitValue> parameters;
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + RangeCondition(quoted, range, parameters);
     sql += RowIdCondition(within);
     sql += " ORDER BY " + quoted + ",rowid";
     return Collect(sql, parameters, within);
+}
+
+RecIdSet KitTable::FindRangeOfValue(const std::string& valueColumn, const KitValue& value, const std::string& column,
+                                    const KitRange& range) {
+    const std::string quoted = QuoteIdentifier(column);
+    std::vector<KitValue> parameters{value};
+    const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(valueColumn) +
+                            "=?1 AND " + RangeCondition(quoted, range, parameters) + " ORDER BY " + quoted + ",rowid";
+    return Collect(sql, parameters, nullptr);
 }
 
 RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within) {
