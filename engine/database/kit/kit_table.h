@@ -56,10 +56,10 @@ class KitTable {
 
     // The record buffer: emptied, then filled value by value; an add inserts it as a new row
     // (columns left out take their defaults), an update writes it into the current row.
-    void SetBlank() { buffer_.clear(); }
+    void SetBlank() { bufferSize_ = 0; }
     void PutValue(const std::string& column, KitValue value);
     // PutValue for a column the buffer does not hold yet (a whole row written after SetBlank).
-    void AppendValue(const std::string& column, KitValue value) { buffer_.emplace_back(column, std::move(value)); }
+    void AppendValue(const std::string& column, KitValue value);
     RecId AddRecord();
     // Makes a row known to exist (inserted by the caller's own statement, or just found) current.
     void NoteCurrent(RecId id) {
@@ -95,7 +95,10 @@ class KitTable {
     KitDatabase& database_;
     std::string name_;
     RecId current_ = 0;
+    // The row being written: its first bufferSize_ entries. Entries past it stay allocated, so
+    // that row after row of a store reuses the column names' storage instead of copying them anew.
     std::vector<std::pair<std::string, KitValue>> buffer_;
+    size_t bufferSize_ = 0;
     bool currentLoaded_ = false;
     std::vector<std::string> currentNames_;
     std::unordered_map<std::string, size_t> currentIndex_;
