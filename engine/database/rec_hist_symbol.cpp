@@ -12,6 +12,7 @@
 #include "engine/database/period_code.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/historic_symbol_state.h"
 
@@ -191,7 +192,7 @@ void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested
 
     CString line;
     if (n == kFlagged || n == kPriority) {
-        if (p == 0) MarkStaleDataKindsWanted();
+        if (p == 0) UpdateDataKindStatus(nullptr, nullptr);
         if (sum == 0)
             line.Format(L"%lc %ls Flag for Processing", letter, static_cast<const wchar_t*>(GetSymbol()));
         else if (init)
@@ -586,21 +587,28 @@ void CVDBRecHistSymbol::RequestDataKind(std::int32_t kind) {
     }
 }
 
-void CVDBRecHistSymbol::MarkStaleDataKindsWanted() {
+void CVDBRecHistSymbol::UpdateDataKindStatus(const FundamentalsDoneFlags* fundamentals,
+                                             const CTradierBundle* options) {
     const std::int32_t today = Today();
-    for (CVDBFieldValNewLong& status : dataKinds_)
-        if (status.GetLong() > 1 && status.GetLong() < today) status.SetIfDifferent(1);
-}
-
-void CVDBRecHistSymbol::ApplyOptionsBundleStatus(bool historicOptionsDone) {
-    const int options = DataKindStatusIndex(kHistoricOptionsKind);
-    for (int i = 0; i < kDataKindStatusCount; ++i) {
-        CVDBFieldValNewLong& status = dataKinds_[i];
-        if (i == options && historicOptionsDone) {
-            if (status.GetLong() < Today()) status.SetIfDifferent(Today());
-        } else if (status.GetLong() < 0) {
-            status.SetIfDifferent(0);
+    const int historicOptions = DataKindStatusIndex(kHistoricOptionsKind);
+    auto refreshToday = [today](CVDBFieldValNewLong& status) {
+        if (status.GetLong() < today) status.SetIfDifferent(today);
+    };
+    auto clearReset = [](CVDBFieldValNewLong& status) {
+        if (status.GetLong() < 0) status.SetIfDifferent(0);
+    };
+    if (fundamentals) {
+        for (size_t i = 0; i < fundamentals->size(); ++i)
+            if ((*fundamentals)[i]) refreshToday(dataKinds_[i]);
+        clearReset(dataKinds_[historicOptions]);
+    } else if (options) {
+        for (int i = 0; i < kDataKindStatusCount; ++i) {
+            if (i == historicOptions && options->historicOptionsDone) refreshToday(dataKinds_[i]);
+            else clearReset(dataKinds_[i]);
         }
+    } else {
+        for (CVDBFieldValNewLong& status : dataKinds_)
+            if (status.GetLong() > 1 && status.GetLong() < today) status.SetIfDifferent(1);
     }
 }
 

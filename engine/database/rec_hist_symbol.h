@@ -10,10 +10,11 @@
 
 #include "engine/database/rec_base.h"
 #include "engine/database/table_symbols.h"
+#include "engine/historic/bars/historic_symbol_state.h"
 
 class CHistSymbolIndex;
 class CRequestArray;
-class HistoricSymbolState;
+struct CTradierBundle;
 
 class CVDBRecHistSymbol : public CVDBRecBase {
   public:
@@ -65,11 +66,11 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     void BuildSymbolIndex(CHistSymbolIndex& index);
     void FlagSelectionForRefresh(CHistSymbolIndex& index);
     void RequestDataKind(std::int32_t kind);
-    // The staleness sweep: every data kind refreshed before today is wanted again.
-    void MarkStaleDataKindsWanted();
-    // A retrieval brought Tradier's bundle: the historic options status becomes today when the
-    // bundle fetched them, and every status still below 0 becomes 0.
-    void ApplyOptionsBundleStatus(bool historicOptionsDone);
+    // Brings the data-kind statuses in step with a retrieval. With FMP's done flags every fetched
+    // kind becomes today's refresh; else with Tradier's bundle the historic options do when it
+    // fetched them; with neither, the staleness sweep wants again every kind refreshed before
+    // today. Statuses below 0 (reset) become 0 after a retrieval.
+    void UpdateDataKindStatus(const FundamentalsDoneFlags* fundamentals, const CTradierBundle* options);
 
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
     double GetPeriodUpdateTime(int period) const { return updateTime_[period].GetDouble(); }

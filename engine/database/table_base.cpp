@@ -236,10 +236,10 @@ CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterLi
 
 CVDBSelection* CVDBTableBase::SelectByKeyText(const CString& text) {
     return jov::database::GuardedCall("select by key", static_cast<CVDBSelection*>(nullptr), [&]() -> CVDBSelection* {
-        RecIdSet set = FindText(keyColumn_, text);
-        if (set.empty()) return nullptr;
-        set = FindLongRange(orderColumn_, 0, 99999, &set);
-        RecIdSet sorted = SortSet(orderColumn_, 1, set);
+        // The key's rows with an order number from 0 to 99999, in ascending order.
+        RecIdSet sorted = Table().FindRangeOfValue(ColumnName(keyColumn_), KitValue(text.ToUtf8()),
+                                                   ColumnName(orderColumn_), Closed(KitValue(0), KitValue(99999)));
+        if (sorted.empty()) return nullptr;
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(std::move(sorted), &schema_);
         selection->Rebind(GetField(keyColumn_), GetField(orderColumn_), {});
         selection->SetPosition(1);

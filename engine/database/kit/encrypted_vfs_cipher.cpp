@@ -107,6 +107,16 @@ PageCipher::PageCipher(const DerivedKey& key)
     : encrypt_(EVP_CIPHER_CTX_new()), decrypt_(EVP_CIPHER_CTX_new()) {
     EVP_EncryptInit_ex(encrypt_, EVP_aes_256_gcm(), nullptr, key.data(), nullptr);
     EVP_DecryptInit_ex(decrypt_, EVP_aes_256_gcm(), nullptr, key.data(), nullptr);
+    nonceReady_ = RAND_bytes(nonce_.data(), static_cast<int>(nonce_.size())) == 1;
+}
+
+bool PageCipher::NextNonce(std::uint8_t* nonce) {
+    if (!nonceReady_) return false;
+    // Big-endian increment over all twelve bytes.
+    for (std::size_t i = nonce_.size(); i-- > 0;)
+        if (++nonce_[i] != 0) break;
+    std::memcpy(nonce, nonce_.data(), nonce_.size());
+    return true;
 }
 
 PageCipher::~PageCipher() {
@@ -130,7 +140,7 @@ bool PageCipher::Seal(std::uint8_t* page, std::size_t pageSize, std::size_t pref
     const SealedPageParts parts = PartsOf(page, pageSize, prefix);
     int length = 0;
     int finalLength = 0;
-    return RAND_bytes(parts.nonce, kNonceSize) == 1 &&
+    return NextNonce(parts.nonce) &&
            StartMessage(encrypt_, parts.nonce, page, prefix, kind, offset) &&
            EVP_EncryptUpdate(encrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
            EVP_EncryptFinal_ex(encrypt_, parts.body + length, &finalLength) == 1 &&

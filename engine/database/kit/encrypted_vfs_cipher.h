@@ -33,7 +33,8 @@ class PageCipher {
     PageCipher& operator=(const PageCipher&) = delete;
 
     // Encrypts page[prefix, pageSize - reserve) in place and writes a fresh nonce and the tag
-    // into the reserve; the prefix stays as it is but is authenticated.
+    // into the reserve; the prefix stays as it is but is authenticated. False when the cipher
+    // has no nonce sequence (the system's random source failed).
     bool Seal(std::uint8_t* page, std::size_t pageSize, std::size_t prefix, FileKind kind,
               std::uint64_t offset);
     // Checks the tag and decrypts in place; on success the reserve is cleared, as SQLite wrote
@@ -46,8 +47,16 @@ class PageCipher {
     bool StartMessage(evp_cipher_ctx_st* context, const std::uint8_t* nonce, const std::uint8_t* page,
                       std::size_t prefix, FileKind kind, std::uint64_t offset);
 
+    // The next nonce: a random start drawn once per cipher, then counted up. Asking the system
+    // for random bytes for every page cost as much as the encryption itself; a counted sequence
+    // from a random start never repeats within the cipher and collides with another cipher's
+    // no likelier than independent random nonces do.
+    bool NextNonce(std::uint8_t* nonce);
+
     evp_cipher_ctx_st* encrypt_ = nullptr;
     evp_cipher_ctx_st* decrypt_ = nullptr;
+    std::array<std::uint8_t, kNonceSize> nonce_{};
+    bool nonceReady_ = false;
 };
 
 }  // namespace jov::database::encrypted_vfs

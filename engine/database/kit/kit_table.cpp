@@ -62,21 +62,32 @@ KitValue KitTable::ValueOf(RecId id, const std::string& column) {
 }
 
 void KitTable::PutValue(const std::string& column, KitValue value) {
-    for (auto& [name, held] : buffer_) {
-        if (name == column) {
-            held = std::move(value);
+    for (size_t i = 0; i < bufferSize_; ++i) {
+        if (buffer_[i].first == column) {
+            buffer_[i].second = std::move(value);
             return;
         }
     }
-    buffer_.emplace_back(column, std::move(value));
+    AppendValue(column, std::move(value));
+}
+
+void KitTable::AppendValue(const std::string& column, KitValue value) {
+    if (bufferSize_ < buffer_.size()) {
+        auto& [name, held] = buffer_[bufferSize_];
+        if (name != column) name.assign(column);
+        held = std::move(value);
+    } else {
+        buffer_.emplace_back(column, std::move(value));
+    }
+    ++bufferSize_;
 }
 
 RecId KitTable::AddRecord() {
     const std::string& sql = InsertText();
     std::lock_guard lock(database_.Mutex());
     KitStatement statement = database_.Prepare(sql);
-    for (size_t i = 0; i < buffer_.size(); ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
-    buffer_.clear();
+    for (size_t i = 0; i < bufferSize_; ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
+    bufferSize_ = 0;
     statement.Run();
     current_ = sqlite3_last_insert_rowid(database_.Handle());
     currentLoaded_ = false;
@@ -86,17 +97,17 @@ RecId KitTable::AddRecord() {
 // Records of one kind add the same columns row after row: the statement text is built once per
 // column list.
 const std::string& KitTable::InsertText() {
-    bool same = insertColumns_.size() == buffer_.size() && !insertText_.empty();
-    for (size_t i = 0; same && i < buffer_.size(); ++i) same = insertColumns_[i] == buffer_[i].first;
+    bool same = insertColumns_.size() == bufferSize_ && !insertText_.empty();
+    for (size_t i = 0; same && i < bufferSize_; ++i) same = insertColumns_[i] == buffer_[i].first;
     if (same) return insertText_;
     insertText_ = "INSERT INTO " + QuoteIdentifier(name_);
     insertColumns_.clear();
-    if (buffer_.empty()) {
+    if (bufferSize_ == 0) {
         insertText_ += " DEFAULT VALUES";
         return insertText_;
     }
     std::string columns, places;
-    for (size_t i = 0; i < buffer_.size(); ++i) {
+    for (size_t i = 0; i < bufferSize_; ++i) {
         columns += (i ? "," : "") + QuoteIdentifier(buffer_[i].first);
         places += (i ? ",?" : "?") + std::to_string(i + 1);
         insertColumns_.push_back(buffer_[i].first);
@@ -106,18 +117,18 @@ const std::string& KitTable::InsertText() {
 }
 
 void KitTable::UpdateRecord() {
-    if (buffer_.empty() || current_ == 0) {
-        buffer_.clear();
+    if (bufferSize_ == 0 || current_ == 0) {
+        bufferSize_ = 0;
         return;
     }
     std::string sql = "UPDATE " + QuoteIdentifier(name_) + " SET ";
-    for (size_t i = 0; i < buffer_.size(); ++i)
+    for (size_t i = 0; i < bufferSize_; ++i)
         sql += (i ? "," : "") + QuoteIdentifier(buffer_[i].first) + "=?" + std::to_string(i + 1);
-    sql += " WHERE rowid=?" + std::to_string(buffer_.size() + 1);
+    sql += " WHERE rowid=?" + std::to_string(bufferSize_ + 1);
     KitStatement statement = database_.Prepare(sql);
-    for (size_t i = 0; i < buffer_.size(); ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
-    statement.Bind(static_cast<int>(buffer_.size() + 1), KitValue(current_));
-    buffer_.clear();
+    for (size_t i = 0; i < bufferSize_; ++i) statement.Bind(static_cast<int>(i + 1), buffer_[i].second);
+    statement.Bind(static_cast<int>(bufferSize_ + 1), KitValue(current_));
+    bufferSize_ = 0;
     currentLoaded_ = false;
     statement.Run();
 }
@@ -190,21 +201,41 @@ RecIdSet KitTable::FindValue(const std::string& column, const KitValue& value, c
                    {value}, within);
 }
 
-RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
-    const std::string quoted = QuoteIdentifier(column);
-    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + quoted + " IS NOT NULL";
-    std::vector<KitValue> parameters;
+namespace {
+
+// "column IS NOT NULL AND column>=?n AND column<=?m" for the range, its bounds appended to the
+// parameters.
+std::string RangeCondition(const std::string& quoted, const KitRange& range, std::vector<KitValue>& parameters) {
+    std::string condition = quoted + " IS NOT NULL";
     if (range.low) {
         parameters.push_back(range.low->value);
-        sql += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
+        condition += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
     }
     if (range.high) {
         parameters.push_back(range.high->value);
-        sql += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
+        condition += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
     }
+    return condition;
+}
+
+}  // namespace
+
+RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
+    const std::string quoted = QuoteIdentifier(column);
+    std::vector<KitValue> parameters;
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + RangeCondition(quoted, range, parameters);
     sql += RowIdCondition(within);
     sql += " ORDER BY " + quoted + ",rowid";
     return Collect(sql, parameters, within);
+}
+
+RecIdSet KitTable::FindRangeOfValue(const std::string& valueColumn, const KitValue& value, const std::string& column,
+                                    const KitRange& range) {
+    const std::string quoted = QuoteIdentifier(column);
+    std::vector<KitValue> parameters{value};
+    const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(valueColumn) +
+                            "=?1 AND " + RangeCondition(quoted, range, parameters) + " ORDER BY " + quoted + ",rowid";
+    return Collect(sql, parameters, nullptr);
 }
 
 RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within) {

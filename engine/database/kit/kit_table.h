@@ -56,10 +56,10 @@ class KitTable {
 
     // The record buffer: emptied, then filled value by value; an add inserts it as a new row
     // (columns left out take their defaults), an update writes it into the current row.
-    void SetBlank() { buffer_.clear(); }
+    void SetBlank() { bufferSize_ = 0; }
     void PutValue(const std::string& column, KitValue value);
     // PutValue for a column the buffer does not hold yet (a whole row written after SetBlank).
-    void AppendValue(const std::string& column, KitValue value) { buffer_.emplace_back(column, std::move(value)); }
+    void AppendValue(const std::string& column, KitValue value);
     RecId AddRecord();
     // Makes a row known to exist (inserted by the caller's own statement, or just found) current.
     void NoteCurrent(RecId id) {
@@ -77,6 +77,11 @@ class KitTable {
     RecIdSet FindValue(const std::string& column, const KitValue& value, const RecIdSet* within = nullptr);
     // Rows whose column lies in the range, in ascending order of the column.
     RecIdSet FindRange(const std::string& column, const KitRange& range, const RecIdSet* within = nullptr);
+    // Rows whose value column equals the value and whose column lies in the range, in ascending
+    // order of the column (ties in RecID order): one search that keeps its prepared statement,
+    // where a search within a found set writes the set into a new statement text.
+    RecIdSet FindRangeOfValue(const std::string& valueColumn, const KitValue& value, const std::string& column,
+                              const KitRange& range);
     // Rows whose column text the PCRE2 pattern matches, in RecID order.
     RecIdSet FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within = nullptr);
     // The set's RecIDs ordered by the items (ties in RecID order).
@@ -90,7 +95,10 @@ class KitTable {
     KitDatabase& database_;
     std::string name_;
     RecId current_ = 0;
+    // The row being written: its first bufferSize_ entries. Entries past it stay allocated, so
+    // that row after row of a store reuses the column names' storage instead of copying them anew.
     std::vector<std::pair<std::string, KitValue>> buffer_;
+    size_t bufferSize_ = 0;
     bool currentLoaded_ = false;
     std::vector<std::string> currentNames_;
     std::unordered_map<std::string, size_t> currentIndex_;

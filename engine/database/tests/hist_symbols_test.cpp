@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/period_code.h"
 #include "engine/database/tests/historic_tables.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_symbol_state.h"
 
 namespace jov::database::test {
@@ -353,6 +355,52 @@ TEST_F(HistoricDatabaseTest, RequestRowsAnsweredFromTheDatabaseOrFetched) {
     EXPECT_FALSE(ibm->CheckRequestRow(10000, request, stored, pending));
     EXPECT_EQ(answer(stored), 5);
     EXPECT_EQ(ibm->Long(0, R::kNaCount), 1);
+}
+
+// A retrieval's bundle moves the data-kind statuses: FMP's done flags refresh the fetched kinds,
+// Tradier's the historic options, and without either the staleness sweep wants old kinds again.
+TEST_F(HistoricDatabaseTest, DataKindStatusesFollowTheRetrievalsBundle) {
+    const std::int32_t today = jov::historic::TodayDayNumber();
+    constexpr int kOptions = symbols_columns::kDataKindStatusCount - 1;
+    // Columns: 0 dividends, 1 market cap, 2 splits, 3 balance sheet Q, 28 earnings, 29 options.
+    const std::map<int, std::int32_t> start = {{0, 0}, {1, 1}, {2, today - 5}, {3, -1}, {28, -1}, {kOptions, -1}};
+    FundamentalsDoneFlags fmpDone{};
+    fmpDone[0] = fmpDone[2] = fmpDone[3] = true;
+    CTradierBundle optionsFetched;
+    optionsFetched.historicOptionsDone = true;
+    const CTradierBundle optionsNotFetched;
+    const struct {
+        const char* form;
+        const FundamentalsDoneFlags* fundamentals;
+        const CTradierBundle* options;
+        std::map<int, std::int32_t> expected;
+    } cases[] = {
+        {"FMP bundle", &fmpDone, nullptr, {{0, today}, {1, 1}, {2, today}, {3, today}, {28, -1}, {kOptions, 0}}},
+        {"FMP wins over Tradier", &fmpDone, &optionsFetched,
+         {{0, today}, {1, 1}, {2, today}, {3, today}, {28, -1}, {kOptions, 0}}},
+        {"Tradier, options fetched", nullptr, &optionsFetched,
+         {{0, 0}, {1, 1}, {2, today - 5}, {3, 0}, {28, 0}, {kOptions, today}}},
+        {"Tradier, no options", nullptr, &optionsNotFetched,
+         {{0, 0}, {1, 1}, {2, today - 5}, {3, 0}, {28, 0}, {kOptions, 0}}},
+        {"staleness sweep", nullptr, nullptr, {{0, 0}, {1, 1}, {2, 1}, {3, -1}, {28, -1}, {kOptions, -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto record = AddSymbol(L"IBM");
+        ASSERT_NE(record, nullptr);
+        for (const auto& [column, value] : start) record->SetDataKindStatus(column, value);
+        record->StoreIfChanged();
+        record->UpdateDataKindStatus(c.fundamentals, c.options);
+        record->StoreIfChanged();
+        // The statuses reach the stored row, and a refresh of today is not moved again.
+        auto stored = symbols_->GetSymbolRecord(L"IBM", false, index_);
+        ASSERT_NE(stored, nullptr);
+        for (const auto& [column, value] : c.expected)
+            EXPECT_EQ(stored->GetDataKindStatus(column), value) << "status column " << column;
+        stored->UpdateDataKindStatus(c.fundamentals, c.options);
+        for (const auto& [column, value] : c.expected)
+            EXPECT_EQ(stored->GetDataKindStatus(column), value) << "again, status column " << column;
+    }
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ class HistoricSymbolState {
     CString note;
 };
 
+// One flag per data kind from dividends to company earnings (every status column but historic
+// options, in column order): true when a retrieval fetched that kind.
+using FundamentalsDoneFlags = std::array<bool, HistoricSymbolState::kDataKindCount - 1>;
+
 // Copies every field; a null source gives an empty state.
 void CopyHistoricSymbolState(HistoricSymbolState& destination, const HistoricSymbolState* source);
 

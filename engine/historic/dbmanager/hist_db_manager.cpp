@@ -585,7 +585,9 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
         WriteIfGiven(symbol.Name(), block->name);
         WriteIfGiven(symbol.Exchange(), block->exchange);
     }
-    if (bars.tradier) symbol.ApplyOptionsBundleStatus(bars.tradier->historicOptionsDone);
+    // FMP's and Tradier's bundles tell which data kinds this retrieval refreshed.
+    if (bars.fmpLists || bars.tradier)
+        symbol.UpdateDataKindStatus(bars.fmpLists ? &bars.fmpLists->dataKindsDone : nullptr, bars.tradier.get());
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {

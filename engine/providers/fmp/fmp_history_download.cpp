@@ -180,6 +180,7 @@ class CPeriodBuilder {
 
 void CFMPHistoricSimple::MarkFetched(int dataKindIndex) {
     if (requestRecord) requestRecord->dataKindStatus[static_cast<size_t>(dataKindIndex)] = 3;
+    if (barSet && barSet->fmpLists) barSet->fmpLists->dataKindsDone.at(static_cast<size_t>(dataKindIndex)) = true;
 }
 
 void CFMPHistoricSimple::PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay,

@@ -3,6 +3,8 @@
 
 #include "engine/database/kit/encrypted_vfs.h"
 
+#include "engine/database/kit/encrypted_vfs_cipher.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -425,6 +428,30 @@ TEST(EncryptedVfsTest, ConnectionsCreatingOneFileAtOnceShareIt) {
 }
 
 // Changing one byte of a stored page must fail the read, never give other rows.
+// Every seal takes a nonce no other seal under the key has taken: never one twice within a
+// connection's cipher, nor the same as another connection's (each starts at its own random
+// place); each sealed page still opens to what was written.
+TEST(EncryptedVfsTest, SealedPagesNeverShareANonce) {
+    using namespace encrypted_vfs;
+    constexpr std::size_t kPage = 4096;
+    constexpr int kSeals = 300;
+    DerivedKey key{};
+    key.fill(7);
+    PageCipher first(key), second(key);
+    std::set<std::string> nonces;
+    for (PageCipher* cipher : {&first, &second}) {
+        for (int i = 0; i < kSeals; ++i) {
+            std::vector<std::uint8_t> page(kPage, static_cast<std::uint8_t>(i));
+            ASSERT_TRUE(cipher->Seal(page.data(), kPage, 0, FileKind::Database, kPage));
+            const auto* nonce = page.data() + kPage - kReservedBytes;
+            EXPECT_TRUE(nonces.emplace(nonce, nonce + kNonceSize).second) << "seal " << i << " repeats a nonce";
+            ASSERT_TRUE(first.Open(page.data(), kPage, 0, FileKind::Database, kPage));
+            EXPECT_EQ(page[100], static_cast<std::uint8_t>(i));
+        }
+    }
+    EXPECT_EQ(nonces.size(), 2u * kSeals);
+}
+
 TEST(EncryptedVfsTest, TamperedPageIsAnErrorNotData) {
     struct Case {
         const char* name;

@@ -59,6 +59,27 @@ TEST_F(KitTableTest, UpdateWritesTheBufferIntoTheCurrentRowOnly) {
     EXPECT_EQ(table_->CurrentRecId(), 0);
 }
 
+// Rows written one after another with other column lists each keep only their own values; the
+// key search of a range of another column answers in that column's order.
+TEST_F(KitTableTest, RowsOfChangingColumnListsAndKeyedRanges) {
+    const RecId full = Add(45200, "A");
+    table_->SetBlank();
+    table_->AppendValue("name", KitValue("A"));
+    const RecId nameOnly = table_->AddRecord();
+    table_->SetBlank();
+    table_->AppendValue("fldAB", KitValue(45000));
+    table_->AppendValue("name", KitValue("A"));
+    table_->PutValue("fldAB", KitValue(45100));  // replaces the value the row holds
+    const RecId replaced = table_->AddRecord();
+    Add(45050, "B");
+    EXPECT_EQ(table_->ValueOf(full, "fldAB").AsInt64(), 45200);
+    EXPECT_TRUE(table_->ValueOf(nameOnly, "fldAB").IsNull());
+    EXPECT_EQ(table_->ValueOf(replaced, "fldAB").AsInt64(), 45100);
+    const KitRange days{KitBound{KitValue(45000)}, KitBound{KitValue(45300)}};
+    EXPECT_EQ(table_->FindRangeOfValue("name", KitValue("A"), "fldAB", days), (RecIdSet{replaced, full}));
+    EXPECT_EQ(table_->FindRangeOfValue("name", KitValue("C"), "fldAB", days), RecIdSet{});
+}
+
 TEST_F(KitTableTest, RegexpMatchesLimitsAndQuotesLiterals) {
     Add(1, "AXB");
     Add(2, "AB(");

@@ -2,6 +2,8 @@
 // and dividends replace the symbol's rows in the provider's database, and the dated answers read them back.
 #include <gtest/gtest.h>
 
+#include "engine/database/table_symbols.h"
+#include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
@@ -87,6 +89,8 @@ TEST_F(ProviderHistoriesRetrievalTest, FMPMarketCapsAndSplitsReplaceTheSymbolsRo
                      "recordDate":"2024-02-15","paymentDate":"2024-03-14","declarationDate":"2023-11-28"}])");
             bars->fmpLists->splits = jov::fmp::test::ReadList<CFMPData_Splits>(
                 R"([{"date":"2003-02-18","numerator":2,"denominator":1,"symbol":"MSFT"}])");
+            // Dividends, market cap and splits were fetched (status columns 0 to 2).
+            bars->fmpLists->dataKindsDone[0] = bars->fmpLists->dataKindsDone[1] = bars->fmpLists->dataKindsDone[2] = true;
             manager->ApplyRetrieval(std::move(bars));
         }
         EXPECT_EQ(Count(fmp, "SELECT COUNT(*) FROM MarketCap WHERE fldSymbolKey = 'MSFT'"), 1);
@@ -95,6 +99,12 @@ TEST_F(ProviderHistoriesRetrievalTest, FMPMarketCapsAndSplitsReplaceTheSymbolsRo
         EXPECT_EQ(Count(fmp, "SELECT fld_PaidDate FROM Dividends WHERE fld_Symbol = 'MSFT'"), 45365);
         EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"MSFT", 70002, k2024Mar15), 0.75);
         EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"MSFT", kMarketCap, k2024Mar29), 3.2e12);
+        // The fetched kinds' statuses hold today's refresh in the stored row; the others stay never asked.
+        auto msft = manager->FindSymbol(L"MSFT", L'D', false);
+        ASSERT_NE(msft, nullptr);
+        for (int column = 0; column < symbols_columns::kDataKindStatusCount; ++column)
+            EXPECT_EQ(msft->GetDataKindStatus(column), column <= 2 ? jov::historic::TodayDayNumber() : 0)
+                << "status column " << column;
     }
     options.SetUpdaterTables(nullptr);
     SetGlobalOptions(nullptr);

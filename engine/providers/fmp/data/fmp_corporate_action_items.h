@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
 // The day numbers of a dividend's four dates; a date sent as JSON null gives 0.
@@ -78,8 +79,10 @@ class CFMPData_IntradayBar : public CEODHDEntry {
 // each ending in a line feed.
 CString FormatFMPIntradayCsvLine(const CFMPData_IntradayBar* bar, bool header);
 
-// What one historical FMP request collected; the lists own their items.
+// What one historical FMP request collected; the lists own their items. The done flags tell the
+// symbol's data-kind statuses which kinds this retrieval fetched.
 struct CFMPDataLists {
+    FundamentalsDoneFlags dataKindsDone{};
     std::vector<std::unique_ptr<CFMPData_Dividends>> dividends;
     std::vector<std::unique_ptr<CFMPData_Splits>> splits;
     std::vector<std::unique_ptr<CFMPData_MarketCap>> marketCaps;

@@ -13,6 +13,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -172,6 +173,18 @@ TEST_F(FmpHistoryTest, FreePlanSkipsQuarterlyStatementsButGrowthFinancials) {
     for (const auto& request : server.Requests())
         quarterly += request.target.find("period=quarter") != std::string::npos;
     EXPECT_EQ(quarterly, 1u) << "only growth financials Q";
+
+    // The bundle tells the symbol's statuses which kinds were fetched, by status column.
+    EXPECT_EQ(CountTargets("historical-market-capitalization"), 0u);
+    ASSERT_TRUE(client.barSet && client.barSet->fmpLists);
+    const FundamentalsDoneFlags& done = client.barSet->fmpLists->dataKindsDone;
+    const struct {
+        size_t column;
+        bool fetched;
+    } kinds[] = {{1, false} /* market cap: not asked */, {3, false} /* balance sheet Q: free plan */,
+                 {4, true} /* balance sheet Y */,       {24, true} /* growth financials Q */,
+                 {26, true} /* profile */,              {27, false} /* insider: not asked */};
+    for (const auto& kind : kinds) EXPECT_EQ(done[kind.column], kind.fetched) << "status column " << kind.column;
 }
 
 TEST_F(FmpHistoryTest, InsiderPagesCachedTodayAreNotAskedAgain) {
