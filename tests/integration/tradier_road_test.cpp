@@ -1,7 +1,8 @@
 // The Tradier road as a user meets it in jovsheet, with the engine started by COM: a sign-in
 // stored by an earlier run (valid for hours), a quote formula on TRADIER that a fake Tradier on
 // 127.0.0.1 answers through its quote poll and that moves at the next poll, and a symbol the
-// fake leaves out, which turns not found.
+// fake leaves out, which turns not found; and a daily close on Tradier's history, fetched with
+// the symbol's dividends and corporate actions.
 
 #include <chrono>
 #include <mutex>
@@ -39,6 +40,7 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
             options.SetStringOption(431, L"RT1");
             SetDoubleOption(408, jov::Clock::OleNow() + 0.5);
             options.SetLongOption(414, 1);
+            options.SetLongOption(412, 1);
         });
     }
     void TearDown() override {
@@ -79,6 +81,37 @@ TEST_F(TradierRoadTest, AQuoteFormulaFollowsThePolledLastPrice) {
     ProgramProcess missing(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"XYZ\",\"TRADIER\")"});
     EXPECT_TRUE(WaitForShown(missing, "A1\t#N/A", 60s)) << Diagnosis(missing);
     EndWatch(missing);
+}
+
+TEST_F(TradierRoadTest, DailyCloseComesFromTradierHistoryWithItsCorporateActions) {
+    server_.Route("/v1/markets/history",
+                  HttpAnswer::Text(200, R"({"history":{"day":[)"
+                                        R"({"date":"2024-03-27","open":170,"high":173.5,"low":169.5,"close":173.31,"volume":60000},)"
+                                        R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48,"volume":65000}]}})"));
+    server_.Route("/beta/markets/fundamentals/dividends",
+                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"cash_dividends":)"
+                                        R"({"cash_amount":1.66,"ex_date":"2024-02-08","pay_date":"2024-03-09","dividend_type":"CD"}}}]}])"));
+    server_.Route("/beta/markets/fundamentals/corporate_actions",
+                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"stock_splits":null}}]}])"));
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\",45379,\"TRADIER\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t171.48", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool askedHistory = false, askedDividends = false, askedActions = false;
+    for (const auto& request : server_.Requests()) {
+        EXPECT_EQ(request.Header("Authorization"), "Bearer AT1") << request.target;
+        if (request.Path() == "/v1/markets/history") {
+            askedHistory = true;
+            EXPECT_EQ(request.target.rfind("/v1/markets/history?symbol=IBM&interval=daily&start=", 0), 0u)
+                << request.target;
+        }
+        if (request.target == "/beta/markets/fundamentals/dividends?symbols=IBM") askedDividends = true;
+        if (request.target == "/beta/markets/fundamentals/corporate_actions?symbols=IBM") askedActions = true;
+    }
+    EXPECT_TRUE(askedHistory);
+    EXPECT_TRUE(askedDividends);
+    EXPECT_TRUE(askedActions);
+    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
 }  // namespace
