@@ -112,6 +112,7 @@ bool CTradierSimpleRequest::ReadAnswer(std::int32_t kind, CJsonItem& root) {
         case kOptionLookup: return ReadTradierOptionLookupAnswer(*this, root);
         case kExpirations: return ReadTradierExpirationsAnswer(*this, root);
         case kOptionChain: return ReadTradierOptionChainAnswer(*this, root);
+        case kFinancials: return ReadTradierFinancialsAnswer(root);
         case kBarsAnswer: return ReadTradierBarsAnswer(*this, root);
         case kTimeSalesBackfillAnswer:
         case kTimeSalesTodayAnswer:

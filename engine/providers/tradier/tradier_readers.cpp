@@ -8,6 +8,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
+#include "engine/providers/tradier/tradier_financials.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_json_lists.h"
 #include "engine/providers/tradier/tradier_request.h"
@@ -290,5 +291,14 @@ bool ReadTradierOptionChainAnswer(CTradierSimpleRequest& request, CJsonItem& roo
         return COptionContractFigures{contract.optionType.value == L"put", contract.volume.value,
                                       contract.openInterest.value, contract.strike.value};
     });
+    return true;
+}
+
+bool ReadTradierFinancialsAnswer(CJsonItem& root) {
+    if (!root.isArray) return true;
+    for (root.Reset(); root.hasCurrent; root.Next()) {
+        std::unique_ptr<CJsonItem> element = root.GetChild();
+        if (element && element->value && element->value->IsObject()) CRawQuoteTradierFinancials financials(*element);
+    }
     return true;
 }

@@ -18,3 +18,6 @@ bool ReadTradierTimeSalesAnswer(CTradierSimpleRequest& request, CJsonItem& root)
 bool ReadTradierOptionLookupAnswer(CTradierSimpleRequest& request, CJsonItem& root);
 bool ReadTradierExpirationsAnswer(CTradierSimpleRequest& request, CJsonItem& root);
 bool ReadTradierOptionChainAnswer(CTradierSimpleRequest& request, CJsonItem& root);
+// Builds the financials record of every element of the answer array; nothing in the engine keeps
+// them, so each is let go once read.
+bool ReadTradierFinancialsAnswer(CJsonItem& root);
