@@ -250,7 +250,7 @@ bool CTradierSimpleRequest::RequestQuotes(const CString& symbols, std::map<CStri
     return true;
 }
 
-bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly) {
+void CTradierSimpleRequest::CompleteLoggingTransportError() {
     OnComplete();
     if (TakeError()) {
         AddTradierStatusLine(m_strError);
@@ -259,6 +259,10 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
     }
     CopyResponseToAnsiString();
     ClearResponse();
+}
+
+bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly) {
+    CompleteLoggingTransportError();
     switch (CheckErrorResponse()) {
         case kNoError: break;
         case kQuotaWaited: retryRequested = true; return false;
@@ -360,14 +364,7 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
 }
 
 bool CTradierSimpleRequest::ReadStreamSession(CString& sessionId) {
-    OnComplete();
-    if (TakeError()) {
-        AddTradierStatusLine(m_strError);
-        Close();
-        m_nState = kStateIdle;
-    }
-    CopyResponseToAnsiString();
-    ClearResponse();
+    CompleteLoggingTransportError();
     if (CheckErrorResponse() != kNoError) return false;
     CJsonDocument document;
     if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return false;

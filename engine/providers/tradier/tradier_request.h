@@ -125,6 +125,9 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     // POSTs a token call and stores the tokens of an answer that did not refuse; refreshStored:
     // a refresh token was stored.
     TokenResult PerformTokenCall(const CString& path, const CString& body, bool& refreshStored);
+    // Completes the transfer into the answer text; a transport error is logged with its own
+    // text and leaves the request idle for the next one.
+    void CompleteLoggingTransportError();
     ErrorCode CheckFault();
     ErrorCode WaitOutQuota(const std::string& answer);
     // Reads a completed quote poll; true when an asked-for record changed.

@@ -127,12 +127,7 @@ void CjovWSocketsTradier::StopAll() {
 
 bool CjovWSocketsTradier::ParseMessage(int, const CString& text) {
     CJsonDocument document;
-    const std::string utf8 = text.ToUtf8();
-    if (!document.Parse(utf8.c_str()) || !document.GetRoot()) {
-        AddStatusLine(L"Receive error, continue");
-        return false;
-    }
-    if (!document.document.IsObject() || document.document.MemberCount() == 0) return false;
+    if (!ParseObjectMessage(text, document)) return false;
     CTradierStreamQuote event;
     CStreamText error;
     for (CJsonItem* member = document.GetRoot(); member->hasCurrent; member->Next()) {
