@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/websocket_thread.h"
@@ -29,6 +30,15 @@ bool CjovWSockets2023::IsReady(int) { return true; }
 CString CjovWSockets2023::GetToken() { return {}; }
 
 void CjovWSockets2023::AddStatusLine(const CString& text) const { ::AddStatusLine(m_nSourceId, text); }
+
+bool CjovWSockets2023::ParseObjectMessage(const CString& text, CJsonDocument& document) const {
+    const std::string utf8 = text.ToUtf8();
+    if (!document.Parse(utf8.c_str()) || !document.GetRoot()) {
+        AddStatusLine(L"Receive error, continue");
+        return false;
+    }
+    return document.document.IsObject() && document.document.MemberCount() > 0;
+}
 
 CWebSocketThread2023* CjovWSockets2023::ThreadAt(int index) const {
     if (index < 0 || index >= static_cast<int>(m_threads.size())) return nullptr;

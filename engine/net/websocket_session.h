@@ -14,6 +14,7 @@
 
 #include "platform/win/cstring.h"
 
+class CJsonDocument;
 class CStreamSymbolLists;
 class CWebSocketThread2023;
 
@@ -68,6 +69,9 @@ class CjovWSockets2023 {
     // connection check.
     void MaintainThreads();
     void AddStatusLine(const CString& text) const;
+    // Parses a received text frame into the document. A text that is no JSON writes "Receive
+    // error, continue"; true only for an object with members, which the root item then walks.
+    bool ParseObjectMessage(const CString& text, CJsonDocument& document) const;
     // A status line naming the endpoint at index: the format holds one %s for its display name
     // ("WebSocket (%s) login OK").
     void AddEndpointLine(int index, const wchar_t* format) const;

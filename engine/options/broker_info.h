@@ -13,6 +13,11 @@ class CBrokerInfoState {
     std::atomic<double> tokenWait{0.0};
     std::atomic<bool> ready{false};
     std::atomic<bool> inUse{false};
+
+    // Asked by the historical side while it has work and the connection is not ready: a broker
+    // whose sign-in was stored by an earlier run checks it here (renewing it when due), so
+    // that its history does not wait for a quote or account request to do so.
+    virtual void CheckStoredSignIn() {}
 };
 
 // The E*Trade, Interactive Brokers, Schwab and Tradier account holders derive from this state in

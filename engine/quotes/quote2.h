@@ -50,6 +50,7 @@ class CRawQuoteJOV2CompanyInfo;
 class CRawQuoteTiingo;
 class CRawQuoteETrade;
 class CRawQuoteTradier;
+class CTradierStreamQuote;
 class CTiingoStreamQuote;
 class CRawQuoteTDAEquity;
 class CRawQuoteTDAFundamental;
@@ -191,6 +192,9 @@ class CQuote2 {
     // Tradier: one quote of the quote poll. With descriptiveOnly (the streamed source, whose
     // prices come from the stream) only names, roots and option terms are taken.
     bool UpdateFromTradier(const CRawQuoteTradier& quote, bool descriptiveOnly);
+    // Tradier: one event of the market-event stream; a trade older than the one held changes
+    // only the derived values.
+    bool UpdateFromTradierStream(const CTradierStreamQuote& event);
     bool UpdateFromTDAEquity(const CRawQuoteTDAEquity& item);
     bool UpdateFromTDAFundamental(const CRawQuoteTDAFundamental& item);
     bool UpdateFromTDAOption(const CRawQuoteTDAOption& item);

@@ -1,7 +1,9 @@
 // The Tradier road as a user meets it in jovsheet, with the engine started by COM: a sign-in
 // stored by an earlier run (valid for hours), a quote formula on TRADIER that a fake Tradier on
 // 127.0.0.1 answers through its quote poll and that moves at the next poll, and a symbol the
-// fake leaves out, which turns not found.
+// fake leaves out, which turns not found; the same quote streamed on TRADIER2 from the fake's
+// market-event stream; and a daily close on Tradier's history, fetched with
+// the symbol's dividends and corporate actions.
 
 #include <chrono>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include "platform/win/clock.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/fake_websocket_server.h"
 
 namespace {
 
@@ -24,6 +27,8 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
     TradierRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {
         // The quote poll answers every asked symbol but XYZ with the current last price.
         server_.SetFallback([this](const HttpRequestSeen& request) {
+            if (request.Path() == "/v1/markets/events/session")
+                return HttpAnswer::Text(200, R"({"stream":{"url":"wss://x/v1/markets/events","sessionid":"SID7"}})");
             if (request.Path() != "/v1/markets/quotes") return HttpAnswer::Text(404, "Resource not found");
             std::lock_guard guard(lock_);
             if (request.body.find("AAPL") == std::string::npos) return HttpAnswer::Text(200, R"({"quotes":{}})");
@@ -35,10 +40,13 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             options.SetStringOption(jov::options::ids::kTradierApiHost, Wide(server_.BaseUrl()));
+            options.SetStringOption(jov::options::ids::kTradierStreamHost, Wide(stream_.Url("")));
+            options.SetLongOption(411, 1);
             options.SetStringOption(405, L"AT1");
             options.SetStringOption(431, L"RT1");
             SetDoubleOption(408, jov::Clock::OleNow() + 0.5);
             options.SetLongOption(414, 1);
+            options.SetLongOption(412, 1);
         });
     }
     void TearDown() override {
@@ -54,6 +62,7 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
     }
 
     jov::test::FakeHttpServer server_;
+    jov::test::FakeWebSocketServer stream_;
     std::mutex lock_;
     std::string last_ = "190.5";
 };
@@ -79,6 +88,56 @@ TEST_F(TradierRoadTest, AQuoteFormulaFollowsThePolledLastPrice) {
     ProgramProcess missing(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"XYZ\",\"TRADIER\")"});
     EXPECT_TRUE(WaitForShown(missing, "A1\t#N/A", 60s)) << Diagnosis(missing);
     EndWatch(missing);
+}
+
+TEST_F(TradierRoadTest, AStreamedQuoteFollowsTheTradesOfTheEventStream) {
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"TRADIER2\")"});
+    const auto subscribed = [&] {
+        for (const std::string& text : stream_.Received())
+            if (text.find(R"("symbols":["AAPL"],"sessionid":"SID7")") != std::string::npos) return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!subscribed() && std::chrono::steady_clock::now() < deadline) watch.ReadLine(1s);
+    ASSERT_TRUE(subscribed()) << Diagnosis(watch);
+    stream_.Broadcast(R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"192.5","size":"100","cvol":"1000","date":"1711963800000","last":"192.5"})");
+    ASSERT_TRUE(WaitForShown(watch, "A1\t192.5", 60s)) << Diagnosis(watch);
+    stream_.Broadcast(R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"193.75","size":"100","cvol":"1100","date":"1711963860000","last":"193.75"})");
+    EXPECT_TRUE(WaitForShown(watch, "A1\t193.75", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
+}
+
+TEST_F(TradierRoadTest, DailyCloseComesFromTradierHistoryWithItsCorporateActions) {
+    server_.Route("/v1/markets/history",
+                  HttpAnswer::Text(200, R"({"history":{"day":[)"
+                                        R"({"date":"2024-03-27","open":170,"high":173.5,"low":169.5,"close":173.31,"volume":60000},)"
+                                        R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48,"volume":65000}]}})"));
+    server_.Route("/beta/markets/fundamentals/dividends",
+                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"cash_dividends":)"
+                                        R"({"cash_amount":1.66,"ex_date":"2024-02-08","pay_date":"2024-03-09","dividend_type":"CD"}}}]}])"));
+    server_.Route("/beta/markets/fundamentals/corporate_actions",
+                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"stock_splits":null}}]}])"));
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\",45379,\"TRADIER\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t171.48", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool askedHistory = false, askedDividends = false, askedActions = false;
+    for (const auto& request : server_.Requests()) {
+        EXPECT_EQ(request.Header("Authorization"), "Bearer AT1") << request.target;
+        if (request.Path() == "/v1/markets/history") {
+            askedHistory = true;
+            EXPECT_EQ(request.target.rfind("/v1/markets/history?symbol=IBM&interval=daily&start=", 0), 0u)
+                << request.target;
+        }
+        if (request.target == "/beta/markets/fundamentals/dividends?symbols=IBM") askedDividends = true;
+        if (request.target == "/beta/markets/fundamentals/corporate_actions?symbols=IBM") askedActions = true;
+    }
+    EXPECT_TRUE(askedHistory);
+    EXPECT_TRUE(askedDividends);
+    EXPECT_TRUE(askedActions);
+    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_stockwatch.h"
 #include "engine/historic/thread/data_connection_tda.h"
+#include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
 
@@ -41,6 +42,7 @@ constexpr ConnectionRow kConnections[] = {
     {1031, &Make<CDataConnectionEODHDHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
     {1037, &Make<CDataConnectionFMPHistorical>},
+    {1002, &Make<CDataConnectionTradierHistoric>},
 };
 
 }  // namespace

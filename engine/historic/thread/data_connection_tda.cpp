@@ -1,57 +1,10 @@
 #include "engine/historic/thread/data_connection_tda.h"
 
-#include <algorithm>
-
 #include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/providers/tda/tda_historic_simple.h"
 
-std::int32_t CDataConnectionTDAHistoric::OverlapStart(std::int32_t plannedStart, std::int32_t firstStoredDay,
-                                                      std::int32_t requestedStartDay) {
-    std::int32_t reference = std::max(requestedStartDay, 0);
-    if (firstStoredDay > 1000)
-        reference = requestedStartDay > 0 ? std::min(firstStoredDay, requestedStartDay) : firstStoredDay;
-    const std::int32_t start = plannedStart == reference ? plannedStart - kOverlapDays : plannedStart;
-    return std::max(start, 1);
-}
-
-bool CDataConnectionTDAHistoric::RetrieveHistory() {
-    CHistoricRetrievalInfo& retrieval = Retrieval();
-    HistoricSymbolState& state = retrieval.requestState;
-    const int kind = state.period == L'W' ? 2 : state.period == L'M' ? 3 : 1;
-    CTDAHistoricSimple client;
-    client.Open();
-    if (StopRequested()) return false;
-    CString trace;
-    std::int32_t first = 0, last = 0;
-    if (!PlanHistoricDateRange(state, first, last, trace)) {
-        // Nothing is missing: the store is told so by an empty set and no success.
-        StartBarSet(kind, kSourceId).RequestedStart = first;
-        return false;
-    }
-    const std::int32_t start = OverlapStart(first, state.firstStoredDate, state.earliestRequestedDate);
-    const bool fetched = client.RequestPriceHistory(kind, state.symbol, start, state.storedBarCount > 0);
-    ++pageCount;
-    bool result = false;
-    if (fetched) {
-        if (StopRequested()) return false;
-        retrieval.barSet = client.barSet ? std::move(client.barSet) : std::make_unique<CHistoricBarSet>();
-        if (retrieval.barSet->InvalidSymbol) {
-            state.retrievalStatus = 2;
-        } else {
-            retrieval.barSet->ReloadAll = state.reset;
-            NotifyOwner(2);
-        }
-        result = true;
-    } else {
-        NotifyOwner(3);
-        retrieval.barSet = client.barSet ? std::move(client.barSet) : std::make_unique<CHistoricBarSet>();
-        retrieval.barSet->ConnectionFailed = true;
-        retrieval.statusText = L"NO CONNECT";
-        Log(L"Connection Failed");
-    }
-    if (!retrieval.barSet) {
-        StartBarSet(kind, kSourceId).InvalidSymbol = true;
-        state.retrievalStatus = 2;
-    }
-    return result;
+bool CDataConnectionTDAHistoric::Fetch(const Request& request, HistoricSymbolState& state,
+                                       std::unique_ptr<CHistoricBarSet>& bars) {
+    const bool fetched = client_.RequestPriceHistory(request.kind, state.symbol, request.start, state.storedBarCount > 0);
+    bars = std::move(client_.barSet);
+    return fetched;
 }

@@ -133,6 +133,7 @@ CHistoricals::Gate CHistoricals::BrokerGate(CBrokerInfoState* broker, bool token
     if (tokenWaitCloses && broker->tokenWait.load() > 0) return Gate::kClosed;
     if (HasWork()) {
         broker->inUse.store(true);  // the broker's updater makes the connection ready
+        if (!broker->ready.load()) broker->CheckStoredSignIn();
         if (!broker->ready.load()) return Gate::kClosed;
     }
     return Gate::kOpenAfterNotice;

@@ -12,6 +12,7 @@
 #include "platform/win/cstring.h"
 
 class CEODHDData_Option;
+class CRawQuoteTradier;
 
 // The figures of one contract that the expiry's statistics sum.
 struct COptionContractFigures {
@@ -62,6 +63,7 @@ class COptionSymbolDate {
     // The Tradier and Schwab contracts join these when those brokers read chains. Held by
     // shared pointers so that the date owns contracts whose class this library only declares.
     std::vector<std::shared_ptr<CEODHDData_Option>> eodhdContracts;
+    std::vector<std::shared_ptr<CRawQuoteTradier>> tradierContracts;
 
   private:
     void ClearStatistics();
@@ -80,8 +82,12 @@ class COptionInfoByRoot {
     int CountDates() const { return static_cast<int>(dates_.size()); }
     const COptionSymbolDate* DateAt(int index) const { return dates_[index].get(); }
     const COptionSymbolDate* FindDay(std::int32_t day) const;
+    COptionSymbolDate* MutableDateAt(int index) { return dates_[index].get(); }
 
     CString symbol;
+    // The underlying's option symbols in the order Tradier's lookup gave them, and its quote.
+    std::vector<CString> optionSymbols;
+    std::shared_ptr<CRawQuoteTradier> tradierUnderlying;
 
   private:
     std::vector<std::unique_ptr<COptionSymbolDate>> dates_;  // ascending by day, one per day

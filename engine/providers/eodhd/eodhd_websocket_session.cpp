@@ -62,12 +62,7 @@ CString CjovWSocketsEODHD::BuildMessage(const CString& kind, const CString& symb
 
 bool CjovWSocketsEODHD::ParseMessage(int index, const CString& text) {
     CJsonDocument document;
-    const std::string utf8 = text.ToUtf8();
-    if (!document.Parse(utf8.c_str()) || !document.GetRoot()) {
-        AddStatusLine(L"Receive error, continue");
-        return false;
-    }
-    if (!document.document.IsObject() || document.document.MemberCount() == 0) return false;
+    if (!ParseObjectMessage(text, document)) return false;
     CEODHDStreamQuote quote;
     CStreamNumber statusCode;
     CStreamText message;

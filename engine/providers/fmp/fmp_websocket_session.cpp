@@ -83,12 +83,7 @@ bool CjovWSocketsFMP::IsReady(int) {
 
 bool CjovWSocketsFMP::ParseMessage(int index, const CString& text) {
     CJsonDocument document;
-    const std::string utf8 = text.ToUtf8();
-    if (!document.Parse(utf8.c_str()) || !document.GetRoot()) {
-        AddStatusLine(L"Receive error, continue");
-        return false;
-    }
-    if (!document.document.IsObject() || document.document.MemberCount() == 0) return false;
+    if (!ParseObjectMessage(text, document)) return false;
     CFMPStreamQuote quote;
     CStreamText event, message;
     CStreamNumber status;

@@ -29,6 +29,7 @@ class CTradierInfo : public CSourceInfoBase {
     // Refreshes the profile, accounts, balances and positions into the pending list; a sign-in
     // stored by an earlier run is checked first.
     bool RequestAccountData() override;
+    void CheckStoredSignIn() override { EnsureAccessToken(); }
 
     std::atomic<std::int32_t> failureCount{0};
     // Set when the Tradier history component goes away: the Tradier updater ends its thread.

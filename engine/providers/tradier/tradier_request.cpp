@@ -16,7 +16,11 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/brokers/account_info.h"
 #include "engine/providers/brokers/optional_field.h"
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/providers/brokers/option_chains.h"
+#include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_info.h"
+#include "engine/providers/tradier/tradier_json_lists.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/quotes/quote2.h"
 #include "engine/core/date_helpers.h"
@@ -24,9 +28,10 @@
 
 namespace {
 
+using jov::tradier::ForEachEntry;
+using jov::tradier::ForEachIndexedEntry;
 namespace ids = jov::options::ids;
 
-constexpr int kHistoricSourceId = 1002;
 constexpr std::int32_t kOptionCredential = 402;
 constexpr std::int32_t kOptionAccessToken = 405;
 constexpr std::int32_t kOptionAccessTokenClear = 406;
@@ -79,35 +84,13 @@ bool StoreTokens(bool accessRead, const CString& accessToken, bool refreshRead, 
     return refreshRead;
 }
 
-// Runs `use` on every object of a member's value: Tradier sends one entry as an object and
-// several as an array of objects.
-// `use` takes the entry and its index in the array (-1 for a single object).
-template <typename Use>
-void ForEachIndexedEntry(const CJsonItem& member, Use use) {
-    // Tradier's "no entries" is the text "null": nothing to read.
-    std::unique_ptr<CJsonItem> list = member.GetChild();
-    if (!list || !list->value) return;
-    if (list->value->IsObject()) {
-        CJsonItem entry(list->value);
-        use(entry, -1);
-        return;
-    }
-    for (int index = 0; list->isArray && list->hasCurrent; list->Next(), ++index) {
-        std::unique_ptr<CJsonItem> entry = list->GetChild();
-        if (entry && entry->value && entry->value->IsObject()) use(*entry, index);
-    }
-}
-
-template <typename Use>
-void ForEachEntry(const CJsonItem& member, Use use) {
-    ForEachIndexedEntry(member, [&](CJsonItem& entry, int) { use(entry); });
-}
-
 }  // namespace
 
 CString EncodeTradierSymbol(const CString& symbol) { return UrlEncodeUtf8(symbol); }
 
 CTradierSimpleRequest::CTradierSimpleRequest() : baseUrl(ApiBaseUrl()) {}
+
+CTradierSimpleRequest::~CTradierSimpleRequest() = default;
 
 bool CTradierSimpleRequest::PrepareBearerRequest() {
     SetExtraHeaders(L"Authorization: Bearer " + Setting(kOptionAccessTokenClear), L"Accept: application/json",
@@ -267,7 +250,7 @@ bool CTradierSimpleRequest::RequestQuotes(const CString& symbols, std::map<CStri
     return true;
 }
 
-bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly) {
+void CTradierSimpleRequest::CompleteLoggingTransportError() {
     OnComplete();
     if (TakeError()) {
         AddTradierStatusLine(m_strError);
@@ -276,6 +259,10 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
     }
     CopyResponseToAnsiString();
     ClearResponse();
+}
+
+bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly) {
+    CompleteLoggingTransportError();
     switch (CheckErrorResponse()) {
         case kNoError: break;
         case kQuotaWaited: retryRequested = true; return false;
@@ -312,11 +299,36 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
 }
 
 CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString& text) {
+    // Every value is percent-encoded, so that a symbol or search text can never add parameters
+    // or change the path.
+    const CString encodedSymbol = UrlEncodeUtf8(symbol);
     switch (kind) {
+        case kDividends: lastPath = L"/beta/markets/fundamentals/dividends?symbols=" + encodedSymbol; break;
+        case kCorporateActions:
+            lastPath = L"/beta/markets/fundamentals/corporate_actions?symbols=" + encodedSymbol;
+            break;
+        case kOptionLookup: lastPath = L"/v1/markets/options/lookup?underlying=" + encodedSymbol; break;
+        case kExpirations:
+            lastPath = L"/v1/markets/options/expirations?symbol=" + encodedSymbol +
+                       L"&includeAllRoots=true&strikes=true&contractSize=true&expirationType=true";
+            break;
+        case kOptionChain:
+            if (currentExpiry)
+                lastPath = L"/v1/markets/options/chains?symbol=" + encodedSymbol +
+                           L"&expiration=" + UrlEncodeUtf8(currentExpiry->expiryText) + L"&greeks=true";
+            else
+                lastPath.Empty();
+            break;
+        case kFinancials: lastPath = L"/beta/markets/fundamentals/financials?symbols=" + encodedSymbol; break;
+        case kCalendars: lastPath = L"/beta/markets/fundamentals/calendars?symbols=" + encodedSymbol; break;
         case kUserProfile: lastPath = L"/v1/user/profile"; break;
         case kBalances: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/balances"; break;
         case kPositions: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/positions"; break;
         case kAccountHistory: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/history"; break;
+        case kUnderlyingQuote:
+        case kSymbolQuote: lastPath = L"/v1/markets/quotes?symbols=" + encodedSymbol; break;
+        case kSymbolLookup: lastPath = L"/v1/markets/lookup?q=" + UrlEncodeUtf8(searchText); break;
+        case kSearch: lastPath = L"/v1/markets/search?q=" + UrlEncodeUtf8(searchText); break;
         default: lastPath.Empty(); break;
     }
     return lastPath;
@@ -324,6 +336,7 @@ CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString
 
 bool CTradierSimpleRequest::RunRequest(std::int32_t kind, const CString& text) {
     const CString path = BuildRequestPath(kind, text);
+    if (path.IsEmpty()) return false;
     do {
         if (!Perform(path, CString(), false)) return false;
         DispatchAnswer(kind);
@@ -340,19 +353,31 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
         retryRequested = true;
         return true;
     }
-    if (code == kNothingFound) AddStatusLine(kHistoricSourceId, L"Symbol Not Found");
+    if (code == kNothingFound) {
+        if (barSet) barSet->InvalidSymbol = true;
+        AddStatusLine(kHistoricSourceId, L"Symbol Not Found");
+    }
     if (code != kNoError) return true;
     CJsonDocument document;
     if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return true;
+    return ReadAnswer(kind, *document.GetRoot());
+}
+
+bool CTradierSimpleRequest::ReadStreamSession(CString& sessionId) {
+    CompleteLoggingTransportError();
+    if (CheckErrorResponse() != kNoError) return false;
+    CJsonDocument document;
+    if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return false;
     CJsonItem& root = *document.GetRoot();
-    switch (kind) {
-        case kUserProfile: ReadProfile(root); break;
-        case kBalances: ReadBalances(root); break;
-        case kPositions: ReadPositions(root); break;
-        case kAccountHistory: ReadHistory(root); break;
-        default: break;
+    if (!root.hasCurrent || !root.IsNamed(L"stream")) return false;
+    bool read = false, isNull = false;
+    for (std::unique_ptr<CJsonItem> stream = root.GetChild(); stream && stream->hasCurrent; stream->Next()) {
+        if (!read && stream->IsNamed(L"sessionid")) {
+            sessionId = WithoutTabs(stream->GetString(isNull));
+            read = true;
+        }
     }
-    return true;
+    return read;
 }
 
 void CTradierSimpleRequest::ReadProfile(CJsonItem& root) {

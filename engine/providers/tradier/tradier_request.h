@@ -8,14 +8,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/net/curl_single.h"
 #include "platform/win/cstring.h"
 
 class CAccountInfo;
+class CHistoricBarSet;
 class CJsonItem;
+class COptionSymbolDate;
 class CQuote2;
+class CTradierCorporateData;
+class HistoricSymbolState;
 
 class CTradierSimpleRequest : public CjovCurlSingle {
   public:
@@ -32,13 +37,35 @@ class CTradierSimpleRequest : public CjovCurlSingle {
         kTokenExpired = 8,
         kTokenInvalid = 9,    // invalid access token, or one that lacks the needed scope
     };
-    // The request kinds that are built by number.
-    enum RequestKind { kUserProfile = 11, kBalances = 12, kPositions = 13, kAccountHistory = 14 };
+    // The request kinds that are built by number; 6 to 9 are answer kinds of the history paths.
+    enum RequestKind {
+        kDividends = 0,
+        kCorporateActions = 1,
+        kOptionLookup = 2,
+        kExpirations = 3,
+        kOptionChain = 4,
+        kFinancials = 5,
+        kBarsAnswer = 6,
+        kTimeSalesBackfillAnswer = 7,
+        kTimeSalesTodayAnswer = 8,
+        kTimeSalesAnswer = 9,
+        kCalendars = 10,
+        kUserProfile = 11,
+        kBalances = 12,
+        kPositions = 13,
+        kAccountHistory = 14,
+        kUnderlyingQuote = 15,
+        kSymbolQuote = 16,
+        kSymbolLookup = 17,
+        kSearch = 18,
+    };
+    static constexpr std::int32_t kHistoricSourceId = 1002;
     // Answers of this length or more are never error texts.
     static constexpr int kErrorTextLimit = 500;
     static constexpr int kRateLimitUsed = 100;
 
     CTradierSimpleRequest();
+    ~CTradierSimpleRequest() override;
 
     // Opens the request for authorised calls with the stored access token, collecting the
     // answer's header lines. False when it could not be opened.
@@ -46,8 +73,9 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     TokenResult RequestAccessToken(const CString& code);
     TokenResult RefreshAccessToken(const CString& refreshToken);
 
-    // The path of a kind with its value (the account number for the account kinds),
-    // percent-encoded; also kept in lastPath. Empty for a kind without a request.
+    // The path of a kind with its value (the account number for the account kinds; `symbol`,
+    // `searchText` or `currentExpiry` for the others), percent-encoded; also kept in lastPath.
+    // Empty for a kind without a request.
     CString BuildRequestPath(std::int32_t kind, const CString& text);
     // GETs the kind and reads its answer, again after a waited-out quota violation. False when a
     // send failed.
@@ -55,6 +83,18 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     bool DispatchAnswer(std::int32_t kind);
     ErrorCode CheckErrorResponse();
     void ReadRateLimitHeaders();
+
+    // The bars of a symbol into a new `barSet` (the caller takes it): daily (1), weekly (2),
+    // monthly (3), intraday (4), the 14-day one-minute backfill (7) or today's minutes (8), from
+    // the start day (0: none). With the symbol's record the quote is asked first; a daily request
+    // also asks for dividends and splits and, for a new underlying, its option symbols and
+    // expirations, and when the record wants historic options the chain of every expiry, after
+    // which the symbol goes to the Tradier database updater. Always true.
+    bool RequestHistory(std::int32_t kind, const CString& symbolText, std::int32_t startDay,
+                        std::int32_t secondDay, HistoricSymbolState* record);
+
+    // Reads the answer of the stream-session request; true with the session id when one came.
+    bool ReadStreamSession(CString& sessionId);
 
     // The profile, then the balances, positions and history of each account it gave, into the Tradier
     // holder's pending list. False when the profile gave no readable answer.
@@ -74,11 +114,20 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     CString baseUrl;
     CString lastPath;
     CAccountInfo* account = nullptr;
+    CString symbol;
+    CString searchText;
+    std::unique_ptr<CHistoricBarSet> barSet;
+    std::unique_ptr<CTradierCorporateData> corporateData;
+    HistoricSymbolState* retrievalInfo = nullptr;
+    COptionSymbolDate* currentExpiry = nullptr;
 
   private:
     // POSTs a token call and stores the tokens of an answer that did not refuse; refreshStored:
     // a refresh token was stored.
     TokenResult PerformTokenCall(const CString& path, const CString& body, bool& refreshStored);
+    // Completes the transfer into the answer text; a transport error is logged with its own
+    // text and leaves the request idle for the next one.
+    void CompleteLoggingTransportError();
     ErrorCode CheckFault();
     ErrorCode WaitOutQuota(const std::string& answer);
     // Reads a completed quote poll; true when an asked-for record changed.
@@ -87,9 +136,16 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     void ReadBalances(CJsonItem& root);
     void ReadPositions(CJsonItem& root);
     void ReadHistory(CJsonItem& root);
+    // Returns the answer's reader result (every reader gives true).
+    bool ReadAnswer(std::int32_t kind, CJsonItem& root);
+    void RunDailyFollowUp();
 
     bool profileRead_ = false;
 };
+
+// The path of a history request: the interval and start of the kind, ending today (US Eastern
+// once the market-time service has checked the clock).
+CString BuildTradierHistoryPath(std::int32_t kind, const CString& symbol, std::int32_t startDay);
 
 // A symbol as it goes into a Tradier query: percent-encoded (BRK/B as BRK%2FB).
 CString EncodeTradierSymbol(const CString& symbol);

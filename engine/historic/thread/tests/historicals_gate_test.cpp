@@ -128,6 +128,34 @@ TEST_F(SourceGateTest, BrokerSourcesWorkOnlyOverAReadyConnection) {
     }
 }
 
+// A broker whose sign-in was stored by an earlier run: the check it runs when its history waits
+// makes the connection ready in the same pass.
+class StoredSignInBroker : public CBrokerInfoState {
+  public:
+    void CheckStoredSignIn() override {
+        ++checks;
+        ready = true;
+    }
+    int checks = 0;
+};
+
+TEST_F(SourceGateTest, AStoredSignInIsCheckedWhenHistoryWaitsForIt) {
+    options_.SetStringOption(405, L"token");
+    auto installed = std::make_unique<StoredSignInBroker>();
+    StoredSignInBroker& broker = *installed;
+    options_.InstallBrokerHolder(13, std::move(installed));
+    ASSERT_EQ(&options_.GetTradierInfo(), &broker);
+    auto source = Source(L"T", 1002);
+    EXPECT_TRUE(source->RunPass()) << "without work nothing is checked";
+    EXPECT_EQ(broker.checks, 0);
+    AddWork(*source, L"IBM");
+    EXPECT_TRUE(source->RunPass());
+    EXPECT_EQ(broker.checks, 1);
+    EXPECT_GE(LogOf(1002).Find(L"Processing..."), 0) << LogOf(1002).ToUtf8();
+    source->RunPass();
+    EXPECT_EQ(broker.checks, 1) << "a ready connection is not checked again";
+}
+
 TEST_F(SourceGateTest, NewlyQueuedSymbolsAreAnnouncedOnceWhenTheSourceGoesOn) {
     options_.SetStringOption(405, L"token");
     options_.GetTradierInfo().ready = true;

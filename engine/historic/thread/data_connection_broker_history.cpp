@@ -1,0 +1,58 @@
+#include "engine/historic/thread/data_connection_broker_history.h"
+
+#include <algorithm>
+
+#include "engine/historic/bars/historic_retrieval_info.h"
+
+std::int32_t CDataConnectionBrokerHistory::OverlapStart(std::int32_t plannedStart, std::int32_t firstStoredDay,
+                                                        std::int32_t requestedStartDay) {
+    std::int32_t reference = std::max(requestedStartDay, 0);
+    if (firstStoredDay > 1000)
+        reference = requestedStartDay > 0 ? std::min(firstStoredDay, requestedStartDay) : firstStoredDay;
+    const std::int32_t start = plannedStart == reference ? plannedStart - kOverlapDays : plannedStart;
+    return std::max(start, 1);
+}
+
+bool CDataConnectionBrokerHistory::RetrieveHistory() {
+    CHistoricRetrievalInfo& retrieval = Retrieval();
+    HistoricSymbolState& state = retrieval.requestState;
+    Request request;
+    request.kind = state.period == L'W' ? 2 : state.period == L'M' ? 3 : 1;
+    OpenClient();
+    if (StopRequested()) return false;
+    CString trace;
+    std::int32_t first = 0, last = 0;
+    if (!PlanHistoricDateRange(state, first, last, trace)) {
+        // Nothing is missing: the store is told so by an empty set and no success.
+        StartBarSet(request.kind, sourceId_).RequestedStart = first;
+        return false;
+    }
+    request.start = OverlapStart(first, state.firstStoredDate, state.earliestRequestedDate);
+    request.end = last;
+    std::unique_ptr<CHistoricBarSet> bars;
+    const bool fetched = Fetch(request, state, bars);
+    ++pageCount;
+    bool result = false;
+    if (fetched) {
+        if (StopRequested()) return false;
+        retrieval.barSet = bars ? std::move(bars) : std::make_unique<CHistoricBarSet>();
+        if (retrieval.barSet->InvalidSymbol) {
+            state.retrievalStatus = 2;
+        } else {
+            retrieval.barSet->ReloadAll = state.reset;
+            NotifyOwner(2);
+        }
+        result = true;
+    } else {
+        NotifyOwner(3);
+        retrieval.barSet = bars ? std::move(bars) : std::make_unique<CHistoricBarSet>();
+        retrieval.barSet->ConnectionFailed = true;
+        retrieval.statusText = L"NO CONNECT";
+        Log(L"Connection Failed");
+    }
+    if (!retrieval.barSet) {
+        StartBarSet(request.kind, sourceId_).InvalidSymbol = true;
+        state.retrievalStatus = 2;
+    }
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// CDataConnectionBrokerHistory: the history connections of the signed-in brokers (TD Ameritrade,
+// Tradier): one request of the planned range through the broker's client. When the plan starts
+// right at the stored history's first day, the request reaches 30 days further back, so that
+// the newest stored bars are fetched again and corrected. A failed request leaves its set marked
+// ConnectionFailed and "NO CONNECT", and logs "Connection Failed".
+
+#include <memory>
+
+#include "engine/historic/thread/data_connection.h"
+
+class HistoricSymbolState;
+
+class CDataConnectionBrokerHistory : public CDataConnection {
+  public:
+    static constexpr std::int32_t kOverlapDays = 30;
+
+    CDataConnectionBrokerHistory(CMsgThreadBase* owner, std::int32_t sourceId)
+        : CDataConnection(owner), sourceId_(sourceId) {}
+    bool RetrieveHistory() override;
+
+    // The start day asked for: the planned start, moved back by the overlap when it is the
+    // reference day of the stored history; never below day 1.
+    static std::int32_t OverlapStart(std::int32_t plannedStart, std::int32_t firstStoredDay,
+                                     std::int32_t requestedStartDay);
+
+  protected:
+    struct Request {
+        int kind = 1;  // 1 daily, 2 weekly, 3 monthly
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+    };
+    // Opens the broker's client before anything is planned.
+    virtual void OpenClient() = 0;
+    // Runs the broker's request; its bar set (null when it made none) goes to `bars`. False when
+    // the request failed.
+    virtual bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) = 0;
+
+  private:
+    std::int32_t sourceId_;
+};

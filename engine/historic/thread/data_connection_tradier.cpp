@@ -1,0 +1,11 @@
+#include "engine/historic/thread/data_connection_tradier.h"
+
+#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/historic/bars/historic_retrieval_info.h"
+
+bool CDataConnectionTradierHistoric::Fetch(const Request& request, HistoricSymbolState& state,
+                                           std::unique_ptr<CHistoricBarSet>& bars) {
+    const bool fetched = request_.RequestHistory(request.kind, state.symbol, request.start, 0, &state);
+    bars = std::move(request_.barSet);
+    return fetched;
+}
