@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,7 @@ constexpr std::int32_t kOptionTiingoToken = 203;
 constexpr const char* kQuotePath = "/iex/";
 
 std::string ReadTiingoFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/tiingo/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return jov::test::ReadTextFile(std::filesystem::path(JOV_TEST_DATA_DIR) / "tiingo" / name);
 }
 
 // Tiingo's top-of-book answer for TEST with the given last price.
