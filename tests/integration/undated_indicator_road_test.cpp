@@ -88,7 +88,9 @@ class UndatedIndicatorRoadTest : public jov::test::ComEngineRoadTest {
         return output;
     }
     std::string Diagnosis(const std::string& output) const {
-        return "jovsheet:\n" + output + "\nengine:\n" + EngineLog() +
+        std::string targets;
+        for (const auto& request : server_.Requests()) targets += request.target + "\n";
+        return "jovsheet:\n" + output + "\nrequests:\n" + targets + "engine:\n" + EngineLog() +
                jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
     }
     // The quote requests the fake IEX endpoint received so far.
@@ -103,8 +105,8 @@ class UndatedIndicatorRoadTest : public jov::test::ComEngineRoadTest {
 };
 
 TEST_F(UndatedIndicatorRoadTest, WithoutTheLiveMarkTheNewestBarWithItTheLivePrice) {
-    // The closes are fetched and stored first.
-    const std::string stored = WatchUntil({"=jovhClose(\"TEST\", -1, \"TIINGO\")"}, {"A1\t30"}, 60s);
+    // The closes are fetched and stored first (an engine built with sanitizers starts slowly).
+    const std::string stored = WatchUntil({"=jovhClose(\"TEST\", -1, \"TIINGO\")"}, {"A1\t30"}, 120s);
     ASSERT_TRUE(Shows(stored, "A1\t30")) << Diagnosis(stored);
 
     // The largest least-squares average of 3 to 5 bars over the line of closes 1 to 30 is the

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <iterator>
 
-#include "common/client/request_array.h"
 #include "common/catalogue/field_catalog.h"
+#include "common/client/request_array.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/calc_registry.h"
