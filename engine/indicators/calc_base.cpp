@@ -189,7 +189,12 @@ CCalcBase::LiveQuote CCalcBase::RequestLiveQuote(std::initializer_list<std::int3
     SHORT status = request.GetStatus();
     if (status == 0 && request.GetCellType(1, 1) == VT_I2)
         status = static_cast<SHORT>(request.GetCellInt(1, 1));
-    if (status == CALC_NO_QUOTE) return quote;
+    // A quote that has no prices yet (busy, still pending, initialising) or cannot be had passes
+    // its status on: its empty cells read as prices of 0 would answer a plainly wrong live value.
+    if (status != CALC_OK) {
+        quote.status = status;
+        return quote;
+    }
     quote.status = CALC_OK;
     for (size_t i = 0; i < fields.size() && i < 5; ++i)
         quote.values[i] = request.GetRowNumber(static_cast<LONG>(i + 1));

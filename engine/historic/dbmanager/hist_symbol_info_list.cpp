@@ -19,6 +19,8 @@ CHistSymbolInfoList::CHistSymbolInfoList(std::int32_t sourceId, const CFieldCata
 
 CHistSymbolInfoList::~CHistSymbolInfoList() { Remove(L"***"); }
 
+CCalcRegistry* CHistSymbolInfoList::GetCalcRegistry() const { return manager_ ? manager_->GetCalcRegistry() : nullptr; }
+
 CHistoricalsJOV2SymbolInfo* CHistSymbolInfoList::FindOrAdd(const CString& symbol) {
     std::lock_guard<std::mutex> lock(mapLock_);
     Entry& slot = map_[symbol];

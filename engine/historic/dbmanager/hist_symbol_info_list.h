@@ -15,6 +15,7 @@
 #include "platform/win/hwnd.h"
 
 class CFieldCatalog;
+class CCalcRegistry;
 class CHistDBManager;
 class CHistoricalsJOV2SymbolInfo;
 class CRequestArray;
@@ -25,6 +26,8 @@ class CHistSymbolInfoList {
     ~CHistSymbolInfoList();
 
     void SetManager(CHistDBManager* manager) { manager_ = manager; }
+    // The calculators of the source's symbols; null without a manager.
+    CCalcRegistry* GetCalcRegistry() const;
     // The GUI window told when every symbol's requests were touched (null: nobody is told).
     void SetNotifyWindow(HWND window) { notifyWindow_.store(window); }
 

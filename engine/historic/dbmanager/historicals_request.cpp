@@ -4,11 +4,14 @@
 #include <chrono>
 #include <iterator>
 
+#include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/dbmanager/range_statistic.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {
@@ -17,6 +20,10 @@ constexpr std::int32_t kRequestCodePassCounters = 2003;
 bool IsTextParameterField(std::int32_t fieldId) { return fieldId == 10139 || fieldId == 10153 || fieldId == 10154; }
 
 bool IsRetryStatus(std::int16_t status) { return status == 6 || status == 7 || status == 11 || status == 207; }
+
+// The statuses of an answer that its calculator gave: a value, or a live quote that is missing,
+// busy or initialising. A fresh answer (7) or one still being computed (207) waits for the pass.
+bool IsCalculatorAnswer(std::int16_t status) { return status == 0 || status == 5 || status == 6 || status == 11; }
 
 
 // The row's date cell: a long, else 0.
@@ -73,8 +80,29 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& r
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fieldId)) << 32) |
                               static_cast<std::uint32_t>(index);
     const auto [at, created] = answers_.try_emplace(key);
+    if (!created) AskCalculatorAgain(fieldId, params, at->second, catalog);
     PutFieldAnswer(request, row, at->second);
     return created;
+}
+
+void CHistoricalsJOV2SymbolInfoPerPeriod::AskCalculatorAgain(std::int32_t fieldId,
+                                                             const CHistoricalsJOV2SymbolInfoParams& params,
+                                                             CFieldAnswer& answer, const CFieldCatalog* catalog) {
+    const wchar_t letter = owner_.GetLetter();
+    if (date_ != 0 || (letter != L'D' && letter != L'X') || !IsCalculatorAnswer(answer.status)) return;
+    // Range statistics are computed over stored bars only; indicators have calculators.
+    if (!catalog || !catalog->IsRangeField(fieldId) || CRangeStatistic::IsRangeStatistic(fieldId)) return;
+    CHistoricalsJOV2SymbolInfo& info = owner_.Owner();
+    CCalcRegistry* registry = info.GetCalcRegistry();
+    if (info.GetDailyKey() == 0 || !registry) return;
+    const std::shared_ptr<CCalcBase> calculator =
+        registry->GetCalculator(info.GetDailyKey(), info.GetSymbol(), fieldId, params.p);
+    if (!calculator) return;
+    double value = 0.0;
+    const std::int32_t result = calculator->GetValue(fieldId, 0, value);
+    // A missing quote is told as such rather than as a value of 0; a busy one keeps the answer.
+    if (result == CALC_OK) answer.SetNumber(value, CFieldAnswer::kAnswered);
+    if (result == CALC_NO_QUOTE) answer.SetNumber(0.0, static_cast<std::int16_t>(CALC_NO_QUOTE));
 }
 
 bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, bool statusFilter, bool retryOnly) {
@@ -227,6 +255,8 @@ bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& 
     needsProcessing_ = true;
     return true;
 }
+
+CCalcRegistry* CHistoricalsJOV2SymbolInfo::GetCalcRegistry() const { return list_ ? list_->GetCalcRegistry() : nullptr; }
 
 void CHistoricalsJOV2SymbolInfo::RaisePassCounters() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

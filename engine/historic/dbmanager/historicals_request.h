@@ -15,6 +15,7 @@
 #include "engine/historic/dbmanager/hist_request_params.h"
 #include "platform/win/cstring.h"
 
+class CCalcRegistry;
 class CFieldCatalog;
 class CHistDataTables;
 class CHistSymbolAnswer;
@@ -56,6 +57,11 @@ class CHistoricalsJOV2SymbolInfoPerPeriod {
     void CollectFieldIds(std::vector<std::int32_t>& fieldIds) const;
 
   private:
+    // An undated indicator answer asks its calculator again at every repeat of the request, so
+    // that a live value follows the quote between the symbol's answer passes.
+    void AskCalculatorAgain(std::int32_t fieldId, const CHistoricalsJOV2SymbolInfoParams& params,
+                            CFieldAnswer& answer, const CFieldCatalog* catalog);
+
     std::int32_t date_;
     CHistoricalsRequest& owner_;
     std::map<std::uint64_t, CFieldAnswer> answers_;
@@ -114,6 +120,8 @@ class CHistoricalsJOV2SymbolInfo {
     std::recursive_mutex& Lock() { return mutex_; }
     const CString& GetSymbol() const { return symbol_; }
     std::int32_t GetSourceId() const { return sourceId_; }
+    // The calculators of the source's symbols; null outside a source's list.
+    CCalcRegistry* GetCalcRegistry() const;
     std::int32_t GetSymbolStatus() const { return symbolStatus_; }
     void SetSymbolStatus(std::int32_t status) { symbolStatus_ = status; }
     std::int32_t GetDailyKey() const { return dailyKey_; }

@@ -105,6 +105,26 @@ TEST(CalcTablesTest, AnUnansweredQuoteRequestIsNoQuote) {
     SetCalcQuoteRouter(nullptr);
 }
 
+// A quote without prices yet answers its own status, never a live value computed from a price
+// of 0; once the price is there the live value follows.
+TEST(CalcTablesTest, AQuoteWithoutPricesPassesItsStatusOn) {
+    FakeQuoteRouter quotes;
+    auto sma = Make<CCalcSMA>(3);
+    sma->SetLiveSymbol(L"IBM", 1001);
+    RunPass(*sma, CloseBars({1, 2, 3, 4}));
+    for (const SHORT status : {SHORT{6}, SHORT{7}, SHORT{11}}) {
+        quotes.SetRowStatus(status);
+        double value = -1;
+        EXPECT_EQ(sma->GetValue(40005, 0, value), status);
+        EXPECT_EQ(value, -1) << status;
+    }
+    quotes.SetRowStatus(0);
+    quotes.Set(kQuoteLast, 5);
+    double value = -1;
+    ASSERT_EQ(sma->GetValue(40005, 0, value), CALC_OK);
+    EXPECT_NEAR(value, 4.0, kTolerance);  // (3 + 4 + 5) / 3
+}
+
 // The first bar (1-based) whose column is not 0.
 size_t FirstNonZero(const std::vector<double>& series) {
     for (size_t i = 0; i < series.size(); ++i)

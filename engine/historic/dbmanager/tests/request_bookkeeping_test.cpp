@@ -2,10 +2,12 @@
 // pass counters polled with code 2003, the answer passes after new data, and the calculator
 // registry's parameter-set ids.
 
+#include "common/catalogue/field_catalog.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/indicators/tests/fake_quote_router.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -90,6 +92,45 @@ TEST_F(BookkeepingTest, AnswerPassesFollowNewBarsAndRaiseTheCounters) {
     list_->AddFromRequest(L'D', *repeat);  // answered from memory
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(1), 1.0);
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(3), 3.0);
+}
+
+// A repeat of an undated indicator request asks the computed calculator again: its live value
+// follows the quote, a busy quote keeps the answer waiting, a missing one is told as such.
+TEST_F(BookkeepingTest, ARepeatedUndatedIndicatorFollowsTheQuote) {
+    const auto catalog = std::make_unique<CFieldCatalog>();
+    settings_.catalog = catalog.get();
+    manager_->SetSymbolInfoList(nullptr);
+    manager_ = MakeManager(1001);
+    list_ = std::make_unique<CHistSymbolInfoList>(1001, catalog.get());
+    list_->SetManager(manager_.get());
+    manager_->SetSymbolInfoList(list_.get());
+    list_->AddFromRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));
+    list_->ProcessPending(false, true);
+    std::vector<double> closes;
+    for (int close = 1; close <= 30; ++close) closes.push_back(close);
+    manager_->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 29, closes));
+
+    jov::indicators::test::FakeQuoteRouter quotes;
+    quotes.SetRowStatus(6);
+    constexpr std::int32_t kSma = 40005;
+    const auto ask = [&] {
+        auto request = Request(L"IBM", kSma, 0, 3);
+        list_->AddFromRequest(L'D', *request);
+        return std::make_pair(GetRowStatus(*request, 1), request->GetRowNumber(1));
+    };
+    EXPECT_EQ(ask().first, 7);  // registered: answered by the symbol's next pass
+    list_->ProcessPending(false, true);
+    EXPECT_EQ(ask().first, 207);
+    EXPECT_EQ(manager_->RunPendingCalculations(), 1);
+    list_->ProcessPending(false, true);
+    EXPECT_EQ(ask().first, 6) << "the quote is busy";
+    quotes.SetRowStatus(0);
+    quotes.Set(100, 5);
+    EXPECT_EQ(ask(), std::make_pair(SHORT{0}, (5.0 + 29.0 + 30.0) / 3));
+    quotes.Set(100, 8);
+    EXPECT_EQ(ask(), std::make_pair(SHORT{0}, (8.0 + 29.0 + 30.0) / 3));
+    quotes.SetNoQuote();
+    EXPECT_EQ(ask().first, 5);
 }
 
 // Touching every symbol tells the window once; a user's refresh of one symbol tells it too.
