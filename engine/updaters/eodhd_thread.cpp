@@ -22,6 +22,8 @@ namespace {
 constexpr std::int32_t kOptionDataFolder = 22;
 constexpr std::int32_t kOptionTokenState = 262;
 constexpr std::int32_t kOptionKeepRawIntraday = 340;
+constexpr std::int32_t kOptionBulkHistoric = 296;
+constexpr std::int32_t kOptionBulkDividends = 297;
 constexpr int kInitializeLog = 1031;
 
 std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
@@ -104,7 +106,12 @@ void CEODHDThread::RunJobs() {
         noTokenLogged_ = false;
         if (!catalog.StartupJobsDone.load()) RunStartupJobs();
         AnnounceAndCheckQuit();
-        RunBulkHistoricJob();
+        RunBulkDateJob(kOptionBulkHistoric, bulkHistoricDates_, catalog.BulkHistoricDone,
+                       &CEODHDThread::UpdateBulkHistoric);
+        RunBulkDateJob(kOptionBulkDividends, bulkDividendDates_, catalog.BulkDividendsDone,
+                       &CEODHDThread::UpdateBulkDividends);
+        if (!IsStopRequested()) RunCalendarJob(catalog.InsiderTransactionsDone, &CEODHDThread::UpdateBulkInsiders);
+        if (!IsStopRequested()) RunCalendarJob(catalog.EarningsCalendarDone, &CEODHDThread::UpdateEarningsCalendar);
     }
     // Whatever the token state, a stopping updater must be able to end; and without an EODHD
     // historical source no historicals object will ever close.

@@ -3,6 +3,7 @@
 #include "engine/database/table_base.h"
 #include "engine/historic/bars/historic_bar.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/eodhd_text_helpers.h"
 #include "engine/providers/eodhd/data/profile_column_fill.h"
 
 namespace {
@@ -26,9 +27,7 @@ const CEODHDKey kBulkKeys[] = {{L"code", T},       {L"exchange_short_name", T},
 JOV_EODHD_ENTRY_KEYS(CEODHDData_HistoricBulk, kBulkKeys) {}
 
 CString CEODHDData_HistoricBulk::SymbolKey() const {
-    const CString& code = Text(L"code");
-    const CString& exchange = Text(L"exchange_short_name");
-    return code.IsEmpty() || exchange.IsEmpty() ? CString() : code + L"." + exchange;
+    return EODHDSymbolKey(Text(L"code"), Text(L"exchange_short_name"));
 }
 
 bool CVDBRecEODHDOther::SelectBySymbol(const CString& symbol) {
