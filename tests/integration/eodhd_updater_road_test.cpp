@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,12 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
         server_.Route("/api/fundamentals/TEST.US",
                       HttpAnswer::Text(200, ReadData("fundamentals_test_us.json")));
         server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
-            if (request.target.rfind("/api/eod/TEST.US", 0) == 0) return HttpAnswer::Text(200, kHistory);
+            if (request.target.rfind("/api/eod/TEST.US", 0) == 0) {
+                // The provider answers after a while, as over the network: the pending answer shows.
+                HttpAnswer history = HttpAnswer::Text(200, kHistory);
+                history.delay = 2s;
+                return history;
+            }
             if (request.target.rfind("/api/technical/TEST.US", 0) == 0) return HttpAnswer::Text(200, kSplitAdjusted);
             return HttpAnswer::Text(200, "[]");
         });
@@ -67,22 +73,48 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
                EngineLog();
     }
 
+    size_t HistoryRequests() const {
+        size_t count = 0;
+        for (const auto& request : server_.Requests()) count += request.target.rfind("/api/eod/TEST.US", 0) == 0;
+        return count;
+    }
+    // Ends the engine COM started and waits until it is gone.
+    void EndEngine() {
+        const pid_t engine = jov::test::RegisteredEnginePid(home_);
+        if (engine <= 0) return;
+        kill(engine, SIGTERM);
+        EXPECT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
+    }
+
     jov::test::FakeHttpServer server_;
 };
 
-TEST_F(EODHDUpdaterRoadTest, CloseAndCompanyNameComeFromTheUpdatedDatabase) {
+TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTheNextEngineAnswersFromIt) {
     // The close asks for the history, which fetches the fundamentals and queues the symbol for
     // the updater; the name waits for the stored company row.
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")",
-                                            "=jovhName(\"TEST.US\",\"EODHD\")"});
+                                            "=jovhName(\"TEST.US\",\"EODHD\")",
+                                            "=jovhbsqTotalAssets(\"TEST.US\",-1,\"EODHD\")"});
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Company Inc", 60s)) << Diagnosis(watch);
-    // The close of 2024-03-01 from the stored history.
+    // The close of 2024-03-01 from the stored history, after its pending answer.
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
+    const std::string output = "\n" + watch.OutputSoFar();
+    EXPECT_LT(output.find("\nA1\t0\n"), output.find("\nA1\t173.31\n")) << output;
+    // The latest quarter's total assets from the stored balance sheet.
+    EXPECT_TRUE(WaitForShown(watch, "A3\t337411000000", 30s)) << Diagnosis(watch);
     EndWatch(watch);
     EXPECT_TRUE(server_.SawTargetContaining("/api/fundamentals/TEST.US"));
     // The token travels in the request paths only.
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
     EXPECT_EQ(watch.OutputSoFar().find(kKey), std::string::npos);
+
+    // The next engine answers the close from its database, without a history download.
+    const size_t downloads = HistoryRequests();
+    EndEngine();
+    ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")"});
+    EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
+    EndWatch(again);
+    EXPECT_EQ(HistoryRequests(), downloads);
 }
 
 }  // namespace
