@@ -25,6 +25,8 @@ constexpr std::int32_t kOptionKeepRawIntraday = 340;
 constexpr std::int32_t kOptionBulkHistoric = 296;
 constexpr std::int32_t kOptionBulkDividends = 297;
 constexpr int kInitializeLog = 1031;
+constexpr std::int32_t kSymbolNameColumn = 1;
+constexpr std::int32_t kSymbolExchangeColumn = 3;
 
 std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
     const CGlobalOptions* options = GetGlobalOptions();
@@ -70,11 +72,22 @@ void CEODHDThread::OpenDatabase() {
     AddStatusLine(kInitializeLog, L"Initialize EODHD");
     SetUpdaterTablesOfSource(kSourceId, tables_.get());
     SetUpdaterSymbolQueue(kSourceId, this);
+    // The streams and quotes find a symbol's name and exchange in the stored symbol lists.
+    GetEODHDRequestCatalog().SetSymbolLookup(
+        [symbols = Table(L"EODHDSymbols")](const CString& symbol, CString& name, CString& exchange) {
+            bool found = false;
+            const auto record = LoadEODHDSymbolRecord(symbols, symbol, false, found);
+            if (!record) return false;
+            name = record->GetText(kSymbolNameColumn);
+            exchange = record->GetText(kSymbolExchangeColumn);
+            return true;
+        });
 }
 
 void CEODHDThread::CloseDatabase() {
     if (!tables_) return;
     if (databaseReady_.exchange(false, std::memory_order_acq_rel)) {
+        GetEODHDRequestCatalog().SetSymbolLookup({});
         SetUpdaterSymbolQueue(kSourceId, nullptr);
         SetUpdaterTablesOfSource(kSourceId, nullptr);
     }
