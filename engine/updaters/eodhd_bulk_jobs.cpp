@@ -136,10 +136,11 @@ bool CEODHDThread::StoreBulkHistoricFile(const CString& fileKey) {
     if (!table || !LoadEODHDCacheJson(fileKey, L"", GetEODHDRequestCatalog().HistoricBulk, document) ||
         !document.document.IsArray())
         return false;
+    CHistoricBulkStore store(table);
     int processed = 0;
     for (rapidjson::Value& element : document.document.GetArray()) {
         if (IsEngineShuttingDown()) return false;
-        StoreHistoricBulk(table, CEODHDData_HistoricBulk(std::make_unique<CJsonItem>(&element)));
+        store.Store(CEODHDData_HistoricBulk(std::make_unique<CJsonItem>(&element)));
         if (++processed % kProcessLogEvery == 0) LogProgress(L"Bulk Historic Process %d Records", processed);
     }
     return true;

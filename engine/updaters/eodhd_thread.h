@@ -58,6 +58,10 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void RequestBulkDate(std::int32_t day);
     std::int32_t TakeBulkHistoricDate();
     bool UpdateBulkHistoric();
+    // Stores one exchange's cached bulk end-of-day file of a date (the key: code and date);
+    // false when the file could not be read or the store was cut short by the engine's
+    // shutdown, so that the pair is not recorded as done.
+    bool StoreBulkHistoricFile(const CString& fileKey);
     // Bulk dividends by date: any date joins (upcoming dividends are what the job fetches); the
     // job asks for today and the days after it.
     void RequestBulkDividendDate(std::int32_t day);
@@ -110,9 +114,7 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void DownloadDatedList(const CString& pathStart, const wchar_t* queryFormat, const CString& first,
                            const CString& second, const CDataRequestKind& kind, const CString& fileKey,
                            std::atomic<bool>& refusedFlag);
-    // The stores of one cache file; each is false when the file could not be read or the store
-    // was cut short by the engine's shutdown, so that the unit is not recorded as done.
-    bool StoreBulkHistoricFile(const CString& fileKey);
+    // The other stores of one cache file; each is false like StoreBulkHistoricFile.
     bool StoreBulkDividendsFile(const CString& fileKey);
     struct InsiderWindowStore;
     bool StoreInsiderWindow(const CString& endText, InsiderWindowStore& store);
