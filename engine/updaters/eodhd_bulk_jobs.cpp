@@ -35,12 +35,6 @@ bool HasNoDividends(const CString& code) {
     return false;
 }
 
-void LogProgress(const wchar_t* format, int processed) {
-    CString line;
-    line.Format(format, processed);
-    AddStatusLine(CEODHDThread::kProgressLog, line);
-}
-
 }  // namespace
 
 struct CEODHDThread::DatedBulkJob {
@@ -130,12 +124,23 @@ void CEODHDThread::WorkThroughDates(CBulkDateList& dates, const DatedBulkJob& jo
     }
 }
 
+CVDBTableBase* CEODHDThread::LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind,
+                                             const CString& fileKey, CJsonDocument& document) const {
+    CVDBTableBase* table = Table(tableName);
+    if (!table || !LoadEODHDCacheJson(fileKey, L"", kind, document) || !document.document.IsArray()) return nullptr;
+    return table;
+}
+
+void CEODHDThread::LogProgress(const wchar_t* format, int count) {
+    CString line;
+    line.Format(format, count);
+    AddStatusLine(kProgressLog, line);
+}
+
 bool CEODHDThread::StoreBulkHistoricFile(const CString& fileKey) {
-    CVDBTableBase* table = Table(L"Bulk_Historic");
     CJsonDocument document;
-    if (!table || !LoadEODHDCacheJson(fileKey, L"", GetEODHDRequestCatalog().HistoricBulk, document) ||
-        !document.document.IsArray())
-        return false;
+    CVDBTableBase* table = LoadCachedArray(L"Bulk_Historic", GetEODHDRequestCatalog().HistoricBulk, fileKey, document);
+    if (!table) return false;
     CHistoricBulkStore store(table);
     int processed = 0;
     for (rapidjson::Value& element : document.document.GetArray()) {
@@ -147,11 +152,9 @@ bool CEODHDThread::StoreBulkHistoricFile(const CString& fileKey) {
 }
 
 bool CEODHDThread::StoreBulkDividendsFile(const CString& fileKey) {
-    CVDBTableBase* table = Table(L"Dividends");
     CJsonDocument document;
-    if (!table || !LoadEODHDCacheJson(fileKey, L"", GetEODHDRequestCatalog().DividendsBulk, document) ||
-        !document.document.IsArray())
-        return false;
+    CVDBTableBase* table = LoadCachedArray(L"Dividends", GetEODHDRequestCatalog().DividendsBulk, fileKey, document);
+    if (!table) return false;
     int processed = 0;
     int written = 0;
     for (rapidjson::Value& element : document.document.GetArray()) {

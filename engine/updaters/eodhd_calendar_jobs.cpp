@@ -54,12 +54,6 @@ bool LongOptionSet(std::int32_t id) {
     return options && options->GetLongOption(id) != 0;
 }
 
-void LogProgress(const wchar_t* format, int processed) {
-    CString line;
-    line.Format(format, processed);
-    AddStatusLine(CEODHDThread::kProgressLog, line);
-}
-
 void LogSummary(const wchar_t* loaded, const wchar_t* upToDate, int added, int updated, int processed) {
     if (added > 0 || updated > 0) {
         CString line;
@@ -132,11 +126,10 @@ bool CEODHDThread::UpdateBulkInsiders() {
 }
 
 bool CEODHDThread::StoreInsiderWindow(const CString& endText, InsiderWindowStore& store) {
-    CVDBTableBase* table = Table(L"InsiderTransactions");
     CJsonDocument document;
-    if (!table || !LoadEODHDCacheJson(endText, L"", GetEODHDRequestCatalog().InsiderTransactions, document) ||
-        !document.document.IsArray())
-        return false;
+    CVDBTableBase* table =
+        LoadCachedArray(L"InsiderTransactions", GetEODHDRequestCatalog().InsiderTransactions, endText, document);
+    if (!table) return false;
     store.fullAnswer = document.document.Size() >= static_cast<rapidjson::SizeType>(kInsiderLimit);
     for (rapidjson::Value& element : document.document.GetArray()) {
         if (IsEngineShuttingDown()) return false;

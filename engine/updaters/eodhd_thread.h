@@ -19,6 +19,7 @@ class CEODHDDataExchange;
 class CEODHDData_Fundamentals;
 class CEODHDData_Options;
 class CDataRequestKind;
+class CJsonDocument;
 class CEODHDHistoricSimple;
 class CVDBTableBase;
 class CVDBTableEODHDMaster;
@@ -114,6 +115,12 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void DownloadDatedList(const CString& pathStart, const wchar_t* queryFormat, const CString& first,
                            const CString& second, const CDataRequestKind& kind, const CString& fileKey,
                            std::atomic<bool>& refusedFlag);
+    // The table of that name when the kind's cache file of the key reads as a JSON array into
+    // the document; else null.
+    CVDBTableBase* LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind, const CString& fileKey,
+                                   CJsonDocument& document) const;
+    // Writes the line, the format filled with the count, to the progress log.
+    static void LogProgress(const wchar_t* format, int count);
     // The other stores of one cache file; each is false like StoreBulkHistoricFile.
     bool StoreBulkDividendsFile(const CString& fileKey);
     struct InsiderWindowStore;
