@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/core/date_helpers.h"
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
@@ -385,6 +386,21 @@ TEST_F(EODHDBulkTest, FailedDownloadWithoutFileIsAskedAgainAtTheNextStart) {
     Restart();
     EXPECT_EQ(BulkRequests(), 10u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+}
+
+TEST_F(EODHDBulkTest, AStoreCutShortByTheShutdownIsNotRecordedAndIsDoneAtTheNextStart) {
+    AnswerBulk(BulkDay);
+    EngineShutdownFlag = true;
+    OpenAndPass();
+    EngineShutdownFlag = false;
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic"), 0);
+    // The next start stores today's cache files without asking again.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US'"), 5);
 }
 
 // The bulk dividends of an exchange's day: two dividends of that day, with every value.
