@@ -249,8 +249,8 @@ CVDBSelection* CVDBTableBase::SelectByKeyText(const CString& text) {
 
 bool CVDBTableBase::FindKeyAndNumber(const CString& text, std::int32_t n, RecId& recId) {
     try {
-        RecIdSet set = FindText(keyColumn_, text);
-        set = FindLong(orderColumn_, n, &set);
+        const RecIdSet set = Table().FindValuePair(ColumnName(keyColumn_), KitValue(text.ToUtf8()),
+                                                   ColumnName(orderColumn_), KitValue(n));
         if (set.empty()) return false;
         recId = set.front();
         currentRecId_ = recId;

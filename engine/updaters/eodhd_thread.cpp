@@ -22,7 +22,11 @@ namespace {
 constexpr std::int32_t kOptionDataFolder = 22;
 constexpr std::int32_t kOptionTokenState = 262;
 constexpr std::int32_t kOptionKeepRawIntraday = 340;
+constexpr std::int32_t kOptionBulkHistoric = 296;
+constexpr std::int32_t kOptionBulkDividends = 297;
 constexpr int kInitializeLog = 1031;
+constexpr std::int32_t kSymbolNameColumn = 1;
+constexpr std::int32_t kSymbolExchangeColumn = 3;
 
 std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
     const CGlobalOptions* options = GetGlobalOptions();
@@ -68,11 +72,22 @@ void CEODHDThread::OpenDatabase() {
     AddStatusLine(kInitializeLog, L"Initialize EODHD");
     SetUpdaterTablesOfSource(kSourceId, tables_.get());
     SetUpdaterSymbolQueue(kSourceId, this);
+    // The streams and quotes find a symbol's name and exchange in the stored symbol lists.
+    GetEODHDRequestCatalog().SetSymbolLookup(
+        [symbols = Table(L"EODHDSymbols")](const CString& symbol, CString& name, CString& exchange) {
+            bool found = false;
+            const auto record = LoadEODHDSymbolRecord(symbols, symbol, false, found);
+            if (!record) return false;
+            name = record->GetText(kSymbolNameColumn);
+            exchange = record->GetText(kSymbolExchangeColumn);
+            return true;
+        });
 }
 
 void CEODHDThread::CloseDatabase() {
     if (!tables_) return;
     if (databaseReady_.exchange(false, std::memory_order_acq_rel)) {
+        GetEODHDRequestCatalog().SetSymbolLookup({});
         SetUpdaterSymbolQueue(kSourceId, nullptr);
         SetUpdaterTablesOfSource(kSourceId, nullptr);
     }
@@ -104,7 +119,12 @@ void CEODHDThread::RunJobs() {
         noTokenLogged_ = false;
         if (!catalog.StartupJobsDone.load()) RunStartupJobs();
         AnnounceAndCheckQuit();
-        RunBulkHistoricJob();
+        RunBulkDateJob(kOptionBulkHistoric, bulkHistoricDates_, catalog.BulkHistoricDone,
+                       &CEODHDThread::UpdateBulkHistoric);
+        RunBulkDateJob(kOptionBulkDividends, bulkDividendDates_, catalog.BulkDividendsDone,
+                       &CEODHDThread::UpdateBulkDividends);
+        if (!IsStopRequested()) RunCalendarJob(catalog.InsiderTransactionsDone, &CEODHDThread::UpdateBulkInsiders);
+        if (!IsStopRequested()) RunCalendarJob(catalog.EarningsCalendarDone, &CEODHDThread::UpdateEarningsCalendar);
     }
     // Whatever the token state, a stopping updater must be able to end; and without an EODHD
     // historical source no historicals object will ever close.

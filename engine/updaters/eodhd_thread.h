@@ -2,15 +2,15 @@
 // CEODHDThread: the updater of the EODHD database h2_eodhd2. Once a token is stored its passes
 // run the start-up jobs (account, exchange list, the symbol list of every enabled exchange, each
 // at most once a day), after which the historical side may serve EODHD requests; and for every
-// symbol a history download queued, it stores the cached fundamentals and option chain.
+// symbol a history download queued, it stores the cached fundamentals and option chain. Its
+// whole-market jobs fill end-of-day prices and dividends by date, insider transactions by week
+// and the earnings calendar by year.
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <set>
 
+#include "engine/updaters/bulk_date_list.h"
 #include "engine/updaters/database_updater_thread.h"
 #include "platform/win/cstring.h"
 
@@ -18,6 +18,8 @@ class CEODHDDatabaseTables;
 class CEODHDDataExchange;
 class CEODHDData_Fundamentals;
 class CEODHDData_Options;
+class CDataRequestKind;
+class CJsonDocument;
 class CEODHDHistoricSimple;
 class CVDBTableBase;
 class CVDBTableEODHDMaster;
@@ -57,6 +59,20 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void RequestBulkDate(std::int32_t day);
     std::int32_t TakeBulkHistoricDate();
     bool UpdateBulkHistoric();
+    // Stores one exchange's cached bulk end-of-day file of a date (the key: code and date);
+    // false when the file could not be read or the store was cut short by the engine's
+    // shutdown, so that the pair is not recorded as done.
+    bool StoreBulkHistoricFile(const CString& fileKey);
+    // Bulk dividends by date: any date joins (upcoming dividends are what the job fetches); the
+    // job asks for today and the days after it.
+    void RequestBulkDividendDate(std::int32_t day);
+    std::int32_t TakeBulkDividendDate();
+    bool UpdateBulkDividends();
+
+    // Insider transactions of all symbols, week by week from 2010 (when enabled), and the
+    // earnings calendar, year by year from 1990 through the current year (when enabled).
+    bool UpdateBulkInsiders();
+    bool UpdateEarningsCalendar();
 
     // The queued-symbol loads and their stores.
     void LoadFundamentals(const CString& symbol);
@@ -84,10 +100,32 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     void LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& added, int& updated, int& processed);
     // Removes the raw intraday folders of the enabled exchanges (when they are not to be kept).
     void RemoveRawIntradayFolders() const;
-    void RunBulkHistoricJob();
-    // Stores one exchange's bulk end-of-day file of a date; false when the file could not be
-    // read or the store was cut short, so that the pair is not recorded as done.
-    bool StoreBulkHistoricFile(const CString& fileKey);
+    // One bulk job by date: its option, its date list, its run-once flag, its work.
+    void RunBulkDateJob(std::int32_t optionId, CBulkDateList& dates, std::atomic<bool>& doneFlag,
+                        bool (CEODHDThread::*update)());
+    // One calendar job, once per engine run, then the window refreshes.
+    void RunCalendarJob(std::atomic<bool>& doneFlag, bool (CEODHDThread::*update)());
+    struct DatedBulkJob;
+    // Works through the list's dates: for each enabled exchange the job does not skip, one
+    // download of the day into the cache and its store, recorded once the file is stored.
+    void WorkThroughDates(CBulkDateList& dates, const DatedBulkJob& job);
+    // Requests the path (the query formatted with the token and the two texts) and hands the
+    // answer to the dated-list rule: cached under the kind and key, or the feed marked refused.
+    // A request that did not go through posts the failed notice.
+    void DownloadDatedList(const CString& pathStart, const wchar_t* queryFormat, const CString& first,
+                           const CString& second, const CDataRequestKind& kind, const CString& fileKey,
+                           std::atomic<bool>& refusedFlag);
+    // The table of that name when the kind's cache file of the key reads as a JSON array into
+    // the document; else null.
+    CVDBTableBase* LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind, const CString& fileKey,
+                                   CJsonDocument& document) const;
+    // Writes the line, the format filled with the count, to the progress log.
+    static void LogProgress(const wchar_t* format, int count);
+    // The other stores of one cache file; each is false like StoreBulkHistoricFile.
+    bool StoreBulkDividendsFile(const CString& fileKey);
+    struct InsiderWindowStore;
+    bool StoreInsiderWindow(const CString& endText, InsiderWindowStore& store);
+    bool StoreEarningsYear(const CString& yearText, int& processed, int& added, int& updated);
     // A request object opened on the API host with the stored token.
     void OpenRequest(CEODHDHistoricSimple& request) const;
 
@@ -98,8 +136,6 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     bool noTokenLogged_ = false;
     bool noProcessingPending_ = false;
     int symbolCount_ = 0;
-    std::mutex bulkMutex_;
-    std::deque<std::int32_t> bulkDates_;
-    std::atomic<bool> bulkRequested_{false};
-    std::set<std::int32_t> bulkDatesDone_;  // this thread life's dates, on the updater thread
+    CBulkDateList bulkHistoricDates_;
+    CBulkDateList bulkDividendDates_;
 };

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/integration/com_engine_road_test.h"
+#include "engine/options/option_ids.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/fake_websocket_server.h"
 
 namespace {
 
@@ -50,13 +53,26 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
         server_.Route("/api/fundamentals/TEST.US",
                       HttpAnswer::Text(200, ReadData("fundamentals_test_us.json")));
         server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
-            if (request.target.rfind("/api/eod/TEST.US", 0) == 0) return HttpAnswer::Text(200, kHistory);
+            if (request.target.rfind("/api/eod/TEST.US", 0) == 0) {
+                // The provider answers after a while, as over the network: the pending answer shows.
+                HttpAnswer history = HttpAnswer::Text(200, kHistory);
+                history.delay = 2s;
+                return history;
+            }
             if (request.target.rfind("/api/technical/TEST.US", 0) == 0) return HttpAnswer::Text(200, kSplitAdjusted);
             return HttpAnswer::Text(200, "[]");
         });
+        // EODHD's trade stream confirms the token of the URL.
+        wss_.SetOnOpen([](jov::test::FakeWebSocketServer::ConnectionId, const std::string& resource) {
+            using Reply = jov::test::FakeWebSocketServer::Reply;
+            if (resource.rfind("/ws/", 0) == 0) return Reply::Messages({R"({"status_code":200,"message":"Authorized"})"});
+            return Reply::Messages({});
+        });
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             options.SetStringOption(904, Wide(server_.BaseUrl() + "/"));  // the EODHD API host
+            options.SetStringOption(jov::options::ids::kEodhdStreamHost, Wide(wss_.Url("")));
             options.SetStringOption(260, Wide(kKey));
+            options.SetLongOption(250, 1);    // EODHD quotes
             options.SetLongOption(251, 1);    // EODHD history
             options.SetLongOption(10001, 1);  // the US exchange's symbol list
             options.SetLongOption(292, 1);    // fundamentals with the history
@@ -67,22 +83,76 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
                EngineLog();
     }
 
+    size_t HistoryRequests() const {
+        size_t count = 0;
+        for (const auto& request : server_.Requests()) count += request.target.rfind("/api/eod/TEST.US", 0) == 0;
+        return count;
+    }
+    // Ends the engine COM started and waits until it is gone.
+    void EndEngine() {
+        const pid_t engine = jov::test::RegisteredEnginePid(home_);
+        if (engine <= 0) return;
+        kill(engine, SIGTERM);
+        EXPECT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
+    }
+
     jov::test::FakeHttpServer server_;
+    jov::test::FakeWebSocketServer wss_;
 };
 
-TEST_F(EODHDUpdaterRoadTest, CloseAndCompanyNameComeFromTheUpdatedDatabase) {
+TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTheNextEngineAnswersFromIt) {
     // The close asks for the history, which fetches the fundamentals and queues the symbol for
     // the updater; the name waits for the stored company row.
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")",
-                                            "=jovhName(\"TEST.US\",\"EODHD\")"});
+                                            "=jovhName(\"TEST.US\",\"EODHD\")",
+                                            "=jovhbsqTotalAssets(\"TEST.US\",-1,\"EODHD\")"});
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Company Inc", 60s)) << Diagnosis(watch);
-    // The close of 2024-03-01 from the stored history.
+    // The close of 2024-03-01 from the stored history, after its pending answer.
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
+    const std::string output = "\n" + watch.OutputSoFar();
+    EXPECT_LT(output.find("\nA1\t0\n"), output.find("\nA1\t173.31\n")) << output;
+    // The latest quarter's total assets from the stored balance sheet.
+    EXPECT_TRUE(WaitForShown(watch, "A3\t337411000000", 30s)) << Diagnosis(watch);
     EndWatch(watch);
     EXPECT_TRUE(server_.SawTargetContaining("/api/fundamentals/TEST.US"));
     // The token travels in the request paths only.
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
     EXPECT_EQ(watch.OutputSoFar().find(kKey), std::string::npos);
+
+    // The next engine answers the close from its database, without a history download.
+    const size_t downloads = HistoryRequests();
+    EndEngine();
+    ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")"});
+    EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
+    EndWatch(again);
+    EXPECT_EQ(HistoryRequests(), downloads);
+}
+
+TEST_F(EODHDUpdaterRoadTest, QuoteOnEODHD2MovesWithTheStreamedTrades) {
+    // The stream takes symbols the updater's symbol lists know: the first run loads them.
+    {
+        ProgramProcess name(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")",
+                                               "=jovhName(\"TEST.US\",\"EODHD\")"});
+        ASSERT_TRUE(WaitForShown(name, "A2\tTest Company Inc", 60s)) << Diagnosis(name);
+        EndWatch(name);
+    }
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"TEST.US\",\"EODHD2\")"});
+    // Trades go on arriving until the sheet shows them, as a live market's do.
+    const auto waitForTrade = [&](const std::string& price) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!Shows(watch.OutputSoFar(), "A1\t" + price) && std::chrono::steady_clock::now() < deadline) {
+            wss_.Broadcast(R"({"s":"TEST","p":)" + price + R"(,"q":100,"dc":1.25,"dd":0.67,"t":1711963800000})");
+            watch.ReadLine(std::chrono::seconds(1));
+        }
+        return Shows(watch.OutputSoFar(), "A1\t" + price);
+    };
+    ASSERT_TRUE(waitForTrade("101.5")) << Diagnosis(watch);
+    EXPECT_TRUE(waitForTrade("102.25")) << Diagnosis(watch);
+    EndWatch(watch);
+    bool subscribed = false;
+    for (const std::string& text : wss_.Received()) subscribed |= text.find(R"("symbols":"TEST")") != std::string::npos;
+    EXPECT_TRUE(subscribed);
+    for (const std::string& resource : wss_.Resources()) EXPECT_EQ(resource.rfind("/ws/us?", 0), 0u) << resource;
 }
 
 }  // namespace

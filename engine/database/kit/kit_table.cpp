@@ -201,6 +201,15 @@ RecIdSet KitTable::FindValue(const std::string& column, const KitValue& value, c
                    {value}, within);
 }
 
+RecIdSet KitTable::FindValuePair(const std::string& firstColumn, const KitValue& first,
+                                 const std::string& secondColumn, const KitValue& second) {
+    // The unary + keeps SQLite off the second column's index: the first column is the selective
+    // one (a symbol among all symbols of one day), whose index also yields its rows in RecID order.
+    return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(firstColumn) +
+                       "=?1 AND +" + QuoteIdentifier(secondColumn) + "=?2 ORDER BY rowid",
+                   {first, second}, nullptr);
+}
+
 namespace {
 
 // "column IS NOT NULL AND column>=?n AND column<=?m" for the range, its bounds appended to the

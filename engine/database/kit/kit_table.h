@@ -75,6 +75,10 @@ class KitTable {
     RecIdSet SelectAll();
     // Rows whose column equals the value, in RecID order.
     RecIdSet FindValue(const std::string& column, const KitValue& value, const RecIdSet* within = nullptr);
+    // The rows holding both values, in RecID order, in one query on the first column's index (a
+    // narrowing of one column's rows by the other would read every row of the second value).
+    RecIdSet FindValuePair(const std::string& firstColumn, const KitValue& first, const std::string& secondColumn,
+                           const KitValue& second);
     // Rows whose column lies in the range, in ascending order of the column.
     RecIdSet FindRange(const std::string& column, const KitRange& range, const RecIdSet* within = nullptr);
     // Rows whose value column equals the value and whose column lies in the range, in ascending

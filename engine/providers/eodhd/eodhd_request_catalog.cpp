@@ -194,9 +194,14 @@ std::shared_ptr<const CEODHDData_UserInfo> CEODHDRequestCatalog::GetAccount() co
     return account_;
 }
 
-void CEODHDRequestCatalog::SetSymbolLookup(SymbolLookup lookup) { lookup_ = std::move(lookup); }
+void CEODHDRequestCatalog::SetSymbolLookup(SymbolLookup lookup) {
+    std::lock_guard<std::mutex> lock(lookupMutex_);
+    lookup_ = std::move(lookup);
+}
 
 bool CEODHDRequestCatalog::LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const {
+    // Held through the call: the owner's removal waits until no look-up reads its table.
+    std::lock_guard<std::mutex> lock(lookupMutex_);
     return lookup_ && lookup_(symbol, name, exchange);
 }
 

@@ -87,7 +87,8 @@ class CEODHDRequestCatalog {
     std::shared_ptr<const CEODHDData_UserInfo> GetAccount() const;
 
     // The EODHD symbol table's look-up of a symbol's name and exchange, installed by the table's
-    // owner; false when the symbol is not in the table (or no table is installed).
+    // owner (any thread; a removal waits for running look-ups); false when the symbol is not in
+    // the table (or no table is installed).
     using SymbolLookup = std::function<bool(const CString& symbol, CString& name, CString& exchange)>;
     void SetSymbolLookup(SymbolLookup lookup);
     bool LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const;
@@ -97,6 +98,7 @@ class CEODHDRequestCatalog {
     std::list<CEODHDDataExchange*> exchangeList_;
     mutable std::mutex accountMutex_;
     std::shared_ptr<const CEODHDData_UserInfo> account_;
+    mutable std::mutex lookupMutex_;
     SymbolLookup lookup_;
 };
 

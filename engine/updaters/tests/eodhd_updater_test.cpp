@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/date_helpers.h"
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
@@ -88,8 +92,11 @@ class EODHDUpdaterTest : public ::testing::Test {
         CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
         catalog.StartupJobsDone = false;
         catalog.HistoricalsClosed = false;
-        catalog.BulkHistoricDone = false;
-        catalog.HistoricRefused = false;
+        for (std::atomic<bool>* flag : {&catalog.BulkHistoricDone, &catalog.HistoricRefused,
+                                        &catalog.BulkDividendsDone, &catalog.DividendsRefused,
+                                        &catalog.InsiderTransactionsDone, &catalog.EarningsCalendarDone,
+                                        &catalog.CalendarRefused})
+            *flag = false;
         for (CEODHDDataExchange* exchange : catalog.GetExchangeList())
             exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
         for (int log : {16, 1031}) GetStatusLog(log)->Clear();
@@ -327,6 +334,7 @@ class EODHDBulkTest : public EODHDUpdaterTest {
   protected:
     void AnswerBulk(std::function<HttpAnswer(const jov::test::HttpRequestSeen&)> bulk) {
         options.SetLongOption(296, 1);
+        options.SetLongOption(297, 0);
         server.SetFallback([bulk](const jov::test::HttpRequestSeen& request) {
             if (request.target.rfind("/api/eod-bulk-last-day/US?", 0) == 0) return bulk(request);
             return HttpAnswer::Text(200, "[]");
@@ -378,6 +386,218 @@ TEST_F(EODHDBulkTest, FailedDownloadWithoutFileIsAskedAgainAtTheNextStart) {
     Restart();
     EXPECT_EQ(BulkRequests(), 10u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+}
+
+TEST_F(EODHDBulkTest, AStoreCutShortByTheShutdownIsNotRecordedAndIsDoneAtTheNextStart) {
+    AnswerBulk(BulkDay);
+    EngineShutdownFlag = true;
+    OpenAndPass();
+    EngineShutdownFlag = false;
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic"), 0);
+    // The next start stores today's cache files without asking again.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US'"), 5);
+}
+
+// The bulk dividends of an exchange's day: two dividends of that day, with every value.
+HttpAnswer DividendsDay(const jov::test::HttpRequestSeen& request) {
+    const size_t at = request.target.find("date=");
+    const std::string date = at == std::string::npos ? "" : request.target.substr(at + 5, 10);
+    std::string list = "[";
+    for (const char* code : {"AAA", "BBB"})
+        list += std::string(list.size() > 1 ? "," : "") + R"({"code":")" + code + R"(","exchange":"US","date":")" +
+                date + R"(","dividend":"0.25","currency":"USD","declarationDate":"2024-01-02",)" +
+                R"("recordDate":"2024-01-05","paymentDate":"2024-01-20","period":"Quarterly","unadjustedValue":0.5})";
+    return HttpAnswer::Text(200, list + "]");
+}
+
+class EODHDBulkDividendsTest : public EODHDBulkTest {
+  protected:
+    void AnswerDividends(std::function<HttpAnswer(const jov::test::HttpRequestSeen&)> answer) {
+        options.SetLongOption(296, 0);
+        options.SetLongOption(297, 1);
+        server.SetFallback([answer](const jov::test::HttpRequestSeen& request) {
+            if (request.target.rfind("/api/eod-bulk-last-day/US?", 0) == 0 &&
+                request.target.find("type=dividends") != std::string::npos)
+                return answer(request);
+            return HttpAnswer::Text(200, "[]");
+        });
+    }
+};
+
+TEST_F(EODHDBulkDividendsTest, TodayAndTheNextDaysWithEveryValueOfTheDividend) {
+    AnswerDividends(DividendsDay);
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    for (int ahead = 0; ahead < 5; ++ahead)
+        EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() + ahead)).ToUtf8()));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAA.US'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'BBB.US' AND fld_Date = " +
+                    std::to_string(Today()) +
+                    " AND fld_AmountAdjusted = 0.25 AND fld_AmountUnAdjusted = 0.5 AND fld_String_Currency = 'USD'"
+                    " AND fld_String_Type = 'Quarterly' AND fld_PaidDate > fld_RecordDate"
+                    " AND fld_RecordDate > fld_DeclaredDate AND fld_DeclaredDate > 0"),
+              1);
+    // A date to come is what this job fetches: asked for, it is worked through; asked twice, once.
+    updater->RequestBulkDividendDate(Today() + 30);
+    updater->RequestBulkDividendDate(Today() + 30);
+    updater->RunPass();
+    EXPECT_EQ(BulkRequests(), 6u);
+    EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() + 30)).ToUtf8()));
+    // The next engine run finds every pair recorded.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 6u);
+}
+
+TEST_F(EODHDBulkDividendsTest, ForbiddenLeavesEachDateAndExchangesWithoutDividendsAreNotAsked) {
+    for (CEODHDDataExchange* exchange : GetEODHDRequestCatalog().GetExchangeList())
+        if (exchange->m_strCode == L"FOREX") exchange->m_nEnabled = 1;
+    AnswerDividends([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 1u);
+    EXPECT_EQ(Requests("/api/eod-bulk-last-day/FOREX"), 0u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().DividendsRefused.load());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'B_DIV%'"), 0);
+}
+
+// The calendar jobs walk from 2010 (insiders) or 1990 (earnings) up to the clock's today.
+class EODHDCalendarTest : public EODHDUpdaterTest {
+  protected:
+    EODHDCalendarTest() {
+        options.SetLongOption(296, 0);
+        options.SetLongOption(297, 0);
+    }
+    void SetToday(std::chrono::year_month_day day) {
+        jov::Clock::SetFixed(std::chrono::sys_days(day) + std::chrono::hours(12));
+    }
+    void Restart() {
+        updater = std::make_unique<CEODHDThread>();
+        GetEODHDRequestCatalog().InsiderTransactionsDone = false;
+        GetEODHDRequestCatalog().EarningsCalendarDone = false;
+        OpenAndPass();
+    }
+    // The from and to dates of the requests to the path, in request order.
+    std::vector<std::string> Windows(const std::string& path) const {
+        std::vector<std::string> windows;
+        for (const auto& request : server.Requests()) {
+            if (request.target.rfind(path + "?", 0) != 0) continue;
+            const size_t from = request.target.find("from="), to = request.target.find("to=");
+            windows.push_back(request.target.substr(from + 5, 10) + "/" + request.target.substr(to + 3, 10));
+        }
+        return windows;
+    }
+};
+
+// count insider trades of AAA.US dated from the first day on, one day per 100 trades.
+std::string InsiderAnswer(int count, int firstDay) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2015-03-%02d", firstDay + i / 100);
+        list += std::string(i ? "," : "") + R"({"code":"AAA","exchange":"US","date":")" + date +
+                R"(","ownerName":"Owner )" + std::to_string(i) + R"(","transactionDate":")" + date +
+                R"(","transactionCode":"P","transactionAmount":)" + std::to_string(100 + i) +
+                R"(,"transactionPrice":10.5,"transactionAcquiredDisposed":"A","postTransactionAmount":5000})";
+    }
+    return list + "]";
+}
+
+TEST_F(EODHDCalendarTest, InsiderWindowsNarrowAfterFullAnswersAndGoOnAfterTheRegularWindow) {
+    using namespace std::chrono;
+    SetToday(2015y / March / 25d);
+    options.SetLongOption(308, 1);
+    // 08 to 14: full, earliest the 10th; 08 to 10: full again, earliest the 9th; 08 to 09: 3 trades.
+    server.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        if (request.target.rfind("/api/insider-transactions?", 0) == 0) {
+            if (request.target.find("from=2015-03-08&to=2015-03-14") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(1000, 10));
+            if (request.target.find("from=2015-03-08&to=2015-03-10") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(1000, 9));
+            // The 15 to 21 answer repeats the 3 trades: stored once.
+            if (request.target.find("from=2015-03-08&to=2015-03-09") != std::string::npos ||
+                request.target.find("from=2015-03-15&to=2015-03-21") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(3, 8));
+        }
+        return HttpAnswer::Text(200, "[]");
+    });
+    OpenAndPass();
+    const std::vector<std::string> windows = Windows("/api/insider-transactions");
+    ASSERT_GE(windows.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(windows.begin(), windows.begin() + 5),
+              (std::vector<std::string>{"2010-01-01/2010-01-07", "2010-01-08/2010-01-14", "2010-01-15/2010-01-21",
+                                        "2010-01-22/2010-01-31", "2010-02-01/2010-02-07"}));
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "2010-02-22/2010-02-28"), windows.end());
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "2012-02-22/2012-02-29"), windows.end());
+    const auto march = std::find(windows.begin(), windows.end(), "2015-03-08/2015-03-14");
+    ASSERT_LT(march + 4, windows.end());
+    EXPECT_EQ(std::vector<std::string>(march, march + 5),
+              (std::vector<std::string>{"2015-03-08/2015-03-14", "2015-03-08/2015-03-10", "2015-03-08/2015-03-09",
+                                        "2015-03-15/2015-03-21", "2015-03-22/2015-03-31"}));
+    EXPECT_EQ(windows.back(), "2015-03-22/2015-03-31");  // the walk ends with the window of today
+    // Each transaction once, however many windows brought it.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions WHERE fldSymbolKey = 'AAA.US'"), 2003);
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Loaded (Add 2003, Update 0, Processed 2006 Records)"), 1)
+        << Log(16).ToUtf8();
+    // The next engine run the same day asks nothing: the recent windows carry today's stamp.
+    const size_t asked = windows.size();
+    Restart();
+    EXPECT_EQ(Windows("/api/insider-transactions").size(), asked);
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Up To Date"), 1);
+    // A day later only the window that started less than ten days before is asked again.
+    SetToday(2015y / March / 26d);
+    Restart();
+    const std::vector<std::string> later = Windows("/api/insider-transactions");
+    EXPECT_EQ(std::vector<std::string>(later.begin() + asked, later.end()),
+              std::vector<std::string>{"2015-03-22/2015-03-31"});
+}
+
+TEST_F(EODHDCalendarTest, InsidersAreNotWalkedWhenSwitchedOffOrRefused) {
+    using namespace std::chrono;
+    SetToday(2010y / February / 10d);
+    server.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    options.SetLongOption(308, 0);
+    OpenAndPass();
+    EXPECT_EQ(Requests("/api/insider-transactions"), 0u);
+    options.SetLongOption(308, 1);
+    Restart();
+    EXPECT_EQ(Requests("/api/insider-transactions"), 1u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().CalendarRefused.load());
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Up To Date"), 0);
+}
+
+TEST_F(EODHDCalendarTest, EarningsYearsThroughTheCurrentOneWhichIsAskedOnceADay) {
+    using namespace std::chrono;
+    SetToday(2015y / June / 1d);
+    options.SetLongOption(285, 1);
+    server.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        if (request.target.find("from=2015-01-01&to=2015-12-31") != std::string::npos)
+            return HttpAnswer::Text(
+                200, R"({"type":"Earnings","description":"Historical\tand upcoming","from":"2015-01-01",)"
+                     R"("to":"2015-12-31","earnings":[)"
+                     R"({"code":"AAA.US","report_date":"2015-04-28","date":"2015-03-31","before_after_market":"AfterMarket","currency":"USD","actual":1.5,"estimate":1.4,"difference":0.1,"percent":7.1},)"
+                     R"({"code":"BBB.LSE","report_date":"2015-04-20","date":"2015-03-31","actual":2},)"
+                     R"({"code":"CCC.US","report_date":null,"date":null}]})");
+        return HttpAnswer::Text(200, R"({"type":"Earnings","earnings":[]})");
+    });
+    OpenAndPass();
+    const std::vector<std::string> years = Windows("/api/calendar/earnings");
+    ASSERT_EQ(years.size(), 26u);  // 1990 through 2015
+    EXPECT_EQ(years.front(), "1990-01-01/1990-12-31");
+    EXPECT_EQ(years.back(), "2015-01-01/2015-12-31");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'AAA.US' AND D_actualEPS = 1.5"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey <> 'AAA.US'"), 0);  // LSE is off
+    EXPECT_EQ(Occurrences(Log(16), L"Earnings Loaded (Add 1, Update 0, Processed 3 Records)"), 1) << Log(16).ToUtf8();
+    Restart();  // the same day: nothing
+    EXPECT_EQ(Windows("/api/calendar/earnings").size(), 26u);
+    SetToday(2015y / June / 2d);
+    Restart();  // the next day: the current year only
+    const std::vector<std::string> later = Windows("/api/calendar/earnings");
+    ASSERT_EQ(later.size(), 27u);
+    EXPECT_EQ(later.back(), "2015-01-01/2015-12-31");
 }
 
 // The updater on its own thread, as the global document runs it.

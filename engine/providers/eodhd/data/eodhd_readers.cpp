@@ -21,18 +21,11 @@ const CEODHDKey kDividendKeys[] = {{L"date", T},   {L"declarationDate", T}, {L"r
                                    {L"paymentDate", T}, {L"period", T},     {L"currency", T},
                                    {L"value", D},  {L"unadjustedValue", D}};
 const CEODHDKey kBulkDividendKeys[] = {{L"code", T},        {L"exchange", T},   {L"date", T},
-                                       {L"dividend", D},    {L"currency", T},   {L"declarationDate", T},
+                                       {L"value", D, L"dividend"}, {L"currency", T},   {L"declarationDate", T},
                                        {L"recordDate", T},  {L"paymentDate", T}, {L"period", T},
                                        {L"unadjustedValue", D}};
 
 }  // namespace
-
-CEODHDDataExchange::CEODHDDataExchange(const CString& cacheFileName, const CString& kindName, const CString& code,
-                                       const CString& name, std::int32_t id)
-    : CDataRequestKind(kSourceEodhd, cacheFileName, kindName, L"EXCH_" + code, 0), code(code), name(name), id(id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    enabled = options && options->GetLongOption(id) == 1 ? 1 : 0;
-}
 
 JOV_EODHD_ENTRY_KEYS(CEODHDData_ExchangeSymbol, kExchangeSymbolKeys) {
     DecodeHtmlEntities(Find(L"Name")->text);
@@ -42,6 +35,8 @@ JOV_EODHD_ENTRY_KEYS(CEODHDData_ExchangeInfo, kExchangeInfoKeys) {}
 
 const std::span<const CEODHDKey> CEODHDData_Dividends::kKeys{kDividendKeys};
 const std::span<const CEODHDKey> CEODHDData_BulkDividend::kKeys{kBulkDividendKeys};
+
+CString CEODHDData_BulkDividend::SymbolKey() const { return EODHDSymbolKey(Text(L"code"), Text(L"exchange")); }
 
 CEODHDDatedDividend::CEODHDDatedDividend(std::unique_ptr<CJsonItem> item, std::span<const CEODHDKey> keys)
     : CEODHDEntry(std::move(item), keys) {

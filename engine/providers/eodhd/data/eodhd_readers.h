@@ -1,8 +1,7 @@
 #pragma once
-// The small EODHD items outside the fundamentals answer: an exchange of the request catalogue,
-// a ticker of an exchange's symbol list, the account answer, an exchange of the exchanges list,
-// a symbol's dividend, a dividend of the bulk answer, and the side lists one historical
-// retrieval brings along with its bars.
+// The small EODHD items outside the fundamentals answer: a ticker of an exchange's symbol list,
+// the account answer, an exchange of the exchanges list, a symbol's dividend, a dividend of the
+// bulk answer, and the side lists one historical retrieval brings along with its bars.
 
 #include <cstdint>
 #include <memory>
@@ -11,22 +10,6 @@
 #include "engine/net/data_request_kind.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 #include "engine/providers/eodhd/data/eodhd_user_info.h"
-
-// One exchange of the request catalogue; its id is also the option id of its enable setting.
-class CEODHDDataExchange : public CDataRequestKind {
-  public:
-    CEODHDDataExchange(const CString& cacheFileName, const CString& kindName, const CString& code,
-                       const CString& name, std::int32_t id);
-    CString code;
-    CString name;
-    // 1 exactly when the entry's setting holds 1.
-    std::int32_t enabled = 0;
-    // Set from the exchanges list.
-    CString currency;
-    CString operatingMIC;
-    CString country;
-    std::int32_t id = 0;
-};
 
 // Its Name comes with HTML entities decoded.
 JOV_EODHD_ENTRY(CEODHDData_ExchangeSymbol)
@@ -52,12 +35,15 @@ class CEODHDData_Dividends : public CEODHDDatedDividend {
     explicit CEODHDData_Dividends(std::unique_ptr<CJsonItem> item) : CEODHDDatedDividend(std::move(item), kKeys) {}
 };
 
-// One dividend of the bulk answer of an exchange's day.
+// One dividend of the bulk answer of an exchange's day. Its adjusted amount ("dividend") is
+// read as "value", the name the per-symbol answer gives it, so both fill a row alike.
 class CEODHDData_BulkDividend : public CEODHDDatedDividend {
   public:
     static const std::span<const CEODHDKey> kKeys;
     explicit CEODHDData_BulkDividend(std::unique_ptr<CJsonItem> item)
         : CEODHDDatedDividend(std::move(item), kKeys) {}
+    // "code" and "exchange" joined by a point; empty when either is.
+    CString SymbolKey() const;
 };
 
 // A split of the splits file: its date, its ratio as sent ("2/1") and the ratio's parts.

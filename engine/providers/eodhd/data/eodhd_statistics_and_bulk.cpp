@@ -1,8 +1,10 @@
 #include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
 
+#include "engine/database/framework_error.h"
 #include "engine/database/table_base.h"
 #include "engine/historic/bars/historic_bar.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/providers/eodhd/data/eodhd_text_helpers.h"
 #include "engine/providers/eodhd/data/profile_column_fill.h"
 
 namespace {
@@ -26,9 +28,7 @@ const CEODHDKey kBulkKeys[] = {{L"code", T},       {L"exchange_short_name", T},
 JOV_EODHD_ENTRY_KEYS(CEODHDData_HistoricBulk, kBulkKeys) {}
 
 CString CEODHDData_HistoricBulk::SymbolKey() const {
-    const CString& code = Text(L"code");
-    const CString& exchange = Text(L"exchange_short_name");
-    return code.IsEmpty() || exchange.IsEmpty() ? CString() : code + L"." + exchange;
+    return EODHDSymbolKey(Text(L"code"), Text(L"exchange_short_name"));
 }
 
 bool CVDBRecEODHDOther::SelectBySymbol(const CString& symbol) {
@@ -79,6 +79,35 @@ bool StoreBulkRow(CVDBTableBase* table, const CString& symbol, std::int32_t day,
 bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item) {
     return StoreBulkRow(table, item.SymbolKey(), EODHDDayOf(item.Text(L"date")),
                         [&](CVDBRecHistoricBulk& record) { return record.FillFromEODHD(item); });
+}
+
+CHistoricBulkStore::CHistoricBulkStore(CVDBTableBase* table) : table_(table) {
+    record_.SetTable(table);
+    added_.reserve(1 << 16);  // an exchange's day: tens of thousands of symbols
+}
+
+bool CHistoricBulkStore::DayHadRows(std::int32_t day) {
+    auto [at, first] = dayHadRows_.try_emplace(day, true);
+    if (first)
+        at->second = jov::database::GuardedCall("find bulk day", true, [&] { return !table_->FindLong(1, day).empty(); });
+    return at->second;
+}
+
+bool CHistoricBulkStore::Store(const CEODHDData_HistoricBulk& item) {
+    const CString symbol = item.SymbolKey();
+    const std::int32_t day = EODHDDayOf(item.Text(L"date"));
+    if (!table_ || symbol.IsEmpty() || day <= 0) return false;
+    CEODHDStoreScope scope(*table_);
+    std::wstring dayKey(symbol.GetString());
+    dayKey += L'|' + std::to_wstring(day);
+    const bool mayBeStored = DayHadRows(day) || !added_.insert(std::move(dayKey)).second;
+    if (!mayBeStored || !record_.FindByKeyAndNumber(symbol, day)) {
+        record_.SetRecId(0);
+        record_.StartNewRow(day);
+        record_.Values().KeyText().SetIfDifferent(symbol);
+    }
+    if (!record_.FillFromEODHD(item) && !record_.HasChanges()) return false;
+    return record_.Store();
 }
 
 bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHistoricBar& bar) {

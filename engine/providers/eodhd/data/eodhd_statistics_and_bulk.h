@@ -2,7 +2,11 @@
 // A symbol's statistics row of EODHDOther, filled from its fundamentals document, and an
 // exchange's bulk end-of-day rows of Bulk_Historic, one per (symbol, day).
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
 #include "engine/providers/eodhd/data/rec_eodhd_layout.h"
@@ -45,5 +49,24 @@ class CVDBRecHistoricBulk : public CVDBRecEODHDLayout {
 // Stores the bulk item on its symbol's row of its day (a new row when there is none); items
 // without a symbol or a date are passed over. True when a row was written.
 bool StoreHistoricBulk(CVDBTableBase* table, const CEODHDData_HistoricBulk& item);
+
+// The store of a whole bulk file, item by item as StoreHistoricBulk does, for a caller that
+// holds the database's transaction. A day the table held no row of when the store met it first
+// takes its items as new rows without looking for stored ones (all symbols of a day are new but
+// for one the file repeats); one record serves every item.
+class CHistoricBulkStore {
+  public:
+    explicit CHistoricBulkStore(CVDBTableBase* table);
+    // True when a row was written.
+    bool Store(const CEODHDData_HistoricBulk& item);
+
+  private:
+    bool DayHadRows(std::int32_t day);
+
+    CVDBTableBase* table_;
+    CVDBRecHistoricBulk record_;
+    std::map<std::int32_t, bool> dayHadRows_;
+    std::unordered_set<std::wstring> added_;  // symbol and day of the rows this store added
+};
 // The same for a bar of FMP's bulk end-of-day file of that symbol.
 bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHistoricBar& bar);

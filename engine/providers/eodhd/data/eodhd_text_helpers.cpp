@@ -35,3 +35,7 @@ void DecodeHtmlEntities(CString& text) {
 }
 
 CString AppendUSSuffix(const CString& text) { return text + L".US"; }
+
+CString EODHDSymbolKey(const CString& code, const CString& exchange) {
+    return code.IsEmpty() || exchange.IsEmpty() ? CString() : code + L"." + exchange;
+}

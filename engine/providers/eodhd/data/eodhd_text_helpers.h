@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers of the EODHD data: the HTML entities that EODHD and FMP leave in names and
-// descriptions, and the ".US" form of a bare code.
+// descriptions, the ".US" form of a bare code, and the symbol key of a code and its exchange.
 
 #include "platform/win/cstring.h"
 
@@ -9,3 +9,7 @@ void DecodeHtmlEntities(CString& text);
 
 // The text followed by ".US", always (callers pass bare codes).
 CString AppendUSSuffix(const CString& text);
+
+// The key form of the EODHD symbol tables: the code, a point and the exchange; empty when either
+// is empty.
+CString EODHDSymbolKey(const CString& code, const CString& exchange);

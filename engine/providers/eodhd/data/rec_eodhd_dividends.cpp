@@ -103,12 +103,15 @@ bool CVDBRecFMPDividends::FillFromFMP(const CEODHDEntry& item, bool newRow) {
     return FillFromEODHD(item) || HasChanges();
 }
 
-bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item, bool& added) {
+namespace {
+
+// Refreshes the symbol's row of the day, or adds it, with fill(record); true when a row was
+// added or changed.
+template <class Record, class Fill>
+bool StoreDividendOfDay(CVDBTableBase* table, const CString& symbol, std::int32_t day, bool& added, Fill fill) {
     added = false;
-    const CString& symbol = item.Text(L"symbol");
-    const std::int32_t day = EODHDDayOf(item.Text(L"date"));
     if (!table || symbol.IsEmpty() || day <= 0) return false;
-    CVDBRecFMPDividends record;
+    Record record;
     record.SetTable(table);
     record.LockTable();
     added = !record.FindByKeyAndNumber(symbol, day);
@@ -116,10 +119,24 @@ bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item,
         record.StartNewRow(day);
         record.Values().KeyText().SetIfDifferent(symbol);
     }
-    const bool changed = record.FillFromFMP(item, false);
+    const bool changed = fill(record) || record.HasChanges();
     if (changed) record.Store();
     record.UnlockTable();
     return changed;
+}
+
+}  // namespace
+
+bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item, bool& added) {
+    return StoreDividendOfDay<CVDBRecFMPDividends>(
+        table, item.Text(L"symbol"), EODHDDayOf(item.Text(L"date")), added,
+        [&](CVDBRecFMPDividends& record) { return record.FillFromFMP(item, false); });
+}
+
+bool StoreEODHDBulkDividend(CVDBTableBase* table, const CString& symbol, const CEODHDEntry& item, bool& added) {
+    return StoreDividendOfDay<CVDBRecEODHDDividends>(
+        table, symbol, EODHDDayOf(item.Text(L"date")), added,
+        [&](CVDBRecEODHDDividends& record) { return record.FillFromEODHD(item); });
 }
 
 void SumDividendsInRange(std::int32_t fieldId, std::int32_t from, std::int32_t to, CFieldAnswer& answer,

@@ -307,12 +307,16 @@ bool CVDBRecInsiderTransactions::FillFromEODHD(const CEODHDEntry& entry, bool ne
     return CVDBRecEODHDLayout::FillFromEODHD(entry) || Values().IsNewRecord();
 }
 
+bool CVDBRecInsiderTransactions::StoreEODHDItem(const CEODHDEntry& entry, bool& added) {
+    added = !FindEODHDRow(entry);
+    const bool changed = FillFromEODHD(entry, added);
+    StoreWhenChanged();
+    return changed;
+}
+
 bool CVDBRecInsiderTransactions::StoreEODHDList(std::span<const CEODHDEntry* const> entries) {
-    for (const CEODHDEntry* entry : entries) {
-        const bool found = FindEODHDRow(*entry);
-        FillFromEODHD(*entry, !found);
-        StoreWhenChanged();
-    }
+    bool added = false;
+    for (const CEODHDEntry* entry : entries) StoreEODHDItem(*entry, added);
     return true;
 }
 

@@ -213,6 +213,9 @@ class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
     bool FindEODHDRow(const CEODHDEntry& entry);
     // Fills the row (a new one when asked); true when any column changed.
     bool FillFromEODHD(const CEODHDEntry& entry, bool newRow);
+    // Stores the entry on its row of the selected symbol's rows, or on a new one (added); true
+    // when a row was added or changed.
+    bool StoreEODHDItem(const CEODHDEntry& entry, bool& added);
     // Stores every entry on its own row or a new one. Always true.
     bool StoreEODHDList(std::span<const CEODHDEntry* const> entries);
 

@@ -130,20 +130,6 @@ TEST(EODHDDocumentTest, FundBondAndCryptoAnswers) {
     EXPECT_EQ(crypto.document.statistics->Text(L"Explorer"), CString(L"https://blockchain.info/"));
 }
 
-TEST(EODHDReadersTest, ExchangeEntryIsEnabledOnlyBySettingOne) {
-    CGlobalOptions options;
-    options.Initialize();
-    SetGlobalOptions(&options);
-    for (const auto& [setting, enabled] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{2, 0}}) {
-        options.SetLongOption(10002, setting);
-        CEODHDDataExchange lse(L"EODHD__Exchange_LSE.json", L"Symbols", L"LSE", L"London Exchange", 10002);
-        EXPECT_EQ(lse.m_strKey, CString(L"EXCH_LSE"));
-        EXPECT_EQ(lse.m_nSourceId, 1031);
-        EXPECT_EQ(lse.enabled, enabled) << setting;
-    }
-    SetGlobalOptions(nullptr);
-}
-
 TEST(EODHDReadersTest, SymbolAccountExchangeAndDividendElements) {
     ParsedAnswer symbols(ReadFixture("exchange_symbols_us.json"));
     CEODHDData_ExchangeSymbol jnj(std::make_unique<CJsonItem>(&symbols.document[0]));

@@ -59,3 +59,23 @@ TEST(EODHDBulkTest, FirstOfRepeatedMembersIsStoredAndTheRowComputesItsChange) {
 }
 
 }  // namespace
+
+TEST(EODHDBulkTest, FileStoreAddsANewDayOnceAndUpdatesAStoredOne) {
+    EODHDDatabase db;
+    CVDBTableHistoricBulk table(&db.Owner());
+    // A new day whose file repeats a symbol; then the same day again with a changed close.
+    ParsedAnswer first(R"([{"code": "AAA", "exchange_short_name": "US", "date": "2024-03-28", "close": 10},
+        {"code": "BBB", "exchange_short_name": "US", "date": "2024-03-28", "close": 20},
+        {"code": "AAA", "exchange_short_name": "US", "date": "2024-03-28", "close": 11}])");
+    ParsedAnswer again(R"([{"code": "BBB", "exchange_short_name": "US", "date": "2024-03-28", "close": 21},
+        {"code": "CCC", "exchange_short_name": "US", "date": "2024-03-28", "close": 30}])");
+    for (ParsedAnswer* answer : {&first, &again}) {
+        CHistoricBulkStore store(&table);
+        for (rapidjson::Value& element : answer->document.GetArray())
+            store.Store(CEODHDData_HistoricBulk(std::make_unique<CJsonItem>(&element)));
+    }
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Bulk_Historic"), 3);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US' AND fld_Close = 11"), 1);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'BBB.US' AND fld_Close = 21"), 1);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'CCC.US' AND fld_Close = 30"), 1);
+}

@@ -1,0 +1,152 @@
+// Storing an exchange's bulk end-of-day file of 50,000 elements through the EODHD updater, as its
+// job does (journal off: one transaction), against a raw SQLite insert of the same rows in one
+// transaction with one prepared statement, into a table of the same layout in the same database.
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/database/database.h"
+#include "engine/database/kit/kit_cursor.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/table_base.h"
+#include "engine/options/global_options.h"
+#include "engine/updaters/eodhd_thread.h"
+#include "engine/updaters/journal_off_scope.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kElements = 50000;
+constexpr const char* kDate = "2024-03-01";
+constexpr int kDay = 45352;  // 2024-03-01
+
+struct BulkRow {
+    std::string symbol;
+    double open, high, low, close, adjusted, volume, marketCap;
+};
+
+BulkRow RowOf(int i) {
+    const double price = 10.0 + (i % 997) * 0.37;
+    return {"S" + std::to_string(i) + ".US", price, price * 1.02, price * 0.98, price * 1.01, price * 1.01,
+            1000.0 + i, 1.0e9 + i};
+}
+
+std::string BulkFile() {
+    std::string text = "JOV    2024-03-01\n[";
+    char element[512];
+    for (int i = 0; i < kElements; ++i) {
+        const BulkRow row = RowOf(i);
+        std::snprintf(element, sizeof element,
+                      "%s{\"code\":\"S%d\",\"exchange_short_name\":\"US\",\"date\":\"%s\",\"open\":%.4f,"
+                      "\"high\":%.4f,\"low\":%.4f,\"close\":%.4f,\"adjusted_close\":%.4f,\"volume\":%.0f,"
+                      "\"MarketCapitalization\":%.0f,\"type\":\"Common Stock\"}",
+                      i ? "," : "", i, kDate, row.open, row.high, row.low, row.close, row.adjusted, row.volume,
+                      row.marketCap);
+        text += element;
+    }
+    return text + "]";
+}
+
+// An updater with its database open and the bulk file in its cache, in a folder of its own.
+struct BenchUpdater {
+    fs::path folder = fs::temp_directory_path() / ("jov_bulk_bench_" + std::to_string(std::random_device{}()));
+    CGlobalOptions options;
+    std::unique_ptr<CEODHDThread> updater;
+
+    BenchUpdater() {
+        fs::create_directories(folder / "data");
+        fs::create_directories(folder / "eodhd" / "HistoricBulk");
+        options.Initialize();
+        SetGlobalOptions(&options);
+        options.SetStringOption(22, CString(((folder / "data").wstring() + L"/").c_str()));
+        options.SetStringOption(289, CString((folder / "eodhd").wstring().c_str()));
+        options.SetLongOption(262, 0);  // no token: the passes open the database and run no job
+        std::ofstream(folder / "eodhd" / "HistoricBulk" / "EODHD_HistoricBulkUS2024-03-01.json") << BulkFile();
+        updater = std::make_unique<CEODHDThread>();
+        updater->RunPass();
+        updater->RunPass();
+    }
+    ~BenchUpdater() {
+        updater.reset();
+        SetGlobalOptions(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    CVDBDatabase& Database() const { return *updater->Table(L"Bulk_Historic")->GetOwner(); }
+    sqlite3* Handle() const { return Database().Kit()->Handle(); }
+    void Exec(const std::string& sql) const { sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr); }
+};
+
+BenchUpdater& Updater() {
+    static BenchUpdater bench;
+    return bench;
+}
+
+void BM_UpdaterStoresBulkFile(benchmark::State& state) {
+    BenchUpdater& bench = Updater();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Exec("DELETE FROM Bulk_Historic");
+        state.ResumeTiming();
+        CJournalOffScope journal(bench.Database());
+        if (!bench.updater->StoreBulkHistoricFile(CString(L"US") + CString(kDate))) state.SkipWithError("no store");
+    }
+    state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_UpdaterStoresBulkFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same rows into a copy of Bulk_Historic's layout (its columns and indexes) by plain SQLite.
+void BM_RawSqliteInsertSameRows(benchmark::State& state) {
+    BenchUpdater& bench = Updater();
+    sqlite3* db = bench.Handle();
+    static const bool created = [&] {
+        sqlite3_stmt* schema = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Bulk_Historic' AND sql IS NOT NULL",
+                           -1, &schema, nullptr);
+        while (sqlite3_step(schema) == SQLITE_ROW) {
+            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+            for (size_t at = sql.find("Bulk_Historic"); at != std::string::npos; at = sql.find("Bulk_Historic", at + 8))
+                sql.replace(at, 13, "Bulk_RawBench");
+            bench.Exec(sql);
+        }
+        sqlite3_finalize(schema);
+        return true;
+    }();
+    (void)created;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Exec("DELETE FROM Bulk_RawBench");
+        state.ResumeTiming();
+        bench.Exec("BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
+                           "fld_AdjClose, fld_Volume, fld_MarketCap, fld_Type) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        for (int i = 0; i < kElements; ++i) {
+            const BulkRow row = RowOf(i);
+            sqlite3_bind_text(insert, 1, row.symbol.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 2, kDay);
+            const double values[] = {row.open, row.high, row.low, row.close, row.adjusted, row.volume, row.marketCap};
+            for (int v = 0; v < 7; ++v) sqlite3_bind_double(insert, 3 + v, values[v]);
+            sqlite3_bind_text(insert, 10, "Common Stock", -1, SQLITE_STATIC);
+            if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        bench.Exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_RawSqliteInsertSameRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
