@@ -506,6 +506,7 @@ void CHistoricals::TakeUserRequests() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
+    if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     const Gate gate = PassGate();
     if (gate == Gate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();

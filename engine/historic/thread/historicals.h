@@ -115,6 +115,9 @@ class CHistoricals {
     Gate FmpGate();
     Gate StockwatchGate();
     Gate NorgateGate();
+    // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the
+    // bridge's own request thread; their bars come back through the historic thread.
+    bool RunBridgePass();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").
     void AddPendingSymbols();
     // The broker connection a source works through (Tradier, Schwab, E*Trade), or null.
