@@ -41,32 +41,19 @@ void CVDBRecNorgate::MarkNewRow(const CString& symbol) {
 }
 
 bool CVDBRecNorgate::UpdateFromAssetInfo(const CNorgateAssetInfo& info) {
-    SetLong(1, info.assetId);
-    SetLong(2, info.assetTypeId);
-    SetLong(6, info.databaseValue);
-    SetLong(8, info.firstDate);
-    SetLong(10, info.statusCode);
-    SetLong(12, info.assetDetailType);
-    SetLong(17, info.expiryDate);
-    SetLong(20, info.sharesPerContract);
-    SetLong(24, info.lastDate);
-    SetLong(25, info.recordCountDay);
-    SetText(3, AssetTypeName(info.assetTypeId));
-    SetText(4, *info.name);
-    SetText(5, *info.description);
-    SetText(7, *info.exchange);
-    SetText(11, *info.currency);
-    SetText(13, *info.descriptionAbbr);
-    SetText(19, *info.exerciseType);
-    SetDouble(9, info.gics);
-    SetDouble(14, info.dividendRate);
-    SetDouble(15, info.eps);
-    SetDouble(16, info.frankedPct);
-    SetDouble(18, info.exercisePrice);
-    SetDouble(21, info.faceValue);
-    SetDouble(22, info.interestRate);
-    SetDouble(23, info.issue);
-    SetDouble(26, info.priceUpdateTime);
+    // The held values in column order: longs 1 2 6 8 10 12 17 20 24 25, texts 3 4 5 7 11 13 19,
+    // doubles 9 14 15 16 18 21 22 23 26 (as RegisterColumns placed them).
+    const std::int32_t longs[] = {info.assetId,         info.assetTypeId, info.databaseValue, info.firstDate,
+                                  info.statusCode,      info.assetDetailType, info.expiryDate, info.sharesPerContract,
+                                  info.lastDate,        info.recordCountDay};
+    for (size_t i = 0; i < longs_.size(); ++i) longs_[i].SetIfDifferent(longs[i]);
+    const CString* texts[] = {nullptr,        info.name.Get(),     info.description.Get(), info.exchange.Get(),
+                              info.currency.Get(), info.descriptionAbbr.Get(), info.exerciseType.Get()};
+    texts_[0].SetIfDifferent(AssetTypeName(info.assetTypeId));
+    for (size_t i = 1; i < texts_.size(); ++i) texts_[i].SetIfDifferent(*texts[i]);
+    const double doubles[] = {info.gics,          info.dividendRate, info.eps,   info.frankedPct,     info.exercisePrice,
+                              info.faceValue,     info.interestRate, info.issue, info.priceUpdateTime};
+    for (size_t i = 0; i < doubles_.size(); ++i) doubles_[i].SetIfDifferent(doubles[i]);
     if (!Values().IsAnyChanged()) return false;
     return table_ && table_->StoreRecord(*this);
 }

@@ -58,10 +58,20 @@ constexpr std::int32_t kOptionRequestCounts = 232;
 constexpr UINT kMsgSourceChanged = 0x0400 + 21;
 constexpr LPARAM kReloadNorgateSource = 999;
 
+// The quoted column names, in column order, made once.
+const std::vector<std::string>& QuotedColumns() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> quoted;
+        for (const CVDBTableDeclaredColumn& column : kColumns)
+            quoted.push_back(QuoteIdentifier(jov::Utf8FromWide(column.name)));
+        return quoted;
+    }();
+    return names;
+}
+
 std::string ColumnList() {
     std::string list;
-    for (const CVDBTableDeclaredColumn& column : kColumns)
-        list += (list.empty() ? "" : ", ") + QuoteIdentifier(jov::Utf8FromWide(column.name));
+    for (const std::string& name : QuotedColumns()) list += (list.empty() ? "" : ", ") + name;
     return list;
 }
 
@@ -109,6 +119,11 @@ CVDBTableNorgate::CVDBTableNorgate(CVDBDatabase* owner, std::int32_t kind, std::
     : CVDBTableBase(owner, tableName), kind_(kind), assetCount_(assetCount),
       sourceId_(NorgateDatabaseKindToSource(kind)) {
     CreateSchema();
+    const std::string table = QuoteIdentifier(GetTableName().ToUtf8());
+    selectSql_ = "SELECT rowid, " + ColumnList() + " FROM " + table + " WHERE fld_String_Symbol = ?1 LIMIT 1";
+    std::string marks;
+    for (std::int32_t i = 1; i <= kColumnCount; ++i) marks += (i == 1 ? "?" : ", ?") + std::to_string(i);
+    insertSql_ = "INSERT INTO " + table + " (" + ColumnList() + ") VALUES (" + marks + ")";
     if (const wchar_t* constituents = CVDBTableIndexInfo::TableNameOfKind(kind))
         constituents_ = std::make_unique<CVDBTableIndexInfo>(owner, constituents, kind);
 }
@@ -138,11 +153,11 @@ std::unique_ptr<CVDBRecNorgate> CVDBTableNorgate::FindOrPrepareRecord(const CStr
     found = false;
     auto record = std::make_unique<CVDBRecNorgate>(this);
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
-    if (kit) {
+    // A load into a table that was empty when it began finds only the rows it added itself.
+    const bool knownMissing = loadingIntoEmpty_ && !addedThisLoad_.count(symbol.GetString());
+    if (kit && !knownMissing) {
         found = GuardedCall("find Norgate symbol", false, [&] {
-            auto statement = kit->Prepare("SELECT rowid, " + ColumnList() + " FROM " +
-                                          QuoteIdentifier(GetTableName().ToUtf8()) +
-                                          " WHERE fld_String_Symbol = ?1 LIMIT 1");
+            auto statement = kit->Prepare(selectSql_);
             statement.Bind(1, KitValue(symbol.ToUtf8()));
             if (!statement.Step()) return false;
             for (std::int32_t column = 0; column < kColumnCount; ++column)
@@ -160,15 +175,13 @@ bool CVDBTableNorgate::StoreRecord(CVDBRecNorgate& record) {
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
     if (!kit) return false;
     const bool stored = GuardedCall("store Norgate symbol", false, [&] {
-        const std::string table = QuoteIdentifier(GetTableName().ToUtf8());
         if (record.IsNewRow()) {
-            std::string marks;
-            for (std::int32_t i = 1; i <= kColumnCount; ++i) marks += (i == 1 ? "?" : ", ?") + std::to_string(i);
-            auto statement = kit->Prepare("INSERT INTO " + table + " (" + ColumnList() + ") VALUES (" + marks + ")");
+            auto statement = kit->Prepare(insertSql_);
             for (std::int32_t column = 0; column < kColumnCount; ++column)
                 statement.Bind(column + 1, ValueOf(*record.Values().Slot(column)));
             statement.Run();
             record.MarkLoadedRow(sqlite3_last_insert_rowid(kit->Handle()));
+            if (loadingIntoEmpty_) addedThisLoad_.insert(record.GetSymbol().GetString());
             return true;
         }
         std::string assignments;
@@ -177,11 +190,11 @@ bool CVDBTableNorgate::StoreRecord(CVDBRecNorgate& record) {
             const CVDBFieldValNew* value = record.Values().Slot(column);
             if (!value || !value->IsChanged()) continue;
             changed.push_back(value);
-            assignments += (assignments.empty() ? "" : ", ") + QuoteIdentifier(jov::Utf8FromWide(kColumns[column].name)) +
-                           " = ?" + std::to_string(changed.size());
+            assignments += (assignments.empty() ? "" : ", ") + QuotedColumns()[column] + " = ?" +
+                           std::to_string(changed.size());
         }
         if (changed.empty()) return true;
-        auto statement = kit->Prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?" +
+        auto statement = kit->Prepare("UPDATE " + QuoteIdentifier(GetTableName().ToUtf8()) + " SET " + assignments + " WHERE rowid = ?" +
                                       std::to_string(changed.size() + 1));
         int index = 1;
         for (const CVDBFieldValNew* value : changed) statement.Bind(index++, ValueOf(*value));
@@ -200,6 +213,8 @@ bool CVDBTableNorgate::LoadSymbols(bool forceCheck, const CNorgateLoadContext& c
     std::int32_t added = 0, existing = 0;
     const bool requestCounts = RequestCountsWanted();
     bool complete = true;
+    loadingIntoEmpty_ = IsEmpty();
+    addedThisLoad_.clear();
     {
         CNorgateWriteTransaction transaction(GetOwner() ? GetOwner()->Kit() : nullptr);
         for (std::int32_t i = 0; i < assetCount_; ++i) {
@@ -234,6 +249,8 @@ bool CVDBTableNorgate::LoadSymbols(bool forceCheck, const CNorgateLoadContext& c
             constituents_->RebuildFromIndexLists(options ? options->GetNorgateTypeLists() : nullptr);
         }
     }
+    loadingIntoEmpty_ = false;
+    addedThisLoad_.clear();
     if (!complete) return false;
     reload_ = false;
     CString line;
@@ -242,6 +259,15 @@ bool CVDBTableNorgate::LoadSymbols(bool forceCheck, const CNorgateLoadContext& c
     if (context.window)
         PostMessage(context.window, kMsgSourceChanged, static_cast<WPARAM>(sourceId_), kReloadNorgateSource);
     return true;
+}
+
+bool CVDBTableNorgate::IsEmpty() {
+    KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
+    if (!kit) return false;
+    return GuardedCall("count Norgate symbols", false, [&] {
+        auto statement = kit->Prepare("SELECT 1 FROM " + QuoteIdentifier(GetTableName().ToUtf8()) + " LIMIT 1");
+        return !statement.Step();
+    });
 }
 
 bool CVDBTableNorgate::RequestHistory(const CString& symbol, wchar_t period, CNorgateBarContainer& bars,

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
+#include <unordered_set>
 
 #include "engine/database/table_base.h"
 #include "engine/database/table_fundamentals_profile.h"
@@ -69,6 +71,7 @@ class CVDBTableNorgate : public CVDBTableBase {
 
   private:
     void LogLine(const CString& text) const;
+    bool IsEmpty();
 
     std::int32_t kind_ = 0;
     std::int32_t assetCount_ = 0;
@@ -76,5 +79,11 @@ class CVDBTableNorgate : public CVDBTableBase {
     bool reload_ = false;
     std::int32_t sourceId_ = 0;
     std::unique_ptr<CVDBTableIndexInfo> constituents_;
+    // The statements of the load, made once per table.
+    std::string selectSql_;
+    std::string insertSql_;
+    // While a load fills a table that was empty: the symbols it has added so far.
+    bool loadingIntoEmpty_ = false;
+    std::unordered_set<std::wstring> addedThisLoad_;
     std::atomic<bool> ready_{false};
 };

@@ -23,8 +23,11 @@ namespace {
 
 using Fields = std::map<std::string, std::string>;
 
+// An asset as the bridge hands it out, converted once when the file is read.
 struct Asset {
-    Fields fields;
+    int id = 0, type = 0, status = 0, first = 0, last = 0, count = 0;
+    CString symbol, name, description, exchange, currency;
+    double gics = 0, dividend = 0, eps = 0;
     std::vector<CNorgateMembership> memberships;
 };
 
@@ -107,11 +110,28 @@ void Refresh() {
         if (type == "initialised") gData.initialised = Int(f, "value") != 0;
         if (type == "threadfree") gData.threadFree = Int(f, "value") != 0;
         if (type == "database") gData.updateTimes[Int(f, "kind")] = Double(f, "time");
-        if (type == "asset") gData.assets[Int(f, "kind")].push_back({f, {}});
+        if (type == "asset") {
+            Asset asset;
+            asset.id = Int(f, "id");
+            asset.type = Int(f, "type");
+            asset.status = Int(f, "status");
+            asset.first = Int(f, "first");
+            asset.last = Int(f, "last");
+            asset.count = Int(f, "count");
+            asset.symbol = Wide(Get(f, "symbol"));
+            asset.name = Wide(Get(f, "name"));
+            asset.description = Wide(Get(f, "description"));
+            asset.exchange = Wide(Get(f, "exchange"));
+            asset.currency = Wide(Get(f, "currency"));
+            asset.gics = Double(f, "gics");
+            asset.dividend = Double(f, "dividend");
+            asset.eps = Double(f, "eps");
+            gData.assets[Int(f, "kind")].push_back(std::move(asset));
+        }
         if (type == "membership") {
             for (auto& [kind, list] : gData.assets)
                 for (Asset& asset : list)
-                    if (Int(asset.fields, "id") == Int(f, "asset"))
+                    if (asset.id == Int(f, "asset"))
                         asset.memberships.push_back(
                             {Int(f, "index"), Int(f, "start"), Int(f, "end"), 0, {}});
         }
@@ -192,23 +212,22 @@ void bridge_GetAssetInfoByCount(CNorgateAssetInfo* info, std::int32_t index, std
     const std::vector<Asset>& list = gData.assets[kind];
     if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return;
     const Asset& asset = list[index];
-    const Fields& f = asset.fields;
-    *info->symbol = Wide(Get(f, "symbol"));
-    info->assetId = Int(f, "id");
-    info->assetTypeId = Int(f, "type");
-    *info->name = Wide(Get(f, "name"));
-    *info->description = Wide(Get(f, "description"));
+    *info->symbol = asset.symbol;
+    info->assetId = asset.id;
+    info->assetTypeId = asset.type;
+    *info->name = asset.name;
+    *info->description = asset.description;
     info->databaseValue = kind;
-    *info->exchange = Wide(Get(f, "exchange"));
-    info->gics = Double(f, "gics");
-    info->statusCode = Int(f, "status");
-    *info->currency = Wide(Get(f, "currency"));
-    info->dividendRate = Double(f, "dividend");
-    info->eps = Double(f, "eps");
-    info->firstDate = Int(f, "first");
+    *info->exchange = asset.exchange;
+    info->gics = asset.gics;
+    info->statusCode = asset.status;
+    *info->currency = asset.currency;
+    info->dividendRate = asset.dividend;
+    info->eps = asset.eps;
+    info->firstDate = asset.first;
     if (info->requestCounts) {
-        info->lastDate = Int(f, "last");
-        info->recordCountDay = Int(f, "count");
+        info->lastDate = asset.last;
+        info->recordCountDay = asset.count;
     }
     if (!asset.memberships.empty()) {
         info->membershipCount = static_cast<std::int32_t>(asset.memberships.size());
