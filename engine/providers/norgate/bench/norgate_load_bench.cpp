@@ -1,6 +1,6 @@
 // A whole load of a Norgate database of 20,000 assets from the fake bridge into a fresh symbol
-// table, beside a raw SQLite insert of the same rows in one transaction (the floor any load must
-// stand on). The load should stay within twice the raw insert.
+// table, beside a raw SQLite insert of the same rows in one transaction into the same kind of
+// database (the floor any load stands on). The load should stay within twice the raw insert.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -87,41 +87,44 @@ void BM_NorgateLoadFromBridge(benchmark::State& state) {
 }
 BENCHMARK(BM_NorgateLoadFromBridge)->Unit(benchmark::kMillisecond);
 
+// The floor: the same rows written straight through SQLite's own calls, in one transaction, into
+// the same kind of database file (a new h2_norgate, encrypted as every engine database is).
 void BM_RawSqliteInsertOfTheSameRows(benchmark::State& state) {
-    const std::filesystem::path base = Home() / "raw";
+    const std::filesystem::path base = Home() / "h2_norgate_raw";
+    std::string marks = "?";
+    for (int c = 1; c < CVDBTableNorgate::kColumnCount; ++c) marks += ", ?";
     for (auto _ : state) {
         state.PauseTiming();
         RemoveDatabase(base);
-        sqlite3* db = nullptr;
-        sqlite3_open((base.string() + ".jov2db1").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        std::string columns = "fld_String_Symbol TEXT DEFAULT '' , fld_Long_AssetID INTEGER DEFAULT 0";
-        for (int c = 2; c < 27; ++c) columns += ", c" + std::to_string(c) + " DEFAULT 0";
-        sqlite3_exec(db, ("CREATE TABLE US (" + columns + ")").c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE UNIQUE INDEX US_symbol ON US(fld_String_Symbol)", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE INDEX US_asset ON US(fld_Long_AssetID)", nullptr, nullptr, nullptr);
-        std::string marks = "?";
-        for (int c = 1; c < 27; ++c) marks += ", ?";
+        auto database = std::make_unique<CVDBDatabase>();
+        OpenLocalDatabase(database.get(), CString(base.wstring().c_str()), 2);
+        sqlite3* db = database->Kit()->Handle();
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, ("INSERT INTO US VALUES (" + marks + ")").c_str(), -1, &insert, nullptr);
         for (int i = 0; i < kAssets; ++i) {
             const std::string symbol = Symbol(i), name = Name(i);
+            for (int c = 1; c <= CVDBTableNorgate::kColumnCount; ++c) sqlite3_bind_int(insert, c, 0);
             sqlite3_bind_text(insert, 1, symbol.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(insert, 2, 100000 + i);
-            for (int c = 3; c <= 27; ++c) sqlite3_bind_int(insert, c, 0);
+            sqlite3_bind_text(insert, 4, "", -1, SQLITE_STATIC);
             sqlite3_bind_text(insert, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 6, "", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 7, 2);
             sqlite3_bind_text(insert, 8, "NYSE", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 9, 36526);
             sqlite3_bind_double(insert, 10, 45103010.0);
             sqlite3_bind_text(insert, 12, "USD", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 14, "", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 20, "", -1, SQLITE_STATIC);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        sqlite3_close(db);
+        database->Close();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kAssets);
