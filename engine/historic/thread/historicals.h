@@ -118,6 +118,9 @@ class CHistoricals {
     // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the
     // bridge's own request thread; their bars come back through the historic thread.
     bool RunBridgePass();
+    // After Norgate's table of the source was loaded (the reload flag): the symbols' dates are
+    // checked again and the symbol cache rebuilt.
+    void TakeNorgateReload();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").
     void AddPendingSymbols();
     // The broker connection a source works through (Tradier, Schwab, E*Trade), or null.

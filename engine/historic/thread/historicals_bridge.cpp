@@ -30,6 +30,7 @@ bool CHistoricals::RunBridgePass() {
         Log(L"Connecting Norgate Database");
         return false;
     }
+    TakeNorgateReload();
     if (GetToDoCount() > 0) {
         if (!norgate_bridge::IsThreadFreeForProcessing() || inFlight_ > inFlightLimit_) {
             Log(L"Processing...");

@@ -222,10 +222,15 @@ CHistoricals::Gate CHistoricals::NorgateGate() {
         Log(L"Connecting Norgate Database");
         return Gate::kClosed;
     }
-    if (reload_.exchange(false, std::memory_order_acq_rel)) {
-        database_->RefreshSymbolCache();
-        if (sourceId_ == 1016 || sourceId_ == 1020) PostToWindow(kMsgProgress, 0, 0);
-        if (GetToDoCount() == 0) ReportUpToDate(true);
-    }
+    TakeNorgateReload();
     return Gate::kOpen;
+}
+
+void CHistoricals::TakeNorgateReload() {
+    if (!reload_.exchange(false, std::memory_order_acq_rel)) return;
+    // The Norgate table was loaded again: every symbol's dates are checked against it.
+    database_->CheckNorgateDates();
+    database_->RefreshSymbolCache();
+    if (sourceId_ == 1016 || sourceId_ == 1020) PostToWindow(kMsgProgress, 0, 0);
+    if (GetToDoCount() == 0) ReportUpToDate(true);
 }

@@ -88,6 +88,18 @@ std::unique_ptr<CVDBRecNorgate> LoadNorgateSymbol(std::int32_t sourceId, const C
     return table->FindRecord(stripped);
 }
 
+CVDBRecHistSymbol::NorgateDates NorgateSymbolDates(std::int32_t sourceId, const CString& symbol) {
+    CVDBRecHistSymbol::NorgateDates dates;
+    std::unique_ptr<CVDBRecNorgate> record = LoadNorgateSymbol(sourceId, symbol);
+    if (!record) return dates;
+    dates.found = true;
+    dates.last = record->LastDate();
+    dates.first = record->FirstDate();
+    dates.status = record->StatusCode();
+    if (dates.last == 0) dates.last = norgate_bridge::GetLastDate(record->AssetId(), record->Kind());
+    return dates;
+}
+
 CVDBTableIndexInfo* GetNorgateIndexInfoTable(std::int32_t sourceId) {
     std::int32_t stockKind = 0;
     if (sourceId == 1015 || sourceId == 1019) stockKind = 2;

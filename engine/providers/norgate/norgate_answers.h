@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/database/rec_hist_symbol.h"
 #include "platform/win/cstring.h"
 
 class CVDBRecNorgate;
@@ -22,6 +23,10 @@ std::int32_t TakeAdjustmentMarker(CString& symbol, std::int32_t defaultAdjustmen
 
 // The symbol's row in the source's Norgate table (one leading marker skipped), or null.
 std::unique_ptr<CVDBRecNorgate> LoadNorgateSymbol(std::int32_t sourceId, const CString& symbol);
+
+// The dates the source's Norgate table holds for the symbol (the last date from the bridge when
+// the table has none); not found when the table does not list it.
+CVDBRecHistSymbol::NorgateDates NorgateSymbolDates(std::int32_t sourceId, const CString& symbol);
 
 // The constituents table that serves the source (US, Australian or Canadian), or null.
 CVDBTableIndexInfo* GetNorgateIndexInfoTable(std::int32_t sourceId);

@@ -33,6 +33,8 @@ CVDBRecNorgate::CVDBRecNorgate(CVDBTableNorgate* table)
     RegisterColumns(texts_, doubles_, longs_, {});
 }
 
+std::int32_t CVDBRecNorgate::Kind() const { return table_ ? table_->Kind() : 2; }
+
 void CVDBRecNorgate::MarkNewRow(const CString& symbol) {
     newRow_ = true;
     rowId_ = 0;
@@ -59,7 +61,7 @@ bool CVDBRecNorgate::UpdateFromAssetInfo(const CNorgateAssetInfo& info) {
 }
 
 bool CVDBRecNorgate::AnswerField(std::int32_t fieldId, const CString& parameter, CFieldAnswer& answer) {
-    const std::int32_t kind = table_ ? table_->Kind() : 2;
+    const std::int32_t kind = Kind();
     if (fieldId == kNorgateFundamental)
         return answer.SetNumber(norgate_bridge::GetFundamentalData(AssetId(), parameter, kind), CFieldAnswer::kAnswered);
     if (fieldId == kDescriptionLong) {

@@ -26,6 +26,10 @@ class CVDBRecNorgate : public CVDBRecSymbolProfile {
     std::int32_t AssetId() const { return static_cast<std::int32_t>(GetNumber(kAssetId)); }
     CString Name() const { return GetText(kName); }
     CString Exchange() const { return GetText(kExchange); }
+    std::int32_t FirstDate() const { return static_cast<std::int32_t>(GetNumber(kFirstDate)); }
+    std::int32_t LastDate() const { return static_cast<std::int32_t>(GetNumber(kLastDate)); }
+    std::int32_t StatusCode() const { return static_cast<std::int32_t>(GetNumber(kStatusCode)); }
+    std::int32_t Kind() const;
     bool IsNewRow() const { return newRow_; }
 
     // Read from the table or made for a new row (used by the table's find).
