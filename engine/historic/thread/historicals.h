@@ -136,6 +136,9 @@ class CHistoricals {
     void StartTransfers();
     // No next symbol request: reports the source up to date when nothing is left to do.
     void FinishWhenNothingDue();
+    // The next due symbol of the database (progress posted and logged first); none when nothing
+    // is due, after the source's up-to-date step.
+    std::unique_ptr<HistoricSymbolState> NextWork();
     // "<period> <symbol> Begin Processing".
     void LogBeginLine(const HistoricSymbolState& work) const;
     void Log(const CString& text) const;

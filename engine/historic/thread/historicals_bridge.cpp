@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kMsgProgress = 0x0400 + 4;  // 1028
-
 INorgateWorker* NorgateWorker() {
     const CGlobalOptions* options = GetGlobalOptions();
     CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
@@ -37,14 +35,8 @@ bool CHistoricals::RunBridgePass() {
             return true;
         }
         while (!owner_->IsStopRequested() && norgate_bridge::IsThreadFreeForProcessing()) {
-            PostToWindow(kMsgProgress, 0, 0);
-            WriteProgressLine();
-            std::int32_t number = 0;
-            std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
-            if (!work) {
-                FinishWhenNothingDue();
-                return true;
-            }
+            std::unique_ptr<HistoricSymbolState> work = NextWork();
+            if (!work) return true;
             CNorgateRequestState state;
             *state.symbol = work->symbol;
             state.sourceId = sourceId_;

@@ -5,26 +5,14 @@
 
 #include "engine/database/kit/kit_database.h"
 #include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
 #include "engine/providers/norgate/table_norgate_master.h"
 #include "engine/updaters/norgate_thread.h"
 #include "tests/support/norgate/fake_norgate_data.h"
+#include "tests/support/norgate/fake_norgate_options.h"
 #include "tests/support/test_home.h"
 
 namespace {
-
-class TestOptions : public CGlobalOptions {
-  public:
-    void UseFakeBridge() {
-        auto loader = std::make_unique<CPDUDLLLoader>();
-        const std::string library = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
-        loader->SetFileName(CString(std::wstring(library.begin(), library.end()).c_str()));
-        loader->LoadDirect();
-        SetNorgateLoader(std::move(loader));
-        norgateInstalled_.store(1);
-    }
-};
 
 class NorgateThreadTest : public ::testing::Test {
   protected:
@@ -37,7 +25,7 @@ class NorgateThreadTest : public ::testing::Test {
     }
     ~NorgateThreadTest() override { SetGlobalOptions(nullptr); }
 
-    TestOptions options_;
+    CFakeNorgateOptions options_;
 };
 
 }  // namespace

@@ -326,7 +326,22 @@ void bridge_GetHistoricDataResults(NorgateBridgeResults* holder) {
     holder->request = &gCurrent.request;
 }
 
-// Test hooks: how many assets were asked for, and the last threaded request as it arrived.
+// Test hooks: a finished daily request queued as if the request thread had answered it
+// (`barCount` bars on consecutive days from `firstDate`, closes 10, 11, ...); how many assets
+// were asked for; and the last threaded request as it arrived.
+void fake_bridge_add_result(std::int32_t sourceId, const wchar_t* symbol, std::int32_t barCount, double firstDate) {
+    FinishedRequest finished;
+    finished.request.sourceId = sourceId;
+    finished.request.period = L'D';
+    for (int i = 0; i < 63 && symbol[i]; ++i) finished.request.symbol[i] = symbol[i];
+    for (std::int32_t i = 0; i < barCount; ++i) {
+        const double close = 10.0 + i;
+        finished.bars.push_back({firstDate + i, close, close + 1, close - 1, close, 1000.0 + i});
+    }
+    std::lock_guard<std::mutex> lock(gLock);
+    gFinished.push_back(std::move(finished));
+}
+
 int fake_norgate_asset_info_calls() {
     std::lock_guard<std::mutex> lock(gLock);
     return gAssetInfoCalls;

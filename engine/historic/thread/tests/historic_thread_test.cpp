@@ -30,6 +30,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "tests/support/fake_sntp_server.h"
+#include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -454,7 +455,8 @@ TEST_F(HistoricThreadTest, IBJobsEndWithoutConnectionWhenNoClientIsInstalled) {
 }
 
 TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
-    CPDUDLLLoader& bridge = options_->UseNorgateBridge(L"jovFakeNorgateBridge.dll");
+    const std::string fake = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
+    CPDUDLLLoader& bridge = options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str()));
     ASSERT_NE(bridge.GetHandle(), nullptr);
     using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
     auto addResult =

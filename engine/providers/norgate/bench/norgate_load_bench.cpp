@@ -12,27 +12,15 @@
 
 #include "engine/database/database.h"
 #include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_table_set.h"
 #include "engine/providers/norgate/table_norgate.h"
 #include "tests/support/norgate/fake_norgate_data.h"
+#include "tests/support/norgate/fake_norgate_options.h"
 
 namespace {
 
 constexpr int kAssets = 20000;
-
-class BenchOptions : public CGlobalOptions {
-  public:
-    void UseFakeBridge() {
-        auto loader = std::make_unique<CPDUDLLLoader>();
-        const std::string library = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
-        loader->SetFileName(CString(std::wstring(library.begin(), library.end()).c_str()));
-        loader->LoadDirect();
-        SetNorgateLoader(std::move(loader));
-        norgateInstalled_.store(1);
-    }
-};
 
 std::string Symbol(int i) { return "SYM" + std::to_string(i); }
 std::string Name(int i) { return "Company number " + std::to_string(i) + " Incorporated"; }
@@ -49,7 +37,7 @@ const std::filesystem::path& Home() {
             data.Asset(2, 100000 + i, Symbol(i), Name(i),
                        {{"exchange", "NYSE"}, {"currency", "USD"}, {"gics", "45103010"}, {"first", "36526"}});
         data.Write();
-        static BenchOptions options;
+        static CFakeNorgateOptions options;
         options.Initialize();
         SetGlobalOptions(&options);
         options.UseFakeBridge();

@@ -12,33 +12,18 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_table_set.h"
 #include "engine/providers/norgate/table_norgate_master.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "tests/support/norgate/fake_norgate_data.h"
+#include "tests/support/norgate/fake_norgate_options.h"
 #include "tests/support/test_home.h"
 
 namespace norgate_test {
 
-class TestOptions : public CGlobalOptions {
-  public:
-    void UseFakeBridge() {
-        auto loader = std::make_unique<CPDUDLLLoader>();
-        const std::string library = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
-        loader->SetFileName(CString(std::wstring(library.begin(), library.end()).c_str()));
-        loader->LoadDirect();
-        SetNorgateLoader(std::move(loader));
-        norgateInstalled_.store(1);  // as the installation check leaves it
-        norgateFolder_.Set(L"/opt/norgate");
-    }
-    void RemoveBridge() {
-        SetNorgateLoader(nullptr);
-        norgateInstalled_.store(0);
-    }
-};
+using TestOptions = CFakeNorgateOptions;
 
 class NorgateFixture : public ::testing::Test {
   protected:
