@@ -1,5 +1,7 @@
 #include "engine/providers/norgate/norgate_bridge.h"
 
+#include <type_traits>
+
 #include "engine/options/global_options.h"
 #include "engine/options/pdu_dll_loader.h"
 
