@@ -14,6 +14,7 @@
 
 class CRequestArray;
 class CQuote2;
+struct CNorgateThreadedRequest;
 
 enum class EngineWorkerKind {
     Historic,  // CHistoricThread
@@ -114,13 +115,20 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     std::atomic<bool> initialised{false};
 };
 
-// The Norgate updater: whether the Norgate table of a historic source is open.
-class INorgateWorker : public IEngineWorker {
+// The Norgate updater: whether the Norgate table of a historic source is open. The base is
+// virtual so that an updater built on the shared updater frame is one IEngineWorker.
+class INorgateWorker : public virtual IEngineWorker {
   public:
     virtual bool IsNorgateTableOpen(int historicSourceId) const = 0;
     // The Norgate software announced new data: the master table forgets what it loaded, so that
     // the next pass checks every database's update time again.
     virtual void RequestForcedReload() {}
+    // Fills a threaded history request for the bridge (kind, adjustment, padding, asset id);
+    // 0 when the source has no Norgate table and the bridge must not be asked.
+    virtual int PrepareThreadedRequest(CNorgateThreadedRequest& request) const {
+        (void)request;
+        return 0;
+    }
 };
 
 // The redirect listener of the broker sign-ins, which the GUI starts.

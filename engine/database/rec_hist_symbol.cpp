@@ -1,11 +1,14 @@
 #include "engine/database/rec_hist_symbol.h"
 
+#include "engine/core/engine_shutdown_flag.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/core/date_helpers.h"
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/framework_error.h"
 #include "engine/database/hist_symbol_index.h"
@@ -555,6 +558,35 @@ void CVDBRecHistSymbol::BuildSymbolIndex(CHistSymbolIndex& index) {
         activityChanged_ = false;
     }
     index.RaiseLastSymbolNumber(highest);
+    UnlockTable();
+}
+
+void CVDBRecHistSymbol::CheckNorgateDates(CHistSymbolIndex& index, const NorgateDatesLookup& lookup) {
+    if (!GetTable()) return;
+    if (!SelectAll()) {
+        UnlockTable();
+        return;
+    }
+    for (std::int32_t item = 1; item <= GetSelection()->Count(); ++item) {
+        if (IsEngineShuttingDown() || !GetSelection()->SetPosition(item)) break;
+        LoadSelectedRow();
+        const NorgateDates dates = lookup(GetSymbol());
+        for (int p = 0; p < 3; ++p) {
+            SetPeriod(kLetters[p]);
+            if (!IsPeriodEnabled(false) || index.IsFixedListMode()) continue;
+            if (dates.found) {
+                if (State(p) == 0) CheckUpToDate(kLetters[p], dates.last, dates.first, dates.status);
+                continue;
+            }
+            SetPeriodDates(2, 0, 0, 0);
+            CString line;
+            line.Format(L"%lc %ls Symbol not found", kLetters[p], static_cast<const wchar_t*>(GetSymbol()));
+            Log(line);
+        }
+        UpdatePeriodLists(index, false);
+        StoreIfChanged();
+        activityChanged_ = false;
+    }
     UnlockTable();
 }
 

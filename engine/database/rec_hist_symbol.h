@@ -5,6 +5,7 @@
 // changes over concurrent ones before a store, and keeping the symbol index in step.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -65,6 +66,18 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     void CheckUpToDate(wchar_t letter, std::int32_t sourceLast, std::int32_t sourceFirst, std::int32_t sourceStatus);
     void BuildSymbolIndex(CHistSymbolIndex& index);
     void FlagSelectionForRefresh(CHistSymbolIndex& index);
+    // What a Norgate table says of a symbol: whether it lists it, and its last and first dates
+    // and status code (a last date of 0 when Norgate gave none).
+    struct NorgateDates {
+        bool found = false;
+        std::int32_t last = 0;
+        std::int32_t first = 0;
+        std::int32_t status = 0;
+    };
+    using NorgateDatesLookup = std::function<NorgateDates(const CString& symbol)>;
+    // Over every row: the enabled daily, weekly and monthly periods are checked against the
+    // Norgate table's dates; a symbol Norgate does not list is marked not listed.
+    void CheckNorgateDates(CHistSymbolIndex& index, const NorgateDatesLookup& lookup);
     void RequestDataKind(std::int32_t kind);
     // Brings the data-kind statuses in step with a retrieval. With FMP's done flags every fetched
     // kind becomes today's refresh; else with Tradier's bundle the historic options do when it

@@ -17,7 +17,7 @@
 #include "platform/win/message_map.h"
 #include "platform/win/win_thread.h"
 
-class CDatabaseUpdaterThread : public CWinThread, public IEngineWorker, public IUpdaterSymbolQueue {
+class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, public IUpdaterSymbolQueue {
   public:
     static constexpr UINT kMsgPassRequest = 0x0400 + 16;    // 1040
     static constexpr UINT kMsgProgress = 0x0400 + 4;        // 1028: lParam 0 busy, 1 up to date, 3 failed

@@ -404,4 +404,32 @@ TEST_F(HistoricDatabaseTest, DataKindStatusesFollowTheRetrievalsBundle) {
 }
 
 }  // namespace
+
+TEST_F(HistoricDatabaseTest, NorgateDatesMarkSymbolsTheTableDoesNotList) {
+    for (const wchar_t* symbol : {L"IBM", L"GONE"}) {
+        auto record = AddSymbol(symbol);
+        record->SetKeeps(0, true);
+        ASSERT_TRUE(record->StoreIfChanged());
+    }
+    const std::int32_t today = jov::historic::TodayDayNumber();
+    std::vector<std::wstring> asked;
+    R walker(kTestSource);
+    walker.SetTable(symbols_.get());
+    walker.CheckNorgateDates(index_, [&](const CString& symbol) {
+        asked.push_back(symbol.GetString());
+        R::NorgateDates dates;
+        dates.found = symbol == L"IBM";
+        dates.last = today;
+        dates.first = today - 300;
+        return dates;
+    });
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Scalar(owner_, "SELECT XD10 FROM Symbols WHERE fld_String_XA = 'GONE'"), 2);
+    EXPECT_NE(Scalar(owner_, "SELECT XD10 FROM Symbols WHERE fld_String_XA = 'IBM'"), 2);
+    CString text;
+    GetStatusLog(kTestSource)->GetText(text);
+    EXPECT_GE(text.Find(L"D GONE Symbol not found"), 0) << text.ToUtf8();
+    EXPECT_LT(text.Find(L"D IBM Symbol not found"), 0) << text.ToUtf8();
+}
+
 }  // namespace jov::database::test

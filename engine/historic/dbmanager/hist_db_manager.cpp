@@ -30,6 +30,7 @@
 #include "engine/database/table_symbols.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_settings.h"
+#include "engine/providers/norgate/norgate_answers.h"
 #include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -250,6 +251,15 @@ bool CHistDBManager::RefreshSymbolCache() {
     index_->ClearForRebuild();
     LoadSymbolIndex();
     return true;
+}
+
+void CHistDBManager::CheckNorgateDates() {
+    std::lock_guard<std::recursive_mutex> lock(openLock_);
+    if (!database_ || !database_->IsOpen() || !symbols_ || !IsNorgate(sourceId_)) return;
+    R record(sourceId_);
+    record.SetTable(symbols_.get());
+    const std::int32_t source = sourceId_;
+    record.CheckNorgateDates(*index_, [source](const CString& symbol) { return NorgateSymbolDates(source, symbol); });
 }
 
 void CHistDBManager::LoadSymbolIndex() {

@@ -72,6 +72,8 @@ class CHistDBManager {
     // Rebuilds the symbol index from the Symbols rows as the open does, which recomputes the
     // to-do count (a new day makes stored symbols due again); false when the database is not open.
     bool RefreshSymbolCache();
+    // A Norgate source: every symbol's periods are checked against the Norgate table's dates.
+    void CheckNorgateDates();
     void GetBaseFileName(CString& name) const;
     static CString BaseFileNameOf(std::int32_t sourceId);
 

@@ -18,6 +18,7 @@
 #include "engine/providers/eodhd/data/eodhd_index_members.h"
 #include "engine/providers/eodhd/data/eodhd_option_answers.h"
 #include "engine/providers/fmp/data/fmp_period_answers.h"
+#include "engine/providers/norgate/rec_norgate.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {
@@ -274,10 +275,7 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         rowLoaded_ = false;
         return answer.SetNumber(status ? 0.0 : value, status);
     }
-    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId)) {
-        // The Norgate master table belongs to the Norgate updater's database, not to this one.
-        return answer.SetNumber(0.0, 11);
-    }
+    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId)) return AnswerNorgate(fieldId, symbolText, params, answer);
     if (IsSummaryField(fieldId)) return AnswerSummary(fieldId, symbolText, answer);
     if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))

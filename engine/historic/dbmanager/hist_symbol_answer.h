@@ -23,6 +23,7 @@ class CVDBRecDividends;
 class CVDBRecHistData;
 class CVDBRecHistStats;
 class CVDBRecHistSymbol;
+class CVDBRecNorgate;
 class CVDBRecSplits;
 class CVDBRecSummary;
 class CVDBTableCorporateActions;
@@ -73,6 +74,9 @@ class CHistSymbolAnswer {
     CVDBRecHistStats* Statistics(const CString& symbolText);
     bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     bool AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
+    // The Norgate company and index fields, from the Norgate thread's tables.
+    bool AnswerNorgate(std::int32_t fieldId, const CString& symbolText, const CHistoricalsJOV2SymbolInfoParams& params,
+                       CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
     CFMPPeriodAnswers& FmpPeriods(const CString& symbolText);
@@ -92,6 +96,8 @@ class CHistSymbolAnswer {
     std::unique_ptr<CEODHDOptionAnswers> options_;
     std::unique_ptr<CVDBRecSummary> summary_;
     std::unique_ptr<CVDBRecHistStats> statistics_;
+    std::unique_ptr<CVDBRecNorgate> norgate_;
+    bool norgateMade_ = false;
     bool summaryMade_ = false;
     bool statisticsMade_ = false;
     bool dividendsMade_ = false;

@@ -1,6 +1,7 @@
 #include "engine/historic/thread/historic_options.h"
 
 #include "engine/options/global_options.h"
+#include "engine/options/pdu_dll_loader.h"
 
 namespace jov::historic {
 
@@ -12,6 +13,12 @@ std::int32_t LongOption(std::int32_t id) {
 CString StringOption(std::int32_t id) {
     const CGlobalOptions* options = GetGlobalOptions();
     return options ? options->GetStringOption(id) : CString();
+}
+
+bool NorgateBridgeLoaded() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    const CPDUDLLLoader* loader = options ? options->GetNorgateLoader() : nullptr;
+    return loader && loader->GetHandle();
 }
 
 }  // namespace jov::historic

@@ -10,5 +10,7 @@ namespace jov::historic {
 
 std::int32_t LongOption(std::int32_t id);
 CString StringOption(std::int32_t id);
+// Whether the Norgate bridge library is loaded.
+bool NorgateBridgeLoaded();
 
 }  // namespace jov::historic

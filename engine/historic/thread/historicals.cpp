@@ -464,12 +464,8 @@ void CHistoricals::StartWork() {
         if (!shared.FindIdle()) return;
         CMsgThreadBase* thread = privatePool_ ? privatePool_->FindIdle() : shared.FindIdle();
         if (!thread || !thread->MarkBusy()) return;
-        PostToWindow(kMsgProgress, 0, 0);
-        WriteProgressLine();
-        std::int32_t number = 0;
-        std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
+        std::unique_ptr<HistoricSymbolState> work = NextWork();
         if (!work) {
-            FinishWhenNothingDue();
             thread->ReleaseUnused();
             return;
         }
@@ -477,6 +473,15 @@ void CHistoricals::StartWork() {
         LogBeginLine(*work);
         if (++inFlight_ > inFlightLimit_) return;
     }
+}
+
+std::unique_ptr<HistoricSymbolState> CHistoricals::NextWork() {
+    PostToWindow(kMsgProgress, 0, 0);
+    WriteProgressLine();
+    std::int32_t number = 0;
+    std::unique_ptr<HistoricSymbolState> work = database_->NextDueSymbol(number);
+    if (!work) FinishWhenNothingDue();
+    return work;
 }
 
 void CHistoricals::AddPendingSymbols() {
@@ -506,6 +511,7 @@ void CHistoricals::TakeUserRequests() {
 bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
+    if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
     const Gate gate = PassGate();
     if (gate == Gate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();

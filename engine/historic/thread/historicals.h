@@ -115,6 +115,12 @@ class CHistoricals {
     Gate FmpGate();
     Gate StockwatchGate();
     Gate NorgateGate();
+    // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the
+    // bridge's own request thread; their bars come back through the historic thread.
+    bool RunBridgePass();
+    // After Norgate's table of the source was loaded (the reload flag): the symbols' dates are
+    // checked again and the symbol cache rebuilt.
+    void TakeNorgateReload();
     // Adds the symbols waiting in the symbol-info list to the database (step "announce").
     void AddPendingSymbols();
     // The broker connection a source works through (Tradier, Schwab, E*Trade), or null.
@@ -130,6 +136,9 @@ class CHistoricals {
     void StartTransfers();
     // No next symbol request: reports the source up to date when nothing is left to do.
     void FinishWhenNothingDue();
+    // The next due symbol of the database (progress posted and logged first); none when nothing
+    // is due, after the source's up-to-date step.
+    std::unique_ptr<HistoricSymbolState> NextWork();
     // "<period> <symbol> Begin Processing".
     void LogBeginLine(const HistoricSymbolState& work) const;
     void Log(const CString& text) const;

@@ -39,12 +39,6 @@ constexpr double kIbPacingPauseDays = 0.007;
 
 enum TdaState { kTdaRejected = 1, kTdaAccepted = 2, kTdaOwnService = 4 };
 
-bool NorgateBridgeLoaded() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    const CPDUDLLLoader* loader = options ? options->GetNorgateLoader() : nullptr;
-    return loader && loader->GetHandle();
-}
-
 bool NorgateTableOpen(std::int32_t sourceId) {
     const CGlobalOptions* options = GetGlobalOptions();
     const CGlobalDoc* doc = options ? options->GetGlobalDoc() : nullptr;
@@ -224,15 +218,20 @@ CHistoricals::Gate CHistoricals::StockwatchGate() {
 
 CHistoricals::Gate CHistoricals::NorgateGate() {
     // With the bridge loaded, the bridge's own pass fetches Norgate history.
-    if (NorgateBridgeLoaded()) return Gate::kClosed;
+    if (jov::historic::NorgateBridgeLoaded()) return Gate::kClosed;
     if (!NorgateTableOpen(sourceId_)) {
         Log(L"Connecting Norgate Database");
         return Gate::kClosed;
     }
-    if (reload_.exchange(false, std::memory_order_acq_rel)) {
-        database_->RefreshSymbolCache();
-        if (sourceId_ == 1016 || sourceId_ == 1020) PostToWindow(kMsgProgress, 0, 0);
-        if (GetToDoCount() == 0) ReportUpToDate(true);
-    }
+    TakeNorgateReload();
     return Gate::kOpen;
+}
+
+void CHistoricals::TakeNorgateReload() {
+    if (!reload_.exchange(false, std::memory_order_acq_rel)) return;
+    // The Norgate table was loaded again: every symbol's dates are checked against it.
+    database_->CheckNorgateDates();
+    database_->RefreshSymbolCache();
+    if (sourceId_ == 1016 || sourceId_ == 1020) PostToWindow(kMsgProgress, 0, 0);
+    if (GetToDoCount() == 0) ReportUpToDate(true);
 }

@@ -24,12 +24,15 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/options/pdu_dll_loader.h"
+#include "engine/providers/norgate/norgate_bridge_records.h"
+#include "engine/router/global_doc.h"
 #include "engine/quotes/intraday_download.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "tests/support/fake_sntp_server.h"
+#include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 
@@ -453,8 +456,52 @@ TEST_F(HistoricThreadTest, IBJobsEndWithoutConnectionWhenNoClientIsInstalled) {
         << LogOf(1004).ToUtf8();
 }
 
+// The Norgate updater as the bridge pass sees it: every table open, each threaded request
+// filled with a fixed asset id.
+class FakeNorgateWorker : public INorgateWorker {
+  public:
+    CWinThread* GetWinThread() override { return nullptr; }
+    void SetNotifyWindow(HWND) override {}
+    void RequestStop() override {}
+    bool IsNorgateTableOpen(int) const override { return true; }
+    int PrepareThreadedRequest(CNorgateThreadedRequest& request) const override {
+        ++prepared;
+        request.kind = 2;
+        request.assetId = 101;
+        return 1;
+    }
+    mutable std::atomic<int> prepared{0};
+};
+
+TEST_F(HistoricThreadTest, NorgateSymbolsGoToTheBridgeThreadOnlyWhileItIsFree) {
+    CFakeNorgateData data;
+    data.Initialised().Line("threadfree", {{"value", "0"}});
+    data.Line("bar", {{"asset", "101"}, {"date", std::to_string(kMarch1st2024)}, {"close", "41.5"}});
+    data.Write();
+    const std::string fake = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
+    ASSERT_NE(options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str())).GetHandle(), nullptr);
+    FakeNorgateWorker norgate;
+    CGlobalDoc doc;
+    doc.m_pNorgate = &norgate;
+    options_->SetGlobalDoc(&doc);
+    GetStatusLog(1015)->Clear();
+    CHistoricThread& thread = StartThread();
+    thread.HandleRequest(*Request(L"BHP", 1015, kClose, kMarch1st2024));
+    EXPECT_TRUE(WaitFor([] { return LogOf(1015).Find(L"Processing...") >= 0; })) << LogOf(1015).ToUtf8();
+    EXPECT_EQ(norgate.prepared.load(), 0);
+
+    // Free again: the symbol is handed over and its bars come back through the bridge's results.
+    data.Line("threadfree", {{"value", "1"}});
+    data.Write();
+    EXPECT_TRUE(WaitFor([] { return LogOf(1015).Find(L"D BHP Updated") >= 0; })) << LogOf(1015).ToUtf8();
+    EXPECT_GE(norgate.prepared.load(), 1);
+    StopThread();
+    options_->SetGlobalDoc(nullptr);
+}
+
 TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
-    CPDUDLLLoader& bridge = options_->UseNorgateBridge(L"jovFakeNorgateBridge.dll");
+    const std::string fake = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
+    CPDUDLLLoader& bridge = options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str()));
     ASSERT_NE(bridge.GetHandle(), nullptr);
     using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
     auto addResult =
