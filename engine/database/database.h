@@ -54,6 +54,9 @@ class CVDBDatabase {
     std::atomic<std::int32_t>& LockCount() { return lockCount_; }
     std::atomic<std::int32_t>& UnlockCount() { return unlockCount_; }
     jov::database::kit::KitDatabase* Kit() const { return kit_.get(); }
+    // True on the first call for this database object only: an updater's start-up notice is
+    // sent once per database it opens.
+    bool TakeFirstUpdaterCheck() { return !updaterChecked_.exchange(true); }
 
   private:
     friend CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::int32_t kind);
@@ -65,6 +68,7 @@ class CVDBDatabase {
     std::atomic<std::int32_t> unlockCount_{0};
     CCriticalSection tableLock_;
     bool rolledBack_ = false;
+    std::atomic<bool> updaterChecked_{false};
     std::mutex tablesMutex_;
     std::map<std::string, std::shared_ptr<jov::database::kit::KitTable>> tables_;
 };
