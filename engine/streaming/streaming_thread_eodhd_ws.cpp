@@ -42,8 +42,12 @@ int CStreamingThreadEODHD_WS::StreamTicker(const CString& symbol, CString& ticke
 int CStreamingThreadEODHD_WS::ResolveSubscription(CQuote2* quote, CString& text) {
     const CString symbol = quote->GetSymbol();
     const int group = StreamTicker(symbol, text);
+    CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+    // A formula typed at the first start, before the updater has loaded the exchanges' symbol
+    // lists, would otherwise find nothing and stay not found for good.
+    if (group >= 0 && catalog.HasSymbolLookup() && !catalog.StartupJobsDone.load()) return kResolveLater;
     CString name, exchange;
-    if (group < 0 || !GetEODHDRequestCatalog().LookUpSymbol(symbol, name, exchange)) {
+    if (group < 0 || !catalog.LookUpSymbol(symbol, name, exchange)) {
         if (quote->GetStatus() != kQuoteStatusNotFound) quote->SetNotFoundNow();
         return -1;
     }

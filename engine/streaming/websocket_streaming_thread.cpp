@@ -48,6 +48,10 @@ void CWebSocketStreamingThread::SubscribeAttachedQuotes() {
     for (CQuote2* quote : fresh) {
         CString text;
         const int group = ResolveSubscription(quote, text);
+        if (group == kResolveLater) {
+            attachedSinceLastPass_ = true;
+            continue;
+        }
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         if (!quote->attachedToStream.load() || subscriptions_.count(quote)) continue;
         subscriptions_[quote] = Subscription{group, text};

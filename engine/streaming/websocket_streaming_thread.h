@@ -31,8 +31,10 @@ class CWebSocketStreamingThread : public CStreamingThread {
     virtual CjovWSockets2023& Session() = 0;
     // The endpoint group of the record's symbol and the text it is subscribed under; called in
     // this thread without the lists' lock. A negative group: the record is not subscribed (the
-    // provider does not stream the symbol).
+    // provider does not stream the symbol); kResolveLater: the provider's symbol table is still
+    // loading, so the record is asked again on a later pass instead of being turned away.
     virtual int ResolveSubscription(CQuote2* quote, CString& text) = 0;
+    static constexpr int kResolveLater = -2;
 
   private:
     // Resolves and queues the subscriptions of the records attached since the last pass.

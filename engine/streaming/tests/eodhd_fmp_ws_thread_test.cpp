@@ -65,6 +65,7 @@ class WebSocketStreamThreadTest : public jov::test::PollingStreamTest {
             type = L"stock";
             return true;
         });
+        GetEODHDRequestCatalog().StartupJobsDone = true;
         GetFMPRequestCatalog().symbolTableReady = true;
         // FMP2 formulas wait for the FMP updater's start-up.
         savedLinks = GetQuoteEngineLinks();
@@ -96,6 +97,7 @@ class WebSocketStreamThreadTest : public jov::test::PollingStreamTest {
             }
         }
         GetEODHDRequestCatalog().SetSymbolLookup({});
+        GetEODHDRequestCatalog().StartupJobsDone = false;
         GetFMPRequestCatalog().SetSymbolLookup({});
         GetFMPRequestCatalog().symbolTableReady = false;
         jov::net::SetMarketDayTest({});
@@ -160,6 +162,27 @@ TEST_F(WebSocketStreamThreadTest, EODHDStreamsUnderItsTickers) {
     ASSERT_NE(aapl, nullptr);
     EXPECT_TRUE(thread->DetachQuote(aapl));
     EXPECT_TRUE(WaitFor([&] { return Received(R"({"action":"unsubscribe","symbols":"aapl"})"); }));
+}
+
+TEST_F(WebSocketStreamThreadTest, EODHDQuoteAskedWhileTheSymbolListsLoadIsSubscribedOnceTheyAre) {
+    options->SetStringOption(260, L"eodhd-key");
+    GetEODHDRequestCatalog().StartupJobsDone = false;
+    Ask(L"AAPL.US", kEodhd2, {100});
+    CQuote2* record = quotes.FindQuoteSet(kEodhd2)->Find(L"AAPL.US");
+    ASSERT_NE(record, nullptr);
+    Sleep(1500);  // three passes of the stream thread
+    EXPECT_FALSE(Received(R"({"action":"subscribe","symbols":"AAPL"})"));
+    EXPECT_NE(record->GetStatus(), kQuoteStatusNotFound) << "a quote asked before the lists are loaded is not turned away";
+
+    GetEODHDRequestCatalog().StartupJobsDone = true;
+    EXPECT_TRUE(WaitFor([&] { return Received(R"({"action":"subscribe","symbols":"AAPL"})"); }));
+    // Without the updater's table nothing is waited for: an unknown symbol is not found.
+    GetEODHDRequestCatalog().SetSymbolLookup({});
+    GetEODHDRequestCatalog().StartupJobsDone = false;
+    Ask(L"MSFT.US", kEodhd2, {100});
+    CQuote2* unknown = quotes.FindQuoteSet(kEodhd2)->Find(L"MSFT.US");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return unknown->GetStatus() == kQuoteStatusNotFound; }));
 }
 
 TEST_F(WebSocketStreamThreadTest, FMPLogsInSubscribesAndTakesTrades) {
