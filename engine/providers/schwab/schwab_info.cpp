@@ -40,6 +40,13 @@ void InstallSchwabHolder() {
 
 std::int32_t SchwabDayNumber(double oleDate) { return static_cast<std::int32_t>(std::trunc(oleDate)); }
 
+bool CSchwabInfo::IsAssetTypeServed(const CString& assetType, bool optionsAllowed) const {
+    if (marketDataLevel.load() >= 2) return true;
+    if (assetType == L"EQUITY" || assetType == L"INDEX" || assetType == L"MUTUAL_FUND" || assetType == L"ETF")
+        return true;
+    return optionsAllowed && assetType == L"OPTION";
+}
+
 void CSchwabInfo::SetConnected(bool connected) {
     signedIn.store(connected);
     ready.store(connected);
