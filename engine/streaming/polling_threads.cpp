@@ -18,6 +18,7 @@
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_tradier.h"
+#include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_tda.h"
@@ -278,4 +279,5 @@ void RegisterPollingStreamClasses() {
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
     RegisterTdaStreamClass();
+    RegisterSchwabStreamClass();
 }

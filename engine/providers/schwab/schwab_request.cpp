@@ -219,6 +219,17 @@ bool CSchwabSimpleRequest::RunRequest(std::int32_t kind, const CString& text) {
     return DispatchAnswer(kind);
 }
 
+bool CSchwabSimpleRequest::FetchBody(const CString& path, std::string& body) {
+    lastPath = path;
+    if (!Perform(path, CString(), false)) return false;
+    const bool transferred = EndTransfer(CSourceInfoBase::StatusLogOf(CSchwabInfo::kSourceId));
+    CopyResponseToAnsiString();
+    body = std::move(m_strResponseNarrow);
+    m_strResponseNarrow.clear();
+    ClearResponse();
+    return transferred;
+}
+
 void CSchwabSimpleRequest::DumpAnswer(int cacheFile, const CString& nameArgument) {
     CSchwabInfo* holder = GetSchwabHolder();
     CGlobalOptions* options = GetGlobalOptions();

@@ -6,6 +6,7 @@
 // user preference). No order or trading path is ever called.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/net/curl_single.h"
 #include "engine/net/read_write_file_helper.h"
@@ -43,6 +44,10 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     bool RunRequest(std::int32_t kind, const CString& text);
     // The path of the kind (kept in lastPath); the text is the account key of the transactions.
     CString BuildRequestPath(std::int32_t kind, const CString& text);
+    // GETs a market-data path (its query already percent-encoded) and hands over the answer's
+    // body; false when it could not be performed or the transfer failed (the error text goes
+    // to the Schwab log).
+    bool FetchBody(const CString& path, std::string& body);
     // Reads the completed answer with the kind's reader; true for an answer that is not JSON.
     bool DispatchAnswer(std::int32_t kind);
     // Accounts with positions, account numbers, then each account's transactions into the
