@@ -102,7 +102,9 @@ TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
     EXPECT_EQ(QuoteRequestsFor("ZZZQ"), 1u);
     EndWatch(watch);
     for (const auto& request : server_.Requests()) {
-        if (request.Path() == kQuotesPath) EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2");
+        if (request.Path() == kQuotesPath) {
+            EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2");
+        }
     }
     EXPECT_EQ(EngineLog().find("ACC2"), std::string::npos) << "no token reaches the log";
     EXPECT_EQ(EngineLog().find("REF"), std::string::npos);
