@@ -13,6 +13,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/streaming/streaming_thread_schwab_ws.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadSchwab, CBrokerPollingThread)
@@ -219,4 +220,10 @@ void CStreamingThreadSchwab::RequestInstruments() {
     if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
 }
 
-void RegisterSchwabStreamClass() { RegisterQuoteStreamClass(CSchwabInfo::kSourceId, &StartSchwabThread); }
+void RegisterSchwabStreamClass() {
+    RegisterQuoteStreamClass(CSchwabInfo::kSourceId, &StartSchwabThread);
+    RegisterQuoteStreamClass(CjovWSocketsSchwab::kSourceId, [](CDayQuote&) -> IQuoteStream* {
+        return static_cast<CStreamingThreadSchwab_WS*>(AfxBeginThread(
+            RUNTIME_CLASS(CStreamingThreadSchwab_WS), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    });
+}

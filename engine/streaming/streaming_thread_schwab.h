@@ -42,5 +42,5 @@ class CStreamingThreadSchwab : public CBrokerPollingThread {
     void DropDetached();
 };
 
-// Registers the Schwab thread as the streaming class of source 14.
+// Registers the Schwab threads as the streaming classes of sources 14 (polled) and 11 (streamed).
 void RegisterSchwabStreamClass();

@@ -159,6 +159,13 @@ void CSchwabInfo::AddOffers(std::unique_ptr<CRawQuoteSchwabOffers> record) {
     offers_.push_back(std::move(record));
 }
 
+bool CSchwabInfo::GetFirstStreamerInfo(CRawQuoteSchwabStreamerInfo& info) const {
+    std::lock_guard guard(listsLock_);
+    if (streamerInfos_.empty()) return false;
+    info = *streamerInfos_.front();
+    return true;
+}
+
 std::size_t CSchwabInfo::CountAccountInfos() const {
     std::lock_guard guard(listsLock_);
     return accountInfos_.size();

@@ -50,6 +50,8 @@ class CSchwabInfo : public CSourceInfoBase {
     void AddAccountInfo(std::unique_ptr<CRawQuoteSchwabAccountInfo> record);
     void AddStreamerInfo(std::unique_ptr<CRawQuoteSchwabStreamerInfo> record);
     void AddOffers(std::unique_ptr<CRawQuoteSchwabOffers> record);
+    // A copy of the first streamer record; false while there is none.
+    bool GetFirstStreamerInfo(CRawQuoteSchwabStreamerInfo& info) const;
     std::size_t CountAccountInfos() const;
     std::size_t CountStreamerInfos() const;
     std::size_t CountOffers() const;
