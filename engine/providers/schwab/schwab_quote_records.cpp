@@ -2,9 +2,15 @@
 
 #include <cmath>
 #include <iterator>
+#include <string_view>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "engine/core/date_helpers.h"
 #include "engine/options/global_options.h"
+#include "platform/win/text_convert.h"
 
 namespace {
 
@@ -26,11 +32,91 @@ void Read(Record& record, const MemberRule<Record> (&rules)[N], CJsonItem& item)
     ReadMembers(record, rules, item);
 }
 
-// The whole number of a value as text, as the time completion compares lengths.
-CString WholeText(double value) {
-    CString text;
-    text.Format(L"%.0f", std::trunc(value));
-    return text;
+// The rules of a streamer element by member name: a busy stream sends many elements of many
+// numbered members, so each member finds its rule at once (numbers by position, the few named
+// members by a short search) and is read straight from the parsed value, without a cursor.
+template <typename Record>
+class CRuleIndex {
+  public:
+    template <std::size_t N>
+    explicit CRuleIndex(const MemberRule<Record> (&rules)[N]) {
+        for (const MemberRule<Record>& rule : rules) {
+            const std::string name = jov::Utf8FromWide(std::wstring_view(rule.name));
+            const int number = NumberOf(name);
+            if (number >= 0 && number < kNumbered)
+                numbered_[number] = &rule;
+            else
+                named_.emplace_back(name, &rule);
+        }
+    }
+    void Read(Record& record, const CJsonItem& item) const {
+        if (!item.value || !item.value->IsObject()) return;
+        for (auto member = item.value->MemberBegin(); member != item.value->MemberEnd(); ++member) {
+            const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+            if (const MemberRule<Record>* rule = Find(name)) Take(record, *rule, member->value);
+        }
+    }
+
+  private:
+    static constexpr int kNumbered = 64;
+
+    // The number a name of one or two digits spells; -1 for any other name.
+    static int NumberOf(std::string_view name) {
+        if (name.empty() || name.size() > 2) return -1;
+        int number = 0;
+        for (char c : name) {
+            if (c < '0' || c > '9') return -1;
+            number = number * 10 + (c - '0');
+        }
+        return number;
+    }
+    const MemberRule<Record>* Find(std::string_view name) const {
+        const int number = NumberOf(name);
+        if (number >= 0) return number < kNumbered ? numbered_[number] : nullptr;
+        for (const auto& [text, rule] : named_)
+            if (text == name) return rule;
+        return nullptr;
+    }
+    // The first occurrence of a member fills its field, as every Schwab reader does.
+    static void Take(Record& record, const MemberRule<Record>& rule, const rapidjson::Value& value) {
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, OptionalBool Record::*>) {
+                    OptionalBool& flag = record.*field;
+                    if (flag.present) return;
+                    flag.value = value.IsTrue() ? 1 : 0;
+                    flag.present = 1;
+                } else if constexpr (!std::is_same_v<Field, std::monostate>) {
+                    auto& target = record.*field;
+                    if (target.present) return;
+                    bool isNull = false;
+                    if constexpr (std::is_same_v<Field, COptionalText Record::*>)
+                        target.value = WithoutTabs(JsonValueString(&value, isNull));
+                    else if constexpr (std::is_same_v<Field, COptionalDouble Record::*>)
+                        target.value = JsonValueDouble(&value, isNull);
+                    else
+                        target.value = JsonValueInt(&value, isNull);
+                    target.isNull = isNull;
+                    target.present = true;
+                }
+            },
+            rule.field);
+    }
+
+    const MemberRule<Record>* numbered_[kNumbered] = {};
+    std::vector<std::pair<std::string, const MemberRule<Record>*>> named_;
+};
+
+// Whether a value's whole number written as text has that many characters (a minus sign
+// counts), without writing it.
+bool HasWholeTextLength(double value, int length) {
+    const double magnitude = std::fabs(std::trunc(value));
+    const int digits = value <= -1 ? length - 1 : length;
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    if (digits < 1 || digits >= static_cast<int>(std::size(kPowers))) return false;
+    const double low = digits == 1 ? 0 : kPowers[digits - 1];
+    return magnitude >= low && magnitude < kPowers[digits];
 }
 
 }  // namespace
@@ -73,7 +159,8 @@ CRawQuoteSchwabEquity::CRawQuoteSchwabEquity(CJsonItem& item, SchwabQuoteSource 
             NUM("43", regularMarketPercentChange) NUM("44", markChange) NUM("45", markPercentChange)
             NUM("46", htbQuantity) NUM("47", htbRate) INT("48", hardToBorrow) INT("49", shortable)
             NUM("50", postMarketChange) NUM("51", postMarketPercentChange)};
-        Read(*this, kStream, item);
+        static const CRuleIndex<Record> kStreamIndex(kStream);
+        kStreamIndex.Read(*this, item);
         CompleteStreamTime(bidTime);
         CompleteStreamTime(askTime);
     } else {
@@ -118,10 +205,11 @@ CRawQuoteSchwabEquity::CRawQuoteSchwabEquity(CJsonItem& item, SchwabQuoteSource 
 
 void CRawQuoteSchwabEquity::CompleteStreamTime(COptionalDouble& time) const {
     if (!time.present || !quoteTime.present) return;
-    const CString own = WholeText(time.value);
-    const CString quote = WholeText(quoteTime.value);
-    if (own.GetLength() != 8 || quote.GetLength() != 13) return;
-    time.value += std::wcstod(quote.Left(5).GetString(), nullptr) * 100000000.0;
+    if (!HasWholeTextLength(time.value, 8) || !HasWholeTextLength(quoteTime.value, 13)) return;
+    // The first five characters of the quote time's text: its digits above the low eight (with
+    // the sign, when it has one).
+    const double leading = std::trunc(std::fabs(std::trunc(quoteTime.value)) / 100000000.0);
+    time.value += (quoteTime.value < 0 ? -leading : leading) * 100000000.0;
 }
 
 // ---- option ----
@@ -144,7 +232,8 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
             NUM("45", markChange) NUM("46", markPercentChange) NUM("47", impliedYield) FLAG("48", isPennyPilot)
             TXT("49", optionRoot) NUM("50", high52Week) NUM("51", low52Week) NUM("52", indAskPrice)
             NUM("53", indBidPrice) NUM("54", indQuoteTime) TXT("55", exerciseType)};
-        Read(*this, kStream, item);
+        static const CRuleIndex<Record> kStreamIndex(kStream);
+        kStreamIndex.Read(*this, item);
         assetKind = kSchwabOption;
     } else if (source == SchwabQuoteSource::Chain) {
         static const MemberRule<Record> kChain[] = {
@@ -223,7 +312,8 @@ CRawQuoteSchwabFuture::CRawQuoteSchwabFuture(CJsonItem& item, SchwabQuoteSource 
             NUM("31", futureMultiplier) FLAG("32", futureIsActive) NUM("33", futureSettlementPrice)
             TXT("34", futureActiveSymbol) INT("35", futureExpirationDate) TXT("36", expirationStyle)
             NUM("37", askTime) NUM("38", bidTime) FLAG("39", quotedInSession) NUM("40", settleTime)};
-        Read(*this, kStream, item);
+        static const CRuleIndex<Record> kStreamIndex(kStream);
+        kStreamIndex.Read(*this, item);
         assetKind = kSchwabFuture;
     } else {
         static const MemberRule<Record> kQuote[] = {
@@ -263,7 +353,8 @@ CRawQuoteSchwabFutureOption::CRawQuoteSchwabFutureOption(CJsonItem& item, Schwab
             NUM("19", mark) NUM("20", tick) NUM("21", tickAmount) NUM("22", multiplier) NUM("23", settlementPrice)
             TXT("24", underlying) NUM("25", strikePrice) NUM("26", expirationDate) TXT("27", expirationStyle)
             TXT("28", contractType) TXT("29", securityStatus) TXT("30", exchange) TXT("31", exchangeName)};
-        Read(*this, kStream, item);
+        static const CRuleIndex<Record> kStreamIndex(kStream);
+        kStreamIndex.Read(*this, item);
         assetKind = kSchwabFutureOption;
     } else {
         static const MemberRule<Record> kQuote[] = {
@@ -301,7 +392,8 @@ CRawQuoteSchwabForex::CRawQuoteSchwabForex(CJsonItem& item, SchwabQuoteSource so
             TXT("20", securityStatus) NUM("21", tick) NUM("22", tickAmount) TXT("23", product)
             TXT("24", tradingHours) FLAG("25", isTradable) TXT("26", marketMaker) NUM("27", high52Week)
             NUM("28", low52Week) NUM("29", mark)};
-        Read(*this, kStream, item);
+        static const CRuleIndex<Record> kStreamIndex(kStream);
+        kStreamIndex.Read(*this, item);
         assetKind = kSchwabForex;
     } else {
         static const MemberRule<Record> kQuote[] = {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/json_document.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr std::int32_t kOptionAccessTokenClear = 421;
+// The answer sections of a streamer frame.
+constexpr int kResponse = 0, kNotify = 1, kData = 2;
 // Shown until the preference's address replaces it; never connected to.
 constexpr wchar_t kDefaultStreamerUrl[] = L"wss://streamer-api.schwab.com/ws";
 
@@ -61,10 +64,6 @@ void WriteText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const CString
     writer.String(utf8.c_str(), static_cast<rapidjson::SizeType>(utf8.size()));
 }
 
-CString TextOf(CJsonItem& item) {
-    bool isNull = false;
-    return item.GetString(isNull);
-}
 
 }  // namespace
 
@@ -264,48 +263,62 @@ void CjovWSocketsSchwab::ApplyLevelOne(CJsonItem& content, const CString& servic
     const std::int32_t assetKind = SchwabAssetKindOfService(service);
     if (assetKind < 0) return;
     CSingleLock lock(&m_pSymbolLists->m_mutex, TRUE);
-    for (; content.hasCurrent; content.Next()) {
-        auto item = content.GetChild();
-        if (item && ApplySchwabQuote(assetKind, *item, SchwabQuoteSource::Stream, m_pSymbolLists->m_quoteMap, nullptr))
+    for (rapidjson::Value& element : content.value->GetArray()) {
+        CJsonItem item(&element);
+        if (ApplySchwabQuote(assetKind, item, SchwabQuoteSource::Stream, m_pSymbolLists->m_quoteMap, nullptr))
             changed = true;
     }
     if (changed && notifyWindow) ::PostMessage(notifyWindow, kMsgQuotesChanged, kSourceId, 0);
 }
 
-bool CjovWSocketsSchwab::ParseMessage(int, const CString& text) {
+bool CjovWSocketsSchwab::ParseMessage(int index, const CString& text) {
+    return ParseFrame(index, jov::Utf8FromWide(text.str()));
+}
+
+bool CjovWSocketsSchwab::ParseFrame(int, const std::string& utf8) {
     CJsonDocument document;
-    const std::string utf8 = jov::Utf8FromWide(text.str());
     if (!document.Parse(utf8.c_str())) {
         AddStatusLine(L"Receive error, continue");
         return false;
     }
-    CJsonItem& root = *document.GetRoot();
+    rapidjson::Value* root = document.GetRoot()->value;
+    if (!root || !root->IsObject()) return false;
     bool result = false;
-    for (; root.hasCurrent; root.Next()) {
-        const bool response = root.IsNamed(L"response"), notify = root.IsNamed(L"notify"), data = root.IsNamed(L"data");
-        if (!response && !notify && !data) continue;
-        for (auto elements = root.GetChild(); elements && elements->hasCurrent; elements->Next()) {
-            auto element = elements->GetChild();
-            CString service, command;
-            bool serviceSeen = false, commandSeen = false;
-            for (; element && element->hasCurrent; element->Next()) {
-                if (element->IsNamed(L"service") && !serviceSeen) {
-                    service = TextOf(*element);
-                    serviceSeen = true;
-                } else if (element->IsNamed(L"command") && !commandSeen) {
-                    command = TextOf(*element);
-                    commandSeen = true;
-                } else if (element->IsNamed(L"content")) {
-                    auto content = element->GetChild();
-                    if (!content) continue;
-                    if (response)
-                        result = HandleResponse(command, *content);
-                    else if (notify)
-                        HandleNotify(*content);
-                    else
-                        ApplyLevelOne(*content, service);
-                }
+    // Each element names its service and command before its content.
+    auto handleElement = [&](int section, rapidjson::Value& element) {
+        if (!element.IsObject()) return;
+        CString service, command;
+        bool serviceSeen = false, commandSeen = false;
+        for (auto member = element.MemberBegin(); member != element.MemberEnd(); ++member) {
+            const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+            bool isNull = false;
+            if (name == "service" && !serviceSeen) {
+                service = JsonValueString(&member->value, isNull);
+                serviceSeen = true;
+            } else if (name == "command" && !commandSeen) {
+                command = JsonValueString(&member->value, isNull);
+                commandSeen = true;
+            } else if (name == "content") {
+                CJsonItem content(&member->value);
+                if (section == kResponse)
+                    result = HandleResponse(command, content);
+                else if (section == kNotify)
+                    HandleNotify(content);
+                else
+                    ApplyLevelOne(content, service);
             }
+        }
+    };
+    for (auto member = root->MemberBegin(); member != root->MemberEnd(); ++member) {
+        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+        const int section = name == "response" ? kResponse : name == "notify" ? kNotify : name == "data" ? kData : -1;
+        if (section < 0) continue;
+        rapidjson::Value& elements = member->value;
+        if (elements.IsArray()) {
+            for (rapidjson::Value& element : elements.GetArray()) handleElement(section, element);
+        } else if (elements.IsObject()) {
+            for (auto element = elements.MemberBegin(); element != elements.MemberEnd(); ++element)
+                handleElement(section, element->value);
         }
     }
     return result;

@@ -28,6 +28,7 @@ class CjovWSocketsSchwab : public CjovWSockets2023 {
     CString BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>* symbols,
                          bool& send) override;
     bool ParseMessage(int index, const CString& text) override;
+    bool ParseFrame(int index, const std::string& utf8) override;
     bool IsReady(int index) override;
     void StopAll() override;
     bool SubscribePending(int index, bool all) override;
