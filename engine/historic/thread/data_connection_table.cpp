@@ -11,6 +11,7 @@
 #include "engine/historic/thread/data_connection_tda.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
+#include "engine/historic/thread/data_connection_schwab.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr ConnectionRow kConnections[] = {
     {1031, &Make<CDataConnectionEODHDHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
     {1037, &Make<CDataConnectionFMPHistorical>},
+    {1028, &Make<CDataConnectionSchwabHistoric>},
 };
 
 }  // namespace

@@ -6,7 +6,10 @@
 // user preference). No order or trading path is ever called.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "engine/historic/bars/historic_bar_set.h"
 
 #include "engine/net/curl_single.h"
 #include "engine/net/read_write_file_helper.h"
@@ -55,6 +58,18 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // readable 200 answer.
     bool RefreshAccounts();
 
+    // The price history of the symbol as a bar set of the historical source 1028 (kind 1 daily,
+    // 2 weekly, 3 monthly, other kinds minutes; start day 0 for the last days). False only when
+    // Schwab refused the request for its rate (the set then carries the retry mark); an answer
+    // that is not data, or a request that could not be sent, gives true.
+    bool RequestPriceHistory(std::int32_t kind, const CString& symbol, std::int32_t startDay,
+                             bool emptyMeansOutOfRange);
+    // Reads the finished price-history answer into the bar set.
+    bool ReadPriceHistoryAnswer();
+
+    // The bar set of the last price history; the caller takes it over.
+    std::unique_ptr<CHistoricBarSet> barSet;
+    bool emptyMeansOutOfRange = false;
     CString baseUrl;
     CString symbol;
     CString lastPath;
@@ -73,6 +88,13 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
 
     bool accountsAnswerRead_ = false;  // the last accounts request gave a readable 200 answer
 };
+
+// The path of a price-history request: the symbol percent-encoded, the range of the kind.
+CString BuildSchwabPriceHistoryPath(std::int32_t kind, const CString& symbol, std::int32_t startDay);
+// A candle's "datetime" (milliseconds since 1970 UTC) as the bar's date: rounded to 0.00001 day,
+// an hour earlier outside US daylight-saving time, and for the current day's minutes moved to
+// exchange time.
+double SchwabCandleDate(double epochMillis, std::int32_t kind);
 
 // "key:secret" (the app key and app secret settings) as UTF-8 in Base64: the Basic credential.
 CString BuildSchwabBasicCredential();
