@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,12 @@ class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
         server_.Route("/v1/oauth/token",
                       HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
         server_.Route("/marketdata/v1/instruments", HttpAnswer::Text(200, R"({"instruments":[]})"));
+        // Daily candles as Schwab dates them (the session's day at midnight, US Eastern).
+        server_.Route("/marketdata/v1/pricehistory",
+                      HttpAnswer::Text(200, R"({"candles":[)"
+                                            R"({"open":190.1,"high":191,"low":189.5,"close":190.5,"volume":3000000,"datetime":1711515600000},)"
+                                            R"({"open":190.5,"high":191.9,"low":190.2,"close":190.96,"volume":3300000,"datetime":1711602000000}],)"
+                                            R"("symbol":"AAPL","empty":false})"));
         // Shapes follow Schwab's published quotes answers, trimmed to the members read. ZZZQ is
         // never answered.
         server_.SetFallback([this](const HttpRequestSeen& request) { return Answer(request); });
@@ -108,6 +115,31 @@ TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
     }
     EXPECT_EQ(EngineLog().find("ACC2"), std::string::npos) << "no token reaches the log";
     EXPECT_EQ(EngineLog().find("REF"), std::string::npos);
+}
+
+TEST_F(SchwabQuotesRoadTest, ADailyCloseFormulaShowsSchwabsCandle) {
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"AAPL\",45379,\"SCHWAB\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t190.96", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool asked = false;
+    for (const auto& request : server_.Requests()) {
+        if (request.Path() != "/marketdata/v1/pricehistory") continue;
+        asked = true;
+        const std::string& target = request.target;
+        EXPECT_NE(target.find("symbol=AAPL&periodType=year&frequencyType=daily&startDate="), std::string::npos) << target;
+        EXPECT_NE(target.find("&needExtendedHoursData=false"), std::string::npos) << target;
+        EXPECT_EQ(target.find("&frequency="), std::string::npos) << target;
+        // The range starts at local midnight of the first of a month.
+        const std::size_t at = target.find("startDate=") + 10;
+        const std::time_t start = static_cast<std::time_t>(std::stoll(target.substr(at)) / 1000);
+        std::tm local{};
+        localtime_r(&start, &local);
+        EXPECT_EQ(local.tm_mday, 1) << target;
+        EXPECT_EQ(local.tm_hour, 0) << target;
+        EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2");
+    }
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace
