@@ -12,6 +12,8 @@
 #include "platform/win/cstring.h"
 
 class CEODHDData_Option;
+class CRawQuoteSchwabBase;
+class CRawQuoteSchwabOption;
 
 // The figures of one contract that the expiry's statistics sum.
 struct COptionContractFigures {
@@ -62,6 +64,7 @@ class COptionSymbolDate {
     // The Tradier and Schwab contracts join these when those brokers read chains. Held by
     // shared pointers so that the date owns contracts whose class this library only declares.
     std::vector<std::shared_ptr<CEODHDData_Option>> eodhdContracts;
+    std::vector<std::shared_ptr<CRawQuoteSchwabOption>> schwabContracts;
 
   private:
     void ClearStatistics();
@@ -80,8 +83,13 @@ class COptionInfoByRoot {
     int CountDates() const { return static_cast<int>(dates_.size()); }
     const COptionSymbolDate* DateAt(int index) const { return dates_[index].get(); }
     const COptionSymbolDate* FindDay(std::int32_t day) const;
+    COptionSymbolDate* FindDay(std::int32_t day) {
+        return const_cast<COptionSymbolDate*>(static_cast<const COptionInfoByRoot*>(this)->FindDay(day));
+    }
 
     CString symbol;
+    // Schwab: the underlying's quote record as its chain request read it.
+    std::shared_ptr<CRawQuoteSchwabBase> schwabUnderlying;
 
   private:
     std::vector<std::unique_ptr<COptionSymbolDate>> dates_;  // ascending by day, one per day

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
+#include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
+#include "engine/providers/schwab/schwab_updater_queue.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "engine/providers/tda/tda_historic_simple.h"
 
@@ -18,6 +21,7 @@ namespace {
 constexpr int kRejectedWaitMs = 1000;
 constexpr double kStandardTimeShift = 0.041667;
 constexpr std::int32_t kCurrentDayMinutes = 8;
+constexpr std::int32_t kDaily = 1;
 
 void LogHistory(const CString& text) { AddStatusLine(CSchwabSimpleRequest::kHistoricSourceId, text); }
 
@@ -61,7 +65,42 @@ bool CSchwabSimpleRequest::RequestPriceHistory(std::int32_t kind, const CString&
     barSet->RequestedSpan = 0;
     symbol = requestedSymbol;
     if (!Perform(BuildSchwabPriceHistoryPath(kind, requestedSymbol, startDay), CString(), false)) return true;
-    return ReadPriceHistoryAnswer();
+    const bool result = ReadPriceHistoryAnswer();
+    if (result && kind == kDaily && !barSet->InvalidSymbol) FetchOptionChainOnce();
+    return result;
+}
+
+void CSchwabSimpleRequest::FetchOptionChainOnce() {
+    if (IsSchwabOptionSymbol(symbol) || (symbol.GetLength() >= 2 && symbol[0] == L'/')) return;
+    CSchwabInfo* holder = GetSchwabHolder();
+    if (!holder) return;
+    {
+        // Claiming the chain under its lock: of two histories of one new symbol on two threads,
+        // only the first fetches it, so that no contract is filed twice.
+        std::lock_guard guard(holder->OptionRoots().Lock());
+        if (holder->OptionRoots().FindOrAdd(symbol, false)) return;
+        holder->OptionRoots().FindOrAdd(symbol, true);
+    }
+    RunRequest(kSchwabExpirations, CString());
+    RunRequest(kSchwabUnderlyingQuote, CString());
+    if (RunRequest(kSchwabChainCalls, CString())) {
+        RunRequest(kSchwabChainPuts, CString());
+    } else {
+        // Too big a chain for one answer: by halves of its expiry dates.
+        for (std::int32_t half : {kSchwabCallsFirstHalf, kSchwabCallsSecondHalf, kSchwabPutsFirstHalf,
+                                  kSchwabPutsSecondHalf})
+            RunRequest(half, CString());
+    }
+    if (!IsEngineShuttingDown()) GetSchwabUpdaterQueue().QueueSymbol(symbol);
+}
+
+bool IsSchwabOptionSymbol(const CString& symbol) {
+    auto numeric = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (symbol[i] < L'0' || symbol[i] > L'9') return false;
+        return true;
+    };
+    return symbol.GetLength() == 21 && (symbol[12] == L'C' || symbol[12] == L'P') && numeric(13, 8) && numeric(6, 6);
 }
 
 bool CSchwabSimpleRequest::ReadPriceHistoryAnswer() {

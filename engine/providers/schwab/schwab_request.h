@@ -16,15 +16,25 @@
 #include "platform/win/cstring.h"
 
 class CAccountInfo;
+class CRawQuoteSchwabBase;
 class CJsonItem;
 class CSchwabInfo;
 
 // The request kinds this client runs (the market-data kinds share the numbering).
 enum SchwabRequestKind : std::int32_t {
+    kSchwabQuote = 0,
     kSchwabUserPreference = 1,
+    kSchwabExpirations = 3,
+    kSchwabChainCalls = 4,
+    kSchwabChainPuts = 5,
+    kSchwabUnderlyingQuote = 6,
     kSchwabAccountNumbers = 7,
     kSchwabAccounts = 8,
     kSchwabTransactions = 9,
+    kSchwabCallsFirstHalf = 10,
+    kSchwabPutsFirstHalf = 11,
+    kSchwabCallsSecondHalf = 12,
+    kSchwabPutsSecondHalf = 13,
 };
 
 class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper {
@@ -66,6 +76,10 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
                              bool emptyMeansOutOfRange);
     // Reads the finished price-history answer into the bar set.
     bool ReadPriceHistoryAnswer();
+    // The first daily history of a stock also fetches its option expirations, its quote and its
+    // option chain into the holder's chains (the first request to claim the symbol does it, the
+    // others leave it), then queues it to the Schwab updater.
+    void FetchOptionChainOnce();
 
     // The bar set of the last price history; the caller takes it over.
     std::unique_ptr<CHistoricBarSet> barSet;
@@ -78,7 +92,15 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // Set by a code exchange that stored a refresh token.
     bool refreshTokenStored = false;
 
+    // The quote record of the last quote request (kind 0).
+    std::shared_ptr<CRawQuoteSchwabBase> quoteRecord;
+
   private:
+    bool ReadQuotesAnswer(CJsonItem& item, std::int32_t kind);
+    bool ReadExpirationChainAnswer(CJsonItem& item);
+    bool ReadOptionChainAnswer(CJsonItem& item);
+    // The path of a chain request by halves of the chain's expiry dates; empty without a chain.
+    CString BuildChainHalfPath(std::int32_t kind);
     void ReadAccountsAnswer(CJsonItem& item);
     void ReadAccountNumbersAnswer(CJsonItem& item);
     void ReadTransactionsAnswer(CJsonItem& item);
@@ -91,6 +113,9 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
 
 // The path of a price-history request: the symbol percent-encoded, the range of the kind.
 CString BuildSchwabPriceHistoryPath(std::int32_t kind, const CString& symbol, std::int32_t startDay);
+// An OCC option symbol: 21 characters, the root padded to six, a numeric date, C or P and a
+// numeric strike.
+bool IsSchwabOptionSymbol(const CString& symbol);
 // A candle's "datetime" (milliseconds since 1970 UTC) as the bar's date: rounded to 0.00001 day,
 // an hour earlier outside US daylight-saving time, and for the current day's minutes moved to
 // exchange time.
