@@ -133,36 +133,13 @@ bool CSchwabSimpleRequest::ReadPriceHistoryAnswer() {
     if (!document.Parse(text.c_str())) return true;
     const std::int32_t kind = barSet->Kind;
     bool empty = false;
-    int candles = 0;
-    for (CJsonItem& root = *document.GetRoot(); root.hasCurrent; root.Next()) {
-        if (root.IsNamed(L"empty")) {
-            const rapidjson::Value* value = root.Current();
-            empty = value && value->IsTrue();
-            continue;
-        }
-        if (!root.IsNamed(L"candles")) continue;
-        // A member missing from a candle keeps the previous candle's value.
-        double open = 0, high = 0, low = 0, close = 0, volume = 0, datetime = 0;
-        const struct {
-            const wchar_t* name;
-            double* target;
-        } fields[] = {{L"open", &open},   {L"high", &high},     {L"low", &low},
-                      {L"close", &close}, {L"volume", &volume}, {L"datetime", &datetime}};
-        for (auto element = root.GetChild(); element && element->hasCurrent; element->Next()) {
-            for (auto member = element->GetChild(); member && member->hasCurrent; member->Next()) {
-                for (const auto& field : fields) {
-                    if (!member->IsNamed(field.name)) continue;
-                    bool isNull = false;
-                    *field.target = member->GetDouble(isNull);
-                }
-            }
-            auto bar = std::make_unique<CHistoricBar>();
-            bar->Set(SchwabCandleDate(datetime, kind), open, high, low, close, volume, 0, 0);
-            bar->AlignDateToPeriod(kind);
-            barSet->AddBar(std::move(bar));
-            ++candles;
-        }
-    }
+    const int candles = ReadPriceHistoryCandles(*document.GetRoot(), empty, [&](const CCandleValues& candle) {
+        auto bar = std::make_unique<CHistoricBar>();
+        bar->Set(SchwabCandleDate(candle.datetime, kind), candle.open, candle.high, candle.low, candle.close,
+                 candle.volume, 0, 0);
+        bar->AlignDateToPeriod(kind);
+        barSet->AddBar(std::move(bar));
+    });
     barSet->EvaluateGap();
     if (empty && candles == 0) {
         barSet->InvalidSymbol = true;

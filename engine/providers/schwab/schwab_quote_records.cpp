@@ -23,6 +23,16 @@ using jov::brokers::ReadMembers;
 #define NUM(name, field) {L##name, MemberKind::Number, &Record::field},
 #define INT(name, field) {L##name, MemberKind::Integer, &Record::field},
 #define FLAG(name, field) {L##name, MemberKind::Flag, &Record::field},
+// The members every REST quote reader takes alike.
+#define JOV_SCHWAB_QUOTE_PRICES                                                                                  \
+    NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)     \
+    NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)                          \
+    NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)                          \
+    NUM("closePrice", closePrice) NUM("netChange", netChange)
+#define JOV_SCHWAB_QUOTE_TOP \
+    TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid) FLAG("realtime", realtime)
+#define JOV_SCHWAB_REFERENCE_NAMES \
+    TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
 #define NESTED(name, rules) {L##name, MemberKind::Object, {}, rules, std::size(rules)},
 
 constexpr double kEarliestMillis = 1.5e12;  // mid-2017: smaller stamps are not milliseconds
@@ -165,10 +175,7 @@ CRawQuoteSchwabEquity::CRawQuoteSchwabEquity(CJsonItem& item, SchwabQuoteSource 
         CompleteStreamTime(askTime);
     } else {
         static const MemberRule<Record> kQuote[] = {
-            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)
-            NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("netChange", netChange) NUM("netPercentChange", netPercentChange)
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
             NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
             NUM("52WeekLow", low52Week) NUM("mark", mark) NUM("markChange", markChange)
             NUM("markPercentChange", markPercentChange) TXT("securityStatus", securityStatus) NUM("bidTime", bidTime)
@@ -263,10 +270,7 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
         if (bidPrice.value > 0 && askPrice.value > 0) midPrice = (bidPrice.value + askPrice.value) * 0.5;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)
-            NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("netChange", netChange) NUM("netPercentChange", netPercentChange)
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
             NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
             NUM("52WeekLow", low52Week) NUM("mark", mark) NUM("markChange", markChange)
             NUM("markPercentChange", markPercentChange) NUM("openInterest", openInterest)
@@ -277,7 +281,7 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
             NUM("indAskPrice", indAskPrice) NUM("indBidPrice", indBidPrice) NUM("indQuoteTime", indQuoteTime)
             NUM("impliedYield", impliedYield)};
         static const MemberRule<Record> kReference[] = {
-            TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
+            JOV_SCHWAB_REFERENCE_NAMES
             INT("expirationYear", expirationYear) NUM("multiplier", multiplier) NUM("strikePrice", strikePrice)
             TXT("contractType", contractType) TXT("underlying", underlying) INT("expirationMonth", expirationMonth)
             TXT("deliverables", deliverables) INT("expirationDay", expirationDay)
@@ -285,7 +289,7 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
             TXT("settlementType", settlementType) NUM("lastTradingDay", lastTradingDay)
             TXT("exerciseType", exerciseType) FLAG("isPennyPilot", isPennyPilot)};
         static const MemberRule<Record> kTop[] = {
-            TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid) FLAG("realtime", realtime)
+            JOV_SCHWAB_QUOTE_TOP
             NESTED("quote", kQuote) NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"OPTION", kSchwabOption);
@@ -317,22 +321,19 @@ CRawQuoteSchwabFuture::CRawQuoteSchwabFuture(CJsonItem& item, SchwabQuoteSource 
         assetKind = kSchwabFuture;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)
-            NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("netChange", netChange) NUM("tradeTime", tradeTime)
+            JOV_SCHWAB_QUOTE_PRICES NUM("tradeTime", tradeTime)
             NUM("quoteTime", quoteTime) NUM("mark", mark) NUM("futurePercentChange", futurePercentChange)
             TXT("securityStatus", securityStatus) NUM("openInterest", openInterest) NUM("tick", tick)
             NUM("tickAmount", tickAmount) NUM("bidTime", bidTime) NUM("askTime", askTime)
             FLAG("quotedInSession", quotedInSession) NUM("settleTime", settleTime)};
         static const MemberRule<Record> kReference[] = {
-            TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
+            JOV_SCHWAB_REFERENCE_NAMES
             TXT("product", product) TXT("futurePriceFormat", futurePriceFormat)
             TXT("futureTradingHours", futureTradingHours) NUM("futureMultiplier", futureMultiplier)
             FLAG("futureIsActive", futureIsActive) NUM("futureSettlementPrice", futureSettlementPrice)
             INT("futureExpirationDate", futureExpirationDate)};
         static const MemberRule<Record> kTop[] = {
-            TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid) FLAG("realtime", realtime)
+            JOV_SCHWAB_QUOTE_TOP
             NESTED("quote", kQuote) NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"FUTURE", kSchwabFuture);
@@ -358,19 +359,16 @@ CRawQuoteSchwabFutureOption::CRawQuoteSchwabFutureOption(CJsonItem& item, Schwab
         assetKind = kSchwabFutureOption;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)
-            NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("netChange", netChange) NUM("netPercentChange", netPercentChange)
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
             NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("mark", mark) NUM("markChange", markChange)
             TXT("securityStatus", securityStatus) NUM("openInterest", openInterest) NUM("tick", tick)
             NUM("tickAmount", tickAmount) NUM("settlemetPrice", settlementPrice)};
         static const MemberRule<Record> kReference[] = {
-            TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
+            JOV_SCHWAB_REFERENCE_NAMES
             TXT("contractType", contractType) NUM("expirationDate", expirationDate) NUM("multiplier", multiplier)
             TXT("expirationStyle", expirationStyle) NUM("strikePrice", strikePrice) TXT("underlying", underlying)};
         static const MemberRule<Record> kTop[] = {
-            TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid) FLAG("realtime", realtime)
+            JOV_SCHWAB_QUOTE_TOP
             NESTED("quote", kQuote) NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"FUTURE_OPTION", kSchwabFutureOption);
@@ -397,15 +395,12 @@ CRawQuoteSchwabForex::CRawQuoteSchwabForex(CJsonItem& item, SchwabQuoteSource so
         assetKind = kSchwabForex;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)
-            NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("netChange", netChange) NUM("netPercentChange", netPercentChange)
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
             NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
             NUM("52WeekLow", low52Week) NUM("mark", mark) TXT("securityStatus", securityStatus) NUM("tick", tick)
             NUM("tickAmount", tickAmount)};
         static const MemberRule<Record> kReference[] = {
-            TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
+            JOV_SCHWAB_REFERENCE_NAMES
             FLAG("isTradable", isTradable)};
         static const MemberRule<Record> kTop[] = {
             TXT("assetMainType", assetMainType) TXT("symbol", symbol) FLAG("realtime", realtime)
