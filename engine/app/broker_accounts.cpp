@@ -27,6 +27,9 @@ constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 void InstallBrokerAccounts(CHiddenFrame* frame) {
     InstallBrokerHolders();
     InstallSchwabHolder();
+    // A Schwab sign-in stored by an earlier run serves the historical side and the streams until
+    // its refresh validity ends.
+    if (CSchwabInfo* schwab = GetSchwabHolder()) schwab->CheckRefreshValidity();
     InstallTradierHolder();
 
     CPortfolioRoutes routes;

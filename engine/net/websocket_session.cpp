@@ -7,6 +7,7 @@
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/websocket_thread.h"
 #include "platform/win/single_lock.h"
+#include "platform/win/text_convert.h"
 
 CjovWSockets2023::CjovWSockets2023(int sourceId, CStreamSymbolLists* symbolLists)
     : m_nSourceId(sourceId), m_pSymbolLists(symbolLists) {
@@ -22,6 +23,10 @@ CString CjovWSockets2023::BuildMessage(const CString&, const CString&, const std
 }
 
 bool CjovWSockets2023::ParseMessage(int, const CString&) { return false; }
+
+bool CjovWSockets2023::ParseFrame(int index, const std::string& utf8) {
+    return ParseMessage(index, CString(jov::WideFromUtf8(utf8)));
+}
 
 bool CjovWSockets2023::SubscribeAtOpen(int) { return false; }
 

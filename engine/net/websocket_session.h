@@ -9,6 +9,7 @@
 // (recursive), which the subscription loops take themselves.
 
 #include <list>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,8 @@ class CjovWSockets2023 {
                                  const std::list<CString>* symbols, bool& send);
     // A received text frame of the thread at index; true when it confirms the login.
     virtual bool ParseMessage(int index, const CString& text);
+    // The frame as received (UTF-8); sessions that parse UTF-8 themselves skip the wide text.
+    virtual bool ParseFrame(int index, const std::string& utf8);
     // Called when a connection has opened; true when subscriptions were sent.
     virtual bool SubscribeAtOpen(int index);
     // Whether the thread at index may connect.

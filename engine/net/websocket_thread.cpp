@@ -160,8 +160,7 @@ void CWebSocketThread2023::OnOpen() {
 void CWebSocketThread2023::OnMessage(const std::string& payload, bool isText) {
     m_nFailureCount = 0;
     if (!isText) return;
-    const CString text(jov::WideFromUtf8(payload));
-    if (m_pSession && m_pSession->ParseMessage(m_nIndex, text)) m_bLoggedIn = true;
+    if (m_pSession && m_pSession->ParseFrame(m_nIndex, payload)) m_bLoggedIn = true;
     m_dLastMessageTime = jov::Clock::OleNow();
 }
 

@@ -58,6 +58,13 @@ class CRawQuoteTDAOption;
 class CRawQuoteTDAFuture;
 class CEODHDStreamQuote;
 class CFMPStreamQuote;
+class CRawQuoteSchwabBase;
+class CRawQuoteSchwabEquity;
+class CRawQuoteSchwabOption;
+class CRawQuoteSchwabFuture;
+class CRawQuoteSchwabFutureOption;
+class CRawQuoteSchwabForex;
+class CRawQuoteSchwabFundamental;
 
 // Record statuses.
 inline constexpr int kQuoteStatusNew = 0;
@@ -207,6 +214,16 @@ class CQuote2 {
     bool FinishTDAQuoteUpdate(bool changed);
     bool UpdateFromEODHDStream(const CEODHDStreamQuote& item);
     bool UpdateFromFMPStream(const CFMPStreamQuote& item);
+    // Schwab (polled and streamed): the members every record shares, then each kind's own. The
+    // common part gives false when the record leaves the quote not found (a symbol Schwab does
+    // not know, or an asset type the account is not served); nothing else is written then.
+    bool UpdateFromSchwabCommon(const CRawQuoteSchwabBase& record, bool& changed, bool finish);
+    bool UpdateFromSchwabEquity(const CRawQuoteSchwabEquity& record);
+    bool UpdateFromSchwabOption(const CRawQuoteSchwabOption& record);
+    bool UpdateFromSchwabFuture(const CRawQuoteSchwabFuture& record);
+    bool UpdateFromSchwabFutureOption(const CRawQuoteSchwabFutureOption& record);
+    bool UpdateFromSchwabForex(const CRawQuoteSchwabForex& record);
+    bool UpdateFromSchwabFundamental(const CRawQuoteSchwabFundamental& record);
 
     // Answers.
     void FillRequest(CRequestArray& request);

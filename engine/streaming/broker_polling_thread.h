@@ -34,10 +34,12 @@ class CBrokerPollingThread : public CStreamingThread {
     virtual bool MayPoll() { return true; }
     // Sends one batch (the first symbol as typed, then the encoded list) and applies the answer
     // to the batch's records; false when it could not be sent. `changed`: a record changed.
-    virtual bool PollBatch(const CString& encodedList, std::map<CString, CQuote2*>& quotes, bool& changed) = 0;
+    // Only the attach-order cycle below calls it.
+    virtual bool PollBatch(const CString&, std::map<CString, CQuote2*>&, bool&) { return false; }
+    // One cycle over the attached quotes in attach order, in batches; false when a request
+    // failed. A broker with its own batching (by asset kind) replaces it.
+    virtual bool RunQuoteCycle();
 
   private:
-    // One cycle over the attached quotes; false when a request failed.
-    bool RunQuoteCycle();
     bool inPass_ = false;
 };

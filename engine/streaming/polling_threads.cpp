@@ -19,6 +19,7 @@
 #include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_tradier.h"
 #include "engine/streaming/streaming_thread_tradier_ws.h"
+#include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_tda.h"
@@ -280,4 +281,5 @@ void RegisterPollingStreamClasses() {
     RegisterIQFeedStreamClass();
     RegisterTdaStreamClass();
     RegisterTradierWebSocketStreamClass();
+    RegisterSchwabStreamClass();
 }

@@ -12,6 +12,7 @@
 #include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/data_connection_yahoo.h"
+#include "engine/historic/thread/data_connection_schwab.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr ConnectionRow kConnections[] = {
     {1032, &Make<CDataConnectionJOV2Historic>},
     {1037, &Make<CDataConnectionFMPHistorical>},
     {1002, &Make<CDataConnectionTradierHistoric>},
+    {1028, &Make<CDataConnectionSchwabHistoric>},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 class CEODHDData_Option;
 class CRawQuoteTradier;
+class CRawQuoteSchwabBase;
+class CRawQuoteSchwabOption;
 
 // The figures of one contract that the expiry's statistics sum.
 struct COptionContractFigures {
@@ -64,6 +66,7 @@ class COptionSymbolDate {
     // shared pointers so that the date owns contracts whose class this library only declares.
     std::vector<std::shared_ptr<CEODHDData_Option>> eodhdContracts;
     std::vector<std::shared_ptr<CRawQuoteTradier>> tradierContracts;
+    std::vector<std::shared_ptr<CRawQuoteSchwabOption>> schwabContracts;
 
   private:
     void ClearStatistics();
@@ -83,11 +86,16 @@ class COptionInfoByRoot {
     const COptionSymbolDate* DateAt(int index) const { return dates_[index].get(); }
     const COptionSymbolDate* FindDay(std::int32_t day) const;
     COptionSymbolDate* MutableDateAt(int index) { return dates_[index].get(); }
+    COptionSymbolDate* FindDay(std::int32_t day) {
+        return const_cast<COptionSymbolDate*>(static_cast<const COptionInfoByRoot*>(this)->FindDay(day));
+    }
 
     CString symbol;
     // The underlying's option symbols in the order Tradier's lookup gave them, and its quote.
     std::vector<CString> optionSymbols;
     std::shared_ptr<CRawQuoteTradier> tradierUnderlying;
+    // Schwab: the underlying's quote record as its chain request read it.
+    std::shared_ptr<CRawQuoteSchwabBase> schwabUnderlying;
 
   private:
     std::vector<std::unique_ptr<COptionSymbolDate>> dates_;  // ascending by day, one per day

@@ -40,6 +40,13 @@ void InstallSchwabHolder() {
 
 std::int32_t SchwabDayNumber(double oleDate) { return static_cast<std::int32_t>(std::trunc(oleDate)); }
 
+bool CSchwabInfo::IsAssetTypeServed(const CString& assetType, bool optionsAllowed) const {
+    if (marketDataLevel.load() >= 2) return true;
+    if (assetType == L"EQUITY" || assetType == L"INDEX" || assetType == L"MUTUAL_FUND" || assetType == L"ETF")
+        return true;
+    return optionsAllowed && assetType == L"OPTION";
+}
+
 void CSchwabInfo::SetConnected(bool connected) {
     signedIn.store(connected);
     ready.store(connected);
@@ -150,6 +157,13 @@ void CSchwabInfo::AddStreamerInfo(std::unique_ptr<CRawQuoteSchwabStreamerInfo> r
 void CSchwabInfo::AddOffers(std::unique_ptr<CRawQuoteSchwabOffers> record) {
     std::lock_guard guard(listsLock_);
     offers_.push_back(std::move(record));
+}
+
+bool CSchwabInfo::GetFirstStreamerInfo(CRawQuoteSchwabStreamerInfo& info) const {
+    std::lock_guard guard(listsLock_);
+    if (streamerInfos_.empty()) return false;
+    info = *streamerInfos_.front();
+    return true;
 }
 
 std::size_t CSchwabInfo::CountAccountInfos() const {

@@ -42,11 +42,16 @@ class CSchwabInfo : public CSourceInfoBase {
     // Requests the user preference on the first call only; always true.
     bool RequestUserPreferenceOnce();
     bool RequestAccountData() override;
+    // Whether the account's market-data level serves quotes of the asset type: every type from
+    // level 2 on; below, equities, indexes, funds and (when allowed) options only.
+    bool IsAssetTypeServed(const CString& assetType, bool optionsAllowed) const;
 
     // The user-preference lists (they only grow), read by the websocket session.
     void AddAccountInfo(std::unique_ptr<CRawQuoteSchwabAccountInfo> record);
     void AddStreamerInfo(std::unique_ptr<CRawQuoteSchwabStreamerInfo> record);
     void AddOffers(std::unique_ptr<CRawQuoteSchwabOffers> record);
+    // A copy of the first streamer record; false while there is none.
+    bool GetFirstStreamerInfo(CRawQuoteSchwabStreamerInfo& info) const;
     std::size_t CountAccountInfos() const;
     std::size_t CountStreamerInfos() const;
     std::size_t CountOffers() const;
@@ -57,6 +62,7 @@ class CSchwabInfo : public CSourceInfoBase {
     std::atomic<std::int32_t> failureCount{0};
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> userPreferenceRequested{false};
+    std::atomic<std::int32_t> marketDataLevel{2};
 
   private:
     // Counts a failed token call; past the limit, logs the stop once and sets the stop flag.

@@ -23,6 +23,7 @@ class CRawQuoteSchwabAccountInfo {
 
 class CRawQuoteSchwabStreamerInfo {
   public:
+    CRawQuoteSchwabStreamerInfo() = default;
     explicit CRawQuoteSchwabStreamerInfo(CJsonItem& item);
     COptionalText streamerSocketUrl, schwabClientCustomerId, schwabClientCorrelId, schwabClientChannel,
         schwabClientFunctionId;

@@ -195,6 +195,19 @@ int CSchwabSimpleRequest::RequestTokens(const CString& code) {
 CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString& text) {
     CString path;
     switch (kind) {
+        case kSchwabQuote:
+        case kSchwabUnderlyingQuote: path = L"/marketdata/v1/quotes?symbols=" + UrlEncodeUtf8(symbol); break;
+        case kSchwabExpirations: path = L"/marketdata/v1/expirationchain?symbol=" + UrlEncodeUtf8(symbol); break;
+        case kSchwabChainCalls:
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=CALL";
+            break;
+        case kSchwabChainPuts:
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=PUT";
+            break;
+        case kSchwabCallsFirstHalf:
+        case kSchwabPutsFirstHalf:
+        case kSchwabCallsSecondHalf:
+        case kSchwabPutsSecondHalf: path = BuildChainHalfPath(kind); break;
         case kSchwabUserPreference: path = L"/trader/v1/userPreference"; break;
         case kSchwabAccountNumbers: path = L"/trader/v1/accounts/accountNumbers"; break;
         case kSchwabAccounts: path = L"/trader/v1/accounts?fields=positions"; break;
@@ -215,8 +228,20 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
 
 bool CSchwabSimpleRequest::RunRequest(std::int32_t kind, const CString& text) {
     const CString path = BuildRequestPath(kind, text);
-    if (!Perform(path, CString(), false)) return false;
+    // A kind with nothing to ask (no chain to halve) sends nothing.
+    if (path.IsEmpty() || !Perform(path, CString(), false)) return false;
     return DispatchAnswer(kind);
+}
+
+bool CSchwabSimpleRequest::FetchBody(const CString& path, std::string& body) {
+    lastPath = path;
+    if (!Perform(path, CString(), false)) return false;
+    const bool transferred = EndTransfer(CSourceInfoBase::StatusLogOf(CSchwabInfo::kSourceId));
+    CopyResponseToAnsiString();
+    body = std::move(m_strResponseNarrow);
+    m_strResponseNarrow.clear();
+    ClearResponse();
+    return transferred;
 }
 
 void CSchwabSimpleRequest::DumpAnswer(int cacheFile, const CString& nameArgument) {
@@ -251,7 +276,17 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
         return true;
     }
     CJsonItem& root = *document.GetRoot();
+    bool result = true;
     switch (kind) {
+        case kSchwabQuote:
+        case kSchwabUnderlyingQuote: result = ReadQuotesAnswer(root, kind); break;
+        case kSchwabExpirations: result = ReadExpirationChainAnswer(root); break;
+        case kSchwabChainCalls:
+        case kSchwabChainPuts:
+        case kSchwabCallsFirstHalf:
+        case kSchwabPutsFirstHalf:
+        case kSchwabCallsSecondHalf:
+        case kSchwabPutsSecondHalf: result = ReadOptionChainAnswer(root); break;
         case kSchwabUserPreference: ReadUserPreferenceAnswer(root); break;
         case kSchwabAccountNumbers: ReadAccountNumbersAnswer(root); break;
         case kSchwabAccounts:
@@ -262,7 +297,7 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
         default: break;
     }
     ClearResponse();
-    return true;
+    return result;
 }
 
 void CSchwabSimpleRequest::ReadAccountsAnswer(CJsonItem& item) {

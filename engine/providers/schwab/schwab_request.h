@@ -6,21 +6,35 @@
 // user preference). No order or trading path is ever called.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/historic/bars/historic_bar_set.h"
 
 #include "engine/net/curl_single.h"
 #include "engine/net/read_write_file_helper.h"
 #include "platform/win/cstring.h"
 
 class CAccountInfo;
+class CRawQuoteSchwabBase;
 class CJsonItem;
 class CSchwabInfo;
 
 // The request kinds this client runs (the market-data kinds share the numbering).
 enum SchwabRequestKind : std::int32_t {
+    kSchwabQuote = 0,
     kSchwabUserPreference = 1,
+    kSchwabExpirations = 3,
+    kSchwabChainCalls = 4,
+    kSchwabChainPuts = 5,
+    kSchwabUnderlyingQuote = 6,
     kSchwabAccountNumbers = 7,
     kSchwabAccounts = 8,
     kSchwabTransactions = 9,
+    kSchwabCallsFirstHalf = 10,
+    kSchwabPutsFirstHalf = 11,
+    kSchwabCallsSecondHalf = 12,
+    kSchwabPutsSecondHalf = 13,
 };
 
 class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper {
@@ -43,6 +57,10 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     bool RunRequest(std::int32_t kind, const CString& text);
     // The path of the kind (kept in lastPath); the text is the account key of the transactions.
     CString BuildRequestPath(std::int32_t kind, const CString& text);
+    // GETs a market-data path (its query already percent-encoded) and hands over the answer's
+    // body; false when it could not be performed or the transfer failed (the error text goes
+    // to the Schwab log).
+    bool FetchBody(const CString& path, std::string& body);
     // Reads the completed answer with the kind's reader; true for an answer that is not JSON.
     bool DispatchAnswer(std::int32_t kind);
     // Accounts with positions, account numbers, then each account's transactions into the
@@ -50,6 +68,22 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // readable 200 answer.
     bool RefreshAccounts();
 
+    // The price history of the symbol as a bar set of the historical source 1028 (kind 1 daily,
+    // 2 weekly, 3 monthly, other kinds minutes; start day 0 for the last days). False only when
+    // Schwab refused the request for its rate (the set then carries the retry mark); an answer
+    // that is not data, or a request that could not be sent, gives true.
+    bool RequestPriceHistory(std::int32_t kind, const CString& symbol, std::int32_t startDay,
+                             bool emptyMeansOutOfRange);
+    // Reads the finished price-history answer into the bar set.
+    bool ReadPriceHistoryAnswer();
+    // The first daily history of a stock also fetches its option expirations, its quote and its
+    // option chain into the holder's chains (the first request to claim the symbol does it, the
+    // others leave it), then queues it to the Schwab updater.
+    void FetchOptionChainOnce();
+
+    // The bar set of the last price history; the caller takes it over.
+    std::unique_ptr<CHistoricBarSet> barSet;
+    bool emptyMeansOutOfRange = false;
     CString baseUrl;
     CString symbol;
     CString lastPath;
@@ -58,7 +92,15 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // Set by a code exchange that stored a refresh token.
     bool refreshTokenStored = false;
 
+    // The quote record of the last quote request (kind 0).
+    std::shared_ptr<CRawQuoteSchwabBase> quoteRecord;
+
   private:
+    bool ReadQuotesAnswer(CJsonItem& item, std::int32_t kind);
+    bool ReadExpirationChainAnswer(CJsonItem& item);
+    bool ReadOptionChainAnswer(CJsonItem& item);
+    // The path of a chain request by halves of the chain's expiry dates; empty without a chain.
+    CString BuildChainHalfPath(std::int32_t kind);
     void ReadAccountsAnswer(CJsonItem& item);
     void ReadAccountNumbersAnswer(CJsonItem& item);
     void ReadTransactionsAnswer(CJsonItem& item);
@@ -68,6 +110,16 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
 
     bool accountsAnswerRead_ = false;  // the last accounts request gave a readable 200 answer
 };
+
+// The path of a price-history request: the symbol percent-encoded, the range of the kind.
+CString BuildSchwabPriceHistoryPath(std::int32_t kind, const CString& symbol, std::int32_t startDay);
+// An OCC option symbol: 21 characters, the root padded to six, a numeric date, C or P and a
+// numeric strike.
+bool IsSchwabOptionSymbol(const CString& symbol);
+// A candle's "datetime" (milliseconds since 1970 UTC) as the bar's date: rounded to 0.00001 day,
+// an hour earlier outside US daylight-saving time, and for the current day's minutes moved to
+// exchange time.
+double SchwabCandleDate(double epochMillis, std::int32_t kind);
 
 // "key:secret" (the app key and app secret settings) as UTF-8 in Base64: the Basic credential.
 CString BuildSchwabBasicCredential();

@@ -121,31 +121,43 @@ CString CTDAHelperFunctions::GetClientId() const {
     return key + kClientIdSuffix;
 }
 
-CString CTDAHelperFunctions::BuildPriceHistoryPath(int kind, const CString& symbol, int startDay) const {
+CPriceHistoryRange PriceHistoryRange(int kind, int startDay) {
+    CPriceHistoryRange range;
     const bool yearly = kind >= 1 && kind <= 3;
-    const wchar_t* periodType = yearly ? L"year" : L"day";
-    const wchar_t* frequencyType =
-        kind == 1 ? L"daily" : kind == 2 ? L"weekly" : kind == 3 ? L"monthly" : L"minute";
+    range.periodType = yearly ? L"year" : L"day";
+    range.frequencyType = kind == 1 ? L"daily" : kind == 2 ? L"weekly" : kind == 3 ? L"monthly" : L"minute";
+    range.frequency = MinuteFrequency(kind);
     const int daysBack = kind == 8 ? 0 : 10;
     const double now = ExchangeNow();
     const int endDay = static_cast<int>(std::floor(now));
+    if (startDay != 0) {
+        range.startMillis = DayToEpochMillis(FirstDayOfMonth(startDay));
+        range.endMillis = DayToEpochMillis(endDay);
+    } else {
+        range.startMillis = DayToEpochMillis(endDay - daysBack);
+        range.endMillis = LocalOleToUnixSeconds(now) * 1000;
+    }
+    return range;
+}
+
+CString CTDAHelperFunctions::BuildPriceHistoryPath(int kind, const CString& symbol, int startDay) const {
+    const CPriceHistoryRange range = PriceHistoryRange(kind, startDay);
     // The symbol is a path segment: a slash or query character in it must not change the path.
     const CString encodedSymbol = UrlEncodeUtf8(symbol);
     const CString apiKey = UrlEncodeText(GetClientId());
     CString path;
     if (startDay != 0) {
-        const std::int64_t start = DayToEpochMillis(FirstDayOfMonth(startDay));
         path.Format(L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&startDate=%lld&endDate=%lld"
                     L"&apikey=%s",
-                    encodedSymbol.GetString(), periodType, frequencyType, static_cast<long long>(start),
-                    static_cast<long long>(DayToEpochMillis(endDay)), apiKey.GetString());
+                    encodedSymbol.GetString(), range.periodType, range.frequencyType,
+                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis),
+                    apiKey.GetString());
     } else {
-        const std::int64_t end = LocalOleToUnixSeconds(now) * 1000;
-        const std::int64_t start = DayToEpochMillis(endDay - daysBack);
         path.Format(L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&frequency=%d&startDate=%lld"
                     L"&endDate=%lld&needExtendedHoursData=%s&apikey=%s",
-                    encodedSymbol.GetString(), periodType, frequencyType, MinuteFrequency(kind),
-                    static_cast<long long>(start), static_cast<long long>(end), L"true", apiKey.GetString());
+                    encodedSymbol.GetString(), range.periodType, range.frequencyType, range.frequency,
+                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis), L"true",
+                    apiKey.GetString());
     }
     return path;
 }

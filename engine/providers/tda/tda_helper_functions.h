@@ -17,6 +17,20 @@ CString TdaApiBase();
 // Milliseconds since 1970-01-01 of 00:00 of a whole OLE day; days before 9495 count as 9495.
 std::int64_t DayToEpochMillis(int day);
 
+// What a price-history request of a retrieval kind asks for (TD Ameritrade's and Schwab's
+// share it): kinds 1 to 3 daily, weekly, monthly bars of years; other kinds minutes of days
+// (7 from the start day, 8 the current day, others at the intraday setting's bar length). With
+// a start day the range begins at the first of its month and ends at today's midnight; without,
+// it spans the last 10 days (today only for kind 8) up to now. Dates in exchange time.
+struct CPriceHistoryRange {
+    const wchar_t* periodType = L"year";
+    const wchar_t* frequencyType = L"daily";
+    int frequency = 1;
+    std::int64_t startMillis = 0;
+    std::int64_t endMillis = 0;
+};
+CPriceHistoryRange PriceHistoryRange(int kind, int startDay);
+
 class CTDAHelperFunctions {
   public:
     static constexpr const wchar_t* kClientIdSuffix = L"@OQBV.YYYSYTZ";

@@ -1,6 +1,7 @@
 #include "engine/providers/tda/tda_historic_simple.h"
 
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,38 @@ bool Contains(const CString& text, const wchar_t* part) { return text.Find(part)
 double CandleDate(double epochMillis) {
     const double date = epochMillis / 86400000.0 + 25569.0;
     return std::round(date * 100000.0) / 100000.0;
+}
+
+int ReadPriceHistoryCandles(CJsonItem& root, bool& empty, const std::function<void(const CCandleValues&)>& addCandle) {
+    empty = false;
+    int candles = 0;
+    for (; root.hasCurrent; root.Next()) {
+        if (root.IsNamed(L"empty")) {
+            const rapidjson::Value* value = root.Current();
+            empty = value && value->IsTrue();
+            continue;
+        }
+        if (!root.IsNamed(L"candles")) continue;
+        // A member missing from a candle keeps the previous candle's value.
+        CCandleValues candle;
+        const struct {
+            const wchar_t* name;
+            double* target;
+        } fields[] = {{L"open", &candle.open},   {L"high", &candle.high},     {L"low", &candle.low},
+                      {L"close", &candle.close}, {L"volume", &candle.volume}, {L"datetime", &candle.datetime}};
+        for (auto element = root.GetChild(); element && element->hasCurrent; element->Next()) {
+            for (auto member = element->GetChild(); member && member->hasCurrent; member->Next()) {
+                for (const auto& field : fields) {
+                    if (!member->IsNamed(field.name)) continue;
+                    bool isNull = false;
+                    *field.target = member->GetDouble(isNull);
+                }
+            }
+            addCandle(candle);
+            ++candles;
+        }
+    }
+    return candles;
 }
 
 bool CTDAHistoricSimple::Open() {
@@ -108,43 +141,17 @@ void CTDAHistoricSimple::ReadCandles(std::string_view json) {
     const int kind = barSet->Kind;
     const bool intraday = kind == 4 || kind == 7 || kind == 8;
     bool empty = false;
-    int candles = 0;
-    for (CJsonItem* root = document.GetRoot(); root->hasCurrent; root->Next()) {
-        if (root->IsNamed(L"empty")) {
-            const rapidjson::Value* value = root->Current();
-            empty = value && value->IsBool() && value->GetBool();
-            continue;
+    const int candles = ReadPriceHistoryCandles(*document.GetRoot(), empty, [&](const CCandleValues& candle) {
+        double date = CandleDate(candle.datetime);
+        if (date != 0 && date > 30000 && shiftKnown) {
+            date -= utcMinusEastern;
+            if (!intraday && !daylightSaving) date += kStandardTimeShift;
         }
-        if (!root->IsNamed(L"candles")) continue;
-        // A member missing from a candle keeps the previous candle's value.
-        double open = 0, high = 0, low = 0, close = 0, volume = 0, datetime = 0;
-        const struct {
-            const wchar_t* name;
-            double* target;
-        } fields[] = {{L"open", &open},     {L"high", &high},     {L"low", &low},
-                      {L"close", &close},   {L"volume", &volume}, {L"datetime", &datetime}};
-        for (std::unique_ptr<CJsonItem> element = root->GetChild(); element && element->hasCurrent;
-             element->Next()) {
-            for (std::unique_ptr<CJsonItem> member = element->GetChild(); member && member->hasCurrent;
-                 member->Next()) {
-                for (const auto& field : fields) {
-                    if (!member->IsNamed(field.name)) continue;
-                    bool isNull = false;
-                    *field.target = member->GetDouble(isNull);
-                }
-            }
-            ++candles;
-            double date = CandleDate(datetime);
-            if (date != 0 && date > 30000 && shiftKnown) {
-                date -= utcMinusEastern;
-                if (!intraday && !daylightSaving) date += kStandardTimeShift;
-            }
-            auto bar = std::make_unique<CHistoricBar>();
-            bar->Set(date, open, high, low, close, volume, 0, 0);
-            bar->AlignDateToPeriod(kind);
-            barSet->AddBar(std::move(bar));
-        }
-    }
+        auto bar = std::make_unique<CHistoricBar>();
+        bar->Set(date, candle.open, candle.high, candle.low, candle.close, candle.volume, 0, 0);
+        bar->AlignDateToPeriod(kind);
+        barSet->AddBar(std::move(bar));
+    });
     barSet->EvaluateGap();
     if (empty && candles == 0) {
         barSet->InvalidSymbol = true;

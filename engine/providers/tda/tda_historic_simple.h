@@ -4,9 +4,11 @@
 // source opens it, asks for one history and takes the bar set. Requests of all threads are
 // paced to two a second.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
+#include "engine/core/json_item.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 #include "engine/providers/tda/tda_helper_functions.h"
@@ -35,6 +37,14 @@ class CTDAHistoricSimple : public CjovCurlSingle, public CTDAHelperFunctions {
   private:
     bool outOfRange_ = false;
 };
+
+// One candle of a price-history answer (TD Ameritrade's and Schwab's share the shape).
+struct CCandleValues {
+    double open = 0, high = 0, low = 0, close = 0, volume = 0, datetime = 0;
+};
+// Walks a price-history answer: its "empty" flag and each of its "candles", handed to addCandle
+// (a member a candle lacks keeps the previous candle's value). Returns the number of candles.
+int ReadPriceHistoryCandles(CJsonItem& root, bool& empty, const std::function<void(const CCandleValues&)>& addCandle);
 
 // The bar date of a candle's "datetime" (milliseconds since 1970 UTC) as an Excel date rounded
 // to 0.00001 day, before any shift to exchange time.

@@ -1,0 +1,190 @@
+// Schwab's price history against a fake Schwab API: the request path of each kind, the candles
+// read into the bar set, and the answers that mark it (no data, rate refusal, errors). Answer
+// shapes follow Schwab's published price-history examples.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/date_helpers.h"
+#include "engine/providers/schwab/tests/schwab_test_support.h"
+#include "engine/providers/brokers/option_chains.h"
+#include "engine/providers/schwab/schwab_quote_records.h"
+#include "engine/providers/schwab/schwab_updater_queue.h"
+#include "engine/providers/tda/tda_helper_functions.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+
+constexpr char kHistoryPath[] = "/marketdata/v1/pricehistory";
+
+class SchwabPriceHistoryTest : public SchwabTest {
+  protected:
+    SchwabPriceHistoryTest() {
+        options_.SetStringOption(419, L"AT");
+        holder->signedIn.store(true);
+        GetStatusLog(1028)->Clear();
+    }
+    bool Request(std::int32_t kind, std::int32_t startDay) {
+        EXPECT_TRUE(request.PrepareBearerRequest());
+        return request.RequestPriceHistory(kind, L"AAPL", startDay, false);
+    }
+
+    CSchwabSimpleRequest request;
+};
+
+TEST_F(SchwabPriceHistoryTest, PathsFollowTheKind) {
+    const std::int32_t march15 = static_cast<std::int32_t>(ParseDateText(L"2024-03-15", CString()));
+    const CString daily = BuildSchwabPriceHistoryPath(1, L"BRK/B", march15);
+    CString expected;
+    expected.Format(L"/marketdata/v1/pricehistory?symbol=BRK%%2FB&periodType=year&frequencyType=daily&startDate=%lld",
+                    static_cast<long long>(DayToEpochMillis(march15 - 14)));
+    EXPECT_EQ(daily.Left(expected.GetLength()), expected) << daily.ToUtf8();
+    EXPECT_NE(daily.Find(L"&needExtendedHoursData=false"), -1);
+    EXPECT_EQ(daily.Find(L"frequency="), -1) << "a daily request names no frequency";
+
+    const CString today = BuildSchwabPriceHistoryPath(8, L"AAPL", 0);
+    EXPECT_NE(today.Find(L"periodType=day&frequencyType=minute&frequency=1&"), -1) << today.ToUtf8();
+    EXPECT_NE(today.Find(L"needExtendedHoursData=true"), -1);
+
+    options_.SetLongOption(29, 12);
+    options_.SetLongOption(190, 0);
+    EXPECT_NE(BuildSchwabPriceHistoryPath(4, L"AAPL", 0).Find(L"&frequency=10&"), -1);
+    options_.SetLongOption(190, 1);
+    EXPECT_NE(BuildSchwabPriceHistoryPath(4, L"AAPL", 0).Find(L"&frequency=1&"), -1);
+}
+
+TEST_F(SchwabPriceHistoryTest, CandlesBecomeBars) {
+    // 2 January 2024 06:00 UTC, outside daylight-saving time: an hour earlier.
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"symbol":"AAPL","empty":false,"candles":[
+        {"open":185.1,"high":186,"low":184,"close":185.64,"volume":1000,"datetime":1704175200000},
+        {"close":186.5,"datetime":1704261600000}]})"));
+    ASSERT_TRUE(Request(1, 45292));
+    const auto requests = fake.Requests();
+    auto history = std::find_if(requests.begin(), requests.end(), [](const auto& seen) { return seen.Path() == kHistoryPath; });
+    ASSERT_NE(history, requests.end());
+    EXPECT_NE(history->target.find("symbol=AAPL&periodType=year&frequencyType=daily"), std::string::npos);
+    EXPECT_EQ(history->Header("Authorization"), "Bearer AT");
+    GetSchwabUpdaterQueue().TakeAll();
+    ASSERT_EQ(request.barSet->BarCount(), 2);
+    const CHistoricBar& first = *request.barSet->Bars().front();
+    EXPECT_DOUBLE_EQ(first.close, 185.64);
+    EXPECT_NEAR(SchwabCandleDate(1704175200000.0, 4), OleDateFromParts(2024, 1, 2, 6, 0, 0) - 0.041667, 1e-6);
+    EXPECT_EQ(request.barSet->sourceId, 1028);
+    EXPECT_FALSE(request.barSet->InvalidSymbol);
+    const CHistoricBar& second = *request.barSet->Bars().back();
+    EXPECT_DOUBLE_EQ(second.open, 185.1) << "a member the candle lacks keeps the previous value";
+}
+
+TEST_F(SchwabPriceHistoryTest, AnswersThatMarkTheSet) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    const struct {
+        int status;
+        const char* body;
+        bool result;
+        bool noData;
+        bool retry;
+        const wchar_t* line;
+    } cases[] = {
+        {200, R"({"candles":[],"symbol":"ZZZZ","empty":true})", true, true, false, L"Symbol Not Found"},
+        {200, R"({"candles":[],"symbol":"ZZZZ","empty":false})", true, false, false, nullptr},
+        {429, R"({"errors":[]})", false, false, true, L"Request rejected, try again."},
+        {500, R"({"errors":[]})", true, true, false, L"Error"},
+    };
+    for (const auto& row : cases) {
+        GetStatusLog(1028)->Clear();
+        fake.Route(kHistoryPath, HttpAnswer::Text(row.status, row.body));
+        EXPECT_EQ(Request(1, 45292), row.result) << row.status << " " << row.body;
+        EXPECT_EQ(request.barSet->BarCount(), 0);
+        EXPECT_EQ(request.barSet->InvalidSymbol, row.noData) << row.body;
+        EXPECT_EQ(request.barSet->ConnectionFailed, row.retry) << row.status;
+        if (row.line) {
+            EXPECT_GE(LogText(1028).Find(row.line), 0) << LogText(1028).ToUtf8();
+        }
+    }
+}
+
+class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
+  protected:
+    SchwabOptionFollowUpTest() {
+        GetSchwabUpdaterQueue().TakeAll();
+        fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
+        fake.Route("/marketdata/v1/expirationchain",
+                   HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-01-19","expirationType":"S"},
+                       {"expirationDate":"2024-02-16"},{"expirationDate":"2024-03-15"}]})"));
+        fake.Route("/marketdata/v1/quotes",
+                   HttpAnswer::Text(200, R"({"AAPL":{"assetMainType":"EQUITY","symbol":"AAPL","quote":{"lastPrice":190}}})"));
+        fake.SetFallback([this](const jov::test::HttpRequestSeen& seen) {
+            if (seen.Path() != "/marketdata/v1/chains") return HttpAnswer::Text(404, "{}");
+            if (tooBig && seen.target.find("fromDate") == std::string::npos)
+                return HttpAnswer::Text(400, R"({"fault":{"faultstring":"Body buffer overflow",)"
+                                             R"("detail":{"errorcode":"protocol.http.TooBigBody"}}})");
+            const bool puts = seen.target.find("contractType=PUT") != std::string::npos;
+            return HttpAnswer::Text(200, std::string(R"({"symbol":"AAPL","status":"SUCCESS",")") +
+                                             (puts ? "putExpDateMap" : "callExpDateMap") +
+                                             R"(":{"2024-01-19:5":{"150.0":[{"putCall":")" + (puts ? "PUT" : "CALL") +
+                                             R"(","bid":1.0,"ask":1.2,"totalVolume":10,"openInterest":5,"strikePrice":150,)"
+                                             R"("expirationDate":"2024-01-19T21:00:00.000+00:00"}]}}})");
+        });
+    }
+    std::vector<std::string> MarketPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& seen : fake.Requests())
+            if (seen.Path() != "/v1/oauth/token") paths.push_back(seen.target.substr(0, seen.target.find("&startDate")));
+        return paths;
+    }
+    bool tooBig = false;
+};
+
+TEST_F(SchwabOptionFollowUpTest, ANewStockFetchesItsChainOnceAndIsQueued) {
+    ASSERT_TRUE(Request(1, 45292));
+    ASSERT_TRUE(Request(1, 45292));
+    const std::vector<std::string> expected = {
+        "/marketdata/v1/pricehistory?symbol=AAPL&periodType=year&frequencyType=daily",
+        "/marketdata/v1/expirationchain?symbol=AAPL",
+        "/marketdata/v1/quotes?symbols=AAPL",
+        "/marketdata/v1/chains?symbol=AAPL&contractType=CALL",
+        "/marketdata/v1/chains?symbol=AAPL&contractType=PUT",
+        "/marketdata/v1/pricehistory?symbol=AAPL&periodType=year&frequencyType=daily",
+    };
+    EXPECT_EQ(MarketPaths(), expected);
+    EXPECT_EQ(GetSchwabUpdaterQueue().TakeAll(), std::list<CString>{L"AAPL"});
+    std::lock_guard guard(holder->OptionRoots().Lock());
+    COptionInfoByRoot* chain = holder->OptionRoots().FindOrAdd(L"AAPL", false);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->CountDates(), 3);
+    ASSERT_NE(chain->schwabUnderlying, nullptr);
+    EXPECT_DOUBLE_EQ(chain->schwabUnderlying->lastPrice.value, 190);
+    const COptionSymbolDate* january = chain->DateAt(0);
+    EXPECT_EQ(january->expirationType, CString(L"S"));
+    ASSERT_EQ(january->schwabContracts.size(), 2u) << "the call and the put of one date";
+    EXPECT_NEAR(january->schwabContracts[0]->midPrice, 1.1, 1e-12);
+    EXPECT_DOUBLE_EQ(january->putVolume, 10);
+    EXPECT_DOUBLE_EQ(january->callVolume, 10);
+}
+
+TEST_F(SchwabOptionFollowUpTest, ATooBigChainIsAskedForByHalves) {
+    tooBig = true;
+    ASSERT_TRUE(Request(1, 45292));
+    std::vector<std::string> chains;
+    for (const std::string& path : MarketPaths())
+        if (path.rfind("/marketdata/v1/chains", 0) == 0) chains.push_back(path);
+    ASSERT_EQ(chains.size(), 5u);
+    EXPECT_NE(chains[1].find("&toDate=2024-02-16&contractType=CALL"), std::string::npos) << chains[1];
+    EXPECT_NE(chains[2].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=CALL"), std::string::npos) << chains[2];
+    EXPECT_NE(chains[3].find("&toDate=2024-02-16&contractType=PUT"), std::string::npos) << chains[3];
+    EXPECT_NE(chains[4].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=PUT"), std::string::npos) << chains[4];
+}
+
+TEST_F(SchwabOptionFollowUpTest, OptionsAndFuturesFetchNoChain) {
+    for (const wchar_t* symbol : {L"AAPL  240119C00150000", L"/ES"}) {
+        ASSERT_TRUE(request.PrepareBearerRequest());
+        ASSERT_TRUE(request.RequestPriceHistory(1, symbol, 45292, false));
+    }
+    for (const std::string& path : MarketPaths()) EXPECT_EQ(path.rfind("/marketdata/v1/pricehistory", 0), 0u) << path;
+    EXPECT_TRUE(GetSchwabUpdaterQueue().TakeAll().empty());
+}
+
+}  // namespace
