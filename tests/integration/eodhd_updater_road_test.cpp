@@ -120,8 +120,9 @@ TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTh
     EXPECT_EQ(watch.OutputSoFar().find(kKey), std::string::npos);
 
     // The next engine answers the close from its database, without a history download.
-    const size_t downloads = HistoryRequests();
+    // Counted once the first engine is gone: until then it may still ask a further chunk.
     EndEngine();
+    const size_t downloads = HistoryRequests();
     ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")"});
     EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
     EndWatch(again);
