@@ -4,6 +4,7 @@
 #include "engine/historic/thread/data_connection_eodhd.h"
 #include "engine/historic/thread/data_connection_fmp.h"
 #include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_tiingo.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
@@ -37,11 +38,25 @@ constexpr ConnectionRow kConnections[] = {
     {1011, &Make<CDataConnectionPremiumData1>},
     {1012, &Make<CDataConnectionPremiumData1>},
     {1013, &Make<CDataConnectionPremiumData1>},
+    {1015, &Make<CDataConnectionPDU1>},
+    {1016, &Make<CDataConnectionPDU1>},
+    {1017, &Make<CDataConnectionPDU1>},
+    {1018, &Make<CDataConnectionPDU1>},
+    {1019, &Make<CDataConnectionPDU1>},
+    {1020, &Make<CDataConnectionPDU1>},
+    {1021, &Make<CDataConnectionPDU1>},
+    {1022, &Make<CDataConnectionPDU1>},
+    {1023, &Make<CDataConnectionPDU1>},
+    {1024, &Make<CDataConnectionPDU1>},
     {1025, &Make<CDataConnectionTiingoHistorical>},
     {1027, &Make<CDataConnectionETrade>},
     {1030, &Make<CDataConnectionProfitScoreHistoric>},
     {1031, &Make<CDataConnectionEODHDHistorical>},
     {1032, &Make<CDataConnectionJOV2Historic>},
+    {1033, &Make<CDataConnectionPDU1>},
+    {1034, &Make<CDataConnectionPDU1>},
+    {1035, &Make<CDataConnectionPDU1>},
+    {1036, &Make<CDataConnectionPDU1>},
     {1037, &Make<CDataConnectionFMPHistorical>},
     {1002, &Make<CDataConnectionTradierHistoric>},
     {1028, &Make<CDataConnectionSchwabHistoric>},

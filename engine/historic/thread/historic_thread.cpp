@@ -10,6 +10,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/historic/thread/norgate_bar_set.h"
 #include "engine/historic/thread/norgate_bridge_results.h"
 #include "engine/net/net_settings.h"
 #include "engine/options/data_folders.h"
@@ -55,18 +56,8 @@ std::unique_ptr<CHistoricBarSet> BarSetOf(const NorgateBridgeResults& results) {
     set->sourceId = request.sourceId;
     const NorgateBridgeBarArray* array = results.bars;
     const std::int32_t count = array && array->bars ? array->count : 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const NorgateBridgeBar& from = array->bars[i];
-        auto bar = std::make_unique<CHistoricBar>();
-        bar->Set(from.date, from.open, from.high, from.low, from.close, from.volume, 0, 0.0);
-        bar->day = static_cast<std::int32_t>(from.date);
-        set->AddBar(std::move(bar));
-    }
-    if (count > 0) {
-        set->FirstDay = static_cast<std::int32_t>(array->bars[0].date);
-        set->LastDay = static_cast<std::int32_t>(array->bars[count - 1].date);
-        set->Complete = true;
-    }
+    AddNorgateBars(*set, count ? array->bars : nullptr, count);
+    if (count > 0) set->Complete = true;
     return set;
 }
 

@@ -59,6 +59,14 @@ CVDBTableNorgateMaster* NorgateMasterTable() {
     return options ? options->GetNorgateMaster() : nullptr;
 }
 
+CVDBTableNorgate* NorgateTableOfSource(std::int32_t sourceId) {
+    CVDBTableNorgateMaster* master = NorgateMasterTable();
+    return master ? master->GetTable(NorgateSourceToDatabaseKind(sourceId)) : nullptr;
+}
+
+std::int32_t NorgateDefaultAdjustment() { return LongOption(kOptionDefaultAdjustment); }
+std::int32_t NorgatePadding() { return LongOption(kOptionPadding); }
+
 std::int32_t TakeAdjustmentMarker(CString& symbol, std::int32_t defaultAdjustment) {
     if (symbol.IsEmpty()) return defaultAdjustment;
     std::int32_t adjustment = defaultAdjustment;
@@ -80,8 +88,7 @@ std::int32_t TakeAdjustmentMarker(CString& symbol, std::int32_t defaultAdjustmen
 }
 
 std::unique_ptr<CVDBRecNorgate> LoadNorgateSymbol(std::int32_t sourceId, const CString& symbol) {
-    CVDBTableNorgateMaster* master = NorgateMasterTable();
-    CVDBTableNorgate* table = master ? master->GetTable(NorgateSourceToDatabaseKind(sourceId)) : nullptr;
+    CVDBTableNorgate* table = NorgateTableOfSource(sourceId);
     if (!table) return nullptr;
     CString stripped = symbol;
     TakeAdjustmentMarker(stripped, 0);
@@ -150,14 +157,12 @@ std::int32_t AnswerIndexMembership(CVDBTableIndexInfo* table, std::int32_t asset
 
 std::int32_t PrepareNorgateThreadedRequest(CNorgateThreadedRequest& request) {
     if (!request.state) return 0;
-    const std::int32_t kind = NorgateSourceToDatabaseKind(request.state->sourceId);
-    CVDBTableNorgateMaster* master = NorgateMasterTable();
-    CVDBTableNorgate* table = master ? master->GetTable(kind) : nullptr;
+    CVDBTableNorgate* table = NorgateTableOfSource(request.state->sourceId);
     if (!table) return 0;
     CString symbol = *request.state->symbol;
-    request.adjustment = TakeAdjustmentMarker(symbol, LongOption(kOptionDefaultAdjustment));
-    request.padding = LongOption(kOptionPadding);
-    request.kind = kind;
+    request.adjustment = TakeAdjustmentMarker(symbol, NorgateDefaultAdjustment());
+    request.padding = NorgatePadding();
+    request.kind = table->Kind();
     std::unique_ptr<CVDBRecNorgate> record = table->FindRecord(symbol);
     request.assetId = record ? record->AssetId() : -1;
     return 1;

@@ -10,12 +10,19 @@
 #include "platform/win/cstring.h"
 
 class CVDBRecNorgate;
+class CVDBTableNorgate;
 class CVDBTableIndexInfo;
 class CVDBTableNorgateMaster;
 struct CNorgateThreadedRequest;
 
 // The master table the Norgate thread published, or null.
 CVDBTableNorgateMaster* NorgateMasterTable();
+
+// The Norgate symbol table of a historical source (by its database kind), or null.
+CVDBTableNorgate* NorgateTableOfSource(std::int32_t sourceId);
+// The adjustment history requests use without a marker, and their padding (the user's settings).
+std::int32_t NorgateDefaultAdjustment();
+std::int32_t NorgatePadding();
 
 // Removes one leading adjustment marker ('}' 0 splits only, '~' 1 splits and dividends, ']' 2
 // none) and answers its adjustment; without a marker the default stands.

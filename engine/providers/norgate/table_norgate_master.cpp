@@ -127,13 +127,24 @@ void CVDBTableNorgateMaster::OpenDatabaseTable(std::int32_t kind) {
 }
 
 void CVDBTableNorgateMaster::RunLoadPass() {
-    const std::uint16_t flags = flags_.load(std::memory_order_acquire);
+    std::uint16_t flags = flags_.load(std::memory_order_acquire);
     if (flags & kDone) return;
+    // Take the force check for this pass, so a notice arriving while it runs stays set for the next.
+    while ((flags & kForceCheck) && !flags_.compare_exchange_weak(flags, 0, std::memory_order_acq_rel)) {
+        if (flags & kDone) return;
+    }
     const bool forceCheck = (flags & kForceCheck) != 0;
+    // A pass cut short by shutdown hands its force check back to the next start of the pass.
+    const auto keepForceCheck = [&] {
+        if (forceCheck) flags_.fetch_or(kForceCheck, std::memory_order_acq_rel);
+    };
     const CNorgateLoadContext context{window_, &usIndexSymbols_, &auIndexSymbols_};
     CVDBDatabase* owner = GetOwner();
     for (size_t i = 0; i < opened_.size(); ++i) {
-        if (IsEngineShuttingDown()) return;
+        if (IsEngineShuttingDown()) {
+            keepForceCheck();
+            return;
+        }
         CVDBTableNorgate* table = opened_[i];
         if (table->LoadSymbols(forceCheck, context)) {
             LogTo(table->SourceId(), CString(NorgateRegionText(table->Kind())) + L" Completed");
@@ -142,14 +153,22 @@ void CVDBTableNorgateMaster::RunLoadPass() {
             if (owner) owner->TableLock().Unlock();
             Post(kMsgNorgateLoaded, 0, 0);
             if (IsEngineShuttingDown()) {
-                if (i + 1 == opened_.size()) flags_.store(kDone, std::memory_order_release);
+                if (i + 1 == opened_.size()) MarkPassDone();
+                else keepForceCheck();
                 return;
             }
         }
         // Rows are committed as the load goes; the table is ready once visited.
         table->SetReady();
     }
-    flags_.store(kDone, std::memory_order_release);
+    MarkPassDone();
+}
+
+void CVDBTableNorgateMaster::MarkPassDone() {
+    // Only a pass that nobody re-armed meanwhile is done; a forced reload that arrived during the
+    // pass keeps its force check so the next pass asks the bridge again.
+    std::uint16_t expected = 0;
+    flags_.compare_exchange_strong(expected, kDone, std::memory_order_acq_rel);
 }
 
 CVDBTableNorgate* CVDBTableNorgateMaster::GetTable(std::int32_t kind) const {

@@ -49,6 +49,7 @@ class CVDBTableNorgateMaster : public CVDBTableBase {
     bool ReadMasterRow(std::int32_t kind, double& updateTime, std::int32_t& symbolCount);
 
   private:
+    void MarkPassDone();
     void WriteMasterRow(std::int32_t kind, double updateTime, std::int32_t symbolCount);
     void Post(UINT message, WPARAM wParam, LPARAM lParam) const;
 

@@ -4,13 +4,13 @@
 // lines). History requests handed to its request thread are answered at once: their bars wait
 // in a queue until the engine collects them through the two result functions.
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,8 +52,11 @@ struct Data {
 
 std::mutex gLock;
 Data gData;
-long long gStamp = -1;
+std::optional<std::string> gContents;  // the file as last read
 int gAssetInfoCalls = 0;
+std::int32_t gLastHistoryAdjustment = -1;
+void (*gAssetInfoHook)(void*) = nullptr;
+void* gAssetInfoHookContext = nullptr;
 CNorgateThreadedRequest gLastThreaded{};
 
 struct FinishedRequest {
@@ -87,18 +90,15 @@ Fields Parse(std::istringstream& line) {
     return fields;
 }
 
-// Reads the file again when it changed since the last read. Called under gLock.
+// Reads the file again when its content changed since the last read (a rewrite within one
+// clock tick of the same size must count too). Called under gLock.
 void Refresh() {
-    struct stat info{};
-    const std::string file = DataFile();
-    const long long stamp = stat(file.c_str(), &info) == 0
-                                ? static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec +
-                                      info.st_size
-                                : 0;
-    if (stamp == gStamp) return;
-    gStamp = stamp;
+    std::ifstream file(DataFile(), std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (gContents && contents == *gContents) return;
+    gContents = std::move(contents);
     gData = Data();
-    std::ifstream in(file);
+    std::istringstream in(*gContents);
     std::string text;
     std::map<int, Asset*> assetsById;
     while (std::getline(in, text)) {
@@ -151,6 +151,36 @@ void Refresh() {
 std::vector<NorgateBridgeBar> BarsOf(int assetId) {
     auto found = gData.bars.find(assetId);
     return found == gData.bars.end() ? std::vector<NorgateBridgeBar>() : found->second;
+}
+
+void FillAssetInfo(CNorgateAssetInfo* info, std::int32_t index, std::int32_t kind) {
+    std::lock_guard<std::mutex> lock(gLock);
+    ++gAssetInfoCalls;
+    const std::vector<Asset>& list = gData.assets[kind];
+    if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return;
+    const Asset& asset = list[index];
+    *info->symbol = asset.symbol;
+    info->assetId = asset.id;
+    info->assetTypeId = asset.type;
+    *info->name = asset.name;
+    *info->description = asset.description;
+    info->databaseValue = kind;
+    *info->exchange = asset.exchange;
+    info->gics = asset.gics;
+    info->statusCode = asset.status;
+    *info->currency = asset.currency;
+    info->dividendRate = asset.dividend;
+    info->eps = asset.eps;
+    info->firstDate = asset.first;
+    if (info->requestCounts) {
+        info->lastDate = asset.last;
+        info->recordCountDay = asset.count;
+    }
+    if (!asset.memberships.empty()) {
+        info->membershipCount = static_cast<std::int32_t>(asset.memberships.size());
+        info->memberships = new CNorgateMembership[asset.memberships.size()];
+        for (size_t i = 0; i < asset.memberships.size(); ++i) info->memberships[i] = asset.memberships[i];
+    }
 }
 
 }  // namespace
@@ -207,33 +237,9 @@ double pdubridge_GetLastUpdateTime(std::int32_t kind) {
 }
 
 void bridge_GetAssetInfoByCount(CNorgateAssetInfo* info, std::int32_t index, std::int32_t kind) {
-    std::lock_guard<std::mutex> lock(gLock);
-    ++gAssetInfoCalls;
-    const std::vector<Asset>& list = gData.assets[kind];
-    if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return;
-    const Asset& asset = list[index];
-    *info->symbol = asset.symbol;
-    info->assetId = asset.id;
-    info->assetTypeId = asset.type;
-    *info->name = asset.name;
-    *info->description = asset.description;
-    info->databaseValue = kind;
-    *info->exchange = asset.exchange;
-    info->gics = asset.gics;
-    info->statusCode = asset.status;
-    *info->currency = asset.currency;
-    info->dividendRate = asset.dividend;
-    info->eps = asset.eps;
-    info->firstDate = asset.first;
-    if (info->requestCounts) {
-        info->lastDate = asset.last;
-        info->recordCountDay = asset.count;
-    }
-    if (!asset.memberships.empty()) {
-        info->membershipCount = static_cast<std::int32_t>(asset.memberships.size());
-        info->memberships = new CNorgateMembership[asset.memberships.size()];
-        for (size_t i = 0; i < asset.memberships.size(); ++i) info->memberships[i] = asset.memberships[i];
-    }
+    FillAssetInfo(info, index, kind);
+    // Outside the lock: the hook may act on the engine while a load is under way.
+    if (gAssetInfoHook) gAssetInfoHook(gAssetInfoHookContext);
 }
 
 void bridge_GetFundamentalData(std::int32_t assetId, const CString* field, double* value, std::int32_t) {
@@ -252,8 +258,9 @@ void bridge_GetAssetSummary(std::int32_t assetId, CNorgateSummaryText* summary, 
 }
 
 std::int32_t bridge_GetHistoricDataRequest(std::int32_t assetId, std::int32_t, std::int32_t,
-                                           CNorgateBarContainer* container, std::int32_t, std::int32_t) {
+                                           CNorgateBarContainer* container, std::int32_t adjustment, std::int32_t) {
     std::lock_guard<std::mutex> lock(gLock);
+    gLastHistoryAdjustment = adjustment;
     const std::vector<NorgateBridgeBar> bars = BarsOf(assetId);
     if (bars.empty()) return 0;
     delete[] container->bars;
@@ -345,6 +352,18 @@ void fake_bridge_add_result(std::int32_t sourceId, const wchar_t* symbol, std::i
 int fake_norgate_asset_info_calls() {
     std::lock_guard<std::mutex> lock(gLock);
     return gAssetInfoCalls;
+}
+
+// The adjustment of the last synchronous history request (-1 before any).
+std::int32_t fake_norgate_last_history_adjustment() {
+    std::lock_guard<std::mutex> lock(gLock);
+    return gLastHistoryAdjustment;
+}
+
+// Called after every asset handed out (null to remove), to act in the middle of a load.
+void fake_norgate_on_asset_info(void (*hook)(void*), void* context) {
+    gAssetInfoHook = hook;
+    gAssetInfoHookContext = context;
 }
 
 void fake_norgate_last_threaded(CNorgateThreadedRequest* copy) {

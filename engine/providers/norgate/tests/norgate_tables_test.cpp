@@ -112,6 +112,49 @@ TEST_F(NorgateTablesTest, RestartWithUnchangedDataLoadsNothingUntilNorgateReport
     EXPECT_EQ(AssetInfoCalls(), afterFirst + 9);
 }
 
+TEST_F(NorgateTablesTest, NoticeArrivingDuringALoadIsKeptForTheNextPass) {
+    using Hook = void(void (*)(void*), void*);
+    auto onAssetInfo = reinterpret_cast<Hook*>(
+        GetProcAddress(norgate_bridge::Loader()->GetHandle(), "fake_norgate_on_asset_info"));
+    ASSERT_NE(onAssetInfo, nullptr);
+    UsData(45001.0).Write();
+    CVDBTableNorgateMaster& master = Start();
+    master.RunLoadPass();
+    const int afterFirst = AssetInfoCalls();
+
+    // Norgate announces new data, and again while the reload it caused is reading the bridge.
+    struct Announcer {
+        CVDBTableNorgateMaster* master;
+        int left;
+    } announcer{&master, 1};
+    onAssetInfo(
+        [](void* context) {
+            auto* a = static_cast<Announcer*>(context);
+            if (a->left <= 0) return;
+            --a->left;
+            a->master->RequestForcedReload();
+        },
+        &announcer);
+    UsData(45002.0).Write();
+    master.RequestForcedReload();
+    master.RunLoadPass();
+    EXPECT_EQ(AssetInfoCalls(), afterFirst + 3);
+    EXPECT_FALSE(master.IsDone());
+    EXPECT_TRUE(master.IsForceCheck());
+
+    // The kept notice makes the next pass ask the bridge again and load what changed since.
+    UsData(45003.0).Write();
+    master.RunLoadPass();
+    onAssetInfo(nullptr, nullptr);
+    EXPECT_EQ(AssetInfoCalls(), afterFirst + 6);
+    EXPECT_TRUE(master.IsDone());
+    EXPECT_FALSE(master.IsForceCheck());
+    double updateTime = 0;
+    std::int32_t count = 0;
+    ASSERT_TRUE(master.ReadMasterRow(2, updateTime, count));
+    EXPECT_EQ(updateTime, 45003.0);
+}
+
 TEST_F(NorgateTablesTest, DoublesAreRewrittenOnlyBeyondTheToleranceOrFromZero) {
     CFakeNorgateData().Initialised().Database(2, 1.0).Write();
     Start();
