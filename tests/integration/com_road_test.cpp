@@ -18,10 +18,12 @@
 #include "com-api/tests/script_client.h"
 #include "platform/com/com_runtime.h"
 #include "tests/integration/engine_harness.h"
+#include "tests/integration/norgate_installation.h"
 #include "tests/integration/program_process.h"
 #include "engine/options/global_options.h"
 #include "tests/support/aaii_database.h"
 #include "tests/support/cstring_print.h"
+#include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
 #include "tests/support/test_home.h"
@@ -222,6 +224,30 @@ TEST_F(ComRoadTest, AaiiItemAnswersFromTheDatabaseOfTheSettings) {
     EXPECT_EQ(100.0, number.Number());
     // The engine answers a ticker the database lacks with a failed row: the method's 2, no price.
     EXPECT_EQ(2, ask(L"NOBODY"));
+    EXPECT_EQ(0.0, number.Number());
+}
+
+TEST_F(ComRoadTest, NorgateIndexMembershipComesThroughTheBridge) {
+    CFakeNorgateData data;
+    data.Initialised().Database(2, 45001.0).Database(3, 45000.0);
+    data.Asset(3, 900, "$SPX", "S&P 500");
+    data.Asset(2, 101, "MSFT", "Microsoft Corporation");
+    data.Asset(2, 102, "AAPL", "Apple Inc");
+    data.Line("indexlist", {{"symbol", "$SPX"}, {"id", "900"}, {"kind", "2"}, {"current", "1"}});
+    data.Line("member", {{"id", "101"}, {"symbol", "MSFT"}});
+    data.Write();
+    jov::test::InstallFakeNorgate();
+    CreateScriptObject();
+    ScriptVariable number;
+    ScriptVariable text;
+    auto ask = [&](const wchar_t* symbol) {
+        return client_->Call(L"jovHistNorgate", {Text(L"jovhIsMemberOfIndex"), Text(symbol), Text(L"$SPX"),
+                                                 Number(0.0), Text(L"NORGATE-US"), Out(&number.value),
+                                                 Out(&text.value)});
+    };
+    ASSERT_TRUE(WaitFor([&] { return ask(L"MSFT") == 0 && number.Number() == 1.0; }, 60000ms)) << EngineOutput();
+    // A stock of the table that is no member of the index.
+    ASSERT_TRUE(WaitFor([&] { return ask(L"AAPL") == 0; }, 30000ms)) << EngineOutput();
     EXPECT_EQ(0.0, number.Number());
 }
 

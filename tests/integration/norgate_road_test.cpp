@@ -6,41 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
-#include "common/options/registry_key.h"
 #include "tests/integration/com_engine_road_test.h"
+#include "tests/integration/norgate_installation.h"
 #include "tests/support/norgate/fake_norgate_data.h"
 
 namespace {
 
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-// The Norgate updater's registry values and its data-access library of the one supported
-// version (4.2.2), as a Norgate installation leaves them.
-void InstallNorgate() {
-    const fs::path folder = jov::test::TestHome() / "Norgate";
-    fs::create_directories(folder / "bin");
-    std::vector<std::uint8_t> bytes(512, 0);
-    auto word = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    word(200, 0xFEEF04BD);  // the fixed file information of a version resource
-    word(204, 0x00010000);
-    word(208, 4u << 16 | 2u);
-    word(212, 2u << 16);
-    std::ofstream(folder / "bin" / "NorgateData.DataAccess.API.dll", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    CRegistryKey key;
-    ASSERT_EQ(key.Open(L"Software\\NDU\\norgate", 1), 1);
-    ASSERT_EQ(key.WriteInt(L"nduInstalled", 1), 1);
-    ASSERT_EQ(key.WriteString(L"InstallPath", CString(folder.wstring().c_str())), 1);
-}
 
 class NorgateRoadTest : public jov::test::ComEngineRoadTest {
   protected:
@@ -55,11 +28,7 @@ class NorgateRoadTest : public jov::test::ComEngineRoadTest {
         data.Line("bar", {{"asset", "101"}, {"date", "45351"}, {"close", "407.25"}, {"volume", "1000"}});
         data.Line("bar", {{"asset", "101"}, {"date", "45352"}, {"close", "415.5"}, {"volume", "1200"}});
         data.Write();
-        InstallNorgate();
-        // The bridge is found by its library name, as the real one is.
-        const char* previous = std::getenv("LD_LIBRARY_PATH");
-        const std::string path = CFakeNorgateData::LibraryFolder() + (previous ? ":" + std::string(previous) : "");
-        setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+        jov::test::InstallFakeNorgate();
         StartEngine(JOV_ENGINE_PROGRAM, [](CGlobalOptions&) {});
     }
     std::string Diagnosis(ProgramProcess& watch) const {
