@@ -1,9 +1,29 @@
 #include "engine/streaming/streaming_thread_eodhd_ws.h"
 
+#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadEODHD_WS, CWebSocketStreamingThread)
+
+namespace {
+
+constexpr std::int32_t kOptionEodhdQuotes = 250;
+constexpr std::int32_t kOptionEodhdHistory = 251;
+constexpr std::int32_t kOptionEodhdTokenState = 262;
+
+// Whether the EODHD updater runs (EODHD quotes or history switched on, with a token) and has not
+// yet loaded the exchanges' symbol lists that the stream looks symbols up in.
+bool SymbolListsStillLoading() {
+    if (GetEODHDRequestCatalog().StartupJobsDone.load()) return false;
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return false;
+    const bool updaterRuns =
+        options->GetLongOption(kOptionEodhdQuotes) == 1 || options->GetLongOption(kOptionEodhdHistory) == 1;
+    return updaterRuns && options->GetLongOption(kOptionEodhdTokenState) == 1;
+}
+
+}  // namespace
 
 CStreamingThreadEODHD_WS::CStreamingThreadEODHD_WS() : session_(&symbolLists) {}
 
@@ -42,12 +62,11 @@ int CStreamingThreadEODHD_WS::StreamTicker(const CString& symbol, CString& ticke
 int CStreamingThreadEODHD_WS::ResolveSubscription(CQuote2* quote, CString& text) {
     const CString symbol = quote->GetSymbol();
     const int group = StreamTicker(symbol, text);
-    CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    // A formula typed at the first start, before the updater has loaded the exchanges' symbol
-    // lists, would otherwise find nothing and stay not found for good.
-    if (group >= 0 && catalog.HasSymbolLookup() && !catalog.StartupJobsDone.load()) return kResolveLater;
+    // A formula typed while the engine starts, before the updater has opened its database and
+    // loaded the symbol lists, would otherwise find nothing and stay not found for good.
+    if (group >= 0 && SymbolListsStillLoading()) return kResolveLater;
     CString name, exchange;
-    if (group < 0 || !catalog.LookUpSymbol(symbol, name, exchange)) {
+    if (group < 0 || !GetEODHDRequestCatalog().LookUpSymbol(symbol, name, exchange)) {
         if (quote->GetStatus() != kQuoteStatusNotFound) quote->SetNotFoundNow();
         return -1;
     }

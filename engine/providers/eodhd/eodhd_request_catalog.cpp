@@ -205,11 +205,6 @@ bool CEODHDRequestCatalog::LookUpSymbol(const CString& symbol, CString& name, CS
     return lookup_ && lookup_(symbol, name, exchange);
 }
 
-bool CEODHDRequestCatalog::HasSymbolLookup() const {
-    std::lock_guard<std::mutex> lock(lookupMutex_);
-    return static_cast<bool>(lookup_);
-}
-
 CEODHDRequestCatalog& GetEODHDRequestCatalog() {
     static CEODHDRequestCatalog catalog;
     return catalog;

@@ -92,8 +92,6 @@ class CEODHDRequestCatalog {
     using SymbolLookup = std::function<bool(const CString& symbol, CString& name, CString& exchange)>;
     void SetSymbolLookup(SymbolLookup lookup);
     bool LookUpSymbol(const CString& symbol, CString& name, CString& exchange) const;
-    // Whether a table's owner has installed its look-up (the updater runs).
-    bool HasSymbolLookup() const;
 
   private:
     std::vector<std::unique_ptr<CEODHDDataExchange>> exchanges_;

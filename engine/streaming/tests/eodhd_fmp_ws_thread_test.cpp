@@ -166,6 +166,8 @@ TEST_F(WebSocketStreamThreadTest, EODHDStreamsUnderItsTickers) {
 
 TEST_F(WebSocketStreamThreadTest, EODHDQuoteAskedWhileTheSymbolListsLoadIsSubscribedOnceTheyAre) {
     options->SetStringOption(260, L"eodhd-key");
+    options->SetLongOption(250, 1);  // the updater runs, with a token, and has not loaded its lists
+    options->SetLongOption(262, 1);
     GetEODHDRequestCatalog().StartupJobsDone = false;
     Ask(L"AAPL.US", kEodhd2, {100});
     CQuote2* record = quotes.FindQuoteSet(kEodhd2)->Find(L"AAPL.US");
@@ -176,8 +178,9 @@ TEST_F(WebSocketStreamThreadTest, EODHDQuoteAskedWhileTheSymbolListsLoadIsSubscr
 
     GetEODHDRequestCatalog().StartupJobsDone = true;
     EXPECT_TRUE(WaitFor([&] { return Received(R"({"action":"subscribe","symbols":"AAPL"})"); }));
-    // Without the updater's table nothing is waited for: an unknown symbol is not found.
-    GetEODHDRequestCatalog().SetSymbolLookup({});
+    // An updater without a token loads nothing, so nothing is waited for: an unknown symbol is
+    // not found.
+    options->SetLongOption(262, 0);
     GetEODHDRequestCatalog().StartupJobsDone = false;
     Ask(L"MSFT.US", kEodhd2, {100});
     CQuote2* unknown = quotes.FindQuoteSet(kEodhd2)->Find(L"MSFT.US");
