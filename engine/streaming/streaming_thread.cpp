@@ -241,8 +241,6 @@ void CStreamingThread::OnHistoryBacklogMessage(WPARAM, LPARAM) { RequestBacklogP
 
 void CStreamingThread::RunBrokerBacklog(const wchar_t* poolName, std::int32_t jobSourceId) {
     constexpr int kBacklogThreads = 5;
-    // A change of the count left smaller than this is not worth a line.
-    constexpr int kReportStep = 4;
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     if (!BacklogPool) {
         BacklogPool = std::make_unique<CMsgThreadPool>();
@@ -267,6 +265,12 @@ void CStreamingThread::RunBrokerBacklog(const wchar_t* poolName, std::int32_t jo
                 thread->StartIntradayBackfill(jobSourceId, quote);
         }
     }
+    FinishBacklogStep(outstanding);
+}
+
+void CStreamingThread::FinishBacklogStep(int outstanding) {
+    // A change of the count left smaller than this is not worth a line.
+    constexpr int kReportStep = 4;
     if (outstanding > 0 && std::abs(outstanding - backlogReported) > kReportStep) {
         CString line;
         line.Format(L"Backfill TODO %d", outstanding);

@@ -187,20 +187,19 @@ void CMsgThreadBase::RequestStop() {
 }
 
 void CMsgThreadBase::StartIntradayBackfill(std::int32_t sourceId, CQuote2* quote) {
-    idle_.store(false, std::memory_order_release);
-    targetQuote_ = quote;
-    quote->backfillInFlight.store(1);
-    jobSourceId_ = sourceId;
-    jobKind_ = kIntradayBackfill;
-    StartProcessingDay();
+    StartQuoteJob(kIntradayBackfill, sourceId, quote, quote->backfillInFlight);
 }
 
 void CMsgThreadBase::StartCurrentDayIntraday(std::int32_t sourceId, CQuote2* quote) {
+    StartQuoteJob(kCurrentDayIntraday, sourceId, quote, quote->historyInFlight);
+}
+
+void CMsgThreadBase::StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote, std::atomic<BYTE>& requested) {
     idle_.store(false, std::memory_order_release);
     targetQuote_ = quote;
-    quote->historyInFlight.store(1);
+    requested.store(1);
     jobSourceId_ = sourceId;
-    jobKind_ = kCurrentDayIntraday;
+    jobKind_ = kind;
     StartProcessingDay();
 }
 

@@ -98,6 +98,8 @@ class CMsgThreadBase : public CWinThread {
     // marks the job done (or ends it at once without a connection).
     void OnRetrieve(WPARAM, LPARAM);
     void OnClearPending(WPARAM, LPARAM);
+    // Gives the thread a live quote's day job; `requested` is the record's flag for that kind.
+    void StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote, std::atomic<BYTE>& requested);
     // Logs the start of a day job and posts it to the thread.
     virtual void StartProcessingDay();
     // Runs the day job on this thread.
