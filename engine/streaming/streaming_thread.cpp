@@ -1,7 +1,9 @@
 #include "engine/streaming/streaming_thread.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
@@ -236,6 +238,52 @@ void CStreamingThread::OnSettingsChangedMessage(WPARAM, LPARAM) { ResetInterval(
 void CStreamingThread::OnPassRequestMessage(WPARAM, LPARAM) { OnPassRequest(); }
 void CStreamingThread::OnIntradayBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassA(); }
 void CStreamingThread::OnHistoryBacklogMessage(WPARAM, LPARAM) { RequestBacklogPassB(); }
+
+void CStreamingThread::RunBrokerBacklog(const wchar_t* poolName, std::int32_t jobSourceId) {
+    constexpr int kBacklogThreads = 5;
+    if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
+    if (!BacklogPool) {
+        BacklogPool = std::make_unique<CMsgThreadPool>();
+        BacklogPool->StartThreads(poolName, kBacklogThreads, notifyWindow, true);
+    }
+    if (!BacklogPool->FindIdle()) return;
+    int outstanding = 0;
+    {
+        // Under the lists' lock: a record with a backfill requested is not freed meanwhile.
+        CSingleLock hold(&symbolLists.m_mutex, TRUE);
+        for (const auto& [symbol, quote] : symbolLists.m_quoteMap) {
+            if (!quote || quote->GetStatus() == kQuoteStatusNotFound) continue;
+            const bool currentDay = quote->historyBackfillPending.load() != 0;
+            if (!currentDay && !quote->intradayBackfillPending.load()) continue;
+            ++outstanding;
+            if ((currentDay ? quote->historyInFlight : quote->backfillInFlight).load()) continue;
+            CMsgThreadBase* thread = BacklogPool->FindIdle();
+            if (!thread || !thread->MarkBusy()) continue;
+            if (currentDay)
+                thread->StartCurrentDayIntraday(jobSourceId, quote);
+            else
+                thread->StartIntradayBackfill(jobSourceId, quote);
+        }
+    }
+    FinishBacklogStep(outstanding);
+}
+
+void CStreamingThread::FinishBacklogStep(int outstanding) {
+    // A change of the count left smaller than this is not worth a line.
+    constexpr int kReportStep = 4;
+    if (outstanding > 0 && std::abs(outstanding - backlogReported) > kReportStep) {
+        CString line;
+        line.Format(L"Backfill TODO %d", outstanding);
+        AddStatusLine(sourceId, line);
+        backlogReported = outstanding;
+    }
+    if (outstanding > 0) return;
+    backlogReported = 0;
+    AddStatusLine(sourceId, L"Intraday Backlog processing completed");
+    StopBacklogPool();
+    intradayBacklogWanted = false;
+    historyBacklogWanted = false;
+}
 
 void CStreamingThread::StopBacklogPool() {
     if (!BacklogPool) return;

@@ -76,6 +76,15 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     // Ends the threads of the intraday backlog pool (waiting at most 50 s for them) and drops
     // the pool; used when no backlog is left.
     void StopBacklogPool();
+    // The backlog step of the brokers' streaming threads: hands the live quotes that want an
+    // intraday backfill (today's bars first) to the idle threads of a pool of five named
+    // `poolName`, whose jobs run under the real-time source `jobSourceId`; reports the count
+    // left, and once nothing is left logs the end, drops the pool and clears both wishes.
+    void RunBrokerBacklog(const wchar_t* poolName, std::int32_t jobSourceId);
+    // The end of a backlog step with `outstanding` quotes still wanting a backfill: logs the
+    // count when it moved by more than 4; with none left logs the end, drops the pool (when there
+    // is one) and clears both wishes.
+    void FinishBacklogStep(int outstanding);
     // The debugger name of the source's thread ("Stream Thread EODHD"...).
     static const char* ThreadNameOf(int sourceId, bool tdaNaming);
 

@@ -97,17 +97,7 @@ void CStreamingThreadIB::ProcessIntradayBacklog() {
             if (!Wrapper->PendingHistoric) *requested = 0;
         }
     }
-    if (outstanding > 0 && std::abs(outstanding - backlogReported) > 4) {
-        CString line;
-        line.Format(L"Backfill TODO %d", outstanding);
-        AddStatusLine(kSourceId, line);
-        backlogReported = outstanding;
-    }
-    if (outstanding > 0) return;
-    backlogReported = 0;
-    AddStatusLine(kSourceId, L"Intraday Backlog processing completed");
-    intradayBacklogWanted = false;
-    historyBacklogWanted = false;
+    FinishBacklogStep(outstanding);
 }
 
 namespace {

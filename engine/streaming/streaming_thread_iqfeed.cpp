@@ -5,6 +5,7 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/thread/intraday_backfill_bars.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
@@ -29,34 +30,6 @@ constexpr std::int32_t kOptionClientAccepted = 53;
 // How many seconds a reset waits for the client's windows to close (its admin port to go).
 constexpr std::int32_t kOptionResetWait = 951;
 constexpr int kNotFound = 2;
-
-
-std::vector<CIntradayBackfillBar> BackfillBarsOf(const CHistoricBarSet& bars) {
-    std::vector<CIntradayBackfillBar> out;
-    out.reserve(bars.Bars().size());
-    for (const auto& bar : bars.Bars()) {
-        CIntradayBackfillBar item;
-        item.time = bar->dateTime;
-        if (bar->high == 0 && bar->low == 0 && bar->open == 0 && bar->close == 0) {
-            // A tick: last, bid and ask.
-            item.price = bar->adjustedLow;
-            item.bid = bar->adjustedClose;
-            item.ask = bar->adjustedHigh;
-            item.size = bar->lastSize;
-            item.cumulativeVolume = bar->volume;
-        } else {
-            item.price = bar->close;
-            item.open = bar->open;
-            item.high = bar->high;
-            item.low = bar->low;
-            item.close = bar->close;
-            item.cumulativeVolume = bar->volume;
-            item.barVolume = bar->periodVolume;
-        }
-        out.push_back(item);
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -88,10 +88,13 @@ void CStreamingThreadTDA2::RunPass() {
         if (sourceId == kStreamSource && !streamer_) StartStreamer();
         if (sourceId == kStreamSource && streamer_ && streamer_->CheckConnection()) Abort();
         RunInstrumentPass();
+        ProcessIntradayBacklog();
     }
     CStreamingThread::RunPass();
     inPass = false;
 }
+
+void CStreamingThreadTDA2::ProcessIntradayBacklog() { RunBrokerBacklog(L"TDA intraday", kStreamSource); }
 
 bool CStreamingThreadTDA2::InstrumentsAuthorized() {
     const bool valid = RefreshTDAToken();

@@ -6,7 +6,8 @@
 //
 // Its AttachQuote files nothing, so the streamer finds no symbols and the instrument answers
 // find no record unless one has been filed by other means. The snapshot pass has no symbol
-// list to read from, so it asks for nothing.
+// list to read from, so it asks for nothing. Intraday backfills of the filed records run on a
+// pool of message threads that lives until no record wants one.
 
 #include <memory>
 
@@ -32,6 +33,9 @@ class CStreamingThreadTDA2 : public CStreamingThread, public CTDAHelperFunctions
     // Signs the streamer out of a connection that looks broken; it reconnects by itself.
     void Abort() override;
     void RunPass() override;
+    // Backfills the live quotes that want it on the pool "TDA intraday" (jobs of source 9 for
+    // both sources).
+    void ProcessIntradayBacklog() override;
 
     // The streamer thread (source 9, once the first pass started it).
     CWebSocketThread* GetStreamer() const { return streamer_.get(); }

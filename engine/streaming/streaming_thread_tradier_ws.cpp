@@ -42,11 +42,15 @@ void CStreamingThreadTradier_WS::RunPass() {
     if (!inPass && !stopRequested.load() && tickCount > handledTick) {
         handledTick = tickCount;
         const CTradierInfo* holder = GetTradierHolder();
-        if (holder && holder->quotaResetTime.load() <= 0 && holder->ready.load() && RequestSnapshots())
-            attachList_.clear();
+        if (holder && holder->quotaResetTime.load() <= 0 && holder->ready.load()) {
+            if (RequestSnapshots()) attachList_.clear();
+            ProcessIntradayBacklog();
+        }
     }
     CWebSocketStreamingThread::RunPass();
 }
+
+void CStreamingThreadTradier_WS::ProcessIntradayBacklog() { RunBrokerBacklog(L"Tradier intraday", kSourceId); }
 
 bool CStreamingThreadTradier_WS::RequestSnapshots() {
     if (attachList_.empty()) return true;

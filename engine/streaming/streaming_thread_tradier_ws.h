@@ -2,7 +2,8 @@
 // CStreamingThreadTradier_WS: the streaming thread of the Tradier websocket source (TRADIER2,
 // 22). Every symbol streams on the one endpoint under its own text. A record attached since the
 // last snapshot gets its names and option terms from one REST quote request on the next 5-second
-// tick (its prices come from the stream); a failed request keeps it for the next tick.
+// tick (its prices come from the stream); a failed request keeps it for the next tick. On the
+// same tick, records that want intraday backfills get them on the pool "Tradier intraday".
 
 #include <vector>
 
@@ -12,11 +13,14 @@
 class CStreamingThreadTradier_WS : public CWebSocketStreamingThread {
     DECLARE_DYNCREATE(CStreamingThreadTradier_WS)
   public:
+    static constexpr int kSourceId = 22;
+
     CStreamingThreadTradier_WS();
     ~CStreamingThreadTradier_WS() override;
 
     BOOL InitInstance() override;
     void RunPass() override;
+    void ProcessIntradayBacklog() override;
 
   protected:
     CjovWSockets2023& Session() override { return session_; }

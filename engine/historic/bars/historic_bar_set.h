@@ -80,6 +80,10 @@ class CHistoricBarSet {
     std::vector<std::unique_ptr<CIntradayDay>> TakeDaySeries();
     // Recomputes the cumulative volume of every day series from its bars' volumes.
     void AccumulateIntradayVolume();
+    // After the last bar of an intraday reply: recomputes the running volumes and keeps only the
+    // days asked for, today's day alone for the current-day kind (8), the days from the
+    // requested start on otherwise (all of them without a requested start).
+    void DropOldIntraday();
     // Removes the day series at the tail whose day is not before `day`.
     void TrimDaysFrom(std::int32_t day);
 

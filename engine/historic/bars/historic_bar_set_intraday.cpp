@@ -1,5 +1,6 @@
 // The intraday kinds of the bar set: every bar lands in the one-minute slot of its day's series.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/historic/bars/historic_bar_set.h"
@@ -60,6 +61,26 @@ void CHistoricBarSet::AccumulateIntradayVolume() {
             series->bars[slot].runningVolume = sum;
         }
     }
+}
+
+void CHistoricBarSet::DropOldIntraday() {
+    constexpr std::int32_t kCurrentDayKind = 8;
+    if (!IsIntradayKind(Kind)) return;
+    AccumulateIntradayVolume();
+    if (daySeries_.empty()) return;
+    // A reply may reach back before the range asked for (a request from the month's first day,
+    // extended hours of the day before): those days are not part of the answer.
+    const std::int32_t firstKept = Kind == kCurrentDayKind ? daySeries_.back()->day : RequestedStart;
+    const auto kept = std::find_if(daySeries_.begin(), daySeries_.end(),
+                                   [firstKept](const auto& series) { return series->day >= firstKept; });
+    if (kept == daySeries_.end()) {
+        currentSeries_ = nullptr;
+        currentDay_ = -1;
+        daySeries_.clear();
+        return;
+    }
+    daySeries_.erase(daySeries_.begin(), kept);
+    FirstDay = daySeries_.front()->day;
 }
 
 std::vector<std::unique_ptr<CIntradayDay>> CHistoricBarSet::TakeDaySeries() {

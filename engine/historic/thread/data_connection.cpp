@@ -43,7 +43,11 @@ CHistoricRetrievalInfo& CDataConnection::Retrieval() const { return *owner_->Get
 bool CDataConnection::StopRequested() const { return owner_ && owner_->IsStopRequested(); }
 
 void CDataConnection::Log(const CString& text) const {
-    if (owner_ && owner_->GetRetrieval()) GetStatusLog(owner_->GetRetrieval()->sourceId)->AddLine(text, true);
+    if (!owner_) return;
+    // A retrieval logs under its historical source; a live quote's backfill under the real-time
+    // source of its job.
+    const std::int32_t source = owner_->GetRetrieval() ? owner_->GetRetrieval()->sourceId : owner_->GetJobSourceId();
+    if (source != 0) GetStatusLog(source)->AddLine(text, true);
 }
 
 void CDataConnection::NotifyOwner(LPARAM code) const {

@@ -68,7 +68,8 @@ class CDataConnection {
     // The owner's current retrieval (never null while a job runs).
     CHistoricRetrievalInfo& Retrieval() const;
     bool StopRequested() const;
-    // A line of the owner's source status log (repeats dropped).
+    // A line of the owner's source status log (repeats dropped): the retrieval's source, or the
+    // job's source for a live quote's backfill.
     void Log(const CString& text) const;
     // Posts WM_USER+4 with the code to the owner's window.
     void NotifyOwner(LPARAM code) const;

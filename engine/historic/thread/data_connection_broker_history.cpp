@@ -3,6 +3,26 @@
 #include <algorithm>
 
 #include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/historic/thread/intraday_backfill_bars.h"
+#include "engine/quotes/quote2.h"
+
+namespace {
+
+constexpr int kBackfillKind = 4;
+constexpr int kCurrentDayKind = 8;
+
+void AppendBars(CHistoricBarSet& bars, CQuote2& quote) {
+    const std::vector<CIntradayBackfillBar> items = BackfillBarsOf(bars);
+    quote.AppendIntradayBars(&items);
+}
+
+void StoreDays(CHistoricBarSet& bars, CQuote2& quote) {
+    CIntradayHistoryRetrieval history;
+    for (auto& day : bars.TakeDaySeries()) history.days.push_back(std::move(day));
+    quote.StoreIntradayHistory(&history);
+}
+
+}  // namespace
 
 std::int32_t CDataConnectionBrokerHistory::OverlapStart(std::int32_t plannedStart, std::int32_t firstStoredDay,
                                                         std::int32_t requestedStartDay) {
@@ -55,4 +75,34 @@ bool CDataConnectionBrokerHistory::RetrieveHistory() {
         state.retrievalStatus = 2;
     }
     return result;
+}
+
+bool CDataConnectionBrokerHistory::RequestIntradayBackfill(CQuote2& quote) {
+    return RunIntradayBackfill(kBackfillKind, quote, L"Request Intraday Backfill: ", AppendBars);
+}
+
+bool CDataConnectionBrokerHistory::RequestCurrentDayBackfill(CQuote2& quote) {
+    return RunIntradayBackfill(kCurrentDayKind, quote, L"Request HIntraday Backfill Current Day: ", StoreDays);
+}
+
+bool CDataConnectionBrokerHistory::RunIntradayBackfill(int kind, CQuote2& quote, const wchar_t* requestText,
+                                                       void (*hand)(CHistoricBarSet& bars, CQuote2& quote)) {
+    OpenClient();
+    const CString symbol = quote.GetSymbol();
+    Log(requestText + symbol);
+    std::unique_ptr<CHistoricBarSet> bars;
+    if (!FetchIntraday(kind, symbol, bars)) {
+        // The quote stays wanting its backfill; the streaming thread asks again later.
+        NotifyOwner(3);
+        Log(L"Connection Failed");
+        return true;
+    }
+    ++pageCount;
+    if (StopRequested()) return false;
+    if (bars) {
+        hand(*bars, quote);
+        bars.reset();
+        NotifyOwner(2);
+    }
+    return true;
 }

@@ -69,3 +69,14 @@ std::unique_ptr<CDataConnection> CreateHistoricConnection(std::int32_t sourceId,
         if (row.sourceId == sourceId) return row.make(owner);
     return nullptr;
 }
+
+std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int32_t realtimeSourceId,
+                                                                       CMsgThreadBase* owner) {
+    constexpr std::int32_t kTDAStream = 9;
+    constexpr std::int32_t kTradierStream = 22;
+    switch (realtimeSourceId) {
+        case kTDAStream: return std::make_unique<CDataConnectionTDAHistoric>(owner);
+        case kTradierStream: return std::make_unique<CDataConnectionTradierHistoric>(owner);
+        default: return nullptr;
+    }
+}

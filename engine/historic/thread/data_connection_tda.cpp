@@ -8,3 +8,9 @@ bool CDataConnectionTDAHistoric::Fetch(const Request& request, HistoricSymbolSta
     bars = std::move(client_.barSet);
     return fetched;
 }
+
+bool CDataConnectionTDAHistoric::FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) {
+    const bool fetched = client_.RequestPriceHistory(kind, symbol, 0, false);
+    bars = std::move(client_.barSet);
+    return fetched;
+}

@@ -13,6 +13,7 @@ class CDataConnectionTDAHistoric : public CDataConnectionBrokerHistory {
   protected:
     void OpenClient() override { client_.Open(); }
     bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) override;
+    bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) override;
 
   private:
     CTDAHistoricSimple client_;

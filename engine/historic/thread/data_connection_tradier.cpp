@@ -9,3 +9,10 @@ bool CDataConnectionTradierHistoric::Fetch(const Request& request, HistoricSymbo
     bars = std::move(request_.barSet);
     return fetched;
 }
+
+bool CDataConnectionTradierHistoric::FetchIntraday(int kind, const CString& symbol,
+                                                   std::unique_ptr<CHistoricBarSet>& bars) {
+    const bool fetched = request_.RequestHistory(kind, symbol, 0, 0, nullptr);
+    bars = std::move(request_.barSet);
+    return fetched;
+}

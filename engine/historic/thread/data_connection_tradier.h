@@ -14,6 +14,7 @@ class CDataConnectionTradierHistoric : public CDataConnectionBrokerHistory {
   protected:
     void OpenClient() override { request_.PrepareBearerRequest(); }
     bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) override;
+    bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) override;
 
   private:
     CTradierSimpleRequest request_;

@@ -5,19 +5,24 @@
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
 #include "engine/historic/thread/data_connection.h"
+#include "engine/historic/thread/data_connection_broker_history.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/net/net_settings.h"
+#include "engine/quotes/quote2.h"
+#include "engine/quotes/quote_stream.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
+#include "platform/win/window.h"
 
 IMPLEMENT_DYNCREATE(CMsgThreadBase, CWinThread)
 
 BEGIN_MESSAGE_MAP(CMsgThreadBase, CWinThread)
 ON_THREAD_MESSAGE(CMsgThreadBase::kMsgRetrieve, OnRetrieve)
 ON_THREAD_MESSAGE(CMsgThreadBase::kMsgClearPending, OnClearPending)
+ON_THREAD_MESSAGE(CMsgThreadBase::kMsgProcessDay, OnProcessDay)
 ON_THREAD_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
 
@@ -25,6 +30,8 @@ namespace {
 
 constexpr std::int32_t kSourceIB = 1004;
 constexpr UINT kIBTimerPeriodMs = 1000;
+// The own data service's day jobs log nothing at their start.
+constexpr std::int32_t kSourceOwnData = 7;
 
 }  // namespace
 
@@ -177,4 +184,54 @@ void CMsgThreadBase::RequestStop() {
         ibClient_->Disconnect();
     else
         PostThreadMessage(WM_QUIT, 0, 0);
+}
+
+void CMsgThreadBase::StartIntradayBackfill(std::int32_t sourceId, CQuote2* quote) {
+    StartQuoteJob(kIntradayBackfill, sourceId, quote, quote->backfillInFlight);
+}
+
+void CMsgThreadBase::StartCurrentDayIntraday(std::int32_t sourceId, CQuote2* quote) {
+    StartQuoteJob(kCurrentDayIntraday, sourceId, quote, quote->historyInFlight);
+}
+
+void CMsgThreadBase::StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote, std::atomic<BYTE>& requested) {
+    idle_.store(false, std::memory_order_release);
+    targetQuote_ = quote;
+    requested.store(1);
+    jobSourceId_ = sourceId;
+    jobKind_ = kind;
+    StartProcessingDay();
+}
+
+void CMsgThreadBase::StartProcessingDay() {
+    if (jobSourceId_ != kSourceOwnData) GetStatusLog(jobSourceId_)->AddLine(L"Start Processing Day", true);
+    PostThreadMessage(kMsgProcessDay, 0, 0);
+}
+
+void CMsgThreadBase::OnProcessDay(WPARAM, LPARAM) {
+    messagePending_.store(false, std::memory_order_release);
+    if (jobKind_ == kNoJob) {
+        GetStatusLog(jobSourceId_)->AddLine(L"Begin Processing Day Quotes", true);
+        return;
+    }
+    if ((jobKind_ != kIntradayBackfill && jobKind_ != kCurrentDayIntraday) || !targetQuote_) return;
+    std::unique_ptr<CDataConnectionBrokerHistory> connection = CreateBackfillConnection(jobSourceId_, this);
+    if (!connection) return;
+    CQuote2* quote = targetQuote_;
+    const bool currentDay = jobKind_ == kCurrentDayIntraday;
+    const bool succeeded =
+        currentDay ? connection->RequestCurrentDayBackfill(*quote) : connection->RequestIntradayBackfill(*quote);
+    if (succeeded)
+        GetStatusLog(jobSourceId_)
+            ->AddLine((currentDay ? L"End Processing HIntraday Current Day: " : L"End Processing Intraday Backfill: ") +
+                          quote->GetSymbol(),
+                      true);
+    (currentDay ? quote->historyInFlight : quote->backfillInFlight).store(0);
+    targetQuote_ = nullptr;
+    if (notifyWindow_) PostMessage(notifyWindow_, kMsgQuotesChanged, static_cast<WPARAM>(jobSourceId_), 0);
+    if (!ibClient_) jobSourceId_ = 0;
+    jobKind_ = kNoJob;
+    connection.reset();
+    done_.store(false, std::memory_order_release);
+    idle_.store(true, std::memory_order_release);
 }

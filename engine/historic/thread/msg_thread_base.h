@@ -16,6 +16,7 @@
 #include "platform/win/win_types.h"
 
 class CHistDBManager;
+class CQuote2;
 class IIBHistoryClient;
 
 class CMsgThreadBase : public CWinThread {
@@ -34,6 +35,7 @@ class CMsgThreadBase : public CWinThread {
     };
     static constexpr UINT kMsgRetrieve = 0x0400 + 9;       // 1033
     static constexpr UINT kMsgClearPending = 0x0400 + 11;  // 1035
+    static constexpr UINT kMsgProcessDay = 0x0400 + 12;    // 1036
 
     CMsgThreadBase();
     ~CMsgThreadBase() override;
@@ -46,6 +48,13 @@ class CMsgThreadBase : public CWinThread {
     // The first call only records the request; a later call ends an idle thread (a busy one
     // ends at the first call after its job).
     virtual void RequestStop();
+    // Day jobs of a streaming thread's backfill pool, on the owner's thread with the thread
+    // marked busy: the live quote's recent intraday bars (kind 4) or today's bars for its
+    // intraday store (kind 8), through the broker connection of the real-time source (9 TD
+    // Ameritrade, 22 Tradier). The record's requested flag stays set until the job has run; the
+    // thread is idle again by itself afterwards. The record must outlive the job.
+    virtual void StartIntradayBackfill(std::int32_t sourceId, CQuote2* quote);
+    virtual void StartCurrentDayIntraday(std::int32_t sourceId, CQuote2* quote);
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -89,6 +98,12 @@ class CMsgThreadBase : public CWinThread {
     // marks the job done (or ends it at once without a connection).
     void OnRetrieve(WPARAM, LPARAM);
     void OnClearPending(WPARAM, LPARAM);
+    // Gives the thread a live quote's day job; `requested` is the record's flag for that kind.
+    void StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote, std::atomic<BYTE>& requested);
+    // Logs the start of a day job and posts it to the thread.
+    virtual void StartProcessingDay();
+    // Runs the day job on this thread.
+    void OnProcessDay(WPARAM, LPARAM);
     // Pumps the IB client's messages.
     void OnTimer(WPARAM, LPARAM);
     // An IB job: asks the thread's client for the history (connecting first when needed).
@@ -101,6 +116,7 @@ class CMsgThreadBase : public CWinThread {
   private:
     std::unique_ptr<CHistoricRetrievalInfo> retrieval_;
     std::int32_t jobKind_ = kNoJob;
+    CQuote2* targetQuote_ = nullptr;
     std::int32_t jobSourceId_ = 0;
     int threadNumber_ = 0;
     CString poolName_;

@@ -153,6 +153,8 @@ void CTDAHistoricSimple::ReadCandles(std::string_view json) {
         barSet->AddBar(std::move(bar));
     });
     barSet->EvaluateGap();
+    // Candle volumes are per minute: the running volumes follow from them.
+    barSet->DropOldIntraday();
     if (empty && candles == 0) {
         barSet->InvalidSymbol = true;
         AddStatusLine(kHistoricLog, L"Symbol Not Found");

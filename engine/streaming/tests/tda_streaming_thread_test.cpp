@@ -1,7 +1,9 @@
 // The TD Ameritrade streaming thread: the streamer only for source 9, the instrument pass in
 // batches of 150 with the fundamentals applied to records the test files, the authorization
-// notice, and stopping.
+// notice, stopping, and the intraday backlog step on its pool "TDA intraday".
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/providers/tda/tda_websocket_thread.h"
 #include "engine/providers/tda/tests/tda_test_support.h"
 #include "engine/quotes/quote2.h"
+#include "engine/streaming/streaming_thread.h"
 #include "engine/streaming/streaming_thread_tda.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
@@ -19,6 +22,18 @@ using jov::test::CountOf;
 using jov::test::HttpAnswer;
 using jov::test::StatusLogText;
 using jov::test::WaitFor;
+
+// The threads of this process whose name (as Linux keeps it, 15 characters) starts with `prefix`.
+int ThreadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream file(task.path() / "comm");
+        std::string name;
+        std::getline(file, name);
+        if (name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
 
 class TdaStreamingThreadTest : public jov::test::TdaTest {
   protected:
@@ -117,6 +132,61 @@ TEST_F(TdaStreamingThreadTest, MissingAuthorizationIsNoticedOnceAndStoppedRetryi
     EXPECT_EQ(CountOf(StatusLogText(9), "Invalid TDAmeritrade authorization"), 1);
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_EQ(Waiting(), 1u) << "nothing was asked, so nothing was answered";
+}
+
+TEST_F(TdaStreamingThreadTest, BacklogRequestWithNothingOutstandingCompletesAndDropsThePool) {
+    Start(12);
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamIntradayBacklog, 0, 0); }));
+    ASSERT_TRUE(WaitFor([&] { return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1; }))
+        << StatusLogText(12);
+    Sleep(1200);
+    EXPECT_EQ(CountOf(StatusLogText(12), "Intraday Backlog processing completed"), 1) << "both wishes were cleared";
+    EXPECT_EQ(ThreadsNamed("TDA intraday"), 0) << "the pool was stopped";
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(TdaStreamingThreadTest, FiledRecordsGetTheirBackfillsOnTheTdaIntradayPool) {
+    options.SetStringOption(268, L"refresh-1");
+    options.SetStringOption(267, L"acc-i");
+    HttpAnswer candles = HttpAnswer::Text(
+        200, R"({"candles":[{"open":10,"high":11,"low":9,"close":10.5,"volume":100,"datetime":1710682200000}],)"
+             R"("empty":false})");
+    candles.delay = std::chrono::milliseconds(600);  // the pool is seen while its jobs run
+    server.Route("/v1/marketdata/AAPL/pricehistory", candles);
+    server.Route("/v1/marketdata/MSFT/pricehistory", candles);
+    server.Route("/v1/marketdata/GONE/pricehistory", candles);
+    CQuote2 recent(nullptr, 9), today(nullptr, 9), notFound(nullptr, 9);
+    recent.SetSymbol(L"AAPL");
+    recent.intradayBackfillPending = 1;
+    today.SetSymbol(L"MSFT");
+    today.historyBackfillPending = 1;
+    notFound.SetSymbol(L"GONE");
+    notFound.intradayBackfillPending = 1;
+    notFound.SetStatus(kQuoteStatusNotFound);
+    Start(12);
+    {
+        CSingleLock hold(&Lists().m_mutex, TRUE);
+        for (CQuote2* quote : {&recent, &today, &notFound}) Lists().m_quoteMap[quote->GetSymbol()] = quote;
+    }
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamHistoryBacklog, 0, 0); }));
+    ASSERT_TRUE(WaitFor([&] { return ThreadsNamed("TDA intraday") == 5; })) << ThreadsNamed("TDA intraday");
+    ASSERT_TRUE(WaitFor([&] { return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1; }))
+        << StatusLogText(12) << StatusLogText(9);
+    // Both sources hand their jobs to the pool as source 9.
+    const std::string log = StatusLogText(9);
+    EXPECT_EQ(CountOf(log, "End Processing Intraday Backfill: AAPL"), 1) << log;
+    EXPECT_EQ(CountOf(log, "End Processing HIntraday Current Day: MSFT"), 1) << log;
+    EXPECT_EQ(CountOf(log, "GONE"), 0) << "a record not found is skipped";
+    EXPECT_EQ(server.RequestCount(), 2u);
+    EXPECT_EQ(recent.intradayBackfillPending.load() + recent.backfillInFlight.load(), 0);
+    EXPECT_EQ(today.historyBackfillPending.load() + today.historyInFlight.load(), 0);
+    EXPECT_TRUE(WaitFor([&] { return ThreadsNamed("TDA intraday") == 0; }));
+    {
+        CSingleLock hold(&Lists().m_mutex, TRUE);
+        Lists().m_quoteMap.clear();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The TRADIER2 streaming thread through the quote layer against a fake Tradier (REST on HTTP,
 // the event stream on wss): the stream session id it asks first, subscriptions that always name
 // every symbol, events into the records, and Tradier's error texts for invalid symbols and lost
-// sessions.
+// sessions; intraday backfills on the pool "Tradier intraday".
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +161,31 @@ TEST_F(TradierWebSocketThreadTest, InvalidSymbolsTurnNotFoundAndLostSessionsAreR
     wss.Broadcast(R"({"error":"session not found"})");
     EXPECT_TRUE(WaitFor([&] { return Subscribed({"AAPL"}, "S2"); })) << Log(kTradier2).ToUtf8();
     EXPECT_EQ(sessions.load(), 2);
+}
+
+TEST_F(TradierWebSocketThreadTest, ARecordWantingItsBackfillGetsTheTimeSalesOnTheTradierPool) {
+    server.Route("/v1/markets/timesales",
+                 HttpAnswer::Text(200, R"({"series":{"data":[{"time":"2024-04-01T09:30:00","timestamp":1711978200,)"
+                                       R"("price":190.1,"open":190,"high":190.2,"low":189.9,"close":190.1,)"
+                                       R"("volume":1000,"vwap":190.05}]}})"));
+    Ask(L"AAPL", kTradier2, {100});
+    ASSERT_TRUE(WaitFor([&] { return Subscribed({"AAPL"}, "S1"); })) << Seen();
+    CQuote2* record = Record(L"AAPL");
+    ASSERT_NE(record, nullptr);
+    record->intradayBackfillPending = 1;
+    const DWORD threadId = quotes.FindQuoteSet(kTradier2)->GetStream()->GetThreadId();
+    ASSERT_TRUE(::PostThreadMessage(threadId, kMsgStreamIntradayBacklog, 0, 0));
+    // The backlog step runs on the 5-second tick.
+    ASSERT_TRUE(WaitFor([&] { return Log(kTradier2).Find(L"Intraday Backlog processing completed") >= 0; }, 20000ms))
+        << Seen();
+    const std::string log = Log(kTradier2).ToUtf8();
+    EXPECT_NE(log.find("Request Intraday Backfill: AAPL"), std::string::npos) << log;
+    EXPECT_NE(log.find("End Processing Intraday Backfill: AAPL"), std::string::npos) << log;
+    bool asked = false;
+    for (const auto& request : server.Requests())
+        asked |= request.Path() == "/v1/markets/timesales" && request.target.find("symbol=AAPL") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(record->intradayBackfillPending.load() + record->backfillInFlight.load(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/historic/bars/historic_bar_set.h"
 
@@ -41,6 +42,38 @@ TEST(HistoricBarSetIntradayTest, BarsFillTheOneMinuteSlotsOfTheirDay) {
     EXPECT_EQ(set.seriesCount, 3);
     set.Clear();
     EXPECT_TRUE(set.DaySeries().empty());
+}
+
+TEST(HistoricBarSetIntradayTest, DropOldIntradayKeepsTheDaysAskedForWithRunningVolumes) {
+    const struct {
+        std::int32_t kind, requestedStart;
+        std::vector<std::int32_t> keptDays;
+    } cases[] = {
+        {8, 0, {kDay + 2}},                      // today's backfill: the newest day alone
+        {7, kDay + 1, {kDay + 1, kDay + 2}},     // the days before the requested start go
+        {7, 0, {kDay, kDay + 1, kDay + 2}},      // no start asked for: every day stays
+        {7, kDay + 5, {}},                       // nothing of the range: no day
+        {L'I', kDay + 2, {kDay + 2}},
+    };
+    for (const auto& row : cases) {
+        CHistoricBarSet set;
+        set.Kind = row.kind;
+        set.RequestedStart = row.requestedStart;
+        for (std::int32_t day : {kDay, kDay + 1, kDay + 2}) {
+            set.AddBar(Bar(day, 930, 10, 100));
+            set.AddBar(Bar(day, 931, 11, 40));
+        }
+        set.DropOldIntraday();
+        std::vector<std::int32_t> days;
+        for (const auto& series : set.DaySeries()) {
+            days.push_back(series->day);
+            EXPECT_DOUBLE_EQ(series->bars[571].runningVolume, 140) << "running volume recomputed";
+        }
+        EXPECT_EQ(days, row.keptDays) << row.kind << " " << row.requestedStart;
+        if (!days.empty()) {
+            EXPECT_EQ(set.FirstDay, days.front());
+        }
+    }
 }
 
 }  // namespace
