@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,11 +54,13 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
                                   R"("Exchange":"NASDAQ","Currency":"USD","Type":"Common Stock"}])"));
         server_.Route("/api/fundamentals/TEST.US",
                       HttpAnswer::Text(200, ReadData("fundamentals_test_us.json")));
-        server_.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        auto historyAnswers = std::make_shared<std::atomic<int>>(0);
+        server_.SetFallback([historyAnswers](const jov::test::HttpRequestSeen& request) {
             if (request.target.rfind("/api/eod/TEST.US", 0) == 0) {
-                // The provider answers after a while, as over the network: the pending answer shows.
+                // The provider's first answer comes after a while, as over the network: the pending
+                // answer shows, even when a loaded machine is slow to show the sheet's first values.
                 HttpAnswer history = HttpAnswer::Text(200, kHistory);
-                history.delay = 2s;
+                history.delay = historyAnswers->fetch_add(1) == 0 ? 8s : 0s;
                 return history;
             }
             if (request.target.rfind("/api/technical/TEST.US", 0) == 0) return HttpAnswer::Text(200, kSplitAdjusted);
