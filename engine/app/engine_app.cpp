@@ -52,6 +52,8 @@
 #include "platform/win/library.h"
 #include "engine/updaters/eodhd_thread.h"
 #include "engine/updaters/norgate_thread.h"
+#include "engine/updaters/schwab_thread.h"
+#include "engine/updaters/tradier_thread.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
@@ -242,6 +244,8 @@ BOOL CjovEng1App::InitInstance() {
     RegisterHistoricWorker();
     RegisterEODHDUpdater();
     RegisterNorgateUpdater();
+    RegisterTradierUpdater();
+    RegisterSchwabUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

@@ -140,6 +140,7 @@ void CDatabaseUpdaterThread::DrainQueue() {
     if (leftByStop) OnQueueLeftByStop();
     if (IsEngineShuttingDown() || queueNotEmpty_.load(std::memory_order_acquire)) return;
     if (processed) idleNoticePending_ = true;
+    if (!IdleNoticeAllowed()) return;
     if (idleNoticePending_) {
         idleNoticePending_ = false;
         Post(kMsgProgress, 0, 1);

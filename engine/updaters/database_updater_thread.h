@@ -67,6 +67,8 @@ class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, 
     virtual void OnQueueLeftByStop() {}
     // Before each symbol taken off the queue.
     virtual void OnSymbolTaken(std::size_t remaining) { (void)remaining; }
+    // Whether the idle notice may be given now (a pending one waits for a later pass).
+    virtual bool IdleNoticeAllowed() { return true; }
 
     void Post(UINT message, WPARAM wParam, LPARAM lParam) const;
     void SetReadyToQuit(bool ready) { readyToQuit_.store(ready, std::memory_order_release); }

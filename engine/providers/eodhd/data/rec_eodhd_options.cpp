@@ -1,6 +1,7 @@
 #include "engine/providers/eodhd/data/rec_eodhd_options.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "engine/database/database.h"
@@ -81,6 +82,39 @@ bool CVDBRecEODHDOptionSymbols::UpdateFromEODHD(const CEODHDData_Option* call, c
     // Currency and days to expiry: the put's when there is one. Filled once, so that a call and
     // a put that differ do not mark an unchanged row as changed.
     FillColumnsFromEODHD(put ? *put : *call, 3, 4);
+    if (!HasChanges()) return false;
+    return Store();
+}
+
+namespace {
+
+void SetText(CVDBRecEODHDLayout& record, std::int32_t column, const CString& value) {
+    static_cast<CVDBFieldValNewCString*>(record.Values().Slot(column))->SetIfDifferent(value);
+}
+
+}  // namespace
+
+bool CVDBRecEODHDOptionSymbols::UpdateSideFromBroker(const COptionSideValues& side, bool put,
+                                                     std::int32_t expiryDay, double strike, bool newRow) {
+    if (newRow) {
+        SetRecId(0);
+        StartNewRow(expiryDay);
+        SetDouble(*this, kStrikeColumn, strike);
+    }
+    const std::int32_t first = put ? kPutFirst : kCallFirst;
+    SetText(*this, 3, side.currency);
+    static_cast<CVDBFieldValNewLong*>(Values().Slot(4))->SetIfDifferent(side.daysBeforeExpiry);
+    const CString* texts[] = {&side.contractName, &side.contractSize, &side.contractPeriod, &side.inTheMoney};
+    for (std::int32_t i = 0; i < 4; ++i) SetText(*this, first + i, *texts[i]);
+    const double numbers[] = {side.lastTradeTime, side.lastPrice, side.bid, side.ask, (side.bid + side.ask) * 0.5,
+                              side.change, side.changePercent, side.volume, side.openInterest,
+                              side.impliedVolatility, side.delta, side.gamma, side.theta, side.vega, side.rho,
+                              side.theoretical, side.intrinsicValue, side.timeValue, side.updatedAt, side.phi,
+                              side.bidImpliedVolatility, side.midImpliedVolatility, side.askImpliedVolatility,
+                              side.theoreticalVolatility, side.extrinsicValue};
+    static_assert(4 + std::size(numbers) == kSideWidth, "one value per side column");
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        SetDouble(*this, first + kLastTraderTime + static_cast<std::int32_t>(i), numbers[i]);
     if (!HasChanges()) return false;
     return Store();
 }

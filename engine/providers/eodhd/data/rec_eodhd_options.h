@@ -11,6 +11,17 @@
 #include "engine/providers/eodhd/data/eodhd_option_chain.h"
 #include "engine/providers/eodhd/data/rec_eodhd_layout.h"
 
+// One side (call or put) of a strike's row as a broker's contract gives it; the brokers' updaters
+// read their own contract records into it, so that this record needs no broker's classes.
+struct COptionSideValues {
+    CString contractName, contractSize, contractPeriod, inTheMoney, currency;
+    std::int32_t daysBeforeExpiry = 0;
+    double lastTradeTime = 0, lastPrice = 0, bid = 0, ask = 0, change = 0, changePercent = 0, volume = 0,
+           openInterest = 0, impliedVolatility = 0, delta = 0, gamma = 0, theta = 0, vega = 0, rho = 0,
+           theoretical = 0, intrinsicValue = 0, timeValue = 0, updatedAt = 0, phi = 0, bidImpliedVolatility = 0,
+           midImpliedVolatility = 0, askImpliedVolatility = 0, theoreticalVolatility = 0, extrinsicValue = 0;
+};
+
 class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
   public:
     CVDBRecEODHDOptionSymbols()
@@ -24,6 +35,12 @@ class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
     // newRow) from the call and the put of one strike; either may be null. True when the row was
     // written.
     bool UpdateFromEODHD(const CEODHDData_Option* call, const CEODHDData_Option* put, bool newRow);
+
+    // Fills the call side (put false) or the put side of the current row (a new one of the expiry
+    // and strike with newRow) from a broker's contract; the other side stays. True when the row
+    // was written.
+    bool UpdateSideFromBroker(const COptionSideValues& side, bool put, std::int32_t expiryDay, double strike,
+                              bool newRow);
 
     // Stands on a contract of the selection: p >= 0 the highest strike not above p / 100, p < 0
     // the position from the highest strike (-1). False (the record unchanged) when there is none.
