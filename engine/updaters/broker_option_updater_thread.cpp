@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::int32_t kOptionDataFolder = 22;
 
+bool HasSourceNamed(const wchar_t* name) {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options && options->GetHistoricSourceList().HasSource(name);
+}
+
 CGlobalDoc* GlobalDoc() {
     const CGlobalOptions* options = GetGlobalOptions();
     return options ? options->GetGlobalDoc() : nullptr;
@@ -72,13 +77,9 @@ void CBrokerOptionUpdaterThread::CloseDatabase() {
 }
 
 void CBrokerOptionUpdaterThread::RunJobs() {
-    if (IsStopRequested()) {
-        // Quit once the broker's historicals object, the last reader of these tables, is gone.
-        const CGlobalDoc* doc = GlobalDoc();
-        const bool readerGone = !doc || !doc->m_pHistoric ||
-                                !doc->m_pHistoric->GetHistoricalsObject(traits_.historicSourceId);
-        if (readerGone) SetReadyToQuit(true);
-    }
+    // A stopping updater quits once the broker's historicals object, the last reader of these
+    // tables, is gone; without the broker among the historic sources there never is one.
+    if (IsStopRequested()) SetReadyToQuit(HistoricalsGone() || !HasHistoricSource());
     CSourceInfoBase* connection = Connection();
     if (!connection) return;
     if (!IsSuspended()) {
@@ -88,6 +89,8 @@ void CBrokerOptionUpdaterThread::RunJobs() {
         if (!connection->signedIn.load()) OnSignedOutPass();
     }
 }
+
+bool CBrokerOptionUpdaterThread::HasHistoricSource() const { return HasSourceNamed(traits_.sourceName); }
 
 void CBrokerOptionUpdaterThread::WakeAfterSignIn() const {
     CGlobalDoc* doc = GlobalDoc();

@@ -46,6 +46,8 @@ class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
 
     // The connection object, or null while the broker is not installed.
     virtual CSourceInfoBase* Connection() const = 0;
+    // Whether the broker's historicals object has been destroyed.
+    virtual bool HistoricalsGone() const = 0;
     // Whether the broker's request limit keeps processing suspended.
     virtual bool IsSuspended() const { return false; }
     // Checks the lapsed sign-in (renewing it when the broker can); true when it is valid again.
@@ -77,6 +79,7 @@ class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
   private:
     // Wakes the broker's streams and lets the historical side reload its symbol cache.
     void WakeAfterSignIn() const;
+    bool HasHistoricSource() const;
     struct ChainCopy;
     // The chain's values, read under the connection object's lock: the broker's request code
     // replaces chains on its own threads while this thread stores.

@@ -19,6 +19,11 @@ CSchwabInfo* CSchwabThread::Holder() const { return connection_ ? connection_ : 
 
 CSourceInfoBase* CSchwabThread::Connection() const { return Holder(); }
 
+bool CSchwabThread::HistoricalsGone() const {
+    const CSchwabInfo* holder = Holder();
+    return !holder || holder->stopRequested.load();
+}
+
 bool CSchwabThread::CheckSignIn() {
     CSchwabInfo* holder = Holder();
     return holder && holder->CheckRefreshValidity();

@@ -22,6 +22,7 @@ class CSchwabThread : public CBrokerOptionUpdaterThread {
 
   protected:
     CSourceInfoBase* Connection() const override;
+    bool HistoricalsGone() const override;
     bool CheckSignIn() override;
     void OnSignedOutPass() override;
     void OnSignedInPass() override;

@@ -18,6 +18,11 @@ CTradierInfo* CTradierThread::Holder() const { return connection_ ? connection_ 
 
 CSourceInfoBase* CTradierThread::Connection() const { return Holder(); }
 
+bool CTradierThread::HistoricalsGone() const {
+    const CTradierInfo* holder = Holder();
+    return !holder || holder->stopRequested.load();
+}
+
 bool CTradierThread::IsSuspended() const {
     const CTradierInfo* holder = Holder();
     return holder && holder->quotaResetTime.load() > 0;

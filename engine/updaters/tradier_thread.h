@@ -21,6 +21,7 @@ class CTradierThread : public CBrokerOptionUpdaterThread {
 
   protected:
     CSourceInfoBase* Connection() const override;
+    bool HistoricalsGone() const override;
     bool IsSuspended() const override;
     bool CheckSignIn() override;
     bool ReadContract(const COptionSymbolDate& date, std::size_t index, COptionSideValues& side, bool& put,

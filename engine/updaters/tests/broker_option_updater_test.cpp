@@ -249,3 +249,25 @@ TEST_F(BrokerUpdaterTest, SchwabSignedOutWithAccountOptionRequestsAccountsEveryP
 }
 
 }  // namespace
+
+namespace {
+
+// A stopping updater keeps its database while the broker's historicals object may still read
+// it, and may quit once that object has gone.
+TEST_F(BrokerUpdaterTest, StoppingTradierUpdaterQuitsOnlyOnceItsHistoricalsAreGone) {
+    options.SetLongOption(412, 1);  // Tradier offered as a historic source
+    options.BuildSourceLists();
+    ASSERT_TRUE(options.GetHistoricSourceList().HasSource(L"TRADIER"));
+    CTradierInfo connection;
+    CTradierThread updater;
+    updater.SetConnection(&connection);
+    updater.RunPass();
+    updater.RequestStop();  // sleeps one period, then asks for a pass
+    updater.RunPass();
+    EXPECT_FALSE(updater.IsReadyToQuit());
+    connection.stopRequested = true;
+    updater.RunPass();
+    EXPECT_TRUE(updater.IsReadyToQuit());
+}
+
+}  // namespace
