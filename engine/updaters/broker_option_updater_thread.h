@@ -22,8 +22,6 @@ struct COptionSideValues;
 
 class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
   public:
-    static constexpr UINT kMsgHistoricRefresh = 0x0400 + 4;
-
     ~CBrokerOptionUpdaterThread() override;
 
     // Stores the symbol's chain as the connection object holds it now; nothing without one.
