@@ -51,6 +51,7 @@
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "engine/updaters/eodhd_thread.h"
+#include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
@@ -242,6 +243,7 @@ BOOL CjovEng1App::InitInstance() {
     RegisterHistoricWorker();
     RegisterEODHDUpdater();
     RegisterNorgateUpdater();
+    RegisterFMPUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

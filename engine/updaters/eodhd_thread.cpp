@@ -12,6 +12,7 @@
 #include "engine/providers/eodhd/data/eodhd_tables.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/updaters/job_ledger.h"
 #include "engine/updaters/updater_tables_registry.h"
 #include "platform/win/file_system.h"
 
@@ -166,22 +167,10 @@ void CEODHDThread::PostSymbolRefresh() { Post(kMsgSymbolWindow, 0, 0); }
 void CEODHDThread::OnQueueLeftByStop() { AddStatusLine(kProgressLog, L"No Processing Needed"); }
 
 bool CEODHDThread::IsUpToDate(const CString& key, std::int32_t stamp) {
-    CVDBTableBase* master = Master();
-    if (!master) return false;
-    CVDBRecEODHDMaster record;
-    record.SetTable(master);
-    return record.LoadByKey(key) && record.GetLong(CVDBRecEODHDMaster::kSymbolCount) == stamp;
+    return IsLedgerJobCurrent(Master(), key, stamp);
 }
 
-void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) {
-    CVDBTableBase* master = Master();
-    if (!master) return;
-    CVDBRecEODHDMaster record;
-    record.SetTable(master);
-    record.LoadByKey(key);
-    record.SetUpdateInfo(GetLocalNow(), stamp);
-    record.Save();
-}
+void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) { MarkLedgerJobDone(Master(), key, stamp); }
 
 void CEODHDThread::OpenRequest(CEODHDHistoricSimple& request) const {
     request.Open();
