@@ -18,16 +18,14 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/journal_off_scope.h"
+#include "engine/updaters/updater_options.h"
 
 namespace {
 
 constexpr std::int32_t kOptionSubscriptionLevel = 401;
 constexpr int kProgressEvery = 10000;
 
-std::int32_t SubscriptionLevel() {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(kOptionSubscriptionLevel) : 3;
-}
+std::int32_t SubscriptionLevel() { return UpdaterLongOption(kOptionSubscriptionLevel, 3); }
 
 void SetSubscriptionLevel(std::int32_t level) {
     if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionSubscriptionLevel, level);

@@ -16,6 +16,7 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/fmp_updater_stop.h"
 #include "engine/updaters/job_ledger.h"
+#include "engine/updaters/updater_options.h"
 #include "engine/updaters/updater_tables_registry.h"
 #include "platform/win/file.h"
 
@@ -33,16 +34,6 @@ constexpr std::int32_t kSymbolNameColumn = 1;
 constexpr std::int32_t kSymbolTypeColumn = 4;
 // Files of a few bytes ("[]", "{}") are not worth a line in the log.
 constexpr std::size_t kQuietFileLength = 10;
-
-std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : fallback;
-}
-
-CString StringOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetStringOption(id) : CString();
-}
 
 const wchar_t* PlanLine(std::int32_t plan) {
     switch (plan) {
@@ -69,7 +60,7 @@ CVDBTableBase* CFMPThread::Table(const wchar_t* name) const {
 
 void CFMPThread::OpenDatabase() {
     opened_ = true;
-    tables_ = std::make_unique<CEODHDDatabaseTables>(StringOption(kOptionDataFolder) + kDatabaseName,
+    tables_ = std::make_unique<CEODHDDatabaseTables>(UpdaterStringOption(kOptionDataFolder) + kDatabaseName,
                                                      kDatabaseKind, kSourceId);
     if (!Table(L"FMPMaster")) return;
     databaseReady_.store(true, std::memory_order_release);
@@ -111,7 +102,7 @@ void CFMPThread::LogProgress(const wchar_t* format, int count) {
 
 void CFMPThread::RunJobs() {
     CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-    const std::int32_t keyState = LongOption(kOptionKeyStored, 0);
+    const std::int32_t keyState = UpdaterLongOption(kOptionKeyStored, 0);
     if (keyState == 0) {
         if (!noTokenLogged_) AddStatusLine(kProgressLog, L"No Token");
         noTokenLogged_ = true;
@@ -128,7 +119,7 @@ void CFMPThread::RunJobs() {
 void CFMPThread::LogPlanOnce() {
     if (planLogged_) return;
     planLogged_ = true;
-    AddStatusLine(kProgressLog, PlanLine(LongOption(kOptionPlan, 1)));
+    AddStatusLine(kProgressLog, PlanLine(UpdaterLongOption(kOptionPlan, 1)));
 }
 
 void CFMPThread::RunSymbolListJobs() {
@@ -137,7 +128,7 @@ void CFMPThread::RunSymbolListJobs() {
     if (!IsStopRequested()) GetFMPRequestCatalog().symbolListsDone = true;
     Post(kMsgSymbolWindow, 0, 0);
     LoadSymbolList(11);
-    if (LongOption(kOptionSubscriptionLevel, 3) >= 2)
+    if (UpdaterLongOption(kOptionSubscriptionLevel, 3) >= 2)
         for (int kind : kProfilePartKinds) {
             // The bulk profile endpoint takes one part at a time.
             if (!WaitUnlessShuttingDown(kProfilePartPause)) break;
