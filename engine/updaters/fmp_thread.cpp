@@ -30,6 +30,7 @@ constexpr std::int32_t kOptionPlan = 348;
 constexpr std::int32_t kOptionSubscriptionLevel = 401;
 constexpr std::chrono::seconds kProfilePartPause{12};
 constexpr int kInitializeLog = 1037;
+constexpr LPARAM kSourceRoundDone = 998;
 constexpr std::int32_t kSymbolNameColumn = 1;
 constexpr std::int32_t kSymbolTypeColumn = 4;
 // Files of a few bytes ("[]", "{}") are not worth a line in the log.
@@ -108,7 +109,13 @@ void CFMPThread::RunJobs() {
         noTokenLogged_ = true;
     } else if (keyState == 1) {
         noTokenLogged_ = false;
-        if (!catalog.symbolListsDone.load()) RunSymbolListJobs();
+        if (!catalog.symbolListsDone.load()) {
+            RunSymbolListJobs();
+            // The provider windows re-read, the source log closes its round, the tray goes idle.
+            Post(kMsgSymbolWindow, 0, 0);
+            Post(kMsgSourceChanged, kSourceId, kSourceRoundDone);
+            Post(kMsgProgress, 0, 1);
+        }
     }
     // The first check tells the FMP views to re-query; a stopping updater may quit only once the
     // FMP historical connection, which reads the same tables, has closed.
