@@ -51,6 +51,7 @@
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
 #include "engine/updaters/eodhd_thread.h"
+#include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "engine/updaters/schwab_thread.h"
 #include "engine/updaters/tradier_thread.h"
@@ -246,6 +247,7 @@ BOOL CjovEng1App::InitInstance() {
     RegisterNorgateUpdater();
     RegisterTradierUpdater();
     RegisterSchwabUpdater();
+    RegisterFMPUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

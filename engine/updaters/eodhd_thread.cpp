@@ -12,6 +12,8 @@
 #include "engine/providers/eodhd/data/eodhd_tables.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/updaters/job_ledger.h"
+#include "engine/updaters/updater_options.h"
 #include "engine/updaters/updater_tables_registry.h"
 #include "platform/win/file_system.h"
 
@@ -27,16 +29,6 @@ constexpr std::int32_t kOptionBulkDividends = 297;
 constexpr int kInitializeLog = 1031;
 constexpr std::int32_t kSymbolNameColumn = 1;
 constexpr std::int32_t kSymbolExchangeColumn = 3;
-
-std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetLongOption(id) : fallback;
-}
-
-CString StringOption(std::int32_t id) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    return options ? options->GetStringOption(id) : CString();
-}
 
 bool HasEODHDHistoricSource() {
     const CGlobalOptions* options = GetGlobalOptions();
@@ -63,7 +55,7 @@ CVDBTableEODHDMaster* CEODHDThread::Master() const {
 
 void CEODHDThread::OpenDatabase() {
     opened_ = true;
-    tables_ = std::make_unique<CEODHDDatabaseTables>(StringOption(kOptionDataFolder) + kDatabaseName,
+    tables_ = std::make_unique<CEODHDDatabaseTables>(UpdaterStringOption(kOptionDataFolder) + kDatabaseName,
                                                      kDatabaseKind, kSourceId);
     CVDBTableEODHDMaster* master = Master();
     if (!master) return;
@@ -91,12 +83,12 @@ void CEODHDThread::CloseDatabase() {
         SetUpdaterSymbolQueue(kSourceId, nullptr);
         SetUpdaterTablesOfSource(kSourceId, nullptr);
     }
-    if (LongOption(kOptionKeepRawIntraday, 1) == 0) RemoveRawIntradayFolders();
+    if (UpdaterLongOption(kOptionKeepRawIntraday, 1) == 0) RemoveRawIntradayFolders();
     tables_.reset();
 }
 
 void CEODHDThread::RemoveRawIntradayFolders() const {
-    const CString folder = StringOption(jov::options::folder_ids::kEodhd);
+    const CString folder = UpdaterStringOption(jov::options::folder_ids::kEodhd);
     // Only below a real, absolute data folder: never a relative path or the root.
     if (folder.IsEmpty() || folder[0] != L'/' || folder == L"/") return;
     for (const CEODHDDataExchange* exchange : GetEODHDRequestCatalog().GetExchangeList()) {
@@ -110,7 +102,7 @@ void CEODHDThread::RemoveRawIntradayFolders() const {
 
 void CEODHDThread::RunJobs() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    const std::int32_t state = LongOption(kOptionTokenState, 0);
+    const std::int32_t state = UpdaterLongOption(kOptionTokenState, 0);
     if (state == 0) {
         if (!noTokenLogged_) AddStatusLine(kProgressLog, L"No Token");
         noTokenLogged_ = true;
@@ -157,8 +149,8 @@ void CEODHDThread::OnSymbolTaken(std::size_t remaining) {
 
 void CEODHDThread::ProcessSymbol(const CString& symbol, std::size_t) {
     AddStatusLine(kProgressLog, L"Updating " + symbol);
-    if (LongOption(292, 1) == 1) LoadFundamentals(symbol);
-    if (LongOption(290, 1) == 1) LoadOptions(symbol);
+    if (UpdaterLongOption(292, 1) == 1) LoadFundamentals(symbol);
+    if (UpdaterLongOption(290, 1) == 1) LoadOptions(symbol);
 }
 
 void CEODHDThread::PostSymbolRefresh() { Post(kMsgSymbolWindow, 0, 0); }
@@ -166,22 +158,10 @@ void CEODHDThread::PostSymbolRefresh() { Post(kMsgSymbolWindow, 0, 0); }
 void CEODHDThread::OnQueueLeftByStop() { AddStatusLine(kProgressLog, L"No Processing Needed"); }
 
 bool CEODHDThread::IsUpToDate(const CString& key, std::int32_t stamp) {
-    CVDBTableBase* master = Master();
-    if (!master) return false;
-    CVDBRecEODHDMaster record;
-    record.SetTable(master);
-    return record.LoadByKey(key) && record.GetLong(CVDBRecEODHDMaster::kSymbolCount) == stamp;
+    return IsLedgerJobCurrent(Master(), key, stamp);
 }
 
-void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) {
-    CVDBTableBase* master = Master();
-    if (!master) return;
-    CVDBRecEODHDMaster record;
-    record.SetTable(master);
-    record.LoadByKey(key);
-    record.SetUpdateInfo(GetLocalNow(), stamp);
-    record.Save();
-}
+void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) { MarkLedgerJobDone(Master(), key, stamp); }
 
 void CEODHDThread::OpenRequest(CEODHDHistoricSimple& request) const {
     request.Open();
