@@ -150,7 +150,7 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     StartEngine();
     // General, Excel Preferences, Data Settings, Historic Preferences, Data Source Specific, EOD
     // Historical Data.
-    EnterKey(5, key, "eodhd");
+    EnterKey(7, key, "eodhd");
     EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
     // The sheet kept its placement for the next opening.
@@ -179,7 +179,7 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
                                       R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
     StartEngine();
     // One page further than EOD Historical Data.
-    EnterKey(6, key, "fmp");
+    EnterKey(8, key, "fmp");
     EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
 

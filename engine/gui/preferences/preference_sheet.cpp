@@ -8,16 +8,20 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       excel_(options, actions_),
       historic_(options, actions_),
       eodhd_(options, actions_),
-      fmp_(options, actions_) {
+      fmp_(options, actions_),
+      historicFormulae_(options, actions_),
+      intraday_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
     eodhd_.SetTitle(L"EOD Historical Data");
     fmp_.SetTitle(L"FinancialModelingPrep");
+    historicFormulae_.SetTitle(L"Historic Formulae");
+    intraday_.SetTitle(L"Intraday Preferences");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
-        {L"Data Settings", {&historic_}},
+        {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
         {L"Data Source Specific", {&eodhd_, &fmp_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())

@@ -13,6 +13,8 @@
 #include "engine/gui/preferences/page_fmp.h"
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
+#include "engine/gui/preferences/page_historic_formulae.h"
+#include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -72,6 +74,8 @@ class CPreferencePropertySheet {
     CPreferencePageHistoric historic_;
     CPreferencePageSourceEODHD eodhd_;
     CPreferencePageSourceFMP fmp_;
+    CPreferencePageHistoricFormulae historicFormulae_;
+    CPreferencePageIntraDay intraday_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

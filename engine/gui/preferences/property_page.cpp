@@ -137,6 +137,18 @@ void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, con
     }
 }
 
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
+                                                                 bool allowTyping) const {
+    const std::int32_t stored = Long(row.option);
+    CString shown = choices.front().first;
+    for (const auto& [text, value] : choices)
+        if (value == stored) shown = text;
+    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(shown), row.description);
+    for (const auto& choice : choices) item->AddOption(choice.first);
+    item->AllowEdit(allowTyping);
+    return item;
+}
+
 CBCGPProp* CjovBCGPPropertyPage::Item(std::int32_t option) const {
     const auto found = items_.find(option);
     return found == items_.end() ? nullptr : found->second;
@@ -169,4 +181,14 @@ bool CjovBCGPPropertyPage::StoreLongs(std::initializer_list<std::int32_t> option
     bool changed = false;
     for (std::int32_t option : options) changed |= StoreLong(option);
     return changed;
+}
+
+bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+    const CBCGPProp* item = Item(option);
+    if (!item) return false;
+    const CString text = PropValueToText(item->GetValue());
+    std::int32_t value = fallback;
+    for (const auto& choice : choices)
+        if (text == choice.first) value = choice.second;
+    return StoreLongValue(option, value);
 }

@@ -52,31 +52,9 @@ std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeTimeZoneItem(const Prefere
     return item;
 }
 
-std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
-                                                                 bool allowTyping) const {
-    const std::int32_t stored = Long(row.option);
-    CString shown = choices.front().first;
-    for (const auto& [text, value] : choices)
-        if (value == stored) shown = text;
-    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(shown), row.description);
-    for (const auto& choice : choices) item->AddOption(choice.first);
-    item->AllowEdit(allowTyping);
-    return item;
-}
-
 bool CPreferencePageSource::StoreUpdateTime(std::int32_t option) {
     const CBCGPProp* item = Item(option);
     return item && StoreTextValue(option, UpdateTimeToText(PropValueToDouble(item->GetValue())));
-}
-
-bool CPreferencePageSource::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
-    const CBCGPProp* item = Item(option);
-    if (!item) return false;
-    const CString text = PropValueToText(item->GetValue());
-    std::int32_t value = fallback;
-    for (const auto& choice : choices)
-        if (text == choice.first) value = choice.second;
-    return StoreLongValue(option, value);
 }
 
 void CPreferencePageSource::ScheduleChanged(std::int32_t lastUpdateOption) {

@@ -1,10 +1,8 @@
 #pragma once
 // What the pages of the data sources share: the daily historic update time (a six-digit text
-// shown as a time of day) and its time zone, choice items whose text maps to a stored number,
-// recomputing the update times after a schedule change, and the snapshot frequency whose change
+// shown as a time of day) and its time zone, recomputing the update times after a schedule change, and the snapshot frequency whose change
 // the streaming threads hear of.
 
-#include <utility>
 #include <vector>
 
 #include "engine/gui/preferences/property_page.h"
@@ -22,9 +20,6 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static double UpdateTimeFromText(const CString& text);
     // The span as "HHMMSS" (hours 00-23); empty for an invalid span.
     static CString UpdateTimeToText(double days);
-
-    // A choice: its texts with the stored number of each.
-    using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
 
   protected:
     static constexpr const wchar_t* kUpdateGroup = L"Update Settings";
@@ -47,13 +42,8 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
 
     std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row) const;
     std::unique_ptr<jov::ui::CBCGPProp> MakeTimeZoneItem(const PreferenceRow& row) const;
-    // The choice item shows the text of the stored number, the first text when none has it.
-    std::unique_ptr<jov::ui::CBCGPProp> MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
-                                                       bool allowTyping) const;
 
     bool StoreUpdateTime(std::int32_t option);
-    // The number of the item's text; `fallback` for a text that is none of the choices.
-    bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);
     // After a change of the schedule: the update times again, and the source's last update
     // forgotten so that the next one is due.
     void ScheduleChanged(std::int32_t lastUpdateOption);

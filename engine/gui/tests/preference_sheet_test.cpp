@@ -35,7 +35,8 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
         for (const auto* page : category.pages) tree.push_back(L"  " + page->GetTitle());
     }
     EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
-                                          L"  Historic Preferences", L"Data Source Specific",
+                                          L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
+                                          L"Data Source Specific",
                                           L"  EOD Historical Data", L"  FinancialModelingPrep"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
