@@ -411,6 +411,7 @@ const StringOptionRow kStringOptions[] = {
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},
     {973, L"STARTMESSAGESTART", TextKind::Plain, L""},
     {974, L"STARTMESSAGEEND", TextKind::Plain, L""},
+    {967, L"YAHOOWEBSITE", TextKind::Plain, L"https://finance.yahoo.com/"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

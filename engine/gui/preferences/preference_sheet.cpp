@@ -10,7 +10,8 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       eodhd_(options, actions_),
       fmp_(options, actions_),
       historicFormulae_(options, actions_),
-      intraday_(options, actions_) {
+      intraday_(options, actions_),
+      yahoo_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -18,11 +19,12 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     fmp_.SetTitle(L"FinancialModelingPrep");
     historicFormulae_.SetTitle(L"Historic Formulae");
     intraday_.SetTitle(L"Intraday Preferences");
+    yahoo_.SetTitle(L"Yahoo!");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&eodhd_, &fmp_}},
+        {L"Data Source Specific", {&eodhd_, &fmp_, &yahoo_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

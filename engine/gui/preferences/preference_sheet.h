@@ -15,6 +15,7 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
 #include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -76,6 +77,7 @@ class CPreferencePropertySheet {
     CPreferencePageSourceFMP fmp_;
     CPreferencePageHistoricFormulae historicFormulae_;
     CPreferencePageIntraDay intraday_;
+    CPreferencePageSourceYahoo yahoo_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

@@ -14,6 +14,7 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
 #include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_yahoo.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
 #include "common/options/settings_counters.h"
@@ -443,6 +444,51 @@ TEST_F(PreferencePagesTest, IntradayStartSettingsPromptOnceAndMapTheirChoices) {
     EXPECT_EQ(recorder_.prompts, 5);
     page->OnApply();
     EXPECT_EQ(recorder_.prompts, 5);
+}
+
+TEST_F(PreferencePagesTest, YahooRecomputesTheScheduleAndPromptsOnlyForPriceHandling) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferencePagesTest&, CjovBCGPPropertyPage&)> edit;
+        int prompts, timeLogs;
+    };
+    const std::vector<Case> cases{
+        {"update time", [](auto& t, auto& page) { t.Type(page, L"Historic update time", L"06:30:00"); }, 0, 1},
+        {"time zone",
+         [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 0, 1},
+        {"zero volume", [](auto& t, auto& page) { t.Choose(page, L"Ignore Dates with 0 volume", 1); }, 1, 1},
+        {"historic source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Historic Source", 0); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_ = Recorder();
+        actions_ = recorder_.Actions();
+        options_->SetDoubleOption(377, 46000.5);
+        auto page = Open<CPreferencePageSourceYahoo>();
+        page->OnApply();  // as shown: nothing changes
+        ASSERT_EQ(recorder_.prompts + recorder_.timeLogs, 0);
+        c.edit(*this, *page);
+        page->OnApply();
+        EXPECT_EQ(recorder_.prompts, c.prompts);
+        EXPECT_EQ(recorder_.timeLogs, c.timeLogs);
+        EXPECT_EQ(GetDoubleOption(377), 0.0);
+        if (c.prompts) {
+            EXPECT_TRUE(recorder_.lastOffer);
+        }
+    }
+    EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_YAHOO"), CString(L"063000"));
+    EXPECT_EQ(options_->GetLongOption(376), 1);
+    EXPECT_EQ(ReadRaw(L"YAHOOIGNOREZEROVOLUMEDATES"), 1);
+    EXPECT_EQ(options_->GetLongOption(277), 0);
+
+    StoreRawText(L"HISTUPDATETIME_YAHOO", L"0630");
+    Reload();
+    auto page = Open<CPreferencePageSourceYahoo>();
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    EXPECT_EQ(ItemOf(*page, L"Timezone of Historic update time").FormatProperty(), CString(L"Local Time"));
+    EXPECT_EQ(page->GetPropList().FindItemByName(L"Update Frequency (minutes)"), nullptr);
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Yahoo! Finance>"}));
 }
 
 TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {
