@@ -412,6 +412,8 @@ const StringOptionRow kStringOptions[] = {
     {973, L"STARTMESSAGESTART", TextKind::Plain, L""},
     {974, L"STARTMESSAGEEND", TextKind::Plain, L""},
     {967, L"YAHOOWEBSITE", TextKind::Plain, L"https://finance.yahoo.com/"},
+    {968, L"BARCHARTWEBSITE", TextKind::Plain, L"https://www.barchart.com/"},
+    {969, L"TIINGOWEBSITE", TextKind::Plain, L"https://www.tiingo.com/"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

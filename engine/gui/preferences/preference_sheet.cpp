@@ -11,7 +11,9 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       fmp_(options, actions_),
       historicFormulae_(options, actions_),
       intraday_(options, actions_),
-      yahoo_(options, actions_) {
+      yahoo_(options, actions_),
+      tiingo_(options, actions_),
+      barChart_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -20,11 +22,13 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     historicFormulae_.SetTitle(L"Historic Formulae");
     intraday_.SetTitle(L"Intraday Preferences");
     yahoo_.SetTitle(L"Yahoo!");
+    tiingo_.SetTitle(L"Tiingo");
+    barChart_.SetTitle(L"BarChart");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&eodhd_, &fmp_, &yahoo_}},
+        {L"Data Source Specific", {&eodhd_, &fmp_, &tiingo_, &yahoo_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

@@ -14,7 +14,9 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
 #include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
+#include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
 #include "common/options/settings_counters.h"
@@ -489,6 +491,62 @@ TEST_F(PreferencePagesTest, YahooRecomputesTheScheduleAndPromptsOnlyForPriceHand
     EXPECT_EQ(page->GetPropList().FindItemByName(L"Update Frequency (minutes)"), nullptr);
     EXPECT_EQ(page->GetPropList().GetCommands(),
               (std::vector<CString>{L"<Open JOV Help>", L"<Goto Yahoo! Finance>"}));
+}
+
+TEST_F(PreferencePagesTest, TiingoTellsTheTokenToTheDirectoryAndTheFrequencyToTheStreams) {
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    directory.TakeTokenChanged();
+    auto page = Open<CPreferencePageSourceTiingo>();
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Tiingo>"}));
+    page->OnApply();
+    EXPECT_FALSE(directory.TakeTokenChanged());
+
+    Type(*page, L"Token", L"tiingo-secret-9");
+    page->OnApply();
+    EXPECT_TRUE(directory.TakeTokenChanged());
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+    EXPECT_EQ(options_->GetStringOption(203), CString(L"tiingo-secret-9"));
+    EXPECT_EQ(ReadRawText(L"TiingoToken").Find(L"tiingo-secret"), -1);
+    EXPECT_EQ(ItemOf(*page, L"Token").FormatProperty(), CString(L"***************"));
+
+    Type(*page, L"Update Frequency (minutes)", L"5");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"TIINGOUPDATEFREQUENCY"), 5);
+    EXPECT_EQ(recorder_.notifies, 1);
+    Type(*page, L"Update Frequency (minutes)", L"0");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"TIINGOUPDATEFREQUENCY"), 1);
+    EXPECT_EQ(recorder_.notifies, 2);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    Choose(*page, L"Enable as Day Source", 0);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_TRUE(recorder_.lastOffer);
+    EXPECT_EQ(ReadRaw(L"ENABLEDAYSOURCE_TIINGO"), 0);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_EQ(recorder_.notifies, 2);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+}
+
+TEST_F(PreferencePagesTest, BarChartInATestSheetMarksARecalculationForANewAdjustment) {
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    directory.TakeTokenChanged();
+    options_->SetLongOption(34, 0);
+    auto page = Open<CPreferencePageSourceBarChart>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Historic Preferences"}));
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(34), 0);
+    Choose(*page, L"Historic Data Adjusted For Splits and Dividends", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(206), 1);
+    EXPECT_EQ(options_->GetLongOption(34), 1);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+    Type(*page, L"Token", L"bar-token");
+    page->OnApply();
+    EXPECT_TRUE(directory.TakeTokenChanged());
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
 }
 
 TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {

@@ -73,4 +73,20 @@ TEST_F(TiingoDirectoryTest, FailedPairListIsAskedForAgainAfterAMinute) {
     jov::Clock::ResetToReal();
 }
 
+TEST_F(TiingoDirectoryTest, ANewTokenAsksForAFailedPairListAtOnce) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    server.Route("/tiingo/crypto", dropped);
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+
+    server.Route("/tiingo/crypto", HttpAnswer::Text(200, jov::test::ReadTiingoFile("crypto_list.json")));
+    directory.RaiseTokenChanged();
+    EXPECT_NE(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 2u);
+    jov::Clock::ResetToReal();
+}
+
 }  // namespace
