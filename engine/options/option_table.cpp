@@ -414,6 +414,8 @@ const StringOptionRow kStringOptions[] = {
     {967, L"YAHOOWEBSITE", TextKind::Plain, L"https://finance.yahoo.com/"},
     {968, L"BARCHARTWEBSITE", TextKind::Plain, L"https://www.barchart.com/"},
     {969, L"TIINGOWEBSITE", TextKind::Plain, L"https://www.tiingo.com/"},
+    {960, L"IQFEEDWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/"},
+    {961, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -13,6 +13,7 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       intraday_(options, actions_),
       yahoo_(options, actions_),
       tiingo_(options, actions_),
+      iqfeed_(options, actions_),
       barChart_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
@@ -23,12 +24,13 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     intraday_.SetTitle(L"Intraday Preferences");
     yahoo_.SetTitle(L"Yahoo!");
     tiingo_.SetTitle(L"Tiingo");
+    iqfeed_.SetTitle(L"IQFeed");
     barChart_.SetTitle(L"BarChart");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&eodhd_, &fmp_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific", {&eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

@@ -15,6 +15,7 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
 #include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/preference_actions.h"
@@ -80,6 +81,7 @@ class CPreferencePropertySheet {
     CPreferencePageIntraDay intraday_;
     CPreferencePageSourceYahoo yahoo_;
     CPreferencePageSourceTiingo tiingo_;
+    CPreferencePageSourceIQFeed iqfeed_;
     // Held, never shown: no tree entry leads to it.
     CPreferencePageSourceBarChart barChart_;
     std::vector<Category> tree_;

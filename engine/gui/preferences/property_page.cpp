@@ -37,7 +37,7 @@ bool CjovBCGPPropertyPage::OnInitDialog() {
     if (imageResourceId_ == kYesNoImages) images_.images = {{L"\u2718", 0xE02020}, {L"\u2714", 0x20A020}};
     BuildProperties();
     std::vector<CString> commands{L"<Open JOV Help>"};
-    if (!GetWebSiteLink().IsEmpty()) commands.push_back(GetWebSiteLink());
+    for (const WebLink& link : GetWebLinks()) commands.push_back(link.label);
     list_.SetCommands(std::move(commands));
     return true;
 }
@@ -57,11 +57,18 @@ LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
     if (!actions_.openUrl) return 0;
     if (index == 0) {
         actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
-    } else if (index == 1 && GetWebSiteOption() != 0) {
-        const CString address = options_.GetStringOption(GetWebSiteOption());
+    } else if (index > 0) {
+        const std::vector<WebLink> links = GetWebLinks();
+        if (static_cast<size_t>(index) > links.size()) return 0;
+        const CString address = options_.GetStringOption(links[static_cast<size_t>(index) - 1].option);
         if (!address.IsEmpty()) actions_.openUrl(address);
     }
     return 0;
+}
+
+std::vector<CjovBCGPPropertyPage::WebLink> CjovBCGPPropertyPage::GetWebLinks() const {
+    if (GetWebSiteLink().IsEmpty() || GetWebSiteOption() == 0) return {};
+    return {{GetWebSiteLink(), GetWebSiteOption()}};
 }
 
 std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::BuildCustomItem(const PreferenceRow&) { return nullptr; }

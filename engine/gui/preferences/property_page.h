@@ -84,8 +84,8 @@ class CjovBCGPPropertyPage {
     jov::ui::CBCGPPropList& GetPropList() { return list_; }
     const std::vector<CString>& GetYesNoTexts() const { return yesNo_; }
 
-    // The command links under the list: help first, then the page's web site when it has one.
-    // Answers 0 whatever was clicked.
+    // The command links under the list: help first, then the page's web links. Answers 0 whatever
+    // was clicked.
     LRESULT OnCommandClicked(int index);
 
     // A choice: its texts with the stored number of each.
@@ -95,6 +95,13 @@ class CjovBCGPPropertyPage {
     // The page's web site link: its label and the setting holding its address (0: none).
     virtual CString GetWebSiteLink() const { return CString(); }
     virtual std::int32_t GetWebSiteOption() const { return 0; }
+    // A command link that opens the address a setting holds.
+    struct WebLink {
+        CString label;
+        std::int32_t option;
+    };
+    // The links after help, in order; by default the web site link when the page has one.
+    virtual std::vector<WebLink> GetWebLinks() const;
     // A row of kind Custom: the page's own item (null leaves the row out).
     virtual std::unique_ptr<jov::ui::CBCGPProp> BuildCustomItem(const PreferenceRow& row);
 

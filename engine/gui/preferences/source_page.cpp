@@ -12,8 +12,6 @@ using jov::ui::PropValueToText;
 
 namespace {
 
-constexpr const wchar_t* kDefaultUpdateTime = L"235959";
-
 // The number of a two-character pair's leading digits.
 int PairValue(const CString& text, int at) {
     int value = 0;
@@ -23,8 +21,8 @@ int PairValue(const CString& text, int at) {
 
 }  // namespace
 
-double CPreferencePageSource::UpdateTimeFromText(const CString& stored) {
-    const CString text = stored.GetLength() == 6 ? stored : CString(kDefaultUpdateTime);
+double CPreferencePageSource::UpdateTimeFromText(const CString& stored, const wchar_t* fallback) {
+    const CString text = stored.GetLength() == 6 ? stored : CString(fallback);
     return PairValue(text, 0) / 24.0 + PairValue(text, 2) / 1440.0 + PairValue(text, 4) / 86400.0;
 }
 
@@ -41,8 +39,10 @@ const CPreferencePageSource::Choices& CPreferencePageSource::TimeZoneChoices() {
     return choices;
 }
 
-std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeUpdateTimeItem(const PreferenceRow& row) const {
-    return std::make_unique<jov::ui::CDurationProp>(row.label, UpdateTimeFromText(Text(row.option)), row.description);
+std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeUpdateTimeItem(const PreferenceRow& row,
+                                                                     const wchar_t* fallback) const {
+    return std::make_unique<jov::ui::CDurationProp>(row.label, UpdateTimeFromText(Text(row.option), fallback),
+                                                    row.description);
 }
 
 std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeTimeZoneItem(const PreferenceRow& row) const {

@@ -15,9 +15,9 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static constexpr const wchar_t* kLocalTime = L"Local Time";
     static constexpr const wchar_t* kNewYorkTime = L"EDT / EST (New York Time)";
 
-    // A stored "HHMMSS" as a span of days; any text not six characters long reads as "235959",
+    // A stored "HHMMSS" as a span of days; any text not six characters long reads as `fallback`,
     // and a pair without leading digits as 0.
-    static double UpdateTimeFromText(const CString& text);
+    static double UpdateTimeFromText(const CString& text, const wchar_t* fallback = L"235959");
     // The span as "HHMMSS" (hours 00-23); empty for an invalid span.
     static CString UpdateTimeToText(double days);
 
@@ -40,7 +40,9 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     // "Historic Intraday Settings": days kept and whether raw data is kept.
     static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source);
 
-    std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row) const;
+    // `fallback`: what a stored text of another length than six shows.
+    std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row,
+                                                           const wchar_t* fallback = L"235959") const;
     std::unique_ptr<jov::ui::CBCGPProp> MakeTimeZoneItem(const PreferenceRow& row) const;
 
     bool StoreUpdateTime(std::int32_t option);

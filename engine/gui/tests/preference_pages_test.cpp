@@ -14,6 +14,7 @@
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
 #include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
@@ -547,6 +548,74 @@ TEST_F(PreferencePagesTest, BarChartInATestSheetMarksARecalculationForANewAdjust
     page->OnApply();
     EXPECT_TRUE(directory.TakeTokenChanged());
     EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+}
+
+TEST_F(PreferencePagesTest, IqfeedBackfillTimesSnapToTheSessionEdges) {
+    StoreRawText(L"IQFEEDBACKFILLSTART", L"0930");
+    Reload();
+    options_->SetDoubleOption(146, 46000.5);
+    auto page = Open<CPreferencePageSourceIQFeed>();
+    EXPECT_EQ(ItemOf(*page, L"Start time").FormatProperty(), CString(L"09:30"));
+    page->OnApply();  // the misshapen text is written in full: a change
+    EXPECT_EQ(ReadRawText(L"IQFEEDBACKFILLSTART"), CString(L"093000"));
+    EXPECT_EQ(GetDoubleOption(146), 0.0);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+
+    struct Case {
+        const wchar_t* label;
+        const wchar_t* typed;
+        std::int32_t option;
+        const wchar_t* stored;
+    } cases[] = {
+        {L"Start time", L"9:29", 109, L"093000"},
+        {L"Start time", L"9:28", 109, L"092800"},
+        {L"End time", L"15:58", 110, L"155800"},
+        {L"End time", L"15:59", 110, L"160000"},
+    };
+    for (const Case& c : cases) {
+        Type(*page, c.label, c.typed);
+        page->OnApply();
+        EXPECT_EQ(options_->GetStringOption(c.option), CString(c.stored)) << CString(c.typed).GetString();
+    }
+    EXPECT_EQ(recorder_.prompts, 0);
+}
+
+TEST_F(PreferencePagesTest, IqfeedPromptsOnlyForTheIntradayDaysAndLinksBothSites) {
+    auto page = Open<CPreferencePageSourceIQFeed>();
+    EXPECT_EQ(GroupNames(*page),
+              (std::vector<CString>{L"IQFeed Preference Settings", L"Data Storage Settings", L"Historic Intraday Settings",
+                                    L"Intraday Backfill Settings (old formulae / pre historic intraday)"}));
+    page->OnApply();
+    recorder_ = Recorder();
+    Choose(*page, L"Ignore Pre-market Data", 1);
+    Choose(*page, L"Ignore Afterhours Data", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(192), 1);
+    EXPECT_EQ(options_->GetLongOption(191), 1);
+    EXPECT_EQ(recorder_.prompts + recorder_.timeLogs, 0);
+
+    Type(*page, L"Maximum No. of Days", L"60");
+    page->OnApply();
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HINTRA_IQFEED_DAYS"), 60);
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_TRUE(recorder_.lastOffer);
+    EXPECT_EQ(recorder_.timeLogs, 0);
+
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto IQFeed>", L"<More on IQFeed>"}));
+    std::vector<CString> opened;
+    PreferenceActions actions = recorder_.Actions();
+    actions.openUrl = [&](const CString& address) { opened.push_back(address); };
+    CPreferencePageSourceIQFeed linked(*options_, actions);
+    linked.OnInitDialog();
+    linked.OnCommandClicked(1);
+    linked.OnCommandClicked(2);
+    linked.OnCommandClicked(3);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], options_->GetStringOption(960));
+    EXPECT_EQ(opened[1], options_->GetStringOption(961));
+    EXPECT_NE(opened[0], opened[1]);
 }
 
 TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {
