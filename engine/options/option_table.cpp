@@ -416,6 +416,8 @@ const StringOptionRow kStringOptions[] = {
     {969, L"TIINGOWEBSITE", TextKind::Plain, L"https://www.tiingo.com/"},
     {960, L"IQFEEDWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/"},
     {961, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
+    {962, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
+    {963, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

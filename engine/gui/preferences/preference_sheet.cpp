@@ -14,6 +14,7 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       yahoo_(options, actions_),
       tiingo_(options, actions_),
       iqfeed_(options, actions_),
+      ib_(options, actions_),
       barChart_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
@@ -25,12 +26,13 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     yahoo_.SetTitle(L"Yahoo!");
     tiingo_.SetTitle(L"Tiingo");
     iqfeed_.SetTitle(L"IQFeed");
+    ib_.SetTitle(L"InteractiveBrokers");
     barChart_.SetTitle(L"BarChart");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

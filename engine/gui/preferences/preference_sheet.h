@@ -14,6 +14,7 @@
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
+#include "engine/gui/preferences/page_ib.h"
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
@@ -82,6 +83,7 @@ class CPreferencePropertySheet {
     CPreferencePageSourceYahoo yahoo_;
     CPreferencePageSourceTiingo tiingo_;
     CPreferencePageSourceIQFeed iqfeed_;
+    CPreferencePageSourceIB ib_;
     // Held, never shown: no tree entry leads to it.
     CPreferencePageSourceBarChart barChart_;
     std::vector<Category> tree_;

@@ -13,6 +13,7 @@
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
 #include "engine/gui/preferences/page_historic_formulae.h"
+#include "engine/gui/preferences/page_ib.h"
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
@@ -616,6 +617,53 @@ TEST_F(PreferencePagesTest, IqfeedPromptsOnlyForTheIntradayDaysAndLinksBothSites
     EXPECT_EQ(opened[0], options_->GetStringOption(960));
     EXPECT_EQ(opened[1], options_->GetStringOption(961));
     EXPECT_NE(opened[0], opened[1]);
+}
+
+TEST_F(PreferencePagesTest, IbHoldsItsLimitsAndRecomputesOnlyForTheSchedule) {
+    StoreRawText(L"HISTUPDATETIME_IB", L"2359");
+    Reload();
+    options_->SetDoubleOption(147, 46000.5);
+    auto page = Open<CPreferencePageSourceIB>();
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    EXPECT_FALSE(ItemOf(*page, L"Port").HasSpin());
+    EXPECT_FALSE(jov::ui::FitsDigitMask(ItemOf(*page, L"Port").GetEditMask(), L"10000"));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto InteractiveBrokers>", L"<More on InteractiveBrokers>"}));
+    page->OnApply();  // the misshapen time is written in full: a change
+    EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_IB"), CString(L"235959"));
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(GetDoubleOption(147), 0.0);
+
+    options_->SetDoubleOption(147, 46000.5);
+    Type(*page, L"Maximum No. of Years for Historic Requests", L"45");
+    Type(*page, L"Maximum No. of Days", L"45");
+    Type(*page, L"File Path", L"/tmp/ib-history");
+    Choose(*page, L"Keep retrieved data for reuse", 0);
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HISTORIC_IB_YEARS"), 30);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Maximum No. of Years for Historic Requests").GetValue()), 30);
+    EXPECT_EQ(ReadRaw(L"HINTRA_IB_DAYS"), 45);
+    EXPECT_EQ(options_->GetStringOption(306), CString(L"/tmp/ib-history/"));
+    EXPECT_EQ(options_->GetLongOption(338), 0);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(GetDoubleOption(147), 46000.5);
+
+    Type(*page, L"Maximum No. of Years for Historic Requests", L"0");
+    Type(*page, L"Port", L"4001");
+    Type(*page, L"Timezone of Historic update time", L"Local Time");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HISTORIC_IB_YEARS"), 1);
+    EXPECT_EQ(ReadRaw(L"IBPORT"), 4001);
+    EXPECT_EQ(options_->GetLongOption(145), 1);
+    EXPECT_EQ(recorder_.timeLogs, 2);
+    EXPECT_EQ(GetDoubleOption(147), 0.0);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    // A port of 0 is the workstation's default at the next start.
+    Type(*page, L"Port", L"0");
+    page->OnApply();
+    Reload();
+    EXPECT_EQ(options_->GetLongOption(129), 7496);
 }
 
 TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {

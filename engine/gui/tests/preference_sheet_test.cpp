@@ -36,7 +36,7 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
     }
     EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
                                           L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
-                                          L"Data Source Specific",
+                                          L"Data Source Specific", L"  InteractiveBrokers",
                                           L"  EOD Historical Data", L"  FinancialModelingPrep", L"  IQFeed", L"  Tiingo", L"  Yahoo!"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
