@@ -34,30 +34,21 @@ void CPreferencePageSourceIB::BuildProperties() {
          L"(Default = No) Backfill data will include all data or return only Regular Trading Hours"},
         {kPreferences, L"Historic Data only contains RTH", K::YesNo, kHistoricRth,
          L"(Default = Yes) Historic data include all data or return only Regular Trading Hours"},
-        {kPreferences, L"Ignore Pre-market Data", K::YesNo, kIgnorePreMarket,
-         L"Streaming data received pre-market will either be shown or ignored"},
-        {kPreferences, L"Ignore Afterhours Data", K::YesNo, kIgnoreAfterHours,
-         L"Streaming data received Afterhours will either be shown or ignored"},
+    };
+    Append(rows, MarketHoursRows(kPreferences, kIgnorePreMarket, kIgnoreAfterHours));
+    Append(rows, {
         {kPreferences, L"Keep last Greeks", K::YesNo, kKeepGreeks,
          L"If enabled, the current value will not be replaced by -999 when values are not available from IB."},
         {kPreferences, L"Port", K::Number, kPort,
          L"Enter the port to use to connect with IB, via TWS the default is 7496, or via the IB Gateway (default 4001",
          L"dddd"},
-    };
-    for (PreferenceRow& row : UpdateRows(source)) {
-        if (row.option != kUpdateTime && row.option != kTimeZone) continue;
-        row.group = kPreferences;
-        rows.push_back(std::move(row));
-    }
+    });
+    Append(rows, UpdateTimeRows(source, kPreferences));
     rows.push_back({kPreferences, L"Maximum No. of Years for Historic Requests", K::Number, kYears,
                     L"Limit historic requests to X years. (min 1, max 30, default 5, reduce if hitting IB restrictions)",
                     L"ddd", 1, 30});
     rows.push_back(DayDataRow(source));
-    std::vector<PreferenceRow> intraday = IntradayRows(source);
-    PreferenceRow folder = FolderRow(kFolder);
-    folder.group = kIntradayGroup;
-    intraday.insert(intraday.begin() + 1, folder);
-    rows.insert(rows.end(), intraday.begin(), intraday.end());
+    Append(rows, IntradayRows(source, kFolder));
     BuildRows(rows);
     // The port is typed only: no spin buttons.
     if (CBCGPProp* port = Item(kPort)) port->EnableSpinControl(false, 0, 0);

@@ -54,32 +54,19 @@ void CPreferencePageSourceIQFeed::BuildProperties() {
          L"jovLastPriceInclNonQualifying"},
         {kSettings, L"Only Update intraday (jovintra...) on new trades", K::YesNo, kTradesOnly,
          L"Additional intraday rows will not be created for bid / ask changes."},
-        {kSettings, L"Ignore Pre-market Data", K::YesNo, kIgnorePreMarket,
-         L"Streaming data received pre-market will either be shown or ignored"},
-        {kSettings, L"Ignore Afterhours Data", K::YesNo, kIgnoreAfterHours,
-         L"Streaming data received Afterhours will either be shown or ignored"},
     };
-    // The update time and its zone sit in this page's first group.
-    for (PreferenceRow& row : UpdateRows(source)) {
-        if (row.option != kUpdateTime && row.option != kTimeZone) continue;
-        row.group = kSettings;
-        rows.push_back(std::move(row));
-    }
+    Append(rows, MarketHoursRows(kSettings, kIgnorePreMarket, kIgnoreAfterHours));
+    Append(rows, UpdateTimeRows(source, kSettings));
     rows.push_back(DayDataRow(source));
-    std::vector<PreferenceRow> intraday = IntradayRows(source);
-    PreferenceRow folder = FolderRow(kFolder);
-    folder.group = kIntradayGroup;
-    intraday.insert(intraday.begin() + 1, folder);
-    rows.insert(rows.end(), intraday.begin(), intraday.end());
-    const std::vector<PreferenceRow> backfill{
+    Append(rows, IntradayRows(source, kFolder));
+    Append(rows, {
         {kBackfill, L"Limit Intraday backfill data to below hours", K::YesNo, kLimitBackfill,
          L"Enable limiting of backfill data requests to specific time range, e.g. to exclude afterhours trades "
          L"(default: No)"},
         {kBackfill, L"Start time", K::Custom, kBackfillStart,
          L"(HH:MM) Set start time for backfill data range. (default: 09:30)"},
         {kBackfill, L"End time", K::Custom, kBackfillEnd, L"(HH:MM) Set end time for backfill data range. (default: 16:00)"},
-    };
-    rows.insert(rows.end(), backfill.begin(), backfill.end());
+    });
     BuildRows(rows);
 }
 

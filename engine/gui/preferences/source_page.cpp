@@ -95,13 +95,40 @@ PreferenceRow CPreferencePageSource::DayDataRow(const SourceOptions& source) {
             L"connection."};
 }
 
-std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source) {
-    return {
+std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source,
+                                                              std::int32_t folderOption) {
+    std::vector<PreferenceRow> rows{
         {kIntradayGroup, L"Maximum No. of Days", PreferenceKind::Number, source.intradayDays,
          L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999},
         {kIntradayGroup, L"Keep retrieved data for reuse", PreferenceKind::YesNo, source.keepRawData,
          L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, avoiding "
          L"lengthy re-requests. If no, the raw data will be deleted when jov closes (data within jov remains "
          L"available)."},
+    };
+    if (folderOption != 0) {
+        PreferenceRow folder = FolderRow(folderOption);
+        folder.group = kIntradayGroup;
+        rows.insert(rows.begin() + 1, folder);
+    }
+    return rows;
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::UpdateTimeRows(const SourceOptions& source, const wchar_t* group) {
+    std::vector<PreferenceRow> rows;
+    for (PreferenceRow& row : UpdateRows(source)) {
+        if (row.option != source.updateTime && row.option != source.timeZone) continue;
+        row.group = group;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::MarketHoursRows(const wchar_t* group, std::int32_t preMarket,
+                                                                 std::int32_t afterHours) {
+    return {
+        {group, L"Ignore Pre-market Data", PreferenceKind::YesNo, preMarket,
+         L"Streaming data received pre-market will either be shown or ignored"},
+        {group, L"Ignore Afterhours Data", PreferenceKind::YesNo, afterHours,
+         L"Streaming data received Afterhours will either be shown or ignored"},
     };
 }

@@ -37,8 +37,17 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static std::vector<PreferenceRow> UpdateRows(const SourceOptions& source);
     static PreferenceRow FolderRow(std::int32_t option);
     static PreferenceRow DayDataRow(const SourceOptions& source);
-    // "Historic Intraday Settings": days kept and whether raw data is kept.
-    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source);
+    // "Historic Intraday Settings": days kept and whether raw data is kept; with a folder option,
+    // the folder between them.
+    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source, std::int32_t folderOption = 0);
+    static void Append(std::vector<PreferenceRow>& rows, std::vector<PreferenceRow> more) {
+        for (PreferenceRow& row : more) rows.push_back(std::move(row));
+    }
+    // The update time and its zone, placed in the page's own group.
+    static std::vector<PreferenceRow> UpdateTimeRows(const SourceOptions& source, const wchar_t* group);
+    // Whether streaming data outside market hours is dropped.
+    static std::vector<PreferenceRow> MarketHoursRows(const wchar_t* group, std::int32_t preMarket,
+                                                      std::int32_t afterHours);
 
     // `fallback`: what a stored text of another length than six shows.
     std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row,
