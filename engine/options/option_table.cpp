@@ -414,10 +414,10 @@ const StringOptionRow kStringOptions[] = {
     {967, L"YAHOOWEBSITE", TextKind::Plain, L"https://finance.yahoo.com/"},
     {968, L"BARCHARTWEBSITE", TextKind::Plain, L"https://www.barchart.com/"},
     {969, L"TIINGOWEBSITE", TextKind::Plain, L"https://www.tiingo.com/"},
-    {960, L"IQFEEDWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/"},
-    {961, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
-    {962, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
-    {963, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
+    {990, L"IQFEEDWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/"},
+    {991, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
+    {992, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
+    {993, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

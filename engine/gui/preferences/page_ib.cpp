@@ -8,7 +8,7 @@ constexpr std::int32_t kEasternTime = 72, kBackfillRth = 68, kHistoricRth = 243,
 constexpr std::int32_t kIgnoreAfterHours = 73, kKeepGreeks = 188, kPort = 129, kUpdateTime = 144, kTimeZone = 145;
 constexpr std::int32_t kYears = 309, kStoreDayData = 174, kIntradayDays = 304, kFolder = 306, kKeepRawData = 338;
 constexpr std::int32_t kLastUpdate = 147;
-constexpr std::int32_t kWebSite = 962, kMoreWebSite = 963;
+constexpr std::int32_t kWebSite = 992, kMoreWebSite = 993;
 
 }  // namespace
 

@@ -9,7 +9,7 @@ constexpr std::int32_t kIncludeOddLots = 168, kTradesOnly = 169, kIgnorePreMarke
 constexpr std::int32_t kUpdateTime = 142, kTimeZone = 143, kLastUpdate = 146, kStoreDayData = 171;
 constexpr std::int32_t kIntradayDays = 302, kFolder = 301, kKeepRawData = 339;
 constexpr std::int32_t kLimitBackfill = 108, kBackfillStart = 109, kBackfillEnd = 110;
-constexpr std::int32_t kWebSite = 960, kMoreWebSite = 961;
+constexpr std::int32_t kWebSite = 990, kMoreWebSite = 991;
 
 constexpr const wchar_t* kSettings = L"IQFeed Preference Settings";
 constexpr const wchar_t* kBackfill = L"Intraday Backfill Settings (old formulae / pre historic intraday)";

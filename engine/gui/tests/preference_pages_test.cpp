@@ -614,8 +614,8 @@ TEST_F(PreferencePagesTest, IqfeedPromptsOnlyForTheIntradayDaysAndLinksBothSites
     linked.OnCommandClicked(2);
     linked.OnCommandClicked(3);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], options_->GetStringOption(960));
-    EXPECT_EQ(opened[1], options_->GetStringOption(961));
+    EXPECT_EQ(opened[0], options_->GetStringOption(990));
+    EXPECT_EQ(opened[1], options_->GetStringOption(991));
     EXPECT_NE(opened[0], opened[1]);
 }
 
