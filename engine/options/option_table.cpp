@@ -411,6 +411,13 @@ const StringOptionRow kStringOptions[] = {
     {972, L"STARTMESSAGEKEY", TextKind::Enciphered, L""},
     {973, L"STARTMESSAGESTART", TextKind::Plain, L""},
     {974, L"STARTMESSAGEEND", TextKind::Plain, L""},
+    {967, L"YAHOOWEBSITE", TextKind::Plain, L"https://finance.yahoo.com/"},
+    {968, L"BARCHARTWEBSITE", TextKind::Plain, L"https://www.barchart.com/"},
+    {969, L"TIINGOWEBSITE", TextKind::Plain, L"https://www.tiingo.com/"},
+    {990, L"IQFEEDWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/"},
+    {991, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
+    {992, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
+    {993, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -232,13 +232,15 @@ class ListPanel : public wxPanel {
 
     static wxPGProperty* Make(CBCGPProp& item) {
         const wxString name = Wx(item.GetName());
+        // Labels repeat across groups ("No. of Periods"); the grid's own key must not.
+        const wxString key = wxString::Format("item%p", static_cast<const void*>(&item));
         switch (item.GetEditor()) {
             case PropEditor::Group:
-                return new wxPropertyCategory(name);
+                return new wxPropertyCategory(name, key);
             case PropEditor::Folder:
-                return new wxDirProperty(name);
+                return new wxDirProperty(name, key);
             case PropEditor::Slider: {
-                return new wxIntProperty(name);
+                return new wxIntProperty(name, key);
             }
             case PropEditor::IconList: {
                 auto& icons = static_cast<CIconListProp&>(item);
@@ -249,29 +251,29 @@ class ListPanel : public wxPanel {
                     if (icons.GetImages() && i < icons.GetImages()->images.size())
                         choices.Item(static_cast<unsigned>(i)).SetBitmap(GlyphBitmap(icons.GetImages()->images[i]));
                 }
-                return new wxEnumProperty(name, wxPG_LABEL, choices);
+                return new wxEnumProperty(name, key, choices);
             }
             case PropEditor::Choice: {
                 wxPGChoices choices;
                 for (const CString& option : item.GetOptions()) choices.Add(Wx(option));
-                if (item.IsAllowEdit()) return new wxEditEnumProperty(name, wxPG_LABEL, choices);
-                return new wxEnumProperty(name, wxPG_LABEL, choices);
+                if (item.IsAllowEdit()) return new wxEditEnumProperty(name, key, choices);
+                return new wxEnumProperty(name, key, choices);
             }
             case PropEditor::Duration:
-                return new wxStringProperty(name);
+                return new wxStringProperty(name, key);
             case PropEditor::Password:
             case PropEditor::Text:
                 break;
         }
         if (std::holds_alternative<std::int32_t>(item.GetValue())) {
-            auto* property = new wxIntProperty(name);
+            auto* property = new wxIntProperty(name, key);
             const long lowest = std::min(0, item.HasSpin() ? item.GetSpinMin() : 0);
             const long highest = item.GetEditMask().IsEmpty() ? 2147483647L : MaskMax(item.GetEditMask());
             property->SetAttribute(wxPG_ATTR_MIN, lowest);
             property->SetAttribute(wxPG_ATTR_MAX, highest);
             return property;
         }
-        return new wxStringProperty(name);
+        return new wxStringProperty(name, key);
     }
 
     static void ShowValue(wxPGProperty* property, const CBCGPProp& item) {

@@ -8,17 +8,31 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       excel_(options, actions_),
       historic_(options, actions_),
       eodhd_(options, actions_),
-      fmp_(options, actions_) {
+      fmp_(options, actions_),
+      historicFormulae_(options, actions_),
+      intraday_(options, actions_),
+      yahoo_(options, actions_),
+      tiingo_(options, actions_),
+      iqfeed_(options, actions_),
+      ib_(options, actions_),
+      barChart_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
     eodhd_.SetTitle(L"EOD Historical Data");
     fmp_.SetTitle(L"FinancialModelingPrep");
+    historicFormulae_.SetTitle(L"Historic Formulae");
+    intraday_.SetTitle(L"Intraday Preferences");
+    yahoo_.SetTitle(L"Yahoo!");
+    tiingo_.SetTitle(L"Tiingo");
+    iqfeed_.SetTitle(L"IQFeed");
+    ib_.SetTitle(L"InteractiveBrokers");
+    barChart_.SetTitle(L"BarChart");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
-        {L"Data Settings", {&historic_}},
-        {L"Data Source Specific", {&eodhd_, &fmp_}},
+        {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
+        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

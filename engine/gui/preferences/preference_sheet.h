@@ -13,6 +13,12 @@
 #include "engine/gui/preferences/page_fmp.h"
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
+#include "engine/gui/preferences/page_historic_formulae.h"
+#include "engine/gui/preferences/page_ib.h"
+#include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_iqfeed.h"
+#include "engine/gui/preferences/page_tiingo.h"
+#include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -72,6 +78,14 @@ class CPreferencePropertySheet {
     CPreferencePageHistoric historic_;
     CPreferencePageSourceEODHD eodhd_;
     CPreferencePageSourceFMP fmp_;
+    CPreferencePageHistoricFormulae historicFormulae_;
+    CPreferencePageIntraDay intraday_;
+    CPreferencePageSourceYahoo yahoo_;
+    CPreferencePageSourceTiingo tiingo_;
+    CPreferencePageSourceIQFeed iqfeed_;
+    CPreferencePageSourceIB ib_;
+    // Held, never shown: no tree entry leads to it.
+    CPreferencePageSourceBarChart barChart_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

@@ -37,7 +37,7 @@ bool CjovBCGPPropertyPage::OnInitDialog() {
     if (imageResourceId_ == kYesNoImages) images_.images = {{L"\u2718", 0xE02020}, {L"\u2714", 0x20A020}};
     BuildProperties();
     std::vector<CString> commands{L"<Open JOV Help>"};
-    if (!GetWebSiteLink().IsEmpty()) commands.push_back(GetWebSiteLink());
+    for (const WebLink& link : GetWebLinks()) commands.push_back(link.label);
     list_.SetCommands(std::move(commands));
     return true;
 }
@@ -57,11 +57,18 @@ LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
     if (!actions_.openUrl) return 0;
     if (index == 0) {
         actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
-    } else if (index == 1 && GetWebSiteOption() != 0) {
-        const CString address = options_.GetStringOption(GetWebSiteOption());
+    } else if (index > 0) {
+        const std::vector<WebLink> links = GetWebLinks();
+        if (static_cast<size_t>(index) > links.size()) return 0;
+        const CString address = options_.GetStringOption(links[static_cast<size_t>(index) - 1].option);
         if (!address.IsEmpty()) actions_.openUrl(address);
     }
     return 0;
+}
+
+std::vector<CjovBCGPPropertyPage::WebLink> CjovBCGPPropertyPage::GetWebLinks() const {
+    if (GetWebSiteLink().IsEmpty() || GetWebSiteOption() == 0) return {};
+    return {{GetWebSiteLink(), GetWebSiteOption()}};
 }
 
 std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::BuildCustomItem(const PreferenceRow&) { return nullptr; }
@@ -137,6 +144,18 @@ void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, con
     }
 }
 
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
+                                                                 bool allowTyping) const {
+    const std::int32_t stored = Long(row.option);
+    CString shown = choices.front().first;
+    for (const auto& [text, value] : choices)
+        if (value == stored) shown = text;
+    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(shown), row.description);
+    for (const auto& choice : choices) item->AddOption(choice.first);
+    item->AllowEdit(allowTyping);
+    return item;
+}
+
 CBCGPProp* CjovBCGPPropertyPage::Item(std::int32_t option) const {
     const auto found = items_.find(option);
     return found == items_.end() ? nullptr : found->second;
@@ -169,4 +188,14 @@ bool CjovBCGPPropertyPage::StoreLongs(std::initializer_list<std::int32_t> option
     bool changed = false;
     for (std::int32_t option : options) changed |= StoreLong(option);
     return changed;
+}
+
+bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+    const CBCGPProp* item = Item(option);
+    if (!item) return false;
+    const CString text = PropValueToText(item->GetValue());
+    std::int32_t value = fallback;
+    for (const auto& choice : choices)
+        if (text == choice.first) value = choice.second;
+    return StoreLongValue(option, value);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/preferences/preference_actions.h"
@@ -83,14 +84,24 @@ class CjovBCGPPropertyPage {
     jov::ui::CBCGPPropList& GetPropList() { return list_; }
     const std::vector<CString>& GetYesNoTexts() const { return yesNo_; }
 
-    // The command links under the list: help first, then the page's web site when it has one.
-    // Answers 0 whatever was clicked.
+    // The command links under the list: help first, then the page's web links. Answers 0 whatever
+    // was clicked.
     LRESULT OnCommandClicked(int index);
+
+    // A choice: its texts with the stored number of each.
+    using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
 
   protected:
     // The page's web site link: its label and the setting holding its address (0: none).
     virtual CString GetWebSiteLink() const { return CString(); }
     virtual std::int32_t GetWebSiteOption() const { return 0; }
+    // A command link that opens the address a setting holds.
+    struct WebLink {
+        CString label;
+        std::int32_t option;
+    };
+    // The links after help, in order; by default the web site link when the page has one.
+    virtual std::vector<WebLink> GetWebLinks() const;
     // A row of kind Custom: the page's own item (null leaves the row out).
     virtual std::unique_ptr<jov::ui::CBCGPProp> BuildCustomItem(const PreferenceRow& row);
 
@@ -110,6 +121,10 @@ class CjovBCGPPropertyPage {
     std::unique_ptr<jov::ui::CIconListProp> MakeYesNo(const CString& label, std::int32_t value,
                                                       const CString& description) const;
 
+    // The choice item shows the text of the stored number, the first text when none has it.
+    std::unique_ptr<jov::ui::CBCGPProp> MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
+                                                       bool allowTyping) const;
+
     // Apply helpers: each reads the kept item and writes the store; true when the stored value
     // changed. A missing item writes nothing.
     bool StoreLong(std::int32_t option);
@@ -117,6 +132,8 @@ class CjovBCGPPropertyPage {
     bool StoreText(std::int32_t option);
     bool StoreTextValue(std::int32_t option, const CString& text);
     bool StoreClamped(std::int32_t option, int min, int max);
+    // The number of the item's text; `fallback` for a text that is none of the choices.
+    bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);
     // Several items in the order given; true when any changed.
     bool StoreLongs(std::initializer_list<std::int32_t> options);
 

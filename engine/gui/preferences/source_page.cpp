@@ -12,8 +12,6 @@ using jov::ui::PropValueToText;
 
 namespace {
 
-constexpr const wchar_t* kDefaultUpdateTime = L"235959";
-
 // The number of a two-character pair's leading digits.
 int PairValue(const CString& text, int at) {
     int value = 0;
@@ -23,8 +21,8 @@ int PairValue(const CString& text, int at) {
 
 }  // namespace
 
-double CPreferencePageSource::UpdateTimeFromText(const CString& stored) {
-    const CString text = stored.GetLength() == 6 ? stored : CString(kDefaultUpdateTime);
+double CPreferencePageSource::UpdateTimeFromText(const CString& stored, const wchar_t* fallback) {
+    const CString text = stored.GetLength() == 6 ? stored : CString(fallback);
     return PairValue(text, 0) / 24.0 + PairValue(text, 2) / 1440.0 + PairValue(text, 4) / 86400.0;
 }
 
@@ -41,8 +39,10 @@ const CPreferencePageSource::Choices& CPreferencePageSource::TimeZoneChoices() {
     return choices;
 }
 
-std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeUpdateTimeItem(const PreferenceRow& row) const {
-    return std::make_unique<jov::ui::CDurationProp>(row.label, UpdateTimeFromText(Text(row.option)), row.description);
+std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeUpdateTimeItem(const PreferenceRow& row,
+                                                                     const wchar_t* fallback) const {
+    return std::make_unique<jov::ui::CDurationProp>(row.label, UpdateTimeFromText(Text(row.option), fallback),
+                                                    row.description);
 }
 
 std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeTimeZoneItem(const PreferenceRow& row) const {
@@ -52,31 +52,9 @@ std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeTimeZoneItem(const Prefere
     return item;
 }
 
-std::unique_ptr<CBCGPProp> CPreferencePageSource::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
-                                                                 bool allowTyping) const {
-    const std::int32_t stored = Long(row.option);
-    CString shown = choices.front().first;
-    for (const auto& [text, value] : choices)
-        if (value == stored) shown = text;
-    auto item = std::make_unique<CBCGPProp>(row.label, PropValue(shown), row.description);
-    for (const auto& choice : choices) item->AddOption(choice.first);
-    item->AllowEdit(allowTyping);
-    return item;
-}
-
 bool CPreferencePageSource::StoreUpdateTime(std::int32_t option) {
     const CBCGPProp* item = Item(option);
     return item && StoreTextValue(option, UpdateTimeToText(PropValueToDouble(item->GetValue())));
-}
-
-bool CPreferencePageSource::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
-    const CBCGPProp* item = Item(option);
-    if (!item) return false;
-    const CString text = PropValueToText(item->GetValue());
-    std::int32_t value = fallback;
-    for (const auto& choice : choices)
-        if (text == choice.first) value = choice.second;
-    return StoreLongValue(option, value);
 }
 
 void CPreferencePageSource::ScheduleChanged(std::int32_t lastUpdateOption) {
@@ -117,13 +95,40 @@ PreferenceRow CPreferencePageSource::DayDataRow(const SourceOptions& source) {
             L"connection."};
 }
 
-std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source) {
-    return {
+std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source,
+                                                              std::int32_t folderOption) {
+    std::vector<PreferenceRow> rows{
         {kIntradayGroup, L"Maximum No. of Days", PreferenceKind::Number, source.intradayDays,
          L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999},
         {kIntradayGroup, L"Keep retrieved data for reuse", PreferenceKind::YesNo, source.keepRawData,
          L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, avoiding "
          L"lengthy re-requests. If no, the raw data will be deleted when jov closes (data within jov remains "
          L"available)."},
+    };
+    if (folderOption != 0) {
+        PreferenceRow folder = FolderRow(folderOption);
+        folder.group = kIntradayGroup;
+        rows.insert(rows.begin() + 1, folder);
+    }
+    return rows;
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::UpdateTimeRows(const SourceOptions& source, const wchar_t* group) {
+    std::vector<PreferenceRow> rows;
+    for (PreferenceRow& row : UpdateRows(source)) {
+        if (row.option != source.updateTime && row.option != source.timeZone) continue;
+        row.group = group;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<PreferenceRow> CPreferencePageSource::MarketHoursRows(const wchar_t* group, std::int32_t preMarket,
+                                                                 std::int32_t afterHours) {
+    return {
+        {group, L"Ignore Pre-market Data", PreferenceKind::YesNo, preMarket,
+         L"Streaming data received pre-market will either be shown or ignored"},
+        {group, L"Ignore Afterhours Data", PreferenceKind::YesNo, afterHours,
+         L"Streaming data received Afterhours will either be shown or ignored"},
     };
 }

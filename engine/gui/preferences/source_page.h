@@ -1,10 +1,8 @@
 #pragma once
 // What the pages of the data sources share: the daily historic update time (a six-digit text
-// shown as a time of day) and its time zone, choice items whose text maps to a stored number,
-// recomputing the update times after a schedule change, and the snapshot frequency whose change
+// shown as a time of day) and its time zone, recomputing the update times after a schedule change, and the snapshot frequency whose change
 // the streaming threads hear of.
 
-#include <utility>
 #include <vector>
 
 #include "engine/gui/preferences/property_page.h"
@@ -17,14 +15,11 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static constexpr const wchar_t* kLocalTime = L"Local Time";
     static constexpr const wchar_t* kNewYorkTime = L"EDT / EST (New York Time)";
 
-    // A stored "HHMMSS" as a span of days; any text not six characters long reads as "235959",
+    // A stored "HHMMSS" as a span of days; any text not six characters long reads as `fallback`,
     // and a pair without leading digits as 0.
-    static double UpdateTimeFromText(const CString& text);
+    static double UpdateTimeFromText(const CString& text, const wchar_t* fallback = L"235959");
     // The span as "HHMMSS" (hours 00-23); empty for an invalid span.
     static CString UpdateTimeToText(double days);
-
-    // A choice: its texts with the stored number of each.
-    using Choices = std::vector<std::pair<const wchar_t*, std::int32_t>>;
 
   protected:
     static constexpr const wchar_t* kUpdateGroup = L"Update Settings";
@@ -42,18 +37,24 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static std::vector<PreferenceRow> UpdateRows(const SourceOptions& source);
     static PreferenceRow FolderRow(std::int32_t option);
     static PreferenceRow DayDataRow(const SourceOptions& source);
-    // "Historic Intraday Settings": days kept and whether raw data is kept.
-    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source);
+    // "Historic Intraday Settings": days kept and whether raw data is kept; with a folder option,
+    // the folder between them.
+    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source, std::int32_t folderOption = 0);
+    static void Append(std::vector<PreferenceRow>& rows, std::vector<PreferenceRow> more) {
+        for (PreferenceRow& row : more) rows.push_back(std::move(row));
+    }
+    // The update time and its zone, placed in the page's own group.
+    static std::vector<PreferenceRow> UpdateTimeRows(const SourceOptions& source, const wchar_t* group);
+    // Whether streaming data outside market hours is dropped.
+    static std::vector<PreferenceRow> MarketHoursRows(const wchar_t* group, std::int32_t preMarket,
+                                                      std::int32_t afterHours);
 
-    std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row) const;
+    // `fallback`: what a stored text of another length than six shows.
+    std::unique_ptr<jov::ui::CBCGPProp> MakeUpdateTimeItem(const PreferenceRow& row,
+                                                           const wchar_t* fallback = L"235959") const;
     std::unique_ptr<jov::ui::CBCGPProp> MakeTimeZoneItem(const PreferenceRow& row) const;
-    // The choice item shows the text of the stored number, the first text when none has it.
-    std::unique_ptr<jov::ui::CBCGPProp> MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
-                                                       bool allowTyping) const;
 
     bool StoreUpdateTime(std::int32_t option);
-    // The number of the item's text; `fallback` for a text that is none of the choices.
-    bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);
     // After a change of the schedule: the update times again, and the source's last update
     // forgotten so that the next one is due.
     void ScheduleChanged(std::int32_t lastUpdateOption);

@@ -12,6 +12,13 @@
 #include "engine/gui/preferences/page_fmp.h"
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
+#include "engine/gui/preferences/page_historic_formulae.h"
+#include "engine/gui/preferences/page_ib.h"
+#include "engine/gui/preferences/page_intraday.h"
+#include "engine/gui/preferences/page_iqfeed.h"
+#include "engine/gui/preferences/page_tiingo.h"
+#include "engine/gui/preferences/page_yahoo.h"
+#include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
 #include "common/options/settings_counters.h"
@@ -117,6 +124,15 @@ class PreferencePagesTest : public ::testing::Test {
     Recorder recorder_;
     PreferenceActions actions_;
 };
+
+// The item of that label inside the named group (labels repeat from group to group).
+CBCGPProp& ItemIn(CjovBCGPPropertyPage& page, const wchar_t* group, const wchar_t* label) {
+    for (const auto& heading : page.GetPropList().GetGroups())
+        if (heading->GetName() == group)
+            for (const auto& item : heading->GetSubItems())
+                if (item->GetName() == label) return *item;
+    throw std::runtime_error("no item");
+}
 
 TEST_F(PreferencePagesTest, GeneralShowsTheCrashTypeOnlyWhenAdvancedAndLeavesItAloneOtherwise) {
     options_->SetLongOption(140, 0);
@@ -357,6 +373,299 @@ TEST_F(PreferencePagesTest, FmpMapsPlansAndRaisesNoPromptForBidAsk) {
     EXPECT_EQ(SettingsSnapshot(), before);
 }
 
+TEST_F(PreferencePagesTest, IntradayTimesRoundTripAndShowTheirDefaultForAMisshapenText) {
+    StoreRawText(L"HINTRAMARKETSTARTTIME", L"930");
+    StoreRawText(L"HINTRAMARKETENDTIME", L"1545");
+    Reload();
+    auto page = Open<CPreferencePageIntraDay>();
+    constexpr const wchar_t* historic = L"Historic Intraday Preferences";
+    EXPECT_EQ(ItemOf(*page, L"Market Hours Start time").FormatProperty(), CString(L"09:30"));
+    EXPECT_EQ(ItemOf(*page, L"Market Hours End time").FormatProperty(), CString(L"15:45"));
+    EXPECT_EQ(ItemIn(*page, historic, L"Time Reference").FormatProperty(), CString(L"00:00"));
+    page->OnApply();
+    EXPECT_EQ(ReadRawText(L"HINTRAMARKETSTARTTIME"), CString(L"0930"));
+    EXPECT_EQ(ReadRawText(L"HINTRAMARKETENDTIME"), CString(L"1545"));
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    // Market hours and the day's CSV are read as they are needed: no prompt.
+    Type(*page, L"Market Hours End time", L"16:00");
+    Choose(*page, L"Save Current Day CSV", 1);
+    page->OnApply();
+    EXPECT_EQ(ReadRawText(L"HINTRAMARKETENDTIME"), CString(L"1600"));
+    EXPECT_EQ(ReadRaw(L"HINTRA_SAVERTCSV"), 1);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    ASSERT_TRUE(jov::ui::TakeTypedText(ItemIn(*page, historic, L"Time Reference"), L"9:30"));
+    page->OnApply();
+    EXPECT_EQ(ReadRawText(L"HINTRAREFERENCETIME"), CString(L"0930"));
+    EXPECT_EQ(options_->GetStringOption(239), CString(L"0000"));
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_TRUE(recorder_.lastOffer);
+
+    Reload();
+    auto again = Open<CPreferencePageIntraDay>();
+    EXPECT_EQ(ItemIn(*again, historic, L"Time Reference").FormatProperty(), CString(L"09:30"));
+    const auto before = SettingsSnapshot();
+    again->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), before);
+    EXPECT_EQ(recorder_.prompts, 1);
+}
+
+TEST_F(PreferencePagesTest, IntradayStartSettingsPromptOnceAndMapTheirChoices) {
+    options_->SetLongOption(190, 1);
+    auto page = Open<CPreferencePageIntraDay>();
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"No. of Records").GetValue()), 1000);
+    Type(*page, L"No. of Records", L"50");
+    EXPECT_FALSE(jov::ui::FitsDigitMask(ItemOf(*page, L"No. of Records").GetEditMask(), L"5000"));
+    EXPECT_EQ(ItemOf(*page, L"Use Minutes or Seconds").FormatProperty(), CString(L"Seconds"));
+    EXPECT_EQ(ItemOf(*page, L"Interval (seconds)").FormatProperty(), CString(L"0 seconds"));
+    Type(*page, L"Interval (seconds)", L"15 seconds");
+    Type(*page, L"Interval (minutes)", L"300");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"INTRARECORDS"), 100);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"No. of Records").GetValue()), 100);
+    EXPECT_EQ(ReadRaw(L"INTRAFREQUENCYSECONDS"), 15);
+    EXPECT_EQ(ReadRaw(L"INTRAFREQUENCY"), 240);
+    EXPECT_EQ(ReadRaw(L"INTRAMINORSEC"), 1);
+    EXPECT_EQ(recorder_.prompts, 1);
+
+    struct Case {
+        const wchar_t* label;
+        const wchar_t* text;
+        const wchar_t* name;
+        int expected;
+    } cases[] = {
+        {L"Interval (seconds)", L"20 seconds", L"INTRAFREQUENCYSECONDS", 0},
+        {L"Interval (seconds)", L"30 seconds", L"INTRAFREQUENCYSECONDS", 30},
+        {L"Use Minutes or Seconds", L"seconds", L"INTRAMINORSEC", 0},
+        {L"Use Minutes or Seconds", L"Seconds", L"INTRAMINORSEC", 1},
+    };
+    for (const Case& c : cases) {
+        Type(*page, c.label, c.text);
+        page->OnApply();
+        EXPECT_EQ(ReadRaw(c.name), c.expected) << CString(c.text).GetString();
+    }
+    EXPECT_EQ(recorder_.prompts, 5);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 5);
+}
+
+TEST_F(PreferencePagesTest, YahooRecomputesTheScheduleAndPromptsOnlyForPriceHandling) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferencePagesTest&, CjovBCGPPropertyPage&)> edit;
+        int prompts, timeLogs;
+    };
+    const std::vector<Case> cases{
+        {"update time", [](auto& t, auto& page) { t.Type(page, L"Historic update time", L"06:30:00"); }, 0, 1},
+        {"time zone",
+         [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 0, 1},
+        {"zero volume", [](auto& t, auto& page) { t.Choose(page, L"Ignore Dates with 0 volume", 1); }, 1, 1},
+        {"historic source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Historic Source", 0); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_ = Recorder();
+        actions_ = recorder_.Actions();
+        options_->SetDoubleOption(377, 46000.5);
+        auto page = Open<CPreferencePageSourceYahoo>();
+        page->OnApply();  // as shown: nothing changes
+        ASSERT_EQ(recorder_.prompts + recorder_.timeLogs, 0);
+        c.edit(*this, *page);
+        page->OnApply();
+        EXPECT_EQ(recorder_.prompts, c.prompts);
+        EXPECT_EQ(recorder_.timeLogs, c.timeLogs);
+        EXPECT_EQ(GetDoubleOption(377), 0.0);
+        if (c.prompts) {
+            EXPECT_TRUE(recorder_.lastOffer);
+        }
+    }
+    EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_YAHOO"), CString(L"063000"));
+    EXPECT_EQ(options_->GetLongOption(376), 1);
+    EXPECT_EQ(ReadRaw(L"YAHOOIGNOREZEROVOLUMEDATES"), 1);
+    EXPECT_EQ(options_->GetLongOption(277), 0);
+
+    StoreRawText(L"HISTUPDATETIME_YAHOO", L"0630");
+    Reload();
+    auto page = Open<CPreferencePageSourceYahoo>();
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    EXPECT_EQ(ItemOf(*page, L"Timezone of Historic update time").FormatProperty(), CString(L"Local Time"));
+    EXPECT_EQ(page->GetPropList().FindItemByName(L"Update Frequency (minutes)"), nullptr);
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Yahoo! Finance>"}));
+}
+
+TEST_F(PreferencePagesTest, TiingoTellsTheTokenToTheDirectoryAndTheFrequencyToTheStreams) {
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    directory.TakeTokenChanged();
+    auto page = Open<CPreferencePageSourceTiingo>();
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Tiingo>"}));
+    page->OnApply();
+    EXPECT_FALSE(directory.TakeTokenChanged());
+
+    Type(*page, L"Token", L"tiingo-secret-9");
+    page->OnApply();
+    EXPECT_TRUE(directory.TakeTokenChanged());
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+    EXPECT_EQ(options_->GetStringOption(203), CString(L"tiingo-secret-9"));
+    EXPECT_EQ(ReadRawText(L"TiingoToken").Find(L"tiingo-secret"), -1);
+    EXPECT_EQ(ItemOf(*page, L"Token").FormatProperty(), CString(L"***************"));
+
+    Type(*page, L"Update Frequency (minutes)", L"5");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"TIINGOUPDATEFREQUENCY"), 5);
+    EXPECT_EQ(recorder_.notifies, 1);
+    Type(*page, L"Update Frequency (minutes)", L"0");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"TIINGOUPDATEFREQUENCY"), 1);
+    EXPECT_EQ(recorder_.notifies, 2);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    Choose(*page, L"Enable as Day Source", 0);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_TRUE(recorder_.lastOffer);
+    EXPECT_EQ(ReadRaw(L"ENABLEDAYSOURCE_TIINGO"), 0);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_EQ(recorder_.notifies, 2);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+}
+
+TEST_F(PreferencePagesTest, BarChartInATestSheetMarksARecalculationForANewAdjustment) {
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    directory.TakeTokenChanged();
+    options_->SetLongOption(34, 0);
+    auto page = Open<CPreferencePageSourceBarChart>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Historic Preferences"}));
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(34), 0);
+    Choose(*page, L"Historic Data Adjusted For Splits and Dividends", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(206), 1);
+    EXPECT_EQ(options_->GetLongOption(34), 1);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+    Type(*page, L"Token", L"bar-token");
+    page->OnApply();
+    EXPECT_TRUE(directory.TakeTokenChanged());
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+}
+
+TEST_F(PreferencePagesTest, IqfeedBackfillTimesSnapToTheSessionEdges) {
+    StoreRawText(L"IQFEEDBACKFILLSTART", L"0930");
+    Reload();
+    options_->SetDoubleOption(146, 46000.5);
+    auto page = Open<CPreferencePageSourceIQFeed>();
+    EXPECT_EQ(ItemOf(*page, L"Start time").FormatProperty(), CString(L"09:30"));
+    page->OnApply();  // the misshapen text is written in full: a change
+    EXPECT_EQ(ReadRawText(L"IQFEEDBACKFILLSTART"), CString(L"093000"));
+    EXPECT_EQ(GetDoubleOption(146), 0.0);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+
+    struct Case {
+        const wchar_t* label;
+        const wchar_t* typed;
+        std::int32_t option;
+        const wchar_t* stored;
+    } cases[] = {
+        {L"Start time", L"9:29", 109, L"093000"},
+        {L"Start time", L"9:28", 109, L"092800"},
+        {L"End time", L"15:58", 110, L"155800"},
+        {L"End time", L"15:59", 110, L"160000"},
+    };
+    for (const Case& c : cases) {
+        Type(*page, c.label, c.typed);
+        page->OnApply();
+        EXPECT_EQ(options_->GetStringOption(c.option), CString(c.stored)) << CString(c.typed).GetString();
+    }
+    EXPECT_EQ(recorder_.prompts, 0);
+}
+
+TEST_F(PreferencePagesTest, IqfeedPromptsOnlyForTheIntradayDaysAndLinksBothSites) {
+    auto page = Open<CPreferencePageSourceIQFeed>();
+    EXPECT_EQ(GroupNames(*page),
+              (std::vector<CString>{L"IQFeed Preference Settings", L"Data Storage Settings", L"Historic Intraday Settings",
+                                    L"Intraday Backfill Settings (old formulae / pre historic intraday)"}));
+    page->OnApply();
+    recorder_ = Recorder();
+    Choose(*page, L"Ignore Pre-market Data", 1);
+    Choose(*page, L"Ignore Afterhours Data", 1);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(192), 1);
+    EXPECT_EQ(options_->GetLongOption(191), 1);
+    EXPECT_EQ(recorder_.prompts + recorder_.timeLogs, 0);
+
+    Type(*page, L"Maximum No. of Days", L"60");
+    page->OnApply();
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HINTRA_IQFEED_DAYS"), 60);
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_TRUE(recorder_.lastOffer);
+    EXPECT_EQ(recorder_.timeLogs, 0);
+
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto IQFeed>", L"<More on IQFeed>"}));
+    std::vector<CString> opened;
+    PreferenceActions actions = recorder_.Actions();
+    actions.openUrl = [&](const CString& address) { opened.push_back(address); };
+    CPreferencePageSourceIQFeed linked(*options_, actions);
+    linked.OnInitDialog();
+    linked.OnCommandClicked(1);
+    linked.OnCommandClicked(2);
+    linked.OnCommandClicked(3);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], options_->GetStringOption(990));
+    EXPECT_EQ(opened[1], options_->GetStringOption(991));
+    EXPECT_NE(opened[0], opened[1]);
+}
+
+TEST_F(PreferencePagesTest, IbHoldsItsLimitsAndRecomputesOnlyForTheSchedule) {
+    StoreRawText(L"HISTUPDATETIME_IB", L"2359");
+    Reload();
+    options_->SetDoubleOption(147, 46000.5);
+    auto page = Open<CPreferencePageSourceIB>();
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    EXPECT_FALSE(ItemOf(*page, L"Port").HasSpin());
+    EXPECT_FALSE(jov::ui::FitsDigitMask(ItemOf(*page, L"Port").GetEditMask(), L"10000"));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto InteractiveBrokers>", L"<More on InteractiveBrokers>"}));
+    page->OnApply();  // the misshapen time is written in full: a change
+    EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_IB"), CString(L"235959"));
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(GetDoubleOption(147), 0.0);
+
+    options_->SetDoubleOption(147, 46000.5);
+    Type(*page, L"Maximum No. of Years for Historic Requests", L"45");
+    Type(*page, L"Maximum No. of Days", L"45");
+    Type(*page, L"File Path", L"/tmp/ib-history");
+    Choose(*page, L"Keep retrieved data for reuse", 0);
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HISTORIC_IB_YEARS"), 30);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Maximum No. of Years for Historic Requests").GetValue()), 30);
+    EXPECT_EQ(ReadRaw(L"HINTRA_IB_DAYS"), 45);
+    EXPECT_EQ(options_->GetStringOption(306), CString(L"/tmp/ib-history/"));
+    EXPECT_EQ(options_->GetLongOption(338), 0);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(GetDoubleOption(147), 46000.5);
+
+    Type(*page, L"Maximum No. of Years for Historic Requests", L"0");
+    Type(*page, L"Port", L"4001");
+    Type(*page, L"Timezone of Historic update time", L"Local Time");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HISTORIC_IB_YEARS"), 1);
+    EXPECT_EQ(ReadRaw(L"IBPORT"), 4001);
+    EXPECT_EQ(options_->GetLongOption(145), 1);
+    EXPECT_EQ(recorder_.timeLogs, 2);
+    EXPECT_EQ(GetDoubleOption(147), 0.0);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    // A port of 0 is the workstation's default at the next start.
+    Type(*page, L"Port", L"0");
+    page->OnApply();
+    Reload();
+    EXPECT_EQ(options_->GetLongOption(129), 7496);
+}
+
 TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {
     struct Case {
         std::int32_t value;
@@ -367,6 +676,115 @@ TEST(ClampIntPropertyTest, HoldsTheItemInsideTheRange) {
         EXPECT_EQ(ClampIntProperty(item, c.min, c.max), c.expected) << c.value;
         EXPECT_EQ(PropValueToInt(item.GetValue()), c.expected) << c.value;
     }
+}
+
+TEST_F(PreferencePagesTest, HistoricFormulaeShowsItsTableUnderTheNote) {
+    auto page = Open<CPreferencePageHistoricFormulae>();
+    const auto& groups = page->GetPropList().GetGroups();
+    ASSERT_EQ(groups.size(), 30u);
+    EXPECT_EQ(groups.front()->GetName(), CString(CPreferencePageHistoricFormulae::kNoteGroup));
+    EXPECT_TRUE(groups.front()->GetSubItems().empty());
+    EXPECT_EQ(groups[1]->GetName(), CString(L"EMA / SMA"));
+    EXPECT_EQ(groups.back()->GetName(), CString(L"Finite Volume Elements"));
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>"}));
+
+    size_t shown = 0;
+    for (size_t g = 1; g < groups.size(); ++g) shown += groups[g]->GetSubItems().size();
+    ASSERT_EQ(shown, 66u);
+    ASSERT_EQ(CPreferencePageHistoricFormulae::Items().size(), 66u);
+    for (const auto& row : CPreferencePageHistoricFormulae::Items()) {
+        const CBCGPProp& item = ItemIn(*page, row.group, row.label);
+        EXPECT_EQ(item.GetDescription(), CString(row.description)) << row.option;
+        if (row.choices) {
+            EXPECT_FALSE(item.IsAllowEdit()) << row.option;
+            EXPECT_EQ(item.GetOptions(), *row.choices) << row.option;
+        } else {
+            EXPECT_EQ(PropValueToInt(item.GetValue()), options_->GetLongOption(row.option)) << row.option;
+            EXPECT_TRUE(item.HasSpin()) << row.option;
+            EXPECT_EQ(item.GetSpinMin(), row.min) << row.option;
+            EXPECT_EQ(item.GetSpinMax(), row.max) << row.option;
+        }
+    }
+    // Defaults as a fresh store holds them.
+    EXPECT_EQ(ItemIn(*page, L"Connors RSI / Streak, % Rank", L"Percent Rank Using").FormatProperty(),
+              CString(L"Rate of Return (%Change)"));
+    EXPECT_EQ(ItemIn(*page, L"DMI / ADX", L"Calculation Method (jovh)").FormatProperty(), CString(L"Weighted Ave."));
+    EXPECT_EQ(PropValueToInt(ItemIn(*page, L"Historic Volatility", L"Scale Factor").GetValue()), 252);
+    // "Maximum Step" takes two typed digits while its spin and clamp reach 999.
+    const CBCGPProp& step = ItemIn(*page, L"Parabolic SAR", L"Maximum Step");
+    EXPECT_TRUE(jov::ui::FitsDigitMask(step.GetEditMask(), L"20"));
+    EXPECT_FALSE(jov::ui::FitsDigitMask(step.GetEditMask(), L"200"));
+    EXPECT_EQ(step.GetSpinMax(), 999);
+}
+
+TEST_F(PreferencePagesTest, HistoricFormulaeMarksARecalculationOnlyWhenSomethingChanged) {
+    options_->SetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption, 0);
+    auto page = Open<CPreferencePageHistoricFormulae>();
+    const auto untouched = SettingsSnapshot();
+    page->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), untouched);
+    EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 0);
+
+    Type(*page, L"SMAx", L"45");
+    Type(*page, L"Calculation Method (jovh)", L"EMAs");
+    Type(*page, L"Percent Rank Using", L"Volume");
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(37), 45);
+    EXPECT_EQ(ReadRaw(L"HQADXMETHOD"), 2);
+    EXPECT_EQ(ReadRaw(L"CALC_PERCENTRANK_TYPE"), 20);
+    EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 1);
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+
+    // The history subsystem clears the mark at its start; an Apply with nothing new leaves it so.
+    options_->SetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption, 0);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 0);
+
+    Type(*page, L"Calculation Method (jovh)", L"Weighted Ave.");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"HQADXMETHOD"), 1);
+    EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 1);
+
+    Reload();
+    auto again = Open<CPreferencePageHistoricFormulae>();
+    EXPECT_EQ(PropValueToInt(ItemOf(*again, L"SMAx").GetValue()), 45);
+    EXPECT_EQ(ItemIn(*again, L"Connors RSI / Streak, % Rank", L"Percent Rank Using").FormatProperty(),
+              CString(L"Volume"));
+}
+
+TEST_F(PreferencePagesTest, HistoricFormulaeHoldsEveryNumberToItsRange) {
+    StoreRaw(L"CALC_SMAX", 0);
+    StoreRaw(L"CALC_EMA12", 1200);
+    StoreRaw(L"CALC_HISTORICVOLATILITYSCALEFACTOR", 0);
+    StoreRaw(L"CALC_BOLLINGERY", 9999);
+    Reload();
+    auto page = Open<CPreferencePageHistoricFormulae>();
+    // Shown as loaded; held to the range only on Apply.
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"SMAx").GetValue()), 0);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"EMA12").GetValue()), 1200);
+    Type(*page, L"Finite Volume Elements Multiplier", L"50");
+    Type(*page, L"Acceleration Factor", L"0");
+    options_->SetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption, 0);
+    page->OnApply();
+    struct Case {
+        const wchar_t* group;
+        const wchar_t* label;
+        const wchar_t* name;
+        int expected;
+    } cases[] = {
+        {L"EMA / SMA", L"SMAx", L"CALC_SMAX", 1},
+        {L"EMA / SMA", L"EMA12", L"CALC_EMA12", 999},
+        {L"Historic Volatility", L"Scale Factor", L"CALC_HISTORICVOLATILITYSCALEFACTOR", 0},
+        {L"Bollinger Bands", L"StdDev Multiplier", L"CALC_BOLLINGERY", 9999},
+        {L"Finite Volume Elements", L"Finite Volume Elements Multiplier", L"CALC_FVE_MULTIPLIER", 10},
+        {L"Parabolic SAR", L"Acceleration Factor", L"CALC_PSAR_ACCELERATION", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadRaw(c.name), c.expected) << CString(c.label).GetString();
+        EXPECT_EQ(PropValueToInt(ItemIn(*page, c.group, c.label).GetValue()), c.expected)
+            << CString(c.label).GetString();
+    }
+    EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 1);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ bool CTiingoTickerDirectory::LoadCryptoList() {
     // A list that could not be had is asked for again, but not on every look-up: each would
     // wait for a request while holding the directory.
     const double now = jov::Clock::OleNow();
+    if (TakeTokenChanged()) lastListAttempt_ = 0;
     if (lastListAttempt_ > 0 && now - lastListAttempt_ < kPairListRetryDays) return false;
     CTiingoHistoricSimple client;
     if (client.Open() && client.FetchCryptoList(pairs_)) {

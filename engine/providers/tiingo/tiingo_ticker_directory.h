@@ -9,6 +9,7 @@
 // even when two threads ask at the same time. Records handed out stay valid until the process
 // ends (or a test clears the directory).
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,12 @@ class CTiingoTickerDirectory {
     // Forgets everything fetched (tests start from an empty directory).
     void Clear();
 
+    // Raised when the token may have changed (at construction, and when the user enters a new
+    // one): a pair list that failed with the old token is asked for again at the next look-up.
+    void RaiseTokenChanged() { tokenChanged_ = true; }
+    // Whether the flag was raised; lowers it.
+    bool TakeTokenChanged() { return tokenChanged_.exchange(false); }
+
   private:
     std::recursive_mutex lock_;
     CTiingoPairMaps pairs_;
@@ -86,6 +93,7 @@ class CTiingoTickerDirectory {
     bool loaded_ = false;
     double lastListAttempt_ = 0.0;  // OLE time of the last failed pair-list request, 0 for none
     CCurrencyTable currencies_;
+    std::atomic<bool> tokenChanged_{true};
 };
 
 // The engine's directory.

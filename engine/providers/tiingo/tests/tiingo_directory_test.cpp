@@ -13,6 +13,17 @@ using namespace std::chrono_literals;
 
 using TiingoDirectoryTest = jov::test::TiingoTest;
 
+// The clock stands still and a first pair-list request goes unanswered.
+CTiingoTickerDirectory& FailPairList(jov::test::FakeHttpServer& server) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    server.Route("/tiingo/crypto", dropped);
+    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
+    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    return directory;
+}
+
 TEST_F(TiingoDirectoryTest, ShareClassesAreStocksAndPairsFindTheLastPairOfTheirBase) {
     CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
     for (const wchar_t* symbol : {L"BRK-A", L"BRK-B", L"BRK-C", L"AAPL", L"-USD"})
@@ -54,12 +65,7 @@ TEST_F(TiingoDirectoryTest, UnansweredTickerIsFetchedAgainOnEachCall) {
 }
 
 TEST_F(TiingoDirectoryTest, FailedPairListIsAskedForAgainAfterAMinute) {
-    jov::Clock::SetFixed(jov::Clock::UtcNow());
-    HttpAnswer dropped;
-    dropped.dropWithoutAnswer = true;
-    server.Route("/tiingo/crypto", dropped);
-    CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
-    EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    CTiingoTickerDirectory& directory = FailPairList(server);
     EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
     EXPECT_EQ(server.RequestCount(), 1u) << "not asked again within the minute";
 
@@ -68,6 +74,17 @@ TEST_F(TiingoDirectoryTest, FailedPairListIsAskedForAgainAfterAMinute) {
     EXPECT_EQ(directory.FindCryptoBase(L"BTC-USD"), nullptr);
     EXPECT_EQ(server.RequestCount(), 1u);
     jov::Clock::Advance(2s);
+    EXPECT_NE(directory.FindCryptoBase(L"BTC-USD"), nullptr);
+    EXPECT_EQ(server.RequestCount(), 2u);
+    jov::Clock::ResetToReal();
+}
+
+TEST_F(TiingoDirectoryTest, ANewTokenAsksForAFailedPairListAtOnce) {
+    CTiingoTickerDirectory& directory = FailPairList(server);
+    EXPECT_FALSE(directory.TakeTokenChanged());
+
+    server.Route("/tiingo/crypto", HttpAnswer::Text(200, jov::test::ReadTiingoFile("crypto_list.json")));
+    directory.RaiseTokenChanged();
     EXPECT_NE(directory.FindCryptoBase(L"BTC-USD"), nullptr);
     EXPECT_EQ(server.RequestCount(), 2u);
     jov::Clock::ResetToReal();
