@@ -51,15 +51,7 @@ class SchwabWebSocketBacklogTest : public jov::test::PollingStreamTest {
         GetStatusLog(kSchwab2)->Clear();
     }
     ~SchwabWebSocketBacklogTest() override {
-        CDayQuote* set = quotes.FindQuoteSet(kSchwab2);
-        if (set && set->GetStream()) {
-            IQuoteStream* stream = set->GetStream();
-            const ULONGLONG deadline = GetTickCount64() + 10000;
-            while (!stream->HasEnded() && GetTickCount64() < deadline) {
-                stream->Stop();
-                Sleep(5);
-            }
-        }
+        StopStreamOf(kSchwab2);
     }
 
     jov::test::FakeHttpServer api{jov::test::FakeHttpServer::Scheme::Https};

@@ -6,18 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/historic/thread/data_connection_broker_history.h"
 #include "engine/historic/thread/data_connection_table.h"
-#include "engine/historic/thread/msg_thread_pool.h"
+#include "engine/historic/thread/tests/backfill_job_harness.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/providers/tda/tda_helper_functions.h"
-#include "engine/quotes/quote2.h"
-#include "engine/quotes/quote_intraday_links.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -27,30 +24,6 @@ using jov::test::HttpAnswer;
 constexpr std::int32_t kSchwabStream = 11;
 constexpr char kHistoryPath[] = "/marketdata/v1/pricehistory";
 
-// The closes of the bars appended to the record's intraday array.
-struct RecordingArray : IQuoteIntradayArray {
-    explicit RecordingArray(std::vector<double>* closes) : closes(closes) {}
-    void AddTick(double, double, double, long, long, double, long, double, double, double, double, double, double,
-                 double close) override {
-        closes->push_back(close);
-    }
-    void ResetSlotPositions() override {}
-    void ClearTicks() override { closes->clear(); }
-    int ExportToRequest(CRequestArray&, int row) override { return row; }
-    void LoadTickLog() override {}
-    void WriteTickLog() override {}
-    std::vector<double>* closes;
-};
-
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        Sleep(10);
-    }
-    return true;
-}
-
 class SchwabBackfillJobTest : public SchwabTest {
   protected:
     SchwabBackfillJobTest() {
@@ -59,39 +32,18 @@ class SchwabBackfillJobTest : public SchwabTest {
         options_.SetStringOption(419, L"AT");
         holder->signedIn.store(true);
         GetStatusLog(1028)->Clear();
-        SetIntradayStoreLinks({[this](const CString&, int) { return std::make_unique<RecordingArray>(&closes); },
-                               nullptr});
-        quote.SetSymbol(L"AAPL");
-        quote.EnableIntradayArray(true);
-        EXPECT_TRUE(pool.StartThreads(L"Schwab intraday", 1, nullptr, true));
-        pool.ForEach([this](CMsgThreadBase& each) { thread = &each; });
-    }
-    ~SchwabBackfillJobTest() override {
-        pool.RequestStopAll();
-        pool.RequestStopAll();
-        WaitUntil([&] { return pool.Reap() == 0; });
-        quote.EnableIntradayArray(false);
-        SetIntradayStoreLinks({});
     }
     // Hands the record to the thread as the streaming thread's backlog step does; waits for it.
-    void RunJob(bool currentDay) {
-        ASSERT_TRUE(thread->MarkBusy());
-        if (currentDay)
-            thread->StartCurrentDayIntraday(kSchwabStream, &quote);
-        else
-            thread->StartIntradayBackfill(kSchwabStream, &quote);
-        ASSERT_TRUE(WaitUntil([&] { return thread->IsIdle(); })) << LogText(kSchwabStream).ToUtf8();
-    }
+    void RunJob(bool currentDay) { ASSERT_TRUE(job.RunJob(currentDay)) << LogText(kSchwabStream).ToUtf8(); }
     std::string HistoryTarget() const {
         for (const auto& request : fake.Requests())
             if (request.Path() == kHistoryPath) return request.target;
         return {};
     }
 
-    std::vector<double> closes;
-    CQuote2 quote{nullptr, kSchwabStream};
-    CMsgThreadPool pool;
-    CMsgThreadBase* thread = nullptr;
+    jov::test::BackfillJobHarness job{L"Schwab intraday", kSchwabStream};
+    std::vector<double>& closes = job.closes;
+    CQuote2& quote = job.quote;
 };
 
 constexpr const char* kTwoCandles =
