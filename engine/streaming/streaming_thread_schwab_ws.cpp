@@ -31,7 +31,10 @@ void CStreamingThreadSchwab_WS::RunPass() {
         if (holder && holder->EnsureAccessToken()) {
             holder->CheckRefreshValidity();
             if (holder->CountStreamerInfos() == 0) holder->RequestUserPreferenceOnce();
+            ProcessIntradayBacklog();
         }
     }
     CWebSocketStreamingThread::RunPass();
 }
+
+void CStreamingThreadSchwab_WS::ProcessIntradayBacklog() { RunBrokerBacklog(L"Schwab intraday", kSourceId); }

@@ -86,6 +86,8 @@ class CHistoricBarSet {
     void DropOldIntraday();
     // Removes the day series at the tail whose day is not before `day`.
     void TrimDaysFrom(std::int32_t day);
+    // Removes the oldest day series.
+    void DropFirstDay();
 
     std::int32_t Status = 0;
     CString symbol;

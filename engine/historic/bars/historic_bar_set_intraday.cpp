@@ -83,6 +83,15 @@ void CHistoricBarSet::DropOldIntraday() {
     FirstDay = daySeries_.front()->day;
 }
 
+void CHistoricBarSet::DropFirstDay() {
+    if (daySeries_.empty()) return;
+    if (daySeries_.front().get() == currentSeries_) {
+        currentSeries_ = nullptr;
+        currentDay_ = -1;
+    }
+    daySeries_.erase(daySeries_.begin());
+}
+
 std::vector<std::unique_ptr<CIntradayDay>> CHistoricBarSet::TakeDaySeries() {
     currentSeries_ = nullptr;
     currentDay_ = -1;

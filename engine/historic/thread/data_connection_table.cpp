@@ -74,9 +74,11 @@ std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int3
                                                                        CMsgThreadBase* owner) {
     constexpr std::int32_t kTDAStream = 9;
     constexpr std::int32_t kTradierStream = 22;
+    constexpr std::int32_t kSchwabStream = 11;
     switch (realtimeSourceId) {
         case kTDAStream: return std::make_unique<CDataConnectionTDAHistoric>(owner);
         case kTradierStream: return std::make_unique<CDataConnectionTradierHistoric>(owner);
+        case kSchwabStream: return std::make_unique<CDataConnectionSchwabHistoric>(owner);
         default: return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
@@ -20,7 +21,9 @@ namespace {
 
 constexpr int kRejectedWaitMs = 1000;
 constexpr double kStandardTimeShift = 0.041667;
+constexpr std::int32_t kRecentMinutes = 7;
 constexpr std::int32_t kCurrentDayMinutes = 8;
+constexpr int kIntradayCacheFile = 8;
 constexpr std::int32_t kDaily = 1;
 
 void LogHistory(const CString& text) { AddStatusLine(CSchwabSimpleRequest::kHistoricSourceId, text); }
@@ -103,6 +106,14 @@ bool IsSchwabOptionSymbol(const CString& symbol) {
     return symbol.GetLength() == 21 && (symbol[12] == L'C' || symbol[12] == L'P') && numeric(13, 8) && numeric(6, 6);
 }
 
+void CSchwabSimpleRequest::KeepIntradayAnswer() {
+    CSchwabInfo* holder = GetSchwabHolder();
+    if (!holder) return;
+    CopyResponseToAnsiString();
+    WriteFile(holder->CacheFile(kIntradayCacheFile), symbol, CString(), m_strResponseNarrow);
+    m_strResponseNarrow.clear();
+}
+
 bool CSchwabSimpleRequest::ReadPriceHistoryAnswer() {
     // A transport error goes to the log; whatever arrived is read as an answer.
     EndTransfer(kHistoricSourceId);
@@ -127,6 +138,7 @@ bool CSchwabSimpleRequest::ReadPriceHistoryAnswer() {
         ClearResponse();
         return true;
     }
+    if (barSet->Kind == kRecentMinutes) KeepIntradayAnswer();
     CJsonDocument document;
     const std::string text(ResponseView());
     ClearResponse();
@@ -141,6 +153,12 @@ bool CSchwabSimpleRequest::ReadPriceHistoryAnswer() {
         barSet->AddBar(std::move(bar));
     });
     barSet->EvaluateGap();
+    if (IsIntradayKind(kind)) {
+        // The window opens at local midnight, so the oldest of several days in exchange time is
+        // only the tail of a session; a single day is the one asked for and stays.
+        if (barSet->DaySeries().size() > 1) barSet->DropFirstDay();
+        barSet->DropOldIntraday();
+    }
     if (empty && candles == 0) {
         barSet->InvalidSymbol = true;
         LogHistory(L"Symbol Not Found");

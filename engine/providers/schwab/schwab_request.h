@@ -107,6 +107,8 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     void ReadUserPreferenceAnswer(CJsonItem& item);
     // Writes the answer to its cache file (option 463), readable by the user only.
     void DumpAnswer(int cacheFile, const CString& nameArgument);
+    // Keeps the recent minute bars' answer in the symbol's "Intraday" cache file.
+    void KeepIntradayAnswer();
 
     bool accountsAnswerRead_ = false;  // the last accounts request gave a readable 200 answer
 };

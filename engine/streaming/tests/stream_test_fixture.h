@@ -46,17 +46,20 @@ class PollingStreamTest : public ::testing::Test {
 
     ~PollingStreamTest() override {
         // Every streaming thread ends before its quote set goes.
-        for (int source : {1, 2, 5, 15, 16, 18, 2005}) {
-            CDayQuote* set = quotes.FindQuoteSet(source);
-            if (!set || !set->GetStream()) continue;
-            IQuoteStream* stream = set->GetStream();
-            const ULONGLONG deadline = GetTickCount64() + 10000;
-            while (!stream->HasEnded() && GetTickCount64() < deadline) {
-                stream->Stop();
-                Sleep(5);
-            }
-        }
+        for (int source : {1, 2, 5, 15, 16, 18, 2005}) StopStreamOf(source);
         SetGlobalOptions(nullptr);
+    }
+
+    // Stops the streaming thread of the source's quote set, if it has one, and waits for its end.
+    void StopStreamOf(LONG source) {
+        CDayQuote* set = quotes.FindQuoteSet(source);
+        if (!set || !set->GetStream()) return;
+        IQuoteStream* stream = set->GetStream();
+        const ULONGLONG deadline = GetTickCount64() + 10000;
+        while (!stream->HasEnded() && GetTickCount64() < deadline) {
+            stream->Stop();
+            Sleep(5);
+        }
     }
 
     // A day-quote request through the handler, as the router passes it.

@@ -79,15 +79,7 @@ class TradierWebSocketThreadTest : public jov::test::PollingStreamTest {
         });
     }
     ~TradierWebSocketThreadTest() override {
-        CDayQuote* set = quotes.FindQuoteSet(kTradier2);
-        if (set && set->GetStream()) {
-            IQuoteStream* stream = set->GetStream();
-            const ULONGLONG deadline = GetTickCount64() + 10000;
-            while (!stream->HasEnded() && GetTickCount64() < deadline) {
-                stream->Stop();
-                Sleep(5);
-            }
-        }
+        StopStreamOf(kTradier2);
     }
 
     bool Subscribed(const std::vector<std::string>& symbols, const std::string& session) {

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/historic/thread/msg_thread_pool.h"
+#include "engine/historic/thread/tests/backfill_job_harness.h"
 #include "engine/providers/tda/tests/tda_test_support.h"
-#include "engine/quotes/quote2.h"
-#include "engine/quotes/quote_intraday_links.h"
 
 namespace {
 
@@ -20,21 +18,6 @@ using jov::test::CountOf;
 using jov::test::HttpAnswer;
 using jov::test::StatusLogText;
 using jov::test::WaitFor;
-
-// The closes of the bars appended to the record's intraday array.
-struct RecordingArray : IQuoteIntradayArray {
-    explicit RecordingArray(std::vector<double>* closes) : closes(closes) {}
-    void AddTick(double, double, double, long, long, double, long, double, double, double, double, double, double,
-                 double close) override {
-        closes->push_back(close);
-    }
-    void ResetSlotPositions() override {}
-    void ClearTicks() override { closes->clear(); }
-    int ExportToRequest(CRequestArray&, int row) override { return row; }
-    void LoadTickLog() override {}
-    void WriteTickLog() override {}
-    std::vector<double>* closes;
-};
 
 constexpr const char* kTwoCandles =
     R"({"candles":[{"open":10,"high":11,"low":9,"close":10.5,"volume":100,"datetime":1710682200000},)"
@@ -46,34 +29,14 @@ class BrokerBackfillJobTest : public jov::test::TdaTest {
     BrokerBackfillJobTest() {
         options.SetStringOption(268, L"refresh-1");
         options.SetStringOption(267, L"acc-b");
-        SetIntradayStoreLinks({[this](const CString&, int) { return std::make_unique<RecordingArray>(&closes); },
-                               nullptr});
-        quote.SetSymbol(L"AAPL");
-        quote.EnableIntradayArray(true);
-        EXPECT_TRUE(pool.StartThreads(L"TDA intraday", 1, nullptr, true));
-        pool.ForEach([this](CMsgThreadBase& each) { thread = &each; });
-    }
-    ~BrokerBackfillJobTest() override {
-        pool.RequestStopAll();
-        pool.RequestStopAll();
-        WaitFor([&] { return pool.Reap() == 0; });
-        quote.EnableIntradayArray(false);
-        SetIntradayStoreLinks({});
     }
     // Hands the record to the thread as its owner's backlog step does and waits for the job.
-    void RunJob(bool currentDay) {
-        ASSERT_TRUE(thread->MarkBusy());
-        if (currentDay)
-            thread->StartCurrentDayIntraday(9, &quote);
-        else
-            thread->StartIntradayBackfill(9, &quote);
-        ASSERT_TRUE(WaitFor([&] { return thread->IsIdle(); }, 15000)) << StatusLogText(9);
-    }
+    void RunJob(bool currentDay) { ASSERT_TRUE(job.RunJob(currentDay)) << StatusLogText(9); }
 
-    std::vector<double> closes;
-    CQuote2 quote{nullptr, 9};
-    CMsgThreadPool pool;
-    CMsgThreadBase* thread = nullptr;
+    jov::test::BackfillJobHarness job{L"TDA intraday", 9};
+    std::vector<double>& closes = job.closes;
+    CQuote2& quote = job.quote;
+    CMsgThreadBase*& thread = job.thread;
 };
 
 TEST_F(BrokerBackfillJobTest, BackfillAppendsTheRecentMinuteBarsToTheIntradayArray) {

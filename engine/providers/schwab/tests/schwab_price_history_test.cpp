@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/date_helpers.h"
@@ -26,6 +28,10 @@ class SchwabPriceHistoryTest : public SchwabTest {
         options_.SetStringOption(419, L"AT");
         holder->signedIn.store(true);
         GetStatusLog(1028)->Clear();
+    }
+    bool PrepareAndRequest(std::int32_t kind, const CString& symbol) {
+        EXPECT_TRUE(request.PrepareBearerRequest());
+        return request.RequestPriceHistory(kind, symbol, 0, false);
     }
     bool Request(std::int32_t kind, std::int32_t startDay) {
         EXPECT_TRUE(request.PrepareBearerRequest());
@@ -104,6 +110,34 @@ TEST_F(SchwabPriceHistoryTest, AnswersThatMarkTheSet) {
             EXPECT_GE(LogText(1028).Find(row.line), 0) << LogText(1028).ToUtf8();
         }
     }
+}
+
+TEST_F(SchwabPriceHistoryTest, RecentMinutesAreKeptOnDiskAndLoseTheirCutFirstDay) {
+    // 14:30 UTC on 2, 3 and 4 January 2024.
+    const std::string answer =
+        R"({"symbol":"AAPL","empty":false,"candles":[)"
+        R"({"open":1,"high":1,"low":1,"close":1,"volume":10,"datetime":1704205800000},)"
+        R"({"open":2,"high":2,"low":2,"close":2,"volume":10,"datetime":1704292200000},)"
+        R"({"open":3,"high":3,"low":3,"close":3,"volume":10,"datetime":1704378600000}]})";
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, answer));
+    ASSERT_TRUE(Request(7, 0));
+    const auto& days = request.barSet->DaySeries();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0]->day, 45294);
+    EXPECT_EQ(days[1]->day, 45295);
+    std::ifstream kept(CReadWriteFileHelper::ComposePath(426, L"Intraday", L"Intraday_AAPL.json", CString()).ToUtf8(),
+                       std::ios::binary);
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), answer);
+
+    // Today's minutes of a single day keep that day; no other kind writes the file.
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"symbol":"MSFT","empty":false,"candles":[
+        {"open":4,"high":4,"low":4,"close":4,"volume":10,"datetime":1704385800000}]})"));
+    EXPECT_TRUE(PrepareAndRequest(8, L"MSFT"));
+    EXPECT_EQ(request.barSet->DaySeries().size(), 1u);
+    EXPECT_FALSE(std::ifstream(
+        CReadWriteFileHelper::ComposePath(426, L"Intraday", L"Intraday_MSFT.json", CString()).ToUtf8()));
 }
 
 class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
