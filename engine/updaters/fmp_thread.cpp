@@ -36,6 +36,11 @@ constexpr std::int32_t kSymbolTypeColumn = 4;
 // Files of a few bytes ("[]", "{}") are not worth a line in the log.
 constexpr std::size_t kQuietFileLength = 10;
 
+bool HasFMPHistoricSource() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options && options->GetHistoricSourceList().HasSource(L"FMP");
+}
+
 const wchar_t* PlanLine(std::int32_t plan) {
     switch (plan) {
         case 2:
@@ -118,9 +123,12 @@ void CFMPThread::RunJobs() {
         }
     }
     // The first check tells the FMP views to re-query; a stopping updater may quit only once the
-    // FMP historical connection, which reads the same tables, has closed.
-    if (tables_ && tables_->IsOpen())
-        SetReadyToQuit(CheckFMPUpdaterStop(tables_->Database(), GetNotifyWindow(), IsStopRequested()));
+    // FMP historical connection, which reads the same tables, has closed, or when none ever can
+    // (no FMP historical source) or there are no tables of ours to read.
+    const bool open = tables_ && tables_->IsOpen();
+    const bool historicalsDone =
+        open && CheckFMPUpdaterStop(tables_->Database(), GetNotifyWindow(), IsStopRequested());
+    SetReadyToQuit(historicalsDone || (IsStopRequested() && (!open || !HasFMPHistoricSource())));
 }
 
 void CFMPThread::LogPlanOnce() {

@@ -20,6 +20,7 @@
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/intraday_download.h"
@@ -124,6 +125,7 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
 CHistoricals::~CHistoricals() {
     // The EODHD updater may close its database (whose tables this source reads) once it is gone.
     if (sourceId_ == 1031) GetEODHDRequestCatalog().HistoricalsClosed = true;
+    if (sourceId_ == 1037) GetFMPRequestCatalog().historicConnectionClosed = true;
     // Likewise the broker updaters, whose tables the Tradier and Schwab sources read.
     if (sourceId_ == 1002)
         if (CTradierInfo* tradier = GetTradierHolder()) tradier->stopRequested = true;
