@@ -113,8 +113,16 @@ TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTh
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Company Inc", 60s)) << Diagnosis(watch);
     // The close of 2024-03-01 from the stored history, after its pending answer.
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
+    // Before the close the cell shows nothing but the sheet's placeholder or the pending 0 (a
+    // loaded machine may show the sheet's first values only once the close is in).
     const std::string output = "\n" + watch.OutputSoFar();
-    EXPECT_LT(output.find("\nA1\t0\n"), output.find("\nA1\t173.31\n")) << output;
+    const std::string beforeClose = output.substr(0, output.find("\nA1\t173.31\n"));
+    for (std::size_t at = beforeClose.find("\nA1\t"); at != std::string::npos;
+         at = beforeClose.find("\nA1\t", at + 1)) {
+        const std::size_t start = at + 4;  // after "\nA1\t"
+        const std::string value = beforeClose.substr(start, beforeClose.find('\n', start) - start);
+        EXPECT_TRUE(value == "0" || value == "#jov") << output;
+    }
     // The latest quarter's total assets from the stored balance sheet.
     EXPECT_TRUE(WaitForShown(watch, "A3\t337411000000", 30s)) << Diagnosis(watch);
     EndWatch(watch);

@@ -122,11 +122,13 @@ TEST_F(HistoryRoadTest, CloseIsPendingThenFetchedThenAnsweredFromTheDatabase) {
     EndEngine();
     const std::string again = WatchUntil({"A1\t188.2"}, std::chrono::seconds(30));
     EXPECT_TRUE(Shows(again, "A1\t188.2")) << again;
-    // Two engine processes answered: the second from its database, without a chart request.
+    // A second engine answered, from its database, without a chart request. (A client that
+    // arrives while the first engine is still ending may start one more that gives way to it.)
     std::ifstream starts(home_ / "engine.starts");
     int startCount = 0;
     for (std::string line; std::getline(starts, line);) startCount += line.empty() ? 0 : 1;
-    EXPECT_EQ(startCount, 2);
+    EXPECT_GE(startCount, 2);
+    EXPECT_LE(startCount, 3);
     EXPECT_EQ(server_.RequestCount(), 1u) << "the second engine answers from its database";
 }
 
