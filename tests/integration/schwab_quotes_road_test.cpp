@@ -53,9 +53,10 @@ class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
                     R"("reference":{"product":"/ES"}})";
         return HttpAnswer::Text(200, body + "}");
     }
-    void Start() {
+    void Start(bool withUpdater = false) {
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            if (withUpdater) options.SetLongOption(228, 1);
             const std::string base = server_.BaseUrl();
             options.SetStringOption(jov::options::ids::kSchwabApiHost, Wide(base.substr(base.find("://") + 3)));
             options.SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
@@ -140,6 +141,29 @@ TEST_F(SchwabQuotesRoadTest, ADailyCloseFormulaShowsSchwabsCandle) {
         EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2");
     }
     EXPECT_TRUE(asked);
+}
+
+TEST_F(SchwabQuotesRoadTest, OptionChainFormulasAnswerFromTheChainTheUpdaterStored) {
+    server_.Route("/marketdata/v1/expirationchain",
+                  HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-04-19","expirationType":"S"}]})"));
+    // Each side's request is answered with that side's map, as Schwab answers a contract type.
+    server_.SetFallback([this](const HttpRequestSeen& request) {
+        if (request.Path() != "/marketdata/v1/chains") return Answer(request);
+        const bool puts = request.target.find("contractType=PUT") != std::string::npos;
+        const std::string side = puts ? "PUT" : "CALL";
+        return HttpAnswer::Text(200, R"({"symbol":"AAPL","status":"SUCCESS",")" + std::string(puts ? "put" : "call") +
+                                         R"(ExpDateMap":{"2024-04-19:22":{"150.0":[{"putCall":")" + side +
+                                         R"(","bid":1.0,"ask":1.2,"totalVolume":)" + (puts ? "7" : "12") +
+                                         R"(,"openInterest":3,"strikePrice":150,"expirationDate":"2024-04-19T20:00:00.000+00:00"}]}}})");
+    });
+    Start(true);
+    // 45401 is 19 April 2024, the chain's expiry; 45405 lies after it.
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhOptionDateDate(\"AAPL\",45405,\"SCHWAB\")",
+                                            "=jovhOptionDateCallVolume(\"AAPL\",45401,\"SCHWAB\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t45401", 90s)) << Diagnosis(watch);
+    EXPECT_TRUE(WaitForShown(watch, "A2\t12", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    EXPECT_EQ(EngineLog().find("ACC2"), std::string::npos);
 }
 
 }  // namespace

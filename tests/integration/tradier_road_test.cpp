@@ -140,4 +140,35 @@ TEST_F(TradierRoadTest, DailyCloseComesFromTradierHistoryWithItsCorporateActions
     EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
+TEST_F(TradierRoadTest, OptionChainFormulasAnswerFromTheChainTheUpdaterStored) {
+    server_.Route("/v1/markets/quotes",
+                  HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q","last":101}}})"));
+    server_.Route("/v1/markets/history",
+                  HttpAnswer::Text(200, R"({"history":{"day":[)"
+                                        R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48,"volume":65000}]}})"));
+    server_.Route("/beta/markets/fundamentals/dividends", HttpAnswer::Text(200, R"([{"request":"AAPL","results":[]}])"));
+    server_.Route("/beta/markets/fundamentals/corporate_actions", HttpAnswer::Text(200, R"([{"request":"AAPL","results":[]}])"));
+    server_.Route("/v1/markets/options/lookup",
+                  HttpAnswer::Text(200, R"({"symbols":[{"rootSymbol":"AAPL","options":["AAPL240419C00100000","AAPL240419P00100000"]}]})"));
+    server_.Route("/v1/markets/options/expirations",
+                  HttpAnswer::Text(200, R"({"expirations":{"expiration":[)"
+                                        R"({"date":"2024-04-19","contract_size":100,"expiration_type":"standard","strikes":{"strike":[95,100,105]}}]}})"));
+    server_.Route("/v1/markets/options/chains",
+                  HttpAnswer::Text(200, R"({"options":{"option":[)"
+                                        R"({"symbol":"AAPL240419P00100000","option_type":"put","strike":100,"bid":1.5,"volume":5,"open_interest":50},)"
+                                        R"({"symbol":"AAPL240419C00100000","option_type":"call","strike":100,"bid":2.25,"volume":10,"open_interest":20}]}})"));
+    Start();
+    // 45401 is 19 April 2024, the chain's expiry; 45405 lies after it.
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhOptionDateDate(\"AAPL\",45405,\"TRADIER\")",
+                                            "=jovhOptionDateCallVolume(\"AAPL\",45401,\"TRADIER\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t45401", 90s)) << Diagnosis(watch);
+    EXPECT_TRUE(WaitForShown(watch, "A2\t10", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool askedChain = false;
+    for (const auto& request : server_.Requests())
+        if (request.target == "/v1/markets/options/chains?symbol=AAPL&expiration=2024-04-19&greeks=true") askedChain = true;
+    EXPECT_TRUE(askedChain);
+    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
+}
+
 }  // namespace

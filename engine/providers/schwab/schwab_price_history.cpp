@@ -8,12 +8,12 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_bar.h"
+#include "engine/historic/bars/updater_symbol_queue.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
-#include "engine/providers/schwab/schwab_updater_queue.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "engine/providers/tda/tda_historic_simple.h"
 
@@ -94,7 +94,7 @@ void CSchwabSimpleRequest::FetchOptionChainOnce() {
                                   kSchwabPutsSecondHalf})
             RunRequest(half, CString());
     }
-    if (!IsEngineShuttingDown()) GetSchwabUpdaterQueue().QueueSymbol(symbol);
+    if (!IsEngineShuttingDown()) QueueSymbolForUpdater(kHistoricSourceId, symbol);
 }
 
 bool IsSchwabOptionSymbol(const CString& symbol) {

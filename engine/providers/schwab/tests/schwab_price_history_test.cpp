@@ -13,7 +13,7 @@
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
-#include "engine/providers/schwab/schwab_updater_queue.h"
+#include "engine/historic/bars/tests/recording_updater_queue.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 
 namespace {
@@ -28,7 +28,9 @@ class SchwabPriceHistoryTest : public SchwabTest {
         options_.SetStringOption(419, L"AT");
         holder->signedIn.store(true);
         GetStatusLog(1028)->Clear();
+        SetUpdaterSymbolQueue(CSchwabSimpleRequest::kHistoricSourceId, &queue);
     }
+    ~SchwabPriceHistoryTest() override { SetUpdaterSymbolQueue(CSchwabSimpleRequest::kHistoricSourceId, nullptr); }
     bool PrepareAndRequest(std::int32_t kind, const CString& symbol) {
         EXPECT_TRUE(request.PrepareBearerRequest());
         return request.RequestPriceHistory(kind, symbol, 0, false);
@@ -39,6 +41,7 @@ class SchwabPriceHistoryTest : public SchwabTest {
     }
 
     CSchwabSimpleRequest request;
+    CRecordingUpdaterQueue queue;
 };
 
 TEST_F(SchwabPriceHistoryTest, PathsFollowTheKind) {
@@ -73,7 +76,7 @@ TEST_F(SchwabPriceHistoryTest, CandlesBecomeBars) {
     ASSERT_NE(history, requests.end());
     EXPECT_NE(history->target.find("symbol=AAPL&periodType=year&frequencyType=daily"), std::string::npos);
     EXPECT_EQ(history->Header("Authorization"), "Bearer AT");
-    GetSchwabUpdaterQueue().TakeAll();
+    queue.TakeAll();
     ASSERT_EQ(request.barSet->BarCount(), 2);
     const CHistoricBar& first = *request.barSet->Bars().front();
     EXPECT_DOUBLE_EQ(first.close, 185.64);
@@ -143,7 +146,7 @@ TEST_F(SchwabPriceHistoryTest, RecentMinutesAreKeptOnDiskAndLoseTheirCutFirstDay
 class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
   protected:
     SchwabOptionFollowUpTest() {
-        GetSchwabUpdaterQueue().TakeAll();
+        queue.TakeAll();
         fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
         fake.Route("/marketdata/v1/expirationchain",
                    HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-01-19","expirationType":"S"},
@@ -184,7 +187,7 @@ TEST_F(SchwabOptionFollowUpTest, ANewStockFetchesItsChainOnceAndIsQueued) {
         "/marketdata/v1/pricehistory?symbol=AAPL&periodType=year&frequencyType=daily",
     };
     EXPECT_EQ(MarketPaths(), expected);
-    EXPECT_EQ(GetSchwabUpdaterQueue().TakeAll(), std::list<CString>{L"AAPL"});
+    EXPECT_EQ(queue.TakeAll(), std::vector<CString>{L"AAPL"});
     std::lock_guard guard(holder->OptionRoots().Lock());
     COptionInfoByRoot* chain = holder->OptionRoots().FindOrAdd(L"AAPL", false);
     ASSERT_NE(chain, nullptr);
@@ -218,7 +221,7 @@ TEST_F(SchwabOptionFollowUpTest, OptionsAndFuturesFetchNoChain) {
         ASSERT_TRUE(request.RequestPriceHistory(1, symbol, 45292, false));
     }
     for (const std::string& path : MarketPaths()) EXPECT_EQ(path.rfind("/marketdata/v1/pricehistory", 0), 0u) << path;
-    EXPECT_TRUE(GetSchwabUpdaterQueue().TakeAll().empty());
+    EXPECT_TRUE(queue.TakeAll().empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_symbol_state.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
+#include "engine/historic/bars/tests/recording_updater_queue.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tests/tradier_test_support.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
@@ -26,12 +26,6 @@ using jov::test::HttpAnswer;
 using Request = CTradierSimpleRequest;
 
 std::string Narrow(const CString& text) { return text.ToUtf8(); }
-
-class RecordingQueue : public IUpdaterSymbolQueue {
-  public:
-    void QueueSymbol(const CString& symbol) override { symbols.push_back(symbol); }
-    std::vector<CString> symbols;
-};
 
 class TradierHistoryTest : public TradierTest {
   protected:
@@ -60,7 +54,7 @@ class TradierHistoryTest : public TradierTest {
         reader(*document.GetRoot());
     }
 
-    RecordingQueue queue;
+    CRecordingUpdaterQueue queue;
 };
 
 // Dates in fixtures are fixed; the request's "today" follows the clock.
