@@ -48,6 +48,10 @@ bool HistoricSymbolState::AnyDataKindRequested() const {
     return std::any_of(dataKindStatus.begin(), dataKindStatus.end(), [](std::int32_t s) { return s == 1; });
 }
 
+bool HistoricSymbolState::IsCryptoOrForex() const {
+    return note.CompareNoCase(L"crypto") == 0 || note.CompareNoCase(L"forex") == 0;
+}
+
 void CopyHistoricSymbolState(HistoricSymbolState& destination, const HistoricSymbolState* source) {
     destination = source ? *source : HistoricSymbolState();
 }

@@ -19,6 +19,9 @@ class HistoricSymbolState {
 
     // True when any data-kind status is 1 (wanted).
     bool AnyDataKindRequested() const;
+    // True when the symbol's asset class (the note) is "crypto" or "forex", in any case: such a
+    // symbol has no dividends, splits, statements or option chains to ask for.
+    bool IsCryptoOrForex() const;
 
     CString symbol;
     std::int32_t period = L'D';

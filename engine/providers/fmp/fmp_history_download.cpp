@@ -191,8 +191,7 @@ void CFMPHistoricSimple::PlanHistoryExtras(int periodType, std::int32_t firstDay
     wanted[0] = !(firstDay == 0 && lastDay == 0) && !catalog.historyRefused;
     const std::int32_t level = LongOption(401, 3);
     wanted[kProfile + 1] = level < 2;
-    const CString assetClass = record ? CString(record->note).MakeLower() : CString();
-    cryptoOrForex = assetClass == L"crypto" || assetClass == L"forex";
+    cryptoOrForex = record && record->IsCryptoOrForex();
     if (periodType != 1) return;
     for (int kind = 0; kind < HistoricSymbolState::kDataKindCount; ++kind) {
         if (record && LongOption(374, 1) == 1 && record->dataKindStatus[static_cast<size_t>(kind)] == 1)

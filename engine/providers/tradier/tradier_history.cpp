@@ -146,6 +146,10 @@ bool CTradierSimpleRequest::RequestHistory(std::int32_t kind, const CString& sym
         corporateData->dividendsWanted = daily && IsMarkedWanted(*record, kStatusDividends);
         corporateData->splitsWanted = daily && IsMarkedWanted(*record, kStatusSplits);
         corporateData->optionChainsWanted = daily && IsMarkedWanted(*record, kStatusHistoricOptions);
+        if (record->IsCryptoOrForex()) {
+            // Currencies and coins have no dividends, splits or option chains at Tradier.
+            corporateData->dividendsWanted = corporateData->splitsWanted = corporateData->optionChainsWanted = false;
+        }
     }
     if (!barSet->InvalidSymbol) {
         const CString path = BuildTradierHistoryPath(kind, symbol, startDay);

@@ -223,6 +223,27 @@ TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
     EXPECT_EQ(Targets().size(), 3u);
 }
 
+TEST_F(TradierHistoryTest, CurrenciesAndCoinsWantNoOptionChains) {
+    fake.Route("/v1/markets/quotes",
+               HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"BTCUSD","description":"Bitcoin","last":60000}}})"));
+    fake.Route("/v1/markets/history",
+               HttpAnswer::Text(200, R"({"history":{"day":[{"date":"2024-03-28","open":1,"high":1,"low":1,"close":1}]}})"));
+    const struct {
+        const wchar_t* assetClass;
+        bool chainsWanted;
+    } cases[] = {{L"crypto", false}, {L"FOREX", false}, {L"", true}};
+    for (const auto& c : cases) {
+        HistoricSymbolState record(L'D', L"BTCUSD", 1002);
+        record.note = c.assetClass;
+        record.dataKindStatus[29] = 1;  // option chains wanted
+        Request request;
+        ASSERT_TRUE(request.PrepareBearerRequest());
+        request.RequestHistory(1, L"BTCUSD", Day("2024-03-14"), 0, &record);
+        ASSERT_TRUE(request.barSet && request.barSet->tradier);
+        EXPECT_EQ(request.barSet->tradier->historicOptionsDone, c.chainsWanted) << Narrow(c.assetClass);
+    }
+}
+
 TEST_F(TradierHistoryTest, TimeSalesBecomeIntradayBars) {
     fake.Route("/v1/markets/timesales",
                HttpAnswer::Text(200, R"({"series":{"data":[)"
