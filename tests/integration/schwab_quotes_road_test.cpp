@@ -120,8 +120,11 @@ TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
 
 TEST_F(SchwabQuotesRoadTest, ADailyCloseFormulaShowsSchwabsCandle) {
     Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"AAPL\",45379,\"SCHWAB\")"});
+    ProgramProcess watch(JOVSHEET_PROGRAM,
+                         {"--watch", "=jovhClose(\"AAPL\",45379,\"SCHWAB\")", "=jovhName(\"AAPL\",\"SCHWAB\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t190.96", 60s)) << Diagnosis(watch);
+    // The name comes from the quote asked with the history.
+    EXPECT_TRUE(WaitForShown(watch, "A2\tApple Inc", 60s)) << Diagnosis(watch);
     EndWatch(watch);
     bool asked = false;
     for (const auto& request : server_.Requests()) {

@@ -13,6 +13,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
 #include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "engine/providers/tda/tda_historic_simple.h"
@@ -58,7 +59,8 @@ double SchwabCandleDate(double epochMillis, std::int32_t kind) {
 }
 
 bool CSchwabSimpleRequest::RequestPriceHistory(std::int32_t kind, const CString& requestedSymbol,
-                                               std::int32_t startDay, bool outOfRange) {
+                                               std::int32_t startDay, bool outOfRange,
+                                               const HistoricSymbolState* record) {
     emptyMeansOutOfRange = outOfRange;
     barSet = std::make_unique<CHistoricBarSet>();
     barSet->symbol = requestedSymbol;
@@ -67,10 +69,23 @@ bool CSchwabSimpleRequest::RequestPriceHistory(std::int32_t kind, const CString&
     barSet->RequestedStart = startDay;
     barSet->RequestedSpan = 0;
     symbol = requestedSymbol;
+    quoteRecord.reset();
+    if (record) RunRequest(kSchwabQuote, CString());
+    TakeQuoteDetails();
     if (!Perform(BuildSchwabPriceHistoryPath(kind, requestedSymbol, startDay), CString(), false)) return true;
     const bool result = ReadPriceHistoryAnswer();
     if (result && kind == kDaily && !barSet->InvalidSymbol) FetchOptionChainOnce();
     return result;
+}
+
+void CSchwabSimpleRequest::TakeQuoteDetails() {
+    if (!quoteRecord || quoteRecord->notFound) return;
+    // The historic database keeps the symbol's name and exchange from its quote.
+    auto details = std::make_unique<CSymbolDetailsBlock>();
+    details->name = quoteRecord->description.value;
+    details->exchange = quoteRecord->exchangeName.value;
+    barSet->symbolBlock = std::move(details);
+    quoteRecord.reset();
 }
 
 void CSchwabSimpleRequest::FetchOptionChainOnce() {

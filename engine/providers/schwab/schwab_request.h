@@ -16,6 +16,7 @@
 #include "platform/win/cstring.h"
 
 class CAccountInfo;
+class HistoricSymbolState;
 class CRawQuoteSchwabBase;
 class CJsonItem;
 class CSchwabInfo;
@@ -71,9 +72,13 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // The price history of the symbol as a bar set of the historical source 1028 (kind 1 daily,
     // 2 weekly, 3 monthly, other kinds minutes; start day 0 for the last days). False only when
     // Schwab refused the request for its rate (the set then carries the retry mark); an answer
-    // that is not data, or a request that could not be sent, gives true.
+    // that is not data, or a request that could not be sent, gives true. With the symbol's
+    // historic record the symbol's quote is asked first, and its name and exchange go with the
+    // bars to the historic database.
     bool RequestPriceHistory(std::int32_t kind, const CString& symbol, std::int32_t startDay,
-                             bool emptyMeansOutOfRange);
+                             bool emptyMeansOutOfRange, const HistoricSymbolState* record = nullptr);
+    // Moves the name and exchange of the quote asked with the history into the bar set.
+    void TakeQuoteDetails();
     // Reads the finished price-history answer into the bar set.
     bool ReadPriceHistoryAnswer();
     // The first daily history of a stock also fetches its option expirations, its quote and its

@@ -13,6 +13,7 @@
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
+#include "engine/historic/bars/historic_symbol_state.h"
 #include "engine/historic/bars/tests/recording_updater_queue.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 
@@ -141,6 +142,29 @@ TEST_F(SchwabPriceHistoryTest, RecentMinutesAreKeptOnDiskAndLoseTheirCutFirstDay
     EXPECT_EQ(request.barSet->DaySeries().size(), 1u);
     EXPECT_FALSE(std::ifstream(
         CReadWriteFileHelper::ComposePath(426, L"Intraday", L"Intraday_MSFT.json", CString()).ToUtf8()));
+}
+
+TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAndExchange) {
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
+    fake.Route("/marketdata/v1/quotes",
+               HttpAnswer::Text(200, R"({"MSFT":{"assetMainType":"EQUITY","symbol":"MSFT","quote":{"lastPrice":400},)"
+                                     R"("reference":{"description":"Microsoft Corp","exchangeName":"NASDAQ"}}})"));
+    const HistoricSymbolState record(L'W', L"MSFT", 1028);
+    ASSERT_TRUE(request.PrepareBearerRequest());
+    ASSERT_TRUE(request.RequestPriceHistory(2, L"MSFT", 45292, false, &record));
+    ASSERT_TRUE(request.barSet->symbolBlock);
+    EXPECT_EQ(request.barSet->symbolBlock->name, CString(L"Microsoft Corp"));
+    EXPECT_EQ(request.barSet->symbolBlock->exchange, CString(L"NASDAQ"));
+    const auto seen = fake.Requests();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[seen.size() - 2].target, "/marketdata/v1/quotes?symbols=MSFT");
+
+    // Without the record (a backfill) no quote is asked and the bars carry no details.
+    const std::size_t before = fake.Requests().size();
+    ASSERT_TRUE(request.PrepareBearerRequest());
+    ASSERT_TRUE(request.RequestPriceHistory(2, L"MSFT", 45292, false));
+    EXPECT_FALSE(request.barSet->symbolBlock);
+    EXPECT_EQ(fake.Requests().size(), before + 1);
 }
 
 class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
