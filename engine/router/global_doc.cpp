@@ -190,6 +190,8 @@ void CGlobalDoc::StopThreads() {
             DWORD exitCode = 0;
             if (drained && GetExitCodeThread(slot.worker->GetWinThread()->m_hThread, &exitCode) &&
                 exitCode != STILL_ACTIVE) {
+                // The document's own pointer goes first, so nothing finds the worker once deleted.
+                ForgetWorker(slot.kind);
                 delete slot.worker;
                 slot.worker = nullptr;
             } else {
@@ -228,6 +230,18 @@ void CGlobalDoc::StopThreads() {
     m_pPortListener = nullptr;
     // The workers that read the positions database are gone.
     m_pPositions.reset();
+}
+
+void CGlobalDoc::ForgetWorker(EngineWorkerKind kind) {
+    switch (kind) {
+        case EngineWorkerKind::Historic: m_pHistoric = nullptr; break;
+        case EngineWorkerKind::DayQuote: m_pDayQuote = nullptr; break;
+        case EngineWorkerKind::Norgate: m_pNorgate = nullptr; break;
+        case EngineWorkerKind::EODHD: m_pEODHD = nullptr; break;
+        case EngineWorkerKind::FMP: m_pFMP = nullptr; break;
+        case EngineWorkerKind::Tradier: m_pTradier = nullptr; break;
+        case EngineWorkerKind::Schwab: m_pSchwab = nullptr; break;
+    }
 }
 
 CQuote2* CGlobalDoc::SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window) {

@@ -93,6 +93,8 @@ class CGlobalDoc : public CObject {
 
     IEngineWorker* StartWorker(EngineWorkerKind kind);
     void WaitForStartupFlags();
+    // Clears the document's pointer to the worker of that kind.
+    void ForgetWorker(EngineWorkerKind kind);
     bool DrainRequests();
     void ReapWorkers();
 

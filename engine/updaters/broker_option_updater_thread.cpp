@@ -94,7 +94,8 @@ bool CBrokerOptionUpdaterThread::HasHistoricSource() const { return HasSourceNam
 
 void CBrokerOptionUpdaterThread::WakeAfterSignIn() const {
     CGlobalDoc* doc = GlobalDoc();
-    if (!doc) return;
+    // A stopping document deletes its workers as they end: their pointers are not to be used.
+    if (!doc || doc->IsStopping()) return;
     if (doc->m_pDayQuote) doc->m_pDayQuote->WakeStreamThreads(traits_.daySourceId);
     if (doc->m_pHistoric) doc->m_pHistoric->RefreshSource(traits_.historicSourceId);
 }

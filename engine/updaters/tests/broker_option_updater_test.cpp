@@ -218,6 +218,24 @@ TEST_F(BrokerUpdaterTest, TradierLapsedSignInThatComesBackWakesOncePerRecovery) 
     }
 }
 
+TEST_F(BrokerUpdaterTest, ASignInRecoveredWhileTheEngineStopsWakesNoWorker) {
+    CTradierInfo connection;
+    connection.signedIn = true;
+    CTradierThread updater;
+    updater.SetConnection(&connection);
+    updater.RunPass();
+    updater.RunPass();
+    options.SetDoubleOption(408, jov::Clock::OleNow() + 1.0);
+    connection.signedIn = false;
+    // The stopping document deletes its workers as they end: none may be reached now.
+    doc.m_bStopping = true;
+    for (int pass = 0; pass < 3; ++pass) updater.RunPass();
+    doc.m_bStopping = false;
+    EXPECT_TRUE(connection.signedIn.load());
+    EXPECT_TRUE(dayQuotes.woken.empty());
+    EXPECT_TRUE(historic.refreshed.empty());
+}
+
 TEST_F(BrokerUpdaterTest, TradierNeverSignedInNeverChecksNorWakes) {
     CTradierInfo connection;
     options.SetDoubleOption(408, jov::Clock::OleNow() + 1.0);
