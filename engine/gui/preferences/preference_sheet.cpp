@@ -1,5 +1,7 @@
 #include "engine/gui/preferences/preference_sheet.h"
 
+#include <algorithm>
+
 #include "engine/options/global_options.h"
 #include "platform/ui/property_sheet_view.h"
 
@@ -43,11 +45,11 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&aaii_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_}},
+        {L"Data Source Specific", {&aaii_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
     };
-    std::vector<CjovBCGPPropertyPage*>& sources = tree_.back().pages;
-    if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH")) sources.push_back(&stockWatch_);
-    sources.insert(sources.end(), {&tiingo_, &yahoo_});
+    std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
+    if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH"))
+        sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &tiingo_), &stockWatch_);
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {
             if (view_) view_->EnableApply(IsApplyEnabled());

@@ -849,6 +849,11 @@ TEST_F(PreferencePagesTest, AaiiShowsOneDefaultFolderForAllFiveAndStoresAnEmptie
                                     L"Alternate Database 4"}));
     EXPECT_EQ(page->GetPropList().GetCommands(),
               (std::vector<CString>{L"<Open JOV Help>", L"<Goto AAII Homepage>", L"<More on AAII Stock Investor Pro>"}));
+    std::vector<CString> opened;
+    actions_.openUrl = [&](const CString& address) { opened.push_back(address); };
+    for (int command : {1, 2, 3}) EXPECT_EQ(page->OnCommandClicked(command), 0);
+    EXPECT_EQ(opened, (std::vector<CString>{L"https://www.aaii.com/", L"https://www.aaii.com/stock-investor-pro"}));
+    actions_.openUrl = nullptr;
     const CString main = ItemIn(*page, L"Main Database Path", L"Main Database Path").FormatProperty();
     EXPECT_NE(main.Find(L"stock investor"), -1);
     for (const wchar_t* label : {L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3",
