@@ -149,8 +149,9 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
                                           "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
     StartEngine();
     // General, Excel Preferences, Data Settings, Historic Preferences, Historic Formulae, Intraday
-    // Preferences, Data Source Specific, InteractiveBrokers, EOD Historical Data.
-    EnterKey(8, key, "eodhd");
+    // Preferences, Data Source Specific, AAII Stock Investor Pro, FinDynamics, InteractiveBrokers,
+    // EOD Historical Data.
+    EnterKey(10, key, "eodhd");
     EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
     // The sheet kept its placement for the next opening.
@@ -179,7 +180,7 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
                                       R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
     StartEngine();
     // One page further than EOD Historical Data.
-    EnterKey(9, key, "fmp");
+    EnterKey(11, key, "fmp");
     EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
 
