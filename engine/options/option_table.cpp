@@ -418,6 +418,12 @@ const StringOptionRow kStringOptions[] = {
     {991, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
     {992, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
     {993, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
+    {934, L"AAIIWEBSITE", TextKind::Plain, L"https://www.aaii.com/"},
+    {935, L"AAIISIPWEBSITE", TextKind::Plain, L"https://www.aaii.com/stock-investor-pro"},
+    {936, L"FINDYNAMICSWEBSITE", TextKind::Plain, L"https://www.findynamics.com/"},
+    {937, L"STOCKWATCHWEBSITE", TextKind::Plain, L"https://www.stockwatch.com/"},
+    {938, L"IEXCLOUDWEBSITE", TextKind::Plain, L"https://iexcloud.io/"},
+    {939, L"POLYGONWEBSITE", TextKind::Plain, L"https://polygon.io/"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -3,7 +3,8 @@
 // in the tree, the key typed into the token item and OK pressed, all from the keyboard after the
 // menu. The restart prompt offers to delete the data; the settings file holds the key only
 // enciphered. After a restart a formula typed into jovsheet gets the fake provider's price, and
-// the fake saw the key.
+// the fake saw the key. An account name typed the same way is stored trimmed and enciphered, with
+// no prompt.
 
 #include <signal.h>
 
@@ -33,10 +34,10 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCsvHeading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
 
-// The X key names that type the text (letters, digits and '-').
+// The X key names that type the text (letters, digits, '-' and blanks).
 std::vector<std::string> KeysOf(const std::string& text) {
     std::vector<std::string> keys;
-    for (char c : text) keys.push_back(c == '-' ? "minus" : std::string(1, c));
+    for (char c : text) keys.push_back(c == '-' ? "minus" : c == ' ' ? "space" : std::string(1, c));
     return keys;
 }
 
@@ -105,21 +106,28 @@ class PreferencesRoadTest : public ::testing::Test {
         return desktop_.FindWindow("JOV2 Preferences", 10s);
     }
 
-    // From the tree (General selected) down to the page, into its first item, the key typed,
-    // then OK; the restart prompt is shown and closed.
-    void EnterKey(int pagesDown, const std::string& key, const std::string& shotName) {
+    // From the tree (General selected) down to the page, into its first item, the text typed,
+    // then OK. Answers the sheet's window (0 when it did not open).
+    unsigned long TypeIntoFirstItem(int pagesDown, const std::string& text, const std::string& shotName) {
         const unsigned long sheet = OpenPreferences();
-        ASSERT_NE(sheet, 0u) << Output();
+        if (!sheet) return 0;
         std::this_thread::sleep_for(500ms);
         for (int i = 0; i < pagesDown; ++i) desktop_.PressChord({"Down"});
         std::this_thread::sleep_for(500ms);
         desktop_.PressChord({"Tab"});
         std::this_thread::sleep_for(300ms);
-        for (const std::string& k : KeysOf(key)) desktop_.PressChord({k});
+        for (const std::string& k : KeysOf(text)) desktop_.PressChord({k});
         std::this_thread::sleep_for(300ms);
         desktop_.SaveScreenshot(sheet, shotName + "_sheet.png");
         desktop_.PressChord({"Return"});
         desktop_.PressChord({"Alt_L", "o"});
+        return sheet;
+    }
+
+    // The key typed on the page and OK pressed; the restart prompt is shown and closed.
+    void EnterKey(int pagesDown, const std::string& key, const std::string& shotName) {
+        const unsigned long sheet = TypeIntoFirstItem(pagesDown, key, shotName);
+        ASSERT_NE(sheet, 0u) << Output();
         const unsigned long prompt = desktop_.FindWindow(" ", 10s);
         ASSERT_NE(prompt, 0u) << "the restart prompt\n" << Output();
         desktop_.SaveScreenshot(prompt, shotName + "_prompt.png");
@@ -149,8 +157,9 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
                                           "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
     StartEngine();
     // General, Excel Preferences, Data Settings, Historic Preferences, Historic Formulae, Intraday
-    // Preferences, Data Source Specific, InteractiveBrokers, EOD Historical Data.
-    EnterKey(8, key, "eodhd");
+    // Preferences, Data Source Specific, AAII Stock Investor Pro, FinDynamics, InteractiveBrokers,
+    // EOD Historical Data.
+    EnterKey(10, key, "eodhd");
     EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
     // The sheet kept its placement for the next opening.
@@ -171,6 +180,17 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     EXPECT_TRUE(fake_.SawTargetContaining("api_token=" + key));
 }
 
+TEST_F(PreferencesRoadTest, AFinDynamicsUserNameIsStoredTrimmedAndEncipheredWithoutAPrompt) {
+    StartEngine();
+    // Past Data Source Specific: AAII Stock Investor Pro, then FinDynamics.
+    const unsigned long sheet = TypeIntoFirstItem(8, "fd-road-user  ", "findynamics");
+    ASSERT_NE(sheet, 0u) << Output();
+    EXPECT_TRUE(desktop_.WaitUntilHidden(sheet, 10s));
+    EXPECT_EQ(desktop_.FindWindow(" ", 1s), 0u) << "no restart prompt";
+    EXPECT_EQ(StoredText(183), CString(L"fd-road-user"));
+    EXPECT_FALSE(AnyFileHolds(home_ / "config", "fd-road-user"));
+}
+
 TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
     const std::string key = "fmp-road-key42";
     // FMP's quote answer, shape as its documentation publishes it.
@@ -179,7 +199,7 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
                                       R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
     StartEngine();
     // One page further than EOD Historical Data.
-    EnterKey(9, key, "fmp");
+    EnterKey(11, key, "fmp");
     EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
 

@@ -35,8 +35,7 @@ void CPreferencePageSourceTiingo::BuildProperties() {
     // Tiingo has no daily historic refresh of its own: no update time rows.
     const SourceOptions source{L"Tiingo", kDaySource, kHistoricSource, kFrequency, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows{TokenRow()};
-    for (PreferenceRow& row : UpdateRows(source))
-        if (row.option != 0) rows.push_back(std::move(row));
+    Append(rows, OwnUpdateRows(source));
     rows.push_back(AdjustmentRow());
     rows.push_back(DayDataRow(source));
     BuildRows(rows);

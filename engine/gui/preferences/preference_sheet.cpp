@@ -1,5 +1,8 @@
 #include "engine/gui/preferences/preference_sheet.h"
 
+#include <algorithm>
+
+#include "engine/options/global_options.h"
 #include "platform/ui/property_sheet_view.h"
 
 CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions, bool advanced)
@@ -15,7 +18,12 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       tiingo_(options, actions_),
       iqfeed_(options, actions_),
       ib_(options, actions_),
-      barChart_(options, actions_) {
+      barChart_(options, actions_),
+      aaii_(options, actions_),
+      finDynamics_(options, actions_),
+      stockWatch_(options, actions_),
+      jov2_(options, actions_),
+      polygon_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -28,12 +36,20 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     iqfeed_.SetTitle(L"IQFeed");
     ib_.SetTitle(L"InteractiveBrokers");
     barChart_.SetTitle(L"BarChart");
+    aaii_.SetTitle(L"AAII Stock Investor Pro");
+    finDynamics_.SetTitle(L"FinDynamics");
+    stockWatch_.SetTitle(L"StockWatch");
+    jov2_.SetTitle(L"JOV2 Source");
+    polygon_.SetTitle(L"Polygon");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific", {&aaii_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
     };
+    std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
+    if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH"))
+        sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &tiingo_), &stockWatch_);
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {
             if (view_) view_->EnableApply(IsApplyEnabled());

@@ -19,6 +19,11 @@
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
+#include "engine/gui/preferences/page_aaii.h"
+#include "engine/gui/preferences/page_findynamics.h"
+#include "engine/gui/preferences/page_jov2.h"
+#include "engine/gui/preferences/page_polygon.h"
+#include "engine/gui/preferences/page_stockwatch.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -86,6 +91,13 @@ class CPreferencePropertySheet {
     CPreferencePageSourceIB ib_;
     // Held, never shown: no tree entry leads to it.
     CPreferencePageSourceBarChart barChart_;
+    CPreferencePageSourceAAII aaii_;
+    CPreferencePageSourceFinDynamics finDynamics_;
+    // In the tree only while the historic source list offers Stockwatch.
+    CPreferencePageSourceStockWatch stockWatch_;
+    // Held, never shown.
+    CPreferencePageSourceJOV2 jov2_;
+    CPreferencePageSourcePolygon polygon_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

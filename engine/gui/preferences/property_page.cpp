@@ -170,8 +170,10 @@ bool CjovBCGPPropertyPage::StoreLongValue(std::int32_t option, std::int32_t valu
     return options_.SetLongOption(option, value);
 }
 
-bool CjovBCGPPropertyPage::StoreText(std::int32_t option) {
-    const CBCGPProp* item = Item(option);
+bool CjovBCGPPropertyPage::StoreText(std::int32_t option) { return StoreTextAs(option, option); }
+
+bool CjovBCGPPropertyPage::StoreTextAs(std::int32_t shownOption, std::int32_t option) {
+    const CBCGPProp* item = Item(shownOption);
     return item && options_.SetStringOption(option, PropValueToText(item->GetValue()));
 }
 

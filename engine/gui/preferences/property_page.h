@@ -131,6 +131,8 @@ class CjovBCGPPropertyPage {
     bool StoreLongValue(std::int32_t option, std::int32_t value);
     bool StoreText(std::int32_t option);
     bool StoreTextValue(std::int32_t option, const CString& text);
+    // The item kept for `shownOption` written to `option` (a setting shown from its plain view).
+    bool StoreTextAs(std::int32_t shownOption, std::int32_t option);
     bool StoreClamped(std::int32_t option, int min, int max);
     // The number of the item's text; `fallback` for a text that is none of the choices.
     bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);

@@ -85,6 +85,13 @@ std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions
     };
 }
 
+std::vector<PreferenceRow> CPreferencePageSource::OwnUpdateRows(const SourceOptions& source) {
+    std::vector<PreferenceRow> rows;
+    for (PreferenceRow& row : UpdateRows(source))
+        if (row.option != 0) rows.push_back(std::move(row));
+    return rows;
+}
+
 PreferenceRow CPreferencePageSource::FolderRow(std::int32_t option) {
     return {L"Preferences", L"File Path", PreferenceKind::Folder, option, L"Enter path to store retrieved data"};
 }

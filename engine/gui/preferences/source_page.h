@@ -35,6 +35,8 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     // "Update Settings": day and historic source, frequency, update time and its zone (the last
     // two Custom rows built by MakeUpdateTimeItem and MakeTimeZoneItem).
     static std::vector<PreferenceRow> UpdateRows(const SourceOptions& source);
+    // The update rows of the options the source has (those given as 0 left out).
+    static std::vector<PreferenceRow> OwnUpdateRows(const SourceOptions& source);
     static PreferenceRow FolderRow(std::int32_t option);
     static PreferenceRow DayDataRow(const SourceOptions& source);
     // "Historic Intraday Settings": days kept and whether raw data is kept; with a folder option,

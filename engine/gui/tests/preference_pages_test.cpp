@@ -18,6 +18,12 @@
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
+#include "engine/gui/preferences/page_aaii.h"
+#include "engine/gui/preferences/page_findynamics.h"
+#include "engine/gui/preferences/page_jov2.h"
+#include "engine/gui/preferences/page_polygon.h"
+#include "engine/gui/preferences/page_stockwatch.h"
+#include "platform/win/folders.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
@@ -785,6 +791,232 @@ TEST_F(PreferencePagesTest, HistoricFormulaeHoldsEveryNumberToItsRange) {
             << CString(c.label).GetString();
     }
     EXPECT_EQ(options_->GetLongOption(CPreferencePageHistoricFormulae::kForceRecalcOption), 1);
+}
+
+// The labels of a group's items, in list order.
+std::vector<CString> LabelsIn(CjovBCGPPropertyPage& page, const wchar_t* group) {
+    std::vector<CString> labels;
+    for (const auto& heading : page.GetPropList().GetGroups())
+        if (heading->GetName() == group)
+            for (const auto& item : heading->GetSubItems()) labels.push_back(item->GetName());
+    return labels;
+}
+
+// True when no value of the settings key holds the text in clear.
+bool NoSettingHolds(const std::wstring& secret) {
+    for (const auto& [name, bytes] : SettingsSnapshot()) {
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        if (text.find(secret) != std::wstring::npos) return false;
+    }
+    return true;
+}
+
+TEST_F(PreferencePagesTest, FoldersAreStoredWithTheirFinalSeparator) {
+    struct Case {
+        std::function<std::unique_ptr<CjovBCGPPropertyPage>()> open;
+        const wchar_t* group;
+        const wchar_t* label;
+        std::int32_t option;
+        const wchar_t* name;
+    };
+    const std::vector<Case> cases{
+        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Main Database Path", L"Main Database Path", 49,
+         L"FILEPATHAAII"},
+        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Other Database Paths", L"Alternate Database 4", 66,
+         L"FILEPATHAAII4"},
+        {[this] { return Open<CPreferencePageSourceStockWatch>(); }, L"Settings for Market Day Downloads", L"File Path", 89,
+         L"FILEPATHSTOCKWATCH"},
+        {[this] { return Open<CPreferencePageSourcePolygon>(); }, L"Preferences", L"File Path", 400,
+         L"FILEPATHETRADE"},
+    };
+    const CString folder = CString((jov::DataFolder() / "chosen").wstring().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.name).GetString());
+        auto page = c.open();
+        ASSERT_TRUE(jov::ui::TakeTypedText(ItemIn(*page, c.group, c.label), folder));
+        page->OnApply();
+        EXPECT_EQ(ReadRawText(c.name), folder + L"/");
+        Reload();
+        EXPECT_EQ(ItemIn(*c.open(), c.group, c.label).FormatProperty(), folder + L"/");
+    }
+}
+
+TEST_F(PreferencePagesTest, AaiiShowsOneDefaultFolderForAllFiveAndStoresAnEmptiedOneEmpty) {
+    auto page = Open<CPreferencePageSourceAAII>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Main Database Path", L"Other Database Paths"}));
+    EXPECT_EQ(LabelsIn(*page, L"Other Database Paths"),
+              (std::vector<CString>{L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3",
+                                    L"Alternate Database 4"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto AAII Homepage>", L"<More on AAII Stock Investor Pro>"}));
+    std::vector<CString> opened;
+    actions_.openUrl = [&](const CString& address) { opened.push_back(address); };
+    for (int command : {1, 2, 3}) EXPECT_EQ(page->OnCommandClicked(command), 0);
+    EXPECT_EQ(opened, (std::vector<CString>{L"https://www.aaii.com/", L"https://www.aaii.com/stock-investor-pro"}));
+    actions_.openUrl = nullptr;
+    const CString main = ItemIn(*page, L"Main Database Path", L"Main Database Path").FormatProperty();
+    EXPECT_NE(main.Find(L"stock investor"), -1);
+    for (const wchar_t* label : {L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3",
+                                 L"Alternate Database 4"})
+        EXPECT_EQ(ItemOf(*page, label).FormatProperty(), main) << CString(label).GetString();
+
+    Type(*page, L"Alternate Database 2", L"");
+    page->OnApply();
+    EXPECT_EQ(ReadRawText(L"FILEPATHAAII2"), CString());
+    EXPECT_EQ(options_->GetStringOption(65), main);
+    Reload();
+    EXPECT_EQ(ItemOf(*Open<CPreferencePageSourceAAII>(), L"Alternate Database 2").FormatProperty(), CString());
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies + recorder_.timeLogs, 0);
+}
+
+TEST_F(PreferencePagesTest, AccountNamesAreTrimmedPasswordsKeptAsTypedAndNoneStoredInClear) {
+    auto finDynamics = Open<CPreferencePageSourceFinDynamics>();
+    auto stockWatch = Open<CPreferencePageSourceStockWatch>();
+    EXPECT_EQ(finDynamics->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto FinDynamics>"}));
+    EXPECT_EQ(stockWatch->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Stockwatch>"}));
+    Type(*finDynamics, L"Username", L"  fd-user-77 ");
+    Type(*finDynamics, L"Password", L" fd pass-88 ");
+    Type(*stockWatch, L"Login ID", L"\tsw-user-55  ");
+    Type(*stockWatch, L"Password", L" sw pass-66 ");
+    EXPECT_EQ(ItemOf(*finDynamics, L"Password").FormatProperty(), CString(L"************"));
+    EXPECT_EQ(ItemOf(*stockWatch, L"Password").FormatProperty(), CString(L"************"));
+    finDynamics->OnApply();
+    stockWatch->OnApply();
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+
+    struct Case {
+        std::int32_t option;
+        const wchar_t* name;
+        const wchar_t* stored;
+    } cases[] = {
+        {183, L"FINDYNAMICS1", L"fd-user-77"},
+        {184, L"FINDYNAMICS2", L" fd pass-88 "},
+        {103, L"Stockwatch1", L"sw-user-55"},
+        {104, L"Stockwatch2", L" sw pass-66 "},
+    };
+    Reload();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.name).GetString());
+        EXPECT_EQ(options_->GetStringOption(c.option), CString(c.stored));
+        EXPECT_FALSE(ReadRawText(c.name).IsEmpty());
+        EXPECT_TRUE(NoSettingHolds(CString(c.stored).Trim().GetString()));
+    }
+    auto reopened = Open<CPreferencePageSourceFinDynamics>();
+    EXPECT_EQ(PropValueToText(ItemOf(*reopened, L"Username").GetValue()), CString(L"fd-user-77"));
+    EXPECT_EQ(PropValueToText(ItemOf(*reopened, L"Password").GetValue()), CString(L" fd pass-88 "));
+
+    Type(*reopened, L"Password", L"");
+    reopened->OnApply();
+    EXPECT_EQ(ReadRawText(L"FINDYNAMICS2"), CString());
+    Reload();
+    EXPECT_EQ(PropValueToText(ItemOf(*Open<CPreferencePageSourceFinDynamics>(), L"Password").GetValue()), CString());
+}
+
+TEST_F(PreferencePagesTest, StockWatchHoldsItsMarketDaysAndSwitchesExchangesWithoutAPrompt) {
+    auto page = Open<CPreferencePageSourceStockWatch>();
+    constexpr const wchar_t* exchanges = L"Choose Exchanges for Market Day Updates";
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Settings for Market Day Downloads",
+                                                       exchanges}));
+    EXPECT_EQ(LabelsIn(*page, exchanges),
+              (std::vector<CString>{L"CBOE Indexes", L"CSE (Ca)", L"Candeal (Ca)", L"NEO (Ca)", L"CA Mutual Funds (Ca)",
+                                    L"PBOT (Philadelphia) Indexes", L"Indexes", L"Montreal (Ca)", L"OPRA", L"Nasdaq",
+                                    L"s&p indexes", L"TSX (Ca)", L"TSX-V (Ca)", L"Amex", L"NYSE"}));
+    struct Case {
+        const wchar_t* typed;
+        int stored;
+    } days[] = {{L"150", 100}, {L"0", 0}, {L"42", 42}, {L"100", 100}};
+    for (const Case& c : days) {
+        Type(*page, L"Market Days", c.typed);
+        page->OnApply();
+        EXPECT_EQ(ReadRaw(L"STOCKWATCHMARKETDAYS"), c.stored) << CString(c.typed).GetString();
+        EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Market Days").GetValue()), c.stored);
+    }
+
+    Choose(*page, L"NYSE", 1);
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"STOCKWATCH_USEEXCHANGE_Z"), 1);
+    EXPECT_EQ(options_->GetLongOption(102), 1);
+    EXPECT_EQ(ReadRaw(L"STOCKWATCH_USEEXCHANGE_X"), -1);  // the others untouched
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies + recorder_.timeLogs, 0);
+    const auto before = SettingsSnapshot();
+    page->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), before);
+}
+
+TEST_F(PreferencePagesTest, Jov2InATestSheetHoldsItsFrequencyAndAsksARestartOnlyForTheDaySource) {
+    auto page = Open<CPreferencePageSourceJOV2>();
+    EXPECT_EQ(GroupNames(*page),
+              (std::vector<CString>{L"Update Settings", L"Day Data Preferences", L"Data Storage Settings"}));
+    EXPECT_EQ(LabelsIn(*page, L"Update Settings"),
+              (std::vector<CString>{L"Enable as Day Source", L"Update Frequency (minutes)"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Data provided by IEX Cloud>"}));
+    const auto untouched = SettingsSnapshot();
+    page->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), untouched);
+
+    Type(*page, L"Update Frequency (minutes)", L"0");
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"JOV2UPDATEFREQUENCY"), 1);
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Update Frequency (minutes)").GetValue()), 1);
+    EXPECT_EQ(recorder_.notifies, 1);
+    EXPECT_EQ(recorder_.prompts, 0);
+
+    Choose(*page, L"Include Regular Trading Hours Data Only", 0);
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"JOV2RTHONLY"), 0);
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 1);
+
+    // The prompt comes before the other values are written.
+    std::vector<int> atPrompt;
+    actions_.promptRestart = [&](bool offer) {
+        EXPECT_TRUE(offer);
+        atPrompt = {ReadRaw(L"ENABLEDAYSOURCE_JOV2"), ReadRaw(L"JOV2RTHONLY"), ReadRaw(L"STOREDAYDATA_JOV2"),
+                    ReadRaw(L"JOV2UPDATEFREQUENCY")};
+    };
+    Choose(*page, L"Enable as Day Source", 0);
+    Choose(*page, L"Include Regular Trading Hours Data Only", 1);
+    Choose(*page, L"Store 'Day Data' symbols and data on exit", 1);
+    Type(*page, L"Update Frequency (minutes)", L"30");
+    page->OnApply();
+    EXPECT_EQ(atPrompt, (std::vector<int>{0, 0, -1, 1}));
+    EXPECT_EQ((std::vector<int>{ReadRaw(L"JOV2RTHONLY"), ReadRaw(L"STOREDAYDATA_JOV2"), ReadRaw(L"JOV2UPDATEFREQUENCY")}),
+              (std::vector<int>{1, 1, 30}));
+    EXPECT_EQ(recorder_.notifies, 2);
+}
+
+TEST_F(PreferencePagesTest, PolygonInATestSheetAsksARestartForAnyChangeAndTrimsItsToken) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferencePagesTest&, CjovBCGPPropertyPage&)> edit;
+        int prompts;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](auto&, auto&) {}, 0},
+        {"folder", [](auto& t, auto& page) { t.Type(page, L"File Path", L"/tmp/polygon"); }, 1},
+        {"token", [](auto& t, auto& page) { t.Type(page, L"Token", L"  poly-tok-31 "); }, 1},
+        {"historic source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Historic Source", 0); }, 1},
+        {"day source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Day Source", 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_ = Recorder();
+        actions_ = recorder_.Actions();
+        auto page = Open<CPreferencePageSourcePolygon>();
+        c.edit(*this, *page);
+        page->OnApply();
+        EXPECT_EQ(recorder_.prompts, c.prompts);
+        EXPECT_EQ(recorder_.lastOffer, c.prompts > 0);
+        EXPECT_EQ(recorder_.notifies, 0);
+    }
+    EXPECT_EQ(options_->GetStringOption(399), CString(L"poly-tok-31"));
+    EXPECT_TRUE(NoSettingHolds(L"poly-tok-31"));
+    EXPECT_EQ(ReadRaw(L"ENABLEDAYSOURCE_POLYGON"), 0);
+    EXPECT_EQ(ReadRaw(L"ENABLEHISTORICSOURCE_POLYGON"), 0);
+    auto page = Open<CPreferencePageSourcePolygon>();
+    EXPECT_EQ(ItemOf(*page, L"Token").FormatProperty(), CString(L"***********"));
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Polygon>"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class PreferenceSheetTest : public ::testing::Test {
     void SetUp() override {
         options_.Initialize();
         options_.Load();
+        options_.BuildSourceLists();
         SetGlobalOptions(&options_);
         actions_.promptRestart = [this](bool) { ++prompts_; };
     }
@@ -36,11 +37,29 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
     }
     EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
                                           L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
-                                          L"Data Source Specific", L"  InteractiveBrokers",
-                                          L"  EOD Historical Data", L"  FinancialModelingPrep", L"  IQFeed", L"  Tiingo", L"  Yahoo!"}));
+                                          L"Data Source Specific", L"  AAII Stock Investor Pro", L"  FinDynamics",
+                                          L"  InteractiveBrokers", L"  EOD Historical Data", L"  FinancialModelingPrep",
+                                          L"  IQFeed", L"  StockWatch", L"  Tiingo", L"  Yahoo!"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
     EXPECT_EQ(CString(CPreferencePropertySheet::kCaption), CString(L"JOV2 Preferences"));
+}
+
+TEST_F(PreferenceSheetTest, StockWatchFollowsTheHistoricListAndTheHiddenPagesNeverJoin) {
+    ASSERT_TRUE(options_.GetHistoricSourceList().HasSource(L"STOCKWATCH"));
+    CPreferencePropertySheet sheet(options_, actions_, false);
+    EXPECT_NE(sheet.FindPage(L"StockWatch"), nullptr);
+    for (const wchar_t* hidden : {L"BarChart", L"JOV2 Source", L"Polygon"})
+        EXPECT_EQ(sheet.FindPage(hidden), nullptr) << CString(hidden).GetString();
+
+    // A store whose lists were never built offers no Stockwatch: the page stays out.
+    CGlobalOptions bare;
+    bare.Initialize();
+    bare.Load();
+    ASSERT_FALSE(bare.GetHistoricSourceList().HasSource(L"STOCKWATCH"));
+    CPreferencePropertySheet without(bare, actions_, false);
+    EXPECT_EQ(without.FindPage(L"StockWatch"), nullptr);
+    EXPECT_NE(without.FindPage(L"AAII Stock Investor Pro"), nullptr);
 }
 
 TEST_F(PreferenceSheetTest, OkWritesOnlyTheShownPagesAndANewSheetShowsTheStore) {
