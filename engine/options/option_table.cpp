@@ -418,6 +418,8 @@ const StringOptionRow kStringOptions[] = {
     {991, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
     {992, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
     {993, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
+    {980, L"COINMARKETCAPWEBSITE", TextKind::Plain, L"https://coinmarketcap.com/api/pricing/"},
+    {981, L"NORGATEWEBSITE", TextKind::Plain, L"https://norgatedata.com/"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -1,5 +1,6 @@
 #include "engine/gui/preferences/preference_sheet.h"
 
+#include "engine/options/global_options.h"
 #include "platform/ui/property_sheet_view.h"
 
 CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions, bool advanced)
@@ -15,7 +16,10 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       tiingo_(options, actions_),
       iqfeed_(options, actions_),
       ib_(options, actions_),
-      barChart_(options, actions_) {
+      barChart_(options, actions_),
+      coinMarketCap_(options, actions_),
+      prophetX_(options, actions_),
+      norgate_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -28,12 +32,17 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     iqfeed_.SetTitle(L"IQFeed");
     ib_.SetTitle(L"InteractiveBrokers");
     barChart_.SetTitle(L"BarChart");
+    coinMarketCap_.SetTitle(L"CoinMarketCap");
+    prophetX_.SetTitle(L"ProphetX");
+    norgate_.SetTitle(L"Norgate");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific", {&coinMarketCap_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &tiingo_, &yahoo_}},
     };
+    std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
+    if (options.GetRealtimeSourceList().HasSource(L"PROPHETX")) sourcePages.insert(sourcePages.end() - 1, &prophetX_);
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {
             if (view_) view_->EnableApply(IsApplyEnabled());

@@ -19,6 +19,9 @@
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
+#include "engine/gui/preferences/page_coinmarketcap.h"
+#include "engine/gui/preferences/page_norgate.h"
+#include "engine/gui/preferences/page_prophetx.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -86,6 +89,10 @@ class CPreferencePropertySheet {
     CPreferencePageSourceIB ib_;
     // Held, never shown: no tree entry leads to it.
     CPreferencePageSourceBarChart barChart_;
+    CPreferencePageSourceCoinmarketcap coinMarketCap_;
+    // In the tree only while the real-time source list holds PROPHETX.
+    CPreferencePageSourceProphetX prophetX_;
+    CPreferencePageSourceNorgate norgate_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;
