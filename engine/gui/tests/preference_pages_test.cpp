@@ -855,17 +855,23 @@ struct WakeRecordingWorker : IDayQuoteWorker {
 
 TEST_F(PreferencePagesTest, TheEnginesWakeReachesTheDayQuoteThreadAndNothingWithoutIt) {
     const PreferenceActions engine = PreferenceActions::Engine(*options_);
-    ASSERT_TRUE(engine.wakeStreamThreads);
-    engine.wakeStreamThreads(2);  // no document: nothing to wake, nothing fails
-
+    auto page = std::make_unique<CPreferencePageSourceCoinmarketcap>(*options_, engine);
+    page->OnInitDialog();
+    // No document, then a document without a day-quote thread: the token is stored and present,
+    // nothing is woken and nothing fails.
+    Type(*page, L"Token", L"cmc-engine-token");
+    page->OnApply();
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 1);
     CGlobalDoc doc;
     WakeRecordingWorker worker;
     options_->SetGlobalDoc(&doc);
-    engine.wakeStreamThreads(2);  // no day-quote thread yet
+    options_->SetCoinMarketCapKeyState(2);
+    Type(*page, L"Token", L"cmc-engine-token2");
+    page->OnApply();
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 1);
+
     doc.m_pDayQuote = &worker;
-    auto page = std::make_unique<CPreferencePageSourceCoinmarketcap>(*options_, engine);
-    page->OnInitDialog();
-    Type(*page, L"Token", L"cmc-engine-token");
+    Type(*page, L"Token", L"cmc-engine-token3");
     page->OnApply();
     page->OnApply();
     EXPECT_EQ(worker.woken, std::vector<int>{2});
