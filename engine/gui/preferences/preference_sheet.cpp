@@ -41,6 +41,7 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
         {L"Data Source Specific", {&coinMarketCap_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &tiingo_, &yahoo_}},
     };
+    // ProphetX goes just before Yahoo!, the last source page.
     std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
     if (options.GetRealtimeSourceList().HasSource(L"PROPHETX")) sourcePages.insert(sourcePages.end() - 1, &prophetX_);
     for (CjovBCGPPropertyPage* page : GetPages())
