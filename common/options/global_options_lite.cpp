@@ -170,19 +170,26 @@ void CGlobalOptionsLite::SetDefaults() {
 
 void CGlobalOptionsLite::AddLongOption(const CGlobalOptionKey& key, const wchar_t* valueName,
                                        std::int32_t dflt, std::int32_t kind) {
+    NoteAddedId(key.id);
     longSettings_[key.id] =
         std::make_unique<CGlobalOptionSettingLong>(registryRoot_, key.id, valueName, dflt, kind);
 }
 
 void CGlobalOptionsLite::AddDoubleOption(const CGlobalOptionKey& key, const wchar_t* valueName, double dflt) {
+    NoteAddedId(key.id);
     doubleSettings_[key.id] =
         std::make_unique<CGlobalOptionSettingDouble>(registryRoot_, key.id, valueName, dflt);
 }
 
 void CGlobalOptionsLite::AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName,
                                          const wchar_t* dflt, std::int32_t kind) {
+    NoteAddedId(key.id);
     stringSettings_[key.id] =
         std::make_unique<CGlobalOptionSettingCString>(registryRoot_, key.id, valueName, dflt, kind);
+}
+
+void CGlobalOptionsLite::NoteAddedId(std::int32_t id) {
+    if (longSettings_.count(id) || doubleSettings_.count(id) || stringSettings_.count(id)) ++repeatedIds_;
 }
 
 CGlobalOptionSettingLong* CGlobalOptionsLite::FindLongSetting(std::int32_t id) const {

@@ -137,6 +137,10 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     void AddStringOption(const CGlobalOptionKey& key, const wchar_t* valueName, const wchar_t* dflt,
                          std::int32_t kind);
 
+    // Ids added more than once (of any kind): a later addition replaces the earlier setting, so
+    // two settings given one id would lose one of them.
+    int GetRepeatedIdCount() const { return repeatedIds_; }
+
     CGlobalOptionSettingLong* FindLongSetting(std::int32_t id) const;
     CGlobalOptionSettingDouble* FindDoubleSetting(std::int32_t id) const;
     CGlobalOptionSettingCString* FindStringSetting(std::int32_t id) const;
@@ -170,6 +174,10 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingLong>> longSettings_;
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingDouble>> doubleSettings_;
     std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingCString>> stringSettings_;
+    int repeatedIds_ = 0;
+
+  private:
+    void NoteAddedId(std::int32_t id);
 };
 
 // Adds nothing; it stands between the lite store and the engine's options database layer.

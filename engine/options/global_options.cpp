@@ -82,15 +82,24 @@ bool SetDoubleOption(std::int32_t id, double value) {
 CGlobalOptions::CGlobalOptions() {
     // The OAuth redirect listener starts on the first port of its sequence (8601).
     jov::net::ResetListenerPort();
+    // The table's ids must be free of the settings added before them and of each other.
+    const auto noteId = [this](std::int32_t id) {
+        if (FindLongSetting(id) || FindDoubleSetting(id) || FindStringSetting(id) || longRows_.count(id) ||
+            runtimeIds_.count(id) || textRows_.count(id))
+            ++repeatedIds_;
+    };
     for (const LongOptionRow& row : LongOptions()) {
+        noteId(row.id);
         longRows_[row.id] = &row;
         longs_.try_emplace(row.id, 0);
     }
     for (const RuntimeOptionRow& row : RuntimeOptions()) {
+        noteId(row.id);
         runtimeIds_[row.id] = row.atLoad;
         longs_.try_emplace(row.id, row.initialValue);
     }
     for (const StringOptionRow& row : StringOptions()) {
+        noteId(row.id);
         // Ids 19 and 35 are held by the base; every other text here.
         if (row.id == ids::kDefaultSource || row.id == ids::kDefaultHistoricSource) {
             textRows_[row.id] = &row;

@@ -424,6 +424,8 @@ const StringOptionRow kStringOptions[] = {
     {937, L"STOCKWATCHWEBSITE", TextKind::Plain, L"https://www.stockwatch.com/"},
     {938, L"IEXCLOUDWEBSITE", TextKind::Plain, L"https://iexcloud.io/"},
     {939, L"POLYGONWEBSITE", TextKind::Plain, L"https://polygon.io/"},
+    {984, L"COINMARKETCAPWEBSITE", TextKind::Plain, L"https://coinmarketcap.com/api/pricing/"},
+    {985, L"NORGATEWEBSITE", TextKind::Plain, L"https://norgatedata.com/"},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

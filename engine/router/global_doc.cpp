@@ -262,6 +262,12 @@ void CGlobalDoc::NotifyStreamsSettingsChanged() {
     m_pDayQuote->NotifyStreamsSettingsChanged();
 }
 
+void CGlobalDoc::WakeStreamThreads(int sourceId) {
+    CallGuard guard(*this);
+    if (!guard.Admitted() || !m_pDayQuote) return;
+    m_pDayQuote->WakeStreamThreads(sourceId);
+}
+
 void CGlobalDoc::RestartStream(int sourceId) {
     const bool streaming = sourceId == 7 || sourceId == 8 || sourceId == 9 || sourceId == 11 ||
                            (sourceId >= 19 && sourceId <= 22);

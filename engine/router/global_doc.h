@@ -48,6 +48,8 @@ class CGlobalDoc : public CObject {
     CQuote2* SubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void UnsubscribeQuote(const CString& sourceName, const CString& symbol, HWND window);
     void NotifyStreamsSettingsChanged();
+    // Asks the streaming thread of the source's quote set for a pass now (at most one waits).
+    void WakeStreamThreads(int sourceId);
     // Deletes the previous positions database and creates it anew (after the threads start).
     void OpenPositionsDatabase();
     // Null until opened and after the stop.

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
@@ -157,9 +158,9 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
                                           "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
     StartEngine();
     // General, Excel Preferences, Data Settings, Historic Preferences, Historic Formulae, Intraday
-    // Preferences, Data Source Specific, AAII Stock Investor Pro, FinDynamics, InteractiveBrokers,
-    // EOD Historical Data.
-    EnterKey(10, key, "eodhd");
+    // Preferences, Data Source Specific, AAII Stock Investor Pro, CoinMarketCap, FinDynamics,
+    // InteractiveBrokers, EOD Historical Data.
+    EnterKey(11, key, "eodhd");
     EXPECT_EQ(StoredText(260), CString(L"eodhd-road-key7"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
     // The sheet kept its placement for the next opening.
@@ -182,8 +183,8 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
 
 TEST_F(PreferencesRoadTest, AFinDynamicsUserNameIsStoredTrimmedAndEncipheredWithoutAPrompt) {
     StartEngine();
-    // Past Data Source Specific: AAII Stock Investor Pro, then FinDynamics.
-    const unsigned long sheet = TypeIntoFirstItem(8, "fd-road-user  ", "findynamics");
+    // Past Data Source Specific: AAII Stock Investor Pro, CoinMarketCap, then FinDynamics.
+    const unsigned long sheet = TypeIntoFirstItem(9, "fd-road-user  ", "findynamics");
     ASSERT_NE(sheet, 0u) << Output();
     EXPECT_TRUE(desktop_.WaitUntilHidden(sheet, 10s));
     EXPECT_EQ(desktop_.FindWindow(" ", 1s), 0u) << "no restart prompt";
@@ -199,7 +200,7 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
                                       R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
     StartEngine();
     // One page further than EOD Historical Data.
-    EnterKey(11, key, "fmp");
+    EnterKey(12, key, "fmp");
     EXPECT_EQ(StoredText(261), CString(L"fmp-road-key42"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
 
@@ -211,6 +212,62 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
     EXPECT_EQ(watch_->ReadLine(30s), "#jov");
     EXPECT_TRUE(watch_->WaitForLine("A1\t190.25", 30s)) << watch_->OutputSoFar() << "\n" << Output();
     EXPECT_TRUE(fake_.SawTargetContaining("apikey=" + key));
+}
+
+TEST_F(PreferencesRoadTest, ACoinMarketCapTokenAppliedInPreferencesIsTriedAtOnce) {
+    const std::string key = "cmc-road-token9";
+    // The snapshot interval stays the stored 30 minutes: only the wake can bring the fetch.
+    unsetenv("JOV_TEST_POLL_SECONDS");
+    {
+        CGlobalOptions options;
+        options.Initialize();
+        const std::string url = fake_.BaseUrl() + "/";
+        options.SetStringOption(jov::options::ids::kCoinMarketCapApiHost,
+                                CString(std::wstring(url.begin(), url.end()).c_str()));
+    }
+    // CoinMarketCap's latest listings, shape as its API documentation publishes it.
+    fake_.Route("/v1/cryptocurrency/listings/latest",
+                HttpAnswer::Text(200, R"({"status":{"error_code":0,"notice":null},"data":[{"id":1,)"
+                                      R"("name":"Bitcoin","symbol":"BTC","slug":"bitcoin","cmc_rank":1,)"
+                                      R"("circulating_supply":5,"quote":{"USD":{"price":43210.5}}}]})"));
+    StartEngine();
+    // The quote set and its streaming thread, still without a token.
+    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+    ASSERT_TRUE(watch_->Started());
+    watch_->WriteInput("=jovPrice(\"BTC\",\"COINMARKETCAP\")\n");
+    EXPECT_EQ(watch_->ReadLine(30s), "#jov");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (Output().find("No CoinMarketCap Token") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_NE(Output().find("No CoinMarketCap Token"), std::string::npos) << Output();
+    EXPECT_EQ(fake_.RequestCount(), 0u);
+
+    // Down to CoinMarketCap (eight rows below General, after AAII Stock Investor Pro), a click into the token's value (the
+    // fourth row of the list: two groups and two items above it), typed, taken, and Apply.
+    const unsigned long sheet = OpenPreferences();
+    ASSERT_NE(sheet, 0u) << Output();
+    std::this_thread::sleep_for(500ms);
+    for (int i = 0; i < 8; ++i) desktop_.PressChord({"Down"});
+    std::this_thread::sleep_for(500ms);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(sheet, rect));
+    desktop_.ClickAt(rect[0] + 800, rect[1] + 174, 1);
+    std::this_thread::sleep_for(500ms);
+    for (const std::string& k : KeysOf(key)) desktop_.PressChord({k});
+    std::this_thread::sleep_for(300ms);
+    desktop_.SaveScreenshot(sheet, "coinmarketcap_sheet.png");
+    desktop_.PressChord({"Return"});
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Alt_L", "a"});
+
+    ASSERT_TRUE(fake_.WaitForRequests(1, 20000ms)) << Output();
+    EXPECT_EQ(fake_.Requests()[0].Header("X-CMC_PRO_API_KEY"), key);
+    EXPECT_TRUE(watch_->WaitForLine("A1\t43210.5", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    // Apply keeps the sheet open and asks for no restart.
+    EXPECT_EQ(desktop_.FindWindow(" ", 1s), 0u);
+    EXPECT_EQ(StoredText(249), CString(L"cmc-road-token9"));
+    EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
+    EXPECT_EQ(Output().find(key), std::string::npos);
 }
 
 }  // namespace

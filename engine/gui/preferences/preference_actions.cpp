@@ -13,5 +13,8 @@ PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
     };
     actions.logHistoricUpdateTimes = [&options] { options.GetMarketTime().LogHistoricUpdateTimes(); };
     actions.openUrl = [](const CString& address) { OpenUrlInBrowser(address.GetString()); };
+    actions.wakeStreamThreads = [&options](int sourceId) {
+        if (CGlobalDoc* doc = options.GetGlobalDoc()) doc->WakeStreamThreads(sourceId);
+    };
     return actions;
 }

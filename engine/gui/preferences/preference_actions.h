@@ -16,8 +16,11 @@ struct PreferenceActions {
     std::function<void()> applyGridColorsToAllWindows;
     // An address opened in the user's browser (a help page or a web site).
     std::function<void(const CString& address)> openUrl;
+    // Asks the streaming thread of a real-time source for a pass now; queues at most one request
+    // and does nothing while the source has no thread.
+    std::function<void(int sourceId)> wakeStreamThreads;
 
     // The engine's: the restart prompt, the global document's streams, the market-time service
-    // and the user's browser. The grid colours are the hidden frame's, which sets them itself.
+    // the user's browser and the day-quote thread's streams. The grid colours are the hidden frame's, which sets them itself.
     static PreferenceActions Engine(CGlobalOptions& options);
 };

@@ -23,7 +23,11 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       finDynamics_(options, actions_),
       stockWatch_(options, actions_),
       jov2_(options, actions_),
-      polygon_(options, actions_) {
+      polygon_(options, actions_),
+
+      coinMarketCap_(options, actions_),
+      prophetX_(options, actions_),
+      norgate_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -41,15 +45,21 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     stockWatch_.SetTitle(L"StockWatch");
     jov2_.SetTitle(L"JOV2 Source");
     polygon_.SetTitle(L"Polygon");
+    coinMarketCap_.SetTitle(L"CoinMarketCap");
+    prophetX_.SetTitle(L"ProphetX");
+    norgate_.SetTitle(L"Norgate");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&aaii_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific",
+         {&aaii_, &coinMarketCap_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &tiingo_, &yahoo_}},
     };
     std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
     if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH"))
         sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &tiingo_), &stockWatch_);
+    // ProphetX goes just before Yahoo!, the last source page.
+    if (options.GetRealtimeSourceList().HasSource(L"PROPHETX")) sourcePages.insert(sourcePages.end() - 1, &prophetX_);
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {
             if (view_) view_->EnableApply(IsApplyEnabled());

@@ -24,6 +24,9 @@
 #include "engine/gui/preferences/page_jov2.h"
 #include "engine/gui/preferences/page_polygon.h"
 #include "engine/gui/preferences/page_stockwatch.h"
+#include "engine/gui/preferences/page_coinmarketcap.h"
+#include "engine/gui/preferences/page_norgate.h"
+#include "engine/gui/preferences/page_prophetx.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -98,6 +101,10 @@ class CPreferencePropertySheet {
     // Held, never shown.
     CPreferencePageSourceJOV2 jov2_;
     CPreferencePageSourcePolygon polygon_;
+    CPreferencePageSourceCoinmarketcap coinMarketCap_;
+    // In the tree only while the real-time source list holds PROPHETX.
+    CPreferencePageSourceProphetX prophetX_;
+    CPreferencePageSourceNorgate norgate_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

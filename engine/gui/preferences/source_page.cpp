@@ -57,13 +57,13 @@ bool CPreferencePageSource::StoreUpdateTime(std::int32_t option) {
     return item && StoreTextValue(option, UpdateTimeToText(PropValueToDouble(item->GetValue())));
 }
 
-void CPreferencePageSource::ScheduleChanged(std::int32_t lastUpdateOption) {
+void CPreferencePageSource::ScheduleChanged(const std::vector<std::int32_t>& lastUpdateOptions) {
     if (actions_.logHistoricUpdateTimes) actions_.logHistoricUpdateTimes();
-    options_.SetDoubleOption(lastUpdateOption, 0.0);
+    for (std::int32_t option : lastUpdateOptions) options_.SetDoubleOption(option, 0.0);
 }
 
-void CPreferencePageSource::StoreUpdateFrequency(std::int32_t option) {
-    if (StoreClamped(option, 1, 240) && actions_.notifyStreamsSettingsChanged) actions_.notifyStreamsSettingsChanged();
+void CPreferencePageSource::StoreUpdateFrequency(std::int32_t option, int maxMinutes) {
+    if (StoreClamped(option, 1, maxMinutes) && actions_.notifyStreamsSettingsChanged) actions_.notifyStreamsSettingsChanged();
 }
 
 std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions& source) {

@@ -59,9 +59,11 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     bool StoreUpdateTime(std::int32_t option);
     // After a change of the schedule: the update times again, and the source's last update
     // forgotten so that the next one is due.
-    void ScheduleChanged(std::int32_t lastUpdateOption);
-    // The snapshot frequency, held to 1..240 minutes; the streaming threads hear of a change.
-    void StoreUpdateFrequency(std::int32_t option);
+    void ScheduleChanged(std::int32_t lastUpdateOption) { ScheduleChanged(std::vector<std::int32_t>{lastUpdateOption}); }
+    // The same for a source whose databases share one schedule: every last update forgotten.
+    void ScheduleChanged(const std::vector<std::int32_t>& lastUpdateOptions);
+    // The snapshot frequency, held to 1..`maxMinutes`; the streaming threads hear of a change.
+    void StoreUpdateFrequency(std::int32_t option, int maxMinutes = 240);
 
     static const Choices& TimeZoneChoices();
 };

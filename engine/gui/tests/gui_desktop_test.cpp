@@ -345,9 +345,9 @@ TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {
     ASSERT_NE(sheet, 0u);
     desktop_.PointAt(sheet);
     std::this_thread::sleep_for(300ms);
-    // EOD Historical Data in the tree (after AAII Stock Investor Pro, FinDynamics and
-    // InteractiveBrokers), its list, then down to "Historic update time".
-    for (int i = 0; i < 10; ++i) desktop_.PressChord({"Down"});
+    // EOD Historical Data in the tree (after AAII Stock Investor Pro, CoinMarketCap, FinDynamics
+    // and InteractiveBrokers), its list, then down to "Historic update time".
+    for (int i = 0; i < 11; ++i) desktop_.PressChord({"Down"});
     std::this_thread::sleep_for(300ms);
     desktop_.PressChord({"Tab"});
     // The list moves its editor with each step: one key at a time, six steps counting the heading.

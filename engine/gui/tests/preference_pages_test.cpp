@@ -24,6 +24,10 @@
 #include "engine/gui/preferences/page_polygon.h"
 #include "engine/gui/preferences/page_stockwatch.h"
 #include "platform/win/folders.h"
+#include "engine/gui/preferences/page_coinmarketcap.h"
+#include "engine/gui/preferences/page_norgate.h"
+#include "engine/gui/preferences/page_prophetx.h"
+#include "engine/router/global_doc.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/options/global_options.h"
 #include "common/options/registry_key.h"
@@ -77,6 +81,7 @@ struct Recorder {
     int notifies = 0;
     int timeLogs = 0;
     int recolours = 0;
+    std::vector<int> wakes;  // the source ids woken, in order
     PreferenceActions Actions() {
         PreferenceActions actions;
         actions.promptRestart = [this](bool offer) {
@@ -86,6 +91,7 @@ struct Recorder {
         actions.notifyStreamsSettingsChanged = [this] { ++notifies; };
         actions.logHistoricUpdateTimes = [this] { ++timeLogs; };
         actions.applyGridColorsToAllWindows = [this] { ++recolours; };
+        actions.wakeStreamThreads = [this](int sourceId) { wakes.push_back(sourceId); };
         return actions;
     }
 };
@@ -1017,6 +1023,210 @@ TEST_F(PreferencePagesTest, PolygonInATestSheetAsksARestartForAnyChangeAndTrimsI
     EXPECT_EQ(ItemOf(*page, L"Token").FormatProperty(), CString(L"***********"));
     EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences"}));
     EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Polygon>"}));
+}
+
+TEST_F(PreferencePagesTest, CoinMarketCapWakesItsThreadOncePerNewTokenAndTriesItAfresh) {
+    options_->SetStringOption(249, L"old-cmc-token");
+    options_->SetCoinMarketCapKeyState(2);  // the service refused it
+    auto page = Open<CPreferencePageSourceCoinmarketcap>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"General", L"Account Information", L"Data Storage Settings"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto CoinMarketCap>"}));
+    page->OnApply();
+    EXPECT_TRUE(recorder_.wakes.empty());
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 2);
+
+    // A new token with further changes: one wake of CoinMarketCap's thread, the token tried anew.
+    Type(*page, L"Token", L" new-cmc-token ");
+    Choose(*page, L"Store 'Day Data' symbols and data on exit", 1);
+    page->OnApply();
+    EXPECT_EQ(recorder_.wakes, std::vector<int>{2});
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 1);
+    EXPECT_EQ(options_->GetStringOption(249), CString(L"new-cmc-token"));
+    EXPECT_EQ(ReadRawText(L"CMCToken").Find(L"cmc-token"), -1);
+    EXPECT_EQ(ReadRaw(L"STOREDAYDATA_COINMARKETCAP"), 1);
+    page->OnApply();
+    EXPECT_EQ(recorder_.wakes.size(), 1u);
+
+    // An emptied token leaves "no token": no request goes out without one.
+    Type(*page, L"Token", L"");
+    page->OnApply();
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 0);
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies, 0);
+}
+
+TEST_F(PreferencePagesTest, CoinMarketCapHoldsItsIntervalToEightHoursAndNeverPrompts) {
+    auto page = Open<CPreferencePageSourceCoinmarketcap>();
+    EXPECT_EQ(PropValueToInt(ItemOf(*page, L"Update Frequency (minutes)").GetValue()), 30);
+    struct Case {
+        const wchar_t* typed;
+        int stored;
+        int notifies;
+    } cases[] = {{L"999", 480, 1}, {L"480", 480, 1}, {L"0", 1, 2}, {L"250", 250, 3}};
+    for (const Case& c : cases) {
+        Type(*page, L"Update Frequency (minutes)", c.typed);
+        page->OnApply();
+        EXPECT_EQ(ReadRaw(L"CMCUPDATEFREQUENCY"), c.stored) << CString(c.typed).GetString();
+        EXPECT_EQ(recorder_.notifies, c.notifies) << CString(c.typed).GetString();
+    }
+    Choose(*page, L"Enable as Day Source", 0);
+    page->OnApply();
+    EXPECT_EQ(options_->GetLongOption(221), 0);
+    EXPECT_EQ(recorder_.prompts, 0);
+    EXPECT_TRUE(recorder_.wakes.empty());
+}
+
+// The day-quote thread as the global document reaches it: records the wakes.
+struct WakeRecordingWorker : IDayQuoteWorker {
+    CWinThread* GetWinThread() override { return nullptr; }
+    void SetNotifyWindow(HWND) override {}
+    void RequestStop() override {}
+    void HandleRequest(CRequestArray&) override {}
+    void WakeStreamThreads(int sourceId) override { woken.push_back(sourceId); }
+    std::vector<int> woken;
+};
+
+TEST_F(PreferencePagesTest, TheEnginesWakeReachesTheDayQuoteThreadAndNothingWithoutIt) {
+    const PreferenceActions engine = PreferenceActions::Engine(*options_);
+    auto page = std::make_unique<CPreferencePageSourceCoinmarketcap>(*options_, engine);
+    page->OnInitDialog();
+    // No document, then a document without a day-quote thread: the token is stored and present,
+    // nothing is woken and nothing fails.
+    Type(*page, L"Token", L"cmc-engine-token");
+    page->OnApply();
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 1);
+    CGlobalDoc doc;
+    WakeRecordingWorker worker;
+    options_->SetGlobalDoc(&doc);
+    options_->SetCoinMarketCapKeyState(2);
+    Type(*page, L"Token", L"cmc-engine-token2");
+    page->OnApply();
+    EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 1);
+
+    doc.m_pDayQuote = &worker;
+    Type(*page, L"Token", L"cmc-engine-token3");
+    page->OnApply();
+    page->OnApply();
+    EXPECT_EQ(worker.woken, std::vector<int>{2});
+    options_->SetGlobalDoc(nullptr);
+}
+
+TEST_F(PreferencePagesTest, ProphetXKeepsItsAccountEncipheredAndWritesOnlyChanges) {
+    auto page = Open<CPreferencePageSourceProphetX>();
+    EXPECT_EQ(GroupNames(*page), std::vector<CString>{L"Account Information"});
+    EXPECT_EQ(page->GetPropList().GetCommands(), std::vector<CString>{L"<Open JOV Help>"});
+    Type(*page, L"Login ID", L"px-user");
+    Type(*page, L"Password", L"px-secret 1");
+    page->OnApply();
+    EXPECT_EQ(options_->GetStringOption(134), CString(L"px-user"));
+    EXPECT_EQ(options_->GetStringOption(135), CString(L"px-secret 1"));
+    EXPECT_EQ(ItemOf(*page, L"Password").FormatProperty(), CString(L"***********"));
+    const auto written = SettingsSnapshot();
+    for (const wchar_t* name : {L"ProphetX1", L"ProphetX2"}) {
+        const CString raw = ReadRawText(name);
+        EXPECT_EQ(raw.Find(L"px-"), -1) << CString(name).GetString();
+        EXPECT_FALSE(raw.IsEmpty());
+    }
+    page->OnApply();
+    EXPECT_EQ(SettingsSnapshot(), written);
+    EXPECT_EQ(recorder_.prompts + recorder_.notifies + recorder_.timeLogs, 0);
+}
+
+class NorgatePageTest : public PreferencePagesTest {
+  protected:
+    // Marks every Norgate database as refreshed.
+    void MarkRefreshed() {
+        for (std::int32_t option = 382; option <= 395; ++option) options_->SetDoubleOption(option, 46000.25);
+    }
+    int RefreshedCount() const {
+        int count = 0;
+        for (std::int32_t option = 382; option <= 395; ++option) count += options_->GetDoubleOption(option) != 0.0;
+        return count;
+    }
+};
+
+TEST_F(NorgatePageTest, ShowsItsGroupsAndAppliesNothingUnchanged) {
+    MarkRefreshed();
+    auto page = Open<CPreferencePageSourceNorgate>();
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Norgate Preference Settings", L"Disable Connection",
+                                                       L"Alternative Day Data", L"Update Settimgs"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Norgate>", L"<More on Norgate>"}));
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Default Adjustment").GetValue()), CString(L"Splits"));
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Default Padding").GetValue()), CString(L"None"));
+    EXPECT_EQ(ItemOf(*page, L"Historic update time").FormatProperty(), CString(L"23:59:59"));
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Timezone of Historic update time").GetValue()),
+              CString(L"EDT / EST (New York Time)"));
+    const auto before = SettingsSnapshot();
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts + recorder_.timeLogs, 0);
+    EXPECT_EQ(RefreshedCount(), 14);
+    EXPECT_EQ(SettingsSnapshot(), before);
+}
+
+TEST_F(NorgatePageTest, EveryChangeRecomputesTheScheduleForgetsAllRefreshesAndPrompts) {
+    struct Case {
+        const wchar_t* label;
+        const wchar_t* typed;
+        const wchar_t* valueName;
+        int stored;  // -1: a text option
+        const wchar_t* storedText;
+    } cases[] = {
+        {L"Alternative Day Source", L"TIINGO", L"ALT0DATE_DATASOURCE_NORGATE", -1, L"TIINGO"},
+        {L"Default Adjustment", L"None", L"NORGATE_DEFAULTADJTYPE", 2, nullptr},
+        {L"Default Adjustment", L"Splits and Dividends", L"NORGATE_DEFAULTADJTYPE", 1, nullptr},
+        {L"Default Adjustment", L"Dividends only", L"NORGATE_DEFAULTADJTYPE", 0, nullptr},
+        {L"Default Padding", L"All Calendar Days", L"NORGATE_DEFAULTPADDINGTYPE", 3, nullptr},
+        {L"Default Padding", L"Week Days (excludes weekends)", L"NORGATE_DEFAULTPADDINGTYPE", 2, nullptr},
+        {L"Default Padding", L"None", L"NORGATE_DEFAULTPADDINGTYPE", 0, nullptr},
+        {L"Default Padding", L"Market Days (excludes holidays and weekends", L"NORGATE_DEFAULTPADDINGTYPE", 1, nullptr},
+        {L"Default Padding", L"every day", L"NORGATE_DEFAULTPADDINGTYPE", 0, nullptr},
+        {L"Historic update time", L"06:30:15", L"HISTUPDATETIME_NORGATE", -1, L"063015"},
+        {L"Timezone of Historic update time", L"Local Time", L"HISTUPDATETIMEZONE_NORGATE", 1, nullptr},
+    };
+    auto page = Open<CPreferencePageSourceNorgate>();
+    int prompts = 0;
+    for (const Case& c : cases) {
+        const std::wstring what = std::wstring(c.label) + L" = " + c.typed;
+        MarkRefreshed();
+        Type(*page, c.label, c.typed);
+        page->OnApply();
+        ++prompts;
+        EXPECT_EQ(recorder_.prompts, prompts) << what;
+        EXPECT_TRUE(recorder_.lastOffer) << what;
+        EXPECT_EQ(recorder_.timeLogs, prompts) << what;
+        EXPECT_EQ(RefreshedCount(), 0) << what;
+        if (c.stored >= 0)
+            EXPECT_EQ(ReadRaw(c.valueName), c.stored) << what;
+        else
+            EXPECT_EQ(ReadRawText(c.valueName), CString(c.storedText)) << what;
+    }
+    for (const wchar_t* label : {L"Include RecordCount / Last Dates on load", L"Disable NDU Connection"}) {
+        MarkRefreshed();
+        Choose(*page, label, 1);
+        page->OnApply();
+        EXPECT_EQ(recorder_.prompts, ++prompts) << CString(label).GetString();
+        EXPECT_EQ(RefreshedCount(), 0);
+    }
+    EXPECT_EQ(options_->GetLongOption(232), 1);
+    EXPECT_EQ(options_->GetLongOption(264), 1);
+    MarkRefreshed();
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, prompts);
+    EXPECT_EQ(RefreshedCount(), 14);
+}
+
+TEST_F(NorgatePageTest, AnUnlistedDaySourceAndAMisfitStoredAdjustmentAreHandledAsStored) {
+    StoreRawText(L"ALT0DATE_DATASOURCE_NORGATE", L"OLDFEED");
+    StoreRaw(L"NORGATE_DEFAULTADJTYPE", 5);
+    Reload();
+    auto page = Open<CPreferencePageSourceNorgate>();
+    CBCGPProp& source = ItemOf(*page, L"Alternative Day Source");
+    EXPECT_EQ(PropValueToText(source.GetValue()), CString(L"OLDFEED"));
+    EXPECT_FALSE(source.IsAllowEdit());
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Default Adjustment").GetValue()), CString(L"Splits"));
+    page->OnApply();
+    EXPECT_EQ(ReadRawText(L"ALT0DATE_DATASOURCE_NORGATE"), CString(L"OLDFEED"));
+    EXPECT_EQ(options_->GetLongOption(196), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/options/global_options.h"
 
 namespace {
@@ -37,9 +39,10 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
     }
     EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
                                           L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
-                                          L"Data Source Specific", L"  AAII Stock Investor Pro", L"  FinDynamics",
-                                          L"  InteractiveBrokers", L"  EOD Historical Data", L"  FinancialModelingPrep",
-                                          L"  IQFeed", L"  StockWatch", L"  Tiingo", L"  Yahoo!"}));
+                                          L"Data Source Specific", L"  AAII Stock Investor Pro", L"  CoinMarketCap",
+                                          L"  FinDynamics", L"  InteractiveBrokers", L"  EOD Historical Data",
+                                          L"  FinancialModelingPrep", L"  IQFeed", L"  Norgate", L"  StockWatch", L"  Tiingo",
+                                          L"  Yahoo!"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
     EXPECT_EQ(CString(CPreferencePropertySheet::kCaption), CString(L"JOV2 Preferences"));
@@ -60,6 +63,29 @@ TEST_F(PreferenceSheetTest, StockWatchFollowsTheHistoricListAndTheHiddenPagesNev
     CPreferencePropertySheet without(bare, actions_, false);
     EXPECT_EQ(without.FindPage(L"StockWatch"), nullptr);
     EXPECT_NE(without.FindPage(L"AAII Stock Investor Pro"), nullptr);
+}
+
+TEST_F(PreferenceSheetTest, ProphetXJoinsTheTreeBeforeYahooOnlyWithProphetXAmongTheRealTimeSources) {
+    const auto prophetXPages = [this] {
+        CPreferencePropertySheet sheet(options_, actions_, false);
+        const std::vector<CjovBCGPPropertyPage*> pages = sheet.GetPages();
+        return std::count_if(pages.begin(), pages.end(), [](const auto* page) { return page->GetTitle() == L"ProphetX"; });
+    };
+    const auto sourcePages = [this] {
+        CPreferencePropertySheet sheet(options_, actions_, false);
+        std::vector<CString> titles;
+        for (const auto* page : sheet.GetTree().back().pages) titles.push_back(page->GetTitle());
+        return titles;
+    };
+    EXPECT_EQ(prophetXPages(), 0);
+    // Names compare exactly.
+    options_.GetRealtimeSourceList().AddSource(L"prophetx", L"ProphetX", L"1", 30, 0);
+    EXPECT_EQ(prophetXPages(), 0);
+    options_.GetRealtimeSourceList().AddSource(L"PROPHETX", L"ProphetX", L"1", 31, 0);
+    const std::vector<CString> titles = sourcePages();
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[titles.size() - 2], CString(L"ProphetX"));
+    EXPECT_EQ(titles.back(), CString(L"Yahoo!"));
 }
 
 TEST_F(PreferenceSheetTest, OkWritesOnlyTheShownPagesAndANewSheetShowsTheStore) {

@@ -71,6 +71,8 @@ std::unique_ptr<CGlobalOptions> StartedOptions() {
 
 TEST(GlobalOptionsLoad, EmptyRegistryGivesEveryDefaultAndStampsOnlyTheVersion) {
     auto options = StartedOptions();
+    // Every setting has an id of its own: a second one would replace the first.
+    EXPECT_EQ(options->GetRepeatedIdCount(), 0);
     for (const LongOptionRow& row : LongOptions())
         EXPECT_EQ(options->GetLongOption(row.id), row.defaultValue) << U8(row.valueName);
     for (const RuntimeOptionRow& row : RuntimeOptions())
