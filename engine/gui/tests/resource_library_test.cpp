@@ -35,4 +35,28 @@ TEST(ResourceLibraryTest, ALoadedLibraryServesTheHeaderMenuQuietly) {
     FreeLibrary(library);
 }
 
+TEST(ResourceLibraryTest, CommandImagesComeFromTheBitmapOnlyOnDisplaysOfFewColours) {
+    using jov::win::ImageFormat;
+    HMODULE library = LoadResourceLibrary(CString(JOV_XTRAS_FILE).GetString());
+    ASSERT_NE(library, nullptr);
+    const struct {
+        int bitsPerPixel;
+        ImageFormat format;
+        UINT id;
+    } cases[] = {{4, ImageFormat::Bitmap, 7298}, {8, ImageFormat::Bitmap, 7298}, {16, ImageFormat::Png, 7299},
+                 {32, ImageFormat::Png, 7299}};
+    for (const auto& c : cases) {
+        const CommandImages images = FindCommandImages(library, c.bitsPerPixel);
+        ASSERT_NE(images.toolbar, nullptr);
+        ASSERT_NE(images.image, nullptr) << c.bitsPerPixel;
+        EXPECT_EQ(images.toolbar->id, 7298u);
+        EXPECT_EQ(images.image->format, c.format) << c.bitsPerPixel;
+        EXPECT_EQ(images.image->id, c.id) << c.bitsPerPixel;
+    }
+    FreeLibrary(library);
+    const CommandImages none = FindCommandImages(nullptr, 32);
+    EXPECT_EQ(none.toolbar, nullptr);
+    EXPECT_EQ(none.image, nullptr);
+}
+
 }  // namespace
