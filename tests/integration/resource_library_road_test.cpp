@@ -25,8 +25,8 @@ using std::chrono::milliseconds;
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
 constexpr const char* kMissingLine = "libjovXtras.so was not found: the grids show no sort and filter menus or images.";
 
-// The engine's folder without the resource library: a copy of the program (its own folder is
-// where it looks) beside links to everything else it loads.
+// The engine's folder without the resource library: the program itself (its own folder is where
+// it looks for libraries) beside links to everything else it loads.
 std::filesystem::path FolderWithoutResourceLibrary(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     for (const auto& entry : std::filesystem::directory_iterator(kEngine.parent_path())) {
@@ -34,8 +34,13 @@ std::filesystem::path FolderWithoutResourceLibrary(const std::filesystem::path& 
         if (name == "libjovXtras.so" || name == kEngine.filename()) continue;
         std::filesystem::create_symlink(entry.path(), folder / name);
     }
-    std::filesystem::copy_file(kEngine, folder / kEngine.filename());
-    return folder / kEngine.filename();
+    // A second name of the program's file (no copy of its size), unless the folders lie on
+    // different file systems.
+    const std::filesystem::path program = folder / kEngine.filename();
+    std::error_code linkFailed;
+    std::filesystem::create_hard_link(kEngine, program, linkFailed);
+    if (linkFailed) std::filesystem::copy_file(kEngine, program);
+    return program;
 }
 
 // Runs the engine in the foreground until it has registered itself (after loading its
