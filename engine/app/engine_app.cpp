@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
+#include "common/xtras/xtras_resource_ids.h"
 #include "engine/aaii/day_quote_aaii.h"
 #include "engine/app/broker_accounts.h"
 #include "engine/app/crash_status_snapshot.h"
@@ -28,6 +29,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/resource_library.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/options/tda_token.h"
@@ -214,7 +216,7 @@ BOOL CjovEng1App::InitInstance() {
     PrepareProviderCatalogues();
 
     // 16: the resource library; the engine runs without it.
-    m_hResourceLibrary = LoadLibrary(L"libjovXtras.so");
+    m_hResourceLibrary = LoadResourceLibrary(jov::xtras::kLibraryName);
 
     // 17: the main frame, never shown.
     auto* mainFrame = new CMainFrame;

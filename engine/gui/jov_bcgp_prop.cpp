@@ -4,10 +4,29 @@
 #include <cwchar>
 
 #include "common/catalogue/fx.h"
+#include "common/grid/grid_cell_format.h"
 #include "platform/com/ole_date_time.h"
 
 using jov::ui::PropValue;
 using jov::ui::PropValueToDouble;
+
+namespace {
+
+// The longest start of the text that fits the width with "..." after it.
+CString CutWithEllipsis(const CString& text, int width, const CjovBCGPProp::TextWidth& textWidth) {
+    const CString ellipsis(L"...");
+    int low = 0, high = text.GetLength();
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (textWidth(text.Left(mid) + ellipsis) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return text.Left(low) + ellipsis;
+}
+
+}  // namespace
 
 CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t ownerData)
     : CBCGPProp(entry.longLabel, std::move(value), CString()),
@@ -19,8 +38,20 @@ CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t owne
 
 CString CjovBCGPProp::FormatProperty() const {
     if (valueType_ == kText || valueType_ == kLeftText || valueType_ == kNone) return CBCGPProp::FormatProperty();
-    if (!numberFormat_) return CString();
-    return numberFormat_(PropValueToDouble(GetValue()), valueType_);
+    if (!cellFormat_) return CString();
+    return cellFormat_->FormatNumber(PropValueToDouble(GetValue()), static_cast<unsigned>(valueType_));
+}
+
+std::optional<CjovBCGPProp::ValueDrawing> CjovBCGPProp::OnDrawValue(const RECT& valueRect,
+                                                                    const TextWidth& textWidth) {
+    if (IsInPlaceEditing()) return std::nullopt;
+    ValueDrawing drawing{FormatProperty(), valueRect, valueType_ == kLeftText};
+    drawing.textRect.left += kValueMargin;
+    drawing.textRect.right -= kValueMargin;
+    const int room = drawing.textRect.right - drawing.textRect.left;
+    valueTruncated_ = textWidth(drawing.text) > room;
+    if (valueTruncated_) drawing.text = CutWithEllipsis(drawing.text, room, textWidth);
+    return drawing;
 }
 
 bool CjovBCGPProp::TextToVar(const CString& typed) {
@@ -37,7 +68,7 @@ bool CjovBCGPProp::TextToVar(const CString& typed) {
         return true;
     }
     if (!std::holds_alternative<double>(GetValue())) return CBCGPProp::TextToVar(typed);
-    if (valueType_ == kTime || valueType_ == kDateTime || valueType_ == 7) return true;
+    if (valueType_ == kTime || valueType_ == kDateTime || valueType_ == kNumber5) return true;
     double number = 0;
     if (!text.IsEmpty()) {
         wchar_t* end = nullptr;
@@ -55,12 +86,38 @@ bool CjovBCGPProp::SetDoubleValue(double x) {
     return true;
 }
 
-bool CjovBCGPProp::OnDatePicked(double date) {
-    const double day = std::floor(date);
-    const bool empty = std::fabs(day) < kHalfSecond;
-    if (empty || day == PropValueToDouble(GetValue())) return false;
-    SetDoubleValue(day);
-    editedByCalendar_ = true;
-    NotifyChanged();
+bool CjovBCGPProp::OnUpdateValue() { return editorText_ && TextToVar(editorText_()); }
+
+bool CjovBCGPProp::OnClickButton(const RECT& itemRect, const RECT& buttonRect, POINT listOrigin) {
+    if (!dateItem_) return false;
+    if (calendar_) {
+        OnDatePicked(0);
+        buttonDown_ = false;
+        return true;
+    }
+    buttonDown_ = true;
+    const POINT at{listOrigin.x + itemRect.left + 1, listOrigin.y + buttonRect.bottom + 1};
+    // Without a calendar the button stays down until the next click.
+    if (calendarFactory_) calendar_ = calendarFactory_(*this, PropValueToDouble(GetValue()), at);
     return true;
+}
+
+bool CjovBCGPProp::OnDatePicked(double date) {
+    if (!calendar_) return false;
+    // The date part of an OLE date is its whole days, for dates before 1900 too.
+    const double day = std::trunc(date);
+    const bool empty = std::fabs(day) < kHalfSecond;
+    const bool changed = !empty && day != PropValueToDouble(GetValue());
+    CjovBCGPCalendarPopup* closing = calendar_;
+    calendar_ = nullptr;
+    buttonDown_ = false;
+    closing->Close();
+    if (changed) {
+        SetDoubleValue(day);
+        editedByCalendar_ = true;
+        EndInPlaceEdit();
+        NotifyChanged();
+    }
+    OnUpdateValue();
+    return changed;
 }

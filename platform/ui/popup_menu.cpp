@@ -10,6 +10,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/frame_wnd.h"
+#include "platform/win/resources.h"
 #include "platform/win/window.h"
 
 namespace jov::ui {
@@ -87,6 +88,19 @@ void PopupMenu::AppendSeparator() { items_.push_back(Item{}); }
 PopupMenu& PopupMenu::AppendSubmenu(const CString& text) {
     items_.push_back(Item{0, text, std::make_unique<PopupMenu>()});
     return *items_.back().submenu;
+}
+
+std::unique_ptr<PopupMenu> PopupMenu::LoadFromResource(UINT menuId) {
+    const jov::win::MenuResource* resource = jov::win::FindMenuResource(menuId);
+    if (!resource) return nullptr;
+    auto popup = std::make_unique<PopupMenu>();
+    for (const jov::win::MenuItemResource& item : resource->items) {
+        if (item.id == 0)
+            popup->AppendSeparator();
+        else
+            popup->AppendItem(item.id, CString(item.text));
+    }
+    return popup;
 }
 
 PopupMenu* PopupMenu::FindSubmenu(const CString& text) const {

@@ -34,6 +34,9 @@ class PopupMenu {
     void AppendSeparator();
     // A new empty submenu with the text; the menu owns it.
     PopupMenu& AppendSubmenu(const CString& text);
+    // The popup of a menu resource found along the resource chain (LoadMenu, then its first
+    // submenu); null when no loaded library holds the menu.
+    static std::unique_ptr<PopupMenu> LoadFromResource(UINT menuId);
 
     const std::vector<Item>& GetItems() const { return items_; }
     // The submenu with this text (as written, '&' included); null when there is none.

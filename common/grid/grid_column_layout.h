@@ -1,0 +1,71 @@
+#pragma once
+// CGridColumnLayout: the columns of one grid in creation order (the position is the grid's
+// column index), looked up also by id. It creates the grid's columns and keeps the user's column
+// order and widths in the application profile so that they survive restarts.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/grid/grid_column_info.h"
+#include "common/grid/grid_column_view.h"
+#include "platform/win/cstring.h"
+
+class CFieldCatalog;
+
+class CGridColumnLayout {
+  public:
+    static constexpr const wchar_t* kOrderValue = L"Columns2";
+    static constexpr const wchar_t* kWidthsValue = L"Widths2";
+
+    // An explicit column; returns its index.
+    std::int32_t AddColumn(const CString& caption, std::int32_t format, std::int32_t decimals, std::int32_t width,
+                           std::int32_t id, std::int32_t cursorField);
+    // A column of a catalogue field: caption, format code and decimals from the catalogue. An id
+    // the catalogue does not know gives a text column captioned with the id.
+    std::int32_t AddFieldColumn(std::int32_t fieldId, std::int32_t cursorField, std::int32_t width);
+
+    // Inserts every column into the grid, then restores the stored order and widths when the
+    // key is not empty.
+    void CreateColumns(const CString& layoutKey);
+
+    std::int32_t FindColumnIndex(std::int32_t id) const;
+    CGridColumnInfo* GetColumn(std::int32_t index) const;
+    std::int32_t GetColumnCount() const { return static_cast<std::int32_t>(m_columns.size()); }
+
+    CString GetColumnOrderText() const;
+    CString GetColumnWidthsText() const;
+    void ApplyColumnOrderText(const CString& text);
+    void ApplyColumnWidthsText(const CString& text);
+
+    // The profile section "Grids\<key>" holds the order and the widths.
+    void LoadLayout(const CString& layoutKey);
+    void SaveLayout(const CString& layoutKey) const;
+
+    void SetGrid(IGridColumnView* grid) { m_pGrid = grid; }
+    IGridColumnView* GetGrid() const { return m_pGrid; }
+    void SetCatalog(const CFieldCatalog* catalog);
+    // Where field columns find their catalogue entries (the catalogue's own lookup by default).
+    using FieldLookup = std::function<const CFx*(std::int32_t fieldId)>;
+    void SetFieldLookup(FieldLookup lookup) { m_findField = std::move(lookup); }
+    // New columns get the custom-draw flag while it is set.
+    void SetCustomDraw(bool customDraw) { m_bCustomDraw = customDraw; }
+
+  private:
+    CGridColumnInfo& NewColumn(std::int32_t id, std::int32_t cursorField, std::int32_t width);
+    // The column of an id, or of the id that a legacy id stands for; null when none.
+    CGridColumnInfo* FindStoredColumn(std::int32_t id) const;
+
+    std::vector<std::unique_ptr<CGridColumnInfo>> m_columns;
+    std::map<std::int32_t, CGridColumnInfo*> m_byId;
+    IGridColumnView* m_pGrid = nullptr;
+    FieldLookup m_findField;
+    bool m_bCustomDraw = false;
+};
+
+// Profile texts as upper-case hexadecimal of their UTF-8 bytes; reading takes either case and
+// skips characters that are not hexadecimal digits.
+CString EncodeProfileHex(const CString& text);
+CString DecodeProfileHex(const CString& hex);

@@ -1,0 +1,62 @@
+// The engine's resource library: found, its header menu is there; missing, the engine goes on
+// without menus and its main status log names the missing file.
+
+#include "engine/gui/resource_library.h"
+
+#include <gtest/gtest.h>
+
+#include "common/xtras/xtras_resource_ids.h"
+#include "engine/core/status_logs.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/win/library.h"
+
+namespace {
+
+CString MainLogText() {
+    CString text;
+    GetStatusLog(kMainStatusLog)->GetText(text);
+    return text;
+}
+
+TEST(ResourceLibraryTest, AMissingLibraryLeavesNoMenuAndAStatusLineNamingIt) {
+    EXPECT_EQ(LoadResourceLibrary(L"/nonexistent/libjovXtras.so"), nullptr);
+    EXPECT_EQ(jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu), nullptr);
+    EXPECT_NE(MainLogText().Find(L"/nonexistent/libjovXtras.so was not found"), -1) << MainLogText().GetString();
+}
+
+TEST(ResourceLibraryTest, ALoadedLibraryServesTheHeaderMenuQuietly) {
+    const CString file(JOV_XTRAS_FILE);
+    HMODULE library = LoadResourceLibrary(file.GetString());
+    ASSERT_NE(library, nullptr);
+    auto menu = jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->HasCommand(jov::xtras::kClearFilter));
+    EXPECT_EQ(MainLogText().Find(file + L" was not found"), -1);
+    FreeLibrary(library);
+}
+
+TEST(ResourceLibraryTest, CommandImagesComeFromTheBitmapOnlyOnDisplaysOfFewColours) {
+    using jov::win::ImageFormat;
+    HMODULE library = LoadResourceLibrary(CString(JOV_XTRAS_FILE).GetString());
+    ASSERT_NE(library, nullptr);
+    const struct {
+        int bitsPerPixel;
+        ImageFormat format;
+        UINT id;
+    } cases[] = {{4, ImageFormat::Bitmap, 7298}, {8, ImageFormat::Bitmap, 7298}, {16, ImageFormat::Png, 7299},
+                 {32, ImageFormat::Png, 7299}};
+    for (const auto& c : cases) {
+        const CommandImages images = FindCommandImages(library, c.bitsPerPixel);
+        ASSERT_NE(images.toolbar, nullptr);
+        ASSERT_NE(images.image, nullptr) << c.bitsPerPixel;
+        EXPECT_EQ(images.toolbar->id, 7298u);
+        EXPECT_EQ(images.image->format, c.format) << c.bitsPerPixel;
+        EXPECT_EQ(images.image->id, c.id) << c.bitsPerPixel;
+    }
+    FreeLibrary(library);
+    const CommandImages none = FindCommandImages(nullptr, 32);
+    EXPECT_EQ(none.toolbar, nullptr);
+    EXPECT_EQ(none.image, nullptr);
+}
+
+}  // namespace
