@@ -42,11 +42,124 @@ std::optional<GridMenu> LoadGridHeaderMenu() {
     return std::nullopt;
 }
 
-CjovBCGPGridCtrl::CjovBCGPGridCtrl() { m_layout.SetGrid(&m_headlessColumns); }
+// The grid as its view sees it: rows, columns and texts, and the user's input coming back.
+class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
+  public:
+    explicit ViewSource(CjovBCGPGridCtrl& grid) : grid_(grid) {}
+
+    int GetRowCount() override { return grid_.m_nVirtualRows; }
+    std::vector<jov::ui::GridViewColumn> GetColumns() override {
+        std::vector<jov::ui::GridViewColumn> columns;
+        for (std::int32_t i = 0; i < grid_.m_layout.GetColumnCount(); ++i) {
+            const CGridColumnInfo* column = grid_.m_layout.GetColumn(i);
+            const GridAlignment align = AlignmentForFormat(column->m_nFormat);
+            columns.push_back({column->GetCaption(), grid_.m_headlessColumns.GetColumnWidth(i),
+                               align == GridAlignment::Right    ? jov::ui::GridViewAlign::Right
+                               : align == GridAlignment::Centre ? jov::ui::GridViewAlign::Centre
+                                                                : jov::ui::GridViewAlign::Left});
+        }
+        return columns;
+    }
+    std::vector<int> GetShownColumns() override { return grid_.m_headlessColumns.GetShownColumns(); }
+    CString GetCellText(int row, int column, bool& red) override {
+        GridCellText text = grid_.GetCellText(row, column);
+        red = text.red;
+        return text.text;
+    }
+    int GetHeaderImage(int column) override {
+        return grid_.m_bDatabaseMode ? grid_.GetHeaderMenuButtonImageIndex(column, true) : -1;
+    }
+    CString GetHeaderTooltip(int column) override { return grid_.GetHeaderMenuButtonTooltip(column); }
+    bool OnKeyDown(unsigned key, bool ctrl, bool shift) override { return grid_.OnKeyDown(key, ctrl, shift); }
+    void OnRightClick(jov::ui::GridViewHit hit, int row, int column, POINT at) override {
+        const GridHit gridHit = hit == jov::ui::GridViewHit::Cell              ? GridHit::Cell
+                                : hit == jov::ui::GridViewHit::SelectAllCorner ? GridHit::SelectAllCorner
+                                                                               : GridHit::Nothing;
+        grid_.OnRightButtonDown(gridHit, row, column, at);
+    }
+    void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
+        std::vector<GridRange> ranges;
+        for (const auto& b : blocks) ranges.push_back(GridRange{b[0], b[1], b[2], b[3]});
+        grid_.OnSelChanged(ranges, true);
+    }
+    void OnHeaderButton(int column) override { grid_.OnHeaderMenuButtonClick(column); }
+    void OnHeaderClick(int column) override {
+        grid_.Sort(column, column == grid_.m_nSortColumn ? !grid_.m_bSortAscending : true, false);
+    }
+    void OnColumnMoved(int column, int toPosition) override { grid_.m_headlessColumns.MoveColumn(column, toPosition); }
+    void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
+    void OnCommand(unsigned id) override { grid_.OnCommand(id); }
+
+  private:
+    CjovBCGPGridCtrl& grid_;
+};
+
+CjovBCGPGridCtrl::CjovBCGPGridCtrl()
+    : m_pViewSource(std::make_unique<ViewSource>(*this)), m_pView(std::make_unique<jov::ui::GridView>()) {
+    m_layout.SetGrid(&m_headlessColumns);
+}
 
 CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
     if (!m_strLayoutKey.IsEmpty()) m_layout.SaveLayout(m_strLayoutKey);
+    m_pView->Destroy();
 }
+
+bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
+    if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
+    m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
+    m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
+    FitRowHeaderWidth(m_nVirtualRows);
+    return true;
+}
+
+void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled});
+    if (const unsigned picked = m_pView->TrackMenu(items, clientPoint)) OnCommand(picked);
+}
+
+bool CjovBCGPGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }
+
+void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    if (headerMenu)
+        for (const GridMenuItem& item : *headerMenu)
+            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
+    jov::ui::GridFilterEdit edit;
+    edit.kind = m_editedFilter.kind;
+    edit.text = m_editedFilter.text;
+    edit.number = m_editedFilter.number;
+    edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
+    edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
+    const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
+        m_editedFilter.text = typed.text;
+        m_editedFilter.number = typed.number;
+        if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
+            m_editedFilter.textMode = typed.comparison;
+        else
+            m_editedFilter.numberMode = typed.comparison;
+    };
+    m_pView->ShowFilterPopup(
+        column, items, edit,
+        [this, keep](const jov::ui::GridFilterEdit& typed) {
+            keep(typed);
+            OnCommand(kApplyFilter);
+        },
+        [this](unsigned id) { OnCommand(id); }, keep);
+}
+
+void CjovBCGPGridCtrl::RedrawRows() {
+    m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
+    m_pView->RefreshRows();
+}
+
+void CjovBCGPGridCtrl::RedrawHeader() { m_pView->RefreshHeader(); }
+
+std::int32_t CjovBCGPGridCtrl::MeasureText(const CString& text) const { return m_pView->MeasureText(text); }
+
+std::int32_t CjovBCGPGridCtrl::ScaleForDpi(std::int32_t pixels) const { return m_pView->ScaleForDpi(pixels); }
+
+void CjovBCGPGridCtrl::OnColorsApplied() { m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue); }
 
 void CjovBCGPGridCtrl::SetupGrid() {
     if (m_nVirtualRows > 0) FitRowHeaderWidth(m_nVirtualRows);

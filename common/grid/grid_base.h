@@ -15,6 +15,7 @@
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "platform/ui/grid_view.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -75,6 +76,9 @@ class CjovBCGPGridCtrl {
 
     // First-time setup, after the derived grid added its columns.
     void SetupGrid();
+    // Shows the grid in a window of its own; false without the toolkit (the grid stays headless).
+    bool CreateView(const CString& title, const RECT& rect);
+    jov::ui::GridView& GetView() { return *m_pView; }
     bool AppendContextMenuItem(UINT id, const CString& text);
     void CopySelection(bool withHeaders);
     // The text a copy of the selection puts on the clipboard.
@@ -157,22 +161,24 @@ class CjovBCGPGridCtrl {
     std::int32_t m_nRightClickColumn = -1;
 
   protected:
-    // Drawing hooks of the toolkit grid; the headless grid draws nothing.
-    virtual void TrackContextMenu(const GridMenu& /*menu*/, POINT /*clientPoint*/) {}
-    virtual bool PutTextOnClipboard(const CString& /*text*/) { return false; }
-    virtual void ShowFilterPopup(const GridMenu* /*headerMenu*/, std::int32_t /*column*/) {}
-    virtual void RedrawRows() {}
-    virtual void RedrawHeader() {}
+    // What the grid shows goes through these to its view; without a shown view they draw
+    // nothing (tests watch them).
+    virtual void TrackContextMenu(const GridMenu& menu, POINT clientPoint);
+    virtual bool PutTextOnClipboard(const CString& text);
+    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column);
+    virtual void RedrawRows();
+    virtual void RedrawHeader();
     virtual void SortInMemory(std::int32_t /*column*/, bool /*ascending*/, bool /*add*/) {}
     // Width of a text in the grid's font and a length scaled to the screen, in pixels.
-    virtual std::int32_t MeasureText(const CString& text) const { return 8 * text.GetLength(); }
-    virtual std::int32_t ScaleForDpi(std::int32_t pixels) const { return pixels; }
-    virtual void OnColorsApplied() {}
+    virtual std::int32_t MeasureText(const CString& text) const;
+    virtual std::int32_t ScaleForDpi(std::int32_t pixels) const;
+    virtual void OnColorsApplied();
 
     // Rebuilds the row cache and the row header after a query.
     void AfterQuery(std::int32_t rowCount);
 
   private:
+    class ViewSource;
     void ApplyEditedFilter();
     void ClearMenuColumnFilter();
     void RequeryForFilters();
@@ -198,6 +204,8 @@ class CjovBCGPGridCtrl {
     std::int32_t m_nRowHeaderWidth = kMinRowHeaderWidth;
     GridRgb m_lineColor = GridLineColor(10);
     const IGridTheme* m_pTheme = nullptr;
+    std::unique_ptr<ViewSource> m_pViewSource;
+    std::unique_ptr<jov::ui::GridView> m_pView;
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer
