@@ -37,17 +37,21 @@ int WxAlign(GridViewAlign align) {
     }
 }
 
+// The grid's source as the face's parts reach it: emptied when the owner lets the face go, since
+// the toolkit deletes windows later, when the source may be gone.
+using SourceLink = std::shared_ptr<GridViewSource*>;
+
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
-    explicit VirtualTable(GridViewSource& source) : source_(source) {}
+    explicit VirtualTable(SourceLink source) : source_(std::move(source)) {}
 
     int GetNumberRows() override { return rows_; }
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
     bool IsEmptyCell(int, int) override { return false; }
     wxString GetValue(int row, int col) override {
         bool red = false;
-        return Wx(source_.GetCellText(row, col, red));
+        return *source_ ? Wx((*source_)->GetCellText(row, col, red)) : wxString();
     }
     void SetValue(int, int, const wxString&) override {}
     wxString GetColLabelValue(int col) override {
@@ -59,7 +63,7 @@ class VirtualTable : public wxGridTableBase {
         attr->SetReadOnly();
         if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
         bool red = false;
-        source_.GetCellText(row, col, red);
+        if (*source_) (*source_)->GetCellText(row, col, red);
         if (red) attr->SetTextColour(wxColour(255, 0, 0));
         return attr;
     }
@@ -93,7 +97,7 @@ class VirtualTable : public wxGridTableBase {
     }
 
   private:
-    GridViewSource& source_;
+    SourceLink source_;
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
 };
@@ -102,11 +106,11 @@ class VirtualTable : public wxGridTableBase {
 // filtered nor sorted, filled when filtered, with an arrow for the sort direction.
 class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
   public:
-    FilterButtonHeader(GridViewSource& source, int column) : source_(source), column_(column) {}
+    FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
 
     void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
                    int vertAlign, int textOrientation) const override {
-        const int image = source_.GetHeaderImage(column_);
+        const int image = *source_ ? (*source_)->GetHeaderImage(column_) : -1;
         wxRect text = rect;
         if (image >= 0) text.width = std::max(0, text.width - kHeaderButtonSize - 4);
         wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign, textOrientation);
@@ -130,13 +134,13 @@ class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
     }
 
   private:
-    GridViewSource& source_;
+    SourceLink source_;
     int column_;
 };
 
 class HeaderProvider : public wxGridCellAttrProvider {
   public:
-    explicit HeaderProvider(GridViewSource& source) : source_(source) {}
+    explicit HeaderProvider(SourceLink source) : source_(std::move(source)) {}
     const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
         if (col < 0) return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
         while (static_cast<int>(renderers_.size()) <= col)
@@ -145,7 +149,7 @@ class HeaderProvider : public wxGridCellAttrProvider {
     }
 
   private:
-    GridViewSource& source_;
+    SourceLink source_;
     std::vector<std::unique_ptr<FilterButtonHeader>> renderers_;
 };
 
@@ -267,10 +271,10 @@ class GridView::Face : public wxFrame {
     Face(const CString& title, const RECT& rect, GridViewSource& source, GridView& owner)
         : wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
                   wxSize(rect.right - rect.left, rect.bottom - rect.top)),
-          source_(source), owner_(owner) {
+          link_(std::make_shared<GridViewSource*>(&source)), owner_(&owner) {
         grid_ = new wxGrid(this, wxID_ANY);
-        table_ = new VirtualTable(source);
-        table_->SetAttrProvider(new HeaderProvider(source));
+        table_ = new VirtualTable(link_);
+        table_->SetAttrProvider(new HeaderProvider(link_));
         grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
         grid_->EnableEditing(false);
         grid_->EnableDragColMove(true);
@@ -285,7 +289,7 @@ class GridView::Face : public wxFrame {
         grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
         grid_->Bind(wxEVT_GRID_COL_MOVE, &Face::OnColMove, this);
         grid_->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent& e) {
-            source_.OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
+            Src()->OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
             e.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
@@ -297,10 +301,19 @@ class GridView::Face : public wxFrame {
             }
         });
     }
-    ~Face() override { owner_.face_ = nullptr; }
+    ~Face() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+    // The owner and the source are let go; the toolkit deletes the window later.
+    void Detach() {
+        owner_ = nullptr;
+        *link_ = nullptr;
+    }
 
     wxGrid* Grid() { return grid_; }
-    GridViewSource& Source() { return source_; }
+    // Events after Detach reach an empty source that ignores them.
+    GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
+    GridViewSource& Source() { return **link_; }
     VirtualTable* Table() { return table_; }
     FilterPopup* popup = nullptr;
 
@@ -313,19 +326,19 @@ class GridView::Face : public wxFrame {
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
         if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-        if (code > 0 && code < 256 && source_.OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
+        if (code > 0 && code < 256 && Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
             return;
         event.Skip();
     }
     void OnCellRightClick(wxGridEvent& event) {
         grid_->SetGridCursor(event.GetRow(), event.GetCol());
-        source_.OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
+        Src()->OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
                              ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
     }
     void OnLabelRightClick(wxGridEvent& event) {
         if (event.GetRow() < 0 && event.GetCol() < 0) {
             grid_->SelectAll();
-            source_.OnRightClick(GridViewHit::SelectAllCorner, -1, -1,
+            Src()->OnRightClick(GridViewHit::SelectAllCorner, -1, -1,
                                  ClientPointOf(grid_->GetGridCornerLabelWindow(), event.GetPosition()));
         } else {
             event.Skip();
@@ -335,7 +348,7 @@ class GridView::Face : public wxFrame {
         int x = 0, y = 0;
         grid_->CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
         if (grid_->YToRow(y) == wxNOT_FOUND || grid_->XToCol(x) == wxNOT_FOUND) {
-            source_.OnRightClick(GridViewHit::Nothing, -1, -1, ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+            Src()->OnRightClick(GridViewHit::Nothing, -1, -1, ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
             return;
         }
         event.Skip();
@@ -349,10 +362,10 @@ class GridView::Face : public wxFrame {
         int right = 0, y = 0;
         grid_->CalcScrolledPosition(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0, &right, &y);
         const int x = event.GetPosition().x;
-        if (source_.GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
-            source_.OnHeaderButton(col);
+        if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
+            Src()->OnHeaderButton(col);
         else
-            source_.OnHeaderClick(col);
+            Src()->OnHeaderClick(col);
     }
     template <typename Event>
     void SelectionChanged(Event& event) {
@@ -364,7 +377,7 @@ class GridView::Face : public wxFrame {
             if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
                 blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(), grid_->GetGridCursorRow(),
                                   grid_->GetGridCursorCol()});
-            source_.OnSelectionChanged(blocks);
+            Src()->OnSelectionChanged(blocks);
         });
     }
     void OnColMove(wxGridEvent& event) {
@@ -375,12 +388,31 @@ class GridView::Face : public wxFrame {
             const int position = grid_->GetColPos(col);
             for (int p = 0; p < position; ++p)
                 if (grid_->IsColShown(grid_->GetColAt(p))) ++shownBefore;
-            source_.OnColumnMoved(col, shownBefore);
+            Src()->OnColumnMoved(col, shownBefore);
         });
     }
 
-    GridViewSource& source_;
-    GridView& owner_;
+    class IgnoringSource : public GridViewSource {
+      public:
+        int GetRowCount() override { return 0; }
+        std::vector<GridViewColumn> GetColumns() override { return {}; }
+        std::vector<int> GetShownColumns() override { return {}; }
+        CString GetCellText(int, int, bool&) override { return CString(); }
+        int GetHeaderImage(int) override { return -1; }
+        CString GetHeaderTooltip(int) override { return CString(); }
+        bool OnKeyDown(unsigned, bool, bool) override { return false; }
+        void OnRightClick(GridViewHit, int, int, POINT) override {}
+        void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
+        void OnHeaderButton(int) override {}
+        void OnHeaderClick(int) override {}
+        void OnColumnMoved(int, int) override {}
+        void OnColumnResized(int, int) override {}
+        void OnCommand(unsigned) override {}
+    };
+
+    IgnoringSource ignored_;
+    SourceLink link_;
+    GridView* owner_;
     wxGrid* grid_ = nullptr;
     VirtualTable* table_ = nullptr;
 };
@@ -402,6 +434,7 @@ void GridView::Destroy() {
     if (!face_) return;
     Face* face = face_;
     face_ = nullptr;
+    face->Detach();
     if (face->popup) face->popup->Destroy();
     face->Destroy();
 }
