@@ -28,6 +28,7 @@ namespace {
 class ToolkitThread {
   public:
     static constexpr UINT kRun = WM_APP + 7;
+    static constexpr UINT kPing = WM_APP + 8;
 
     ToolkitThread() {
         std::promise<bool> started;
@@ -39,12 +40,19 @@ class ToolkitThread {
             }
             threadId_ = GetCurrentThreadId();
             started.set_value(true);
-            jov::ui::RunToolkitLoop([](MSG& msg) {
+            jov::ui::RunToolkitLoop([this](MSG& msg) {
                 if (msg.message == kRun) (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
+                if (msg.message == kPing) looping_ = true;
             });
             jov::ui::StopToolkit();
         });
         running_ = ready.get();
+        // Posts reach the thread once its loop serves its queue: wait (bounded) until it answers.
+        for (int wait = 0; running_ && !looping_ && wait < 500; ++wait) {
+            PostThreadMessage(threadId_, kPing, 0, 0);
+            std::this_thread::sleep_for(10ms);
+        }
+        running_ = running_ && looping_;
     }
     ~ToolkitThread() {
         if (running_) PostThreadMessage(threadId_, WM_QUIT, 0, 0);
@@ -63,17 +71,11 @@ class ToolkitThread {
         PostThreadMessage(threadId_, kRun, 0, reinterpret_cast<LPARAM>(task));
         return finished.wait_for(20s) == std::future_status::ready;
     }
-    // Posts the work without waiting (it may open a menu that waits for the user).
-    void Post(const std::function<void()>& work) {
-        auto* task = new std::function<void()>(work);
-        tasks_.emplace_back(task);
-        PostThreadMessage(threadId_, kRun, 0, reinterpret_cast<LPARAM>(task));
-    }
-
   private:
     std::thread thread_;
     DWORD threadId_ = 0;
     bool running_ = false;
+    std::atomic<bool> looping_{false};
     std::vector<std::unique_ptr<std::function<void()>>> tasks_;
 };
 
