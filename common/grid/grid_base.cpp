@@ -108,6 +108,13 @@ bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
+    // Fixed columns shown first stay in place while the others scroll.
+    std::int32_t frozen = 0;
+    for (const std::int32_t column : m_headlessColumns.GetShownColumns()) {
+        if (!IsFixed(column)) break;
+        ++frozen;
+    }
+    if (frozen > 0) m_pView->SetFrozenColumns(frozen);
     FitRowHeaderWidth(m_nVirtualRows);
     return true;
 }
