@@ -68,35 +68,30 @@ class VirtualTable : public wxGridTableBase {
         return attr;
     }
 
-    // Tells the grid how the row count changed.
     void SetRowCount(int rows) {
-        if (rows == rows_) return;
         const int before = rows_;
         rows_ = rows;
-        if (!GetView()) return;
-        if (rows > before) {
-            wxGridTableMessage appended(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - before);
-            GetView()->ProcessTableMessage(appended);
-        } else {
-            wxGridTableMessage deleted(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, rows, before - rows);
-            GetView()->ProcessTableMessage(deleted);
-        }
+        TellCountChange(before, rows, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, wxGRIDTABLE_NOTIFY_ROWS_DELETED);
     }
     void SetColumns(std::vector<GridViewColumn> columns) {
         const int before = GetNumberCols();
         columns_ = std::move(columns);
-        const int after = GetNumberCols();
+        TellCountChange(before, GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_APPENDED, wxGRIDTABLE_NOTIFY_COLS_DELETED);
+    }
+
+  private:
+    // Tells the grid how many rows or columns were added at the end or taken from it.
+    void TellCountChange(int before, int after, int appendedId, int deletedId) {
         if (!GetView() || after == before) return;
         if (after > before) {
-            wxGridTableMessage appended(this, wxGRIDTABLE_NOTIFY_COLS_APPENDED, after - before);
+            wxGridTableMessage appended(this, appendedId, after - before);
             GetView()->ProcessTableMessage(appended);
         } else {
-            wxGridTableMessage deleted(this, wxGRIDTABLE_NOTIFY_COLS_DELETED, after, before - after);
+            wxGridTableMessage deleted(this, deletedId, after, before - after);
             GetView()->ProcessTableMessage(deleted);
         }
     }
 
-  private:
     SourceLink source_;
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
