@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
+#include "common/grid/grid_base.h"
 #include "engine/aaii/day_quote_aaii.h"
 #include "engine/app/broker_accounts.h"
 #include "engine/app/crash_status_snapshot.h"
@@ -215,6 +216,8 @@ BOOL CjovEng1App::InitInstance() {
 
     // 16: the resource library; the engine runs without it.
     m_hResourceLibrary = LoadLibrary(L"libjovXtras.so");
+    // A grid that finds no header menu says so once, in the main status log.
+    SetGridStatusSink([](const CString& line) { AddStatusLine(kMainLog, line); });
 
     // 17: the main frame, never shown.
     auto* mainFrame = new CMainFrame;
