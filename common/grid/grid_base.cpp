@@ -70,6 +70,11 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
         return grid_.m_bDatabaseMode ? grid_.GetHeaderMenuButtonImageIndex(column, true) : -1;
     }
     CString GetHeaderTooltip(int column) override { return grid_.GetHeaderMenuButtonTooltip(column); }
+    int GetCheckState(int row, int column) override {
+        const std::optional<bool> state = grid_.GetCheckState(row, column);
+        return state ? (*state ? 1 : 0) : -1;
+    }
+    void OnCellToggle(int row, int column, bool byKey) override { grid_.ToggleCheckBox(row, column, byKey); }
     bool OnKeyDown(unsigned key, bool ctrl, bool shift) override { return grid_.OnKeyDown(key, ctrl, shift); }
     void OnRightClick(jov::ui::GridViewHit hit, int row, int column, POINT at) override {
         const GridHit gridHit = hit == jov::ui::GridViewHit::Cell              ? GridHit::Cell
@@ -396,10 +401,28 @@ GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {
     return &row;
 }
 
-GridCellText CjovBCGPGridCtrl::GetCellText(std::int32_t row, std::int32_t column) {
+CjovBCGPGridItem0* CjovBCGPGridCtrl::GetItem(std::int32_t row, std::int32_t column) {
     GridRow* cells = GetVirtualRow(row);
-    if (!cells || column < 0 || column >= static_cast<std::int32_t>(cells->items.size())) return {};
-    return cells->items[static_cast<size_t>(column)].FormatItem();
+    if (!cells || column < 0 || column >= static_cast<std::int32_t>(cells->items.size())) return nullptr;
+    return &cells->items[static_cast<size_t>(column)];
+}
+
+GridCellText CjovBCGPGridCtrl::GetCellText(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    return item ? item->FormatItem() : GridCellText{};
+}
+
+std::optional<bool> CjovBCGPGridCtrl::GetCheckState(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !item->IsCheckBox() || !item->m_value.State()) return std::nullopt;
+    return *item->m_value.State();
+}
+
+bool CjovBCGPGridCtrl::ToggleCheckBox(std::int32_t row, std::int32_t column, bool byKey) {
+    CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !(byKey ? item->PushChar(L' ') : item->OnClickValue())) return false;
+    RedrawRows();
+    return true;
 }
 
 void CjovBCGPGridCtrl::RefreshCachedRows() {

@@ -122,6 +122,10 @@ class CjovBCGPGridCtrl {
     // The row at an index, filled on first use and cached until the next query.
     GridRow* GetVirtualRow(std::int32_t index);
     GridCellText GetCellText(std::int32_t row, std::int32_t column);
+    // The state of a check-box cell; nullopt for other cells.
+    std::optional<bool> GetCheckState(std::int32_t row, std::int32_t column);
+    // Space (byKey) or a click on a check-box cell; true when it toggled.
+    bool ToggleCheckBox(std::int32_t row, std::int32_t column, bool byKey);
     void ClearRowCache() { m_rowCache.clear(); }
     // Creates the items of a row from the layout, one per column, with their starting values.
     void ApplyToRow(GridRow& row, std::int32_t index);
@@ -179,6 +183,7 @@ class CjovBCGPGridCtrl {
 
   private:
     class ViewSource;
+    CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();
     void ClearMenuColumnFilter();
     void RequeryForFilters();

@@ -28,9 +28,11 @@ bool CjovBCGPGridItem0::Toggle() {
     return true;
 }
 
-bool CjovBCGPGridItem0::PushChar(wchar_t character) { return character == L' ' && Toggle(); }
+bool CjovBCGPGridItem0::PushChar(wchar_t character) { return character == L' ' && ToggleAndNotify(); }
 
-bool CjovBCGPGridItem0::OnClickValue() {
+bool CjovBCGPGridItem0::OnClickValue() { return ToggleAndNotify(); }
+
+bool CjovBCGPGridItem0::ToggleAndNotify() {
     if (!Toggle()) return false;
     if (m_bNotifyOnToggle && m_pGrid && m_pColumn) m_pGrid->OnItemChecked(m_nRow, m_pColumn->m_nIndex, *m_value.State());
     return true;

@@ -17,9 +17,9 @@ class CjovBCGPGridItem0 {
     // The text the cell shows (red for negatives in the columns that mark them).
     GridCellText FormatItem() const;
 
-    // Space toggles a check box; other characters do nothing. True when the value changed.
+    // Space or a mouse press toggles a check box and, when asked, tells the grid; other
+    // characters do nothing. True when the value changed.
     bool PushChar(wchar_t character);
-    // A mouse press on a check box toggles it and, when asked, tells the grid.
     bool OnClickValue();
     // The calendar's pick: the whole day, without the time of day. An invalid date or day 0 is
     // no pick. True when the value changed.
@@ -45,4 +45,5 @@ class CjovBCGPGridItem0 {
 
   private:
     bool Toggle();
+    bool ToggleAndNotify();
 };

@@ -50,8 +50,11 @@ class VirtualTable : public wxGridTableBase {
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
     bool IsEmptyCell(int, int) override { return false; }
     wxString GetValue(int row, int col) override {
+        if (!*source_) return wxString();
+        const int check = (*source_)->GetCheckState(row, col);
+        if (check >= 0) return check ? "1" : "";
         bool red = false;
-        return *source_ ? Wx((*source_)->GetCellText(row, col, red)) : wxString();
+        return Wx((*source_)->GetCellText(row, col, red));
     }
     void SetValue(int, int, const wxString&) override {}
     wxString GetColLabelValue(int col) override {
@@ -62,6 +65,11 @@ class VirtualTable : public wxGridTableBase {
         auto* attr = new wxGridCellAttr;
         attr->SetReadOnly();
         if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
+        if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
+            attr->SetRenderer(new wxGridCellBoolRenderer);
+            attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            return attr;
+        }
         bool red = false;
         if (*source_) (*source_)->GetCellText(row, col, red);
         if (red) attr->SetTextColour(wxColour(255, 0, 0));
@@ -277,6 +285,10 @@ class GridView::Face : public wxFrame {
         grid_->SetDefaultCellOverflow(false);
         Bind(wxEVT_CHAR_HOOK, &Face::OnCharHook, this);
         grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
+        grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+            if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            e.Skip();
+        });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &Face::OnLabelRightClick, this);
         grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &Face::OnLabelLeftClick, this);
         grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &Face::OnGridWindowRightDown, this);
@@ -321,6 +333,11 @@ class GridView::Face : public wxFrame {
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
         if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+        const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
+        if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 && Src()->GetCheckState(row, col) >= 0) {
+            Src()->OnCellToggle(row, col, true);
+            return;
+        }
         if (code > 0 && code < 256 && Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
             return;
         event.Skip();
@@ -395,6 +412,8 @@ class GridView::Face : public wxFrame {
         CString GetCellText(int, int, bool&) override { return CString(); }
         int GetHeaderImage(int) override { return -1; }
         CString GetHeaderTooltip(int) override { return CString(); }
+        int GetCheckState(int, int) override { return -1; }
+        void OnCellToggle(int, int, bool) override {}
         bool OnKeyDown(unsigned, bool, bool) override { return false; }
         void OnRightClick(GridViewHit, int, int, POINT) override {}
         void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}

@@ -50,6 +50,8 @@ class GridViewSource {
     // draws no button.
     virtual int GetHeaderImage(int column) = 0;
     virtual CString GetHeaderTooltip(int column) = 0;
+    // A check-box cell's state (0 or 1); -1 for other cells.
+    virtual int GetCheckState(int row, int column) = 0;
 
     virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
     virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;
@@ -61,6 +63,8 @@ class GridViewSource {
     virtual void OnColumnMoved(int column, int toPosition) = 0;
     virtual void OnColumnResized(int column, int width) = 0;
     virtual void OnCommand(unsigned id) = 0;
+    // Space (byKey) or a click on a check-box cell.
+    virtual void OnCellToggle(int row, int column, bool byKey) = 0;
 };
 
 class GridView {

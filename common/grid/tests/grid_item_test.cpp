@@ -67,12 +67,13 @@ TEST_F(GridItemTest, CheckBoxesToggleWithSpaceOrClickAndTellTheGrid) {
 
     EXPECT_FALSE(box.PushChar(L'x'));
     EXPECT_FALSE(*box.m_value.State());
-    EXPECT_TRUE(box.PushChar(L' '));
-    EXPECT_TRUE(*box.m_value.State());
-    EXPECT_TRUE(box.OnClickValue());
-    EXPECT_FALSE(*box.m_value.State());
-    ASSERT_EQ(grid.checks.size(), 1u);
-    EXPECT_EQ(grid.checks[0], std::make_tuple(2, 1, false));
+    EXPECT_TRUE(grid.ToggleCheckBox(2, 1, true));  // Space
+    EXPECT_EQ(grid.GetCheckState(2, 1), std::optional<bool>(true));
+    EXPECT_TRUE(grid.ToggleCheckBox(2, 1, false));  // a click
+    EXPECT_EQ(grid.GetCheckState(2, 1), std::optional<bool>(false));
+    EXPECT_EQ(grid.checks, (std::vector<std::tuple<int, int, bool>>{{2, 1, true}, {2, 1, false}}));
+    EXPECT_FALSE(grid.ToggleCheckBox(2, 0, true));  // not a check box
+    EXPECT_EQ(grid.GetCheckState(2, 0), std::nullopt);
     EXPECT_FALSE(row->items[0].PushChar(L' '));
 }
 
