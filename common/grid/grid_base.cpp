@@ -120,6 +120,8 @@ bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
         ++frozen;
     }
     if (frozen > 0) m_pView->SetFrozenColumns(frozen);
+    // Rows are filtered by the query: a filter that leaves none says so.
+    if (m_bDatabaseMode) m_pView->SetEmptyText(L"No items match your search.");
     FitRowHeaderWidth(m_nVirtualRows);
     return true;
 }

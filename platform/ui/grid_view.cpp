@@ -12,6 +12,7 @@
 #include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -318,6 +319,18 @@ class GridView::Face : public wxFrame {
     }
 
     wxGrid* Grid() { return grid_; }
+    // The empty-grid text sits on the cell area, below the header.
+    void ShowEmptyText(bool show) {
+        if (!emptyText_) return;
+        if (show) emptyText_->Move(grid_->GetRowLabelSize() + 8, grid_->GetColLabelSize() + 8);
+        emptyText_->Show(show);
+    }
+    void SetEmptyText(const wxString& text) {
+        if (!emptyText_) emptyText_ = new wxStaticText(grid_, wxID_ANY, text);
+        emptyText_->SetLabel(text);
+        emptyText_->Hide();
+    }
+    bool EmptyTextShown() const { return emptyText_ && emptyText_->IsShown(); }
     // Events after Detach reach an empty source that ignores them.
     GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
     GridViewSource& Source() { return **link_; }
@@ -428,6 +441,7 @@ class GridView::Face : public wxFrame {
     SourceLink link_;
     GridView* owner_;
     wxGrid* grid_ = nullptr;
+    wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
 };
 
@@ -457,9 +471,19 @@ void GridView::RefreshRows() {
     if (!face_) return;
     wxGrid* grid = face_->Grid();
     grid->ClearSelection();
-    face_->Table()->SetRowCount(std::max(0, face_->Source().GetRowCount()));
+    const int rows = std::max(0, face_->Source().GetRowCount());
+    face_->Table()->SetRowCount(rows);
+    face_->ShowEmptyText(rows == 0);
     grid->ForceRefresh();
 }
+
+void GridView::SetEmptyText(const CString& text) {
+    if (!face_) return;
+    face_->SetEmptyText(Wx(text));
+    face_->ShowEmptyText(face_->Source().GetRowCount() == 0);
+}
+
+bool GridView::IsEmptyTextShown() const { return face_ && face_->EmptyTextShown(); }
 
 void GridView::RefreshColumns() {
     if (!face_) return;

@@ -87,6 +87,9 @@ class GridView {
     void SetLineColour(int red, int green, int blue);
     // The columns shown first stay in place while the rest scroll.
     void SetFrozenColumns(int count);
+    // The text shown over the grid while it has no rows (none by default).
+    void SetEmptyText(const CString& text);
+    bool IsEmptyTextShown() const;
 
     // A text's width in the grid's font, and a length scaled to the screen's resolution; without
     // a face 8 pixels a character and the length itself.

@@ -189,6 +189,15 @@ TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
     }));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(image, 3);
+
+    bool emptyShown = false;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->OnHeaderMenuButtonClick(0);
+        grid_->GetEditedFilter().text = L"nothing like it";
+        grid_->OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+        emptyShown = grid_->GetView().IsEmptyTextShown();
+    }));
+    EXPECT_TRUE(emptyShown);
 }
 
 }  // namespace
