@@ -147,30 +147,29 @@ CGridColumnInfo* CGridColumnLayout::FindStoredColumn(std::int32_t id) const {
     return found == m_byId.end() ? nullptr : found->second;
 }
 
-CString CGridColumnLayout::GetColumnOrderText() const {
+CString CGridColumnLayout::JoinShownColumns(const wchar_t* pieceFormat, bool withWidth) const {
     if (!m_pGrid) return CString();
     CString text;
     for (const auto index : m_pGrid->GetShownColumns()) {
         const CGridColumnInfo* column = GetColumn(index);
-        CString id;
-        id.Format(L"%d", column ? column->m_nId : -1);
-        text += (text.IsEmpty() ? L"X" : L",") + id;
+        const std::int32_t id = column ? column->m_nId : -1;  // -1: a column the layout does not know
+        CString piece;
+        if (withWidth)
+            piece.Format(pieceFormat, id, m_pGrid->GetColumnWidth(index));
+        else
+            piece.Format(pieceFormat, id);
+        if (!text.IsEmpty()) text += L",";
+        text += piece;
     }
     return text;
 }
 
-CString CGridColumnLayout::GetColumnWidthsText() const {
-    if (!m_pGrid) return CString();
-    CString text;
-    for (const auto index : m_pGrid->GetShownColumns()) {
-        const CGridColumnInfo* column = GetColumn(index);
-        CString pair;
-        pair.Format(L"%d;%d", column ? column->m_nId : -1, m_pGrid->GetColumnWidth(index));
-        if (!text.IsEmpty()) text += L",";
-        text += pair;
-    }
-    return text;
+CString CGridColumnLayout::GetColumnOrderText() const {
+    const CString ids = JoinShownColumns(L"%d", false);
+    return ids.IsEmpty() ? ids : CString(L"X") + ids;
 }
+
+CString CGridColumnLayout::GetColumnWidthsText() const { return JoinShownColumns(L"%d;%d", true); }
 
 void CGridColumnLayout::ApplyColumnOrderText(const CString& text) {
     if (!m_pGrid || text.IsEmpty() || text[0] != L'X') return;

@@ -54,6 +54,9 @@ class CGridColumnLayout {
     void SetCustomDraw(bool customDraw) { m_bCustomDraw = customDraw; }
 
   private:
+    // One piece per shown column in shown order ("%d" of its id, or "%d;%d" of id and width),
+    // joined with commas.
+    CString JoinShownColumns(const wchar_t* pieceFormat, bool withWidth) const;
     CGridColumnInfo& NewColumn(std::int32_t id, std::int32_t cursorField, std::int32_t width);
     // The column of an id, or of the id that a legacy id stands for; null when none.
     CGridColumnInfo* FindStoredColumn(std::int32_t id) const;

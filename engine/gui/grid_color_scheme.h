@@ -6,14 +6,18 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/grid/grid_colors.h"
 #include "engine/options/global_options.h"
 #include "platform/win/cstring.h"
 
-class CGridColorScheme : public IGridAppearance {
+class CGridColorScheme : public IGridAppearance, public IGridTheme {
   public:
     CGridColorScheme() = default;
     void SetLineIntensity(std::int32_t percent) override { m_nLineIntensity.store(percent); }
-    std::int32_t GetLineIntensity() const { return m_nLineIntensity.load(); }
+    std::int32_t GetLineIntensity() const override { return m_nLineIntensity.load(); }
+    // The grids keep their own colours until the options have given an intensity.
+    bool HasGridColors() const override { return m_nLineIntensity.load() >= 0; }
+    GridRgb GetLineColor() const { return GridLineColor(GetLineIntensity()); }
 
     CString m_strName;
 

@@ -1,10 +1,5 @@
 #pragma once
-// CjovBCGPGridCtrl: the grid base of every data window. What a floating window needs of its
-// grids is here; the grid's rows, columns and cursor come with the grids themselves.
+// The grid base of every data window (common/grid): floating windows re-apply the engine's grid
+// colours to their grids when the line intensity changes.
 
-class CjovBCGPGridCtrl {
-  public:
-    virtual ~CjovBCGPGridCtrl() = default;
-    // Re-applies the engine's grid colours (the line intensity may have changed).
-    virtual void ApplyColorTheme() = 0;
-};
+#include "common/grid/grid_base.h"

@@ -7,6 +7,7 @@
 #include "platform/win/win_types.h"
 
 // The library's handle, or null (with a status line naming the file) when it cannot be loaded.
+// A loaded library also gives the grids their column-header menu.
 HMODULE LoadResourceLibrary(LPCWSTR name);
 
 // The images of the sort and filter commands, read from the library itself: its toolbar (which

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/grid/grid_base.h"
 #include "common/xtras/xtras_resource_ids.h"
 #include "engine/core/status_logs.h"
 #include "platform/ui/popup_menu.h"
@@ -32,7 +33,18 @@ TEST(ResourceLibraryTest, ALoadedLibraryServesTheHeaderMenuQuietly) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->HasCommand(jov::xtras::kClearFilter));
     EXPECT_EQ(MainLogText().Find(file + L" was not found"), -1);
+    // The grids' column-header menu is the library's.
+    const std::optional<GridMenu> header = LoadGridHeaderMenu();
+    ASSERT_TRUE(header.has_value());
+    std::vector<UINT> ids;
+    for (const GridMenuItem& item : *header) ids.push_back(item.id);
+    EXPECT_EQ(ids, (std::vector<UINT>{jov::xtras::kSortAscending, jov::xtras::kSortDescending, 0,
+                                      jov::xtras::kClearFilter}));
+    EXPECT_EQ(header->front().text, CString(L"&Sort A to Z"));
     FreeLibrary(library);
+    // Once the library is gone, so is the menu.
+    EXPECT_FALSE(LoadGridHeaderMenu().has_value());
+    SetGridHeaderMenuLoader(nullptr);
 }
 
 TEST(ResourceLibraryTest, CommandImagesComeFromTheBitmapOnlyOnDisplaysOfFewColours) {

@@ -1,0 +1,582 @@
+#include "common/grid/grid_base.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/com/ole_date_time.h"
+
+namespace {
+
+constexpr UINT kKeyEnter = 0x0D;
+
+std::mutex g_resourceLock;
+GridHeaderMenuLoader g_headerMenuLoader;
+std::function<void(const CString&)> g_statusSink;
+bool g_missingMenuReported = false;
+
+}  // namespace
+
+void SetGridHeaderMenuLoader(GridHeaderMenuLoader loader) {
+    std::lock_guard lock(g_resourceLock);
+    g_headerMenuLoader = std::move(loader);
+    g_missingMenuReported = false;
+}
+
+void SetGridStatusSink(std::function<void(const CString&)> sink) {
+    std::lock_guard lock(g_resourceLock);
+    g_statusSink = std::move(sink);
+}
+
+std::optional<GridMenu> LoadGridHeaderMenu() {
+    std::function<void(const CString&)> sink;
+    {
+        std::lock_guard lock(g_resourceLock);
+        if (g_headerMenuLoader) {
+            if (auto menu = g_headerMenuLoader()) return menu;
+        }
+        if (g_missingMenuReported) return std::nullopt;
+        g_missingMenuReported = true;
+        sink = g_statusSink;
+    }
+    if (sink) sink(L"The resource library libjovXtras.so is not loaded: grids show no sort and filter menus.");
+    return std::nullopt;
+}
+
+// The grid as its view sees it: rows, columns and texts, and the user's input coming back.
+class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
+  public:
+    explicit ViewSource(CjovBCGPGridCtrl& grid) : grid_(grid) {}
+
+    int GetRowCount() override { return grid_.m_nVirtualRows; }
+    std::vector<jov::ui::GridViewColumn> GetColumns() override {
+        std::vector<jov::ui::GridViewColumn> columns;
+        for (std::int32_t i = 0; i < grid_.m_layout.GetColumnCount(); ++i) {
+            const CGridColumnInfo* column = grid_.m_layout.GetColumn(i);
+            const GridAlignment align = AlignmentForFormat(column->m_nFormat);
+            columns.push_back({column->GetCaption(), grid_.m_headlessColumns.GetColumnWidth(i),
+                               align == GridAlignment::Right    ? jov::ui::GridViewAlign::Right
+                               : align == GridAlignment::Centre ? jov::ui::GridViewAlign::Centre
+                                                                : jov::ui::GridViewAlign::Left});
+        }
+        return columns;
+    }
+    std::vector<int> GetShownColumns() override { return grid_.m_headlessColumns.GetShownColumns(); }
+    CString GetCellText(int row, int column, bool& red) override {
+        GridCellText text = grid_.GetCellText(row, column);
+        red = text.red;
+        return text.text;
+    }
+    int GetHeaderImage(int column) override {
+        return grid_.m_bDatabaseMode ? grid_.GetHeaderMenuButtonImageIndex(column, true) : -1;
+    }
+    CString GetHeaderTooltip(int column) override { return grid_.GetHeaderMenuButtonTooltip(column); }
+    int GetCheckState(int row, int column) override {
+        const std::optional<bool> state = grid_.GetCheckState(row, column);
+        return state ? (*state ? 1 : 0) : -1;
+    }
+    void OnCellToggle(int row, int column, bool byKey) override { grid_.ToggleCheckBox(row, column, byKey); }
+    bool OnKeyDown(unsigned key, bool ctrl, bool shift) override { return grid_.OnKeyDown(key, ctrl, shift); }
+    void OnRightClick(jov::ui::GridViewHit hit, int row, int column, POINT at) override {
+        const GridHit gridHit = hit == jov::ui::GridViewHit::Cell              ? GridHit::Cell
+                                : hit == jov::ui::GridViewHit::SelectAllCorner ? GridHit::SelectAllCorner
+                                                                               : GridHit::Nothing;
+        grid_.OnRightButtonDown(gridHit, row, column, at);
+    }
+    void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) override {
+        std::vector<GridRange> ranges;
+        for (const auto& b : blocks) ranges.push_back(GridRange{b[0], b[1], b[2], b[3]});
+        grid_.OnSelChanged(ranges, true);
+    }
+    void OnHeaderButton(int column) override { grid_.OnHeaderMenuButtonClick(column); }
+    void OnHeaderClick(int column) override {
+        grid_.Sort(column, column == grid_.m_nSortColumn ? !grid_.m_bSortAscending : true, false);
+    }
+    void OnColumnMoved(int column, int toPosition) override { grid_.m_headlessColumns.MoveColumn(column, toPosition); }
+    void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
+    void OnCommand(unsigned id) override { grid_.OnCommand(id); }
+
+  private:
+    CjovBCGPGridCtrl& grid_;
+};
+
+CjovBCGPGridCtrl::CjovBCGPGridCtrl()
+    : m_pViewSource(std::make_unique<ViewSource>(*this)), m_pView(std::make_unique<jov::ui::GridView>()) {
+    m_layout.SetGrid(&m_headlessColumns);
+}
+
+CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
+    if (!m_strLayoutKey.IsEmpty()) m_layout.SaveLayout(m_strLayoutKey);
+    m_pView->Destroy();
+}
+
+bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
+    if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
+    m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
+    m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
+    // Fixed columns shown first stay in place while the others scroll.
+    std::int32_t frozen = 0;
+    for (const std::int32_t column : m_headlessColumns.GetShownColumns()) {
+        if (!IsFixed(column)) break;
+        ++frozen;
+    }
+    if (frozen > 0) m_pView->SetFrozenColumns(frozen);
+    // Rows are filtered by the query: a filter that leaves none says so.
+    if (m_bDatabaseMode) m_pView->SetEmptyText(L"No items match your search.");
+    FitRowHeaderWidth(m_nVirtualRows);
+    return true;
+}
+
+void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled});
+    if (const unsigned picked = m_pView->TrackMenu(items, clientPoint)) OnCommand(picked);
+}
+
+bool CjovBCGPGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }
+
+void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    if (headerMenu)
+        for (const GridMenuItem& item : *headerMenu)
+            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
+    jov::ui::GridFilterEdit edit;
+    edit.kind = m_editedFilter.kind;
+    edit.text = m_editedFilter.text;
+    edit.number = m_editedFilter.number;
+    edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
+    edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
+    const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
+        m_editedFilter.text = typed.text;
+        m_editedFilter.number = typed.number;
+        if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
+            m_editedFilter.textMode = typed.comparison;
+        else
+            m_editedFilter.numberMode = typed.comparison;
+    };
+    m_pView->ShowFilterPopup(
+        column, items, edit,
+        [this, keep](const jov::ui::GridFilterEdit& typed) {
+            keep(typed);
+            OnCommand(kApplyFilter);
+        },
+        [this](unsigned id) { OnCommand(id); }, keep);
+}
+
+void CjovBCGPGridCtrl::RedrawRows() {
+    m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
+    m_pView->RefreshRows();
+}
+
+void CjovBCGPGridCtrl::RedrawHeader() { m_pView->RefreshHeader(); }
+
+std::int32_t CjovBCGPGridCtrl::MeasureText(const CString& text) const { return m_pView->MeasureText(text); }
+
+std::int32_t CjovBCGPGridCtrl::ScaleForDpi(std::int32_t pixels) const { return m_pView->ScaleForDpi(pixels); }
+
+void CjovBCGPGridCtrl::OnColorsApplied() { m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue); }
+
+void CjovBCGPGridCtrl::SetupGrid() {
+    if (m_nVirtualRows > 0) FitRowHeaderWidth(m_nVirtualRows);
+    m_layout.SetCustomDraw(m_bCustomDraw);
+    m_layout.CreateColumns(m_strLayoutKey);
+    ApplyColorTheme();
+}
+
+void CjovBCGPGridCtrl::ApplyColorTheme() {
+    if (!m_pTheme || !m_pTheme->HasGridColors()) return;
+    m_lineColor = GridLineColor(m_pTheme->GetLineIntensity());
+    OnColorsApplied();
+}
+
+void CjovBCGPGridCtrl::FitRowHeaderWidth(std::int32_t rowCount) {
+    CString digits;
+    digits.Format(L"%d", rowCount);
+    m_nRowHeaderWidth = std::max(kMinRowHeaderWidth, MeasureText(digits) + 2 * ScaleForDpi(3));
+    RedrawRows();
+}
+
+bool CjovBCGPGridCtrl::AppendContextMenuItem(UINT id, const CString& text) {
+    if (!m_pContextMenu) return false;
+    m_pContextMenu->push_back(GridMenuItem{text.IsEmpty() ? 0u : id, text, true});
+    return true;
+}
+
+void CjovBCGPGridCtrl::ShowMenuAt(POINT clientPoint) {
+    m_pContextMenu = std::make_unique<GridMenu>();
+    BuildContextMenu();
+    for (auto& item : *m_pContextMenu)
+        if (item.id != 0) item.enabled = GetCommandState(item.id).value_or(true);
+    TrackContextMenu(*m_pContextMenu, clientPoint);
+    m_pContextMenu.reset();
+}
+
+void CjovBCGPGridCtrl::ShowKeyboardContextMenu() {
+    // The first row gets no keyboard menu.
+    if (!m_bContextMenuEnabled || m_nCurrentRow <= 0) return;
+    ShowMenuAt(POINT{50, 50});
+}
+
+void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int32_t column, POINT clientPoint) {
+    if (!m_bContextMenuEnabled) return;
+    m_lastHit = hit;
+    if (hit == GridHit::Nothing) {
+        m_nRightClickRow = m_nRightClickColumn = -1;
+        return;
+    }
+    if (hit == GridHit::SelectAllCorner) {
+        SelectAll();
+        m_nRightClickRow = m_nRightClickColumn = -1;
+    } else {
+        m_nRightClickRow = row;
+        m_nRightClickColumn = column;
+    }
+    ShowMenuAt(clientPoint);
+}
+
+bool CjovBCGPGridCtrl::OnKeyDown(UINT key, bool ctrl, bool shift) {
+    if (!ctrl) return false;
+    if (key == kKeyEnter && m_bCtrlEnterEnabled) {
+        OpenDetailView();
+        return true;
+    }
+    if (key == 'C') {
+        CopySelection(shift);
+        return true;
+    }
+    if (key == 'I' && m_bCtrlIEnabled) {
+        OpenIntradayView();
+        return true;
+    }
+    if (key == 'M' && m_bCtrlMEnabled) {
+        ShowKeyboardContextMenu();
+        return true;
+    }
+    return false;
+}
+
+bool CjovBCGPGridCtrl::OnCommand(UINT id) {
+    if (id < 1000) return false;
+    OnContextCommand(id);
+    return true;
+}
+
+void CjovBCGPGridCtrl::OnContextCommand(UINT id) {
+    switch (id) {
+        case kCopy: CopySelection(false); break;
+        case kCopyWithHeaders: CopySelection(true); break;
+        case kApplyFilter: ApplyEditedFilter(); break;
+        case kSortAscending:
+        case kSortDescending:
+            if (m_nMenuColumn >= 0) Sort(m_nMenuColumn, id == kSortAscending, false);
+            break;
+        case kClearFilter: ClearMenuColumnFilter(); break;
+        default: break;
+    }
+}
+
+std::optional<bool> CjovBCGPGridCtrl::GetCommandState(UINT id) const {
+    if (id < 1000 || id > 10000) return std::nullopt;
+    if (id == kSortAscending || id == kSortDescending) {
+        if (m_nMenuColumn < 0) return std::nullopt;
+        const CGridColumnInfo* column = Column(m_nMenuColumn);
+        return column && column->CursorField() >= 0;
+    }
+    if (id == kClearFilter) return m_nMenuColumn >= 0 && IsFilterActive(m_nMenuColumn);
+    return true;
+}
+
+void CjovBCGPGridCtrl::SetSelection(std::vector<GridRange> selection) { m_selection = std::move(selection); }
+
+void CjovBCGPGridCtrl::SelectAll() {
+    if (m_nVirtualRows <= 0 || m_layout.GetColumnCount() == 0) {
+        m_selection.clear();
+        return;
+    }
+    m_selection = {GridRange{0, 0, m_nVirtualRows - 1, m_layout.GetColumnCount() - 1}};
+}
+
+void CjovBCGPGridCtrl::OnSelChanged(const std::vector<GridRange>& selection, bool final) {
+    m_selection = selection;
+    if (!final || selection.empty()) return;
+    const std::int32_t top = selection.back().top;
+    if (top == m_nCurrentRow) return;
+    const std::int32_t previous = m_nCurrentRow;
+    m_nCurrentRow = top;
+    OnRowChanged(previous);
+}
+
+std::vector<GridRange> CjovBCGPGridCtrl::CollectSelectedRows() const {
+    std::vector<GridRange> rows;
+    for (const GridRange& range : m_selection) {
+        const std::int32_t top = std::min(range.top, range.bottom);
+        const std::int32_t bottom = std::max(range.top, range.bottom);
+        for (std::int32_t row = top; row <= bottom; ++row) rows.push_back(GridRange{row, range.left, row, range.right});
+    }
+    return rows;
+}
+
+CString CjovBCGPGridCtrl::BuildCopyText(bool withHeaders) {
+    GridCopyScope copying;
+    const std::vector<std::int32_t> shown = m_layout.GetGrid()->GetShownColumns();
+    // The shown columns from the first of the range's two boundary columns met to the other.
+    const auto takenColumns = [&shown](const GridRange& range) {
+        const std::int32_t low = std::min(range.left, range.right);
+        const std::int32_t high = std::max(range.left, range.right);
+        std::vector<std::int32_t> taken;
+        bool inside = false;
+        for (const std::int32_t column : shown) {
+            const bool boundary = column == low || column == high;
+            if (boundary && !inside) {
+                inside = true;
+                taken.push_back(column);
+                if (low == high) break;
+                continue;
+            }
+            if (inside) taken.push_back(column);
+            if (inside && boundary) break;
+        }
+        return taken;
+    };
+    std::vector<CString> lines;
+    const std::vector<GridRange> rows = CollectSelectedRows();
+    for (const GridRange& range : rows) {
+        const std::vector<std::int32_t> columns = takenColumns(range);
+        if (withHeaders && lines.empty()) {
+            CString header;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (i > 0) header += L"\t";
+                if (const CGridColumnInfo* column = Column(columns[i])) header += column->GetCaption();
+            }
+            lines.push_back(header);
+        }
+        CString line;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) line += L"\t";
+            line += GetCellText(range.top, columns[i]).text;
+        }
+        lines.push_back(line);
+    }
+    CString text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += L"\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+void CjovBCGPGridCtrl::CopySelection(bool withHeaders) {
+    const CString text = BuildCopyText(withHeaders);
+    if (!text.IsEmpty()) PutTextOnClipboard(text);
+}
+
+void CjovBCGPGridCtrl::SetVirtualRowCount(std::int32_t count) {
+    m_nVirtualRows = std::max(0, count);
+    m_rowCache.clear();
+}
+
+void CjovBCGPGridCtrl::AfterQuery(std::int32_t rowCount) {
+    SetVirtualRowCount(rowCount);
+    FitRowHeaderWidth(m_nVirtualRows);
+    RedrawRows();
+}
+
+void CjovBCGPGridCtrl::ApplyToRow(GridRow& row, std::int32_t index) {
+    row.items.clear();
+    row.items.reserve(static_cast<size_t>(m_layout.GetColumnCount()));
+    for (std::int32_t i = 0; i < m_layout.GetColumnCount(); ++i) {
+        const CGridColumnInfo* column = m_layout.GetColumn(i);
+        CjovBCGPGridItem0& item = row.items.emplace_back(column, InitialCellValue(column->m_nFormat));
+        item.m_pGrid = this;
+        item.m_nRow = index;
+    }
+}
+
+GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {
+    if (index < 0 || index >= m_nVirtualRows) return nullptr;
+    const auto cached = m_rowCache.find(index);
+    if (cached != m_rowCache.end()) return &cached->second;
+    // Only rows on screen are asked for; a long scroll should not keep every row ever seen.
+    if (m_rowCache.size() >= 4096) m_rowCache.clear();
+    GridRow& row = m_rowCache[index];
+    ApplyToRow(row, index);
+    FillVirtualRow(row, index);
+    return &row;
+}
+
+CjovBCGPGridItem0* CjovBCGPGridCtrl::GetItem(std::int32_t row, std::int32_t column) {
+    GridRow* cells = GetVirtualRow(row);
+    if (!cells || column < 0 || column >= static_cast<std::int32_t>(cells->items.size())) return nullptr;
+    return &cells->items[static_cast<size_t>(column)];
+}
+
+GridCellText CjovBCGPGridCtrl::GetCellText(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    return item ? item->FormatItem() : GridCellText{};
+}
+
+std::optional<bool> CjovBCGPGridCtrl::GetCheckState(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !item->IsCheckBox() || !item->m_value.State()) return std::nullopt;
+    return *item->m_value.State();
+}
+
+bool CjovBCGPGridCtrl::ToggleCheckBox(std::int32_t row, std::int32_t column, bool byKey) {
+    CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !(byKey ? item->PushChar(L' ') : item->OnClickValue())) return false;
+    RedrawRows();
+    return true;
+}
+
+void CjovBCGPGridCtrl::RefreshCachedRows() {
+    const bool everything = m_selection.empty() || (m_selection.size() == 1 && m_selection[0].top == 0 &&
+                                                    m_selection[0].bottom == m_nVirtualRows - 1);
+    if (everything) {
+        m_rowCache.clear();
+    } else {
+        for (const GridRange& row : CollectSelectedRows()) m_rowCache.erase(row.top);
+    }
+    RedrawRows();
+}
+
+void CjovBCGPGridCtrl::Sort(std::int32_t column, bool ascending, bool add) {
+    if (!m_bDatabaseMode) {
+        SortInMemory(column, ascending, add);
+        return;
+    }
+    const CGridColumnInfo* info = Column(column);
+    if (m_nVirtualRows <= 0 || !info || info->CursorField() < 0) return;
+    ClearSelection();
+    m_rowCache.clear();
+    // A database grid sorts by one column at a time: the new sort replaces the old.
+    m_sortEntries.clear();
+    auto entry = std::make_unique<CGridColDBSortInfo>();
+    entry->gridColumn = column;
+    entry->cursorField = info->CursorField();
+    entry->ascending = ascending ? 1 : 0;
+    m_pSortList = std::make_unique<CGridColDBSortList>(CGridColDBSortList{entry.get()});
+    m_sortEntries.push_back(std::move(entry));
+    RerunQuery();
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    RedrawHeader();
+}
+
+bool CjovBCGPGridCtrl::IsFilterActive(std::int32_t column) const {
+    const CGridColumnInfo* info = Column(column);
+    return info && info->m_filter.IsActive();
+}
+
+bool CjovBCGPGridCtrl::IsFixed(std::int32_t column) const {
+    const CGridColumnInfo* info = Column(column);
+    return info && info->m_bFixed;
+}
+
+bool CjovBCGPGridCtrl::CanDropColumn(std::int32_t from, std::int32_t to) const {
+    if (from == to) return true;
+    return !IsFixed(from) && !IsFixed(to);
+}
+
+void CjovBCGPGridCtrl::OnHeaderMenuButtonClick(std::int32_t column) {
+    const CGridColumnInfo* info = Column(column);
+    if (!info) return;
+    SetSelection({GridRange{0, column, std::max(0, m_nVirtualRows - 1), column}});
+    m_nMenuColumn = column;
+    // An unapplied edit of the same column is shown again; another column starts from its own.
+    if (column != m_editedFilter.gridColumn) m_editedFilter = info->m_filter;
+    const std::optional<GridMenu> menu = LoadGridHeaderMenu();
+    ShowFilterPopup(menu ? &*menu : nullptr, column);
+}
+
+void CjovBCGPGridCtrl::RequeryForFilters() {
+    ClearSelection();
+    m_rowCache.clear();
+    BuildFilterList();
+    RedrawRows();
+}
+
+void CjovBCGPGridCtrl::ApplyEditedFilter() {
+    CGridColumnInfo* info = m_layout.GetColumn(m_nMenuColumn);
+    if (info && m_nMenuColumn == m_editedFilter.gridColumn) {
+        CGridColumnFilterInfo& filter = info->m_filter;
+        filter.text = m_editedFilter.text;
+        filter.number = m_editedFilter.number;
+        filter.textMode = m_editedFilter.textMode;
+        filter.numberMode = m_editedFilter.numberMode;
+        filter.kind = m_editedFilter.kind;
+        if (m_bDatabaseMode) RequeryForFilters();
+    }
+    ClearSelection();
+    RedrawHeader();
+}
+
+void CjovBCGPGridCtrl::ClearMenuColumnFilter() {
+    ClearSelection();
+    CGridColumnInfo* info = m_layout.GetColumn(m_nMenuColumn);
+    if (info && m_nMenuColumn == m_editedFilter.gridColumn) {
+        info->m_filter.text.Empty();
+        info->m_filter.number = 0;
+        m_editedFilter.text.Empty();
+        m_editedFilter.number = 0;
+        if (m_bDatabaseMode) RequeryForFilters();
+    }
+    RedrawHeader();
+}
+
+void CjovBCGPGridCtrl::BuildFilterList() {
+    m_pFilterList = std::make_unique<CGridColumnFilterList>();
+    for (std::int32_t i = 0; i < m_layout.GetColumnCount(); ++i) {
+        CGridColumnInfo* column = m_layout.GetColumn(i);
+        if (column->m_filter.IsActive() && column->CursorField() != CGridColumnFilterInfo::kNotFilterable)
+            m_pFilterList->push_back(&column->m_filter);
+    }
+    Requery();
+}
+
+std::int32_t CjovBCGPGridCtrl::GetHeaderMenuButtonImageIndex(std::int32_t column, bool withSortState) const {
+    std::int32_t index = IsFilterActive(column) ? 3 : 0;
+    if (withSortState && column == m_nSortColumn) index += m_bSortAscending ? 1 : 2;
+    return index;
+}
+
+CString CjovBCGPGridCtrl::GetHeaderMenuButtonTooltip(std::int32_t column) const {
+    const CGridColumnInfo* info = Column(column);
+    CString title;
+    title.Format(L"Filter by %s", info ? info->GetCaption().GetString() : L"");
+    return title;
+}
+
+CString CjovBCGPGridCtrl::GetHeaderMenuButtonDescription(std::int32_t column) const {
+    const CGridColumnInfo* info = Column(column);
+    CString value;
+    if (info) {
+        const CGridColumnFilterInfo& filter = info->m_filter;
+        if (filter.kind == CGridColumnFilterInfo::kTextFilter) {
+            value = filter.text;
+        } else if (filter.number != 0) {
+            if (filter.kind == CGridColumnFilterInfo::kNumberFilter)
+                value.Format(L"%.2f", filter.number);
+            else
+                value = COleDateTime(filter.number).Format(L"%A, %B %d, %Y");
+        }
+    }
+    return value.IsEmpty() ? CString(L"Click to set new filter by this column") : CString(L"Filtered by ") + value;
+}
+
+CString CjovBCGPGridCtrl::GetAccessibleName(long childId) {
+    if (childId <= 0) return CString();
+    if (childId <= 500000) {
+        CString name;
+        name.Format(L"Row %ld", childId);
+        return name;
+    }
+    const std::int32_t row = static_cast<std::int32_t>((childId - 500001) % 65536);
+    const std::int32_t column = static_cast<std::int32_t>((childId - 500001) / 65536);
+    if (column == 1000) {
+        CString name;
+        name.Format(L"Row %d", row + 1);
+        return name;
+    }
+    const CGridColumnInfo* info = Column(column);
+    if (!info) return CString();
+    return info->GetCaption() + L" " + GetCellText(row, column).text;
+}

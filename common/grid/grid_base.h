@@ -1,0 +1,223 @@
+#pragma once
+// CjovBCGPGridCtrl: the base of every data grid. It owns the column layout, the rows the grid
+// shows (filled on demand in virtual mode), the selection, the context menu, copying as text,
+// and, in database mode, sorting and header filtering that run in the grid's query instead of
+// in memory. Everything here works without a display; the toolkit grid derives from it and
+// overrides the few drawing hooks (menus, clipboard, repaint, text measuring).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "common/grid/grid_colors.h"
+#include "common/grid/grid_column_layout.h"
+#include "common/grid/grid_item.h"
+#include "platform/ui/grid_view.h"
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+// A rectangle of cells, rows and columns by index, both ends included.
+struct GridRange {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+};
+
+struct GridMenuItem {
+    UINT id = 0;   // 0 with an empty text: a separator
+    CString text;
+    bool enabled = true;
+};
+using GridMenu = std::vector<GridMenuItem>;
+
+// One row of cells, one item per layout column.
+struct GridRow {
+    std::vector<CjovBCGPGridItem0> items;
+};
+
+// Where a right click landed.
+enum class GridHit { Cell, SelectAllCorner, Nothing };
+
+class CjovBCGPGridCtrl {
+  public:
+    // Commands of the base.
+    static constexpr UINT kCopy = 1000;
+    static constexpr UINT kCopyWithHeaders = 1100;
+    static constexpr UINT kApplyFilter = 7297;
+    static constexpr UINT kSortAscending = 7300;
+    static constexpr UINT kSortDescending = 7301;
+    static constexpr UINT kClearFilter = 7303;
+    static constexpr std::int32_t kMinRowHeaderWidth = 30;
+
+    CjovBCGPGridCtrl();
+    virtual ~CjovBCGPGridCtrl();
+    CjovBCGPGridCtrl(const CjovBCGPGridCtrl&) = delete;
+    CjovBCGPGridCtrl& operator=(const CjovBCGPGridCtrl&) = delete;
+
+    // The contract through which the base calls its derived grids.
+    virtual void InitGrid() {}
+    virtual void SetSourceAndSymbol(const CString& /*source*/, const CString& /*symbol*/) {}
+    virtual void OnRowChanged(std::int32_t /*previousRow*/) {}
+    virtual void BuildContextMenu() {}
+    virtual void OnContextCommand(UINT id);
+    virtual void OpenDetailView() {}
+    virtual void ShowKeyboardContextMenu();
+    virtual void OpenIntradayView() {}
+    virtual void OnItemChecked(std::int32_t /*row*/, std::int32_t /*column*/, bool /*state*/) {}
+    virtual void FillVirtualRow(GridRow& /*row*/, std::int32_t /*index*/) {}
+    virtual void RerunQuery() {}
+    virtual void BuildFilterList();
+    virtual void Requery() {}
+    virtual void ApplyColorTheme();
+
+    // First-time setup, after the derived grid added its columns.
+    void SetupGrid();
+    // Shows the grid in a window of its own; false without the toolkit (the grid stays headless).
+    bool CreateView(const CString& title, const RECT& rect);
+    jov::ui::GridView& GetView() { return *m_pView; }
+    bool AppendContextMenuItem(UINT id, const CString& text);
+    void CopySelection(bool withHeaders);
+    // The text a copy of the selection puts on the clipboard.
+    CString BuildCopyText(bool withHeaders);
+    std::vector<GridRange> CollectSelectedRows() const;
+    void FitRowHeaderWidth(std::int32_t rowCount);
+    // Forgets the cached rows of the selection (all of them when everything or nothing is
+    // selected) and repaints them.
+    void RefreshCachedRows();
+
+    // Input, as the toolkit grid reports it.
+    // A key press with its modifiers; true when the grid consumed it.
+    bool OnKeyDown(UINT key, bool ctrl, bool shift);
+    void OnRightButtonDown(GridHit hit, std::int32_t row, std::int32_t column, POINT clientPoint);
+    void OnSelChanged(const std::vector<GridRange>& selection, bool final);
+    bool OnCommand(UINT id);
+    // The enabled state of a command; nullopt leaves it as it is.
+    std::optional<bool> GetCommandState(UINT id) const;
+
+    // Sorting in the query (database mode) or by the toolkit (otherwise).
+    void Sort(std::int32_t column, bool ascending, bool add);
+
+    // Header filters.
+    void OnHeaderMenuButtonClick(std::int32_t column);
+    std::int32_t GetHeaderMenuButtonImageIndex(std::int32_t column, bool withSortState) const;
+    CString GetHeaderMenuButtonTooltip(std::int32_t column) const;
+    CString GetHeaderMenuButtonDescription(std::int32_t column) const;
+    bool IsFilterActive(std::int32_t column) const;
+
+    // Fixed columns.
+    bool CanDropColumn(std::int32_t from, std::int32_t to) const;
+    bool CanDropColumnToColumnChooser(std::int32_t column) const { return !IsFixed(column); }
+    bool CanHideColumn(std::int32_t column) const { return !IsFixed(column) && m_bHeaderAllowsHide; }
+
+    // The accessible name of a row or cell child id.
+    CString GetAccessibleName(long childId);
+
+    // Rows.
+    void SetVirtualRowCount(std::int32_t count);
+    std::int32_t GetVirtualRowCount() const { return m_nVirtualRows; }
+    // The row at an index, filled on first use and cached until the next query.
+    GridRow* GetVirtualRow(std::int32_t index);
+    GridCellText GetCellText(std::int32_t row, std::int32_t column);
+    // The state of a check-box cell; nullopt for other cells.
+    std::optional<bool> GetCheckState(std::int32_t row, std::int32_t column);
+    // Space (byKey) or a click on a check-box cell; true when it toggled.
+    bool ToggleCheckBox(std::int32_t row, std::int32_t column, bool byKey);
+    void ClearRowCache() { m_rowCache.clear(); }
+    // Creates the items of a row from the layout, one per column, with their starting values.
+    void ApplyToRow(GridRow& row, std::int32_t index);
+
+    // Selection.
+    void SetSelection(std::vector<GridRange> selection);
+    void SelectAll();
+    void ClearSelection() { SetSelection({}); }
+    const std::vector<GridRange>& GetSelection() const { return m_selection; }
+
+    CGridColumnLayout& GetLayout() { return m_layout; }
+    const CGridColDBSortList* GetSortList() const { return m_pSortList.get(); }
+    const CGridColumnFilterList* GetFilterList() const { return m_pFilterList.get(); }
+    CGridColumnFilterInfo& GetEditedFilter() { return m_editedFilter; }
+    std::int32_t GetMenuColumn() const { return m_nMenuColumn; }
+    std::int32_t GetSortColumn() const { return m_nSortColumn; }
+    bool IsSortAscending() const { return m_bSortAscending; }
+    const GridMenu* GetContextMenu() const { return m_pContextMenu.get(); }
+    std::int32_t GetRowHeaderWidth() const { return m_nRowHeaderWidth; }
+    GridRgb GetLineColor() const { return m_lineColor; }
+    std::int32_t GetCurrentRow() const { return m_nCurrentRow; }
+
+    void SetTheme(const IGridTheme* theme) { m_pTheme = theme; }
+
+    std::int32_t m_nTreeIndex = -1;
+    bool m_bContextMenuEnabled = false;
+    CString m_strLayoutKey;
+    bool m_bLargerFont = false;
+    bool m_bCustomDraw = false;
+    bool m_bDatabaseMode = false;
+    bool m_bCtrlEnterEnabled = false;
+    bool m_bCtrlMEnabled = true;
+    bool m_bCtrlIEnabled = false;
+    bool m_bExtendedHeader = false;
+    GridHit m_lastHit = GridHit::Nothing;
+    std::int32_t m_nRightClickRow = -1;
+    std::int32_t m_nRightClickColumn = -1;
+
+  protected:
+    // What the grid shows goes through these to its view; without a shown view they draw
+    // nothing (tests watch them).
+    virtual void TrackContextMenu(const GridMenu& menu, POINT clientPoint);
+    virtual bool PutTextOnClipboard(const CString& text);
+    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column);
+    virtual void RedrawRows();
+    virtual void RedrawHeader();
+    virtual void SortInMemory(std::int32_t /*column*/, bool /*ascending*/, bool /*add*/) {}
+    // Width of a text in the grid's font and a length scaled to the screen, in pixels.
+    virtual std::int32_t MeasureText(const CString& text) const;
+    virtual std::int32_t ScaleForDpi(std::int32_t pixels) const;
+    virtual void OnColorsApplied();
+
+    // Rebuilds the row cache and the row header after a query.
+    void AfterQuery(std::int32_t rowCount);
+
+  private:
+    class ViewSource;
+    CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
+    void ApplyEditedFilter();
+    void ClearMenuColumnFilter();
+    void RequeryForFilters();
+    void ShowMenuAt(POINT clientPoint);
+    bool IsFixed(std::int32_t column) const;
+    const CGridColumnInfo* Column(std::int32_t column) const { return m_layout.GetColumn(column); }
+
+    CGridColumnModel m_headlessColumns;
+    CGridColumnLayout m_layout;
+    std::int32_t m_nCurrentRow = -1;
+    std::unique_ptr<GridMenu> m_pContextMenu;
+    CGridColumnFilterInfo m_editedFilter;
+    std::int32_t m_nMenuColumn = -1;
+    std::unique_ptr<CGridColumnFilterList> m_pFilterList;
+    std::unique_ptr<CGridColDBSortList> m_pSortList;
+    std::vector<std::unique_ptr<CGridColDBSortInfo>> m_sortEntries;
+    std::int32_t m_nSortColumn = -1;
+    bool m_bSortAscending = true;
+    bool m_bHeaderAllowsHide = true;
+    std::int32_t m_nVirtualRows = 0;
+    std::unordered_map<std::int32_t, GridRow> m_rowCache;
+    std::vector<GridRange> m_selection;
+    std::int32_t m_nRowHeaderWidth = kMinRowHeaderWidth;
+    GridRgb m_lineColor = GridLineColor(10);
+    const IGridTheme* m_pTheme = nullptr;
+    std::unique_ptr<ViewSource> m_pViewSource;
+    std::unique_ptr<jov::ui::GridView> m_pView;
+};
+
+// The header menu (sort and clear) comes from the resource library; without it the grids offer
+// the filter page alone. The engine registers the loader once the library is loaded.
+using GridHeaderMenuLoader = std::function<std::optional<GridMenu>()>;
+void SetGridHeaderMenuLoader(GridHeaderMenuLoader loader);
+// Where the grids report, once per process, that the header menu is missing.
+void SetGridStatusSink(std::function<void(const CString&)> sink);
+// The header menu, or nullopt (reported once) without the resource library.
+std::optional<GridMenu> LoadGridHeaderMenu();

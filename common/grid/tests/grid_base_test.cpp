@@ -1,0 +1,316 @@
+#include "common/grid/cursor_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/com/ole_date_time.h"
+
+namespace {
+
+// A cursor over rows held in memory: symbol (text), close (number), day (date); it applies
+// filters and the sort as the local databases do, and records what it was asked.
+class FakeCursor : public IGridCursor {
+  public:
+    struct Record {
+        CString symbol;
+        double close;
+        double day;
+    };
+    std::vector<Record> table;
+    std::vector<Record> result;
+    std::vector<CGridColumnFilterInfo> lastFilters;
+    std::vector<CGridColDBSortInfo> lastSorts;
+    int queries = 0;
+    int seeks = 0;
+    const Record* current = nullptr;
+
+    bool Requery(const CGridColumnFilterList& filters, const CGridColDBSortList& sorts) override {
+        ++queries;
+        lastFilters.clear();
+        lastSorts.clear();
+        for (auto* f : filters) lastFilters.push_back(*f);
+        for (auto* s : sorts) lastSorts.push_back(*s);
+        result.clear();
+        for (const Record& r : table)
+            if (std::all_of(filters.begin(), filters.end(), [&](auto* f) { return Passes(*f, r); })) result.push_back(r);
+        if (!sorts.empty()) {
+            const auto* s = sorts.front();
+            std::stable_sort(result.begin(), result.end(), [s](const Record& a, const Record& b) {
+                const bool less = s->cursorField == 0 ? a.symbol.str() < b.symbol.str() : a.close < b.close;
+                const bool more = s->cursorField == 0 ? b.symbol.str() < a.symbol.str() : b.close < a.close;
+                return s->ascending ? less : more;
+            });
+        }
+        return true;
+    }
+    std::int32_t GetRowCount() const override { return static_cast<std::int32_t>(result.size()); }
+    bool SeekRow(std::int32_t row) override {
+        ++seeks;
+        if (row < 0 || row >= GetRowCount()) return false;
+        current = &result[static_cast<size_t>(row)];
+        return true;
+    }
+    CString GetText(std::int32_t field) override { return field == 0 && current ? current->symbol : CString(); }
+    double GetNumber(std::int32_t field) override {
+        if (!current) return 0;
+        return field == 1 ? current->close : field == 2 ? current->day : 0;
+    }
+
+  private:
+    static bool Passes(const CGridColumnFilterInfo& f, const Record& r) {
+        if (f.kind == CGridColumnFilterInfo::kTextFilter) {
+            std::wstring a = r.symbol.str(), b = f.text.str();
+            for (auto& c : a) c = static_cast<wchar_t>(std::towlower(c));
+            for (auto& c : b) c = static_cast<wchar_t>(std::towlower(c));
+            return f.textMode == CGridColumnFilterInfo::kBeginsWith ? a.rfind(b, 0) == 0 : a.find(b) != std::wstring::npos;
+        }
+        const double v = f.columnIndex == 1 ? r.close : r.day;
+        return f.numberMode == CGridColumnFilterInfo::kLess ? v < f.number
+               : f.numberMode == CGridColumnFilterInfo::kGreater ? v > f.number : v == f.number;
+    }
+};
+
+class RecordingGrid : public CCursorGridCtrl {
+  public:
+    using CCursorGridCtrl::CCursorGridCtrl;
+    void BuildContextMenu() override {
+        AppendContextMenuItem(kCopy, L"Copy");
+        AppendContextMenuItem(0, L"");
+        AppendContextMenuItem(kCopyWithHeaders, L"Copy (with headers)");
+    }
+    std::vector<std::pair<GridMenu, POINT>> shownMenus;
+    std::vector<CString> clipboard;
+    int popups = 0;
+    bool popupHadMenu = false;
+
+  protected:
+    void TrackContextMenu(const GridMenu& menu, POINT at) override { shownMenus.emplace_back(menu, at); }
+    bool PutTextOnClipboard(const CString& text) override {
+        clipboard.push_back(text);
+        return true;
+    }
+    void ShowFilterPopup(const GridMenu* menu, std::int32_t) override {
+        ++popups;
+        popupHadMenu = menu != nullptr;
+    }
+    std::int32_t MeasureText(const CString& text) const override { return 7 * text.GetLength(); }
+    std::int32_t ScaleForDpi(std::int32_t pixels) const override { return pixels * 2; }
+};
+
+class GridBaseTest : public ::testing::Test {
+  protected:
+    GridBaseTest() : grid_(&cursor_) {
+        NumberLocale::SetUser(NumberLocale{L".", L",", 3, true});
+        const double march1 = COleDateTime(2024, 3, 1, 0, 0, 0).m_dt;
+        const wchar_t* symbols[] = {L"ABC", L"abd", L"XAB", L"Abz", L"MSFT", L"ZZ", L"IBM"};
+        for (int i = 0; i < 7; ++i)
+            cursor_.table.push_back({symbols[i], 1000.5 * (i + 1) * (i % 2 ? -1 : 1), march1 - 3 + i});
+        auto& layout = grid_.GetLayout();
+        layout.AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+        layout.AddColumn(L"Close", 106, 2, 80, 300901, 1);
+        layout.AddColumn(L"Day", 110, 0, 80, 300902, 2);
+        layout.AddColumn(L"Note", 101, 0, 80, 300903, CGridColumnFilterInfo::kNotFilterable);
+        layout.AddColumn(L"Change", 102, 1, 80, 300904, 1);
+        grid_.m_bContextMenuEnabled = true;
+        grid_.SetupGrid();
+        grid_.Requery();
+    }
+    ~GridBaseTest() override { NumberLocale::ResetUser(); }
+
+    std::vector<CString> Column(std::int32_t column) {
+        std::vector<CString> texts;
+        for (int row = 0; row < grid_.GetVirtualRowCount(); ++row) texts.push_back(grid_.GetCellText(row, column).text);
+        return texts;
+    }
+    void ApplyFilter(std::int32_t column, const std::function<void(CGridColumnFilterInfo&)>& edit) {
+        grid_.OnHeaderMenuButtonClick(column);
+        edit(grid_.GetEditedFilter());
+        grid_.OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+    }
+
+    FakeCursor cursor_;
+    RecordingGrid grid_;
+};
+
+TEST(GridLineColor, IntensityDarkensAboveTenAndLightensBelow) {
+    const struct {
+        int intensity;
+        GridRgb rgb;
+    } cases[] = {{10, {229, 233, 238}}, {20, {205, 209, 214}}, {5, {235, 239, 244}},
+                 {0, {241, 245, 250}},  {9, {230, 234, 239}},  {250, {1, 1, 1}}};
+    for (const auto& c : cases) EXPECT_EQ(GridLineColor(c.intensity), c.rgb) << c.intensity;
+    EXPECT_GT(GridLineColor(1).red, GridLineColor(9).red);
+}
+
+TEST_F(GridBaseTest, ThemeAppliesOnlyOnceColoursExist) {
+    struct Theme : IGridTheme {
+        bool has = false;
+        int intensity = 20;
+        bool HasGridColors() const override { return has; }
+        std::int32_t GetLineIntensity() const override { return intensity; }
+    } theme;
+    grid_.SetTheme(&theme);
+    grid_.ApplyColorTheme();
+    EXPECT_EQ(grid_.GetLineColor(), (GridRgb{229, 233, 238}));
+    theme.has = true;
+    grid_.ApplyColorTheme();
+    EXPECT_EQ(grid_.GetLineColor(), (GridRgb{205, 209, 214}));
+}
+
+TEST_F(GridBaseTest, CopyTakesTheSelectedBlockWithHeaders) {
+    grid_.SetSelection({GridRange{2, 1, 4, 3}});
+    ASSERT_TRUE(grid_.OnKeyDown('C', true, true));  // Ctrl+Shift+C
+    ASSERT_EQ(grid_.clipboard.size(), 1u);
+    EXPECT_EQ(grid_.clipboard[0].str(),
+              L"Close\tDay\tNote\r\n"
+              L"3,001.50\t29-Feb-24\t\r\n"
+              L"(4,002.00)\t01-Mar-24\t\r\n"
+              L"5,002.50\t02-Mar-24\t");
+    grid_.m_bContextMenuEnabled = false;
+    grid_.SetSelection({GridRange{0, 0, 0, 0}});
+    EXPECT_TRUE(grid_.OnKeyDown('C', true, false));
+    EXPECT_EQ(grid_.clipboard.back().str(), L"ABC");
+    EXPECT_TRUE(grid_.shownMenus.empty());
+}
+
+TEST_F(GridBaseTest, CopyFollowsTheShownOrderAndLeavesOutUnreadableSeparators) {
+    NumberLocale::SetUser(NumberLocale{L",", L" ", 3, true});
+    FakeCursor cursor = cursor_;
+    RecordingGrid grid(&cursor);
+    grid.GetLayout().AddColumn(L"Symbol", 101, 0, 80, 1, 0);
+    grid.GetLayout().AddColumn(L"Close", 102, 2, 80, 2, 1);
+    grid.SetupGrid();
+    grid.Requery();
+    EXPECT_EQ(grid.GetCellText(6, 1).text.str(), L"7 003,50");
+    grid.SetSelection({GridRange{6, 0, 6, 1}});
+    grid.CopySelection(false);
+    EXPECT_EQ(grid.clipboard.back().str(), L"IBM\t7003,50");
+    EXPECT_EQ(grid.GetCellText(6, 1).text.str(), L"7 003,50");
+}
+
+TEST_F(GridBaseTest, ContextMenusByKeyboardAndRightClick) {
+    grid_.OnSelChanged({GridRange{0, 0, 0, 0}}, true);
+    EXPECT_TRUE(grid_.OnKeyDown('M', true, false));
+    EXPECT_TRUE(grid_.shownMenus.empty());  // first row: no keyboard menu
+    grid_.OnSelChanged({GridRange{1, 0, 1, 0}}, true);
+    grid_.OnKeyDown('M', true, false);
+    ASSERT_EQ(grid_.shownMenus.size(), 1u);
+    EXPECT_EQ(grid_.shownMenus[0].second.x, 50);
+    EXPECT_EQ(grid_.shownMenus[0].second.y, 50);
+    EXPECT_EQ(grid_.shownMenus[0].first.size(), 3u);
+    EXPECT_EQ(grid_.shownMenus[0].first[1].id, 0u);  // separator
+
+    grid_.OnRightButtonDown(GridHit::Nothing, -1, -1, POINT{5, 500});
+    EXPECT_EQ(grid_.shownMenus.size(), 1u);
+    grid_.OnRightButtonDown(GridHit::SelectAllCorner, -1, -1, POINT{2, 2});
+    EXPECT_EQ(grid_.shownMenus.size(), 2u);
+    ASSERT_EQ(grid_.GetSelection().size(), 1u);
+    EXPECT_EQ(grid_.GetSelection()[0].bottom, 6);
+    EXPECT_EQ(grid_.GetSelection()[0].right, 4);
+    EXPECT_EQ(grid_.GetContextMenu(), nullptr);
+}
+
+TEST_F(GridBaseTest, SortRunsInTheQueryAndReplacesTheOldSort) {
+    grid_.OnHeaderMenuButtonClick(1);
+    grid_.OnCommand(CjovBCGPGridCtrl::kSortAscending);
+    grid_.OnHeaderMenuButtonClick(0);
+    grid_.OnCommand(CjovBCGPGridCtrl::kSortDescending);
+    ASSERT_EQ(cursor_.lastSorts.size(), 1u);
+    EXPECT_EQ(cursor_.lastSorts[0].cursorField, 0);
+    EXPECT_EQ(cursor_.lastSorts[0].ascending, 0);
+    EXPECT_EQ(grid_.GetSortColumn(), 0);
+    EXPECT_EQ(Column(0).front().str(), L"abd");  // the fake compares by character code
+    EXPECT_EQ(grid_.GetHeaderMenuButtonImageIndex(0, true), 2);
+    EXPECT_EQ(grid_.GetHeaderMenuButtonImageIndex(1, true), 0);
+
+    const int queries = cursor_.queries;
+    grid_.OnHeaderMenuButtonClick(3);  // no cursor field
+    EXPECT_EQ(grid_.GetCommandState(CjovBCGPGridCtrl::kSortDescending), std::optional<bool>(false));
+    grid_.OnCommand(CjovBCGPGridCtrl::kSortDescending);
+    EXPECT_EQ(cursor_.queries, queries);
+    EXPECT_EQ(grid_.GetSortColumn(), 0);
+}
+
+TEST_F(GridBaseTest, HeaderFiltersRunInTheQuery) {
+    ApplyFilter(0, [](CGridColumnFilterInfo& f) {
+        f.text = L"ab";
+        f.textMode = CGridColumnFilterInfo::kBeginsWith;
+    });
+    EXPECT_EQ(Column(0), (std::vector<CString>{L"ABC", L"abd", L"Abz"}));
+    EXPECT_EQ(grid_.GetHeaderMenuButtonImageIndex(0, false), 3);
+    EXPECT_EQ(grid_.GetHeaderMenuButtonTooltip(0).str(), L"Filter by Symbol");
+    EXPECT_EQ(grid_.GetHeaderMenuButtonDescription(0).str(), L"Filtered by ab");
+    EXPECT_EQ(grid_.GetHeaderMenuButtonDescription(1).str(), L"Click to set new filter by this column");
+    EXPECT_EQ(grid_.GetCommandState(CjovBCGPGridCtrl::kClearFilter), std::optional<bool>(true));
+
+    ApplyFilter(2, [](CGridColumnFilterInfo& f) {
+        f.number = COleDateTime(2024, 3, 1, 0, 0, 0).m_dt;
+        f.numberMode = CGridColumnFilterInfo::kLess;
+    });
+    EXPECT_EQ(Column(0), (std::vector<CString>{L"ABC", L"abd"}));
+    EXPECT_EQ(grid_.GetHeaderMenuButtonDescription(2).str(), L"Filtered by Friday, March 01, 2024");
+
+    ApplyFilter(1, [](CGridColumnFilterInfo& f) { f.number = 0; });  // 0 is no filter
+    EXPECT_EQ(cursor_.lastFilters.size(), 2u);
+
+    grid_.OnHeaderMenuButtonClick(0);
+    grid_.OnCommand(CjovBCGPGridCtrl::kClearFilter);
+    ASSERT_EQ(cursor_.lastFilters.size(), 1u);
+    EXPECT_EQ(cursor_.lastFilters[0].gridColumn, 2);
+    EXPECT_EQ(cursor_.lastFilters[0].columnIndex, 2);
+    EXPECT_EQ(grid_.GetVirtualRowCount(), 3);
+}
+
+TEST_F(GridBaseTest, CancelKeepsTheGridAndReopeningShowsTheUnappliedText) {
+    grid_.OnHeaderMenuButtonClick(0);
+    grid_.GetEditedFilter().text = L"ms";  // typed, then Cancel: no command
+    const int queries = cursor_.queries;
+    grid_.OnHeaderMenuButtonClick(0);
+    EXPECT_EQ(grid_.GetEditedFilter().text.str(), L"ms");
+    EXPECT_EQ(cursor_.queries, queries);
+    EXPECT_EQ(grid_.GetVirtualRowCount(), 7);
+    grid_.OnHeaderMenuButtonClick(1);  // another column starts from its own filter
+    EXPECT_TRUE(grid_.GetEditedFilter().text.IsEmpty());
+    EXPECT_EQ(grid_.GetEditedFilter().gridColumn, 1);
+}
+
+TEST_F(GridBaseTest, HeaderMenuComesFromTheResourceLibraryOrIsReportedMissingOnce) {
+    std::vector<CString> status;
+    SetGridStatusSink([&](const CString& line) { status.push_back(line); });
+    SetGridHeaderMenuLoader(nullptr);
+    grid_.OnHeaderMenuButtonClick(0);
+    grid_.OnHeaderMenuButtonClick(1);
+    EXPECT_EQ(grid_.popups, 2);
+    EXPECT_FALSE(grid_.popupHadMenu);
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_NE(status[0].str().find(L"libjovXtras.so"), std::wstring::npos);
+
+    SetGridHeaderMenuLoader([] { return std::optional<GridMenu>(GridMenu{{7300, L"&Sort A to Z", true}}); });
+    grid_.OnHeaderMenuButtonClick(0);
+    EXPECT_TRUE(grid_.popupHadMenu);
+    SetGridHeaderMenuLoader(nullptr);
+    SetGridStatusSink(nullptr);
+}
+
+TEST_F(GridBaseTest, RowHeaderFitsTheRowCount) {
+    grid_.FitRowHeaderWidth(99999);
+    EXPECT_EQ(grid_.GetRowHeaderWidth(), 7 * 5 + 2 * 6);
+    grid_.FitRowHeaderWidth(7);
+    EXPECT_EQ(grid_.GetRowHeaderWidth(), 30);
+}
+
+TEST_F(GridBaseTest, OnlyShownRowsAreRead) {
+    cursor_.seeks = 0;
+    for (int row = 0; row < 3; ++row) grid_.GetCellText(row, 0);
+    grid_.GetCellText(1, 1);
+    EXPECT_EQ(cursor_.seeks, 3);
+}
+
+TEST_F(GridBaseTest, AccessibleNamesOfCells) {
+    EXPECT_EQ(grid_.GetAccessibleName(500001 + 65536 * 1 + 2).str(), L"Close 3,001.50");
+    EXPECT_EQ(grid_.GetAccessibleName(3).str(), L"Row 3");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "common/grid/grid_base.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/com/ole_date_time.h"
+
+namespace {
+
+class GridItemTest : public ::testing::Test {
+  protected:
+    GridItemTest() { NumberLocale::SetUser(NumberLocale{L".", L",", 3, true}); }
+    ~GridItemTest() override { NumberLocale::ResetUser(); }
+
+    const CGridColumnInfo& Column(std::int32_t id, std::int32_t format, std::int32_t decimals) {
+        return *layout_.GetColumn(layout_.AddColumn(L"C", format, decimals, 50, id, 0));
+    }
+    CGridColumnLayout layout_;
+};
+
+TEST_F(GridItemTest, CellTextsByColumn) {
+    const struct {
+        std::int32_t id, format, decimals;
+        GridCellValue value;
+        const wchar_t* text;
+        bool red;
+    } cases[] = {
+        {1008, 106, 2, 0.0, L"0.00", false},     // gain columns show their zero
+        {1009, 112, 1, 0.0, L"0.0%", false},
+        {2000, 106, 2, 0.0, L"", false},         // other columns leave it blank
+        {2001, 106, 2, -1234.5, L"(1,234.50)", true},
+        {2001, 106, 2, 1234.5, L"1,234.50", false},
+        {2002, 118, 0, -3.0, L"-3", true},
+        {2003, 102, 0, -3.0, L"-3", false},
+        {1004, 102, 0, 12.25, L"12.250", false},  // fractional quantities with three decimals
+        {1004, 102, 1, 12.0, L"12.0", false},
+        {2004, 102, 2, CString(L"n/a"), L"", false},
+        {2005, 101, 0, CString(L"Apple"), L"Apple", false},
+        {2006, 110, 0, 0.0, L"", false},
+        {2007, 116, 0, 930.0, L"09:30", false},
+        {2008, 107, 0, true, L"", false},
+        {2009, 102, 0, GridCellValue(), L"", false},
+    };
+    for (const auto& c : cases) {
+        const CjovBCGPGridItem0 item(&Column(c.id, c.format, c.decimals), c.value);
+        const GridCellText text = item.FormatItem();
+        EXPECT_EQ(text.text.str(), std::wstring(c.text)) << c.id << "/" << c.format;
+        EXPECT_EQ(text.red, c.red) << c.id << "/" << c.format;
+    }
+}
+
+TEST_F(GridItemTest, CheckBoxesToggleWithSpaceOrClickAndTellTheGrid) {
+    struct CheckedGrid : CjovBCGPGridCtrl {
+        std::vector<std::tuple<int, int, bool>> checks;
+        void OnItemChecked(std::int32_t row, std::int32_t column, bool state) override {
+            checks.emplace_back(row, column, state);
+        }
+    } grid;
+    grid.GetLayout().AddColumn(L"Name", 101, 0, 50, 1, 0);
+    grid.GetLayout().AddColumn(L"Use", 107, 0, 50, 2, 1);
+    grid.SetVirtualRowCount(3);
+    GridRow* row = grid.GetVirtualRow(2);
+    ASSERT_NE(row, nullptr);
+    CjovBCGPGridItem0& box = row->items[1];
+    ASSERT_TRUE(box.IsCheckBox());
+    EXPECT_FALSE(box.AllowsEdit());
+    box.m_bNotifyOnToggle = true;
+
+    EXPECT_FALSE(box.PushChar(L'x'));
+    EXPECT_FALSE(*box.m_value.State());
+    EXPECT_TRUE(grid.ToggleCheckBox(2, 1, true));  // Space
+    EXPECT_EQ(grid.GetCheckState(2, 1), std::optional<bool>(true));
+    EXPECT_TRUE(grid.ToggleCheckBox(2, 1, false));  // a click
+    EXPECT_EQ(grid.GetCheckState(2, 1), std::optional<bool>(false));
+    EXPECT_EQ(grid.checks, (std::vector<std::tuple<int, int, bool>>{{2, 1, true}, {2, 1, false}}));
+    EXPECT_FALSE(grid.ToggleCheckBox(2, 0, true));  // not a check box
+    EXPECT_EQ(grid.GetCheckState(2, 0), std::nullopt);
+    EXPECT_FALSE(row->items[0].PushChar(L' '));
+}
+
+TEST_F(GridItemTest, DateCellsKeepTheDayOnly) {
+    CjovBCGPGridItem0 item(&Column(3000, 110, 0), 0.0);
+    item.m_nDatePicker = 1;
+    const double todayAt1430 = COleDateTime(2024, 3, 1, 14, 30, 0).m_dt;
+    EXPECT_TRUE(item.OnDatePicked(todayAt1430, true));
+    EXPECT_EQ(*item.m_value.Number(), COleDateTime(2024, 3, 1, 0, 0, 0).m_dt);
+    EXPECT_FALSE(item.OnDatePicked(todayAt1430, true));  // same day: unchanged
+    EXPECT_FALSE(item.OnDatePicked(0.25, true));         // day 0: no pick
+    EXPECT_FALSE(item.OnDatePicked(45000, false));
+
+    item.TextToVar(L"hello");
+    EXPECT_EQ(*item.m_value.Number(), 0.0);
+    EXPECT_TRUE(item.FormatItem().text.IsEmpty());
+    CjovBCGPGridItem0 number(&Column(3001, 102, 2), 0.0);
+    number.TextToVar(L"1,234.5");
+    EXPECT_EQ(*number.m_value.Number(), 1234.5);
+    number.TextToVar(L"");
+    EXPECT_EQ(*number.m_value.Number(), 0.0);
+}
+
+}  // namespace

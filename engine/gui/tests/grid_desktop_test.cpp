@@ -1,0 +1,203 @@
+// A database grid shown on a virtual X desktop of the test's own, over a real database: its
+// window, its row header, the right-click menu of the select-all corner and the header filter
+// popup whose typed text reaches the grid's query.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "common/grid/cursor_grid.h"
+#include "engine/database/grid_cursor_source.h"
+#include "engine/database/tests/test_tables.h"
+#include "platform/ui/toolkit.h"
+#include "platform/win/messages.h"
+#include "platform/win/thread_id.h"
+#include "tests/support/desktop/virtual_desktop.h"
+
+using namespace std::chrono_literals;
+using jov::database::test::AddBar;
+using jov::database::test::TestBarsTable;
+
+namespace {
+
+// The toolkit on a thread of its own; work is handed to it and waited for.
+class ToolkitThread {
+  public:
+    static constexpr UINT kRun = WM_APP + 7;
+    static constexpr UINT kPing = WM_APP + 8;
+
+    ToolkitThread() {
+        std::promise<bool> started;
+        auto ready = started.get_future();
+        thread_ = std::thread([&] {
+            if (jov::ui::StartToolkit() != jov::ui::ToolkitStart::Started) {
+                started.set_value(false);
+                return;
+            }
+            threadId_ = GetCurrentThreadId();
+            started.set_value(true);
+            jov::ui::RunToolkitLoop([this](MSG& msg) {
+                if (msg.message == kRun) (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
+                if (msg.message == kPing) looping_ = true;
+            });
+            jov::ui::StopToolkit();
+        });
+        running_ = ready.get();
+        // Posts reach the thread once its loop serves its queue: wait (bounded) until it answers.
+        for (int wait = 0; running_ && !looping_ && wait < 500; ++wait) {
+            PostThreadMessage(threadId_, kPing, 0, 0);
+            std::this_thread::sleep_for(10ms);
+        }
+        running_ = running_ && looping_;
+    }
+    ~ToolkitThread() {
+        if (running_) PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    bool Running() const { return running_; }
+    // Runs the work on the toolkit's thread and waits (bounded) for it to end.
+    bool Run(const std::function<void()>& work) {
+        auto done = std::make_shared<std::promise<void>>();
+        auto finished = done->get_future();
+        auto* task = new std::function<void()>([work, done] {
+            work();
+            done->set_value();
+        });
+        tasks_.emplace_back(task);
+        PostThreadMessage(threadId_, kRun, 0, reinterpret_cast<LPARAM>(task));
+        return finished.wait_for(20s) == std::future_status::ready;
+    }
+  private:
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    bool running_ = false;
+    std::atomic<bool> looping_{false};
+    std::vector<std::unique_ptr<std::function<void()>>> tasks_;
+};
+
+class GridDesktopTest : public jov::database::test::BarsDatabaseTest {
+  protected:
+    void SetUp() override {
+        if (!desktop_.Start(false)) GTEST_SKIP() << "Xvfb cannot run here";
+        BarsDatabaseTest::SetUp();
+        NumberLocale::SetUser(NumberLocale{L".", L",", 3, true});
+        const wchar_t* symbols[] = {L"ABC", L"abd", L"XAB", L"Abz", L"MSFT", L"IBM"};
+        std::int32_t day = 45300;
+        for (const wchar_t* symbol : symbols) {
+            ASSERT_TRUE(AddBar(*bars_, symbol, 1, day, -12.5 + day % 7));
+            ++day;
+        }
+        cursor_ = std::make_unique<CVDBCursor>(bars_.get(), TestBarsTable::kSymbol);
+        source_ = std::make_unique<CVDBGridCursor>(*cursor_);
+        toolkit_ = std::make_unique<ToolkitThread>();
+        ASSERT_TRUE(toolkit_->Running());
+        ASSERT_TRUE(toolkit_->Run([this] {
+            grid_ = std::make_unique<CCursorGridCtrl>(source_.get());
+            auto& layout = grid_->GetLayout();
+            layout.AddColumn(L"Symbol", 101, 0, 90, 300900, TestBarsTable::kSymbol);
+            layout.AddColumn(L"Close", 106, 2, 90, 300901, TestBarsTable::kClose);
+            layout.AddColumn(L"Day", 114, 0, 90, 300902, TestBarsTable::kDay);
+            grid_->m_bContextMenuEnabled = true;
+            grid_->SetupGrid();
+            grid_->Requery();
+            created_ = grid_->CreateView(L"Grid over bars", RECT{40, 40, 520, 360});
+        }));
+        ASSERT_TRUE(created_);
+        window_ = desktop_.FindWindow("Grid over bars", 10s);
+        ASSERT_NE(window_, 0u);
+    }
+    void TearDown() override {
+        if (toolkit_ && toolkit_->Running()) toolkit_->Run([this] { grid_.reset(); });
+        toolkit_.reset();
+        NumberLocale::ResetUser();
+    }
+
+    jov::test::VirtualDesktop desktop_;
+    std::unique_ptr<CVDBCursor> cursor_;
+    std::unique_ptr<CVDBGridCursor> source_;
+    std::unique_ptr<ToolkitThread> toolkit_;
+    std::unique_ptr<CCursorGridCtrl> grid_;
+    bool created_ = false;
+    unsigned long window_ = 0;
+};
+
+TEST_F(GridDesktopTest, ShowsTheQueryWithARowHeaderSizedToTheRowCount) {
+    int rowHeader = 0, expected = 0;
+    CString close;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->FitRowHeaderWidth(99999);
+        rowHeader = grid_->GetView().GetRowHeaderWidth();
+        expected = std::max(30, grid_->GetView().MeasureText(L"99999") + 2 * grid_->GetView().ScaleForDpi(3));
+        close = grid_->GetCellText(0, 1).text;
+    }));
+    EXPECT_EQ(rowHeader, expected);
+    EXPECT_GT(expected, 30);
+    EXPECT_EQ(grid_->GetVirtualRowCount(), 6);
+    EXPECT_FALSE(close.IsEmpty());
+}
+
+TEST_F(GridDesktopTest, RightClickInTheCornerSelectsAllAndShowsTheMenu) {
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(window_, rect));
+    // The select-all corner sits at the top left of the grid.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        desktop_.ClickAt(rect[0] + 8, rect[1] + 8, 3);
+        if (desktop_.FindPopupMenu(3s)) break;
+    }
+    const unsigned long menu = desktop_.FindPopupMenu(2s);
+    ASSERT_NE(menu, 0u);
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    std::vector<GridRange> selection;
+    ASSERT_TRUE(toolkit_->Run([&] { selection = grid_->GetSelection(); }));
+    ASSERT_FALSE(selection.empty());
+    EXPECT_EQ(selection.front().bottom, 5);
+}
+
+TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
+    bool shown = false;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->OnHeaderMenuButtonClick(0);
+        shown = grid_->GetView().IsFilterPopupShown();
+    }));
+    ASSERT_TRUE(shown);
+    const unsigned long popup = desktop_.FindWindow("Filter", 10s);
+    ASSERT_NE(popup, 0u);
+    desktop_.PointAt(popup);
+    CString typed;
+    for (int attempt = 0; attempt < 3 && typed != L"ab"; ++attempt) {
+        desktop_.PressChord({"a"});
+        desktop_.PressChord({"b"});
+        for (int wait = 0; wait < 50; ++wait) {
+            toolkit_->Run([&] { typed = grid_->GetEditedFilter().text; });
+            if (typed.GetLength() >= 2) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        if (typed != L"ab") toolkit_->Run([&] { grid_->GetEditedFilter().text.Empty(); });
+    }
+    ASSERT_EQ(typed, CString(L"ab"));
+    std::int32_t rows = 0, image = 0;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->GetEditedFilter().textMode = CGridColumnFilterInfo::kBeginsWith;
+        grid_->OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+        rows = grid_->GetVirtualRowCount();
+        image = grid_->GetHeaderMenuButtonImageIndex(0, false);
+    }));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(image, 3);
+
+    bool emptyShown = false;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->OnHeaderMenuButtonClick(0);
+        grid_->GetEditedFilter().text = L"nothing like it";
+        grid_->OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+        emptyShown = grid_->GetView().IsEmptyTextShown();
+    }));
+    EXPECT_TRUE(emptyShown);
+}
+
+}  // namespace

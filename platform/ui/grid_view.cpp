@@ -1,0 +1,589 @@
+#include "platform/ui/grid_view.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/datectrl.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/renderer.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/ui/toolkit.h"
+
+namespace jov::ui {
+
+namespace {
+
+constexpr int kHeaderButtonSize = 12;
+
+wxString Wx(const CString& text) { return wxString(text.GetString()); }
+CString FromWx(const wxString& text) { return CString(text.wc_str()); }
+
+int WxAlign(GridViewAlign align) {
+    switch (align) {
+        case GridViewAlign::Right: return wxALIGN_RIGHT;
+        case GridViewAlign::Centre: return wxALIGN_CENTRE;
+        default: return wxALIGN_LEFT;
+    }
+}
+
+// The grid's source as the face's parts reach it: emptied when the owner lets the face go, since
+// the toolkit deletes windows later, when the source may be gone.
+using SourceLink = std::shared_ptr<GridViewSource*>;
+
+// The table the grid paints from: every value is asked of the source when a cell is drawn.
+class VirtualTable : public wxGridTableBase {
+  public:
+    explicit VirtualTable(SourceLink source) : source_(std::move(source)) {}
+
+    int GetNumberRows() override { return rows_; }
+    int GetNumberCols() override { return static_cast<int>(columns_.size()); }
+    bool IsEmptyCell(int, int) override { return false; }
+    wxString GetValue(int row, int col) override {
+        if (!*source_) return wxString();
+        const int check = (*source_)->GetCheckState(row, col);
+        if (check >= 0) return check ? "1" : "";
+        bool red = false;
+        return Wx((*source_)->GetCellText(row, col, red));
+    }
+    void SetValue(int, int, const wxString&) override {}
+    wxString GetColLabelValue(int col) override {
+        return col >= 0 && col < GetNumberCols() ? Wx(columns_[static_cast<size_t>(col)].caption) : wxString();
+    }
+    wxString GetRowLabelValue(int row) override { return wxString::Format("%d", row + 1); }
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
+        auto* attr = new wxGridCellAttr;
+        attr->SetReadOnly();
+        if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
+        if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
+            attr->SetRenderer(new wxGridCellBoolRenderer);
+            attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            return attr;
+        }
+        bool red = false;
+        if (*source_) (*source_)->GetCellText(row, col, red);
+        if (red) attr->SetTextColour(wxColour(255, 0, 0));
+        return attr;
+    }
+
+    void SetRowCount(int rows) {
+        const int before = rows_;
+        rows_ = rows;
+        TellCountChange(before, rows, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, wxGRIDTABLE_NOTIFY_ROWS_DELETED);
+    }
+    void SetColumns(std::vector<GridViewColumn> columns) {
+        const int before = GetNumberCols();
+        columns_ = std::move(columns);
+        TellCountChange(before, GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_APPENDED, wxGRIDTABLE_NOTIFY_COLS_DELETED);
+    }
+
+  private:
+    // Tells the grid how many rows or columns were added at the end or taken from it.
+    void TellCountChange(int before, int after, int appendedId, int deletedId) {
+        if (!GetView() || after == before) return;
+        if (after > before) {
+            wxGridTableMessage appended(this, appendedId, after - before);
+            GetView()->ProcessTableMessage(appended);
+        } else {
+            wxGridTableMessage deleted(this, deletedId, after, before - after);
+            GetView()->ProcessTableMessage(deleted);
+        }
+    }
+
+    SourceLink source_;
+    int rows_ = 0;
+    std::vector<GridViewColumn> columns_;
+};
+
+// A column header with the filter button at its right: an outline when the column is neither
+// filtered nor sorted, filled when filtered, with an arrow for the sort direction.
+class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
+  public:
+    FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
+
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
+                   int vertAlign, int textOrientation) const override {
+        const int image = *source_ ? (*source_)->GetHeaderImage(column_) : -1;
+        wxRect text = rect;
+        if (image >= 0) text.width = std::max(0, text.width - kHeaderButtonSize - 4);
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign, textOrientation);
+        if (image < 0) return;
+        const wxRect button(rect.GetRight() - kHeaderButtonSize - 2, rect.y + (rect.height - kHeaderButtonSize) / 2,
+                            kHeaderButtonSize, kHeaderButtonSize);
+        const bool filtered = image >= 3;
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(filtered ? wxBrush(wxColour(70, 110, 190)) : *wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(button);
+        const int sort = image % 3;  // 1 ascending, 2 descending
+        dc.SetBrush(wxBrush(filtered ? *wxWHITE : wxColour(60, 60, 60)));
+        const int cx = button.x + button.width / 2, top = button.y + 3, bottom = button.GetBottom() - 3;
+        wxPoint arrow[3];
+        if (sort == 1) {
+            arrow[0] = wxPoint(cx, top), arrow[1] = wxPoint(cx - 3, bottom), arrow[2] = wxPoint(cx + 3, bottom);
+        } else {
+            arrow[0] = wxPoint(cx - 3, top), arrow[1] = wxPoint(cx + 3, top), arrow[2] = wxPoint(cx, bottom);
+        }
+        if (sort != 0 || !filtered) dc.DrawPolygon(3, arrow);
+    }
+
+  private:
+    SourceLink source_;
+    int column_;
+};
+
+class HeaderProvider : public wxGridCellAttrProvider {
+  public:
+    explicit HeaderProvider(SourceLink source) : source_(std::move(source)) {}
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
+        if (col < 0) return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
+        while (static_cast<int>(renderers_.size()) <= col)
+            renderers_.push_back(std::make_unique<FilterButtonHeader>(source_, static_cast<int>(renderers_.size())));
+        return *renderers_[static_cast<size_t>(col)];
+    }
+
+  private:
+    SourceLink source_;
+    std::vector<std::unique_ptr<FilterButtonHeader>> renderers_;
+};
+
+// A column's left edge in the grid's unscrolled coordinates (hidden columns have no width).
+int ColumnLeft(const wxGrid& grid, int col) {
+    int left = 0;
+    for (int position = 0, end = grid.GetColPos(col); position < end; ++position) left += grid.GetColSize(grid.GetColAt(position));
+    return left;
+}
+
+double OleDateOf(const wxDateTime& date) {
+    return date.IsValid() ? std::floor(date.GetJDN() - 2415018.5) : 0.0;
+}
+
+wxDateTime DateOfOle(double ole) {
+    wxDateTime date;
+    if (ole != 0) date.Set(static_cast<double>(std::floor(ole)) + 2415018.5);
+    return date;
+}
+
+// The header filter popup: the header menu's commands, then the input of the column's kind
+// with its comparisons, and OK and Cancel.
+class FilterPopup : public wxDialog {
+  public:
+    FilterPopup(wxWindow* parent, const wxPoint& at, const std::vector<GridViewMenuItem>& menu,
+                const GridFilterEdit& edit, std::function<void(const GridFilterEdit&)> onOk,
+                std::function<void(unsigned)> onCommand, std::function<void(const GridFilterEdit&)> onEdit)
+        : wxDialog(parent, wxID_ANY, "Filter", at, wxDefaultSize, wxBORDER_SIMPLE | wxRESIZE_BORDER),
+          edit_(edit), onOk_(std::move(onOk)), onCommand_(std::move(onCommand)), onEdit_(std::move(onEdit)) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (const GridViewMenuItem& item : menu) {
+            if (item.id == 0) {
+                sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 2);
+                continue;
+            }
+            auto* button = new wxButton(this, wxID_ANY, Wx(item.text), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            button->Enable(item.enabled);
+            const unsigned id = item.id;
+            button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+                auto command = onCommand_;
+                Close();
+                if (command) command(id);
+            });
+            sizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+        }
+        if (edit_.kind == 2 && edit_.enabled) {
+            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOle(edit_.number), wxDefaultPosition, wxDefaultSize,
+                                         wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+            sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
+        } else {
+            wxString start = edit_.kind == 1 ? (edit_.number != 0 ? wxString::Format("%g", edit_.number) : wxString())
+                                             : Wx(edit_.text);
+            text_ = new wxTextCtrl(this, wxID_ANY, start);
+            text_->SetHint("Search");
+            text_->Enable(edit_.enabled);
+            text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                ReadControls();
+                if (onEdit_) onEdit_(edit_);
+            });
+            sizer->Add(text_, 0, wxEXPAND | wxALL, 4);
+        }
+        wxArrayString choices;
+        if (edit_.kind == 0) choices.Add("Begins With"), choices.Add("Contains"), choices.Add("Equals");
+        else choices.Add("Equals"), choices.Add("Greater Than"), choices.Add("Less Than");
+        comparison_ = new wxRadioBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, choices, 1);
+        comparison_->SetSelection(std::clamp(edit_.comparison, 0, 2));
+        comparison_->Enable(edit_.enabled);
+        comparison_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) {
+            ReadControls();
+            if (onEdit_) onEdit_(edit_);
+        });
+        sizer->Add(comparison_, 1, wxEXPAND | wxALL, 4);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* ok = new wxButton(this, wxID_OK, "OK");
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        ok->Enable(edit_.enabled);
+        buttons->Add(ok, 0, wxALL, 2);
+        buttons->Add(cancel, 0, wxALL, 2);
+        sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 2);
+        ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            ReadControls();
+            auto done = onOk_;
+            const GridFilterEdit edit = edit_;
+            Close();
+            if (done) done(edit);
+        });
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+        SetSizerAndFit(sizer);
+        if (text_) text_->SetFocus();
+    }
+
+  private:
+    void ReadControls() {
+        edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
+        if (date_) {
+            edit_.number = OleDateOf(date_->GetValue());
+        } else if (text_ && edit_.kind == 1) {
+            double number = 0;
+            edit_.number = text_->GetValue().ToCDouble(&number) ? number : 0;
+        } else if (text_) {
+            edit_.text = FromWx(text_->GetValue());
+        }
+    }
+
+    GridFilterEdit edit_;
+    std::function<void(const GridFilterEdit&)> onOk_;
+    std::function<void(unsigned)> onCommand_;
+    std::function<void(const GridFilterEdit&)> onEdit_;
+    wxTextCtrl* text_ = nullptr;
+    wxDatePickerCtrl* date_ = nullptr;
+    wxRadioBox* comparison_ = nullptr;
+};
+
+}  // namespace
+
+class GridView::Face : public wxFrame {
+  public:
+    Face(const CString& title, const RECT& rect, GridViewSource& source, GridView& owner)
+        : wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
+                  wxSize(rect.right - rect.left, rect.bottom - rect.top)),
+          link_(std::make_shared<GridViewSource*>(&source)), owner_(&owner) {
+        grid_ = new wxGrid(this, wxID_ANY);
+        table_ = new VirtualTable(link_);
+        table_->SetAttrProvider(new HeaderProvider(link_));
+        grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
+        grid_->EnableEditing(false);
+        grid_->EnableDragColMove(true);
+        grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        grid_->SetDefaultCellOverflow(false);
+        Bind(wxEVT_CHAR_HOOK, &Face::OnCharHook, this);
+        grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
+        grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+            if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            e.Skip();
+        });
+        grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &Face::OnLabelRightClick, this);
+        grid_->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &Face::OnLabelLeftClick, this);
+        grid_->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &Face::OnGridWindowRightDown, this);
+        grid_->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) { SelectionChanged(e); });
+        grid_->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) { SelectionChanged(e); });
+        grid_->Bind(wxEVT_GRID_COL_MOVE, &Face::OnColMove, this);
+        grid_->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent& e) {
+            Src()->OnColumnResized(e.GetRowOrCol(), grid_->GetColSize(e.GetRowOrCol()));
+            e.Skip();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+            if (e.CanVeto()) {
+                Hide();
+                e.Veto();
+            } else {
+                Destroy();
+            }
+        });
+    }
+    ~Face() override {
+        if (owner_) owner_->face_ = nullptr;
+    }
+    // The owner and the source are let go; the toolkit deletes the window later.
+    void Detach() {
+        owner_ = nullptr;
+        *link_ = nullptr;
+    }
+
+    wxGrid* Grid() { return grid_; }
+    // The empty-grid text sits on the cell area, below the header.
+    void ShowEmptyText(bool show) {
+        if (!emptyText_) return;
+        if (show) emptyText_->Move(grid_->GetRowLabelSize() + 8, grid_->GetColLabelSize() + 8);
+        emptyText_->Show(show);
+    }
+    void SetEmptyText(const wxString& text) {
+        if (!emptyText_) emptyText_ = new wxStaticText(grid_, wxID_ANY, text);
+        emptyText_->SetLabel(text);
+        emptyText_->Hide();
+    }
+    bool EmptyTextShown() const { return emptyText_ && emptyText_->IsShown(); }
+    // Events after Detach reach an empty source that ignores them.
+    GridViewSource* Src() { return *link_ ? *link_ : &ignored_; }
+    GridViewSource& Source() { return **link_; }
+    VirtualTable* Table() { return table_; }
+    FilterPopup* popup = nullptr;
+
+  private:
+    POINT ClientPointOf(wxWindow* from, const wxPoint& at) const {
+        const wxPoint client = grid_->ScreenToClient(from->ClientToScreen(at));
+        return POINT{client.x, client.y};
+    }
+    void OnCharHook(wxKeyEvent& event) {
+        int code = event.GetKeyCode();
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
+        if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+        const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
+        if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 && Src()->GetCheckState(row, col) >= 0) {
+            Src()->OnCellToggle(row, col, true);
+            return;
+        }
+        if (code > 0 && code < 256 && Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
+            return;
+        event.Skip();
+    }
+    void OnCellRightClick(wxGridEvent& event) {
+        grid_->SetGridCursor(event.GetRow(), event.GetCol());
+        Src()->OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
+                             ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+    }
+    void OnLabelRightClick(wxGridEvent& event) {
+        if (event.GetRow() < 0 && event.GetCol() < 0) {
+            grid_->SelectAll();
+            Src()->OnRightClick(GridViewHit::SelectAllCorner, -1, -1,
+                                 ClientPointOf(grid_->GetGridCornerLabelWindow(), event.GetPosition()));
+        } else {
+            event.Skip();
+        }
+    }
+    void OnGridWindowRightDown(wxMouseEvent& event) {
+        int x = 0, y = 0;
+        grid_->CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+        if (grid_->YToRow(y) == wxNOT_FOUND || grid_->XToCol(x) == wxNOT_FOUND) {
+            Src()->OnRightClick(GridViewHit::Nothing, -1, -1, ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+            return;
+        }
+        event.Skip();
+    }
+    void OnLabelLeftClick(wxGridEvent& event) {
+        const int col = event.GetCol();
+        if (event.GetRow() >= 0 || col < 0) {
+            event.Skip();
+            return;
+        }
+        int right = 0, y = 0;
+        grid_->CalcScrolledPosition(ColumnLeft(*grid_, col) + grid_->GetColSize(col), 0, &right, &y);
+        const int x = event.GetPosition().x;
+        if (Src()->GetHeaderImage(col) >= 0 && x >= right - kHeaderButtonSize - 4 && x <= right)
+            Src()->OnHeaderButton(col);
+        else
+            Src()->OnHeaderClick(col);
+    }
+    template <typename Event>
+    void SelectionChanged(Event& event) {
+        event.Skip();
+        CallAfter([this] {
+            std::vector<std::array<int, 4>> blocks;
+            for (const wxGridBlockCoords& block : grid_->GetSelectedBlocks())
+                blocks.push_back({block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
+            if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
+                blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(), grid_->GetGridCursorRow(),
+                                  grid_->GetGridCursorCol()});
+            Src()->OnSelectionChanged(blocks);
+        });
+    }
+    void OnColMove(wxGridEvent& event) {
+        const int col = event.GetCol();
+        event.Skip();
+        CallAfter([this, col] {
+            int shownBefore = 0;
+            const int position = grid_->GetColPos(col);
+            for (int p = 0; p < position; ++p)
+                if (grid_->IsColShown(grid_->GetColAt(p))) ++shownBefore;
+            Src()->OnColumnMoved(col, shownBefore);
+        });
+    }
+
+    class IgnoringSource : public GridViewSource {
+      public:
+        int GetRowCount() override { return 0; }
+        std::vector<GridViewColumn> GetColumns() override { return {}; }
+        std::vector<int> GetShownColumns() override { return {}; }
+        CString GetCellText(int, int, bool&) override { return CString(); }
+        int GetHeaderImage(int) override { return -1; }
+        CString GetHeaderTooltip(int) override { return CString(); }
+        int GetCheckState(int, int) override { return -1; }
+        void OnCellToggle(int, int, bool) override {}
+        bool OnKeyDown(unsigned, bool, bool) override { return false; }
+        void OnRightClick(GridViewHit, int, int, POINT) override {}
+        void OnSelectionChanged(const std::vector<std::array<int, 4>>&) override {}
+        void OnHeaderButton(int) override {}
+        void OnHeaderClick(int) override {}
+        void OnColumnMoved(int, int) override {}
+        void OnColumnResized(int, int) override {}
+        void OnCommand(unsigned) override {}
+    };
+
+    IgnoringSource ignored_;
+    SourceLink link_;
+    GridView* owner_;
+    wxGrid* grid_ = nullptr;
+    wxStaticText* emptyText_ = nullptr;
+    VirtualTable* table_ = nullptr;
+};
+
+GridView::GridView() = default;
+
+GridView::~GridView() { Destroy(); }
+
+bool GridView::Create(const CString& title, const RECT& rect, GridViewSource& source) {
+    if (face_ || !OnToolkitThread()) return false;
+    face_ = new Face(title, rect, source, *this);
+    RefreshColumns();
+    RefreshRows();
+    face_->Show();
+    return true;
+}
+
+void GridView::Destroy() {
+    if (!face_) return;
+    Face* face = face_;
+    face_ = nullptr;
+    face->Detach();
+    if (face->popup) face->popup->Destroy();
+    face->Destroy();
+}
+
+void GridView::RefreshRows() {
+    if (!face_) return;
+    wxGrid* grid = face_->Grid();
+    grid->ClearSelection();
+    const int rows = std::max(0, face_->Source().GetRowCount());
+    face_->Table()->SetRowCount(rows);
+    face_->ShowEmptyText(rows == 0);
+    grid->ForceRefresh();
+}
+
+void GridView::SetEmptyText(const CString& text) {
+    if (!face_) return;
+    face_->SetEmptyText(Wx(text));
+    face_->ShowEmptyText(face_->Source().GetRowCount() == 0);
+}
+
+bool GridView::IsEmptyTextShown() const { return face_ && face_->EmptyTextShown(); }
+
+void GridView::RefreshColumns() {
+    if (!face_) return;
+    wxGrid* grid = face_->Grid();
+    const std::vector<GridViewColumn> columns = face_->Source().GetColumns();
+    face_->Table()->SetColumns(columns);
+    const std::vector<int> shown = face_->Source().GetShownColumns();
+    wxArrayInt order;
+    std::vector<bool> isShown(columns.size(), false);
+    for (const int column : shown) {
+        if (column < 0 || column >= static_cast<int>(columns.size()) || isShown[static_cast<size_t>(column)]) continue;
+        isShown[static_cast<size_t>(column)] = true;
+        order.Add(column);
+    }
+    for (size_t column = 0; column < columns.size(); ++column)
+        if (!isShown[column]) order.Add(static_cast<int>(column));
+    if (!order.empty()) grid->SetColumnsOrder(order);
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const int index = static_cast<int>(column);
+        if (isShown[column]) {
+            grid->ShowCol(index);
+            grid->SetColSize(index, std::max(1, columns[column].width));
+        } else {
+            grid->HideCol(index);
+        }
+    }
+    grid->ForceRefresh();
+}
+
+void GridView::RefreshHeader() {
+    if (face_) face_->Grid()->GetGridColLabelWindow()->Refresh();
+}
+
+void GridView::SetRowHeaderWidth(int width) {
+    if (face_) face_->Grid()->SetRowLabelSize(width);
+}
+
+int GridView::GetRowHeaderWidth() const { return face_ ? face_->Grid()->GetRowLabelSize() : 0; }
+
+void GridView::SetLineColour(int red, int green, int blue) {
+    if (face_) face_->Grid()->SetGridLineColour(wxColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                                                         static_cast<unsigned char>(blue)));
+}
+
+void GridView::SetFrozenColumns(int count) {
+    if (face_) face_->Grid()->FreezeTo(0, std::max(0, count));
+}
+
+int GridView::MeasureText(const CString& text) const {
+    if (!face_) return 8 * text.GetLength();
+    wxClientDC dc(face_->Grid());
+    dc.SetFont(face_->Grid()->GetLabelFont());
+    return dc.GetTextExtent(Wx(text)).GetWidth();
+}
+
+int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->Grid()->FromDIP(pixels) : pixels; }
+
+bool GridView::SetClipboardText(const CString& text) {
+    if (!face_ || !wxTheClipboard->Open()) return false;
+    wxTheClipboard->Clear();
+    const bool stored = wxTheClipboard->SetData(new wxTextDataObject(Wx(text)));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+    return stored;
+}
+
+unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint) {
+    if (!face_) return 0;
+    wxMenu menu;
+    for (const GridViewMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        menu.Append(static_cast<int>(item.id), Wx(item.text));
+        menu.Enable(static_cast<int>(item.id), item.enabled);
+    }
+    const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
+    return picked == wxID_NONE ? 0u : static_cast<unsigned>(picked);
+}
+
+void GridView::ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu, const GridFilterEdit& edit,
+                               std::function<void(const GridFilterEdit&)> onOk, std::function<void(unsigned)> onCommand,
+                               std::function<void(const GridFilterEdit&)> onEdit) {
+    if (!face_) return;
+    wxGrid* grid = face_->Grid();
+    if (face_->popup) face_->popup->Destroy();
+    int left = 0, y = 0;
+    grid->CalcScrolledPosition(ColumnLeft(*grid, column), 0, &left, &y);
+    const wxPoint at = grid->ClientToScreen(wxPoint(left + grid->GetRowLabelSize(), grid->GetColLabelSize()));
+    auto* popup = new FilterPopup(face_, at, menu, edit, std::move(onOk), std::move(onCommand), std::move(onEdit));
+    face_->popup = popup;
+    Face* face = face_;
+    popup->Bind(wxEVT_DESTROY, [face, popup](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == popup && face->popup == popup) face->popup = nullptr;
+        e.Skip();
+    });
+    popup->Show();
+}
+
+bool GridView::IsFilterPopupShown() const { return face_ && face_->popup && face_->popup->IsShown(); }
+
+}  // namespace jov::ui

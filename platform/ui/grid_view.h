@@ -1,0 +1,117 @@
+#pragma once
+// The face of a data grid: a wxGrid over a virtual table that asks its source for the row
+// count and for the text of each cell it paints, so that only the rows on screen are read.
+// Columns keep their index while the user moves them; header cells carry a filter button drawn
+// by a column-header renderer. The context menu and the header filter popup are ours. Without
+// the toolkit (or off its thread) nothing is made and the source's rules run headless.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/win/cstring.h"
+#include "platform/win/win_types.h"
+
+namespace jov::ui {
+
+enum class GridViewAlign { Left, Right, Centre };
+enum class GridViewHit { Cell, SelectAllCorner, Nothing };
+
+struct GridViewColumn {
+    CString caption;
+    int width = 60;
+    GridViewAlign align = GridViewAlign::Left;
+};
+
+struct GridViewMenuItem {
+    unsigned id = 0;  // 0 with an empty text: a separator
+    CString text;
+    bool enabled = true;
+};
+
+// What the filter popup edits: the kind of input (0 text, 1 number, 2 date), the value, the
+// ticked comparison, and whether the column can be filtered at all.
+struct GridFilterEdit {
+    int kind = 0;
+    CString text;
+    double number = 0;  // a number, or an OLE date for dates
+    int comparison = 0;
+    bool enabled = true;
+};
+
+class GridViewSource {
+  public:
+    virtual ~GridViewSource() = default;
+    virtual int GetRowCount() = 0;
+    virtual std::vector<GridViewColumn> GetColumns() = 0;  // by column index
+    virtual std::vector<int> GetShownColumns() = 0;        // in the order they are shown
+    virtual CString GetCellText(int row, int column, bool& red) = 0;
+    // The header button's image (0 plain, 1-2 sorted, 3 filtered, 4-5 filtered and sorted); -1
+    // draws no button.
+    virtual int GetHeaderImage(int column) = 0;
+    virtual CString GetHeaderTooltip(int column) = 0;
+    // A check-box cell's state (0 or 1); -1 for other cells.
+    virtual int GetCheckState(int row, int column) = 0;
+
+    virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
+    virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;
+    // Selected blocks: top row, left column, bottom row, right column.
+    virtual void OnSelectionChanged(const std::vector<std::array<int, 4>>& blocks) = 0;
+    virtual void OnHeaderButton(int column) = 0;
+    // A click on the header outside its button: sort by the column.
+    virtual void OnHeaderClick(int column) = 0;
+    virtual void OnColumnMoved(int column, int toPosition) = 0;
+    virtual void OnColumnResized(int column, int width) = 0;
+    virtual void OnCommand(unsigned id) = 0;
+    // Space (byKey) or a click on a check-box cell.
+    virtual void OnCellToggle(int row, int column, bool byKey) = 0;
+};
+
+class GridView {
+  public:
+    GridView();
+    ~GridView();
+    GridView(const GridView&) = delete;
+    GridView& operator=(const GridView&) = delete;
+
+    // A top-level window holding the grid; false off the toolkit's thread.
+    bool Create(const CString& title, const RECT& rect, GridViewSource& source);
+    void Destroy();
+    bool IsCreated() const { return face_ != nullptr; }
+
+    // The row count and the texts again (after a query), and the columns' order and widths.
+    void RefreshRows();
+    void RefreshColumns();
+    void RefreshHeader();
+    void SetRowHeaderWidth(int width);
+    void SetLineColour(int red, int green, int blue);
+    // The columns shown first stay in place while the rest scroll.
+    void SetFrozenColumns(int count);
+    // The text shown over the grid while it has no rows (none by default).
+    void SetEmptyText(const CString& text);
+    bool IsEmptyTextShown() const;
+
+    // A text's width in the grid's font, and a length scaled to the screen's resolution; without
+    // a face 8 pixels a character and the length itself.
+    int MeasureText(const CString& text) const;
+    int ScaleForDpi(int pixels) const;
+
+    bool SetClipboardText(const CString& text);
+    // Shows the menu at a point of the grid's client area until an item is picked (its id) or
+    // the menu is dismissed (0).
+    unsigned TrackMenu(const std::vector<GridViewMenuItem>& items, POINT clientPoint);
+    // The filter popup under the column's header: the header menu's items (none without the
+    // resource library), then the filter page. OK hands the edit back; a menu item its command.
+    void ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu, const GridFilterEdit& edit,
+                         std::function<void(const GridFilterEdit&)> onOk, std::function<void(unsigned)> onCommand,
+                         std::function<void(const GridFilterEdit&)> onEdit);
+    bool IsFilterPopupShown() const;
+
+    int GetRowHeaderWidth() const;
+
+  private:
+    class Face;
+    Face* face_ = nullptr;  // owned by the toolkit once made
+};
+
+}  // namespace jov::ui
