@@ -114,14 +114,25 @@ void CFMPThread::RunJobs() {
         noTokenLogged_ = true;
     } else if (keyState == 1) {
         noTokenLogged_ = false;
+        bool worked = false;
         if (!catalog.symbolListsDone.load()) {
             RunSymbolListJobs();
+            worked = true;
+        }
+        CheckReadyToQuit();
+        if (RunBulkJobs()) worked = true;
+        if (worked) {
             // The provider windows re-read, the source log closes its round, the tray goes idle.
             Post(kMsgSymbolWindow, 0, 0);
             Post(kMsgSourceChanged, kSourceId, kSourceRoundDone);
             Post(kMsgProgress, 0, 1);
         }
+        return;
     }
+    CheckReadyToQuit();
+}
+
+void CFMPThread::CheckReadyToQuit() {
     // The first check tells the FMP views to re-query; a stopping updater may quit only once the
     // FMP historical connection, which reads the same tables, has closed, or when none ever can
     // (no FMP historical source) or there are no tables of ours to read.
@@ -157,6 +168,7 @@ void CFMPThread::ProcessSymbol(const CString& symbol, std::size_t remaining) {
     CString line;
     line.Format(L"Updating %s (Remaining %d)", symbol.GetString(), static_cast<int>(remaining));
     AddStatusLine(kProgressLog, line);
+    RunSymbolJobs(symbol);
 }
 
 void CFMPThread::PostSymbolRefresh() {

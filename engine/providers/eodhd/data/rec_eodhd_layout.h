@@ -223,9 +223,9 @@ class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
     // is the row's date, its filing date the report date.
     bool FindFMPRow(const CFMPData_InsiderTrading& item);
     bool FillFromFMP(const CFMPData_InsiderTrading& item, bool newRow);
-    // The FMP updater's store of one trade on the selected symbol's rows; true when a row was
-    // added or changed.
-    bool StoreFMPItem(const CFMPData_InsiderTrading& item);
+    // The FMP updater's store of one trade on the selected symbol's rows or on a new one
+    // (added); true when a row was added or changed.
+    bool StoreFMPItem(const CFMPData_InsiderTrading& item, bool& added);
 
   private:
     // The eight values that identify a stored trade, in the order the search narrows by (the
