@@ -138,7 +138,7 @@ bool CFMPThread::RunBulkHistoric() {
     bool downloadedBefore = false;
     for (std::int32_t day = PopBulkHistoricDay(); day != 0; day = PopBulkHistoricDay()) {
         if (!bulkHistoricDays_.MarkDone(day)) continue;
-        if (IsStopRequested()) break;
+        if (ShouldEnd()) break;
         Post(kMsgProgress, 0, 0);
         const CString date = FormatIsoDay(day);
         const CString key = kind.m_strKey + date;
