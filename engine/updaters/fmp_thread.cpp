@@ -15,6 +15,7 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/fmp_updater_stop.h"
+#include "engine/quotes/quote_engine_links.h"
 #include "engine/updaters/job_ledger.h"
 #include "engine/updaters/updater_options.h"
 #include "engine/updaters/updater_tables_registry.h"
@@ -54,7 +55,17 @@ const wchar_t* PlanLine(std::int32_t plan) {
 
 }  // namespace
 
-void RegisterFMPUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::FMP, RUNTIME_CLASS(CFMPThread)); }
+void RegisterFMPUpdater() {
+    RegisterEngineWorkerClass(EngineWorkerKind::FMP, RUNTIME_CLASS(CFMPThread));
+    // FMP2 quotes are taken once the symbol lists are in: the stream looks each symbol's type up
+    // there to choose its endpoint.
+    CQuoteEngineLinks links = GetQuoteEngineLinks();
+    links.fmpUpdaterReady = [] {
+        const CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
+        return catalog.symbolTableReady.load() && catalog.symbolListsDone.load();
+    };
+    SetQuoteEngineLinks(std::move(links));
+}
 
 CFMPThread::CFMPThread() : CDatabaseUpdaterThread("FMP Thread", kSourceId) {}
 

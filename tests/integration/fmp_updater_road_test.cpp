@@ -96,6 +96,8 @@ class FMPUpdaterRoadTest : public jov::test::ComEngineRoadTest {
     std::string Diagnosis(ProgramProcess& watch) const {
         std::string targets;
         for (const auto& request : server_.Requests()) targets += request.target + "\n";
+        for (const std::string& resource : wss_.Resources()) targets += "stream " + resource + "\n";
+        for (const std::string& text : wss_.Received()) targets += "stream got " + text + "\n";
         return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
                EngineLog() + "\nrequests:\n" + targets;
     }
