@@ -51,8 +51,8 @@ constexpr const char* kProfileBulk =
 
 class FMPUpdaterRoadTest : public jov::test::ComEngineRoadTest {
   protected:
-    // subscription: what FMP's bulk profile endpoint answers (the plan text keeps the level at 1,
-    // where the history fetches each symbol's profile).
+    // profileBulk: what FMP's bulk profile endpoint answers (its plan text keeps the level at 1,
+    // where the history fetches each symbol's profile); level: the subscription level at start.
     void Start(const std::string& profileBulk, int level) {
         server_.Route("/api/v3/profile/TEST", HttpAnswer::Text(200, kProfile));
         server_.Route("/api/v3/ratios/TEST", HttpAnswer::Text(200, kRatiosQuarterly));

@@ -2,6 +2,7 @@
 // their order with the paced bulk profile parts, the job ledger across engine starts, what the
 // answers tell about the subscription level, and the symbol look-up it gives the FMP streams.
 
+#include "engine/quotes/quote_engine_links.h"
 #include "engine/updaters/tests/fmp_updater_fixture.h"
 
 namespace {
@@ -39,6 +40,8 @@ TEST_F(FMPUpdaterTest, PassLoadsTheListsInOrderThenTheProfilePartsTwelveSecondsA
     EXPECT_LT(Log(1037).Find(L"fmp-secret-key"), 0);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(fmpFolder))
         EXPECT_EQ(entry.path().string().find("fmp-secret-key"), std::string::npos);
+    // Every path joins the host's "/" without doubling it.
+    for (const auto& request : server.Requests()) EXPECT_NE(request.target.rfind("//", 0), 0u) << request.target;
     // Elements without a name or a symbol are not stored; profiles fill three tables.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols"), 9);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'NONAME'"), 0);
@@ -143,6 +146,18 @@ TEST_F(FMPUpdaterTest, WithoutKeyOneNoTokenLineAndQueuedSymbolsStillAnnounced) {
     EXPECT_EQ(Occurrences(log, L"Updating TEST (Remaining 0)"), 1) << log.ToUtf8();
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_FALSE(GetFMPRequestCatalog().symbolListsDone.load());
+}
+
+TEST_F(FMPUpdaterTest, FMP2QuotesWaitForTheSymbolLists) {
+    RegisterFMPUpdater();
+    const auto ready = [] {
+        const CQuoteEngineLinks links = GetQuoteEngineLinks();
+        return links.fmpUpdaterReady && links.fmpUpdaterReady();
+    };
+    updater->RunPass();
+    EXPECT_FALSE(ready());  // the tables are there, the lists not yet
+    updater->RunPass();
+    EXPECT_TRUE(ready());
 }
 
 }  // namespace
