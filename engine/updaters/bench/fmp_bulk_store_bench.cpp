@@ -1,0 +1,149 @@
+// Storing FMP's bulk end-of-day file of one day, 50,000 rows of CSV, through the FMP updater as its
+// job does (journal off: one transaction), against a raw SQLite insert of the same rows in one
+// transaction with one prepared statement, into a table of the same layout in the same database.
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/database/database.h"
+#include "engine/database/kit/kit_database.h"
+#include "engine/database/table_base.h"
+#include "engine/options/global_options.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/updaters/fmp_thread.h"
+#include "engine/updaters/journal_off_scope.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 50000;
+constexpr const char* kDate = "2024-03-01";
+constexpr int kDay = 45352;  // 2024-03-01
+
+struct BulkRow {
+    std::string symbol;
+    double open, low, high, unadjustedClose, close, volume;
+};
+
+BulkRow RowOf(int i) {
+    const double price = 10.0 + (i % 997) * 0.37;
+    return {"S" + std::to_string(i), price, price * 0.98, price * 1.02, price * 1.01, price * 1.005, 1000.0 + i};
+}
+
+std::string BulkFile() {
+    std::string text = "symbol,date,open,low,high,close,adjClose,volume\n";
+    char line[256];
+    for (int i = 0; i < kRows; ++i) {
+        const BulkRow row = RowOf(i);
+        std::snprintf(line, sizeof line, "%s,%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n", row.symbol.c_str(), kDate, row.open,
+                      row.low, row.high, row.unadjustedClose, row.close, row.volume);
+        text += line;
+    }
+    return text;
+}
+
+// An updater with its database open and the day's file in its cache, in a folder of its own.
+struct BenchUpdater {
+    fs::path folder = fs::temp_directory_path() / ("jov_fmp_bulk_bench_" + std::to_string(std::random_device{}()));
+    CGlobalOptions options;
+    std::unique_ptr<CFMPThread> updater;
+
+    BenchUpdater() {
+        fs::create_directories(folder / "data");
+        fs::create_directories(folder / "fmp" / "HistoricBulk");
+        options.Initialize();
+        SetGlobalOptions(&options);
+        options.SetStringOption(22, CString(((folder / "data").wstring() + L"/").c_str()));
+        options.SetStringOption(314, CString((folder / "fmp").wstring().c_str()));
+        options.SetLongOption(263, 0);  // no key: the passes open the database and run no job
+        std::ofstream(folder / "fmp" / "HistoricBulk" / "FMP_HistoricBulk2024-03-01.json") << BulkFile();
+        updater = std::make_unique<CFMPThread>();
+        updater->RunPass();
+        updater->RunPass();
+    }
+    ~BenchUpdater() {
+        updater.reset();
+        SetGlobalOptions(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    CVDBDatabase& Database() const { return *updater->Table(L"Bulk_Historic")->GetOwner(); }
+    sqlite3* Handle() const { return Database().Kit()->Handle(); }
+    void Exec(const std::string& sql) const { sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr); }
+};
+
+BenchUpdater& Updater() {
+    static BenchUpdater bench;
+    return bench;
+}
+
+void BM_FMPUpdaterStoresBulkDay(benchmark::State& state) {
+    BenchUpdater& bench = Updater();
+    const CDataRequestKind& kind = GetFMPRequestCatalog().HistoricBulk();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Exec("DELETE FROM Bulk_Historic");
+        state.ResumeTiming();
+        CJournalOffScope journal(bench.Database());
+        int processed = 0, added = 0, updated = 0;
+        if (!bench.updater->StoreBulkHistoricCsv(kind, CString(kDate), processed, added, updated) || added != kRows)
+            state.SkipWithError("not every row stored");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_FMPUpdaterStoresBulkDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same rows into a copy of Bulk_Historic's layout (its columns and indexes) by plain SQLite.
+void BM_RawSqliteInsertSameRows(benchmark::State& state) {
+    BenchUpdater& bench = Updater();
+    sqlite3* db = bench.Handle();
+    static const bool created = [&] {
+        sqlite3_stmt* schema = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Bulk_Historic' AND sql IS NOT NULL",
+                           -1, &schema, nullptr);
+        while (sqlite3_step(schema) == SQLITE_ROW) {
+            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+            for (size_t at = sql.find("Bulk_Historic"); at != std::string::npos; at = sql.find("Bulk_Historic", at + 8))
+                sql.replace(at, 13, "Bulk_RawBench");
+            bench.Exec(sql);
+        }
+        sqlite3_finalize(schema);
+        return true;
+    }();
+    (void)created;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Exec("DELETE FROM Bulk_RawBench");
+        state.ResumeTiming();
+        bench.Exec("BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
+                           "fld_AdjClose, fld_Volume) VALUES (?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const BulkRow row = RowOf(i);
+            sqlite3_bind_text(insert, 1, row.symbol.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 2, kDay);
+            const double values[] = {row.open, row.high, row.low, row.close, row.close, row.volume};
+            for (int v = 0; v < 6; ++v) sqlite3_bind_double(insert, 3 + v, values[v]);
+            if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        bench.Exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_RawSqliteInsertSameRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
