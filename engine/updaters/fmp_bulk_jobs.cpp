@@ -2,14 +2,15 @@
 // calendars by quarter, and the pages of insider trades of all symbols. Each walks its units,
 // passes over those the ledger holds as current, downloads a unit's file unless today's copy is
 // in the cache, stores it row by row and records the unit.
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
 #include "engine/historic/bars/historic_bar.h"
 #include "engine/historic/bars/historic_bar_parse.h"
 #include "engine/historic/quarters/intra_quarter_plan.h"
-#include "engine/net/csv_cache_file.h"
 #include "engine/options/data_folders.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
@@ -159,14 +160,22 @@ bool CFMPThread::RunBulkHistoric() {
 
 bool CFMPThread::StoreBulkHistoricCsv(const CDataRequestKind& kind, const CString& date, int& processed, int& added,
                                       int& updated) {
-    CCsvCacheFile file(kSourceId, jov::options::folder_ids::kFmp);
     CVDBTableBase* table = Table(L"Bulk_Historic");
-    if (!table || !file.LoadIfPresent(kind, date, L"")) return false;
+    std::string text;
+    if (!table || !ReadCacheFile(date, kind, text)) return false;
     CHistoricBulkStore store(table);
     CProgressCounter progress(L"Bulk Historic Process %d Records");
-    for (int row = 0; row < file.m_csv.GetNumRows(); ++row) {
+    // The CSV text, a header line first, read line by line without a copy of the file.
+    std::string_view rest(text);
+    rest.remove_prefix(std::min(rest.size(), rest.find('\n') + 1));
+    while (!rest.empty()) {
         if (IsEngineShuttingDown()) return false;
-        const std::unique_ptr<CHistoricBar> bar = ParseHistoricBarCsvRow(file, row, kCsvLayoutFmpBulk);
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(line, kCsvLayoutFmpBulk);
         if (bar && !bar->symbol.IsEmpty() && bar->day > 0) {
             bool rowAdded = false;
             if (store.StoreFMP(bar->symbol, *bar, rowAdded)) ++(rowAdded ? added : updated);

@@ -195,13 +195,13 @@ void CFMPThread::MarkJobDone(const CString& key, std::int32_t marker) {
     MarkLedgerJobDone(Table(L"FMPMaster"), key, marker);
 }
 
-bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document) {
-    const CString fileName = kind.FileName(symbol);
+bool CFMPThread::ReadCacheFile(const CString& fileKey, const CDataRequestKind& kind, std::string& bytes) {
+    const CString fileName = kind.FileName(fileKey);
     // Names made from symbols that users type: none may leave the data folder.
     if (!jov::options::IsSafeFileName(fileName)) return false;
     std::int32_t age = -1;
     CReadWriteFileHelper files(kSourceId, jov::options::folder_ids::kFmp);
-    if (!files.GetFileAge(kind, symbol, L"", age)) return false;
+    if (!files.GetFileAge(kind, fileKey, L"", age)) return false;
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
     CFile file;
@@ -210,10 +210,16 @@ bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& k
                                                     file, jov::options::kOpenRead, openAge))
         return false;
     const auto length = static_cast<std::size_t>(file.GetLength());
-    if (length > kQuietFileLength) AddStatusLine(kProgressLog, L"Load: " + fileName);
-    std::string bytes(length, '\0');
+    bytes.assign(length, '\0');
     const std::size_t read = length ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
     file.Close();
     bytes.resize(read);
+    return true;
+}
+
+bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document) {
+    std::string bytes;
+    if (!ReadCacheFile(symbol, kind, bytes)) return false;
+    if (bytes.size() > kQuietFileLength) AddStatusLine(kProgressLog, L"Load: " + kind.FileName(symbol));
     return document.Parse(bytes.c_str());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engine/updaters/bulk_date_list.h"
 #include "engine/updaters/database_updater_thread.h"
@@ -50,6 +51,8 @@ class CFMPThread : public CDatabaseUpdaterThread {
     // Parses the kind's cache file of the symbol (empty for whole-market files) into the
     // document; false when the file is missing, cannot be read or does not parse.
     bool LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document);
+    // The bytes of the kind's cache file of the key; false when it is missing or cannot be read.
+    bool ReadCacheFile(const CString& fileKey, const CDataRequestKind& kind, std::string& bytes);
 
     // One symbol-list job run for a kind 10 to 19: downloads today's file when missing, stores it
     // and records the day once the whole file is stored.
