@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -107,12 +106,6 @@ class FMPUpdaterRoadTest : public jov::test::ComEngineRoadTest {
             count += request.target.rfind("/api/v3/historical-price-full/TEST", 0) == 0;
         return count;
     }
-    void EndEngine() {
-        const pid_t engine = jov::test::RegisteredEnginePid(home_);
-        if (engine <= 0) return;
-        kill(engine, SIGTERM);
-        EXPECT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
-    }
 
     jov::test::FakeHttpServer server_;
     jov::test::FakeWebSocketServer wss_;
@@ -126,14 +119,7 @@ TEST_F(FMPUpdaterRoadTest, CloseNameAndRatioFromTheUpdatedDatabaseThenTheNextEng
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Road Corp", 60s)) << Diagnosis(watch);
     // The close of 2024-03-01 from the stored history, after its pending answer.
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
-    const std::string output = "\n" + watch.OutputSoFar();
-    const std::string beforeClose = output.substr(0, output.find("\nA1\t173.31\n"));
-    for (std::size_t at = beforeClose.find("\nA1\t"); at != std::string::npos;
-         at = beforeClose.find("\nA1\t", at + 1)) {
-        const std::size_t start = at + 4;
-        const std::string value = beforeClose.substr(start, beforeClose.find('\n', start) - start);
-        EXPECT_TRUE(value == "0" || value == "#jov") << output;
-    }
+    ExpectOnlyPendingBefore(watch.OutputSoFar(), "A1", "A1\t173.31");
     // The latest quarter's ratio from the stored quarterly ratios.
     EXPECT_TRUE(WaitForShown(watch, "A3\t1.87", 30s)) << Diagnosis(watch);
     EndWatch(watch);
@@ -143,7 +129,7 @@ TEST_F(FMPUpdaterRoadTest, CloseNameAndRatioFromTheUpdatedDatabaseThenTheNextEng
     EXPECT_EQ(watch.OutputSoFar().find(kKey), std::string::npos);
 
     // The next engine answers the close from its database, without a history download.
-    EndEngine();
+    EndStartedEngine();
     const size_t downloads = HistoryRequests();
     ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST\",45352,\"FMP\")"});
     EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
@@ -156,12 +142,9 @@ TEST_F(FMPUpdaterRoadTest, QuoteOnFMP2MovesWithTheStreamedTrades) {
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"BTCUSD\",\"FMP2\")"});
     // Trades go on arriving until the sheet shows them, as a live market's do.
     const auto waitForTrade = [&](const std::string& price) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!Shows(watch.OutputSoFar(), "A1\t" + price) && std::chrono::steady_clock::now() < deadline) {
+        return WaitForShownRepeating(watch, "A1\t" + price, 60s, [&] {
             wss_.Broadcast(R"({"s":"btcusd","type":"T","lp":)" + price + R"(,"ls":0.5,"t":1711963800000})");
-            watch.ReadLine(std::chrono::seconds(1));
-        }
-        return Shows(watch.OutputSoFar(), "A1\t" + price);
+        });
     };
     ASSERT_TRUE(waitForTrade("64012.5")) << Diagnosis(watch);
     EXPECT_TRUE(waitForTrade("64020.25")) << Diagnosis(watch);

@@ -19,6 +19,7 @@
 #include "engine/options/global_options.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/updaters/fmp_thread.h"
+#include "engine/updaters/bench/raw_table_copy.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {
@@ -106,19 +107,7 @@ BENCHMARK(BM_FMPUpdaterStoresBulkDay)->Unit(benchmark::kMillisecond)->MinTime(2.
 void BM_RawSqliteInsertSameRows(benchmark::State& state) {
     BenchUpdater& bench = Updater();
     sqlite3* db = bench.Handle();
-    static const bool created = [&] {
-        sqlite3_stmt* schema = nullptr;
-        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Bulk_Historic' AND sql IS NOT NULL",
-                           -1, &schema, nullptr);
-        while (sqlite3_step(schema) == SQLITE_ROW) {
-            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
-            for (size_t at = sql.find("Bulk_Historic"); at != std::string::npos; at = sql.find("Bulk_Historic", at + 8))
-                sql.replace(at, 13, "Bulk_RawBench");
-            bench.Exec(sql);
-        }
-        sqlite3_finalize(schema);
-        return true;
-    }();
+    static const bool created = (CopyTableLayout(db, "Bulk_Historic", "Bulk_RawBench"), true);
     (void)created;
     for (auto _ : state) {
         state.PauseTiming();
