@@ -7,24 +7,15 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "engine/database/database.h"
-#include "engine/database/kit/kit_database.h"
-#include "engine/database/table_base.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/updaters/fmp_thread.h"
-#include "engine/updaters/bench/raw_table_copy.h"
+#include "engine/updaters/bench/bulk_bench_support.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRows = 50000;
 constexpr const char* kDate = "2024-03-01";
@@ -52,38 +43,10 @@ std::string BulkFile() {
     return text;
 }
 
-// An updater with its database open and the day's file in its cache, in a folder of its own.
-struct BenchUpdater {
-    fs::path folder = fs::temp_directory_path() / ("jov_fmp_bulk_bench_" + std::to_string(std::random_device{}()));
-    CGlobalOptions options;
-    std::unique_ptr<CFMPThread> updater;
-
-    BenchUpdater() {
-        fs::create_directories(folder / "data");
-        fs::create_directories(folder / "fmp" / "HistoricBulk");
-        options.Initialize();
-        SetGlobalOptions(&options);
-        options.SetStringOption(22, CString(((folder / "data").wstring() + L"/").c_str()));
-        options.SetStringOption(314, CString((folder / "fmp").wstring().c_str()));
-        options.SetLongOption(263, 0);  // no key: the passes open the database and run no job
-        std::ofstream(folder / "fmp" / "HistoricBulk" / "FMP_HistoricBulk2024-03-01.json") << BulkFile();
-        updater = std::make_unique<CFMPThread>();
-        updater->RunPass();
-        updater->RunPass();
-    }
-    ~BenchUpdater() {
-        updater.reset();
-        SetGlobalOptions(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    CVDBDatabase& Database() const { return *updater->Table(L"Bulk_Historic")->GetOwner(); }
-    sqlite3* Handle() const { return Database().Kit()->Handle(); }
-    void Exec(const std::string& sql) const { sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr); }
-};
+using BenchUpdater = CBulkBenchUpdater<CFMPThread>;
 
 BenchUpdater& Updater() {
-    static BenchUpdater bench;
+    static BenchUpdater bench({314, 263, "HistoricBulk", "FMP_HistoricBulk2024-03-01.json"}, BulkFile());
     return bench;
 }
 
