@@ -16,19 +16,20 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/updaters/fmp_job_helpers.h"
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/journal_off_scope.h"
 #include "engine/updaters/updater_options.h"
 
 namespace {
 
-constexpr std::int32_t kOptionSubscriptionLevel = 401;
-constexpr int kProgressEvery = 10000;
-
-std::int32_t SubscriptionLevel() { return UpdaterLongOption(kOptionSubscriptionLevel, 3); }
+using fmp_jobs::CProgressCounter;
+using fmp_jobs::OpenRequest;
+using fmp_jobs::SubscriptionLevel;
+using fmp_jobs::Today;
 
 void SetSubscriptionLevel(std::int32_t level) {
-    if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(kOptionSubscriptionLevel, level);
+    if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(fmp_jobs::kOptionSubscriptionLevel, level);
 }
 
 const wchar_t* ListLabel(int kindNumber) {
@@ -46,37 +47,12 @@ const wchar_t* ListLabel(int kindNumber) {
     }
 }
 
-std::int32_t Today() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
-
-// Counts records and writes the progress line on every 10,001st since the last one.
-class CProgressCounter {
-  public:
-    explicit CProgressCounter(const wchar_t* format) : format_(format) {}
-    void Count(int number) {
-        if (++sinceLine_ <= kProgressEvery) return;
-        sinceLine_ = 0;
-        CString line;
-        line.Format(format_, number);
-        AddStatusLine(CFMPThread::kProgressLog, line);
-    }
-
-  private:
-    const wchar_t* format_;
-    int sinceLine_ = 0;
-};
-
 // Whether the header or a cell of the first column holds the text.
 bool HoldsText(const CCsvTable& table, const std::string& text) {
     if (table.GetColumnName(0).ToUtf8().find(text) != std::string::npos) return true;
     for (int row = 0; row < table.GetNumRows(); ++row)
         if (table.GetCellUtf8(row, 0).find(text) != std::string_view::npos) return true;
     return false;
-}
-
-// A request object opened on the FMP API host with the stored key.
-void OpenRequest(CFMPHistoricSimple& request, HWND notifyWindow) {
-    request.Open();
-    request.notifyWindow = notifyWindow;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/fmp_updater_stop.h"
+#include "engine/quotes/quote_engine_links.h"
 #include "engine/updaters/job_ledger.h"
 #include "engine/updaters/updater_options.h"
 #include "engine/updaters/updater_tables_registry.h"
@@ -54,7 +55,17 @@ const wchar_t* PlanLine(std::int32_t plan) {
 
 }  // namespace
 
-void RegisterFMPUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::FMP, RUNTIME_CLASS(CFMPThread)); }
+void RegisterFMPUpdater() {
+    RegisterEngineWorkerClass(EngineWorkerKind::FMP, RUNTIME_CLASS(CFMPThread));
+    // FMP2 quotes are taken once the symbol lists are in: the stream looks each symbol's type up
+    // there to choose its endpoint.
+    CQuoteEngineLinks links = GetQuoteEngineLinks();
+    links.fmpUpdaterReady = [] {
+        const CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
+        return catalog.symbolTableReady.load() && catalog.symbolListsDone.load();
+    };
+    SetQuoteEngineLinks(std::move(links));
+}
 
 CFMPThread::CFMPThread() : CDatabaseUpdaterThread("FMP Thread", kSourceId) {}
 
@@ -114,14 +125,25 @@ void CFMPThread::RunJobs() {
         noTokenLogged_ = true;
     } else if (keyState == 1) {
         noTokenLogged_ = false;
+        bool worked = false;
         if (!catalog.symbolListsDone.load()) {
             RunSymbolListJobs();
+            worked = true;
+        }
+        CheckReadyToQuit();
+        if (RunBulkJobs()) worked = true;
+        if (worked) {
             // The provider windows re-read, the source log closes its round, the tray goes idle.
             Post(kMsgSymbolWindow, 0, 0);
             Post(kMsgSourceChanged, kSourceId, kSourceRoundDone);
             Post(kMsgProgress, 0, 1);
         }
+        return;
     }
+    CheckReadyToQuit();
+}
+
+void CFMPThread::CheckReadyToQuit() {
     // The first check tells the FMP views to re-query; a stopping updater may quit only once the
     // FMP historical connection, which reads the same tables, has closed, or when none ever can
     // (no FMP historical source) or there are no tables of ours to read.
@@ -157,6 +179,7 @@ void CFMPThread::ProcessSymbol(const CString& symbol, std::size_t remaining) {
     CString line;
     line.Format(L"Updating %s (Remaining %d)", symbol.GetString(), static_cast<int>(remaining));
     AddStatusLine(kProgressLog, line);
+    RunSymbolJobs(symbol);
 }
 
 void CFMPThread::PostSymbolRefresh() {
@@ -172,13 +195,13 @@ void CFMPThread::MarkJobDone(const CString& key, std::int32_t marker) {
     MarkLedgerJobDone(Table(L"FMPMaster"), key, marker);
 }
 
-bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document) {
-    const CString fileName = kind.FileName(symbol);
+bool CFMPThread::ReadCacheFile(const CString& fileKey, const CDataRequestKind& kind, std::string& bytes) {
+    const CString fileName = kind.FileName(fileKey);
     // Names made from symbols that users type: none may leave the data folder.
     if (!jov::options::IsSafeFileName(fileName)) return false;
     std::int32_t age = -1;
     CReadWriteFileHelper files(kSourceId, jov::options::folder_ids::kFmp);
-    if (!files.GetFileAge(kind, symbol, L"", age)) return false;
+    if (!files.GetFileAge(kind, fileKey, L"", age)) return false;
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
     CFile file;
@@ -187,10 +210,16 @@ bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& k
                                                     file, jov::options::kOpenRead, openAge))
         return false;
     const auto length = static_cast<std::size_t>(file.GetLength());
-    if (length > kQuietFileLength) AddStatusLine(kProgressLog, L"Load: " + fileName);
-    std::string bytes(length, '\0');
+    bytes.assign(length, '\0');
     const std::size_t read = length ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
     file.Close();
     bytes.resize(read);
+    return true;
+}
+
+bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document) {
+    std::string bytes;
+    if (!ReadCacheFile(symbol, kind, bytes)) return false;
+    if (bytes.size() > kQuietFileLength) AddStatusLine(kProgressLog, L"Load: " + kind.FileName(symbol));
     return document.Parse(bytes.c_str());
 }

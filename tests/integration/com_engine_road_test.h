@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +65,37 @@ class ComEngineRoadTest : public ::testing::Test {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     std::string EngineLog() const { return ReadTextFile(home_ / "engine.out"); }
+    // Ends the engine COM started and waits until it is gone.
+    void EndStartedEngine() {
+        const pid_t engine = RegisteredEnginePid(home_);
+        if (engine <= 0) return;
+        kill(engine, SIGTERM);
+        EXPECT_TRUE(WaitFor([&] { return ProcessGone(engine); }));
+    }
+    // Before the line first showed, the cell (such as "A1") showed nothing but the sheet's
+    // placeholder or the pending 0.
+    static void ExpectOnlyPendingBefore(const std::string& watchOutput, const std::string& cell,
+                                        const std::string& line) {
+        const std::string output = "\n" + watchOutput;
+        const std::string before = output.substr(0, output.find("\n" + line + "\n"));
+        const std::string start = "\n" + cell + "\t";
+        for (std::size_t at = before.find(start); at != std::string::npos; at = before.find(start, at + 1)) {
+            const std::size_t from = at + start.size();
+            const std::string value = before.substr(from, before.find('\n', from) - from);
+            EXPECT_TRUE(value == "0" || value == "#jov") << output;
+        }
+    }
+    // Runs the step (sending a trade, say) once a second until the line shows or the time is up,
+    // as a live market goes on sending until the sheet shows it.
+    static bool WaitForShownRepeating(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit,
+                                      const std::function<void()>& step) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline) {
+            step();
+            watch.ReadLine(std::chrono::seconds(1));
+        }
+        return Shows(watch.OutputSoFar(), line);
+    }
 
     std::filesystem::path home_;
     MessageBoxHandler previous_;

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -92,13 +91,6 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
         for (const auto& request : server_.Requests()) count += request.target.rfind("/api/eod/TEST.US", 0) == 0;
         return count;
     }
-    // Ends the engine COM started and waits until it is gone.
-    void EndEngine() {
-        const pid_t engine = jov::test::RegisteredEnginePid(home_);
-        if (engine <= 0) return;
-        kill(engine, SIGTERM);
-        EXPECT_TRUE(jov::test::WaitFor([&] { return jov::test::ProcessGone(engine); }));
-    }
 
     jov::test::FakeHttpServer server_;
     jov::test::FakeWebSocketServer wss_;
@@ -115,14 +107,7 @@ TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTh
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
     // Before the close the cell shows nothing but the sheet's placeholder or the pending 0 (a
     // loaded machine may show the sheet's first values only once the close is in).
-    const std::string output = "\n" + watch.OutputSoFar();
-    const std::string beforeClose = output.substr(0, output.find("\nA1\t173.31\n"));
-    for (std::size_t at = beforeClose.find("\nA1\t"); at != std::string::npos;
-         at = beforeClose.find("\nA1\t", at + 1)) {
-        const std::size_t start = at + 4;  // after "\nA1\t"
-        const std::string value = beforeClose.substr(start, beforeClose.find('\n', start) - start);
-        EXPECT_TRUE(value == "0" || value == "#jov") << output;
-    }
+    ExpectOnlyPendingBefore(watch.OutputSoFar(), "A1", "A1\t173.31");
     // The latest quarter's total assets from the stored balance sheet.
     EXPECT_TRUE(WaitForShown(watch, "A3\t337411000000", 30s)) << Diagnosis(watch);
     EndWatch(watch);
@@ -133,7 +118,7 @@ TEST_F(EODHDUpdaterRoadTest, CloseNameAndTotalAssetsFromTheUpdatedDatabaseThenTh
 
     // The next engine answers the close from its database, without a history download.
     // Counted once the first engine is gone: until then it may still ask a further chunk.
-    EndEngine();
+    EndStartedEngine();
     const size_t downloads = HistoryRequests();
     ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST.US\",45352,\"EODHD\")"});
     EXPECT_TRUE(WaitForShown(again, "A1\t173.31", 60s)) << Diagnosis(again);
@@ -152,12 +137,9 @@ TEST_F(EODHDUpdaterRoadTest, QuoteOnEODHD2MovesWithTheStreamedTrades) {
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"TEST.US\",\"EODHD2\")"});
     // Trades go on arriving until the sheet shows them, as a live market's do.
     const auto waitForTrade = [&](const std::string& price) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!Shows(watch.OutputSoFar(), "A1\t" + price) && std::chrono::steady_clock::now() < deadline) {
+        return WaitForShownRepeating(watch, "A1\t" + price, 60s, [&] {
             wss_.Broadcast(R"({"s":"TEST","p":)" + price + R"(,"q":100,"dc":1.25,"dd":0.67,"t":1711963800000})");
-            watch.ReadLine(std::chrono::seconds(1));
-        }
-        return Shows(watch.OutputSoFar(), "A1\t" + price);
+        });
     };
     ASSERT_TRUE(waitForTrade("101.5")) << Diagnosis(watch);
     EXPECT_TRUE(waitForTrade("102.25")) << Diagnosis(watch);

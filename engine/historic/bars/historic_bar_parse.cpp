@@ -43,6 +43,8 @@ enum class Column {
     kSplitFactor,
 };
 
+const std::vector<Column>* CellsOf(std::int32_t layout);
+
 const std::vector<Column>* ColumnsOf(std::int32_t layout) {
     using C = Column;
     static const std::vector<Column> generic{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kClose, C::kAdjustedClose, C::kVolume};
@@ -81,6 +83,9 @@ const std::vector<Column>* ColumnsOf(std::int32_t layout) {
             return &eodhdIntraday;
         case kLayoutIntradayCache:
             return &intradayCache;
+        case kCsvLayoutFmpBulk:
+            // A line of FMP's bulk end-of-day file reads as a row of it does.
+            return CellsOf(layout);
         default:
             return nullptr;
     }
@@ -290,6 +295,8 @@ bool ReadPlainLine(std::string_view line, const std::vector<Column>& columns, CH
             if (!jov::historic::ReadIsoDate(field, bar.dateTime)) return false;
         } else if (column == Column::kIgnored) {
             continue;
+        } else if (column == Column::kSymbolText) {
+            bar.symbol = CString(std::string(field));
         } else {
             double value = 0;
             if (!IsNumberColumn(column) || !jov::historic::ReadPlainNumber(field, value)) return false;

@@ -50,8 +50,9 @@ struct CTimeSaleRecord {
 // the connection to resolve against the last absolute line.
 // Layout 12 takes a date-time of GMT offset 0 as UTC and moves it to exchange time.
 std::unique_ptr<CHistoricBar> ParseHistoricBarLine(const CString& line, std::int32_t layout);
-// The same for a narrow (UTF-8) line: one field per column, ISO dates and plain numbers are read
-// directly; any other line goes through the wide parser, with the same result.
+// The same for a narrow (UTF-8) line: one field per column, ISO dates, plain numbers and symbol
+// texts are read directly; any other line goes through the wide parser, with the same result.
+// Layout 16 reads a line of FMP's bulk end-of-day file as ParseHistoricBarCsvRow reads its row.
 std::unique_ptr<CHistoricBar> ParseHistoricBarLine(std::string_view line, std::int32_t layout);
 
 // One row (from 0) of a CSV table; an unknown layout gives a bar with day 0.

@@ -102,13 +102,13 @@ const wchar_t* KeyPathFormat(int kind) {
         case 10:
             return L"api/v3/stock/list?apikey=%s";
         case 11:
-            return L"/stable/profile-bulk?part=0&apikey=%s";
+            return L"stable/profile-bulk?part=0&apikey=%s";
         case 12:
-            return L"/stable/profile-bulk?part=1&apikey=%s";
+            return L"stable/profile-bulk?part=1&apikey=%s";
         case 13:
-            return L"/stable/profile-bulk?part=2&apikey=%s";
+            return L"stable/profile-bulk?part=2&apikey=%s";
         case 14:
-            return L"/stable/profile-bulk?part=3&apikey=%s";
+            return L"stable/profile-bulk?part=3&apikey=%s";
         case 15:
             return L"api/v3/financial-statement-symbol-lists?apikey=%s";
         case 16:

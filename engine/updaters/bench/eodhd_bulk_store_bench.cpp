@@ -7,23 +7,15 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "engine/database/database.h"
 #include "engine/database/kit/kit_cursor.h"
-#include "engine/database/kit/kit_database.h"
-#include "engine/database/table_base.h"
-#include "engine/options/global_options.h"
 #include "engine/updaters/eodhd_thread.h"
+#include "engine/updaters/bench/bulk_bench_support.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kElements = 50000;
 constexpr const char* kDate = "2024-03-01";
@@ -56,38 +48,10 @@ std::string BulkFile() {
     return text + "]";
 }
 
-// An updater with its database open and the bulk file in its cache, in a folder of its own.
-struct BenchUpdater {
-    fs::path folder = fs::temp_directory_path() / ("jov_bulk_bench_" + std::to_string(std::random_device{}()));
-    CGlobalOptions options;
-    std::unique_ptr<CEODHDThread> updater;
-
-    BenchUpdater() {
-        fs::create_directories(folder / "data");
-        fs::create_directories(folder / "eodhd" / "HistoricBulk");
-        options.Initialize();
-        SetGlobalOptions(&options);
-        options.SetStringOption(22, CString(((folder / "data").wstring() + L"/").c_str()));
-        options.SetStringOption(289, CString((folder / "eodhd").wstring().c_str()));
-        options.SetLongOption(262, 0);  // no token: the passes open the database and run no job
-        std::ofstream(folder / "eodhd" / "HistoricBulk" / "EODHD_HistoricBulkUS2024-03-01.json") << BulkFile();
-        updater = std::make_unique<CEODHDThread>();
-        updater->RunPass();
-        updater->RunPass();
-    }
-    ~BenchUpdater() {
-        updater.reset();
-        SetGlobalOptions(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    CVDBDatabase& Database() const { return *updater->Table(L"Bulk_Historic")->GetOwner(); }
-    sqlite3* Handle() const { return Database().Kit()->Handle(); }
-    void Exec(const std::string& sql) const { sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr); }
-};
+using BenchUpdater = CBulkBenchUpdater<CEODHDThread>;
 
 BenchUpdater& Updater() {
-    static BenchUpdater bench;
+    static BenchUpdater bench({289, 262, "HistoricBulk", "EODHD_HistoricBulkUS2024-03-01.json"}, BulkFile());
     return bench;
 }
 
@@ -108,19 +72,7 @@ BENCHMARK(BM_UpdaterStoresBulkFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 void BM_RawSqliteInsertSameRows(benchmark::State& state) {
     BenchUpdater& bench = Updater();
     sqlite3* db = bench.Handle();
-    static const bool created = [&] {
-        sqlite3_stmt* schema = nullptr;
-        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Bulk_Historic' AND sql IS NOT NULL",
-                           -1, &schema, nullptr);
-        while (sqlite3_step(schema) == SQLITE_ROW) {
-            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
-            for (size_t at = sql.find("Bulk_Historic"); at != std::string::npos; at = sql.find("Bulk_Historic", at + 8))
-                sql.replace(at, 13, "Bulk_RawBench");
-            bench.Exec(sql);
-        }
-        sqlite3_finalize(schema);
-        return true;
-    }();
+    static const bool created = (CopyTableLayout(db, "Bulk_Historic", "Bulk_RawBench"), true);
     (void)created;
     for (auto _ : state) {
         state.PauseTiming();

@@ -202,17 +202,29 @@ TEST(HistoricBarParseTest, NarrowLinesReadAsTheWideParserReadsThem) {
         {"2024-03-28,1e2,2,0.5,1.5,abc,100", kLayoutEodhdDaily},        // text in a number field
         {"2024-03-28,1,2,0.5,1.5,1.5", kLayoutEodhdDaily},              // a field short
         {"1711632600,0,\"2024-03-28 13:30:00\",100,101,99,100.5,1000", kLayoutEodhdIntraday},
+        {"BRK/B,2024-03-28,10,9,11,10.5,10.4,1000", kCsvLayoutFmpBulk},  // a symbol first
+        {"BRK/B,2024-03-28,10,9,11,10.5,10.4", kCsvLayoutFmpBulk},
     };
     for (const auto& c : cases) {
         const auto narrow = ParseHistoricBarLine(std::string_view(c.line), c.layout);
         const auto wide = ParseHistoricBarLine(CString(std::string(c.line)), c.layout);
         EXPECT_EQ(narrow->day, wide->day) << c.line;
+        EXPECT_EQ(narrow->symbol, wide->symbol) << c.line;
         EXPECT_DOUBLE_EQ(narrow->dateTime, wide->dateTime) << c.line;
         for (auto field : {&CHistoricBar::open, &CHistoricBar::high, &CHistoricBar::low, &CHistoricBar::close,
                            &CHistoricBar::adjustedClose, &CHistoricBar::unadjustedClose, &CHistoricBar::volume,
                            &CHistoricBar::yield, &CHistoricBar::intervalVolume})
             EXPECT_DOUBLE_EQ((*narrow).*field, (*wide).*field) << c.line;
     }
+    // A line of FMP's bulk file reads as its row: low before high, the close after the unadjusted one.
+    const auto bulk = ParseHistoricBarLine(std::string_view("AAPL,2024-03-28,10,9,11,10.5,10.4,1000"), kCsvLayoutFmpBulk);
+    EXPECT_EQ(bulk->symbol, CString(L"AAPL"));
+    EXPECT_EQ(bulk->day, 45379);
+    EXPECT_DOUBLE_EQ(bulk->low, 9);
+    EXPECT_DOUBLE_EQ(bulk->high, 11);
+    EXPECT_DOUBLE_EQ(bulk->unadjustedClose, 10.5);
+    EXPECT_DOUBLE_EQ(bulk->close, 10.4);
+    EXPECT_DOUBLE_EQ(bulk->volume, 1000);
 }
 
 }  // namespace

@@ -93,9 +93,9 @@ bool CHistoricBulkStore::DayHadRows(std::int32_t day) {
     return at->second;
 }
 
-bool CHistoricBulkStore::Store(const CEODHDData_HistoricBulk& item) {
-    const CString symbol = item.SymbolKey();
-    const std::int32_t day = EODHDDayOf(item.Text(L"date"));
+template <class Fill>
+bool CHistoricBulkStore::StoreRow(const CString& symbol, std::int32_t day, bool& added, Fill fill) {
+    added = false;
     if (!table_ || symbol.IsEmpty() || day <= 0) return false;
     CEODHDStoreScope scope(*table_);
     std::wstring dayKey(symbol.GetString());
@@ -105,9 +105,20 @@ bool CHistoricBulkStore::Store(const CEODHDData_HistoricBulk& item) {
         record_.SetRecId(0);
         record_.StartNewRow(day);
         record_.Values().KeyText().SetIfDifferent(symbol);
+        added = true;
     }
-    if (!record_.FillFromEODHD(item) && !record_.HasChanges()) return false;
+    if (!fill() && !record_.HasChanges()) return false;
     return record_.Store();
+}
+
+bool CHistoricBulkStore::Store(const CEODHDData_HistoricBulk& item) {
+    bool added = false;
+    return StoreRow(item.SymbolKey(), EODHDDayOf(item.Text(L"date")), added,
+                    [&] { return record_.FillFromEODHD(item); });
+}
+
+bool CHistoricBulkStore::StoreFMP(const CString& symbol, const CHistoricBar& bar, bool& added) {
+    return StoreRow(symbol, bar.day, added, [&] { return record_.FillFromFMP(bar, false); });
 }
 
 bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHistoricBar& bar) {

@@ -59,9 +59,16 @@ class CHistoricBulkStore {
     explicit CHistoricBulkStore(CVDBTableBase* table);
     // True when a row was written.
     bool Store(const CEODHDData_HistoricBulk& item);
+    // A bar of FMP's bulk end-of-day file of that symbol; added tells a new row from a changed
+    // one. True when a row was written.
+    bool StoreFMP(const CString& symbol, const CHistoricBar& bar, bool& added);
 
   private:
     bool DayHadRows(std::int32_t day);
+    // Finds the symbol's row of the day or starts one (added), lets fill() write it and stores it
+    // when anything changed.
+    template <class Fill>
+    bool StoreRow(const CString& symbol, std::int32_t day, bool& added, Fill fill);
 
     CVDBTableBase* table_;
     CVDBRecHistoricBulk record_;

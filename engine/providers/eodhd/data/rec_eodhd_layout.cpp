@@ -140,9 +140,11 @@ bool CVDBRecEODHDLayout::MergeList(std::span<const CEODHDEntry* const> entries) 
     CVDBSelection* selection = GetSelection();
     const std::int32_t stored = selection ? selection->Count() : 0;
     std::int32_t position = 0;  // 0-based item of the stored row the merge stands on
+    const bool fromNewest = WalksStoredFromNewest(entries);
+    auto storedItem = [&](std::int32_t at) { return fromNewest ? stored - 1 - at : at; };
     // A stored row that cannot be made current is not read; the date comparison then decides.
     bool onStored = stored > 0;
-    if (onStored) GoToSelectionItem(0);
+    if (onStored) GoToSelectionItem(storedItem(0));
     for (const CEODHDEntry* entry : entries) {
         const std::int32_t day = EODHDDayOf(entry->Text(L"date"));
         if (onStored) {
@@ -155,7 +157,7 @@ bool CVDBRecEODHDLayout::MergeList(std::span<const CEODHDEntry* const> entries) 
         StoreWhenChanged();
         if (onStored) {
             if (++position < stored) {
-                GoToSelectionItem(position);
+                GoToSelectionItem(storedItem(position));
             } else {
                 onStored = false;
                 SetRecId(0);

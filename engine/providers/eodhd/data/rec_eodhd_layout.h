@@ -36,6 +36,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // order: a stored row whose date differs ends the merge with false; so does a changed value
     // when the record rebuilds on changes, else the row is updated; items beyond the stored rows
     // are added. Stored rows beyond the list stay. True when the whole list went through.
+    // A record that reads lists newest first (WalksStoredFromNewest) walks the stored rows from
+    // the newest, so that a list that only grew at its older end adds just those rows.
     bool MergeList(std::span<const CEODHDEntry* const> entries);
 
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override;
@@ -60,6 +62,11 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     void StoreWhenChanged();
     // Which provider's source of a column the fills follow (FMP records take the FMP sources).
     virtual const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const { return column.eodhd; }
+    // Whether MergeList lays the list over the stored rows from the newest one.
+    virtual bool WalksStoredFromNewest(std::span<const CEODHDEntry* const> entries) const {
+        (void)entries;
+        return false;
+    }
 
   private:
     // The entry's field index per column source (first and second key), for the entry's keys.
@@ -223,9 +230,9 @@ class CVDBRecInsiderTransactions : public CVDBRecEODHDLayout {
     // is the row's date, its filing date the report date.
     bool FindFMPRow(const CFMPData_InsiderTrading& item);
     bool FillFromFMP(const CFMPData_InsiderTrading& item, bool newRow);
-    // The FMP updater's store of one trade on the selected symbol's rows; true when a row was
-    // added or changed.
-    bool StoreFMPItem(const CFMPData_InsiderTrading& item);
+    // The FMP updater's store of one trade on the selected symbol's rows or on a new one
+    // (added); true when a row was added or changed.
+    bool StoreFMPItem(const CFMPData_InsiderTrading& item, bool& added);
 
   private:
     // The eight values that identify a stored trade, in the order the search narrows by (the

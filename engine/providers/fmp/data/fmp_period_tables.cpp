@@ -111,3 +111,7 @@ void RegisterFMPTableSets() {
         ReplaceEODHDTableSetOfKind(7, MembersNamed(kTradierSetOrder));
     });
 }
+
+bool CVDBRecFMPPeriod::WalksStoredFromNewest(std::span<const CEODHDEntry* const> entries) const {
+    return entries.size() > 1 && EODHDDayOf(entries.front()->Text(L"date")) > EODHDDayOf(entries.back()->Text(L"date"));
+}

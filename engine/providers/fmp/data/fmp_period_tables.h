@@ -42,6 +42,9 @@ class CVDBRecFMPPeriod : public CVDBRecEODHDLayout {
 
   protected:
     const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const override { return column.fmp; }
+    // FMP sends its periods newest first: such a list continues the stored rows when it matches
+    // them from the newest down, and only older periods past them are added.
+    bool WalksStoredFromNewest(std::span<const CEODHDEntry* const> entries) const override;
 
   private:
     std::int32_t periodKind_;

@@ -74,9 +74,9 @@ bool CVDBRecInsiderTransactions::FillFromFMP(const CFMPData_InsiderTrading& item
     return HasChanges();
 }
 
-bool CVDBRecInsiderTransactions::StoreFMPItem(const CFMPData_InsiderTrading& item) {
-    const bool found = FindFMPRow(item);
-    const bool changed = FillFromFMP(item, !found);
+bool CVDBRecInsiderTransactions::StoreFMPItem(const CFMPData_InsiderTrading& item, bool& added) {
+    added = !FindFMPRow(item);
+    const bool changed = FillFromFMP(item, added);
     StoreWhenChanged();
     return changed;
 }

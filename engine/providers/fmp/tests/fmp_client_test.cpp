@@ -58,7 +58,7 @@ TEST_F(FmpClientTest, RequestPaths) {
     } const cases[] = {
         {0, L"api/v3/historical-price-full/stock_dividend/BRK%2FB?apikey=fmp-key"},
         {2, L"api/v3/quote/BRK%2FB?apikey=fmp-key"},
-        {11, L"/stable/profile-bulk?part=0&apikey=fmp-key"},
+        {11, L"stable/profile-bulk?part=0&apikey=fmp-key"},  // joined to the host ending in "/"
         {19, L"api/v3/symbol/available-commodities?&apikey=fmp-key"},
         {41, L"api/v3/financial-growth/BRK%2FB?limit=100&apikey=fmp-key"},
         {48, L"stable/historical-market-capitalization?symbol=BRK%2FB&apikey=fmp-key&limit=5000"},

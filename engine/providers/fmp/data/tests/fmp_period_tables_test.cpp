@@ -64,14 +64,15 @@ TEST_F(FmpPeriodTablesTest, NewestFirstListIsStoredAndAnsweredByFieldId) {
     EXPECT_EQ(Count("SELECT count(*) FROM Ratios_Q WHERE Symbol='AAPL'"), 3);
     EXPECT_EQ(Count("SELECT min(L_Date) FROM Ratios_Q"), 45199);  // 2023-09-30
 
-    // Newest first, the same answer again cannot lie over the stored rows (oldest first): the
-    // symbol's rows are rebuilt, not doubled.
+    // The same answer again, newest first as FMP sends it or in stored order, lies over the
+    // stored rows from the matching end and writes nothing.
+    int before = TotalChanges();
     Store(ReadList<CFMPDData_Ratios>(answer));
+    EXPECT_EQ(TotalChanges(), before);
     EXPECT_EQ(Count("SELECT count(*) FROM Ratios_Q WHERE Symbol='AAPL'"), 3);
-    // In stored order the same rows write nothing.
     auto oldestFirst = ReadList<CFMPDData_Ratios>(answer);
     std::reverse(oldestFirst.begin(), oldestFirst.end());
-    const int before = TotalChanges();
+    before = TotalChanges();
     Store(oldestFirst);
     EXPECT_EQ(TotalChanges(), before);
 

@@ -51,7 +51,8 @@ class FMPSharedRecordsTest : public ::testing::Test {
         bool found = false;
         auto record = LoadInsiderTransactionsRecord(tables_->Table(L"InsiderTransactions"), L"AAPL", found);
         record->LockTable();
-        const bool changed = record->StoreFMPItem(*Read<CFMPData_InsiderTrading>(json));
+        bool added = false;
+        const bool changed = record->StoreFMPItem(*Read<CFMPData_InsiderTrading>(json), added);
         record->UnlockTable();
         return changed;
     }
