@@ -1,6 +1,7 @@
 #include "engine/gui/gui_thread.h"
 
 #include "engine/gui/broker_sign_ins.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include <cmath>
 
 #include "engine/core/status_log_map.h"
@@ -169,9 +170,10 @@ void CGuiThread::FinishTdaSignIn() {
                    ? server->CapturedText(CLocalHttpServer::kAuthorizationCode)
                    : CString();
     });
-    if (code.IsEmpty()) return;
+    if (code.IsEmpty() || !jov::sign_in::StateMatches(SignInBroker::kTDAmeritrade, code)) return;
     CTDAConnect2019 client;
-    if (!client.RequestTokens(code)) return;
+    if (!client.RequestTokens(jov::sign_in::WithoutState(code))) return;
+    jov::sign_in::EndState(SignInBroker::kTDAmeritrade);
     if (m_tdaSignInSucceeded) m_tdaSignInSucceeded();
     m_bTdaCodePending = false;
 }

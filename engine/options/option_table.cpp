@@ -418,6 +418,16 @@ const StringOptionRow kStringOptions[] = {
     {991, L"IQFEEDMOREWEBSITE", TextKind::Plain, L"https://www.iqfeed.net/index.cfm?displayaction=data&section=services"},
     {992, L"IBWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/"},
     {993, L"IBMOREWEBSITE", TextKind::Plain, L"https://www.interactivebrokers.com/en/trading/tws.php"},
+    // The brokers' sign-in pages: where the embedded browser asks for the authorization.
+    {1101, L"TDAAUTHHOST", TextKind::Plain, L"https://auth.tdameritrade.com"},
+    {1102, L"SCHWABAUTHHOST", TextKind::Plain, L"https://api.schwabapi.com"},
+    {1103, L"TRADIERAUTHHOST", TextKind::Plain, L"https://api.tradier.com"},
+    {1104, L"SCHWABWEBSITE", TextKind::Plain, L"https://www.schwab.com/"},
+    {1105, L"TRADIERWEBSITE", TextKind::Plain, L"https://www.tradier.com/"},
+    {1106, L"TDAWEBSITE", TextKind::Plain, L"https://www.tdameritrade.com/"},
+    {1107, L"ETRADEWEBSITE", TextKind::Plain, L"https://us.etrade.com/"},
+    {1108, L"BROKERTIPSWEBSITE", TextKind::Plain, L""},
+    {1109, L"TDACONSUMERKEYHELP", TextKind::Plain, L""},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

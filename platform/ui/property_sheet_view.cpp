@@ -112,6 +112,21 @@ wxPGEditor* Slider() {
     return editor;
 }
 
+// A text whose button runs the item's action (a sign-in window, say); the item takes no typing.
+class ButtonProperty : public wxStringProperty {
+  public:
+    ButtonProperty(const wxString& label, const wxString& key, CButtonProp& item)
+        : wxStringProperty(label, key), item_(item) {}
+    bool OnEvent(wxPropertyGrid*, wxWindow*, wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_BUTTON) return false;
+        item_.OnClickButton();
+        return true;
+    }
+
+  private:
+    CButtonProp& item_;
+};
+
 // The largest number a mask of "d" characters lets through.
 long MaskMax(const CString& mask) {
     long max = 0;
@@ -218,6 +233,8 @@ class ListPanel : public wxPanel {
             grid_->SetPropertyEditor(property, Slider());
         else if (item.GetEditor() == PropEditor::Duration)
             grid_->SetPropertyEditor(property, Duration());
+        else if (item.GetEditor() == PropEditor::Button)
+            grid_->SetPropertyEditor(property, wxPGEditor_TextCtrlAndButton);
         else if (item.HasSpin())
             grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
         if (item.IsGroup()) {
@@ -261,6 +278,8 @@ class ListPanel : public wxPanel {
             }
             case PropEditor::Duration:
                 return new wxStringProperty(name, key);
+            case PropEditor::Button:
+                return new ButtonProperty(name, key, static_cast<CButtonProp&>(item));
             case PropEditor::Password:
             case PropEditor::Text:
                 break;

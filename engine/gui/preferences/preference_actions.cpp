@@ -3,6 +3,8 @@
 #include "engine/gui/open_url.h"
 #include "engine/gui/restart_prompt.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/day_quote.h"
+#include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
 
 PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
@@ -13,5 +15,10 @@ PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
     };
     actions.logHistoricUpdateTimes = [&options] { options.GetMarketTime().LogHistoricUpdateTimes(); };
     actions.openUrl = [](const CString& address) { OpenUrlInBrowser(address.GetString()); };
+    actions.emptyQuoteSet = [&options](int sourceId) {
+        CGlobalDoc* doc = options.GetGlobalDoc();
+        auto* quotes = doc ? dynamic_cast<CDayQuoteThread*>(doc->m_pDayQuote) : nullptr;
+        if (CDayQuote* set = quotes ? quotes->FindQuoteSet(sourceId) : nullptr) set->DeleteSymbols({L"***"});
+    };
     return actions;
 }

@@ -16,6 +16,11 @@ struct PreferenceActions {
     std::function<void()> applyGridColorsToAllWindows;
     // An address opened in the user's browser (a help page or a web site).
     std::function<void(const CString& address)> openUrl;
+    // Every symbol of the quote set of a real-time source removed (none when it has no set).
+    std::function<void(int sourceId)> emptyQuoteSet;
+    // The broker's sign-in window (1 Tradier, 2 TD Ameritrade, 3 Schwab, 4 E*Trade) opened by the
+    // hidden frame.
+    std::function<void(int broker)> openSignIn;
 
     // The engine's: the restart prompt, the global document's streams, the market-time service
     // and the user's browser. The grid colours are the hidden frame's, which sets them itself.

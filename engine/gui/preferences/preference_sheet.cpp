@@ -15,7 +15,11 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       tiingo_(options, actions_),
       iqfeed_(options, actions_),
       ib_(options, actions_),
-      barChart_(options, actions_) {
+      barChart_(options, actions_),
+      schwab_(options, actions_),
+      tradier_(options, actions_),
+      tda_(options, actions_),
+      etrade_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -28,11 +32,15 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     iqfeed_.SetTitle(L"IQFeed");
     ib_.SetTitle(L"InteractiveBrokers");
     barChart_.SetTitle(L"BarChart");
+    schwab_.SetTitle(L"Schwab");
+    tradier_.SetTitle(L"Tradier");
+    tda_.SetTitle(L"TD Ameritrade");
+    etrade_.SetTitle(L"E*Trade");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
-        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_}},
+        {L"Data Source Specific", {&ib_, &eodhd_, &fmp_, &iqfeed_, &tiingo_, &yahoo_, &schwab_, &tradier_}},
     };
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {

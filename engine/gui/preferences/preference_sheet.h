@@ -18,6 +18,8 @@
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
+#include "engine/gui/preferences/page_schwab_tradier.h"
+#include "engine/gui/preferences/page_tda_etrade.h"
 #include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/preference_actions.h"
 
@@ -67,6 +69,9 @@ class CPreferencePropertySheet {
     bool IsApplyEnabled() const;
 
     CPreferencePageGeneral& GetGeneralPage() { return general_; }
+    // The broker pages whose sign-in state the GUI thread refreshes after a sign-in.
+    CPreferencePageSourceSchwab& GetSchwabPage() { return schwab_; }
+    CPreferencePageSourceTradier& GetTradierPage() { return tradier_; }
 
   private:
     void WriteShownPages();
@@ -86,6 +91,11 @@ class CPreferencePropertySheet {
     CPreferencePageSourceIB ib_;
     // Held, never shown: no tree entry leads to it.
     CPreferencePageSourceBarChart barChart_;
+    CPreferencePageSourceSchwab schwab_;
+    CPreferencePageSourceTradier tradier_;
+    // Held, never shown.
+    CPreferencePageSourceTDA tda_;
+    CPreferencePageSourceETrade etrade_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

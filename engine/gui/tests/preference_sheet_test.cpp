@@ -37,7 +37,8 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
     EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
                                           L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
                                           L"Data Source Specific", L"  InteractiveBrokers",
-                                          L"  EOD Historical Data", L"  FinancialModelingPrep", L"  IQFeed", L"  Tiingo", L"  Yahoo!"}));
+                                          L"  EOD Historical Data", L"  FinancialModelingPrep", L"  IQFeed", L"  Tiingo", L"  Yahoo!",
+                                          L"  Schwab", L"  Tradier"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
     EXPECT_EQ(CString(CPreferencePropertySheet::kCaption), CString(L"JOV2 Preferences"));

@@ -1,0 +1,103 @@
+#include "engine/gui/preferences/page_schwab_tradier.h"
+
+#include <cmath>
+
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "engine/providers/schwab/schwab_request.h"
+#include "engine/providers/tradier/tradier_info.h"
+
+namespace {
+
+namespace ids = jov::options::ids;
+
+constexpr const wchar_t* kDay = L"%d %B %Y";
+// The Schwab snapshot source's quote set.
+constexpr int kSchwabQuoteSource = 14;
+
+namespace schwab {
+constexpr std::int32_t kDaySource = 228, kHistoricSource = 229, kFrequency = 427, kUpdateTime = 440,
+                       kTimeZone = 441, kAccountInfo = 429, kStoreDayData = 241, kFolder = 426, kValidTill = 424,
+                       kLastUpdate = 442;
+}
+namespace tradier {
+constexpr std::int32_t kDaySource = 411, kHistoricSource = 412, kFrequency = 409, kUpdateTime = 416,
+                       kTimeZone = 417, kStoreDayData = 410, kFolder = 415, kValidTill = 408, kLastUpdate = 418;
+}
+
+}  // namespace
+
+CString CPreferencePageSourceSchwab::SignInText(bool) const { return ValidTill(Long(schwab::kValidTill), kDay); }
+
+std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceSchwab::GetWebLinks() const {
+    return {{L"<Goto Schwab>", ids::kSchwabWebSite}, SignInLink(), {L"<Tips>", ids::kBrokerTipsWebSite}};
+}
+
+void CPreferencePageSourceSchwab::BuildProperties() {
+    using namespace schwab;
+    const SourceOptions source{L"Schwab", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
+                               kStoreDayData, 0, 0};
+    std::vector<PreferenceRow> rows{
+        SignInRow(),
+        ClearRow(L"Clear Schwab Authorization",
+                 L"If enabled will delete all Schwab authorizations and you would need to re-login to connect."),
+    };
+    Append(rows, BrokerUpdateRows(source));
+    rows.push_back(AccountInfoRow(kAccountInfo));
+    rows.push_back(DayDataRow(source));
+    rows.push_back(BrokerFolderRow(kFolder));
+    BuildRows(rows);
+}
+
+void CPreferencePageSourceSchwab::SaveProperties() {
+    using namespace schwab;
+    bool schedule = StoreLongs({kStoreDayData, kDaySource, kHistoricSource});
+    schedule |= StoreSnapshotFrequency(kFrequency, kSchwabQuoteSource);
+    schedule |= StoreAccountInfo(kAccountInfo);
+    if (TakeClear()) ClearSchwabCredentials();
+    schedule |= StoreText(kFolder);
+    schedule |= StoreUpdateTime(kUpdateTime);
+    schedule |= StoreChoice(kTimeZone, TimeZoneChoices(), 0);
+    if (schedule) ScheduleChanged(kLastUpdate);
+    UpdateSignInStatus();
+}
+
+CString CPreferencePageSourceTradier::SignInText(bool firstBuild) const {
+    const double validTill = options_.GetDoubleOption(tradier::kValidTill);
+    // The build step shows the stored moment with the renewal note; later only its day.
+    if (firstBuild) return ValidTill(validTill, kDay, L" (with AUTO-RENEW)");
+    return ValidTill(std::floor(validTill), kDay);
+}
+
+std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceTradier::GetWebLinks() const {
+    return {{L"<Goto Tradier>", ids::kTradierWebSite}, SignInLink()};
+}
+
+void CPreferencePageSourceTradier::BuildProperties() {
+    using namespace tradier;
+    const SourceOptions source{L"Tradier", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
+                               kStoreDayData, 0, 0};
+    std::vector<PreferenceRow> rows{
+        SignInRow(),
+        ClearRow(L"Clear Tradier Authorization",
+                 L"If enabled will delete all Tradier authorizations and you would need to re-login to connect."),
+    };
+    Append(rows, BrokerUpdateRows(source));
+    rows[2].description = L"If enabled Tradier and Tradier2 are available as Day Sources, if this option is changed "
+                          L"you should close and restart jov.";
+    rows.push_back(DayDataRow(source));
+    rows.push_back(BrokerFolderRow(kFolder));
+    BuildRows(rows);
+}
+
+void CPreferencePageSourceTradier::SaveProperties() {
+    using namespace tradier;
+    bool schedule = StoreLongs({kStoreDayData, kDaySource, kHistoricSource});
+    schedule |= StoreSnapshotFrequency(kFrequency);
+    schedule |= StoreText(kFolder);
+    if (TakeClear()) ClearTradierCredentials();
+    schedule |= StoreUpdateTime(kUpdateTime);
+    schedule |= StoreChoice(kTimeZone, TimeZoneChoices(), 0);
+    if (schedule) ScheduleChanged(kLastUpdate);
+    UpdateSignInStatus();
+}
