@@ -149,9 +149,12 @@ void CGuiThread::RunPass() {
         // connections when they exist, and the TD Ameritrade reminder is shown once.
         CGlobalDoc* document = m_pDocument.load();
         IPortListener* listener = document ? document->m_pPortListener : nullptr;
-        FinishETradeSignIn(listener, m_bETradeVerifierPending);
-        FinishSchwabSignIn(listener, m_bSchwabCodePending);
-        FinishTradierSignIn(listener, m_bTradierCodePending);
+        const auto signedIn = [this](SignInBroker broker) {
+            if (m_brokerSignedIn) m_brokerSignedIn(static_cast<int>(broker));
+        };
+        if (FinishETradeSignIn(listener, m_bETradeVerifierPending)) signedIn(SignInBroker::kETrade);
+        if (FinishSchwabSignIn(listener, m_bSchwabCodePending)) signedIn(SignInBroker::kSchwab);
+        if (FinishTradierSignIn(listener, m_bTradierCodePending)) signedIn(SignInBroker::kTradier);
         FinishTdaSignIn();
         RemindTdaSignIn();
     }

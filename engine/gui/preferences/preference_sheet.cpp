@@ -97,6 +97,15 @@ void CPreferencePropertySheet::BringToFront() {
     if (view_) view_->BringToFront();
 }
 
+void CPreferencePropertySheet::UpdateSignInStatus(int broker) {
+    CPreferencePageBroker* pages[] = {&tradier_, &tda_, &schwab_, &etrade_};
+    if (broker < 1 || broker > 4 || closed_) return;
+    CPreferencePageBroker* page = pages[broker - 1];
+    if (!page->HasWindow()) return;
+    page->UpdateSignInStatus();
+    if (view_) view_->RefreshValues();
+}
+
 void CPreferencePropertySheet::SetActivePage(CjovBCGPPropertyPage* page) {
     if (!page || closed_) return;
     active_ = page;

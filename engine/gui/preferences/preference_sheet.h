@@ -72,6 +72,9 @@ class CPreferencePropertySheet {
     // The broker pages whose sign-in state the GUI thread refreshes after a sign-in.
     CPreferencePageSourceSchwab& GetSchwabPage() { return schwab_; }
     CPreferencePageSourceTradier& GetTradierPage() { return tradier_; }
+    // After a sign-in (1 Tradier, 2 TD Ameritrade, 3 Schwab, 4 E*Trade): the broker's page shows
+    // the new validity when it has its window.
+    void UpdateSignInStatus(int broker);
 
   private:
     void WriteShownPages();
