@@ -25,12 +25,22 @@ CString CPreferencePageBroker::ValidTill(double date, const wchar_t* format, con
     return L"Valid till " + FormatOleDate(date, format) + suffix;
 }
 
-PreferenceRow CPreferencePageBroker::SignInRow() {
-    return {kAccountGroup, L"Secure Login", PreferenceKind::Custom, kSignInRow, L"Click button to open sign in windows"};
+std::vector<PreferenceRow> CPreferencePageBroker::AccountRows(const wchar_t* label, const wchar_t* shortName) {
+    return {
+        {kAccountGroup, L"Secure Login", PreferenceKind::Custom, kSignInRow, L"Click button to open sign in windows"},
+        {kAccountGroup, L"Clear " + CString(label) + L" Authorization", PreferenceKind::Custom, kClearRow,
+         L"If enabled will delete all " + CString(shortName) +
+             L" authorizations and you would need to re-login to connect."},
+    };
 }
 
-PreferenceRow CPreferencePageBroker::ClearRow(const wchar_t* label, const wchar_t* description) {
-    return {kAccountGroup, label, PreferenceKind::Custom, kClearRow, description};
+bool CPreferencePageBroker::StoreSourceSettings(const SourceOptions& source, std::int32_t folder, int quoteSetSource) {
+    bool changed = StoreLongs({source.storeDayData, source.daySource, source.historicSource});
+    changed |= StoreSnapshotFrequency(source.frequency, quoteSetSource);
+    changed |= StoreText(folder);
+    changed |= StoreUpdateTime(source.updateTime);
+    changed |= StoreChoice(source.timeZone, TimeZoneChoices(), 0);
+    return changed;
 }
 
 std::vector<PreferenceRow> CPreferencePageBroker::BrokerUpdateRows(const SourceOptions& source) {

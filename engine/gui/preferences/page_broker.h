@@ -31,13 +31,17 @@ class CPreferencePageBroker : public CPreferencePageSource {
     // "Valid till " and the date in the format (with the suffix); "Not Connected" for 0 or less.
     static CString ValidTill(double date, const wchar_t* format, const wchar_t* suffix = L"");
 
-    static PreferenceRow SignInRow();
-    static PreferenceRow ClearRow(const wchar_t* label, const wchar_t* description);
+    // "Account Information": the sign-in item and the clear item, named as the broker's label
+    // ("Clear <label> Authorization") and its description ("delete all <short> authorizations") do.
+    static std::vector<PreferenceRow> AccountRows(const wchar_t* label, const wchar_t* shortName);
     // The link of "<Open Signin Window>".
     static WebLink SignInLink() { return {L"<Open Signin Window>", kSignInCommand}; }
     // The update rows of a broker: the frequency is the snapshot frequency.
     static std::vector<PreferenceRow> BrokerUpdateRows(const SourceOptions& source);
     static PreferenceRow BrokerFolderRow(std::int32_t option);
+    // The switches, snapshot frequency (emptying that quote set, for a source id), folder, update
+    // time and zone of a broker with a daily refresh; true when any changed.
+    bool StoreSourceSettings(const SourceOptions& source, std::int32_t folder, int quoteSetSource = 0);
     static PreferenceRow AccountInfoRow(std::int32_t option);
 
     std::unique_ptr<jov::ui::CBCGPProp> BuildCustomItem(const PreferenceRow& row) override;

@@ -33,15 +33,24 @@ std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceSchwab::GetWebLi
     return {{L"<Goto Schwab>", ids::kSchwabWebSite}, SignInLink(), {L"<Tips>", ids::kBrokerTipsWebSite}};
 }
 
+const CPreferencePageSource::SourceOptions& CPreferencePageSourceSchwab::Source() {
+    using namespace schwab;
+    static const SourceOptions source{L"Schwab", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
+                                      kStoreDayData, 0, 0};
+    return source;
+}
+
+const CPreferencePageSource::SourceOptions& CPreferencePageSourceTradier::Source() {
+    using namespace tradier;
+    static const SourceOptions source{L"Tradier", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
+                                      kStoreDayData, 0, 0};
+    return source;
+}
+
 void CPreferencePageSourceSchwab::BuildProperties() {
     using namespace schwab;
-    const SourceOptions source{L"Schwab", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
-                               kStoreDayData, 0, 0};
-    std::vector<PreferenceRow> rows{
-        SignInRow(),
-        ClearRow(L"Clear Schwab Authorization",
-                 L"If enabled will delete all Schwab authorizations and you would need to re-login to connect."),
-    };
+    const SourceOptions& source = Source();
+    std::vector<PreferenceRow> rows = AccountRows(L"Schwab", L"Schwab");
     Append(rows, BrokerUpdateRows(source));
     rows.push_back(AccountInfoRow(kAccountInfo));
     rows.push_back(DayDataRow(source));
@@ -51,13 +60,9 @@ void CPreferencePageSourceSchwab::BuildProperties() {
 
 void CPreferencePageSourceSchwab::SaveProperties() {
     using namespace schwab;
-    bool schedule = StoreLongs({kStoreDayData, kDaySource, kHistoricSource});
-    schedule |= StoreSnapshotFrequency(kFrequency, kSchwabQuoteSource);
+    bool schedule = StoreSourceSettings(Source(), kFolder, kSchwabQuoteSource);
     schedule |= StoreAccountInfo(kAccountInfo);
     if (TakeClear()) ClearSchwabCredentials();
-    schedule |= StoreText(kFolder);
-    schedule |= StoreUpdateTime(kUpdateTime);
-    schedule |= StoreChoice(kTimeZone, TimeZoneChoices(), 0);
     if (schedule) ScheduleChanged(kLastUpdate);
     UpdateSignInStatus();
 }
@@ -75,13 +80,8 @@ std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceTradier::GetWebL
 
 void CPreferencePageSourceTradier::BuildProperties() {
     using namespace tradier;
-    const SourceOptions source{L"Tradier", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
-                               kStoreDayData, 0, 0};
-    std::vector<PreferenceRow> rows{
-        SignInRow(),
-        ClearRow(L"Clear Tradier Authorization",
-                 L"If enabled will delete all Tradier authorizations and you would need to re-login to connect."),
-    };
+    const SourceOptions& source = Source();
+    std::vector<PreferenceRow> rows = AccountRows(L"Tradier", L"Tradier");
     Append(rows, BrokerUpdateRows(source));
     rows[2].description = L"If enabled Tradier and Tradier2 are available as Day Sources, if this option is changed "
                           L"you should close and restart jov.";
@@ -92,12 +92,8 @@ void CPreferencePageSourceTradier::BuildProperties() {
 
 void CPreferencePageSourceTradier::SaveProperties() {
     using namespace tradier;
-    bool schedule = StoreLongs({kStoreDayData, kDaySource, kHistoricSource});
-    schedule |= StoreSnapshotFrequency(kFrequency);
-    schedule |= StoreText(kFolder);
+    const bool schedule = StoreSourceSettings(Source(), kFolder);
     if (TakeClear()) ClearTradierCredentials();
-    schedule |= StoreUpdateTime(kUpdateTime);
-    schedule |= StoreChoice(kTimeZone, TimeZoneChoices(), 0);
     if (schedule) ScheduleChanged(kLastUpdate);
     UpdateSignInStatus();
 }

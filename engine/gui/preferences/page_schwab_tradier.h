@@ -15,6 +15,7 @@ class CPreferencePageSourceSchwab : public CPreferencePageBroker {
   protected:
     CString SignInText(bool firstBuild) const override;
     std::vector<WebLink> GetWebLinks() const override;
+    static const SourceOptions& Source();
 };
 
 class CPreferencePageSourceTradier : public CPreferencePageBroker {
@@ -27,4 +28,5 @@ class CPreferencePageSourceTradier : public CPreferencePageBroker {
   protected:
     CString SignInText(bool firstBuild) const override;
     std::vector<WebLink> GetWebLinks() const override;
+    static const SourceOptions& Source();
 };

@@ -87,10 +87,8 @@ void CPreferencePageSourceTDA::BuildProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kFilter = L"Filter Data";
     const SourceOptions source{L"TDAmeritrade", kDaySource, kHistoricSource, 0, 0, 0, kStoreDayData, kIntradayDays, 0};
-    std::vector<PreferenceRow> rows{
-        SignInRow(),
-        ClearRow(L"Clear TDAmeritrade Authorization",
-                 L"If enabled will delete all TDA authorizations and you would need to re-login to connect."),
+    std::vector<PreferenceRow> rows = AccountRows(L"TDAmeritrade", L"TDA");
+    Append(rows, {
         {kAccountGroup, L"Show Login screen x days before expiry", K::Number, kReminder,
          L"The TDA login screen will be shown x days (up to 14) before needing to be renewed as a reminder (0 = no "
          L"reminder)",
@@ -98,7 +96,7 @@ void CPreferencePageSourceTDA::BuildProperties() {
         {kAccountGroup, L"Use Personal Consumer Key", K::Custom, kConsumerKey,
          L"Leave blank to use default, or enter your own valid TDAmeritrade Consumer Key. Click Consumer Key Help for "
          L"more info."},
-    };
+    });
     for (PreferenceRow& row : UpdateRows(source))
         if (row.option == kDaySource || row.option == kHistoricSource) rows.push_back(std::move(row));
     rows.push_back({kUpdateGroup, L"Enable Additional Snapshot Day Source", K::YesNo, kSnapSource,
@@ -178,11 +176,7 @@ std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceETrade::GetWebLi
 void CPreferencePageSourceETrade::BuildProperties() {
     using namespace etrade;
     const SourceOptions source{L"E*Trade", kDaySource, kHistoricSource, 0, 0, 0, kStoreDayData, 0, 0};
-    std::vector<PreferenceRow> rows{
-        SignInRow(),
-        ClearRow(L"Clear E*Trade Authorization",
-                 L"If enabled will delete all E*Trade authorizations and you would need to re-login to connect."),
-    };
+    std::vector<PreferenceRow> rows = AccountRows(L"E*Trade", L"E*Trade");
     for (PreferenceRow& row : UpdateRows(source))
         if (row.option == kDaySource || row.option == kHistoricSource) rows.push_back(std::move(row));
     Append(rows, SnapshotRows(kUpdateGroup));
