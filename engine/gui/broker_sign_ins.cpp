@@ -1,6 +1,7 @@
 #include "engine/gui/broker_sign_ins.h"
 
 #include "engine/core/engine_workers.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/local_http_server.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_info.h"
@@ -47,9 +48,12 @@ bool FinishSchwabSignIn(IPortListener* listener, bool& pending) {
     if (!pending || !listener) return false;
     CString received;
     if (!listener->GetCapturedText(CLocalHttpServer::kSchwabCode, received)) return false;
+    // A redirect that does not bring this sign-in's state is not ours: never exchanged.
+    if (!jov::sign_in::StateMatches(SignInBroker::kSchwab, received)) return false;
     CSchwabInfo* holder = GetSchwabHolder();
     if (!holder || !holder->ExchangeAuthCode(SchwabCodeOfRedirect(received))) return false;
     pending = false;
+    jov::sign_in::EndState(SignInBroker::kSchwab);
     return true;
 }
 
@@ -57,7 +61,9 @@ bool FinishTradierSignIn(IPortListener* listener, bool& pending) {
     if (!pending || !listener) return false;
     CString received;
     if (!listener->GetCapturedText(CLocalHttpServer::kTradierCode, received)) return false;
+    if (!jov::sign_in::StateMatches(SignInBroker::kTradier, received)) return false;
     pending = false;
+    jov::sign_in::EndState(SignInBroker::kTradier);
     CTradierInfo* holder = GetTradierHolder();
     return holder && holder->ExchangeAuthCode(TradierCodeOf(received));
 }

@@ -1,6 +1,7 @@
 #include "engine/gui/gui_thread.h"
 
 #include "engine/gui/broker_sign_ins.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include <cmath>
 
 #include "engine/core/status_log_map.h"
@@ -148,9 +149,12 @@ void CGuiThread::RunPass() {
         // connections when they exist, and the TD Ameritrade reminder is shown once.
         CGlobalDoc* document = m_pDocument.load();
         IPortListener* listener = document ? document->m_pPortListener : nullptr;
-        FinishETradeSignIn(listener, m_bETradeVerifierPending);
-        FinishSchwabSignIn(listener, m_bSchwabCodePending);
-        FinishTradierSignIn(listener, m_bTradierCodePending);
+        const auto signedIn = [this](SignInBroker broker) {
+            if (m_brokerSignedIn) m_brokerSignedIn(static_cast<int>(broker));
+        };
+        if (FinishETradeSignIn(listener, m_bETradeVerifierPending)) signedIn(SignInBroker::kETrade);
+        if (FinishSchwabSignIn(listener, m_bSchwabCodePending)) signedIn(SignInBroker::kSchwab);
+        if (FinishTradierSignIn(listener, m_bTradierCodePending)) signedIn(SignInBroker::kTradier);
         FinishTdaSignIn();
         RemindTdaSignIn();
     }
@@ -169,9 +173,10 @@ void CGuiThread::FinishTdaSignIn() {
                    ? server->CapturedText(CLocalHttpServer::kAuthorizationCode)
                    : CString();
     });
-    if (code.IsEmpty()) return;
+    if (code.IsEmpty() || !jov::sign_in::StateMatches(SignInBroker::kTDAmeritrade, code)) return;
     CTDAConnect2019 client;
-    if (!client.RequestTokens(code)) return;
+    if (!client.RequestTokens(jov::sign_in::WithoutState(code))) return;
+    jov::sign_in::EndState(SignInBroker::kTDAmeritrade);
     if (m_tdaSignInSucceeded) m_tdaSignInSucceeded();
     m_bTdaCodePending = false;
 }

@@ -76,6 +76,8 @@ class CGuiThread : public CWinThread {
     // reminder), and telling the open dialog and the preference page that the sign-in succeeded.
     std::function<void()> m_openTdaSignIn;
     std::function<void()> m_tdaSignInSucceeded;
+    // The same for E*Trade (4), Schwab (3) and Tradier (1): the broker's code was exchanged.
+    std::function<void(int broker)> m_brokerSignedIn;
     // The hidden frame's window, kept after the frame object is gone.
     std::atomic<HWND> m_hFrameWnd{nullptr};
     // Passes run so far.

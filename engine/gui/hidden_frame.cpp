@@ -10,6 +10,7 @@
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
+#include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
 #include "engine/gui/window_roles.h"
 #include "engine/core/status_log_map.h"
@@ -146,16 +147,56 @@ const std::array<CHiddenFrame::HotkeyCode, 11> CHiddenFrame::kHotkeys = {{{'Q', 
                                                                            {'P', 1929},
                                                                            {'Z', 1930}}};
 
-CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {}
+CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
+    CSignInWindows::Hooks hooks;
+    hooks.listenerSlot = [this]() -> IPortListener** {
+        CGlobalDoc* doc = m_pThread ? m_pThread->m_pDocument.load() : nullptr;
+        return doc && !doc->IsStopping() ? &doc->m_pPortListener : nullptr;
+    };
+    hooks.setPending = [this](SignInBroker broker) {
+        if (!m_pThread) return;
+        switch (broker) {
+            case SignInBroker::kTradier: m_pThread->m_bTradierCodePending = true; break;
+            case SignInBroker::kTDAmeritrade: m_pThread->m_bTdaCodePending = true; break;
+            case SignInBroker::kSchwab: m_pThread->m_bSchwabCodePending = true; break;
+            case SignInBroker::kETrade: m_pThread->m_bETradeVerifierPending = true; break;
+        }
+    };
+    m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
+    m_tradierSignIn.open = [this] { OpenTradierSignIn(); };
+    m_schwabSignIn.open = [this] { OpenSchwabSignIn(); };
+}
 
 CHiddenFrame::~CHiddenFrame() {
-    if (m_pThread) m_pThread->OnFrameGone();
+    m_pSignIns->CloseAll();
+    if (m_pThread) {
+        m_pThread->m_openTdaSignIn = nullptr;
+        m_pThread->m_tdaSignInSucceeded = nullptr;
+        m_pThread->m_brokerSignedIn = nullptr;
+        m_pThread->OnFrameGone();
+    }
+}
+
+void CHiddenFrame::OpenTDASignIn() { m_pSignIns->Open(SignInBroker::kTDAmeritrade); }
+void CHiddenFrame::OpenSchwabSignIn() { m_pSignIns->Open(SignInBroker::kSchwab); }
+void CHiddenFrame::OpenTradierSignIn() { m_pSignIns->Open(SignInBroker::kTradier); }
+void CHiddenFrame::OpenETradeSignIn() { m_pSignIns->Open(SignInBroker::kETrade); }
+
+void CHiddenFrame::OnBrokerSignedIn(int broker) {
+    if (broker < 1 || broker > 4) return;
+    m_pSignIns->OnSignInSuccess(static_cast<SignInBroker>(broker));
+    if (m_pPreferences) m_pPreferences->UpdateSignInStatus(broker);
 }
 
 BOOL CHiddenFrame::LoadFrame() { return Create(L"jovEng1"); }
 
 int CHiddenFrame::OnCreate() {
     m_trayIcon.Initialise(m_hWnd);
+    if (m_pThread) {
+        m_pThread->m_openTdaSignIn = [this] { OpenTDASignIn(); };
+        m_pThread->m_tdaSignInSucceeded = [this] { OnBrokerSignedIn(static_cast<int>(SignInBroker::kTDAmeritrade)); };
+        m_pThread->m_brokerSignedIn = [this](int broker) { OnBrokerSignedIn(broker); };
+    }
     SetTimer(kTimerId, kTimerMs);
     // The callbacks run on the listener's thread: they only post to this window.
     const HWND window = m_hWnd;
@@ -315,6 +356,9 @@ void CHiddenFrame::OpenPreferences() {
     const bool advanced = KeyDown(jov::ui::VK_CONTROL) && KeyDown(jov::ui::VK_MENU);
     PreferenceActions actions = PreferenceActions::Engine(*options);
     actions.applyGridColorsToAllWindows = [this] { ApplyGridColorsToAllWindows(); };
+    actions.openSignIn = [this](int broker) {
+        if (broker >= 1 && broker <= 4) m_pSignIns->Open(static_cast<SignInBroker>(broker));
+    };
     auto sheet = std::make_unique<CPreferencePropertySheet>(*options, std::move(actions), advanced);
     if (sheet->Create()) m_pPreferences = std::move(sheet);
 }

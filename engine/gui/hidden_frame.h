@@ -19,6 +19,7 @@
 
 class CGuiThread;
 class CPreferencePropertySheet;
+class CSignInWindows;
 
 // The application's Excel check without its warning box: the status window's diagnostics run it
 // first. The application installs it (the GUI layer cannot reach the application's detection);
@@ -94,6 +95,15 @@ class CHiddenFrame : public CFrameWnd {
         std::function<void()> open;
     };
     void SetSignInPrompts(SignInPrompt tradier, SignInPrompt schwab);
+    // The brokers' sign-in windows: nothing for a broker that is no source, the open one to the
+    // front, else the redirect listener and a new window.
+    void OpenTDASignIn();
+    void OpenSchwabSignIn();
+    void OpenTradierSignIn();
+    void OpenETradeSignIn();
+    CSignInWindows& GetSignInWindows() { return *m_pSignIns; }
+    // The GUI thread exchanged a broker's code (1 Tradier, 2 TD Ameritrade, 3 Schwab, 4 E*Trade).
+    void OnBrokerSignedIn(int broker);
     // The account-data request of the brokers (hot key Z).
     void SetAccountRequest(std::function<void()> request) { m_accountRequest = std::move(request); }
     // Whether the program information went to support in this run.
@@ -169,6 +179,7 @@ class CHiddenFrame : public CFrameWnd {
     bool m_bTradierAutoSignInShown = false;
     bool m_bSchwabAutoSignInShown = false;
     std::function<void()> m_accountRequest;
+    std::unique_ptr<CSignInWindows> m_pSignIns;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,8 @@
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
 
+#include "platform/win/inheritance.h"
+
 namespace http::server {
 
 namespace asio = boost::asio;
@@ -82,6 +84,7 @@ listener::listener(const std::string& address, int port, request_handler& handle
     tcp::resolver resolver(io_);
     tcp::endpoint endpoint = *resolver.resolve(address, std::to_string(port)).begin();
     acceptor_.open(endpoint.protocol());
+    jov::win::KeepFromChildProcesses(acceptor_.native_handle());
     acceptor_.set_option(tcp::acceptor::reuse_address(true));
     acceptor_.bind(endpoint);
     acceptor_.listen(asio::socket_base::max_listen_connections);
@@ -94,6 +97,7 @@ void listener::run() { io_.run(); }
 void listener::start_accept() {
     next_connection_ = std::make_shared<connection>(io_, connections_, handler_, time_limit_);
     acceptor_.async_accept(next_connection_->socket(), [this](const boost::system::error_code& ec) {
+        if (!ec) jov::win::KeepFromChildProcesses(next_connection_->socket().native_handle());
         // After an accept error the listener accepts nothing more until it is rebuilt.
         if (ec) return;
         connections_.add(next_connection_);

@@ -106,3 +106,12 @@ CString GetListenerRedirectUrl() {
     const CString page = jov::net::RedirectPageForCurrentPort();
     return page.IsEmpty() ? CString() : UrlEncodeUtf8(page);
 }
+
+CString ListenerRedirectUri() {
+    const CString page = GetListenerRedirectUrl();
+    const std::int32_t port = jov::net::ListenerPort();
+    if (!page.IsEmpty() || port < 0) return page;
+    CString own;
+    own.Format(L"http://127.0.0.1:%d/", port);
+    return UrlEncodeUtf8(own);
+}

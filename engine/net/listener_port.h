@@ -47,3 +47,6 @@ bool FindFreeListenerPort(const std::function<void()>& stopRunningListener = {},
 
 // The percent-encoded address of the redirect page for the current port; empty for -1.
 CString GetListenerRedirectUrl();
+// The redirect address a sign-in sends, percent-encoded: the redirect page for the current port,
+// or without one the listener's own loopback address; empty for -1.
+CString ListenerRedirectUri();

@@ -108,3 +108,19 @@ inline constexpr std::int32_t kTradierClientId = 982;
 inline constexpr std::int32_t kTradierClientSecret = 983;
 
 }  // namespace jov::options::ids
+
+namespace jov::options::ids {
+
+// The brokers' authorization hosts ("https://host"; plain http only for a loopback host) and the
+// web pages their preference pages link to.
+inline constexpr std::int32_t kTdaAuthHost = 1101;
+inline constexpr std::int32_t kSchwabAuthHost = 1102;
+inline constexpr std::int32_t kTradierAuthHost = 1103;
+inline constexpr std::int32_t kSchwabWebSite = 1104;
+inline constexpr std::int32_t kTradierWebSite = 1105;
+inline constexpr std::int32_t kTdaWebSite = 1106;
+inline constexpr std::int32_t kETradeWebSite = 1107;
+inline constexpr std::int32_t kBrokerTipsWebSite = 1108;
+inline constexpr std::int32_t kTdaConsumerKeyHelp = 1109;
+
+}  // namespace jov::options::ids

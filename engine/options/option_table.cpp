@@ -426,6 +426,16 @@ const StringOptionRow kStringOptions[] = {
     {939, L"POLYGONWEBSITE", TextKind::Plain, L"https://polygon.io/"},
     {984, L"COINMARKETCAPWEBSITE", TextKind::Plain, L"https://coinmarketcap.com/api/pricing/"},
     {985, L"NORGATEWEBSITE", TextKind::Plain, L"https://norgatedata.com/"},
+    // The brokers' sign-in pages: where the embedded browser asks for the authorization.
+    {1101, L"TDAAUTHHOST", TextKind::Plain, L"https://auth.tdameritrade.com"},
+    {1102, L"SCHWABAUTHHOST", TextKind::Plain, L"https://api.schwabapi.com"},
+    {1103, L"TRADIERAUTHHOST", TextKind::Plain, L"https://api.tradier.com"},
+    {1104, L"SCHWABWEBSITE", TextKind::Plain, L"https://www.schwab.com/"},
+    {1105, L"TRADIERWEBSITE", TextKind::Plain, L"https://www.tradier.com/"},
+    {1106, L"TDAWEBSITE", TextKind::Plain, L"https://www.tdameritrade.com/"},
+    {1107, L"ETRADEWEBSITE", TextKind::Plain, L"https://us.etrade.com/"},
+    {1108, L"BROKERTIPSWEBSITE", TextKind::Plain, L""},
+    {1109, L"TDACONSUMERKEYHELP", TextKind::Plain, L""},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -159,4 +159,18 @@ bool TakeTypedText(CBCGPProp& item, const CString& text) {
     return true;
 }
 
+CButtonProp::CButtonProp(const CString& name, const CString& text, const CString& description)
+    : CBCGPProp(name, PropValue(text), description) {
+    AllowEdit(false);
+}
+
+void CButtonProp::OnClickButton() {
+    if (onClick_) onClick_();
+}
+
+bool CButtonProp::TextToVar(const CString& text) {
+    (void)text;
+    return false;
+}
+
 }  // namespace jov::ui

@@ -5,6 +5,7 @@
 // their editors and hands the edited value back through the calls below.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/property_item.h"
@@ -110,6 +111,21 @@ class CBCGPFileProp : public CBCGPProp {
   public:
     CBCGPFileProp(const CString& name, const CString& folder, const CString& description);
     PropEditor GetEditor() const override { return PropEditor::Folder; }
+};
+
+// A text shown read-only with a button beside it; the button runs what the owner set.
+class CButtonProp : public CBCGPProp {
+  public:
+    CButtonProp(const CString& name, const CString& text, const CString& description);
+    PropEditor GetEditor() const override { return PropEditor::Button; }
+    void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // The button was pressed.
+    virtual void OnClickButton();
+    // Typed text is never taken.
+    bool TextToVar(const CString& text) override;
+
+  private:
+    std::function<void()> onClick_;
 };
 
 // An edit that the user made in the view: the item takes it and, when it changed, tells the

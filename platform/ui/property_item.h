@@ -27,7 +27,7 @@ CString PropValueToText(const PropValue& value);
 class CBCGPPropList;
 
 // How the view edits an item; an editor class picks its own.
-enum class PropEditor { Text, Choice, Folder, Password, Duration, Slider, IconList, Group };
+enum class PropEditor { Text, Choice, Folder, Password, Duration, Slider, IconList, Group, Button };
 
 class CBCGPProp {
   public:

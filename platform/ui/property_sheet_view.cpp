@@ -21,6 +21,7 @@
 
 #include "platform/ui/property_editors.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/window_placement.h"
 #include "platform/win/registry_key.h"
 
 namespace jov::ui {
@@ -111,6 +112,21 @@ wxPGEditor* Slider() {
     static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new SliderEditor());
     return editor;
 }
+
+// A text whose button runs the item's action (a sign-in window, say); the item takes no typing.
+class ButtonProperty : public wxStringProperty {
+  public:
+    ButtonProperty(const wxString& label, const wxString& key, CButtonProp& item)
+        : wxStringProperty(label, key), item_(item) {}
+    bool OnEvent(wxPropertyGrid*, wxWindow*, wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_BUTTON) return false;
+        item_.OnClickButton();
+        return true;
+    }
+
+  private:
+    CButtonProp& item_;
+};
 
 // The largest number a mask of "d" characters lets through.
 long MaskMax(const CString& mask) {
@@ -218,6 +234,8 @@ class ListPanel : public wxPanel {
             grid_->SetPropertyEditor(property, Slider());
         else if (item.GetEditor() == PropEditor::Duration)
             grid_->SetPropertyEditor(property, Duration());
+        else if (item.GetEditor() == PropEditor::Button)
+            grid_->SetPropertyEditor(property, wxPGEditor_TextCtrlAndButton);
         else if (item.HasSpin())
             grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
         if (item.IsGroup()) {
@@ -261,6 +279,8 @@ class ListPanel : public wxPanel {
             }
             case PropEditor::Duration:
                 return new wxStringProperty(name, key);
+            case PropEditor::Button:
+                return new ButtonProperty(name, key, static_cast<CButtonProp&>(item));
             case PropEditor::Password:
             case PropEditor::Text:
                 break;
@@ -476,16 +496,7 @@ class PropertySheetView::Face : public wxDialog {
         ShowPage(static_cast<int>(first));
     }
 
-    void SavePlacement() {
-        CRegKey key;
-        if (layout_.placementKey.IsEmpty() || key.Create(HKEY_CURRENT_USER, layout_.placementKey.GetString()) != ERROR_SUCCESS)
-            return;
-        const wxRect rect = GetRect();
-        key.SetDWORDValue(L"Left", static_cast<DWORD>(rect.x));
-        key.SetDWORDValue(L"Top", static_cast<DWORD>(rect.y));
-        key.SetDWORDValue(L"Width", static_cast<DWORD>(rect.width));
-        key.SetDWORDValue(L"Height", static_cast<DWORD>(rect.height));
-    }
+    void SavePlacement() { SaveWindowPlacement(this, layout_.placementKey); }
 
     void EnableApply(bool on) { apply_->Enable(on); }
     void RefreshValues() {
@@ -513,16 +524,7 @@ class PropertySheetView::Face : public wxDialog {
     }
 
     void RestorePlacement() {
-        CRegKey key;
-        DWORD left = 0, top = 0, width = 0, height = 0;
-        if (layout_.placementKey.IsEmpty() || key.Open(HKEY_CURRENT_USER, layout_.placementKey.GetString(), KEY_READ) != ERROR_SUCCESS ||
-            key.QueryDWORDValue(L"Left", left) != ERROR_SUCCESS || key.QueryDWORDValue(L"Top", top) != ERROR_SUCCESS ||
-            key.QueryDWORDValue(L"Width", width) != ERROR_SUCCESS || key.QueryDWORDValue(L"Height", height) != ERROR_SUCCESS ||
-            width < 200 || height < 200) {
-            CentreOnScreen();
-            return;
-        }
-        SetSize(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
+        if (!RestoreWindowPlacement(this, layout_.placementKey)) CentreOnScreen();
     }
 
     void ShowPage(int bookPage) {

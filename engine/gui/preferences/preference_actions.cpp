@@ -3,6 +3,8 @@
 #include "engine/gui/open_url.h"
 #include "engine/gui/restart_prompt.h"
 #include "engine/options/global_options.h"
+#include "engine/quotes/day_quote.h"
+#include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
 
 PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
@@ -15,6 +17,11 @@ PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
     actions.openUrl = [](const CString& address) { OpenUrlInBrowser(address.GetString()); };
     actions.wakeStreamThreads = [&options](int sourceId) {
         if (CGlobalDoc* doc = options.GetGlobalDoc()) doc->WakeStreamThreads(sourceId);
+    };
+    actions.emptyQuoteSet = [&options](int sourceId) {
+        CGlobalDoc* doc = options.GetGlobalDoc();
+        auto* quotes = doc ? dynamic_cast<CDayQuoteThread*>(doc->m_pDayQuote) : nullptr;
+        if (CDayQuote* set = quotes ? quotes->FindQuoteSet(sourceId) : nullptr) set->DeleteSymbols({L"***"});
     };
     return actions;
 }

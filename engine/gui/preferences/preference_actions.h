@@ -19,6 +19,11 @@ struct PreferenceActions {
     // Asks the streaming thread of a real-time source for a pass now; queues at most one request
     // and does nothing while the source has no thread.
     std::function<void(int sourceId)> wakeStreamThreads;
+    // Every symbol of the quote set of a real-time source removed (none when it has no set).
+    std::function<void(int sourceId)> emptyQuoteSet;
+    // The broker's sign-in window (1 Tradier, 2 TD Ameritrade, 3 Schwab, 4 E*Trade) opened by the
+    // hidden frame.
+    std::function<void(int broker)> openSignIn;
 
     // The engine's: the restart prompt, the global document's streams, the market-time service
     // the user's browser and the day-quote thread's streams. The grid colours are the hidden frame's, which sets them itself.

@@ -24,10 +24,13 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
       stockWatch_(options, actions_),
       jov2_(options, actions_),
       polygon_(options, actions_),
-
       coinMarketCap_(options, actions_),
       prophetX_(options, actions_),
-      norgate_(options, actions_) {
+      norgate_(options, actions_),
+      schwab_(options, actions_),
+      tradier_(options, actions_),
+      tda_(options, actions_),
+      etrade_(options, actions_) {
     general_.SetTitle(L"General");
     excel_.SetTitle(L"Excel Preferences");
     historic_.SetTitle(L"Historic Preferences");
@@ -48,16 +51,21 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
     coinMarketCap_.SetTitle(L"CoinMarketCap");
     prophetX_.SetTitle(L"ProphetX");
     norgate_.SetTitle(L"Norgate");
+    schwab_.SetTitle(L"Schwab");
+    tradier_.SetTitle(L"Tradier");
+    tda_.SetTitle(L"TD Ameritrade");
+    etrade_.SetTitle(L"E*Trade");
     general_.SetAdvanced(advanced);
     tree_ = {
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
         {L"Data Source Specific",
-         {&aaii_, &coinMarketCap_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &tiingo_, &yahoo_}},
+         {&aaii_, &coinMarketCap_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &schwab_, &tiingo_,
+          &tradier_, &yahoo_}},
     };
     std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
     if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH"))
-        sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &tiingo_), &stockWatch_);
+        sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &schwab_), &stockWatch_);
     // ProphetX goes just before Yahoo!, the last source page.
     if (options.GetRealtimeSourceList().HasSource(L"PROPHETX")) sourcePages.insert(sourcePages.end() - 1, &prophetX_);
     for (CjovBCGPPropertyPage* page : GetPages())
@@ -113,6 +121,15 @@ bool CPreferencePropertySheet::Create() {
 
 void CPreferencePropertySheet::BringToFront() {
     if (view_) view_->BringToFront();
+}
+
+void CPreferencePropertySheet::UpdateSignInStatus(int broker) {
+    CPreferencePageBroker* pages[] = {&tradier_, &tda_, &schwab_, &etrade_};
+    if (broker < 1 || broker > 4 || closed_) return;
+    CPreferencePageBroker* page = pages[broker - 1];
+    if (!page->HasWindow()) return;
+    page->UpdateSignInStatus();
+    if (view_) view_->RefreshValues();
 }
 
 void CPreferencePropertySheet::SetActivePage(CjovBCGPPropertyPage* page) {

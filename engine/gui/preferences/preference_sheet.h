@@ -18,6 +18,8 @@
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
 #include "engine/gui/preferences/page_tiingo.h"
+#include "engine/gui/preferences/page_schwab_tradier.h"
+#include "engine/gui/preferences/page_tda_etrade.h"
 #include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/page_aaii.h"
 #include "engine/gui/preferences/page_findynamics.h"
@@ -75,6 +77,12 @@ class CPreferencePropertySheet {
     bool IsApplyEnabled() const;
 
     CPreferencePageGeneral& GetGeneralPage() { return general_; }
+    // The broker pages whose sign-in state the GUI thread refreshes after a sign-in.
+    CPreferencePageSourceSchwab& GetSchwabPage() { return schwab_; }
+    CPreferencePageSourceTradier& GetTradierPage() { return tradier_; }
+    // After a sign-in (1 Tradier, 2 TD Ameritrade, 3 Schwab, 4 E*Trade): the broker's page shows
+    // the new validity when it has its window.
+    void UpdateSignInStatus(int broker);
 
   private:
     void WriteShownPages();
@@ -105,6 +113,11 @@ class CPreferencePropertySheet {
     // In the tree only while the real-time source list holds PROPHETX.
     CPreferencePageSourceProphetX prophetX_;
     CPreferencePageSourceNorgate norgate_;
+    CPreferencePageSourceSchwab schwab_;
+    CPreferencePageSourceTradier tradier_;
+    // Held, never shown.
+    CPreferencePageSourceTDA tda_;
+    CPreferencePageSourceETrade etrade_;
     std::vector<Category> tree_;
     CjovBCGPPropertyPage* active_ = nullptr;
     bool created_ = false;

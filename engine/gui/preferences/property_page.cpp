@@ -54,13 +54,20 @@ void CjovBCGPPropertyPage::SetModified(bool modified) {
 }
 
 LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
+    if (index > 0) {
+        const std::vector<WebLink> links = GetWebLinks();
+        if (static_cast<size_t>(index) > links.size()) return 0;
+        const std::int32_t option = links[static_cast<size_t>(index) - 1].option;
+        if (option < 0) {
+            RunPageCommand(option);
+            return 0;
+        }
+    }
     if (!actions_.openUrl) return 0;
     if (index == 0) {
         actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
     } else if (index > 0) {
-        const std::vector<WebLink> links = GetWebLinks();
-        if (static_cast<size_t>(index) > links.size()) return 0;
-        const CString address = options_.GetStringOption(links[static_cast<size_t>(index) - 1].option);
+        const CString address = options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
         if (!address.IsEmpty()) actions_.openUrl(address);
     }
     return 0;

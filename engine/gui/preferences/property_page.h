@@ -100,8 +100,10 @@ class CjovBCGPPropertyPage {
         CString label;
         std::int32_t option;
     };
-    // The links after help, in order; by default the web site link when the page has one.
+    // The links after help, in order; by default the web site link when the page has one. A link
+    // whose option is negative is a command of the page itself, run by RunPageCommand.
     virtual std::vector<WebLink> GetWebLinks() const;
+    virtual void RunPageCommand(std::int32_t command) { (void)command; }
     // A row of kind Custom: the page's own item (null leaves the row out).
     virtual std::unique_ptr<jov::ui::CBCGPProp> BuildCustomItem(const PreferenceRow& row);
 

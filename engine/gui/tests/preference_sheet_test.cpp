@@ -41,8 +41,8 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
                                           L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
                                           L"Data Source Specific", L"  AAII Stock Investor Pro", L"  CoinMarketCap",
                                           L"  FinDynamics", L"  InteractiveBrokers", L"  EOD Historical Data",
-                                          L"  FinancialModelingPrep", L"  IQFeed", L"  Norgate", L"  StockWatch", L"  Tiingo",
-                                          L"  Yahoo!"}));
+                                          L"  FinancialModelingPrep", L"  IQFeed", L"  Norgate", L"  StockWatch", L"  Schwab",
+                                          L"  Tiingo", L"  Tradier", L"  Yahoo!"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
     EXPECT_EQ(CString(CPreferencePropertySheet::kCaption), CString(L"JOV2 Preferences"));

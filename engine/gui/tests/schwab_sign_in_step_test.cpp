@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/broker_sign_ins.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/port_listener_thread.h"
@@ -38,7 +39,9 @@ class SchwabSignInStepTest : public ::testing::Test {
         const std::uint16_t port = jov::test::UnusedLocalPort();
         jov::net::SetListenerPortSequence({port});
         HttpAnswer redirect = HttpAnswer::Text(302, "");
-        redirect.headers = {{"Location", "http://127.0.0.1:" + std::to_string(port) + "/?code=AB%40CD&session=XY"}};
+        state_ = jov::sign_in::BeginState(SignInBroker::kSchwab);
+        redirect.headers = {{"Location", "http://127.0.0.1:" + std::to_string(port) +
+                                             "/?code=AB%40CD&session=XY&state=" + state_.ToUtf8()}};
         fake_.Route("/v1/oauth/authorize", redirect);
         fake_.Route("/v1/oauth/token",
                     HttpAnswer::Text(200, R"({"access_token":"ACC1","refresh_token":"REF1","token_type":"Bearer"})"));
@@ -66,7 +69,7 @@ class SchwabSignInStepTest : public ::testing::Test {
             browser.OnComplete();
             if (!listener_->GetCapturedText(3, received)) Sleep(100);
         }
-        ASSERT_EQ(received, CString(L"AB%40CD&session=XY"));
+        ASSERT_EQ(received, L"AB%40CD&session=XY&state=" + state_);
     }
     std::size_t TokenCalls() const {
         std::size_t count = 0;
@@ -77,6 +80,7 @@ class SchwabSignInStepTest : public ::testing::Test {
     jov::test::FakeHttpServer fake_{jov::test::FakeHttpServer::Scheme::Https};
     CGlobalOptions options_;
     CPortListenerThread* listener_ = nullptr;
+    CString state_;
 };
 
 TEST_F(SchwabSignInStepTest, TheNextTickExchangesTheCapturedCode) {
@@ -115,6 +119,25 @@ TEST_F(SchwabSignInStepTest, ARedirectWithoutAPendingSignInIsNotExchanged) {
     bool pending = false;
     EXPECT_FALSE(FinishSchwabSignIn(listener_, pending));
     EXPECT_EQ(TokenCalls(), 0u);
+}
+
+TEST_F(SchwabSignInStepTest, ARedirectWithAnotherStateIsNotExchanged) {
+    struct Case {
+        const char* name;
+        void (*afterRedirect)();
+    };
+    const Case cases[] = {
+        {"a newer sign-in began", [] { jov::sign_in::BeginState(SignInBroker::kSchwab); }},
+        {"the sign-in ended", [] { jov::sign_in::EndState(SignInBroker::kSchwab); }},
+    };
+    FollowAuthorizePage();
+    for (const Case& c : cases) {
+        c.afterRedirect();
+        bool pending = true;
+        EXPECT_FALSE(FinishSchwabSignIn(listener_, pending)) << c.name;
+        EXPECT_TRUE(pending) << c.name;
+        EXPECT_EQ(TokenCalls(), 0u) << c.name;
+    }
 }
 
 TEST(SchwabRedirectTest, TheCodeIsThePartBeforeTheFirstAmpersand) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/gui/gui_thread.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/port_listener_thread.h"
@@ -91,7 +92,8 @@ TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilIt
     int succeeded = 0;
     gui.m_tdaSignInSucceeded = [&succeeded] { ++succeeded; };
 
-    Redirect(L"/?code=XYZ");
+    const CString state = jov::sign_in::BeginState(SignInBroker::kTDAmeritrade);
+    Redirect(L"/?code=XYZ&state=" + state);
     gui.RunPass();
     EXPECT_EQ(api_.RequestCount(), 0u) << "no sign-in was pending";
 
@@ -106,6 +108,7 @@ TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilIt
 
     const std::string body = api_.Requests().back().body;
     EXPECT_NE(body.find("grant_type=authorization_code&access_type=offline&code=XYZ&"), std::string::npos) << body;
+    EXPECT_EQ(body.find("state"), std::string::npos) << "the state is not part of the code";
     // Without a redirect page of the maker's, the listener's own address is the redirect URI.
     const std::string redirect = "http%3A%2F%2F127.0.0.1%3A" + std::to_string(port_) + "%2F";
     EXPECT_NE(body.find("&redirect_uri=" + redirect), std::string::npos) << body;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/broker_sign_ins.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/port_listener_thread.h"
@@ -69,7 +70,7 @@ class TradierSignInStepTest : public ::testing::Test {
 TEST_F(TradierSignInStepTest, TheNextTickExchangesTheCapturedCode) {
     fake_.Route("/v1/oauth/accesstoken",
                 HttpAnswer::Text(200, R"({"access_token":"AT1","refresh_token":"RT1","expires_in":86399})"));
-    Redirect("/?code=C9&state=TradierJOV123");
+    Redirect("/?code=C9&state=" + jov::sign_in::BeginState(SignInBroker::kTradier).ToUtf8());
     bool pending = true;
     EXPECT_TRUE(FinishTradierSignIn(listener_, pending));
     EXPECT_FALSE(pending);
@@ -83,9 +84,23 @@ TEST_F(TradierSignInStepTest, TheNextTickExchangesTheCapturedCode) {
     EXPECT_EQ(fake_.RequestCount(), 1u);
 }
 
+TEST_F(TradierSignInStepTest, OnlyTheStateOfThisSignInIsExchanged) {
+    fake_.Route("/v1/oauth/accesstoken", HttpAnswer::Text(200, R"({"access_token":"AT1","refresh_token":"RT1"})"));
+    const CString state = jov::sign_in::BeginState(SignInBroker::kTradier);
+    EXPECT_EQ(state.Find(L"TradierJOV123"), 0);
+    EXPECT_GT(state.GetLength(), 13 + 16);
+    EXPECT_NE(jov::sign_in::BeginState(SignInBroker::kTradier), state) << "every sign-in has its own";
+    // The fixed prefix alone, as any page could send it, or an older sign-in's state.
+    Redirect("/?code=C9&state=TradierJOV123");
+    bool pending = true;
+    EXPECT_FALSE(FinishTradierSignIn(listener_, pending));
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(fake_.RequestCount(), 0u);
+}
+
 TEST_F(TradierSignInStepTest, ARejectedCodeIsNotRetried) {
     fake_.Route("/v1/oauth/accesstoken", HttpAnswer::Text(400, "Invalid authorization code"));
-    Redirect("/?code=C9&state=TradierJOV123");
+    Redirect("/?code=C9&state=" + jov::sign_in::BeginState(SignInBroker::kTradier).ToUtf8());
     bool pending = true;
     EXPECT_FALSE(FinishTradierSignIn(listener_, pending));
     EXPECT_FALSE(pending);

@@ -11,6 +11,7 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/net/listener_port.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
@@ -132,7 +133,7 @@ int CSchwabSimpleRequest::RequestTokens(const CString& code) {
     CString body;
     if (codeGrant)
         body.Format(L"grant_type=%ls&code=%ls&redirect_uri=%ls", L"authorization_code",
-                    UrlEncodeUtf8(UrlDecodeUtf8(code)).GetString(), Setting(ids::kSchwabRedirectUri).GetString());
+                    UrlEncodeUtf8(UrlDecodeUtf8(code)).GetString(), SchwabRedirectUri().GetString());
     else
         body.Format(L"grant_type=%ls&refresh_token=%ls", L"refresh_token",
                     UrlEncodeUtf8(Setting(kOptionRefreshTokenClear)).GetString());
@@ -387,4 +388,9 @@ bool CSchwabSimpleRequest::RefreshAccounts() {
     }
     account = nullptr;
     return true;
+}
+
+CString SchwabRedirectUri() {
+    const CString configured = Setting(ids::kSchwabRedirectUri);
+    return configured.IsEmpty() ? ListenerRedirectUri() : configured;
 }

@@ -130,6 +130,9 @@ double SchwabCandleDate(double epochMillis, std::int32_t kind);
 
 // "key:secret" (the app key and app secret settings) as UTF-8 in Base64: the Basic credential.
 CString BuildSchwabBasicCredential();
+// The redirect address of the sign-in, percent-encoded: the configured one, or without one the
+// local listener's (the authorize address and the code exchange must send the same).
+CString SchwabRedirectUri();
 // Forgets the sign-in: empty tokens, options 423 and 424 at 0; the stop flag and the failure
 // count stay.
 void ClearSchwabCredentials();

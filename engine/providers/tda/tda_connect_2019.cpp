@@ -35,14 +35,7 @@ CString JoinSymbols(const std::list<CString>& symbols) {
 
 // The redirect URI registered for the listener's current port: the maker's redirect page of that
 // port, or, without one, the listener's own loopback address.
-CString RedirectUri() {
-    const CString page = GetListenerRedirectUrl();
-    const std::int32_t port = jov::net::ListenerPort();
-    if (!page.IsEmpty() || port < 0) return page;
-    CString own;
-    own.Format(L"http://127.0.0.1:%d/", port);
-    return UrlEncodeUtf8(own);
-}
+CString RedirectUri() { return ListenerRedirectUri(); }
 
 int Today() { return static_cast<int>(std::floor(jov::Clock::OleNow())); }
 

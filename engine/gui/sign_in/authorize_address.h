@@ -1,0 +1,23 @@
+#pragma once
+// Where a broker's sign-in window sends the embedded browser: the broker's authorization page
+// with the application's identity, the redirect address and this sign-in's state. Every call
+// begins a new sign-in state (E*Trade: expects the request token it was given).
+
+#include "engine/gui/sign_in/sign_in_state.h"
+#include "platform/win/cstring.h"
+
+namespace jov::sign_in {
+
+// True for an address the browser may be sent to: https, or plain http to a loopback host.
+bool IsAllowedAuthorizationAddress(const CString& address);
+
+CString TdaAuthorizeAddress();
+CString SchwabAuthorizeAddress();
+CString TradierAuthorizeAddress();
+// Asks E*Trade for a request token (a network call); empty when that fails.
+CString ETradeAuthorizeAddress();
+
+// The address of the broker's sign-in; empty when none can be built or it is not allowed.
+CString AuthorizeAddress(SignInBroker broker);
+
+}  // namespace jov::sign_in

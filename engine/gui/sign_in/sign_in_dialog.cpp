@@ -1,0 +1,98 @@
+#include "engine/gui/sign_in/sign_in_dialog.h"
+
+#include "engine/core/status_logs.h"
+#include "engine/gui/sign_in/authorize_address.h"
+#include "engine/options/global_options.h"
+
+namespace {
+constexpr int kMainLog = 9999;
+constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings\\";
+}  // namespace
+
+CDialogOAUTHLoginBase::CDialogOAUTHLoginBase(SignInBroker kind, std::function<void(SignInBroker)> onClosed)
+    : kind_(kind), onClosed_(std::move(onClosed)) {}
+
+CString CDialogOAUTHLoginBase::CaptionOf(SignInBroker kind) {
+    const CString caption = L"JOV2 Secure Signin";
+    switch (kind) {
+        case SignInBroker::kTradier: return caption + L" - Tradier";
+        case SignInBroker::kSchwab: return caption + L" - Schwab";
+        case SignInBroker::kETrade: return caption + L" - E*Trade";
+        case SignInBroker::kTDAmeritrade: break;
+    }
+    return caption;
+}
+
+CString CDialogOAUTHLoginBase::SectionOf(SignInBroker kind) {
+    switch (kind) {
+        case SignInBroker::kTradier: return L"TradierAuthDlg";
+        case SignInBroker::kSchwab: return L"SchwabAuthDlg";
+        case SignInBroker::kETrade: return L"ETradeAuthDlg";
+        case SignInBroker::kTDAmeritrade: break;
+    }
+    return L"TDAAuthDlg";
+}
+
+void CDialogOAUTHLoginBase::Create() {
+    FillStatus();
+    jov::ui::WebSignInView::Events events;
+    events.onClose = [this] { CloseSignIn(); };
+    events.onRetry = [this] { Navigate(); };
+    events.onProgressTick = [this] { OnProgressTick(); };
+    events.onProgressCancel = [this] { CancelProgress(); };
+    view_.Create({CaptionOf(kind_), status_.status, status_.instruction, CString(kSettingsKey) + SectionOf(kind_)},
+                 std::move(events));
+    Navigate();
+}
+
+void CDialogOAUTHLoginBase::Navigate() {
+    const CString address = jov::sign_in::AuthorizeAddress(kind_);
+    // The address carries the sign-in's state: it is never logged, only its absence is.
+    if (address.IsEmpty()) {
+        AddStatusLine(kMainLog, L"Sign-in: no authorization page to show for " + CaptionOf(kind_) + L".");
+        return;
+    }
+    view_.Navigate(address);
+}
+
+bool CDialogOAUTHLoginBase::FillStatus() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    status_ = options ? FillSignInStatus(kind_, *options) : SignInStatus{};
+    view_.SetTexts(status_.status, status_.instruction);
+    return status_.signedIn;
+}
+
+void CDialogOAUTHLoginBase::OnSignInSuccess() {
+    if (closed_ || !FillStatus()) return;
+    if (HasProgress()) {
+        view_.BringToFront();
+        return;
+    }
+    progressPosition_ = 0;
+    view_.ShowProgress({kSuccessCaption, status_.successMessage, L"This windows will close automatically, or click cancel",
+                        kProgressRange, kProgressTickMs});
+}
+
+void CDialogOAUTHLoginBase::OnProgressTick() {
+    if (!HasProgress()) return;
+    progressPosition_ += kProgressStep;
+    if (progressPosition_ < kProgressRange) {
+        view_.SetProgressPosition(progressPosition_);
+        return;
+    }
+    CloseSignIn();
+}
+
+void CDialogOAUTHLoginBase::CancelProgress() {
+    if (HasProgress()) CloseSignIn();
+}
+
+void CDialogOAUTHLoginBase::CloseSignIn() {
+    if (closed_) return;
+    closed_ = true;
+    progressPosition_ = -1;
+    view_.Destroy();
+    // The owner may delete this object from its handler: nothing of it is used after.
+    const auto onClosed = onClosed_;
+    if (onClosed) onClosed(kind_);
+}

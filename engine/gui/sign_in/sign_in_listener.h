@@ -1,0 +1,30 @@
+#pragma once
+// The local redirect listener's life around the sign-in windows: the first window starts it, every
+// open window holds a claim on it, and the last one to close stops it. Starting waits a bounded
+// time for the listener to serve and proves its port; stopping waits a bounded time for its
+// thread and otherwise leaves it running, as the engine's own stop does.
+
+#include <chrono>
+
+#include "engine/gui/sign_in/sign_in_state.h"
+
+class IPortListener;
+
+namespace jov::sign_in {
+
+// How long the start waits for the listener to serve, and the stop for its thread to end.
+inline constexpr std::chrono::milliseconds kListenerStartWait{2000};
+inline constexpr std::chrono::milliseconds kListenerStopWait{10000};
+
+// The listener's real-time source id of the broker.
+int ListenerSourceOf(SignInBroker broker);
+
+// Makes sure the listener in `slot` (the global document's) runs and claims it for the broker.
+// The listener's port; -1 when no port could be used (the new listener is then stopped again).
+int ClaimSignInListener(IPortListener*& slot, SignInBroker broker,
+                        std::chrono::milliseconds settle = std::chrono::milliseconds(1000));
+
+// Drops the broker's claim; the last claim stops the listener and empties the slot.
+void ReleaseSignInListener(IPortListener*& slot, SignInBroker broker);
+
+}  // namespace jov::sign_in

@@ -1,0 +1,162 @@
+// The brokers' sign-in windows without a display: which open, the redirect listener they share,
+// the success progress and closing, over a real listener thread on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/gui/sign_in/sign_in_listener.h"
+#include "engine/gui/sign_in/sign_in_windows.h"
+#include "engine/net/listener_port.h"
+#include "engine/net/port_listener_thread.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "platform/win/message_box.h"
+#include "tests/support/cstring_print.h"
+#include "tests/support/peers/closed_port.h"
+
+namespace {
+
+namespace ids = jov::options::ids;
+
+class SignInWindowsTest : public ::testing::Test {
+  protected:
+    SignInWindowsTest() {
+        options_.Initialize();
+        SetGlobalOptions(&options_);
+        // The sign-in pages stay on this machine.
+        options_.SetStringOption(ids::kSchwabAuthHost, L"http://127.0.0.1:9/");
+        options_.SetStringOption(ids::kTradierAuthHost, L"http://127.0.0.1:9/");
+        options_.GetRealtimeSourceList().AddSource(L"SCHWAB", L"", L"", 14, 0);
+        options_.GetHistoricSourceList().AddSource(L"TRADIER", L"", L"", 1037, 0);
+        jov::net::SetListenerPortSequence({jov::test::UnusedLocalPort()});
+        previous_ = jov::SetMessageBoxHandler([this](const jov::MessageBoxRequest& box) {
+            messages_.push_back(box.text);
+            return IDOK;
+        });
+    }
+    ~SignInWindowsTest() override {
+        windows_.CloseAll();
+        if (listener_) jov::sign_in::ReleaseSignInListener(listener_, SignInBroker::kSchwab);
+        jov::SetMessageBoxHandler(previous_);
+        jov::net::SetListenerPortSequence(jov::net::DefaultListenerPorts());
+        SetGlobalOptions(nullptr);
+    }
+    CPortListenerThread* Thread() const {
+        return listener_ ? dynamic_cast<CPortListenerThread*>(listener_->GetWinThread()) : nullptr;
+    }
+
+    CGlobalOptions options_;
+    IPortListener* listener_ = nullptr;
+    std::vector<SignInBroker> pending_;
+    std::vector<CString> messages_;
+    jov::MessageBoxHandler previous_;
+    CSignInWindows windows_{{[this] { return &listener_; }, [this](SignInBroker broker) { pending_.push_back(broker); }}};
+};
+
+TEST_F(SignInWindowsTest, WindowsShareTheListenerAndTheLastOneStopsIt) {
+    windows_.Open(SignInBroker::kTradier);
+    ASSERT_NE(windows_.Find(SignInBroker::kTradier), nullptr);
+    CPortListenerThread* thread = Thread();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(jov::net::ListenerPort(), -1);
+    EXPECT_EQ(windows_.Find(SignInBroker::kTradier)->GetView().GetContent().caption,
+              CString(L"JOV2 Secure Signin - Tradier"));
+    // The window was sent to Tradier's page with this sign-in's state.
+    const CString tradierPage = windows_.Find(SignInBroker::kTradier)->GetView().GetLastNavigation();
+    EXPECT_NE(tradierPage.Find(L"&state=" + jov::sign_in::ExpectedState(SignInBroker::kTradier)), -1);
+
+    windows_.Open(SignInBroker::kSchwab);
+    ASSERT_NE(windows_.Find(SignInBroker::kSchwab), nullptr);
+    EXPECT_EQ(Thread(), thread) << "the running listener is shared";
+    EXPECT_EQ(pending_, (std::vector<SignInBroker>{SignInBroker::kTradier, SignInBroker::kSchwab}));
+
+    // A second request only brings the open window to the front.
+    CDialogOAUTHLoginBase* schwab = windows_.Find(SignInBroker::kSchwab);
+    windows_.Open(SignInBroker::kSchwab);
+    EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), schwab);
+    EXPECT_EQ(pending_.size(), 2u);
+
+    windows_.Find(SignInBroker::kTradier)->CloseSignIn();
+    EXPECT_EQ(windows_.Find(SignInBroker::kTradier), nullptr);
+    EXPECT_EQ(Thread(), thread) << "Schwab still waits";
+    EXPECT_TRUE(jov::sign_in::ExpectedState(SignInBroker::kTradier).IsEmpty());
+
+    schwab->CloseSignIn();
+    EXPECT_EQ(listener_, nullptr);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SignInWindowsTest, NoFreePortOrNoSourceOpensNothing) {
+    windows_.Open(SignInBroker::kETrade);  // in neither source list
+    EXPECT_EQ(windows_.Find(SignInBroker::kETrade), nullptr);
+    EXPECT_EQ(listener_, nullptr);
+    EXPECT_TRUE(messages_.empty());
+
+    std::vector<std::unique_ptr<jov::test::ClosedPort>> taken;
+    std::vector<std::int32_t> ports;
+    for (int i = 0; i < 5; ++i) {
+        taken.push_back(std::make_unique<jov::test::ClosedPort>());
+        ports.push_back(taken.back()->Port());
+    }
+    jov::net::SetListenerPortSequence(ports);
+    windows_.Open(SignInBroker::kSchwab);
+    EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), nullptr);
+    EXPECT_EQ(listener_, nullptr);
+    EXPECT_TRUE(pending_.empty());
+    EXPECT_EQ(messages_, std::vector<CString>{L"Could not get free port, please contact support."});
+}
+
+TEST_F(SignInWindowsTest, SuccessProgressRunsItsCourseOrIsCancelled) {
+    struct Case {
+        bool cancel;
+        int ticksToClose;
+    };
+    const Case cases[] = {{false, CDialogOAUTHLoginBase::kProgressRange / CDialogOAUTHLoginBase::kProgressStep},
+                          {true, 0}};
+    for (const Case& c : cases) {
+        options_.SetStringOption(420, L"");
+        windows_.Open(SignInBroker::kSchwab);
+        CDialogOAUTHLoginBase* dialog = windows_.Find(SignInBroker::kSchwab);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetStatus().status, CString(L"No Access"));
+        windows_.OnSignInSuccess(SignInBroker::kSchwab);
+        EXPECT_FALSE(dialog->HasProgress()) << "not signed in: no progress";
+
+        options_.SetStringOption(420, L"refresh");
+        options_.SetLongOption(424, 46100);
+        windows_.OnSignInSuccess(SignInBroker::kSchwab);
+        ASSERT_TRUE(dialog->HasProgress());
+        EXPECT_TRUE(dialog->GetView().IsProgressShown());
+        EXPECT_EQ(dialog->GetStatus().successMessage.Find(L"Valid till "), 0);
+        if (c.cancel) {
+            dialog->CancelProgress();
+        } else {
+            for (int tick = 1; tick < c.ticksToClose; ++tick) dialog->OnProgressTick();
+            EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), dialog) << "open until the last tick";
+            dialog->OnProgressTick();
+        }
+        EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), nullptr) << c.cancel;
+        EXPECT_EQ(listener_, nullptr) << c.cancel;
+    }
+}
+
+TEST(SignInCaptionTest, EveryBrokerHasItsCaptionAndPlacementSection) {
+    struct Case {
+        SignInBroker broker;
+        const wchar_t* caption;
+        const wchar_t* section;
+    };
+    const Case cases[] = {
+        {SignInBroker::kTradier, L"JOV2 Secure Signin - Tradier", L"TradierAuthDlg"},
+        {SignInBroker::kTDAmeritrade, L"JOV2 Secure Signin", L"TDAAuthDlg"},
+        {SignInBroker::kSchwab, L"JOV2 Secure Signin - Schwab", L"SchwabAuthDlg"},
+        {SignInBroker::kETrade, L"JOV2 Secure Signin - E*Trade", L"ETradeAuthDlg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CDialogOAUTHLoginBase::CaptionOf(c.broker), CString(c.caption));
+        EXPECT_EQ(CDialogOAUTHLoginBase::SectionOf(c.broker), CString(c.section));
+    }
+}
+
+}  // namespace

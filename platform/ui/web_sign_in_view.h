@@ -1,0 +1,70 @@
+#pragma once
+// A modeless sign-in window around an embedded web browser: the browser fills the top, under it
+// a status line, an instruction text and the "Retry" and "Close" buttons. The owner tells it
+// where to navigate and what to say; a success progress box can be shown over it, ticking on a
+// timer of the toolkit's thread. The browser keeps its own context menu off and never relaxes
+// its certificate checks. Without a display it keeps its state and nothing is drawn.
+
+#include <functional>
+
+#include "platform/win/cstring.h"
+
+namespace jov::ui {
+
+class WebSignInView {
+  public:
+    struct Content {
+        CString caption;
+        CString status;
+        CString instruction;
+        CString placementKey;  // registry key under HKEY_CURRENT_USER for the window's place
+    };
+    struct Events {
+        std::function<void()> onClose;         // "Close" or the window's close box
+        std::function<void()> onRetry;         // "Retry"
+        std::function<void()> onProgressTick;  // the progress timer
+        std::function<void()> onProgressCancel;
+    };
+    struct Progress {
+        CString caption;
+        CString message;
+        CString secondMessage;
+        int range = 0;
+        int tickMs = 0;
+    };
+
+    WebSignInView() = default;
+    ~WebSignInView();
+    WebSignInView(const WebSignInView&) = delete;
+    WebSignInView& operator=(const WebSignInView&) = delete;
+
+    // Makes the window, shown and in front; false when it exists already or no toolkit runs on
+    // this thread (the state is kept all the same).
+    bool Create(const Content& content, Events events);
+    bool HasWindow() const { return face_ != nullptr; }
+    const Content& GetContent() const { return content_; }
+
+    void SetTexts(const CString& status, const CString& instruction);
+    // Sends the browser to the address.
+    void Navigate(const CString& address);
+    // The address of the last navigation asked for (empty before).
+    const CString& GetLastNavigation() const { return navigation_; }
+
+    void ShowProgress(const Progress& progress);
+    void SetProgressPosition(int position);
+    void HideProgress();
+    bool IsProgressShown() const { return progressShown_; }
+
+    void BringToFront();
+    // Saves the window's place and takes the window away; no event follows.
+    void Destroy();
+
+  private:
+    class Face;
+    Content content_;
+    CString navigation_;
+    bool progressShown_ = false;
+    Face* face_ = nullptr;  // owned by the toolkit once made
+};
+
+}  // namespace jov::ui
