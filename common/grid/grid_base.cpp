@@ -100,14 +100,38 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
 };
 
 CjovBCGPGridCtrl::CjovBCGPGridCtrl()
-    : m_pViewSource(std::make_unique<ViewSource>(*this)), m_pView(std::make_unique<jov::ui::GridView>()) {
+    : m_pViewSource(std::make_unique<ViewSource>(*this)),
+      m_pView(std::make_unique<jov::ui::GridView>()),
+      m_pColumnChooser(std::make_unique<jov::ui::ColumnChooser>()) {
     m_layout.SetGrid(&m_headlessColumns);
 }
 
 CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
     if (!m_strLayoutKey.IsEmpty()) m_layout.SaveLayout(m_strLayoutKey);
+    m_pColumnChooser->Close();
     m_pView->Destroy();
 }
+
+bool CjovBCGPGridCtrl::SetColumnShown(std::int32_t column, bool shown) {
+    if (column < 0 || column >= m_layout.GetColumnCount()) return false;
+    if (shown == m_headlessColumns.IsShown(column)) return true;
+    if (!shown && !CanHideColumn(column)) return false;
+    if (shown) m_headlessColumns.ShowColumn(column);
+    else m_headlessColumns.HideColumn(column);
+    m_pView->RefreshColumns();
+    return true;
+}
+
+bool CjovBCGPGridCtrl::ShowColumnsChooser() {
+    if (!m_pView->IsCreated()) return false;
+    std::vector<jov::ui::ColumnChoice> choices;
+    for (std::int32_t column = 0; column < m_layout.GetColumnCount(); ++column)
+        choices.push_back({Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
+    return m_pColumnChooser->Show(L"Columns", choices,
+                                  [this](int column, bool shown) { return SetColumnShown(column, shown); });
+}
+
+bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->IsShown(); }
 
 bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;

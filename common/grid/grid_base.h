@@ -15,6 +15,7 @@
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "platform/ui/column_chooser.h"
 #include "platform/ui/grid_view.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
@@ -112,6 +113,14 @@ class CjovBCGPGridCtrl {
     bool CanDropColumn(std::int32_t from, std::int32_t to) const;
     bool CanDropColumnToColumnChooser(std::int32_t column) const { return !IsFixed(column); }
     bool CanHideColumn(std::int32_t column) const { return !IsFixed(column) && m_bHeaderAllowsHide; }
+
+    // The column chooser: every column with whether it is shown; the user's choice there lasts
+    // through the stored layout. False when the column cannot change (fixed, or no such column).
+    bool SetColumnShown(std::int32_t column, bool shown);
+    bool IsColumnShown(std::int32_t column) const { return m_headlessColumns.IsShown(column); }
+    // Opens the chooser window beside a shown grid; false without one.
+    bool ShowColumnsChooser();
+    bool IsColumnsChooserShown() const;
 
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
@@ -211,6 +220,7 @@ class CjovBCGPGridCtrl {
     const IGridTheme* m_pTheme = nullptr;
     std::unique_ptr<ViewSource> m_pViewSource;
     std::unique_ptr<jov::ui::GridView> m_pView;
+    std::unique_ptr<jov::ui::ColumnChooser> m_pColumnChooser;
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer

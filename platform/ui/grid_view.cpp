@@ -1,5 +1,6 @@
 #include "platform/ui/grid_view.h"
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/datectrl.h>
@@ -7,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/renderer.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/ui/grid_images.h"
 #include "platform/ui/toolkit.h"
 
 namespace jov::ui {
@@ -41,6 +44,26 @@ int WxAlign(GridViewAlign align) {
 // The grid's source as the face's parts reach it: emptied when the owner lets the face go, since
 // the toolkit deletes windows later, when the source may be gone.
 using SourceLink = std::shared_ptr<GridViewSource*>;
+
+// A picture of the grids' image strips as the toolkit draws it; invalid without pixels.
+wxBitmap BitmapOfPixels(const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return wxBitmap();
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int i = 0; i < size * size; ++i) {
+        image.GetData()[i * 3] = rgba[static_cast<size_t>(i) * 4];
+        image.GetData()[i * 3 + 1] = rgba[static_cast<size_t>(i) * 4 + 1];
+        image.GetData()[i * 3 + 2] = rgba[static_cast<size_t>(i) * 4 + 2];
+        image.GetAlpha()[i] = rgba[static_cast<size_t>(i) * 4 + 3];
+    }
+    return wxBitmap(image);
+}
+
+wxBitmap CommandBitmap(unsigned command) {
+    int size = 0;
+    const std::vector<std::uint8_t> pixels = FindGridCommandImage(command, size);
+    return BitmapOfPixels(pixels, size);
+}
 
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
@@ -106,8 +129,9 @@ class VirtualTable : public wxGridTableBase {
     std::vector<GridViewColumn> columns_;
 };
 
-// A column header with the filter button at its right: an outline when the column is neither
-// filtered nor sorted, filled when filtered, with an arrow for the sort direction.
+// A column header with the filter button at its right: the resource library's picture of the
+// button's state when it is loaded, otherwise an outline when the column is neither filtered nor
+// sorted, filled when filtered, with an arrow for the sort direction.
 class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
   public:
     FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
@@ -121,6 +145,14 @@ class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
         if (image < 0) return;
         const wxRect button(rect.GetRight() - kHeaderButtonSize - 2, rect.y + (rect.height - kHeaderButtonSize) / 2,
                             kHeaderButtonSize, kHeaderButtonSize);
+        const std::shared_ptr<const ImageStrip> pictures = GetGridHeaderButtons();
+        if (image < pictures->GetCount()) {
+            const wxBitmap picture = BitmapOfPixels(pictures->GetCellPixels(image), pictures->GetCellSize());
+            if (picture.IsOk()) {
+                dc.DrawBitmap(picture, button.x, button.y, true);
+                return;
+            }
+        }
         const bool filtered = image >= 3;
         dc.SetPen(wxPen(wxColour(90, 90, 90)));
         dc.SetBrush(filtered ? wxBrush(wxColour(70, 110, 190)) : *wxTRANSPARENT_BRUSH);
@@ -190,6 +222,7 @@ class FilterPopup : public wxDialog {
                 continue;
             }
             auto* button = new wxButton(this, wxID_ANY, Wx(item.text), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
             button->Enable(item.enabled);
             const unsigned id = item.id;
             button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
@@ -558,7 +591,9 @@ unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT c
             menu.AppendSeparator();
             continue;
         }
-        menu.Append(static_cast<int>(item.id), Wx(item.text));
+        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text));
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) entry->SetBitmap(picture);
+        menu.Append(entry);
         menu.Enable(static_cast<int>(item.id), item.enabled);
     }
     const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 
 #include "platform/com/ole_date_time.h"
+#include "platform/win/app.h"
 
 namespace {
 
@@ -311,6 +313,47 @@ TEST_F(GridBaseTest, OnlyShownRowsAreRead) {
 TEST_F(GridBaseTest, AccessibleNamesOfCells) {
     EXPECT_EQ(grid_.GetAccessibleName(500001 + 65536 * 1 + 2).str(), L"Close 3,001.50");
     EXPECT_EQ(grid_.GetAccessibleName(3).str(), L"Row 3");
+}
+
+}  // namespace
+
+namespace {
+
+// The column chooser's choices last: a column hidden there stays hidden after a restart, one
+// shown again comes back after the others, and a fixed column cannot be hidden.
+TEST(GridColumnChooserTest, HiddenColumnsStayHiddenAfterARestart) {
+    CWinApp app(L"JOVEng1");
+    app.SetRegistryKey(L"Vantrell JOV");
+    FakeCursor cursor;
+    const auto makeGrid = [&cursor] {
+        auto grid = std::make_unique<RecordingGrid>(&cursor);
+        grid->m_strLayoutKey = L"CHOOSERTEST";
+        auto& layout = grid->GetLayout();
+        layout.AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+        layout.AddColumn(L"Close", 106, 2, 80, 300901, 1);
+        layout.AddColumn(L"Day", 110, 0, 80, 300902, 2);
+        layout.GetColumn(0)->m_bFixed = true;
+        grid->SetupGrid();
+        return grid;
+    };
+    const auto shown = [](RecordingGrid& grid) { return grid.GetLayout().GetGrid()->GetShownColumns(); };
+    {
+        auto grid = makeGrid();
+        EXPECT_FALSE(grid->SetColumnShown(0, false)) << "fixed";
+        EXPECT_FALSE(grid->SetColumnShown(7, false)) << "no such column";
+        EXPECT_TRUE(grid->SetColumnShown(1, false));
+        EXPECT_FALSE(grid->IsColumnShown(1));
+        EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2}));
+        EXPECT_FALSE(grid->ShowColumnsChooser()) << "no window to stand beside";
+    }
+    {
+        auto grid = makeGrid();
+        EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2}));
+        EXPECT_TRUE(grid->SetColumnShown(1, true));
+        EXPECT_TRUE(grid->SetColumnShown(1, true)) << "already shown";
+    }
+    auto grid = makeGrid();
+    EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2, 1}));
 }
 
 }  // namespace

@@ -200,4 +200,26 @@ TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
     EXPECT_TRUE(emptyShown);
 }
 
+TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
+    bool opened = false;
+    ASSERT_TRUE(toolkit_->Run([&] { opened = grid_->ShowColumnsChooser(); }));
+    ASSERT_TRUE(opened);
+    const unsigned long chooser = desktop_.FindWindow("Columns", 10s);
+    ASSERT_NE(chooser, 0u);
+    desktop_.PointAt(chooser);
+    // The first column is the selected item: Space unticks it.
+    bool shown = true;
+    for (int attempt = 0; attempt < 3 && shown; ++attempt) {
+        desktop_.PressChord({"space"});
+        for (int wait = 0; wait < 50 && shown; ++wait) {
+            toolkit_->Run([&] { shown = grid_->IsColumnShown(0); });
+            if (shown) std::this_thread::sleep_for(20ms);
+        }
+    }
+    EXPECT_FALSE(shown);
+    std::vector<std::int32_t> columns;
+    ASSERT_TRUE(toolkit_->Run([&] { columns = grid_->GetLayout().GetGrid()->GetShownColumns(); }));
+    EXPECT_EQ(columns, (std::vector<std::int32_t>{1, 2}));
+}
+
 }  // namespace
