@@ -9,20 +9,13 @@
 #include <functional>
 #include <optional>
 
+#include "common/grid/grid_calendar.h"
 #include "platform/ui/property_item.h"
 #include "platform/win/win_types.h"
 
 class CFx;
 class CGridCellFormat;
 
-// The calendar popup of a date item, a window of the toolkit. It reports the picked day, or an
-// empty date when dismissed, to the item's OnDatePicked; Close ends the window, which then ends
-// its own life.
-class CjovBCGPCalendarPopup {
-  public:
-    virtual ~CjovBCGPCalendarPopup() = default;
-    virtual void Close() = 0;
-};
 
 class CjovBCGPProp : public jov::ui::CBCGPProp {
   public:
@@ -49,6 +42,8 @@ class CjovBCGPProp : public jov::ui::CBCGPProp {
     // Named by the entry's long label, with no description; typed edits only when the entry is
     // editable.
     CjovBCGPProp(const CFx& entry, jov::ui::PropValue value, std::intptr_t ownerData);
+    // An open calendar closes with the item, telling it nothing.
+    ~CjovBCGPProp() override;
 
     int GetValueType() const { return valueType_; }
     void SetValueType(int valueType) { valueType_ = valueType; }
@@ -97,6 +92,7 @@ class CjovBCGPProp : public jov::ui::CBCGPProp {
     // button, both given in the list's client coordinates, whose origin lies at listOrigin on
     // the screen.
     bool OnClickButton(const RECT& itemRect, const RECT& buttonRect, POINT listOrigin);
+    // The toolkit's calendar (CjovBCGPCalendar) unless another factory is set.
     void SetCalendarFactory(CalendarFactory factory) { calendarFactory_ = std::move(factory); }
     bool IsButtonDown() const { return buttonDown_; }
     CjovBCGPCalendarPopup* GetOpenCalendar() const { return calendar_; }

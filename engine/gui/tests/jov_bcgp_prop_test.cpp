@@ -144,10 +144,11 @@ class DateItemTest : public ::testing::Test {
     }
     bool Click() { return item_->OnClickButton(RECT{10, 40, 210, 58}, RECT{190, 40, 210, 58}, POINT{500, 300}); }
 
+    // Before the list: an item left with an open calendar closes it as the list goes.
+    FakeCalendars calendars_;
     CBCGPPropList list_;
     int changes_ = 0;
     CjovBCGPProp* item_ = nullptr;
-    FakeCalendars calendars_;
 };
 
 TEST_F(DateItemTest, TheButtonOpensACalendarBelowItAndASecondClickClosesItUnchanged) {
