@@ -13,7 +13,7 @@
 
 #include "common/catalogue/fx.h"
 #include "common/grid/cursor_grid.h"
-#include "engine/gui/jov_bcgp_prop.h"
+#include "common/grid/jov_bcgp_prop.h"
 #include "platform/com/ole_date_time.h"
 #include "engine/database/grid_cursor_source.h"
 #include "engine/database/tests/test_tables.h"

@@ -1,4 +1,4 @@
-#include "engine/gui/jov_bcgp_prop.h"
+#include "common/grid/jov_bcgp_prop.h"
 
 #include <cmath>
 #include <cwchar>

@@ -2,7 +2,7 @@
 // numbers through the owner's cell format, the value drawn left or right in its cell, and the
 // date item's calendar: a picked day stored only when it changes the value.
 
-#include "engine/gui/jov_bcgp_prop.h"
+#include "common/grid/jov_bcgp_prop.h"
 
 #include <gtest/gtest.h>
 
