@@ -6,26 +6,11 @@
 #include <wx/generic/calctrlg.h>
 #include <wx/sizer.h>
 
-#include <cmath>
-
 #include "platform/ui/toolkit.h"
+#include "platform/ui/wx_dates.h"
 
 namespace jov::ui {
 
-namespace {
-
-// OLE dates count days from 30 December 1899, whose Julian day number is 2415018.5.
-constexpr double kOleEpochJdn = 2415018.5;
-
-double OleDayOf(const wxDateTime& date) { return date.IsValid() ? std::floor(date.GetJDN() - kOleEpochJdn) : 0.0; }
-
-wxDateTime DateOfOleDay(double ole) {
-    wxDateTime date = wxDateTime::Today();
-    if (ole != 0) date.Set(std::floor(ole) + kOleEpochJdn);
-    return date;
-}
-
-}  // namespace
 
 class CalendarPopup::Face : public wxFrame {
   public:
@@ -34,7 +19,7 @@ class CalendarPopup::Face : public wxFrame {
                   wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW),
           owner_(&owner), onAnswer_(std::move(onAnswer)) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        calendar_ = new wxGenericCalendarCtrl(this, wxID_ANY, DateOfOleDay(date));
+        calendar_ = new wxGenericCalendarCtrl(this, wxID_ANY, date != 0 ? DateOfOleDay(date) : wxDateTime::Today());
         sizer->Add(calendar_, 0, wxALL, 2);
         today_ = new wxButton(this, wxID_ANY, "Today");
         sizer->Add(today_, 0, wxALIGN_CENTRE | wxALL, 2);

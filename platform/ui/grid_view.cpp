@@ -23,6 +23,7 @@
 
 #include "platform/ui/grid_images.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/wx_dates.h"
 
 namespace jov::ui {
 
@@ -196,16 +197,6 @@ int ColumnLeft(const wxGrid& grid, int col) {
     return left;
 }
 
-double OleDateOf(const wxDateTime& date) {
-    return date.IsValid() ? std::floor(date.GetJDN() - 2415018.5) : 0.0;
-}
-
-wxDateTime DateOfOle(double ole) {
-    wxDateTime date;
-    if (ole != 0) date.Set(static_cast<double>(std::floor(ole)) + 2415018.5);
-    return date;
-}
-
 // The header filter popup: the header menu's commands, then the input of the column's kind
 // with its comparisons, and OK and Cancel.
 class FilterPopup : public wxDialog {
@@ -233,7 +224,7 @@ class FilterPopup : public wxDialog {
             sizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
         }
         if (edit_.kind == 2 && edit_.enabled) {
-            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOle(edit_.number), wxDefaultPosition, wxDefaultSize,
+            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition, wxDefaultSize,
                                          wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
         } else {
@@ -283,7 +274,7 @@ class FilterPopup : public wxDialog {
     void ReadControls() {
         edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
         if (date_) {
-            edit_.number = OleDateOf(date_->GetValue());
+            edit_.number = OleDayOf(date_->GetValue());
         } else if (text_ && edit_.kind == 1) {
             double number = 0;
             edit_.number = text_->GetValue().ToCDouble(&number) ? number : 0;
