@@ -1,23 +1,33 @@
 #include "platform/ui/grid_images.h"
 
 #include <wx/image.h>
+#include <wx/imagbmp.h>
+#include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace jov::ui {
 
 namespace {
 
-// The decoders wxImage needs; its own start-up adds them only once the toolkit runs.
-void AddImageHandlers() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
-    });
+// The image of a PNG or BMP file, read by a decoder of its own: registering decoders with
+// wxImage would leave them behind in processes that never run the toolkit.
+bool LoadImage(std::span<const std::uint8_t> file, wxImage& image) {
+    wxMemoryInputStream stream(file.data(), file.size());
+    static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (file.size() >= 4 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), file.begin())) {
+        wxPNGHandler png;
+        return png.LoadFile(&image, stream, false);
+    }
+    if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') {
+        wxBMPHandler bmp;
+        return bmp.LoadFile(&image, stream, false);
+    }
+    return false;
 }
 
 struct Images {
@@ -37,11 +47,9 @@ Images& Shared() {
 ImageStrip ImageStrip::Decode(std::span<const std::uint8_t> file, int cellSize) {
     ImageStrip strip;
     if (file.empty() || cellSize <= 0) return strip;
-    AddImageHandlers();
     wxLogNull quiet;  // a broken file gives an empty strip, not a message box
-    wxMemoryInputStream stream(file.data(), file.size());
     wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || image.GetWidth() < cellSize || image.GetHeight() < cellSize)
+    if (!LoadImage(file, image) || !image.IsOk() || image.GetWidth() < cellSize || image.GetHeight() < cellSize)
         return strip;
     strip.cellSize_ = cellSize;
     strip.count_ = image.GetWidth() / cellSize;

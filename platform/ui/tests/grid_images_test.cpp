@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
 
 #include <cstdint>
@@ -15,7 +16,6 @@ namespace {
 // A PNG of `cells` cells of 4x4 pixels, cell n coloured (n * 40, 200, 0), its top-left pixel
 // transparent.
 std::vector<std::uint8_t> StripPng(int cells) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage image(cells * 4, 4);
     image.InitAlpha();
     for (int x = 0; x < cells * 4; ++x)
@@ -24,7 +24,8 @@ std::vector<std::uint8_t> StripPng(int cells) {
             image.SetAlpha(x, y, x % 4 == 0 && y == 0 ? 0 : 255);
         }
     wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    wxPNGHandler png;
+    EXPECT_TRUE(png.SaveFile(&image, out, false));
     std::vector<std::uint8_t> bytes(out.GetSize());
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
