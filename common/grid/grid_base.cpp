@@ -8,6 +8,7 @@
 namespace {
 
 constexpr UINT kKeyEnter = 0x0D;
+constexpr UINT kKeyF4 = 0x73;
 
 std::mutex g_resourceLock;
 GridHeaderMenuLoader g_headerMenuLoader;
@@ -109,6 +110,7 @@ CjovBCGPGridCtrl::CjovBCGPGridCtrl()
 CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
     if (!m_strLayoutKey.IsEmpty()) m_layout.SaveLayout(m_strLayoutKey);
     m_pColumnChooser->Close();
+    if (m_pCellCalendar) m_pCellCalendar->Close();
     m_pView->Destroy();
 }
 
@@ -129,6 +131,38 @@ bool CjovBCGPGridCtrl::ShowColumnsChooser() {
         choices.push_back({Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
     return m_pColumnChooser->Show(L"Columns", choices,
                                   [this](int column, bool shown) { return SetColumnShown(column, shown); });
+}
+
+bool CjovBCGPGridCtrl::OpenCellCalendar(std::int32_t row, std::int32_t column) {
+    CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !item->IsDateCell() || !item->m_value.Number()) return false;
+    if (m_pCellCalendar) {
+        const bool sameCell = row == m_nCalendarRow && column == m_nCalendarColumn;
+        OnCellDatePicked(0);
+        if (sameCell) return true;
+    }
+    RECT cell{};
+    m_pView->GetCellScreenRect(row, column, cell);
+    const POINT at{cell.left + 1, cell.bottom + 1};
+    const double date = *item->m_value.Number();
+    auto onDate = [this](double picked) { OnCellDatePicked(picked); };
+    m_pCellCalendar = m_cellCalendarFactory ? m_cellCalendarFactory(date, at, onDate)
+                                            : CjovBCGPCalendar::Open(at, date, onDate);
+    m_nCalendarRow = row;
+    m_nCalendarColumn = column;
+    return true;
+}
+
+bool CjovBCGPGridCtrl::OnCellDatePicked(double date) {
+    if (!m_pCellCalendar) return false;
+    CjovBCGPCalendarPopup* closing = m_pCellCalendar;
+    m_pCellCalendar = nullptr;
+    closing->Close();
+    CjovBCGPGridItem0* item = GetItem(m_nCalendarRow, m_nCalendarColumn);
+    if (!item || !item->OnDatePicked(date, true)) return false;
+    OnItemChanged(m_nCalendarRow, m_nCalendarColumn);
+    RedrawRows();
+    return true;
 }
 
 bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->IsShown(); }
@@ -258,6 +292,8 @@ void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int
 }
 
 bool CjovBCGPGridCtrl::OnKeyDown(UINT key, bool ctrl, bool shift) {
+    if (key == kKeyF4 && !ctrl && !shift && !m_selection.empty())
+        return OpenCellCalendar(m_selection.front().top, m_selection.front().left);
     if (!ctrl) return false;
     if (key == kKeyEnter && m_bCtrlEnterEnabled) {
         OpenDetailView();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/grid/grid_calendar.h"
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
@@ -122,6 +123,18 @@ class CjovBCGPGridCtrl {
     bool ShowColumnsChooser();
     bool IsColumnsChooserShown() const;
 
+    // The calendar of a date cell (F4 on the current cell): opened one pixel inside the cell's
+    // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
+    // stores the whole day and the grid hears of the changed cell. False for other cells.
+    using CellCalendarFactory =
+        std::function<CjovBCGPCalendarPopup*(double date, POINT screenAt, std::function<void(double)> onDate)>;
+    void SetCellCalendarFactory(CellCalendarFactory factory) { m_cellCalendarFactory = std::move(factory); }
+    bool OpenCellCalendar(std::int32_t row, std::int32_t column);
+    // The calendar's answer (0: none); false without an open calendar or when nothing changed.
+    bool OnCellDatePicked(double date);
+    CjovBCGPCalendarPopup* GetOpenCellCalendar() const { return m_pCellCalendar; }
+    virtual void OnItemChanged(std::int32_t /*row*/, std::int32_t /*column*/) {}
+
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
 
@@ -221,6 +234,10 @@ class CjovBCGPGridCtrl {
     std::unique_ptr<ViewSource> m_pViewSource;
     std::unique_ptr<jov::ui::GridView> m_pView;
     std::unique_ptr<jov::ui::ColumnChooser> m_pColumnChooser;
+    CellCalendarFactory m_cellCalendarFactory;
+    CjovBCGPCalendarPopup* m_pCellCalendar = nullptr;
+    std::int32_t m_nCalendarRow = -1;
+    std::int32_t m_nCalendarColumn = -1;
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer

@@ -369,6 +369,7 @@ class GridView::Face : public wxFrame {
     void OnCharHook(wxKeyEvent& event) {
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
+        if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
         if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
         const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
         if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 && Src()->GetCheckState(row, col) >= 0) {
@@ -561,6 +562,16 @@ int GridView::MeasureText(const CString& text) const {
     wxClientDC dc(face_->Grid());
     dc.SetFont(face_->Grid()->GetLabelFont());
     return dc.GetTextExtent(Wx(text)).GetWidth();
+}
+
+bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
+    if (!face_) return false;
+    wxGrid* grid = face_->Grid();
+    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols()) return false;
+    const wxRect cell = grid->CellToRect(row, column);
+    const wxPoint topLeft = grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
+    rect = RECT{topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height};
+    return true;
 }
 
 int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->Grid()->FromDIP(pixels) : pixels; }

@@ -84,6 +84,8 @@ class RecordingGrid : public CCursorGridCtrl {
     }
     std::vector<std::pair<GridMenu, POINT>> shownMenus;
     std::vector<CString> clipboard;
+    std::vector<std::pair<std::int32_t, std::int32_t>> changedItems;
+    void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
     int popups = 0;
     bool popupHadMenu = false;
 
@@ -354,6 +356,47 @@ TEST(GridColumnChooserTest, HiddenColumnsStayHiddenAfterARestart) {
     }
     auto grid = makeGrid();
     EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2, 1}));
+}
+
+// A date cell's calendar: F4 opens it on the current date cell, a second request closes it
+// unchanged, Today at 14:30 stores the day alone, and other cells have none.
+TEST_F(GridBaseTest, DateCellsAreEditedByTheirCalendar) {
+    struct Calendar : CjovBCGPCalendarPopup {
+        double date = 0;
+        std::function<void(double)> answer;
+        bool closed = false;
+        void Close() override { closed = true; }
+    };
+    std::vector<std::unique_ptr<Calendar>> calendars;
+    grid_.SetCellCalendarFactory([&](double date, POINT, std::function<void(double)> onDate) -> CjovBCGPCalendarPopup* {
+        calendars.push_back(std::make_unique<Calendar>());
+        calendars.back()->date = date;
+        calendars.back()->answer = std::move(onDate);
+        return calendars.back().get();
+    });
+    const double march1 = COleDateTime(2024, 3, 1, 0, 0, 0).m_dt;
+    grid_.SetSelection({GridRange{3, 2, 3, 2}});
+    EXPECT_TRUE(grid_.OnKeyDown(0x73, false, false));
+    ASSERT_EQ(calendars.size(), 1u);
+    EXPECT_DOUBLE_EQ(calendars[0]->date, march1);
+    EXPECT_TRUE(grid_.OpenCellCalendar(3, 2));  // the same cell again: closed, nothing stored
+    EXPECT_TRUE(calendars[0]->closed);
+    EXPECT_EQ(grid_.GetOpenCellCalendar(), nullptr);
+    EXPECT_EQ(calendars.size(), 1u);
+
+    ASSERT_TRUE(grid_.OpenCellCalendar(3, 2));
+    ASSERT_EQ(calendars.size(), 2u);
+    const double todayAtHalfPastTwo = march1 + 20 + 14.5 / 24;
+    calendars[1]->answer(todayAtHalfPastTwo);
+    EXPECT_TRUE(calendars[1]->closed);
+    EXPECT_EQ(grid_.GetOpenCellCalendar(), nullptr);
+    EXPECT_EQ(grid_.GetCellText(3, 2).text.str(), COleDateTime(march1 + 20).Format(L"%d-%b-%y").str());
+    EXPECT_EQ(grid_.changedItems, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 2}}));
+    EXPECT_FALSE(grid_.OnCellDatePicked(march1)) << "no calendar open";
+
+    EXPECT_FALSE(grid_.OpenCellCalendar(3, 0)) << "a text cell";
+    EXPECT_FALSE(grid_.OpenCellCalendar(99, 2)) << "no such row";
+    EXPECT_EQ(calendars.size(), 2u);
 }
 
 }  // namespace
