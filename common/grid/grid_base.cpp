@@ -8,6 +8,7 @@
 namespace {
 
 constexpr UINT kKeyEnter = 0x0D;
+constexpr UINT kKeyF4 = 0x73;
 
 std::mutex g_resourceLock;
 GridHeaderMenuLoader g_headerMenuLoader;
@@ -100,14 +101,71 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
 };
 
 CjovBCGPGridCtrl::CjovBCGPGridCtrl()
-    : m_pViewSource(std::make_unique<ViewSource>(*this)), m_pView(std::make_unique<jov::ui::GridView>()) {
+    : m_pViewSource(std::make_unique<ViewSource>(*this)),
+      m_pView(std::make_unique<jov::ui::GridView>()),
+      m_pColumnChooser(std::make_unique<jov::ui::ColumnChooser>()) {
     m_layout.SetGrid(&m_headlessColumns);
 }
 
 CjovBCGPGridCtrl::~CjovBCGPGridCtrl() {
     if (!m_strLayoutKey.IsEmpty()) m_layout.SaveLayout(m_strLayoutKey);
+    m_pColumnChooser->Close();
+    if (m_pCellCalendar) m_pCellCalendar->Close();
     m_pView->Destroy();
 }
+
+bool CjovBCGPGridCtrl::SetColumnShown(std::int32_t column, bool shown) {
+    if (column < 0 || column >= m_layout.GetColumnCount()) return false;
+    if (shown == m_headlessColumns.IsShown(column)) return true;
+    if (!shown && !CanHideColumn(column)) return false;
+    if (shown) m_headlessColumns.ShowColumn(column);
+    else m_headlessColumns.HideColumn(column);
+    m_pView->RefreshColumns();
+    return true;
+}
+
+bool CjovBCGPGridCtrl::ShowColumnsChooser() {
+    if (!m_pView->IsCreated()) return false;
+    std::vector<jov::ui::ColumnChoice> choices;
+    for (std::int32_t column = 0; column < m_layout.GetColumnCount(); ++column)
+        choices.push_back({Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
+    return m_pColumnChooser->Show(L"Columns", choices,
+                                  [this](int column, bool shown) { return SetColumnShown(column, shown); });
+}
+
+bool CjovBCGPGridCtrl::OpenCellCalendar(std::int32_t row, std::int32_t column) {
+    CjovBCGPGridItem0* item = GetItem(row, column);
+    if (!item || !item->IsDateCell() || !item->m_value.Number()) return false;
+    if (m_pCellCalendar) {
+        const bool sameCell = row == m_nCalendarRow && column == m_nCalendarColumn;
+        OnCellDatePicked(0);
+        if (sameCell) return true;
+    }
+    RECT cell{};
+    m_pView->GetCellScreenRect(row, column, cell);
+    const POINT at{cell.left + 1, cell.bottom + 1};
+    const double date = *item->m_value.Number();
+    auto onDate = [this](double picked) { OnCellDatePicked(picked); };
+    m_pCellCalendar = m_cellCalendarFactory ? m_cellCalendarFactory(date, at, onDate)
+                                            : CjovBCGPCalendar::Open(at, date, onDate);
+    m_nCalendarRow = row;
+    m_nCalendarColumn = column;
+    return true;
+}
+
+bool CjovBCGPGridCtrl::OnCellDatePicked(double date) {
+    if (!m_pCellCalendar) return false;
+    CjovBCGPCalendarPopup* closing = m_pCellCalendar;
+    m_pCellCalendar = nullptr;
+    closing->Close();
+    CjovBCGPGridItem0* item = GetItem(m_nCalendarRow, m_nCalendarColumn);
+    if (!item || !item->OnDatePicked(date, true)) return false;
+    OnItemChanged(m_nCalendarRow, m_nCalendarColumn);
+    RedrawRows();
+    return true;
+}
+
+bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->IsShown(); }
 
 bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
@@ -234,6 +292,8 @@ void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int
 }
 
 bool CjovBCGPGridCtrl::OnKeyDown(UINT key, bool ctrl, bool shift) {
+    if (key == kKeyF4 && !ctrl && !shift && !m_selection.empty())
+        return OpenCellCalendar(m_selection.front().top, m_selection.front().left);
     if (!ctrl) return false;
     if (key == kKeyEnter && m_bCtrlEnterEnabled) {
         OpenDetailView();

@@ -12,9 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/grid/grid_calendar.h"
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "platform/ui/column_chooser.h"
 #include "platform/ui/grid_view.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
@@ -112,6 +114,26 @@ class CjovBCGPGridCtrl {
     bool CanDropColumn(std::int32_t from, std::int32_t to) const;
     bool CanDropColumnToColumnChooser(std::int32_t column) const { return !IsFixed(column); }
     bool CanHideColumn(std::int32_t column) const { return !IsFixed(column) && m_bHeaderAllowsHide; }
+
+    // The column chooser: every column with whether it is shown; the user's choice there lasts
+    // through the stored layout. False when the column cannot change (fixed, or no such column).
+    bool SetColumnShown(std::int32_t column, bool shown);
+    bool IsColumnShown(std::int32_t column) const { return m_headlessColumns.IsShown(column); }
+    // Opens the chooser window beside a shown grid; false without one.
+    bool ShowColumnsChooser();
+    bool IsColumnsChooserShown() const;
+
+    // The calendar of a date cell (F4 on the current cell): opened one pixel inside the cell's
+    // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
+    // stores the whole day and the grid hears of the changed cell. False for other cells.
+    using CellCalendarFactory =
+        std::function<CjovBCGPCalendarPopup*(double date, POINT screenAt, std::function<void(double)> onDate)>;
+    void SetCellCalendarFactory(CellCalendarFactory factory) { m_cellCalendarFactory = std::move(factory); }
+    bool OpenCellCalendar(std::int32_t row, std::int32_t column);
+    // The calendar's answer (0: none); false without an open calendar or when nothing changed.
+    bool OnCellDatePicked(double date);
+    CjovBCGPCalendarPopup* GetOpenCellCalendar() const { return m_pCellCalendar; }
+    virtual void OnItemChanged(std::int32_t /*row*/, std::int32_t /*column*/) {}
 
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
@@ -211,6 +233,11 @@ class CjovBCGPGridCtrl {
     const IGridTheme* m_pTheme = nullptr;
     std::unique_ptr<ViewSource> m_pViewSource;
     std::unique_ptr<jov::ui::GridView> m_pView;
+    std::unique_ptr<jov::ui::ColumnChooser> m_pColumnChooser;
+    CellCalendarFactory m_cellCalendarFactory;
+    CjovBCGPCalendarPopup* m_pCellCalendar = nullptr;
+    std::int32_t m_nCalendarRow = -1;
+    std::int32_t m_nCalendarColumn = -1;
 };
 
 // The header menu (sort and clear) comes from the resource library; without it the grids offer

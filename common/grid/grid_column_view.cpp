@@ -35,6 +35,10 @@ void CGridColumnModel::MoveColumn(std::int32_t column, std::int32_t toPosition) 
 
 void CGridColumnModel::HideColumn(std::int32_t column) { std::erase(m_shown, column); }
 
+void CGridColumnModel::ShowColumn(std::int32_t column) {
+    if (IsColumn(column) && !IsShown(column)) m_shown.push_back(column);
+}
+
 bool CGridColumnModel::IsShown(std::int32_t column) const {
     return std::find(m_shown.begin(), m_shown.end(), column) != m_shown.end();
 }

@@ -39,6 +39,8 @@ class CGridColumnModel : public IGridColumnView {
     // The user's moves and the column chooser.
     void MoveColumn(std::int32_t column, std::int32_t toPosition);
     void HideColumn(std::int32_t column);
+    // Shows a hidden column again, after the shown ones.
+    void ShowColumn(std::int32_t column);
     bool IsShown(std::int32_t column) const;
     CString GetCaption(std::int32_t column) const;
     GridAlignment GetAlignment(std::int32_t column) const;

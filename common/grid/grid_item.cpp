@@ -49,9 +49,13 @@ bool CjovBCGPGridItem0::OnDatePicked(double date, bool valid) {
     return true;
 }
 
+bool CjovBCGPGridItem0::IsDateCell() const {
+    return m_nDatePicker != 0 || (m_pColumn && FilterKindForFormat(m_pColumn->m_nFormat, false) ==
+                                                   CGridColumnFilterInfo::kWholeNumberFilter);
+}
+
 void CjovBCGPGridItem0::TextToVar(const CString& text) {
-    const bool isDate = m_nDatePicker != 0 || (m_pColumn && FilterKindForFormat(m_pColumn->m_nFormat, false) ==
-                                                                 CGridColumnFilterInfo::kWholeNumberFilter);
+    const bool isDate = IsDateCell();
     if (m_value.Text()) {
         m_value = GridCellValue(text);
         return;

@@ -28,6 +28,9 @@ class CjovBCGPGridItem0 {
     // numbers (a word gives 0), texts as they are.
     void TextToVar(const CString& text);
 
+    // A date cell: marked as one, or a number in a date column. Its text reads as a date and a
+    // calendar edits it.
+    bool IsDateCell() const;
     bool IsCheckBox() const { return m_bCheckBox; }
     bool AllowsEdit() const { return m_bAllowEdit; }
 

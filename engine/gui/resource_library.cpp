@@ -3,6 +3,7 @@
 #include "common/grid/grid_base.h"
 #include "common/xtras/xtras_resource_ids.h"
 #include "engine/core/status_logs.h"
+#include "platform/ui/grid_images.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/win/library.h"
 
@@ -17,6 +18,20 @@ std::optional<GridMenu> HeaderMenuFromLibrary() {
     return items;
 }
 
+// The header buttons and the command images the grids draw, from the library's image files.
+void InstallGridImages(HMODULE library) {
+    using namespace jov::win;
+    const ResourceModule* module = FindResourceModule(library);
+    if (const ImageResource* buttons = FindImageResource(ImageFormat::Png, jov::xtras::kHeaderButtonsPng, module))
+        jov::ui::SetGridHeaderButtons(jov::ui::ImageStrip::Decode(buttons->bytes, jov::xtras::kHeaderButtonSize));
+    // The X servers the engine runs on are true-colour: the full-colour images are the ones.
+    constexpr int kScreenBitsPerPixel = 24;
+    const CommandImages images = FindCommandImages(library, kScreenBitsPerPixel);
+    if (!images.toolbar || !images.image) return;
+    jov::ui::SetGridCommandImages(jov::ui::ImageStrip::Decode(images.image->bytes, images.toolbar->buttonWidth),
+                                  {images.toolbar->commands.begin(), images.toolbar->commands.end()});
+}
+
 }  // namespace
 
 HMODULE LoadResourceLibrary(LPCWSTR name) {
@@ -28,6 +43,7 @@ HMODULE LoadResourceLibrary(LPCWSTR name) {
         return nullptr;
     }
     SetGridHeaderMenuLoader(HeaderMenuFromLibrary);
+    InstallGridImages(library);
     return library;
 }
 

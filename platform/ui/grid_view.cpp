@@ -1,5 +1,6 @@
 #include "platform/ui/grid_view.h"
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/datectrl.h>
@@ -7,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/renderer.h>
@@ -19,7 +21,9 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/ui/grid_images.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/wx_dates.h"
 
 namespace jov::ui {
 
@@ -41,6 +45,26 @@ int WxAlign(GridViewAlign align) {
 // The grid's source as the face's parts reach it: emptied when the owner lets the face go, since
 // the toolkit deletes windows later, when the source may be gone.
 using SourceLink = std::shared_ptr<GridViewSource*>;
+
+// A picture of the grids' image strips as the toolkit draws it; invalid without pixels.
+wxBitmap BitmapOfPixels(const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return wxBitmap();
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int i = 0; i < size * size; ++i) {
+        image.GetData()[i * 3] = rgba[static_cast<size_t>(i) * 4];
+        image.GetData()[i * 3 + 1] = rgba[static_cast<size_t>(i) * 4 + 1];
+        image.GetData()[i * 3 + 2] = rgba[static_cast<size_t>(i) * 4 + 2];
+        image.GetAlpha()[i] = rgba[static_cast<size_t>(i) * 4 + 3];
+    }
+    return wxBitmap(image);
+}
+
+wxBitmap CommandBitmap(unsigned command) {
+    int size = 0;
+    const std::vector<std::uint8_t> pixels = FindGridCommandImage(command, size);
+    return BitmapOfPixels(pixels, size);
+}
 
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
@@ -106,8 +130,9 @@ class VirtualTable : public wxGridTableBase {
     std::vector<GridViewColumn> columns_;
 };
 
-// A column header with the filter button at its right: an outline when the column is neither
-// filtered nor sorted, filled when filtered, with an arrow for the sort direction.
+// A column header with the filter button at its right: the resource library's picture of the
+// button's state when it is loaded, otherwise an outline when the column is neither filtered nor
+// sorted, filled when filtered, with an arrow for the sort direction.
 class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
   public:
     FilterButtonHeader(SourceLink source, int column) : source_(std::move(source)), column_(column) {}
@@ -121,6 +146,14 @@ class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
         if (image < 0) return;
         const wxRect button(rect.GetRight() - kHeaderButtonSize - 2, rect.y + (rect.height - kHeaderButtonSize) / 2,
                             kHeaderButtonSize, kHeaderButtonSize);
+        const std::shared_ptr<const ImageStrip> pictures = GetGridHeaderButtons();
+        if (image < pictures->GetCount()) {
+            const wxBitmap picture = BitmapOfPixels(pictures->GetCellPixels(image), pictures->GetCellSize());
+            if (picture.IsOk()) {
+                dc.DrawBitmap(picture, button.x, button.y, true);
+                return;
+            }
+        }
         const bool filtered = image >= 3;
         dc.SetPen(wxPen(wxColour(90, 90, 90)));
         dc.SetBrush(filtered ? wxBrush(wxColour(70, 110, 190)) : *wxTRANSPARENT_BRUSH);
@@ -164,16 +197,6 @@ int ColumnLeft(const wxGrid& grid, int col) {
     return left;
 }
 
-double OleDateOf(const wxDateTime& date) {
-    return date.IsValid() ? std::floor(date.GetJDN() - 2415018.5) : 0.0;
-}
-
-wxDateTime DateOfOle(double ole) {
-    wxDateTime date;
-    if (ole != 0) date.Set(static_cast<double>(std::floor(ole)) + 2415018.5);
-    return date;
-}
-
 // The header filter popup: the header menu's commands, then the input of the column's kind
 // with its comparisons, and OK and Cancel.
 class FilterPopup : public wxDialog {
@@ -190,6 +213,7 @@ class FilterPopup : public wxDialog {
                 continue;
             }
             auto* button = new wxButton(this, wxID_ANY, Wx(item.text), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
             button->Enable(item.enabled);
             const unsigned id = item.id;
             button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
@@ -200,7 +224,7 @@ class FilterPopup : public wxDialog {
             sizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
         }
         if (edit_.kind == 2 && edit_.enabled) {
-            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOle(edit_.number), wxDefaultPosition, wxDefaultSize,
+            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition, wxDefaultSize,
                                          wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
         } else {
@@ -250,7 +274,7 @@ class FilterPopup : public wxDialog {
     void ReadControls() {
         edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
         if (date_) {
-            edit_.number = OleDateOf(date_->GetValue());
+            edit_.number = OleDayOf(date_->GetValue());
         } else if (text_ && edit_.kind == 1) {
             double number = 0;
             edit_.number = text_->GetValue().ToCDouble(&number) ? number : 0;
@@ -345,6 +369,7 @@ class GridView::Face : public wxFrame {
     void OnCharHook(wxKeyEvent& event) {
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
+        if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
         if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
         const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
         if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 && Src()->GetCheckState(row, col) >= 0) {
@@ -539,6 +564,16 @@ int GridView::MeasureText(const CString& text) const {
     return dc.GetTextExtent(Wx(text)).GetWidth();
 }
 
+bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
+    if (!face_) return false;
+    wxGrid* grid = face_->Grid();
+    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols()) return false;
+    const wxRect cell = grid->CellToRect(row, column);
+    const wxPoint topLeft = grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
+    rect = RECT{topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height};
+    return true;
+}
+
 int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->Grid()->FromDIP(pixels) : pixels; }
 
 bool GridView::SetClipboardText(const CString& text) {
@@ -558,7 +593,9 @@ unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT c
             menu.AppendSeparator();
             continue;
         }
-        menu.Append(static_cast<int>(item.id), Wx(item.text));
+        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text));
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) entry->SetBitmap(picture);
+        menu.Append(entry);
         menu.Enable(static_cast<int>(item.id), item.enabled);
     }
     const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));

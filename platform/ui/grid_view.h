@@ -95,6 +95,8 @@ class GridView {
     // a face 8 pixels a character and the length itself.
     int MeasureText(const CString& text) const;
     int ScaleForDpi(int pixels) const;
+    // Where a cell sits on the screen; false without a face or for no such cell.
+    bool GetCellScreenRect(int row, int column, RECT& rect) const;
 
     bool SetClipboardText(const CString& text);
     // Shows the menu at a point of the grid's client area until an item is picked (its id) or

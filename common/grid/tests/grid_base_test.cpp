@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 
 #include "platform/com/ole_date_time.h"
+#include "platform/win/app.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ class RecordingGrid : public CCursorGridCtrl {
     }
     std::vector<std::pair<GridMenu, POINT>> shownMenus;
     std::vector<CString> clipboard;
+    std::vector<std::pair<std::int32_t, std::int32_t>> changedItems;
+    void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
     int popups = 0;
     bool popupHadMenu = false;
 
@@ -311,6 +315,88 @@ TEST_F(GridBaseTest, OnlyShownRowsAreRead) {
 TEST_F(GridBaseTest, AccessibleNamesOfCells) {
     EXPECT_EQ(grid_.GetAccessibleName(500001 + 65536 * 1 + 2).str(), L"Close 3,001.50");
     EXPECT_EQ(grid_.GetAccessibleName(3).str(), L"Row 3");
+}
+
+}  // namespace
+
+namespace {
+
+// The column chooser's choices last: a column hidden there stays hidden after a restart, one
+// shown again comes back after the others, and a fixed column cannot be hidden.
+TEST(GridColumnChooserTest, HiddenColumnsStayHiddenAfterARestart) {
+    CWinApp app(L"JOVEng1");
+    app.SetRegistryKey(L"Vantrell JOV");
+    FakeCursor cursor;
+    const auto makeGrid = [&cursor] {
+        auto grid = std::make_unique<RecordingGrid>(&cursor);
+        grid->m_strLayoutKey = L"CHOOSERTEST";
+        auto& layout = grid->GetLayout();
+        layout.AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+        layout.AddColumn(L"Close", 106, 2, 80, 300901, 1);
+        layout.AddColumn(L"Day", 110, 0, 80, 300902, 2);
+        layout.GetColumn(0)->m_bFixed = true;
+        grid->SetupGrid();
+        return grid;
+    };
+    const auto shown = [](RecordingGrid& grid) { return grid.GetLayout().GetGrid()->GetShownColumns(); };
+    {
+        auto grid = makeGrid();
+        EXPECT_FALSE(grid->SetColumnShown(0, false)) << "fixed";
+        EXPECT_FALSE(grid->SetColumnShown(7, false)) << "no such column";
+        EXPECT_TRUE(grid->SetColumnShown(1, false));
+        EXPECT_FALSE(grid->IsColumnShown(1));
+        EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2}));
+        EXPECT_FALSE(grid->ShowColumnsChooser()) << "no window to stand beside";
+    }
+    {
+        auto grid = makeGrid();
+        EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2}));
+        EXPECT_TRUE(grid->SetColumnShown(1, true));
+        EXPECT_TRUE(grid->SetColumnShown(1, true)) << "already shown";
+    }
+    auto grid = makeGrid();
+    EXPECT_EQ(shown(*grid), (std::vector<std::int32_t>{0, 2, 1}));
+}
+
+// A date cell's calendar: F4 opens it on the current date cell, a second request closes it
+// unchanged, Today at 14:30 stores the day alone, and other cells have none.
+TEST_F(GridBaseTest, DateCellsAreEditedByTheirCalendar) {
+    struct Calendar : CjovBCGPCalendarPopup {
+        double date = 0;
+        std::function<void(double)> answer;
+        bool closed = false;
+        void Close() override { closed = true; }
+    };
+    std::vector<std::unique_ptr<Calendar>> calendars;
+    grid_.SetCellCalendarFactory([&](double date, POINT, std::function<void(double)> onDate) -> CjovBCGPCalendarPopup* {
+        calendars.push_back(std::make_unique<Calendar>());
+        calendars.back()->date = date;
+        calendars.back()->answer = std::move(onDate);
+        return calendars.back().get();
+    });
+    const double march1 = COleDateTime(2024, 3, 1, 0, 0, 0).m_dt;
+    grid_.SetSelection({GridRange{3, 2, 3, 2}});
+    EXPECT_TRUE(grid_.OnKeyDown(0x73, false, false));
+    ASSERT_EQ(calendars.size(), 1u);
+    EXPECT_DOUBLE_EQ(calendars[0]->date, march1);
+    EXPECT_TRUE(grid_.OpenCellCalendar(3, 2));  // the same cell again: closed, nothing stored
+    EXPECT_TRUE(calendars[0]->closed);
+    EXPECT_EQ(grid_.GetOpenCellCalendar(), nullptr);
+    EXPECT_EQ(calendars.size(), 1u);
+
+    ASSERT_TRUE(grid_.OpenCellCalendar(3, 2));
+    ASSERT_EQ(calendars.size(), 2u);
+    const double todayAtHalfPastTwo = march1 + 20 + 14.5 / 24;
+    calendars[1]->answer(todayAtHalfPastTwo);
+    EXPECT_TRUE(calendars[1]->closed);
+    EXPECT_EQ(grid_.GetOpenCellCalendar(), nullptr);
+    EXPECT_EQ(grid_.GetCellText(3, 2).text.str(), COleDateTime(march1 + 20).Format(L"%d-%b-%y").str());
+    EXPECT_EQ(grid_.changedItems, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 2}}));
+    EXPECT_FALSE(grid_.OnCellDatePicked(march1)) << "no calendar open";
+
+    EXPECT_FALSE(grid_.OpenCellCalendar(3, 0)) << "a text cell";
+    EXPECT_FALSE(grid_.OpenCellCalendar(99, 2)) << "no such row";
+    EXPECT_EQ(calendars.size(), 2u);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
 
+#include "common/catalogue/fx.h"
 #include "common/grid/cursor_grid.h"
+#include "common/grid/jov_bcgp_prop.h"
+#include "platform/com/ole_date_time.h"
 #include "engine/database/grid_cursor_source.h"
 #include "engine/database/tests/test_tables.h"
 #include "platform/ui/toolkit.h"
@@ -198,6 +202,103 @@ TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
         emptyShown = grid_->GetView().IsEmptyTextShown();
     }));
     EXPECT_TRUE(emptyShown);
+}
+
+TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
+    bool opened = false;
+    ASSERT_TRUE(toolkit_->Run([&] { opened = grid_->ShowColumnsChooser(); }));
+    ASSERT_TRUE(opened);
+    const unsigned long chooser = desktop_.FindWindow("Columns", 10s);
+    ASSERT_NE(chooser, 0u);
+    desktop_.PointAt(chooser);
+    // The first column is the selected item: Space unticks it.
+    bool shown = true;
+    for (int attempt = 0; attempt < 3 && shown; ++attempt) {
+        desktop_.PressChord({"space"});
+        for (int wait = 0; wait < 50 && shown; ++wait) {
+            toolkit_->Run([&] { shown = grid_->IsColumnShown(0); });
+            if (shown) std::this_thread::sleep_for(20ms);
+        }
+    }
+    EXPECT_FALSE(shown);
+    std::vector<std::int32_t> columns;
+    ASSERT_TRUE(toolkit_->Run([&] { columns = grid_->GetLayout().GetGrid()->GetShownColumns(); }));
+    EXPECT_EQ(columns, (std::vector<std::int32_t>{1, 2}));
+}
+
+// A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the
+// time of day, and the calendar goes away; Escape leaves the value as it was.
+TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothing) {
+    jov::test::VirtualDesktop desktop;
+    if (!desktop.Start(false)) GTEST_SKIP() << "Xvfb cannot run here";
+    ToolkitThread toolkit;
+    ASSERT_TRUE(toolkit.Running());
+    const double today = std::floor(COleDateTime::GetCurrentTime().m_dt);
+    const double halfPastTwo = today + 14.5 / 24;
+    const CFx entry(100, 0, L"Last", L"Last", L"Last Trade Date", L"D", CjovBCGPProp::kDate, 1, 101, 2);
+    std::unique_ptr<CjovBCGPProp> item;
+    ASSERT_TRUE(toolkit.Run([&] {
+        item = std::make_unique<CjovBCGPProp>(entry, jov::ui::PropValue(45357.0), 0);
+        item->SetDateItem(true);
+        item->SetCalendarFactory([halfPastTwo](CjovBCGPProp& owner, double date, POINT at) -> CjovBCGPCalendarPopup* {
+            return CjovBCGPCalendar::Open(at, date, [&owner](double picked) { owner.OnDatePicked(picked); },
+                                          [halfPastTwo] { return halfPastTwo; });
+        });
+    }));
+    const auto open = [&] {
+        bool opened = false;
+        toolkit.Run([&] {
+            item->OnClickButton(RECT{10, 40, 210, 58}, RECT{190, 40, 210, 58}, POINT{100, 100});
+            opened = item->GetOpenCalendar() != nullptr;
+        });
+        return opened;
+    };
+    const auto waitClosed = [&] {
+        bool closed = false;
+        for (int wait = 0; wait < 250 && !closed; ++wait) {
+            toolkit.Run([&] { closed = item->GetOpenCalendar() == nullptr; });
+            if (!closed) std::this_thread::sleep_for(20ms);
+        }
+        return closed;
+    };
+    const auto value = [&] {
+        double now = 0;
+        toolkit.Run([&] { now = std::get<double>(item->GetValue()); });
+        return now;
+    };
+
+    ASSERT_TRUE(open());
+    unsigned long popup = desktop.FindWindow("Calendar", 10s);
+    ASSERT_NE(popup, 0u);
+    desktop.PointAt(popup);
+    desktop.PressChord({"Escape"});
+    ASSERT_TRUE(waitClosed());
+    EXPECT_DOUBLE_EQ(value(), 45357.0);
+    EXPECT_TRUE(desktop.WaitUntilHidden(popup, 5s));
+
+    ASSERT_TRUE(open());
+    popup = desktop.FindWindow("Calendar", 10s);
+    ASSERT_NE(popup, 0u);
+    desktop.PointAt(popup);
+    desktop.PressChord({"space"});  // the Today button has the focus
+    ASSERT_TRUE(waitClosed());
+    EXPECT_DOUBLE_EQ(value(), today);
+    EXPECT_TRUE(item->IsEditedByCalendar());
+    toolkit.Run([&] { item.reset(); });
+}
+
+TEST(CalendarAnswerTest, APickIsTheDayTodayTheClockAndADismissalNothing) {
+    const CjovBCGPCalendar::Clock clock = [] { return 45357.6042; };
+    const struct {
+        jov::ui::CalendarAnswer answer;
+        double day;
+        double date;
+    } cases[] = {{jov::ui::CalendarAnswer::Picked, 45000, 45000},
+                 {jov::ui::CalendarAnswer::Today, 0, 45357.6042},
+                 {jov::ui::CalendarAnswer::Dismissed, 0, 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CjovBCGPCalendar::DateOfAnswer(c.answer, c.day, clock), c.date);
+    // No window can open off the toolkit's thread: the item's button then stays down alone.
+    EXPECT_EQ(CjovBCGPCalendar::Open(POINT{0, 0}, 0, [](double) {}), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/grid/grid_base.h"
 #include "common/xtras/xtras_resource_ids.h"
 #include "engine/core/status_logs.h"
+#include "platform/ui/grid_images.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/win/library.h"
 
@@ -23,6 +24,40 @@ TEST(ResourceLibraryTest, AMissingLibraryLeavesNoMenuAndAStatusLineNamingIt) {
     EXPECT_EQ(LoadResourceLibrary(L"/nonexistent/libjovXtras.so"), nullptr);
     EXPECT_EQ(jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu), nullptr);
     EXPECT_NE(MainLogText().Find(L"/nonexistent/libjovXtras.so was not found"), -1) << MainLogText().GetString();
+    // The grids fall back to drawn header buttons and menu items without images.
+    EXPECT_EQ(jov::ui::GetGridHeaderButtons()->GetCount(), 0);
+    int size = 0;
+    EXPECT_TRUE(jov::ui::FindGridCommandImage(jov::xtras::kSortAscending, size).empty());
+}
+
+TEST(ResourceLibraryTest, ALoadedLibraryGivesTheGridsTheirHeaderButtonsAndCommandImages) {
+    HMODULE library = LoadResourceLibrary(CString(JOV_XTRAS_FILE).GetString());
+    ASSERT_NE(library, nullptr);
+    const std::shared_ptr<const jov::ui::ImageStrip> buttons = jov::ui::GetGridHeaderButtons();
+    ASSERT_EQ(buttons->GetCount(), 6);
+    EXPECT_EQ(buttons->GetCellSize(), 12);
+    // Each state has its own picture, the filtered one among them.
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) EXPECT_NE(buttons->GetCellPixels(a), buttons->GetCellPixels(b)) << a << " " << b;
+    const struct {
+        UINT command;
+        bool hasImage;
+    } cases[] = {{jov::xtras::kSortAscending, true}, {jov::xtras::kSortDescending, true},
+                 {jov::xtras::kClearFilter, true},   {jov::xtras::kSetCustomFilter, true},
+                 {0, false},                         {jov::xtras::kFilterOk, false}};
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (const auto& c : cases) {
+        int size = 0;
+        const std::vector<std::uint8_t> pixels = jov::ui::FindGridCommandImage(c.command, size);
+        EXPECT_EQ(size, 16);
+        EXPECT_EQ(pixels.size(), c.hasImage ? 16u * 16u * 4u : 0u) << c.command;
+        if (c.hasImage) {
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), pixels), seen.end()) << c.command;
+            seen.push_back(pixels);
+        }
+    }
+    FreeLibrary(library);
+    SetGridHeaderMenuLoader(nullptr);
 }
 
 TEST(ResourceLibraryTest, ALoadedLibraryServesTheHeaderMenuQuietly) {

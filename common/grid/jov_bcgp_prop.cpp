@@ -1,4 +1,4 @@
-#include "engine/gui/jov_bcgp_prop.h"
+#include "common/grid/jov_bcgp_prop.h"
 
 #include <cmath>
 #include <cwchar>
@@ -88,6 +88,10 @@ bool CjovBCGPProp::SetDoubleValue(double x) {
 
 bool CjovBCGPProp::OnUpdateValue() { return editorText_ && TextToVar(editorText_()); }
 
+CjovBCGPProp::~CjovBCGPProp() {
+    if (calendar_) calendar_->Close();
+}
+
 bool CjovBCGPProp::OnClickButton(const RECT& itemRect, const RECT& buttonRect, POINT listOrigin) {
     if (!dateItem_) return false;
     if (calendar_) {
@@ -98,7 +102,9 @@ bool CjovBCGPProp::OnClickButton(const RECT& itemRect, const RECT& buttonRect, P
     buttonDown_ = true;
     const POINT at{listOrigin.x + itemRect.left + 1, listOrigin.y + buttonRect.bottom + 1};
     // Without a calendar the button stays down until the next click.
-    if (calendarFactory_) calendar_ = calendarFactory_(*this, PropValueToDouble(GetValue()), at);
+    const double date = PropValueToDouble(GetValue());
+    calendar_ = calendarFactory_ ? calendarFactory_(*this, date, at)
+                                 : CjovBCGPCalendar::Open(at, date, [this](double picked) { OnDatePicked(picked); });
     return true;
 }
 

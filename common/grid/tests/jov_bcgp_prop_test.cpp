@@ -2,7 +2,7 @@
 // numbers through the owner's cell format, the value drawn left or right in its cell, and the
 // date item's calendar: a picked day stored only when it changes the value.
 
-#include "engine/gui/jov_bcgp_prop.h"
+#include "common/grid/jov_bcgp_prop.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +144,11 @@ class DateItemTest : public ::testing::Test {
     }
     bool Click() { return item_->OnClickButton(RECT{10, 40, 210, 58}, RECT{190, 40, 210, 58}, POINT{500, 300}); }
 
+    // Before the list: an item left with an open calendar closes it as the list goes.
+    FakeCalendars calendars_;
     CBCGPPropList list_;
     int changes_ = 0;
     CjovBCGPProp* item_ = nullptr;
-    FakeCalendars calendars_;
 };
 
 TEST_F(DateItemTest, TheButtonOpensACalendarBelowItAndASecondClickClosesItUnchanged) {
