@@ -29,13 +29,14 @@ endfunction()
 
 # jov_tests(NAME SOURCES... [DEPS targets...] [PROPERTIES name value...])
 # One test executable per folder, each test registered with CTest; PROPERTIES are added to every
-# test's own.
+# test's own, after those a folder sets for all its tests in JOV_FOLDER_TEST_PROPERTIES.
 function(jov_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jov_test_support GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ${JOV_FOLDER_TEST_PROPERTIES} ${ARG_PROPERTIES})
   jov_discovered_tests_environment(${name})
 endfunction()
 
