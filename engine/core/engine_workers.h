@@ -7,6 +7,7 @@
 // global document.
 
 #include <atomic>
+#include <memory>
 
 #include "platform/win/cstring.h"
 #include "platform/win/win_thread.h"
@@ -15,6 +16,7 @@
 class CRequestArray;
 class CQuote2;
 struct CNorgateThreadedRequest;
+struct CIntradayDownload;
 
 enum class EngineWorkerKind {
     Historic,  // CHistoricThread
@@ -111,6 +113,12 @@ class IHistoricWorker : public IEngineWorker, public IRequestAnswerer {
     virtual CString GetRequestListText(int historicSourceId) const {
         (void)historicSourceId;
         return CString();
+    }
+    // The GUI thread takes the oldest intraday download the IQFEED source has finished (under
+    // that source's lock); false, and nothing taken, when none has finished.
+    virtual bool TakeFinishedIntradayDownload(std::unique_ptr<CIntradayDownload>& download) {
+        (void)download;
+        return false;
     }
     std::atomic<bool> initialised{false};
 };

@@ -44,6 +44,10 @@ class CjovBCGPDockingControlBar : public CWnd {
     // The close button: OnBeforeClose, then the window hides.
     void OnPressCloseButton();
 
+    // The grids whose colours the window re-applies; the window owns them.
+    void AddGrid(CjovBCGPGridCtrl* grid) { m_grids.push_back(grid); }
+    const std::vector<CjovBCGPGridCtrl*>& GetGrids() const { return m_grids; }
+
     jov::ui::FloatingFrame& GetMiniFrame() { return m_miniFrame; }
     const CString& GetStateName() const { return m_strStateName; }
     CToolBarBCGjov& GetToolBar() { return m_wndToolBar; }

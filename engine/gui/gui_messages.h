@@ -9,6 +9,7 @@ inline constexpr UINT WM_JOV_TRAY_STATUS = WM_USER + 4;      // status code in l
 inline constexpr UINT WM_JOV_PASS = WM_USER + 16;            // one pass, or the stop request
 inline constexpr UINT WM_JOV_SOURCE_CHANGED = WM_USER + 21;  // source id, 0 / 998 / 999
 inline constexpr UINT WM_JOV_DIALOG_CLOSED = WM_USER + 22;   // dialog resource id, sign-in kind
+inline constexpr UINT WM_JOV_DOWNLOAD_FINISHED = WM_USER + 23;  // an intraday download finished
 inline constexpr UINT WM_JOV_OPEN_STATUS = WM_USER + 26;     // source id in lParam
 inline constexpr UINT WM_JOV_START_MESSAGE = WM_USER + 27;   // the maker's start message arrived
 // The data windows' refresh requests of the workers.

@@ -7,6 +7,7 @@
 #include "engine/gui/about_box.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
+#include "engine/gui/grid_intraday_downloads.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
@@ -38,6 +39,7 @@ ON_COMMAND(ID_JOV_APP_EXIT, OnEngineExit)
 ON_MESSAGE(WM_JOV_TRAY_STATUS, OnTrayStatus)
 ON_MESSAGE(WM_JOV_SOURCE_CHANGED, OnSourceChanged)
 ON_MESSAGE(WM_JOV_DIALOG_CLOSED, OnDialogClosed)
+ON_MESSAGE(WM_JOV_DOWNLOAD_FINISHED, OnIntradayDownloadFinished)
 ON_MESSAGE(WM_JOV_OPEN_STATUS, OnShowStatusPage)
 ON_MESSAGE(WM_JOV_TRAY_NOTIFY, OnTrayNotify)
 ON_MESSAGE(WM_JOV_START_MESSAGE, OnStartMessage)
@@ -367,6 +369,19 @@ LRESULT CHiddenFrame::OnDialogClosed(WPARAM wParam, LPARAM) {
     // The dialog deletes itself as it closes; only the pointer is left to clear.
     SetDialog(static_cast<UINT>(wParam), nullptr);
     return 0;
+}
+
+LRESULT CHiddenFrame::OnIntradayDownloadFinished(WPARAM, LPARAM) {
+    // One message takes one finished download; wParam (the source) is not needed: only IQFEED
+    // downloads intraday files.
+    CjovBCGPDockingControlBar* window = OpenedWindow(FloatingSlot::IntradayDownLoader);
+    auto* tabs = dynamic_cast<IDownloadTabs*>(window);
+    CGlobalDoc* doc = GetRunningDoc();
+    if (!tabs || !doc || !doc->m_pHistoric) return 1;
+    std::unique_ptr<CIntradayDownload> download;
+    if (doc->m_pHistoric->TakeFinishedIntradayDownload(download))
+        AddIntradayDownloadTab(*window, *tabs, std::move(download));
+    return 1;
 }
 
 LRESULT CHiddenFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam) {

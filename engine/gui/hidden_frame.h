@@ -119,6 +119,7 @@ class CHiddenFrame : public CFrameWnd {
     LRESULT OnTrayStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnSourceChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIntradayDownloadFinished(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowStatusPage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartMessage(WPARAM wParam, LPARAM lParam);

@@ -2,7 +2,13 @@
 // What the hidden frame's openers and timer ask of particular floating windows. A window class
 // takes on a role by deriving from it; the frame finds it with dynamic_cast.
 
+#include <memory>
+#include <vector>
+
 #include "platform/win/cstring.h"
+
+class CGridIntradayDownloads;
+class CjovBCGPTabWnd;
 
 // The day view, the intraday view and the historic view: shown for a symbol of a source.
 class ISymbolView {
@@ -51,4 +57,14 @@ class ISourceReselect {
   public:
     virtual ~ISourceReselect() = default;
     virtual void ReselectCurrent() = 0;
+};
+
+// The Intraday Downloader: each finished download becomes a tab of its tab window holding the
+// download's result grid.
+class IDownloadTabs {
+  public:
+    virtual ~IDownloadTabs() = default;
+    virtual CjovBCGPTabWnd& GetTabWindow() = 0;
+    // The result grids in the order their downloads finished; the window owns them.
+    virtual std::vector<std::unique_ptr<CGridIntradayDownloads>>& GetDownloadGrids() = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/options/pdu_dll_loader.h"
+#include "engine/quotes/intraday_download.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
@@ -192,6 +193,13 @@ void CHistoricThread::RefreshSource(int historicSourceId) {
         any = true;
     }
     if (any) RequestPass();
+}
+
+bool CHistoricThread::TakeFinishedIntradayDownload(std::unique_ptr<CIntradayDownload>& download) {
+    CHistoricals* iqfeed = GetHistoricalsForSource(L"IQFEED");
+    if (!iqfeed) return false;
+    download = iqfeed->TakeFinishedIntradayDownload();
+    return download != nullptr;
 }
 
 void CHistoricThread::MarkAllDataChanged() {

@@ -430,12 +430,12 @@ void CHistoricals::AddIntradayDownload(std::unique_ptr<CIntradayDownload> reques
     pendingDownloads_.push_back(std::move(request));
 }
 
-std::vector<std::unique_ptr<CIntradayDownload>> CHistoricals::TakeFinishedIntradayDownloads() {
+std::unique_ptr<CIntradayDownload> CHistoricals::TakeFinishedIntradayDownload() {
     std::lock_guard<std::mutex> hold(intradayListLock_);
-    std::vector<std::unique_ptr<CIntradayDownload>> finished;
-    for (auto& download : finishedDownloads_) finished.push_back(std::move(download));
-    finishedDownloads_.clear();
-    return finished;
+    if (finishedDownloads_.empty()) return nullptr;
+    std::unique_ptr<CIntradayDownload> download = std::move(finishedDownloads_.front());
+    finishedDownloads_.pop_front();
+    return download;
 }
 
 bool CHistoricals::HasPendingIntradayDownloads() const {

@@ -57,9 +57,9 @@ class CHistoricals {
     // intraday-file downloads are written to their CSV file and listed as finished.
     void CollectMultiResults();
     // The intraday-download window's requests (IQFeed only; any thread): a new download, and the
-    // downloads that have finished since the last call.
+    // oldest finished one (null when none has finished).
     void AddIntradayDownload(std::unique_ptr<CIntradayDownload> request);
-    std::vector<std::unique_ptr<CIntradayDownload>> TakeFinishedIntradayDownloads();
+    std::unique_ptr<CIntradayDownload> TakeFinishedIntradayDownload();
     // Starts pending intraday-file downloads while the transfer list has room.
     void StartIntradayDownloads();
     bool HasPendingIntradayDownloads() const;

@@ -629,14 +629,15 @@ TEST_F(HistoricThreadTest, IQFeedIntradayDownloadIsWrittenAndListedAsFinished) {
     request->outputPrefix = CString((std::string(std::getenv("JOV_HOME")) + "/").c_str());
     source->AddIntradayDownload(std::move(request));
     thread.RequestPass();
-    std::vector<std::unique_ptr<CIntradayDownload>> finished;
-    ASSERT_TRUE(WaitFor([&] {
-        for (auto& download : source->TakeFinishedIntradayDownloads()) finished.push_back(std::move(download));
-        return !finished.empty();
-    })) << LogOf(1003).ToUtf8();
-    ASSERT_EQ(finished[0]->rows.size(), 2u);
-    EXPECT_DOUBLE_EQ(finished[0]->rows[1].close, 11.5);
-    EXPECT_TRUE(finished[0]->complete);
+    // The GUI takes it through the worker, which finds the source by its name.
+    std::unique_ptr<CIntradayDownload> finished;
+    ASSERT_TRUE(WaitFor([&] { return thread.TakeFinishedIntradayDownload(finished); })) << LogOf(1003).ToUtf8();
+    ASSERT_EQ(finished->rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(finished->rows[1].close, 11.5);
+    EXPECT_TRUE(finished->complete);
+    std::unique_ptr<CIntradayDownload> again;
+    EXPECT_FALSE(thread.TakeFinishedIntradayDownload(again)) << "one finished download is taken once";
+    EXPECT_EQ(again, nullptr);
     EXPECT_GE(LogOf(1003).Find(L"IBM Begin Download Intraday File"), 0);
     std::ifstream csv(std::string(std::getenv("JOV_HOME")) + "/IBM.csv");
     std::string heading;
