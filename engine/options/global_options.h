@@ -54,6 +54,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     CString GetStringOption(std::int32_t id) const { return GetString(id); }
     // True when the held value changed and, for a persisted id, reached the registry.
     bool SetLongOption(std::int32_t id, std::int32_t value);
+    // As SetLongOption, and also true when only the registry differed: a stored value that the
+    // load corrected (one out of its range) is written in its corrected form.
+    bool SetLongOptionAndStoredForm(std::int32_t id, std::int32_t value);
     bool SetStringOption(std::int32_t id, CString text);
 
     // Source lists and default sources.

@@ -26,6 +26,16 @@ bool IsOneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
 
 }  // namespace
 
+bool CGlobalOptions::SetLongOptionAndStoredForm(std::int32_t id, std::int32_t value) {
+    if (SetLongOption(id, value)) return true;
+    const auto row = longRows_.find(id);
+    // Not a persisted long, or a write that failed.
+    if (row == longRows_.end() || GetLong(id) != value) return false;
+    // A missing registry value reads as the one held: nothing to correct.
+    if (ReadSettingInt(row->second->valueName, value) == value) return false;
+    return WriteSettingInt(row->second->valueName, value);
+}
+
 bool CGlobalOptions::SetLongOption(std::int32_t id, std::int32_t value) {
     if (auto row = longRows_.find(id); row != longRows_.end()) {
         auto& member = longs_.at(id);

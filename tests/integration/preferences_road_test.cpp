@@ -214,60 +214,124 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
     EXPECT_TRUE(fake_.SawTargetContaining("apikey=" + key));
 }
 
-TEST_F(PreferencesRoadTest, ACoinMarketCapTokenAppliedInPreferencesIsTriedAtOnce) {
-    const std::string key = "cmc-road-token9";
-    // The snapshot interval stays the stored 30 minutes: only the wake can bring the fetch.
-    unsetenv("JOV_TEST_POLL_SECONDS");
-    {
+// The fake CoinMarketCap service on the engine's CoinMarketCap host, with the stored snapshot
+// interval of 30 minutes: only a wake can bring a fetch within a test.
+class CoinMarketCapRoadTest : public PreferencesRoadTest {
+  protected:
+    void SetUp() override {
+        PreferencesRoadTest::SetUp();
+        if (IsSkipped()) return;
+        unsetenv("JOV_TEST_POLL_SECONDS");
         CGlobalOptions options;
         options.Initialize();
         const std::string url = fake_.BaseUrl() + "/";
         options.SetStringOption(jov::options::ids::kCoinMarketCapApiHost,
                                 CString(std::wstring(url.begin(), url.end()).c_str()));
+        // CoinMarketCap's latest listings, shape as its API documentation publishes it.
+        fake_.Route("/v1/cryptocurrency/listings/latest",
+                    HttpAnswer::Text(200, R"({"status":{"error_code":0,"notice":null},"data":[{"id":1,)"
+                                          R"("name":"Bitcoin","symbol":"BTC","slug":"bitcoin","cmc_rank":1,)"
+                                          R"("circulating_supply":5,"quote":{"USD":{"price":43210.5}}}]})"));
     }
-    // CoinMarketCap's latest listings, shape as its API documentation publishes it.
-    fake_.Route("/v1/cryptocurrency/listings/latest",
-                HttpAnswer::Text(200, R"({"status":{"error_code":0,"notice":null},"data":[{"id":1,)"
-                                      R"("name":"Bitcoin","symbol":"BTC","slug":"bitcoin","cmc_rank":1,)"
-                                      R"("circulating_supply":5,"quote":{"USD":{"price":43210.5}}}]})"));
+    // jovsheet watching the CoinMarketCap quote, which starts the CoinMarketCap thread.
+    void WatchBitcoin() {
+        watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
+        ASSERT_TRUE(watch_->Started());
+        watch_->WriteInput("=jovPrice(\"BTC\",\"COINMARKETCAP\")\n");
+        EXPECT_EQ(watch_->ReadLine(30s), "#jov");
+    }
+    // Down to CoinMarketCap (eight rows below General, after AAII Stock Investor Pro), a click
+    // into the token's value (the fifth row of the list: two groups and two items above it),
+    // typed, taken, and Apply. Answers the sheet's window (0 when it did not open).
+    unsigned long ApplyTokenOnItsPage(const std::string& key) {
+        const unsigned long sheet = OpenPreferences();
+        if (!sheet) return 0;
+        std::this_thread::sleep_for(500ms);
+        for (int i = 0; i < 8; ++i) desktop_.PressChord({"Down"});
+        std::this_thread::sleep_for(500ms);
+        int rect[4] = {};
+        if (!desktop_.WindowRect(sheet, rect)) return 0;
+        desktop_.ClickAt(rect[0] + 800, rect[1] + 174, 1);
+        std::this_thread::sleep_for(500ms);
+        for (const std::string& k : KeysOf(key)) desktop_.PressChord({k});
+        std::this_thread::sleep_for(300ms);
+        desktop_.SaveScreenshot(sheet, "coinmarketcap_sheet.png");
+        desktop_.PressChord({"Return"});
+        std::this_thread::sleep_for(300ms);
+        desktop_.PressChord({"Alt_L", "a"});
+        return sheet;
+    }
+    // Whether the engine has stored the text as the option within 20 seconds.
+    bool WaitForStoredText(std::int32_t id, const wchar_t* text) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (StoredText(id) != CString(text) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(200ms);
+        return StoredText(id) == CString(text);
+    }
+    // Whether the engine's output shows the text within the time.
+    bool OutputShows(const std::string& text, std::chrono::seconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (Output().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        return Output().find(text) != std::string::npos;
+    }
+};
+
+TEST_F(CoinMarketCapRoadTest, ACoinMarketCapTokenAppliedInPreferencesIsTriedAtOnce) {
+    const std::string key = "cmc-road-token9";
     StartEngine();
     // The quote set and its streaming thread, still without a token.
-    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
-    ASSERT_TRUE(watch_->Started());
-    watch_->WriteInput("=jovPrice(\"BTC\",\"COINMARKETCAP\")\n");
-    EXPECT_EQ(watch_->ReadLine(30s), "#jov");
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (Output().find("No CoinMarketCap Token") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_NE(Output().find("No CoinMarketCap Token"), std::string::npos) << Output();
+    WatchBitcoin();
+    ASSERT_TRUE(OutputShows("No CoinMarketCap Token", 30s)) << Output();
     EXPECT_EQ(fake_.RequestCount(), 0u);
 
-    // Down to CoinMarketCap (eight rows below General, after AAII Stock Investor Pro), a click into the token's value (the
-    // fourth row of the list: two groups and two items above it), typed, taken, and Apply.
-    const unsigned long sheet = OpenPreferences();
+    const unsigned long sheet = ApplyTokenOnItsPage(key);
     ASSERT_NE(sheet, 0u) << Output();
-    std::this_thread::sleep_for(500ms);
-    for (int i = 0; i < 8; ++i) desktop_.PressChord({"Down"});
-    std::this_thread::sleep_for(500ms);
-    int rect[4] = {};
-    ASSERT_TRUE(desktop_.WindowRect(sheet, rect));
-    desktop_.ClickAt(rect[0] + 800, rect[1] + 174, 1);
-    std::this_thread::sleep_for(500ms);
-    for (const std::string& k : KeysOf(key)) desktop_.PressChord({k});
-    std::this_thread::sleep_for(300ms);
-    desktop_.SaveScreenshot(sheet, "coinmarketcap_sheet.png");
-    desktop_.PressChord({"Return"});
-    std::this_thread::sleep_for(300ms);
-    desktop_.PressChord({"Alt_L", "a"});
-
     ASSERT_TRUE(fake_.WaitForRequests(1, 20000ms)) << Output();
     EXPECT_EQ(fake_.Requests()[0].Header("X-CMC_PRO_API_KEY"), key);
     EXPECT_TRUE(watch_->WaitForLine("A1\t43210.5", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    // The price reached the sheet: the thread has counted its fetch by now.
+    const auto fetchedAt = std::chrono::steady_clock::now();
     // Apply keeps the sheet open and asks for no restart.
     EXPECT_EQ(desktop_.FindWindow(" ", 1s), 0u);
     EXPECT_EQ(StoredText(249), CString(L"cmc-road-token9"));
     EXPECT_FALSE(AnyFileHolds(home_ / "config", key));
     EXPECT_EQ(Output().find(key), std::string::npos);
+
+    // A second Apply, with a change on another page but no new token, wakes nothing. It comes
+    // once the thread's two-minute gap after a fetch has passed, so that a wake would fetch.
+    const std::size_t fetches = fake_.RequestCount();
+    std::this_thread::sleep_until(fetchedAt + 125s);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(sheet, rect));
+    desktop_.ClickAt(rect[0] + 95, rect[1] + 228, 1);  // FinDynamics in the tree
+    std::this_thread::sleep_for(500ms);
+    desktop_.PressChord({"Tab"});
+    std::this_thread::sleep_for(300ms);
+    for (const std::string& k : KeysOf("fd-second-apply")) desktop_.PressChord({k});
+    desktop_.PressChord({"Return"});
+    std::this_thread::sleep_for(300ms);
+    desktop_.PressChord({"Alt_L", "a"});
+    ASSERT_TRUE(WaitForStoredText(183, L"fd-second-apply")) << "the second Apply ran";
+    std::this_thread::sleep_for(15s);
+    EXPECT_EQ(fake_.RequestCount(), fetches);
+}
+
+TEST_F(CoinMarketCapRoadTest, ATokenAppliedWithoutACoinMarketCapQuoteAsksNothingUntilOneOpens) {
+    const std::string key = "cmc-road-token5";
+    StartEngine();
+    const unsigned long sheet = ApplyTokenOnItsPage(key);
+    ASSERT_NE(sheet, 0u) << Output();
+    ASSERT_TRUE(WaitForStoredText(249, L"cmc-road-token5"));
+    // No thread to wake: nothing goes out.
+    std::this_thread::sleep_for(10s);
+    EXPECT_EQ(fake_.RequestCount(), 0u);
+    // The token counts as present: the quote opened now is fetched with it at once.
+    WatchBitcoin();
+    ASSERT_TRUE(fake_.WaitForRequests(1, 20000ms)) << Output();
+    EXPECT_EQ(fake_.Requests()[0].Header("X-CMC_PRO_API_KEY"), key);
+    EXPECT_TRUE(watch_->WaitForLine("A1\t43210.5", 30s)) << watch_->OutputSoFar() << "\n" << Output();
+    EXPECT_EQ(Output().find("No CoinMarketCap Token"), std::string::npos) << Output();
 }
 
 }  // namespace

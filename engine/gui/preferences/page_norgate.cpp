@@ -75,8 +75,10 @@ void CPreferencePageSourceNorgate::BuildProperties() {
 }
 
 void CPreferencePageSourceNorgate::SaveProperties() {
-    bool changed = StoreChoice(kAdjustment, AdjustmentChoices(), 0);
-    changed |= StoreChoice(kPadding, PaddingChoices(), 0);
+    // The store corrects an adjustment or padding out of range at load; the registry still
+    // holds it until the page writes the corrected value, which is a change like any other.
+    bool changed = StoreChoiceCorrectingStored(kAdjustment, AdjustmentChoices(), 0);
+    changed |= StoreChoiceCorrectingStored(kPadding, PaddingChoices(), 0);
     changed |= StoreLongs({kRecordCounts, kDisconnect});
     changed |= StoreText(kAltDaySource);
     changed |= StoreUpdateTime(kUpdateTime);

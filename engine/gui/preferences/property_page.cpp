@@ -199,12 +199,24 @@ bool CjovBCGPPropertyPage::StoreLongs(std::initializer_list<std::int32_t> option
     return changed;
 }
 
-bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+bool CjovBCGPPropertyPage::ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback,
+                                       std::int32_t& value) const {
     const CBCGPProp* item = Item(option);
     if (!item) return false;
     const CString text = PropValueToText(item->GetValue());
-    std::int32_t value = fallback;
+    value = fallback;
     for (const auto& choice : choices)
         if (text == choice.first) value = choice.second;
-    return StoreLongValue(option, value);
+    return true;
+}
+
+bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback) {
+    std::int32_t value = fallback;
+    return ChoiceValue(option, choices, fallback, value) && StoreLongValue(option, value);
+}
+
+bool CjovBCGPPropertyPage::StoreChoiceCorrectingStored(std::int32_t option, const Choices& choices,
+                                                       std::int32_t fallback) {
+    std::int32_t value = fallback;
+    return ChoiceValue(option, choices, fallback, value) && options_.SetLongOptionAndStoredForm(option, value);
 }

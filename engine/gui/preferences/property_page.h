@@ -138,6 +138,9 @@ class CjovBCGPPropertyPage {
     bool StoreClamped(std::int32_t option, int min, int max);
     // The number of the item's text; `fallback` for a text that is none of the choices.
     bool StoreChoice(std::int32_t option, const Choices& choices, std::int32_t fallback);
+    // As StoreChoice, and a stored value that the options store corrected at load (one out of
+    // its range) is written in its corrected form and counts as a change.
+    bool StoreChoiceCorrectingStored(std::int32_t option, const Choices& choices, std::int32_t fallback);
     // Several items in the order given; true when any changed.
     bool StoreLongs(std::initializer_list<std::int32_t> options);
 
@@ -145,6 +148,10 @@ class CjovBCGPPropertyPage {
     const PreferenceActions& actions_;
 
   private:
+    // The number of the text of the option's item (`fallback` for a text that is none of the
+    // choices); false without an item.
+    bool ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback, std::int32_t& value) const;
+
     CString title_;
     int imageResourceId_;
     bool initialised_ = false;

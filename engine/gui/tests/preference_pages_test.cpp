@@ -1219,6 +1219,7 @@ TEST_F(NorgatePageTest, AnUnlistedDaySourceAndAMisfitStoredAdjustmentAreHandledA
     StoreRawText(L"ALT0DATE_DATASOURCE_NORGATE", L"OLDFEED");
     StoreRaw(L"NORGATE_DEFAULTADJTYPE", 5);
     Reload();
+    MarkRefreshed();
     auto page = Open<CPreferencePageSourceNorgate>();
     CBCGPProp& source = ItemOf(*page, L"Alternative Day Source");
     EXPECT_EQ(PropValueToText(source.GetValue()), CString(L"OLDFEED"));
@@ -1227,6 +1228,28 @@ TEST_F(NorgatePageTest, AnUnlistedDaySourceAndAMisfitStoredAdjustmentAreHandledA
     page->OnApply();
     EXPECT_EQ(ReadRawText(L"ALT0DATE_DATASOURCE_NORGATE"), CString(L"OLDFEED"));
     EXPECT_EQ(options_->GetLongOption(196), 0);
+    // The adjustment of 5 the store corrected in memory reaches the registry as 0: a change.
+    EXPECT_EQ(ReadRaw(L"NORGATE_DEFAULTADJTYPE"), 0);
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_EQ(recorder_.timeLogs, 1);
+    EXPECT_EQ(RefreshedCount(), 0);
+    // Stored now as shown: the next Apply changes nothing.
+    MarkRefreshed();
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
+    EXPECT_EQ(RefreshedCount(), 14);
+}
+
+TEST_F(NorgatePageTest, AMisfitStoredPaddingIsStoredCorrectedAndPrompts) {
+    StoreRaw(L"NORGATE_DEFAULTPADDINGTYPE", 9);
+    Reload();
+    auto page = Open<CPreferencePageSourceNorgate>();
+    EXPECT_EQ(PropValueToText(ItemOf(*page, L"Default Padding").GetValue()), CString(L"None"));
+    page->OnApply();
+    EXPECT_EQ(ReadRaw(L"NORGATE_DEFAULTPADDINGTYPE"), 0);
+    EXPECT_EQ(recorder_.prompts, 1);
+    page->OnApply();
+    EXPECT_EQ(recorder_.prompts, 1);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine_workers.h"
@@ -124,6 +126,24 @@ class BrokerUpdaterTest : public ::testing::Test {
         return record ? record->GetText(1) : CString(L"<none>");
     }
 
+    // A signed-in broker seen by the updater, then two lapses that the sign-in check restores:
+    // each recovery wakes the stream and the historical side once.
+    void ExpectOneWakePerRecovery(CBrokerOptionUpdaterThread& updater, CSourceInfoBase& connection, int daySource,
+                                  int historicSource) {
+        connection.signedIn = true;
+        updater.RunPass();  // opens the database
+        updater.RunPass();  // signed in: seen, nothing to recover
+        EXPECT_TRUE(updater.IsSignInSeen());
+        EXPECT_TRUE(dayQuotes.woken.empty());
+        for (int recovery = 1; recovery <= 2; ++recovery) {
+            connection.signedIn = false;
+            for (int pass = 0; pass < 3; ++pass) updater.RunPass();
+            EXPECT_TRUE(connection.signedIn.load());
+            EXPECT_EQ(dayQuotes.woken, std::vector<int>(recovery, daySource));
+            EXPECT_EQ(historic.refreshed, std::vector<int>(recovery, historicSource));
+        }
+    }
+
     CGlobalOptions options;
     CGlobalDoc doc;
     RecordingDayQuotes dayQuotes;
@@ -199,23 +219,61 @@ TEST_F(BrokerUpdaterTest, SchwabChainStoresUpperCaseSidesOnly) {
 
 TEST_F(BrokerUpdaterTest, TradierLapsedSignInThatComesBackWakesOncePerRecovery) {
     CTradierInfo connection;
-    connection.signedIn = true;
+    CTradierThread updater;
+    updater.SetConnection(&connection);
+    // The sign-in lapses while the stored token is still valid: the check restores it.
+    options.SetDoubleOption(408, jov::Clock::OleNow() + 1.0);
+    ExpectOneWakePerRecovery(updater, connection, 13, 1002);
+}
+
+TEST_F(BrokerUpdaterTest, SchwabLapsedSignInThatComesBackWakesOncePerRecovery) {
+    CSchwabInfo connection;
+    connection.userPreferenceRequested = true;  // the signed-in passes ask Schwab for nothing
+    CSchwabThread updater;
+    updater.SetConnection(&connection);
+    // The sign-in lapses while the stored refresh token is still valid: the check restores it.
+    options.SetLongOption(424, SchwabDayNumber(jov::Clock::OleNow()) + 1);
+    ExpectOneWakePerRecovery(updater, connection, CSchwabInfo::kSourceId, CSchwabThread::kSourceId);
+}
+
+TEST_F(BrokerUpdaterTest, AChainReplacedByTheBrokerWhileItIsStoredIsStoredFromOneCopy) {
+    constexpr int kStrikes = 8;
+    CTradierInfo connection;
+    // Generation g of the chain: every call bids g, every put g + 0.5.
+    const auto replace = [&connection](int generation) {
+        auto date = std::make_unique<COptionSymbolDate>(L"2025-12-19");
+        date->expiryDay = kExpiryDay;
+        for (int strike = 0; strike < kStrikes; ++strike) {
+            date->tradierContracts.push_back(TradierContract("call", 100 + strike, generation));
+            date->tradierContracts.push_back(TradierContract("put", 100 + strike, generation + 0.5));
+        }
+        std::lock_guard<std::mutex> lock(connection.OptionRoots().Lock());
+        connection.OptionRoots().FindOrAdd(L"TEST", true)->InsertOrReplace(std::move(date));
+    };
+    replace(0);
     CTradierThread updater;
     updater.SetConnection(&connection);
     updater.RunPass();  // opens the database
-    updater.RunPass();  // signed in: seen, nothing to recover
-    EXPECT_TRUE(updater.IsSignInSeen());
-    EXPECT_TRUE(dayQuotes.woken.empty());
 
-    // The sign-in lapses while the stored token is still valid: the check restores it.
-    options.SetDoubleOption(408, jov::Clock::OleNow() + 1.0);
-    for (int recovery = 1; recovery <= 2; ++recovery) {
-        connection.signedIn = false;
-        for (int pass = 0; pass < 3; ++pass) updater.RunPass();
-        EXPECT_TRUE(connection.signedIn.load());
-        EXPECT_EQ(dayQuotes.woken, std::vector<int>(recovery, 13));
-        EXPECT_EQ(historic.refreshed, std::vector<int>(recovery, 1002));
+    std::atomic<bool> stop{false};
+    std::thread broker([&] {
+        for (int generation = 1; !stop.load(); ++generation) {
+            replace(generation);
+            std::this_thread::yield();
+        }
+    });
+    for (int store = 0; store < 40; ++store) {
+        updater.StoreOptionChain(L"TEST");
+        const std::vector<StoredRow> rows = Rows(updater, L"TEST");
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(kStrikes)) << "store " << store;
+        if (rows.size() != static_cast<std::size_t>(kStrikes)) break;  // the broker thread is joined below
+        for (const StoredRow& row : rows) {
+            EXPECT_EQ(row.callBid, rows[0].callBid) << "store " << store << " strike " << row.strike;
+            EXPECT_EQ(row.putBid, rows[0].callBid + 0.5) << "store " << store << " strike " << row.strike;
+        }
     }
+    stop = true;
+    broker.join();
 }
 
 TEST_F(BrokerUpdaterTest, ASignInRecoveredWhileTheEngineStopsWakesNoWorker) {

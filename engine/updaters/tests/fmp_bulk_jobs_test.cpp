@@ -276,6 +276,80 @@ TEST_F(FMPBulkJobsTest, InsiderPagesLoadOnceExceptTheFirstWhichComesAgainTheNext
     EXPECT_EQ(Rows("InsiderTransactions"), 2);  // the same trades again
 }
 
+TEST_F(FMPBulkJobsTest, AFailedInsiderPageAloneIsAskedForAgain) {
+    options.SetLongOption(324, 1);
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    failing = {{"page=3&", dropped}};
+    OpenAndPass();
+    // (The request class tries a dropped page more than once.)
+    EXPECT_EQ(Requested("insider-trading", "page").back(), "49");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE 'B_INSIDER%'"), 49);
+    failing.clear();
+    Restart();
+    OpenAndPass();
+    EXPECT_EQ(Requested("insider-trading", "page"), std::vector<std::string>{"3"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE 'B_INSIDER%'"), 50);
+}
+
+TEST_F(FMPBulkJobsTest, ShutdownInTheMiddleOfACalendarOrInsiderFileKeepsItsRowsAndLeavesTheUnitDue) {
+    struct Case {
+        const char* name;
+        std::int32_t option;
+        const char* table;
+        int insertsBeforeStop;
+        const char* targetText;
+        const char* parameter;
+        const char* ledgerKeys;  // a LIKE pattern
+        std::int64_t unitsRecorded;
+        std::string firstAfterRestart;
+        std::int64_t rowsAtEnd;
+        std::atomic<bool>& done;
+    };
+    CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
+    const int firstYear = std::stoi(DayText(TodayNumber()).substr(0, 4)) - 1;
+    const auto quarters = static_cast<std::int64_t>(QuarterStarts(firstYear, TodayNumber() + 90).size());
+    // The second quarter's file is cut after its first element, and so is the first insider
+    // page, which holds two trades here.
+    const Case cases[] = {
+        {"dividends", 319, "Dividends", 2, "stock_dividend_calendar", "From", "B_DIV%", 1,
+         std::to_string(firstYear) + "-07-01", quarters, catalog.dividendsBulkDone},
+        {"insiders", 324, "InsiderTransactions", 1, "insider-trading", "page", "B_INSIDER%", 0, "1", 3,
+         catalog.insiderBulkDone},
+    };
+    failing = {{"page=0&", HttpAnswer::Text(200, R"([{"symbol":"AAPL","transactionDate":"2026-01-02",)"
+                                                 R"("reportingName":"First","transactionType":"S-Sale",)"
+                                                 R"("securitiesTransacted":100,"price":10},)"
+                                                 R"({"symbol":"MSFT","transactionDate":"2026-01-03",)"
+                                                 R"("reportingName":"Second","transactionType":"P-Purchase",)"
+                                                 R"("securitiesTransacted":50,"price":20}])")}};
+    for (const Case& c : cases) {
+        Restart();
+        options.SetLongOption(322, firstYear);
+        for (int option : {319, 324}) options.SetLongOption(option, option == c.option ? 1 : 0);
+        updater->RunPass();
+        ShutDownAfterInserts(c.table, c.insertsBeforeStop);
+        updater->RunPass();
+        EXPECT_EQ(Rows(c.table), c.insertsBeforeStop) << c.name;
+        const std::string ledger = std::string("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE '") + c.ledgerKeys + "'";
+        EXPECT_EQ(Count(ledger), c.unitsRecorded) << c.name;
+        // No unit after the cut one is asked for, and the job stays due.
+        EXPECT_EQ(Requested(c.targetText, c.parameter).size(), static_cast<std::size_t>(c.unitsRecorded + 1))
+            << c.name;
+        EXPECT_FALSE(c.done.load()) << c.name;
+
+        // The next start stores the cut unit's file of today whole, without asking for it again.
+        EngineShutdownFlag = false;
+        Restart();
+        OpenAndPass();
+        const std::vector<std::string> asked = Requested(c.targetText, c.parameter);
+        ASSERT_FALSE(asked.empty()) << c.name;
+        EXPECT_EQ(asked.front(), c.firstAfterRestart) << c.name;
+        EXPECT_EQ(Rows(c.table), c.rowsAtEnd) << c.name;
+        EXPECT_TRUE(c.done.load()) << c.name;
+    }
+}
+
 TEST_F(FMPBulkJobsTest, FreeLevelRefusesTheInsiderPages) {
     options.SetLongOption(324, 1);
     options.SetLongOption(401, 0);

@@ -4,6 +4,7 @@
 // helpers to read the FMP database and to put cache files in place.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
+#include "engine/database/kit/kit_database.h"
 #include "engine/database/table_base.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
@@ -170,6 +172,18 @@ class FMPUpdaterTest : public ::testing::Test {
         return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0).AsInt64() : -1;
     }
     std::int64_t LedgerRows() { return Count("SELECT COUNT(*) FROM FMPMaster"); }
+    // The engine's shutdown begins as the updater's database inserts the given number of rows
+    // into the table, so that a store stops in the middle of its file. The database is open.
+    void ShutDownAfterInserts(const char* table, int rows) {
+        stopTable = table;
+        insertsBeforeStop = rows;
+        sqlite3_update_hook(updater->Table(L"FMPMaster")->GetOwner()->Kit()->Handle(), &CountInsert, this);
+    }
+    static void CountInsert(void* self, int operation, const char*, const char* table, sqlite3_int64) {
+        auto* test = static_cast<FMPUpdaterTest*>(self);
+        if (operation == SQLITE_INSERT && test->stopTable == table && --test->insertsBeforeStop == 0)
+            EngineShutdownFlag = true;
+    }
     // A cache file as the request class writes it, written now.
     void WriteCache(const std::string& relative, const std::string& content) {
         const auto path = fmpFolder / relative;
@@ -186,6 +200,8 @@ class FMPUpdaterTest : public ::testing::Test {
     // Answers of endpoints besides the lists' (none when it gives nothing).
     std::function<std::optional<HttpAnswer>(const jov::test::HttpRequestSeen&)> otherRoutes;
     std::size_t seenBefore = 0;
+    std::string stopTable;
+    int insertsBeforeStop = 0;
     std::unique_ptr<CFMPThread> updater = std::make_unique<CFMPThread>();
 };
 

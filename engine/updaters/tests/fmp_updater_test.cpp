@@ -58,6 +58,59 @@ TEST_F(FMPUpdaterTest, PassLoadsTheListsInOrderThenTheProfilePartsTwelveSecondsA
     EXPECT_FALSE(GetFMPRequestCatalog().LookUpSymbol(L"UNKNOWN", name, type));
 }
 
+TEST_F(FMPUpdaterTest, ThePlanLineFollowsTheChosenPlanOncePerThreadLife) {
+    struct Case {
+        std::int32_t plan;
+        const wchar_t* line;
+    };
+    const wchar_t* starter = L"jov2 processing optimized for Starter Subscription Level (300 requests / minute)";
+    const Case cases[] = {
+        {1, starter},
+        {3, L"jov2 processing optimized for Ultimate Subscription Level (3000 requests / minute)"},
+        {0, starter},
+        {4, starter},
+        {-7, starter},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        options.SetLongOption(348, c.plan);
+        OpenAndPass();
+        // The lists again in the same thread life: no second line.
+        ResetRunFlags();
+        updater->RunPass();
+        const CString log = Log(18);
+        EXPECT_EQ(Occurrences(log, c.line), 1) << c.plan << "\n" << log.ToUtf8();
+        EXPECT_EQ(Occurrences(log, L"jov2 processing optimized for"), 1) << c.plan;
+    }
+}
+
+TEST_F(FMPUpdaterTest, ShutdownInTheMiddleOfAProfileFileKeepsTheStoredRowsAndWritesNoLedgerRow) {
+    answers[11] = std::string(kProfileHeader) + ProfileRow("AAPL", "Apple Inc.") + ProfileRow("TEST", "Test Corp") +
+                  ProfileRow("LATE", "Late Corp");
+    updater->RunPass();
+    ShutDownAfterInserts("HistStats", 2);
+    updater->RunPass();
+    // Two profiles stored whole, the third never begun; the lists before the file are recorded.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Summary"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldName = 'Test Corp'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'LATE'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLSFULL0'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 1);
+    // Neither the level probe nor a later part follows a stop.
+    EXPECT_EQ(RequestedKinds(), (std::vector<int>{15, 10, 16, 17, 18, 19, 11}));
+    EXPECT_EQ(options.GetLongOption(401), 3);
+
+    // The next start stores today's file whole without asking for it again, then the parts.
+    EngineShutdownFlag = false;
+    Restart();
+    OpenAndPass();
+    EXPECT_EQ(RequestedKinds(), (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLSFULL0'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'LATE' AND fldName = 'Late Corp'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats"), 6);
+}
+
 TEST_F(FMPUpdaterTest, SecondStartOnTheSameDayDownloadsNothing) {
     OpenAndPass();
     const std::int64_t rows = Count("SELECT COUNT(*) FROM FMPSymbols");
