@@ -19,6 +19,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/brokers/source_info_base.h"
 #include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
@@ -78,6 +79,8 @@ namespace {
 
 constexpr std::int32_t kDataRetrievalPaused = 42;
 constexpr std::int32_t kAaiiFolder = 49;
+constexpr std::int32_t kTradierSource = 13;
+constexpr std::int32_t kSchwabSource = 14;
 constexpr std::int32_t kInformationAlerts = 225;
 constexpr LPARAM kTrayResumed = 3;
 constexpr LPARAM kTrayPaused = 5;
@@ -105,6 +108,14 @@ int ReadAddinLoadBehavior(HKEY root) {
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
     return static_cast<int>(value);
+}
+
+// A broker asks for a new sign-in once its stored one was found out of date (the holder checked
+// it and is still not signed in); a holder the brokers layer did not install asks for nothing.
+bool SignInDue(std::int32_t sourceId) {
+    CGlobalOptions* options = GetGlobalOptions();
+    const auto* holder = options ? dynamic_cast<const CSourceInfoBase*>(options->GetBrokerHolder(sourceId)) : nullptr;
+    return holder && holder->validityChecked.load() && !holder->signedIn.load();
 }
 
 CGlobalDoc* GetRunningDoc() {
@@ -163,8 +174,8 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
         }
     };
     m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
-    m_tradierSignIn.open = [this] { OpenTradierSignIn(); };
-    m_schwabSignIn.open = [this] { OpenSchwabSignIn(); };
+    m_tradierSignIn = {[] { return SignInDue(kTradierSource); }, [this] { OpenTradierSignIn(); }};
+    m_schwabSignIn = {[] { return SignInDue(kSchwabSource); }, [this] { OpenSchwabSignIn(); }};
 }
 
 CHiddenFrame::~CHiddenFrame() {

@@ -5,12 +5,19 @@
 
 #include <vector>
 
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_thread.h"
+#include "engine/gui/hidden_frame.h"
 #include "engine/gui/sign_in/sign_in_listener.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/port_listener_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/tradier/tradier_info.h"
+#include "engine/router/global_doc.h"
+#include "platform/win/app.h"
 #include "platform/win/message_box.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/peers/closed_port.h"
@@ -138,6 +145,52 @@ TEST_F(SignInWindowsTest, SuccessProgressRunsItsCourseOrIsCancelled) {
         }
         EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), nullptr) << c.cancel;
         EXPECT_EQ(listener_, nullptr) << c.cancel;
+    }
+}
+
+// The frame's own timer asks the broker holders: a broker whose stored sign-in was found out of
+// date opens its window on the first tick, once per run.
+TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
+    CWinApp app(L"JOVEng1");
+    app.SetRegistryKey(L"Vantrell JOV");
+    InstallTradierHolder();
+    InstallSchwabHolder();
+    options_.GetRealtimeSourceList().AddSource(L"TRADIER", L"", L"", 13, 0);
+    struct Case {
+        bool checked;
+        bool signedIn;
+        bool opens;
+    };
+    const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        for (CSourceInfoBase* holder : {static_cast<CSourceInfoBase*>(GetTradierHolder()),
+                                        static_cast<CSourceInfoBase*>(GetSchwabHolder())}) {
+            holder->validityChecked = c.checked;
+            holder->signedIn = c.signedIn;
+        }
+        CGlobalDoc doc;
+        CGuiThread thread;
+        thread.m_pDocument = &doc;
+        options_.SetGlobalDoc(&doc);
+        auto* frame = new CHiddenFrame(&thread);
+        ASSERT_TRUE(frame->LoadFrame());
+        CSignInWindows& windows = frame->GetSignInWindows();
+        auto tick = [&] { frame->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0); };
+
+        tick();
+        EXPECT_EQ(windows.Find(SignInBroker::kTradier) != nullptr, c.opens) << c.checked << c.signedIn;
+        EXPECT_EQ(windows.Find(SignInBroker::kSchwab) != nullptr, c.opens) << c.checked << c.signedIn;
+        EXPECT_EQ(thread.m_bTradierCodePending, c.opens);
+        EXPECT_EQ(thread.m_bSchwabCodePending, c.opens);
+        windows.CloseAll();
+        EXPECT_EQ(doc.m_pPortListener, nullptr);
+        for (int later = 0; later < 2; ++later) tick();
+        EXPECT_EQ(windows.Find(SignInBroker::kTradier), nullptr) << "at most once per run";
+        EXPECT_EQ(windows.Find(SignInBroker::kSchwab), nullptr);
+
+        frame->SendMessage(WM_CLOSE);
+        options_.SetGlobalDoc(nullptr);
+        thread.m_pDocument = nullptr;
     }
 }
 
