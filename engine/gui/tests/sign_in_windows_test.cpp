@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
@@ -146,6 +148,39 @@ TEST_F(SignInWindowsTest, SuccessProgressRunsItsCourseOrIsCancelled) {
         EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), nullptr) << c.cancel;
         EXPECT_EQ(listener_, nullptr) << c.cancel;
     }
+}
+
+// Both waits on the listener end: a listener that never serves is given up, and one whose thread
+// does not end is logged and left to end by itself.
+TEST_F(SignInWindowsTest, ListenerWaitsEndWhenTheListenerDoesNot) {
+    const jov::sign_in::ListenerWaits defaults = jov::sign_in::GetListenerWaits();
+    EXPECT_EQ(defaults.start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(defaults.stop, std::chrono::milliseconds(10000));
+    jov::sign_in::SetListenerWaits({std::chrono::milliseconds(50), defaults.stop});
+    {
+        jov::test::ClosedPort taken;
+        jov::net::SetListenerPortSequence({taken.Port()});
+        EXPECT_EQ(jov::sign_in::ClaimSignInListener(listener_, SignInBroker::kSchwab, std::chrono::milliseconds(0)), -1);
+        EXPECT_EQ(listener_, nullptr);
+    }
+
+    // A listener thread that cannot run (never resumed) cannot end within the stop's wait.
+    jov::sign_in::SetListenerWaits({defaults.start, std::chrono::milliseconds(50)});
+    auto* stuck = static_cast<CPortListenerThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CPortListenerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_NE(stuck, nullptr);
+    stuck->Claim(CPortListenerThread::kSourceSchwab);
+    listener_ = stuck;
+    jov::sign_in::ReleaseSignInListener(listener_, SignInBroker::kSchwab);
+    EXPECT_EQ(listener_, nullptr);
+    CString log;
+    GetStatusLog(kMainStatusLog)->GetText(log);
+    EXPECT_NE(log.Find(L"the PortListener thread did not end; left running."), -1);
+    jov::sign_in::SetListenerWaits(defaults);
+    // Left, it ends by itself once it runs.
+    stuck->ResumeThread();
+    EXPECT_EQ(WaitForSingleObject(*stuck, 20000), WAIT_OBJECT_0);
+    delete stuck;
 }
 
 // The frame's own timer asks the broker holders: a broker whose stored sign-in was found out of
