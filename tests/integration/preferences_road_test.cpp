@@ -66,6 +66,7 @@ class PreferencesRoadTest : public ::testing::Test {
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
         // No key for either provider.
         ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"", 1));
+        ASSERT_TRUE(jov::test::TurnSchwabOff());
         CGlobalOptions options;
         options.Initialize();
         const std::string url = fake_.BaseUrl() + "/";

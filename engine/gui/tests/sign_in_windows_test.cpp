@@ -12,10 +12,14 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/sign_in/sign_in_listener.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
+#include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
+#include "engine/net/tests/net_test_env.h"
 #include "engine/net/port_listener_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/etrade/etrade_info.h"
+#include "engine/providers/etrade/tests/fake_etrade_server.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/router/global_doc.h"
@@ -23,6 +27,7 @@
 #include "platform/win/message_box.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/peers/closed_port.h"
+#include "tests/support/peers/fake_http_server.h"
 
 namespace {
 
@@ -181,6 +186,75 @@ TEST_F(SignInWindowsTest, ListenerWaitsEndWhenTheListenerDoesNot) {
     stuck->ResumeThread();
     EXPECT_EQ(WaitForSingleObject(*stuck, 20000), WAIT_OBJECT_0);
     delete stuck;
+}
+
+// The windows of TD Ameritrade and Tradier send their browsers to the brokers' pages (here fake
+// ones on 127.0.0.1) with the identity, the listener's redirect address and this sign-in's state.
+TEST_F(SignInWindowsTest, TdAmeritradeAndTradierWindowsAskTheirPagesForTheSignIn) {
+    jov::test::FakeHttpServer page;
+    const CString host(page.BaseUrl().c_str());
+    options_.SetStringOption(ids::kTdaAuthHost, host);
+    options_.SetStringOption(ids::kTradierAuthHost, host + L"/");
+    options_.GetHistoricSourceList().AddSource(L"TDA", L"", L"", 1005, 0);
+    struct Case {
+        SignInBroker broker;
+        const char* path;
+        CString query;  // up to the state
+    };
+    const Case cases[] = {
+        {SignInBroker::kTDAmeritrade, "/auth",
+         L"response_type=code&redirect_uri=" + ListenerRedirectUri() + L"&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="},
+        {SignInBroker::kTradier, "//v1/oauth/authorize",
+         CString(L"client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE&scope=market,stream&state=") + jov::sign_in::kTradierStatePrefix},
+    };
+    for (const Case& c : cases) {
+        windows_.Open(c.broker);
+        CDialogOAUTHLoginBase* dialog = windows_.Find(c.broker);
+        ASSERT_NE(dialog, nullptr);
+        const CString address = dialog->GetView().GetLastNavigation();
+        EXPECT_EQ(address.Find(host + CString(c.path) + L"?" + c.query), 0) << address.ToUtf8();
+        // The page as the browser asks for it.
+        CjovCurlSingle browser;
+        ASSERT_TRUE(browser.Open(L"browser", host, false, true));
+        ASSERT_TRUE(browser.Perform(address.Mid(host.GetLength()), L"", false));
+        browser.OnComplete();
+        const jov::test::HttpRequestSeen seen = page.Requests().back();
+        EXPECT_EQ(seen.Path(), c.path);
+        EXPECT_NE(seen.target.find("&state=" + jov::sign_in::ExpectedState(c.broker).ToUtf8()), std::string::npos)
+            << seen.target;
+        dialog->CloseSignIn();
+    }
+    EXPECT_EQ(listener_, nullptr);
+}
+
+// E*Trade's window asks E*Trade for a request token first: when that fails the browser stays where
+// it is, and "Retry" asks again and goes to the authorize page with the consumer key and token.
+TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksAgain) {
+    jov::net::test::UseTestNetSettings();
+    jov::test::FakeETradeServer etrade;
+    jov::test::UseFakeETrade(options_, etrade);
+    InstallBrokerHolders();
+    options_.GetRealtimeSourceList().AddSource(L"ETRADE", L"", L"", 3, 0);
+    etrade.server.RouteSequence("/oauth/request_token",
+                                {jov::test::HttpAnswer::Text(500, ""),
+                                 jov::test::HttpAnswer::Text(200, "oauth_token=T9&oauth_token_secret=S9&oauth_callback_confirmed=true")});
+    const auto tokenRequests = [&] {
+        int count = 0;
+        for (const auto& request : etrade.server.Requests()) count += request.Path() == "/oauth/request_token";
+        return count;
+    };
+    windows_.Open(SignInBroker::kETrade);
+    CDlgETradeLogin* dialog = dynamic_cast<CDlgETradeLogin*>(windows_.Find(SignInBroker::kETrade));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(dialog->GetView().GetLastNavigation().IsEmpty()) << "nothing new to show";
+
+    dialog->Navigate();  // "Retry"
+    EXPECT_EQ(tokenRequests(), 2);
+    const CString expected = CString(etrade.BaseUrl().c_str()) + L"/e/t/etws/authorize?key=" +
+                             CString(jov::test::FakeETradeServer::kConsumerKey) + L"&token=T9";
+    EXPECT_EQ(dialog->GetView().GetLastNavigation(), expected);
+    dialog->CloseSignIn();
 }
 
 // The frame's own timer asks the broker holders: a broker whose stored sign-in was found out of
