@@ -174,8 +174,9 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
         }
     };
     m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
-    m_tradierSignIn = {[] { return SignInDue(kTradierSource); }, [this] { OpenTradierSignIn(); }};
-    m_schwabSignIn = {[] { return SignInDue(kSchwabSource); }, [this] { OpenSchwabSignIn(); }};
+    // Without a display nobody could answer a prompt, which would only hold the listener's port.
+    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(kTradierSource); }, [this] { OpenTradierSignIn(); }};
+    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(kSchwabSource); }, [this] { OpenSchwabSignIn(); }};
 }
 
 CHiddenFrame::~CHiddenFrame() {
@@ -187,6 +188,8 @@ CHiddenFrame::~CHiddenFrame() {
         m_pThread->OnFrameGone();
     }
 }
+
+bool CHiddenFrame::ShowsWindows() const { return m_pThread && m_pThread->HasToolkit(); }
 
 void CHiddenFrame::OpenTDASignIn() { m_pSignIns->Open(SignInBroker::kTDAmeritrade); }
 void CHiddenFrame::OpenSchwabSignIn() { m_pSignIns->Open(SignInBroker::kSchwab); }

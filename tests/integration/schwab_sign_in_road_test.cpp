@@ -153,6 +153,12 @@ class SchwabSignInRoadTest : public jov::test::DesktopEngineRoadTest {
         for (const auto& request : server.Requests()) count += request.Path() == path;
         return count;
     }
+    // The token requests that exchanged a code (a refresh may follow them).
+    std::size_t CodeGrants() const {
+        std::size_t count = 0;
+        for (const auto& request : api_.Requests()) count += request.body.rfind("grant_type=authorization_code", 0) == 0;
+        return count;
+    }
     static bool ListenerAnswers(int port) {
         CjovCurlSingle probe;
         CString base;
@@ -242,10 +248,7 @@ TEST_F(SchwabSignInRoadTest, TheSignInButtonExchangesTheCodeOnTheFirstFreePortAn
         EXPECT_TRUE(desktop_.WaitUntilHidden(success, 20s));
     }
     EXPECT_TRUE(jov::test::WaitFor([&] { return !ListenerAnswers(port); }, 20s)) << Output();
-    std::size_t codeGrants = 0;
-    for (const auto& request : api_.Requests())
-        codeGrants += request.body.rfind("grant_type=authorization_code", 0) == 0;
-    EXPECT_EQ(codeGrants, 1u);
+    EXPECT_EQ(CodeGrants(), 1u);
     {
         CGlobalOptions options;
         options.Initialize();
@@ -283,7 +286,7 @@ TEST_F(SchwabSignInRoadTest, CancelInTheSuccessProgressClosesTheWindowAndTheList
     EXPECT_TRUE(desktop_.WaitUntilHidden(success, 5s));
     EXPECT_TRUE(desktop_.WaitUntilHidden(window, 5s));
     EXPECT_TRUE(jov::test::WaitFor([&] { return !ListenerAnswers(port); }, 5s)) << Output();
-    EXPECT_EQ(Requests(api_, "/v1/oauth/token"), 1u);
+    EXPECT_EQ(CodeGrants(), 1u) << "exchanged once";
 }
 
 }  // namespace

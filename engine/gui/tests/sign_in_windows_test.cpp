@@ -257,8 +257,18 @@ TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksA
     dialog->CloseSignIn();
 }
 
+// The hidden frame as the GUI thread makes it on a display.
+class ShownFrame : public CHiddenFrame {
+  public:
+    using CHiddenFrame::CHiddenFrame;
+    bool shows = true;
+
+  protected:
+    bool ShowsWindows() const override { return shows; }
+};
+
 // The frame's own timer asks the broker holders: a broker whose stored sign-in was found out of
-// date opens its window on the first tick, once per run.
+// date opens its window on the first tick, once per run, and only where windows are seen.
 TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
     CWinApp app(L"JOVEng1");
     app.SetRegistryKey(L"Vantrell JOV");
@@ -268,9 +278,11 @@ TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
     struct Case {
         bool checked;
         bool signedIn;
+        bool display;
         bool opens;
     };
-    const Case cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    const Case cases[] = {
+        {false, false, true, false}, {true, true, true, false}, {true, false, false, false}, {true, false, true, true}};
     for (const Case& c : cases) {
         for (CSourceInfoBase* holder : {static_cast<CSourceInfoBase*>(GetTradierHolder()),
                                         static_cast<CSourceInfoBase*>(GetSchwabHolder())}) {
@@ -281,7 +293,8 @@ TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
         CGuiThread thread;
         thread.m_pDocument = &doc;
         options_.SetGlobalDoc(&doc);
-        auto* frame = new CHiddenFrame(&thread);
+        auto* frame = new ShownFrame(&thread);
+        frame->shows = c.display;
         ASSERT_TRUE(frame->LoadFrame());
         CSignInWindows& windows = frame->GetSignInWindows();
         auto tick = [&] { frame->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0); };
