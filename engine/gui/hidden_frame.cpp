@@ -20,6 +20,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/brokers/source_info_base.h"
 #include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
@@ -80,6 +81,8 @@ namespace {
 
 constexpr std::int32_t kDataRetrievalPaused = 42;
 constexpr std::int32_t kAaiiFolder = 49;
+constexpr std::int32_t kTradierSource = 13;
+constexpr std::int32_t kSchwabSource = 14;
 constexpr std::int32_t kInformationAlerts = 225;
 constexpr LPARAM kTrayResumed = 3;
 constexpr LPARAM kTrayPaused = 5;
@@ -107,6 +110,14 @@ int ReadAddinLoadBehavior(HKEY root) {
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
     return static_cast<int>(value);
+}
+
+// A broker asks for a new sign-in once its stored one was found out of date (the holder checked
+// it and is still not signed in); a holder the brokers layer did not install asks for nothing.
+bool SignInDue(std::int32_t sourceId) {
+    CGlobalOptions* options = GetGlobalOptions();
+    const auto* holder = options ? dynamic_cast<const CSourceInfoBase*>(options->GetBrokerHolder(sourceId)) : nullptr;
+    return holder && holder->validityChecked.load() && !holder->signedIn.load();
 }
 
 CGlobalDoc* GetRunningDoc() {
@@ -165,8 +176,9 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
         }
     };
     m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
-    m_tradierSignIn.open = [this] { OpenTradierSignIn(); };
-    m_schwabSignIn.open = [this] { OpenSchwabSignIn(); };
+    // Without a display nobody could answer a prompt, which would only hold the listener's port.
+    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(kTradierSource); }, [this] { OpenTradierSignIn(); }};
+    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(kSchwabSource); }, [this] { OpenSchwabSignIn(); }};
 }
 
 CHiddenFrame::~CHiddenFrame() {
@@ -178,6 +190,8 @@ CHiddenFrame::~CHiddenFrame() {
         m_pThread->OnFrameGone();
     }
 }
+
+bool CHiddenFrame::ShowsWindows() const { return m_pThread && m_pThread->HasToolkit(); }
 
 void CHiddenFrame::OpenTDASignIn() { m_pSignIns->Open(SignInBroker::kTDAmeritrade); }
 void CHiddenFrame::OpenSchwabSignIn() { m_pSignIns->Open(SignInBroker::kSchwab); }

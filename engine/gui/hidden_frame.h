@@ -112,6 +112,8 @@ class CHiddenFrame : public CFrameWnd {
     HWND GetStartMessagePopup() const { return m_hStartMessagePopup; }
 
   protected:
+    // True when the GUI thread holds the toolkit: windows are seen.
+    virtual bool ShowsWindows() const;
     int OnCreate();
     void OnTimer(UINT_PTR nIDEvent);
     void OnClose();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/net/curl_single.h"
+#include "engine/net/net_settings.h"
 #include "engine/net/url_encode.h"
 
 namespace jov::net {
@@ -32,14 +33,23 @@ std::int32_t NextPort(std::int32_t port) {
 }
 
 CString RedirectPageForCurrentPort() {
-    std::lock_guard lock(gLock);
-    const auto& ports = Sequence();
-    auto it = std::find(ports.begin(), ports.end(), gCurrentPort.load());
-    if (it == ports.end()) return {};
-    const auto position = it - ports.begin();
-    // The first two ports share a page; the others have one each.
-    const auto page = position <= 1 ? 0 : position - 1;
-    return page < 4 ? RedirectPages().pages[page] : CString();
+    std::size_t page = 0;
+    ListenerRedirectPages set;
+    {
+        std::lock_guard lock(gLock);
+        const auto& ports = Sequence();
+        auto it = std::find(ports.begin(), ports.end(), gCurrentPort.load());
+        if (it == ports.end()) return {};
+        const auto position = static_cast<std::size_t>(it - ports.begin());
+        // The first two ports share a page; the others have one each.
+        page = position <= 1 ? 0 : position - 1;
+        set = RedirectPages();
+    }
+    if (page >= std::size(set.pages)) return {};
+    const bool anySet =
+        std::any_of(std::begin(set.pages), std::end(set.pages), [](const CString& p) { return !p.IsEmpty(); });
+    // The settings are read outside the port lock: the options store has its own.
+    return anySet ? set.pages[page] : NetStringOption(kOptionListenerRedirectPage + static_cast<std::int32_t>(page));
 }
 
 }  // namespace

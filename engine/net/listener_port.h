@@ -27,7 +27,9 @@ void ResetListenerPort();
 void MoveListenerPortOn();
 
 // The redirect pages of the maker's site that forward to the listener: one page serves the
-// first two ports of the sequence, one page each the other three. Settings; empty by default.
+// first two ports of the sequence, one page each the other three. They are settings (empty by
+// default); pages set here stand in for the settings while any of them is set (tests), and
+// setting four empty pages gives the settings back.
 struct ListenerRedirectPages {
     CString pages[4];
 };

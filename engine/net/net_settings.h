@@ -72,6 +72,8 @@ bool IsMarketDay();
 inline constexpr std::int32_t kOptionEnableCrashReporting = 139;
 // The CA-bundle setting (text: a path; empty by default).
 inline constexpr std::int32_t kOptionCaBundle = 909;
+// The first of the four redirect-page settings of the listener's ports (texts; empty by default).
+inline constexpr std::int32_t kOptionListenerRedirectPage = 1110;
 void CleanupNetworkLayer();
 
 }  // namespace jov::net

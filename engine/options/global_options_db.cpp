@@ -38,7 +38,8 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     L"https://api.findynamics.com/", 2);
     AddStringOption({L"JOV_GO_ETRADECONSUMERKEY", ids::kETradeConsumerKey}, L"ETRADECONSUMERKEY", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
-    AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE", L"", 2);
+    AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE",
+                    L"https://us.etrade.com/e/t/etws/authorize", 2);
     AddStringOption({L"JOV_GO_SCHWABAPIHOST", ids::kSchwabApiHost}, L"SCHWABAPIHOST", L"api.schwabapi.com", 2);
     AddStringOption({L"JOV_GO_SCHWABAPPKEY", ids::kSchwabAppKey}, L"SCHWABAPPKEY", L"KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J",
                     2);

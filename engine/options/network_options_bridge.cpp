@@ -7,6 +7,8 @@
 
 static_assert(jov::options::ids::kCaBundle == jov::net::kOptionCaBundle,
               "the network layer reads the CA bundle by this id");
+static_assert(jov::options::ids::kListenerRedirectPage == jov::net::kOptionListenerRedirectPage,
+              "the network layer reads the listener's redirect pages by these ids");
 
 namespace {
 

@@ -122,5 +122,10 @@ inline constexpr std::int32_t kTdaWebSite = 1106;
 inline constexpr std::int32_t kETradeWebSite = 1107;
 inline constexpr std::int32_t kBrokerTipsWebSite = 1108;
 inline constexpr std::int32_t kTdaConsumerKeyHelp = 1109;
+// The maker's redirect pages that pass a sign-in's answer on to the local listener, by listener
+// port: the first serves 8601 and 8418, the others 8503, 12301 and 22006. TD Ameritrade's sign-in
+// sends the page of the current port, and Schwab's while its own redirect address is empty; with
+// no page the listener's own loopback address is sent.
+inline constexpr std::int32_t kListenerRedirectPage = 1110;  // 1110 to 1113
 
 }  // namespace jov::options::ids

@@ -436,6 +436,10 @@ const StringOptionRow kStringOptions[] = {
     {1107, L"ETRADEWEBSITE", TextKind::Plain, L"https://us.etrade.com/"},
     {1108, L"BROKERTIPSWEBSITE", TextKind::Plain, L""},
     {1109, L"TDACONSUMERKEYHELP", TextKind::Plain, L""},
+    {1110, L"LISTENERREDIRECTPAGE1", TextKind::Plain, L""},
+    {1111, L"LISTENERREDIRECTPAGE2", TextKind::Plain, L""},
+    {1112, L"LISTENERREDIRECTPAGE3", TextKind::Plain, L""},
+    {1113, L"LISTENERREDIRECTPAGE4", TextKind::Plain, L""},
 };
 
 const RuntimeOptionRow kRuntimeOptions[] = {

@@ -39,6 +39,7 @@ class AddSymbolRoadTest : public ::testing::Test {
         home_ = jov::test::TestHome();
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
         ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"eodhd-add-key", 1));
+        ASSERT_TRUE(jov::test::TurnSchwabOff());
         CRegKey settings;
         ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
         settings.SetStringValue(L"DEF_DATASOURCE", L"EODHD");

@@ -22,6 +22,24 @@
 
 namespace jov::test {
 
+// The tray menu by its hot key, then "Preferences": the sheet's window (0 when it did not open).
+inline unsigned long OpenPreferencesSheet(VirtualDesktop& desktop) {
+    using namespace std::chrono_literals;
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+        desktop.ClickAt(400, 300, 2);
+        desktop.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
+        menu = desktop.FindPopupMenu(1s);
+    }
+    if (!menu) return 0;
+    int rect[4] = {};
+    if (!desktop.WindowRect(menu, rect)) return 0;
+    // "Preferences" is the sixth of nine rows.
+    const int row = (rect[3] - rect[1]) / 9;
+    desktop.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
+    return desktop.FindWindow("JOV2 Preferences", 10s);
+}
+
 class DesktopEngineRoadTest : public ::testing::Test {
   protected:
     // Starts the desktop (the test is skipped where Xvfb cannot run), stores the settings that

@@ -50,6 +50,7 @@ class EngineDesktopTest : public ::testing::Test {
         CRegKey settings;
         ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
         settings.SetStringValue(L"TIMESERVERS", L" ");
+        ASSERT_TRUE(jov::test::TurnSchwabOff());
         engine_ = SpawnEngine(output_);
         ASSERT_GT(engine_, 0);
         ASSERT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << Output();

@@ -104,6 +104,15 @@ bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path
     return true;
 }
 
+bool TurnSchwabOff() {
+    CRegKey settings;
+    if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)
+        return false;
+    // Schwab's day source and its historic source.
+    return settings.SetDWORDValue(L"ENABLEDAYSOURCE_SCHWAB", 0) == ERROR_SUCCESS &&
+           settings.SetDWORDValue(L"ENABLEHISTORICSOURCE_SCHWAB", 0) == ERROR_SUCCESS;
+}
+
 bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
     CRegKey settings;
     if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)

@@ -42,6 +42,10 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home);
 // (baseUrl) with the key given and, when pollMinutes is above 0, that polling interval. False
 // when the settings could not be written.
 bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes = 0);
+// Schwab is a source by default, and an engine with no Schwab sign-in opens the Schwab sign-in
+// window by itself once it has checked: a desktop test that drives other windows with the keyboard
+// turns Schwab off so that no window takes the focus. False when the settings cannot be stored.
+bool TurnSchwabOff();
 
 // The settings an engine started afterwards reads: no time servers, Yahoo history on, its query
 // host at the fake server (baseUrl) trusted through the test's CA file. False when the settings

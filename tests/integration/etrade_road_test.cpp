@@ -39,7 +39,11 @@ class ETradeRoadTest : public jov::test::DesktopEngineRoadTest {
         fake_.SetBody("/v1/accounts/KEY1/transactions.json", 200, R"({"TransactionListResponse":{}})");
         fake_.SetLastTrade("MSFT", 101.25);
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) { StoreSettings(options); });
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            // No Schwab sign-in window takes a port of the listener meanwhile.
+            EXPECT_TRUE(jov::test::TurnSchwabOff());
+            StoreSettings(options);
+        });
     }
     void TearDown() override {
         unsetenv("JOV_TEST_POLL_SECONDS");

@@ -34,6 +34,8 @@ class IBAccountRoadTest : public jov::test::DesktopEngineRoadTest {
                             {{"DU1234567", "TotalCashValue", "25000.5", "USD"},
                              {"DU1234567", "NetLiquidation", "41000", "USD"}});
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            // No Schwab sign-in window takes a port of the listener meanwhile.
+            EXPECT_TRUE(jov::test::TurnSchwabOff());
             options.SetLongOption(kOptionIbPort, tws_.Port());
             options.SetLongOption(kOptionIbClientId, 31);
             options.SetLongOption(kOptionIbHistoryClientId, 32);

@@ -21,6 +21,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/win/registry_key.h"
+#include "tests/integration/desktop_engine_road_test.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/desktop/virtual_desktop.h"
@@ -65,6 +66,7 @@ class PreferencesRoadTest : public ::testing::Test {
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
         // No key for either provider.
         ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), L"", 1));
+        ASSERT_TRUE(jov::test::TurnSchwabOff());
         CGlobalOptions options;
         options.Initialize();
         const std::string url = fake_.BaseUrl() + "/";
@@ -91,21 +93,7 @@ class PreferencesRoadTest : public ::testing::Test {
     std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
 
     // The hot key's tray menu, then "Preferences": the sheet's window.
-    unsigned long OpenPreferences() {
-        unsigned long menu = 0;
-        for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-            desktop_.ClickAt(400, 300, 2);
-            desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
-            menu = desktop_.FindPopupMenu(1s);
-        }
-        if (!menu) return 0;
-        int rect[4] = {};
-        if (!desktop_.WindowRect(menu, rect)) return 0;
-        // "Preferences" is the sixth of nine rows.
-        const int row = (rect[3] - rect[1]) / 9;
-        desktop_.ClickAt((rect[0] + rect[2]) / 2, rect[1] + 5 * row + row / 2, 1);
-        return desktop_.FindWindow("JOV2 Preferences", 10s);
-    }
+    unsigned long OpenPreferences() { return jov::test::OpenPreferencesSheet(desktop_); }
 
     // From the tree (General selected) down to the page, into its first item, the text typed,
     // then OK. Answers the sheet's window (0 when it did not open).

@@ -34,6 +34,8 @@ class TradierAccountsRoadTest : public jov::test::DesktopEngineRoadTest {
         fake_.Route("/v1/markets/quotes", HttpAnswer::Text(200, R"({"quotes":{}})"));
         // An earlier run left a Tradier sign-in valid for hours, with account data on.
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            // No Schwab sign-in window takes a port of the listener meanwhile.
+            EXPECT_TRUE(jov::test::TurnSchwabOff());
             options.SetStringOption(jov::options::ids::kCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
             const std::string base = fake_.BaseUrl();
             options.SetStringOption(jov::options::ids::kTradierApiHost, CString(std::wstring(base.begin(), base.end())));

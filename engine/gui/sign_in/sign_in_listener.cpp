@@ -1,5 +1,6 @@
 #include "engine/gui/sign_in/sign_in_listener.h"
 
+#include <mutex>
 #include <thread>
 
 #include "engine/core/status_logs.h"
@@ -11,8 +12,15 @@ namespace {
 
 constexpr int kMainLog = 9999;
 
+std::mutex gWaitsLock;
+ListenerWaits gWaits;
+
 CPortListenerThread* ThreadOf(IPortListener* listener) {
     return listener ? dynamic_cast<CPortListenerThread*>(listener->GetWinThread()) : nullptr;
+}
+
+void QueuePass(CPortListenerThread& thread) {
+    if (!thread.m_bPassQueued.exchange(true)) thread.PostThreadMessage(CPortListenerThread::kPassMessage, 0, 0);
 }
 
 bool Serving(CPortListenerThread& thread) {
@@ -23,7 +31,7 @@ bool Serving(CPortListenerThread& thread) {
 // end is logged and left running.
 void StopListener(CPortListenerThread* thread) {
     thread->ReleaseSource(CPortListenerThread::kAllSources);
-    if (WaitForSingleObject(*thread, static_cast<DWORD>(kListenerStopWait.count())) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(*thread, static_cast<DWORD>(GetListenerWaits().stop.count())) == WAIT_OBJECT_0) {
         delete thread;
         return;
     }
@@ -31,6 +39,16 @@ void StopListener(CPortListenerThread* thread) {
 }
 
 }  // namespace
+
+ListenerWaits GetListenerWaits() {
+    std::lock_guard lock(gWaitsLock);
+    return gWaits;
+}
+
+void SetListenerWaits(const ListenerWaits& waits) {
+    std::lock_guard lock(gWaitsLock);
+    gWaits = waits;
+}
 
 int ListenerSourceOf(SignInBroker broker) {
     switch (broker) {
@@ -53,11 +71,17 @@ int ClaimSignInListener(IPortListener*& slot, SignInBroker broker, std::chrono::
     thread->Claim(ListenerSourceOf(broker));
     thread->ResumeThread();
     // The first pass now rather than on the thread's first timer tick.
-    if (!thread->m_bPassQueued.exchange(true)) thread->PostThreadMessage(CPortListenerThread::kPassMessage, 0, 0);
-    const auto until = std::chrono::steady_clock::now() + kListenerStartWait;
+    QueuePass(*thread);
+    const auto until = std::chrono::steady_clock::now() + GetListenerWaits().start;
     while (!Serving(*thread) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!FindFreeListenerPort([thread] { thread->StopServer(); }, settle)) {
+    // Each move on stops the server and has the thread listen on the next port at once, not on
+    // its next timer tick, so that the settle is spent listening there.
+    const auto moveOn = [thread] {
+        thread->StopServer();
+        QueuePass(*thread);
+    };
+    if (!FindFreeListenerPort(moveOn, settle)) {
         StopListener(thread);
         return -1;
     }

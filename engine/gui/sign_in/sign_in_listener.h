@@ -13,8 +13,13 @@ class IPortListener;
 namespace jov::sign_in {
 
 // How long the start waits for the listener to serve, and the stop for its thread to end.
-inline constexpr std::chrono::milliseconds kListenerStartWait{2000};
-inline constexpr std::chrono::milliseconds kListenerStopWait{10000};
+struct ListenerWaits {
+    std::chrono::milliseconds start{2000};
+    std::chrono::milliseconds stop{10000};
+};
+ListenerWaits GetListenerWaits();
+// Tests shorten them; the engine keeps the defaults.
+void SetListenerWaits(const ListenerWaits& waits);
 
 // The listener's real-time source id of the broker.
 int ListenerSourceOf(SignInBroker broker);

@@ -15,6 +15,9 @@
 #include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/gui/sign_in/sign_in_state.h"
+#include "platform/com/ole_date_time.h"
+#include "platform/ui/property_editors.h"
 #include "platform/win/app.h"
 #include "platform/win/message_map.h"
 #include "platform/win/text_convert.h"
@@ -179,6 +182,36 @@ TEST_F(HiddenFrameTest, PreferencesRaisesTheOpenSheetWithItsEditsAndANewOneAfter
     EXPECT_EQ(jov::ui::PropValueToInt(frame_->GetPreferencesSheet()->GetActivePage()->GetPropList()
                                           .FindItemByName(L"Set Grid Line Intensity")->GetValue()),
               60);
+    Close();
+    SetGlobalOptions(nullptr);
+}
+
+// A broker's code exchanged: the open sheet's page of that broker reads the new validity; the
+// other brokers' pages are left as they are.
+TEST_F(HiddenFrameTest, ASignInReachesTheOpenSheetsBrokerPage) {
+    CGlobalOptions options;
+    options.Initialize();
+    SetGlobalOptions(&options);
+    frame_->SendMessage(WM_COMMAND, TrayCommand::Preferences, 0);
+    CPreferencePropertySheet* sheet = frame_->GetPreferencesSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto secureLogin = [&](const wchar_t* title) {
+        CjovBCGPPropertyPage* page = sheet->FindPage(title);
+        sheet->SetActivePage(page);
+        return jov::ui::PropValueToText(page->GetPropList().FindItemByName(L"Secure Login")->GetValue());
+    };
+    EXPECT_EQ(secureLogin(L"Schwab"), CString(L"Not Connected"));
+    const CString tradier = secureLogin(L"Tradier");
+
+    options.SetLongOption(424, static_cast<std::int32_t>(COleDateTime(2026, 3, 21, 0, 0, 0).m_dt));
+    options.SetLongOption(423, static_cast<std::int32_t>(COleDateTime(2026, 3, 14, 0, 0, 0).m_dt));
+    frame_->OnBrokerSignedIn(static_cast<int>(SignInBroker::kSchwab));
+    const CString schwab = jov::ui::PropValueToText(
+        sheet->FindPage(L"Schwab")->GetPropList().FindItemByName(L"Secure Login")->GetValue());
+    EXPECT_EQ(schwab, CString(L"Valid till 21 March 2026"));
+    EXPECT_EQ(jov::ui::PropValueToText(
+                  sheet->FindPage(L"Tradier")->GetPropList().FindItemByName(L"Secure Login")->GetValue()),
+              tradier);
     Close();
     SetGlobalOptions(nullptr);
 }

@@ -5,15 +5,29 @@
 
 #include <vector>
 
+#include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_thread.h"
+#include "engine/gui/hidden_frame.h"
 #include "engine/gui/sign_in/sign_in_listener.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
+#include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
+#include "engine/net/tests/net_test_env.h"
 #include "engine/net/port_listener_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/etrade/etrade_info.h"
+#include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/tradier/tradier_info.h"
+#include "engine/router/global_doc.h"
+#include "platform/win/app.h"
 #include "platform/win/message_box.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/peers/closed_port.h"
+#include "tests/support/peers/fake_http_server.h"
 
 namespace {
 
@@ -138,6 +152,167 @@ TEST_F(SignInWindowsTest, SuccessProgressRunsItsCourseOrIsCancelled) {
         }
         EXPECT_EQ(windows_.Find(SignInBroker::kSchwab), nullptr) << c.cancel;
         EXPECT_EQ(listener_, nullptr) << c.cancel;
+    }
+}
+
+// Both waits on the listener end: a listener that never serves is given up, and one whose thread
+// does not end is logged and left to end by itself.
+TEST_F(SignInWindowsTest, ListenerWaitsEndWhenTheListenerDoesNot) {
+    const jov::sign_in::ListenerWaits defaults = jov::sign_in::GetListenerWaits();
+    EXPECT_EQ(defaults.start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(defaults.stop, std::chrono::milliseconds(10000));
+    jov::sign_in::SetListenerWaits({std::chrono::milliseconds(50), defaults.stop});
+    {
+        jov::test::ClosedPort taken;
+        jov::net::SetListenerPortSequence({taken.Port()});
+        EXPECT_EQ(jov::sign_in::ClaimSignInListener(listener_, SignInBroker::kSchwab, std::chrono::milliseconds(0)), -1);
+        EXPECT_EQ(listener_, nullptr);
+    }
+
+    // A listener thread that cannot run (never resumed) cannot end within the stop's wait.
+    jov::sign_in::SetListenerWaits({defaults.start, std::chrono::milliseconds(50)});
+    auto* stuck = static_cast<CPortListenerThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CPortListenerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_NE(stuck, nullptr);
+    stuck->Claim(CPortListenerThread::kSourceSchwab);
+    listener_ = stuck;
+    jov::sign_in::ReleaseSignInListener(listener_, SignInBroker::kSchwab);
+    EXPECT_EQ(listener_, nullptr);
+    CString log;
+    GetStatusLog(kMainStatusLog)->GetText(log);
+    EXPECT_NE(log.Find(L"the PortListener thread did not end; left running."), -1);
+    jov::sign_in::SetListenerWaits(defaults);
+    // Left, it ends by itself once it runs.
+    stuck->ResumeThread();
+    EXPECT_EQ(WaitForSingleObject(*stuck, 20000), WAIT_OBJECT_0);
+    delete stuck;
+}
+
+// The windows of TD Ameritrade and Tradier send their browsers to the brokers' pages (here fake
+// ones on 127.0.0.1) with the identity, the listener's redirect address and this sign-in's state.
+TEST_F(SignInWindowsTest, TdAmeritradeAndTradierWindowsAskTheirPagesForTheSignIn) {
+    jov::test::FakeHttpServer page;
+    const CString host(page.BaseUrl().c_str());
+    options_.SetStringOption(ids::kTdaAuthHost, host);
+    options_.SetStringOption(ids::kTradierAuthHost, host + L"/");
+    options_.GetHistoricSourceList().AddSource(L"TDA", L"", L"", 1005, 0);
+    struct Case {
+        SignInBroker broker;
+        const char* path;
+        CString query;  // up to the state
+    };
+    const Case cases[] = {
+        {SignInBroker::kTDAmeritrade, "/auth",
+         L"response_type=code&redirect_uri=" + ListenerRedirectUri() + L"&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="},
+        {SignInBroker::kTradier, "//v1/oauth/authorize",
+         CString(L"client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE&scope=market,stream&state=") + jov::sign_in::kTradierStatePrefix},
+    };
+    for (const Case& c : cases) {
+        windows_.Open(c.broker);
+        CDialogOAUTHLoginBase* dialog = windows_.Find(c.broker);
+        ASSERT_NE(dialog, nullptr);
+        const CString address = dialog->GetView().GetLastNavigation();
+        EXPECT_EQ(address.Find(host + CString(c.path) + L"?" + c.query), 0) << address.ToUtf8();
+        // The page as the browser asks for it.
+        CjovCurlSingle browser;
+        ASSERT_TRUE(browser.Open(L"browser", host, false, true));
+        ASSERT_TRUE(browser.Perform(address.Mid(host.GetLength()), L"", false));
+        browser.OnComplete();
+        const jov::test::HttpRequestSeen seen = page.Requests().back();
+        EXPECT_EQ(seen.Path(), c.path);
+        EXPECT_NE(seen.target.find("&state=" + jov::sign_in::ExpectedState(c.broker).ToUtf8()), std::string::npos)
+            << seen.target;
+        dialog->CloseSignIn();
+    }
+    EXPECT_EQ(listener_, nullptr);
+}
+
+// E*Trade's window asks E*Trade for a request token first: when that fails the browser stays where
+// it is, and "Retry" asks again and goes to the authorize page with the consumer key and token.
+TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksAgain) {
+    jov::net::test::UseTestNetSettings();
+    jov::test::FakeETradeServer etrade;
+    jov::test::UseFakeETrade(options_, etrade);
+    InstallBrokerHolders();
+    options_.GetRealtimeSourceList().AddSource(L"ETRADE", L"", L"", 3, 0);
+    etrade.server.RouteSequence("/oauth/request_token",
+                                {jov::test::HttpAnswer::Text(500, ""),
+                                 jov::test::HttpAnswer::Text(200, "oauth_token=T9&oauth_token_secret=S9&oauth_callback_confirmed=true")});
+    const auto tokenRequests = [&] {
+        int count = 0;
+        for (const auto& request : etrade.server.Requests()) count += request.Path() == "/oauth/request_token";
+        return count;
+    };
+    windows_.Open(SignInBroker::kETrade);
+    CDlgETradeLogin* dialog = dynamic_cast<CDlgETradeLogin*>(windows_.Find(SignInBroker::kETrade));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(dialog->GetView().GetLastNavigation().IsEmpty()) << "nothing new to show";
+
+    dialog->Navigate();  // "Retry"
+    EXPECT_EQ(tokenRequests(), 2);
+    const CString expected = CString(etrade.BaseUrl().c_str()) + L"/e/t/etws/authorize?key=" +
+                             CString(jov::test::FakeETradeServer::kConsumerKey) + L"&token=T9";
+    EXPECT_EQ(dialog->GetView().GetLastNavigation(), expected);
+    dialog->CloseSignIn();
+}
+
+// The hidden frame as the GUI thread makes it on a display.
+class ShownFrame : public CHiddenFrame {
+  public:
+    using CHiddenFrame::CHiddenFrame;
+    bool shows = true;
+
+  protected:
+    bool ShowsWindows() const override { return shows; }
+};
+
+// The frame's own timer asks the broker holders: a broker whose stored sign-in was found out of
+// date opens its window on the first tick, once per run, and only where windows are seen.
+TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
+    CWinApp app(L"JOVEng1");
+    app.SetRegistryKey(L"Vantrell JOV");
+    InstallTradierHolder();
+    InstallSchwabHolder();
+    options_.GetRealtimeSourceList().AddSource(L"TRADIER", L"", L"", 13, 0);
+    struct Case {
+        bool checked;
+        bool signedIn;
+        bool display;
+        bool opens;
+    };
+    const Case cases[] = {
+        {false, false, true, false}, {true, true, true, false}, {true, false, false, false}, {true, false, true, true}};
+    for (const Case& c : cases) {
+        for (CSourceInfoBase* holder : {static_cast<CSourceInfoBase*>(GetTradierHolder()),
+                                        static_cast<CSourceInfoBase*>(GetSchwabHolder())}) {
+            holder->validityChecked = c.checked;
+            holder->signedIn = c.signedIn;
+        }
+        CGlobalDoc doc;
+        CGuiThread thread;
+        thread.m_pDocument = &doc;
+        options_.SetGlobalDoc(&doc);
+        auto* frame = new ShownFrame(&thread);
+        frame->shows = c.display;
+        ASSERT_TRUE(frame->LoadFrame());
+        CSignInWindows& windows = frame->GetSignInWindows();
+        auto tick = [&] { frame->SendMessage(WM_TIMER, CHiddenFrame::kTimerId, 0); };
+
+        tick();
+        EXPECT_EQ(windows.Find(SignInBroker::kTradier) != nullptr, c.opens) << c.checked << c.signedIn;
+        EXPECT_EQ(windows.Find(SignInBroker::kSchwab) != nullptr, c.opens) << c.checked << c.signedIn;
+        EXPECT_EQ(thread.m_bTradierCodePending, c.opens);
+        EXPECT_EQ(thread.m_bSchwabCodePending, c.opens);
+        windows.CloseAll();
+        EXPECT_EQ(doc.m_pPortListener, nullptr);
+        for (int later = 0; later < 2; ++later) tick();
+        EXPECT_EQ(windows.Find(SignInBroker::kTradier), nullptr) << "at most once per run";
+        EXPECT_EQ(windows.Find(SignInBroker::kSchwab), nullptr);
+
+        frame->SendMessage(WM_CLOSE);
+        options_.SetGlobalDoc(nullptr);
+        thread.m_pDocument = nullptr;
     }
 }
 

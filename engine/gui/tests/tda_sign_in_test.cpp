@@ -119,6 +119,41 @@ TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilIt
     gui.m_pDocument.load()->m_pPortListener = nullptr;
 }
 
+// Only a redirect that brings this sign-in's state back is exchanged; the redirect URI it is
+// exchanged with is the maker's page of the listener's port when that setting holds one.
+TEST_F(TdaSignInTest, OnlyThePendingStateIsExchangedWithTheRedirectPageOfThePort) {
+    StartListener();
+    api_.Route("/v1/oauth2/token", HttpAnswer::Text(200, R"({"access_token":"acc-p","refresh_token":"ref-p",)"
+                                                         R"("token_type":"Bearer","refresh_token_expires_in":7776000})"));
+    const struct {
+        bool ownState;
+        const wchar_t* page;
+        const char* redirect;  // empty: no exchange
+    } cases[] = {{false, L"", ""},
+                 {true, L"https://maker.test/r/a.html", "https%3A%2F%2Fmaker.test%2Fr%2Fa.html"}};
+    for (const auto& c : cases) {
+        options_.SetStringOption(jov::options::ids::kListenerRedirectPage, c.page);
+        const std::size_t before = api_.RequestCount();
+        CGuiThread gui;
+        AttachDocument(gui);
+        const CString state = jov::sign_in::BeginState(SignInBroker::kTDAmeritrade);
+        gui.m_bTdaCodePending = true;
+        Redirect(L"/?code=XYZ&state=" + (c.ownState ? state : CString(L"planted") + state));
+        gui.RunPass();
+        gui.RunPass();
+        if (*c.redirect == 0) {
+            EXPECT_EQ(api_.RequestCount(), before) << "another state is not sent to the broker";
+            EXPECT_TRUE(gui.m_bTdaCodePending);
+        } else {
+            ASSERT_EQ(api_.RequestCount(), before + 1);
+            const std::string body = api_.Requests().back().body;
+            EXPECT_NE(body.find(std::string("&redirect_uri=") + c.redirect), std::string::npos) << body;
+            EXPECT_FALSE(gui.m_bTdaCodePending);
+        }
+        gui.m_pDocument.load()->m_pPortListener = nullptr;
+    }
+}
+
 TEST_F(TdaSignInTest, ReminderAsksOnTheFirstPassOnlyWhenTheSignInEndsSoon) {
     const int today = static_cast<int>(std::floor(jov::Clock::OleNow()));
     const struct {

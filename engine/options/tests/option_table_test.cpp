@@ -79,7 +79,7 @@ TEST(OptionTable, EngineTextIdsAreExactlyTheHeldOnes) {
                                              267, 268, 284, 289, 293, 301, 306, 307, 314, 344, 375, 380, 399,
                                              400, 402, 405, 415, 419, 420, 426, 431, 433, 435, ids::kDatabaseKey,
                                              ids::kProfitScoreApiKey, ids::kETradeConsumerSecret, ids::kSchwabAppSecret, ids::kTradierClientSecret, 950, 965, 966, 970, 971, 972, 973, 974, 967, 968, 969, 990, 991, 992, 993, 934, 935, 936, 937, 938, 939, 984, 985,
-                                             1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109};
+                                             1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113};
     std::set<std::int32_t> actual;
     for (const auto& row : StringOptions()) EXPECT_TRUE(actual.insert(row.id).second) << row.id;
     EXPECT_EQ(actual, expected);
