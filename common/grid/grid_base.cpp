@@ -192,17 +192,22 @@ void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint)
 
 bool CjovBCGPGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }
 
-void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column) {
-    std::vector<jov::ui::GridViewMenuItem> items;
-    if (headerMenu)
-        for (const GridMenuItem& item : *headerMenu)
-            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
+jov::ui::GridFilterEdit CjovBCGPGridCtrl::EditOfFilter() const {
     jov::ui::GridFilterEdit edit;
     edit.kind = m_editedFilter.kind;
     edit.text = m_editedFilter.text;
     edit.number = m_editedFilter.number;
     edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
     edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
+    return edit;
+}
+
+void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column,
+                                       const jov::ui::GridFilterEdit& edit) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    if (headerMenu)
+        for (const GridMenuItem& item : *headerMenu)
+            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
     const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
         m_editedFilter.text = typed.text;
         m_editedFilter.number = typed.number;
@@ -544,7 +549,7 @@ void CjovBCGPGridCtrl::OnHeaderMenuButtonClick(std::int32_t column) {
     // An unapplied edit of the same column is shown again; another column starts from its own.
     if (column != m_editedFilter.gridColumn) m_editedFilter = info->m_filter;
     const std::optional<GridMenu> menu = LoadGridHeaderMenu();
-    ShowFilterPopup(menu ? &*menu : nullptr, column);
+    ShowFilterPopup(menu ? &*menu : nullptr, column, EditOfFilter());
 }
 
 void CjovBCGPGridCtrl::RequeryForFilters() {

@@ -191,7 +191,9 @@ class CjovBCGPGridCtrl {
     // nothing (tests watch them).
     virtual void TrackContextMenu(const GridMenu& menu, POINT clientPoint);
     virtual bool PutTextOnClipboard(const CString& text);
-    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column);
+    // The popup under a column's header: the header menu (null without the resource library)
+    // and the filter page loaded from the edited filter.
+    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column, const jov::ui::GridFilterEdit& edit);
     virtual void RedrawRows();
     virtual void RedrawHeader();
     virtual void SortInMemory(std::int32_t /*column*/, bool /*ascending*/, bool /*add*/) {}
@@ -207,6 +209,9 @@ class CjovBCGPGridCtrl {
     class ViewSource;
     CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();
+    // The filter page's starting state: the edited filter, disabled for a column the cursor
+    // cannot filter.
+    jov::ui::GridFilterEdit EditOfFilter() const;
     void ClearMenuColumnFilter();
     void RequeryForFilters();
     void ShowMenuAt(POINT clientPoint);

@@ -88,6 +88,7 @@ class RecordingGrid : public CCursorGridCtrl {
     void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
     int popups = 0;
     bool popupHadMenu = false;
+    jov::ui::GridFilterEdit popupEdit;
 
   protected:
     void TrackContextMenu(const GridMenu& menu, POINT at) override { shownMenus.emplace_back(menu, at); }
@@ -95,9 +96,10 @@ class RecordingGrid : public CCursorGridCtrl {
         clipboard.push_back(text);
         return true;
     }
-    void ShowFilterPopup(const GridMenu* menu, std::int32_t) override {
+    void ShowFilterPopup(const GridMenu* menu, std::int32_t, const jov::ui::GridFilterEdit& edit) override {
         ++popups;
         popupHadMenu = menu != nullptr;
+        popupEdit = edit;
     }
     std::int32_t MeasureText(const CString& text) const override { return 7 * text.GetLength(); }
     std::int32_t ScaleForDpi(std::int32_t pixels) const override { return pixels * 2; }
@@ -278,6 +280,24 @@ TEST_F(GridBaseTest, CancelKeepsTheGridAndReopeningShowsTheUnappliedText) {
     grid_.OnHeaderMenuButtonClick(1);  // another column starts from its own filter
     EXPECT_TRUE(grid_.GetEditedFilter().text.IsEmpty());
     EXPECT_EQ(grid_.GetEditedFilter().gridColumn, 1);
+}
+
+TEST_F(GridBaseTest, AColumnTheCursorCannotFilterOpensADisabledFilterPage) {
+    const struct {
+        std::int32_t column;
+        bool enabled;
+        int kind;
+    } cases[] = {
+        {3, false, CGridColumnFilterInfo::kTextFilter},  // cursor field -999
+        {0, true, CGridColumnFilterInfo::kTextFilter},
+        {1, true, CGridColumnFilterInfo::kNumberFilter},
+        {2, true, CGridColumnFilterInfo::kWholeNumberFilter},
+    };
+    for (const auto& c : cases) {
+        grid_.OnHeaderMenuButtonClick(c.column);
+        EXPECT_EQ(grid_.popupEdit.enabled, c.enabled) << c.column;
+        EXPECT_EQ(grid_.popupEdit.kind, c.kind) << c.column;
+    }
 }
 
 TEST_F(GridBaseTest, HeaderMenuComesFromTheResourceLibraryOrIsReportedMissingOnce) {
