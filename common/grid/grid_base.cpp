@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "common/grid/grid_keys.h"
 #include "platform/com/ole_date_time.h"
 
 namespace {
 
-constexpr UINT kKeyEnter = 0x0D;
-constexpr UINT kKeyF4 = 0x73;
 
 std::mutex g_resourceLock;
 GridHeaderMenuLoader g_headerMenuLoader;
@@ -96,6 +95,47 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
     void OnCommand(unsigned id) override { grid_.OnCommand(id); }
 
+    bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
+    bool BeginEdit(int row, int column, unsigned reason, jov::ui::GridViewEditor& face) override {
+        const std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(row, column, reason);
+        if (!editor) return false;
+        face.masked = editor->masked;
+        face.readOnly = editor->readOnly;
+        face.text = editor->text;
+        face.caretAtEnd = editor->selection == GridEditSelection::kCaretAtEnd;
+        face.align = editor->align == GridAlignment::Right    ? jov::ui::GridViewAlign::Right
+                     : editor->align == GridAlignment::Centre ? jov::ui::GridViewAlign::Centre
+                                                              : jov::ui::GridViewAlign::Left;
+        return true;
+    }
+    int OnEditKey(unsigned key, bool shift, int selectionStart, int selectionEnd, int length) override {
+        switch (grid_.OnInplaceEditKeyDown(key, shift, selectionStart, selectionEnd, length)) {
+            case GridEditKeyAction::Editor: return jov::ui::kEditKeyEditor;
+            case GridEditKeyAction::CaretToStart: return jov::ui::kEditKeyCaretToStart;
+            case GridEditKeyAction::CaretToEnd: return jov::ui::kEditKeyCaretToEnd;
+            default: return jov::ui::kEditKeyEndEdit;
+        }
+    }
+    bool EndEdit(const CString& text, unsigned key, bool shift, int& nextRow, int& nextColumn) override {
+        const std::optional<GridCell> next = grid_.OnEndInplaceEdit(text, key, shift);
+        if (!next) return false;
+        nextRow = next->row;
+        nextColumn = next->column;
+        return true;
+    }
+    bool OnEditChar(wchar_t ch, CString& text, int& caret) override {
+        const GridInPlaceEditor* editor = grid_.GetInplaceEditor();
+        if (!editor || !editor->masked) return false;
+        CGridEditMask(editor->mask, editor->maskTemplate, editor->validChars).TypeChar(text, caret, ch);
+        return true;
+    }
+    bool OnEditErase(bool backspace, CString& text, int& caret) override {
+        const GridInPlaceEditor* editor = grid_.GetInplaceEditor();
+        if (!editor || editor->mask.IsEmpty()) return false;
+        CGridEditMask(editor->mask, editor->maskTemplate, editor->validChars).Erase(text, caret, backspace);
+        return true;
+    }
+
   private:
     CjovBCGPGridCtrl& grid_;
 };
@@ -135,7 +175,8 @@ bool CjovBCGPGridCtrl::ShowColumnsChooser() {
 
 bool CjovBCGPGridCtrl::OpenCellCalendar(std::int32_t row, std::int32_t column) {
     CjovBCGPGridItem0* item = GetItem(row, column);
-    if (!item || !item->IsDateCell() || !item->m_value.Number()) return false;
+    // Only items the grid made date pickers have a calendar.
+    if (!item || item->m_nDatePicker == 0 || !item->m_value.Number()) return false;
     if (m_pCellCalendar) {
         const bool sameCell = row == m_nCalendarRow && column == m_nCalendarColumn;
         OnCellDatePicked(0);
@@ -297,10 +338,10 @@ void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int
 }
 
 bool CjovBCGPGridCtrl::OnKeyDown(UINT key, bool ctrl, bool shift) {
-    if (key == kKeyF4 && !ctrl && !shift && !m_selection.empty())
+    if (key == GridKey::kF4 && !ctrl && !shift && !m_selection.empty())
         return OpenCellCalendar(m_selection.front().top, m_selection.front().left);
     if (!ctrl) return false;
-    if (key == kKeyEnter && m_bCtrlEnterEnabled) {
+    if (key == GridKey::kEnter && m_bCtrlEnterEnabled) {
         OpenDetailView();
         return true;
     }
@@ -644,4 +685,94 @@ CString CjovBCGPGridCtrl::GetAccessibleName(long childId) {
     const CGridColumnInfo* info = Column(column);
     if (!info) return CString();
     return info->GetCaption() + L" " + GetCellText(row, column).text;
+}
+
+bool CjovBCGPGridCtrl::CanEditCell(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    return item && !item->IsCheckBox() && item->OnEdit();
+}
+
+std::optional<GridInPlaceEditor> CjovBCGPGridCtrl::BeginInplaceEdit(std::int32_t row, std::int32_t column,
+                                                                    UINT reason) {
+    m_pInplaceEditor.reset();
+    m_editCell = GridCell{};
+    if (!CanEditCell(row, column)) return std::nullopt;
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    std::optional<GridInPlaceEditor> editor = item->CreateInPlaceEdit(item->m_value.IsEmpty() ? OnEditEmptyValue(row, column)
+                                                                                          : true);
+    if (!editor) return std::nullopt;
+    editor->selection = OnInplaceEditSetSel(reason);
+    m_pInplaceEditor = std::make_unique<GridInPlaceEditor>(*editor);
+    m_editCell = GridCell{row, column};
+    return editor;
+}
+
+bool CjovBCGPGridCtrl::CanEndInplaceEditOnChar(UINT key) const {
+    switch (key) {
+        case GridKey::kTab: case GridKey::kEnd: case GridKey::kHome: case GridKey::kLeft:
+        case GridKey::kUp: case GridKey::kRight: case GridKey::kDown:
+        case GridKey::kEnter: case GridKey::kEscape:
+            return true;
+        default:
+            return false;
+    }
+}
+
+GridEditKeyAction CjovBCGPGridCtrl::OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                                         int textLength) const {
+    const bool caretKey = key == GridKey::kHome || key == GridKey::kLeft || key == GridKey::kEnd || key == GridKey::kRight;
+    if (!CanEndInplaceEditOnChar(key)) return GridEditKeyAction::Editor;
+    // A masked editor keeps its caret keys to itself.
+    if (m_pInplaceEditor && m_pInplaceEditor->masked) return caretKey ? GridEditKeyAction::Editor : GridEditKeyAction::Grid;
+    return InplaceEditKeyRule(key, shift, selectionStart, selectionEnd, textLength);
+}
+
+UINT CjovBCGPGridCtrl::OnInplaceEditSetSel(UINT reason) const {
+    return (reason & (GridBeginEdit::kChar | GridBeginEdit::kContinue)) != 0 ? GridEditSelection::kCaretAtEnd
+                                                                             : GridEditSelection::kSelectAll;
+}
+
+std::optional<GridCell> CjovBCGPGridCtrl::NextCellAfterEdit(GridCell from, UINT key, bool shift) const {
+    const std::vector<std::int32_t> shown = m_headlessColumns.GetShownColumns();
+    const auto position = std::find(shown.begin(), shown.end(), from.column);
+    if (position == shown.end() || from.row < 0 || from.row >= m_nVirtualRows) return std::nullopt;
+    const auto at = static_cast<std::int32_t>(position - shown.begin());
+    const auto columns = static_cast<std::int32_t>(shown.size());
+    std::int32_t row = from.row, place = at;
+    const bool back = key == GridKey::kLeft || key == GridKey::kHome || (key == GridKey::kTab && shift);
+    switch (key) {
+        case GridKey::kEnter: case GridKey::kDown: row += shift && key == GridKey::kEnter ? -1 : 1; break;
+        case GridKey::kUp: --row; break;
+        case GridKey::kTab:
+            place += back ? -1 : 1;
+            if (place >= columns) place = 0, ++row;
+            if (place < 0) place = columns - 1, --row;
+            break;
+        case GridKey::kLeft: case GridKey::kHome: --place; break;
+        case GridKey::kRight: case GridKey::kEnd: ++place; break;
+        default: return std::nullopt;
+    }
+    if (row < 0 || row >= m_nVirtualRows || place < 0 || place >= columns) return std::nullopt;
+    return GridCell{row, shown[static_cast<size_t>(place)]};
+}
+
+std::optional<GridCell> CjovBCGPGridCtrl::OnEndInplaceEdit(const CString& text, UINT key, bool shift) {
+    if (!m_pInplaceEditor) return std::nullopt;
+    const GridCell cell = m_editCell;
+    const bool readOnly = m_pInplaceEditor->readOnly;
+    m_pInplaceEditor.reset();
+    m_editCell = GridCell{};
+    if (key == GridKey::kEscape) return std::nullopt;
+    if (CjovBCGPGridItem0* item = GetItem(cell.row, cell.column); item && !readOnly) {
+        const GridCellValue before = item->m_value;
+        item->TextToVar(text);
+        if (item->m_value.value != before.value) {
+            item->m_bChanged = true;
+            OnItemChanged(cell.row, cell.column);
+            RedrawRows();
+        }
+    }
+    const std::optional<GridCell> next = NextCellAfterEdit(cell, key, shift);
+    if (next) OnSelChanged({GridRange{next->row, next->column, next->row, next->column}}, true);
+    return next;
 }

@@ -41,6 +41,13 @@ struct GridRow {
     std::vector<CjovBCGPGridItem0> items;
 };
 
+// One cell, by row and column index.
+struct GridCell {
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    bool operator==(const GridCell&) const = default;
+};
+
 // Where a right click landed.
 enum class GridHit { Cell, SelectAllCorner, Nothing };
 
@@ -123,7 +130,7 @@ class CjovBCGPGridCtrl {
     bool ShowColumnsChooser();
     bool IsColumnsChooserShown() const;
 
-    // The calendar of a date cell (F4 on the current cell): opened one pixel inside the cell's
+    // The calendar of a date-picker cell (F4 on the current cell): opened one pixel inside the cell's
     // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
     // stores the whole day and the grid hears of the changed cell. False for other cells.
     using CellCalendarFactory =
@@ -134,6 +141,29 @@ class CjovBCGPGridCtrl {
     bool OnCellDatePicked(double date);
     CjovBCGPCalendarPopup* GetOpenCellCalendar() const { return m_pCellCalendar; }
     virtual void OnItemChanged(std::int32_t /*row*/, std::int32_t /*column*/) {}
+
+    // In-place editing. An edit begins on a cell whose item allows it (an empty value only when
+    // OnEditEmptyValue agrees) and gives the editor to open; it ends with the key that ended it:
+    // Escape leaves the value, any other key stores the editor's text through the item. The grid
+    // then moves to the next cell for that key (the toolkit's navigation: Enter and Down below,
+    // Up above, Tab and Right to the next shown column, wrapping to the next row, Left and Home
+    // back) and, when that cell can be edited too, editing continues there.
+    virtual bool OnEditEmptyValue(std::int32_t /*row*/, std::int32_t /*column*/) { return true; }
+    bool CanEditCell(std::int32_t row, std::int32_t column);
+    std::optional<GridInPlaceEditor> BeginInplaceEdit(std::int32_t row, std::int32_t column, UINT reason);
+    bool IsInplaceEditing() const { return m_pInplaceEditor != nullptr; }
+    GridCell GetEditedCell() const { return m_editCell; }
+    const GridInPlaceEditor* GetInplaceEditor() const { return m_pInplaceEditor.get(); }
+    // Tab, End, Home, Left, Up, Right and Down end an edit, as do Enter and Escape.
+    bool CanEndInplaceEditOnChar(UINT key) const;
+    // What a key does in the open editor, from its selection and the length of its text.
+    GridEditKeyAction OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                           int textLength) const;
+    // How the editor's text is selected when it opens for a reason.
+    UINT OnInplaceEditSetSel(UINT reason) const;
+    // Ends the edit; the cell the grid moved to, or nullopt when it stays.
+    std::optional<GridCell> OnEndInplaceEdit(const CString& text, UINT key, bool shift);
+    std::optional<GridCell> NextCellAfterEdit(GridCell from, UINT key, bool shift) const;
 
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
@@ -241,6 +271,8 @@ class CjovBCGPGridCtrl {
     std::unique_ptr<jov::ui::ColumnChooser> m_pColumnChooser;
     CellCalendarFactory m_cellCalendarFactory;
     CjovBCGPCalendarPopup* m_pCellCalendar = nullptr;
+    std::unique_ptr<GridInPlaceEditor> m_pInplaceEditor;
+    GridCell m_editCell;
     std::int32_t m_nCalendarRow = -1;
     std::int32_t m_nCalendarColumn = -1;
 };

@@ -66,10 +66,138 @@ wxBitmap CommandBitmap(unsigned command) {
     return BitmapOfPixels(pixels, size);
 }
 
+// The in-place editor of every editable cell: a text control whose text, alignment and
+// read-only state come from the source when an edit begins. A masked editor's typing goes
+// through the source; the text goes back to the source when the edit ends, with the key that
+// ended it, and the source names the cell to move to.
+class InplaceCellEditor : public wxGridCellEditor {
+  public:
+    explicit InplaceCellEditor(SourceLink source) : source_(std::move(source)) {}
+
+    void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override {
+        auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER);
+        SetControl(text);
+        text->Bind(wxEVT_CHAR, &InplaceCellEditor::OnChar, this);
+        text->Bind(wxEVT_KEY_DOWN, &InplaceCellEditor::OnKeyDown, this);
+        wxGridCellEditor::Create(parent, id, evtHandler);
+    }
+    void SetEditor(const GridViewEditor& editor) { editor_ = editor; }
+    void BeginEdit(int, int, wxGrid*) override {
+        wxTextCtrl* text = Text();
+        text->SetEditable(!editor_.readOnly);
+        long style = text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
+        if (editor_.align == GridViewAlign::Right) style |= wxTE_RIGHT;
+        if (editor_.align == GridViewAlign::Centre) style |= wxTE_CENTRE;
+        text->SetWindowStyleFlag(style);
+        text->ChangeValue(Wx(editor_.text));
+        if (editor_.caretAtEnd)
+            text->SetInsertionPointEnd();
+        else
+            text->SelectAll();
+        text->SetFocus();
+        ended_ = false;
+        endKey_ = 0;
+        shift_ = false;
+        hasNext_ = false;
+    }
+    // A character that started the edit: typed over the text (into the mask's first place).
+    void StartingKey(wxKeyEvent& event) override {
+        const wxChar ch = event.GetUnicodeKey();
+        if (ch == WXK_NONE || ch < 32) {
+            event.Skip();
+            return;
+        }
+        if (editor_.readOnly) return;
+        wxTextCtrl* text = Text();
+        if (editor_.masked) {
+            CString value = FromWx(text->GetValue());
+            int caret = 0;
+            if (*source_ && (*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+                text->ChangeValue(Wx(value));
+                text->SetInsertionPoint(caret);
+            }
+            return;
+        }
+        text->ChangeValue(wxString(ch));
+        text->SetInsertionPointEnd();
+    }
+    // The grid closes the editor: the text goes to the source, which stores it itself.
+    bool EndEdit(int, int, const wxGrid*, const wxString&, wxString*) override {
+        if (ended_ || !*source_) return false;
+        ended_ = true;
+        hasNext_ = (*source_)->EndEdit(FromWx(Text()->GetValue()), endKey_, shift_, nextRow_, nextColumn_);
+        return false;
+    }
+    void ApplyEdit(int, int, wxGrid*) override {}
+    void Reset() override { Text()->ChangeValue(Wx(editor_.text)); }
+    wxString GetValue() const override { return static_cast<wxTextCtrl*>(m_control)->GetValue(); }
+    wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_); }
+
+    // The key that is about to end the edit.
+    void EndWithKey(unsigned key, bool shift) {
+        endKey_ = key;
+        shift_ = shift;
+    }
+    bool TakeNext(int& row, int& column) {
+        if (!hasNext_) return false;
+        hasNext_ = false;
+        row = nextRow_;
+        column = nextColumn_;
+        return true;
+    }
+    wxTextCtrl* Text() const { return static_cast<wxTextCtrl*>(m_control); }
+
+  private:
+    void OnChar(wxKeyEvent& event) {
+        const wxChar ch = event.GetUnicodeKey();
+        if (!editor_.masked || editor_.readOnly || ch == WXK_NONE || ch < 32 || event.HasAnyModifiers() || !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+    void OnKeyDown(wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if (!editor_.masked || editor_.readOnly || (code != WXK_BACK && code != WXK_DELETE) || !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditErase(code == WXK_BACK, value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+
+    SourceLink source_;
+    GridViewEditor editor_;
+    bool ended_ = true;
+    unsigned endKey_ = 0;
+    bool shift_ = false;
+    bool hasNext_ = false;
+    int nextRow_ = -1;
+    int nextColumn_ = -1;
+};
+
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
-    explicit VirtualTable(SourceLink source) : source_(std::move(source)) {}
+    explicit VirtualTable(SourceLink source) : source_(source), editor_(new InplaceCellEditor(source)) {}
+    ~VirtualTable() override { editor_->DecRef(); }
+    InplaceCellEditor* Editor() { return editor_; }
 
     int GetNumberRows() override { return rows_; }
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
@@ -88,7 +216,12 @@ class VirtualTable : public wxGridTableBase {
     wxString GetRowLabelValue(int row) override { return wxString::Format("%d", row + 1); }
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
         auto* attr = new wxGridCellAttr;
-        attr->SetReadOnly();
+        if (*source_ && (*source_)->CanEditCell(row, col)) {
+            editor_->IncRef();
+            attr->SetEditor(editor_);
+        } else {
+            attr->SetReadOnly();
+        }
         if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
         if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
@@ -126,6 +259,7 @@ class VirtualTable : public wxGridTableBase {
     }
 
     SourceLink source_;
+    InplaceCellEditor* editor_;  // one for every cell, shared through its reference count
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
 };
@@ -304,7 +438,8 @@ class GridView::Face : public wxFrame {
         table_ = new VirtualTable(link_);
         table_->SetAttrProvider(new HeaderProvider(link_));
         grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
-        grid_->EnableEditing(false);
+        // Cells the source lets edit carry the in-place editor; the others are read-only.
+        grid_->EnableEditing(true);
         grid_->EnableDragColMove(true);
         grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         grid_->SetDefaultCellOverflow(false);
@@ -312,6 +447,17 @@ class GridView::Face : public wxFrame {
         grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
         grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
             if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            e.Skip();
+        });
+        grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
+            const unsigned reason = pendingReason_;
+            pendingReason_ = kBeginEditMouse;
+            GridViewEditor editor;
+            if (!Src()->BeginEdit(e.GetRow(), e.GetCol(), reason, editor)) {
+                e.Veto();
+                return;
+            }
+            table_->Editor()->SetEditor(editor);
             e.Skip();
         });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &Face::OnLabelRightClick, this);
@@ -366,7 +512,62 @@ class GridView::Face : public wxFrame {
         const wxPoint client = grid_->ScreenToClient(from->ClientToScreen(at));
         return POINT{client.x, client.y};
     }
+    // The keys an open editor reports to the source, as Windows virtual keys; 0 for the others.
+    static unsigned EditKeyOf(int code) {
+        switch (code) {
+            case WXK_TAB: return 0x09;
+            case WXK_RETURN: case WXK_NUMPAD_ENTER: return 0x0D;
+            case WXK_ESCAPE: return 0x1B;
+            case WXK_END: case WXK_NUMPAD_END: return 0x23;
+            case WXK_HOME: case WXK_NUMPAD_HOME: return 0x24;
+            case WXK_LEFT: case WXK_NUMPAD_LEFT: return 0x25;
+            case WXK_UP: case WXK_NUMPAD_UP: return 0x26;
+            case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 0x27;
+            case WXK_DOWN: case WXK_NUMPAD_DOWN: return 0x28;
+            default: return 0;
+        }
+    }
+    void OnEditorKey(wxKeyEvent& event) {
+        const unsigned key = EditKeyOf(event.GetKeyCode());
+        InplaceCellEditor* editor = table_->Editor();
+        if (key == 0 || !editor->IsCreated()) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = editor->Text();
+        long from = 0, to = 0;
+        text->GetSelection(&from, &to);
+        switch (Src()->OnEditKey(key, event.ShiftDown(), static_cast<int>(from), static_cast<int>(to),
+                                 static_cast<int>(text->GetLastPosition()))) {
+            case kEditKeyEditor: event.Skip(); return;
+            case kEditKeyCaretToStart:
+                text->SetInsertionPoint(0);
+                text->ShowPosition(0);
+                return;
+            case kEditKeyCaretToEnd: text->SetInsertionPointEnd(); return;
+            default: break;
+        }
+        // The edit ends with the key; the grid moves where the source says and edits on there.
+        editor->EndWithKey(key, event.ShiftDown());
+        grid_->DisableCellEditControl();
+        int row = -1, col = -1;
+        if (!editor->TakeNext(row, col)) return;
+        grid_->SetGridCursor(row, col);
+        grid_->MakeCellVisible(row, col);
+        if (Src()->CanEditCell(row, col)) {
+            pendingReason_ = kBeginEditContinue;
+            grid_->EnableCellEditControl();
+        }
+    }
     void OnCharHook(wxKeyEvent& event) {
+        if (grid_->IsCellEditControlShown()) {
+            OnEditorKey(event);
+            return;
+        }
+        // An edit this key starts begins for its reason; the reason does not outlast the key.
+        if (event.GetKeyCode() == WXK_F2) pendingReason_ = kBeginEditKey;
+        else if (!event.HasAnyModifiers() && event.GetUnicodeKey() >= 32) pendingReason_ = kBeginEditChar;
+        if (pendingReason_ != kBeginEditMouse) CallAfter([this] { pendingReason_ = kBeginEditMouse; });
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
         if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
@@ -468,6 +669,7 @@ class GridView::Face : public wxFrame {
     wxGrid* grid_ = nullptr;
     wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
+    unsigned pendingReason_ = kBeginEditMouse;
 };
 
 GridView::GridView() = default;
@@ -544,6 +746,13 @@ void GridView::RefreshHeader() {
 
 void GridView::SetRowHeaderWidth(int width) {
     if (face_) face_->Grid()->SetRowLabelSize(width);
+}
+
+bool GridView::IsEditing() const { return face_ && face_->Grid()->IsCellEditControlShown(); }
+
+CString GridView::GetEditorText() const {
+    if (!IsEditing()) return CString();
+    return FromWx(face_->Table()->Editor()->Text()->GetValue());
 }
 
 int GridView::GetRowHeaderWidth() const { return face_ ? face_->Grid()->GetRowLabelSize() : 0; }

@@ -39,6 +39,26 @@ struct GridFilterEdit {
     bool enabled = true;
 };
 
+// The in-place editor a cell opens: plain, or masked (its typing goes through the source).
+struct GridViewEditor {
+    bool masked = false;
+    bool readOnly = false;
+    GridViewAlign align = GridViewAlign::Left;
+    CString text;
+    bool caretAtEnd = false;  // otherwise the text starts selected
+};
+
+// What a key does in the open editor (GridViewSource::OnEditKey).
+inline constexpr int kEditKeyEditor = 0;
+inline constexpr int kEditKeyCaretToStart = 1;
+inline constexpr int kEditKeyCaretToEnd = 2;
+inline constexpr int kEditKeyEndEdit = 3;
+// Why an edit began, as the source counts reasons.
+inline constexpr unsigned kBeginEditMouse = 0x1;
+inline constexpr unsigned kBeginEditKey = 0x2;
+inline constexpr unsigned kBeginEditChar = 0x400;
+inline constexpr unsigned kBeginEditContinue = 0x800;
+
 class GridViewSource {
   public:
     virtual ~GridViewSource() = default;
@@ -65,6 +85,24 @@ class GridViewSource {
     virtual void OnCommand(unsigned id) = 0;
     // Space (byKey) or a click on a check-box cell.
     virtual void OnCellToggle(int row, int column, bool byKey) = 0;
+
+    // In-place editing, keys as Windows virtual keys. BeginEdit gives the editor (false: the cell
+    // opens none); EndEdit hands back the text with the key that ended the edit (0 when the edit
+    // ended otherwise, Escape when it was cancelled) and names the cell to move to, if any.
+    virtual bool CanEditCell(int /*row*/, int /*column*/) { return false; }
+    virtual bool BeginEdit(int /*row*/, int /*column*/, unsigned /*reason*/, GridViewEditor& /*editor*/) { return false; }
+    virtual int OnEditKey(unsigned /*key*/, bool /*shift*/, int /*selectionStart*/, int /*selectionEnd*/,
+                          int /*length*/) {
+        return kEditKeyEditor;
+    }
+    virtual bool EndEdit(const CString& /*text*/, unsigned /*key*/, bool /*shift*/, int& /*nextRow*/,
+                         int& /*nextColumn*/) {
+        return false;
+    }
+    // A masked editor's typing and erasing: true when the source took the key (text and caret
+    // updated); false lets the editor handle it.
+    virtual bool OnEditChar(wchar_t /*ch*/, CString& /*text*/, int& /*caret*/) { return false; }
+    virtual bool OnEditErase(bool /*backspace*/, CString& /*text*/, int& /*caret*/) { return false; }
 };
 
 class GridView {
@@ -110,6 +148,9 @@ class GridView {
     bool IsFilterPopupShown() const;
 
     int GetRowHeaderWidth() const;
+    // Whether a cell's editor is open, and its text.
+    bool IsEditing() const;
+    CString GetEditorText() const;
 
   private:
     class Face;

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "common/grid/grid_keys.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/win/app.h"
 
@@ -86,6 +87,14 @@ class RecordingGrid : public CCursorGridCtrl {
     std::vector<CString> clipboard;
     std::vector<std::pair<std::int32_t, std::int32_t>> changedItems;
     void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
+    // The day column's items are date pickers when asked.
+    bool datePickers = true;
+    void FillVirtualRow(GridRow& row, std::int32_t index) override {
+        CCursorGridCtrl::FillVirtualRow(row, index);
+        row.items[2].m_nDatePicker = datePickers ? 1 : 0;
+    }
+    bool editEmptyValues = true;
+    bool OnEditEmptyValue(std::int32_t, std::int32_t) override { return editEmptyValues; }
     int popups = 0;
     bool popupHadMenu = false;
     jov::ui::GridFilterEdit popupEdit;
@@ -417,6 +426,73 @@ TEST_F(GridBaseTest, DateCellsAreEditedByTheirCalendar) {
     EXPECT_FALSE(grid_.OpenCellCalendar(3, 0)) << "a text cell";
     EXPECT_FALSE(grid_.OpenCellCalendar(99, 2)) << "no such row";
     EXPECT_EQ(calendars.size(), 2u);
+
+    // A date column whose items the grid did not make date pickers has no calendar.
+    grid_.datePickers = false;
+    grid_.ClearRowCache();
+    EXPECT_FALSE(grid_.OnKeyDown(0x73, false, false));
+    EXPECT_EQ(calendars.size(), 2u);
+}
+
+TEST_F(GridBaseTest, EditingStoresTheTypedTextAndContinuesInTheNextCell) {
+    grid_.GetLayout().GetColumn(1)->m_bEditable = true;
+    grid_.GetLayout().GetColumn(4)->m_bEditable = true;
+    grid_.ClearRowCache();
+    EXPECT_FALSE(grid_.BeginInplaceEdit(0, 0, GridBeginEdit::kKey)) << "a column that is not editable";
+    std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(0, 1, GridBeginEdit::kKey);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text.str(), L"1,000.50");
+    EXPECT_EQ(editor->selection, GridEditSelection::kSelectAll);
+    EXPECT_TRUE(grid_.IsInplaceEditing());
+
+    const std::optional<GridCell> next = grid_.OnEndInplaceEdit(L"(12.5)", GridKey::kEnter, false);
+    EXPECT_FALSE(grid_.IsInplaceEditing());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, (GridCell{1, 1}));
+    EXPECT_EQ(grid_.GetCellText(0, 1).text.str(), L"(12.50)");
+    EXPECT_TRUE(grid_.GetCellText(0, 1).red);
+    EXPECT_EQ(grid_.changedItems, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 1}}));
+    EXPECT_EQ(grid_.GetCurrentRow(), 1);
+
+    editor = grid_.BeginInplaceEdit(1, 1, GridBeginEdit::kContinue);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selection, GridEditSelection::kCaretAtEnd);
+    EXPECT_FALSE(grid_.OnEndInplaceEdit(L"5", GridKey::kEscape, false)) << "Escape stays";
+    EXPECT_EQ(grid_.GetCellText(1, 1).text.str(), L"(2,001.00)") << "Escape leaves the value";
+    EXPECT_EQ(grid_.changedItems.size(), 1u);
+
+    ASSERT_TRUE(grid_.BeginInplaceEdit(2, 4, GridBeginEdit::kChar));
+    EXPECT_FALSE(grid_.OnEndInplaceEdit(L"3,001.5", GridKey::kRight, false)) << "no column right of the last";
+    EXPECT_TRUE(grid_.changedItems.size() == 1u) << "the same value is no change";
+
+    EXPECT_TRUE(grid_.CanEndInplaceEditOnChar(GridKey::kTab));
+    EXPECT_FALSE(grid_.CanEndInplaceEditOnChar('A'));
+    EXPECT_EQ(grid_.OnInplaceEditKeyDown(GridKey::kLeft, false, 0, 0, 4), GridEditKeyAction::Grid);
+    EXPECT_EQ(grid_.OnInplaceEditKeyDown('A', false, 0, 0, 4), GridEditKeyAction::Editor);
+}
+
+TEST_F(GridBaseTest, TheCellAfterAnEditFollowsTheShownColumns) {
+    grid_.GetLayout().GetGrid()->SetShownColumns({0, 1, 2, 4});  // "Note" hidden
+    const struct {
+        GridCell from;
+        UINT key;
+        bool shift;
+        std::optional<GridCell> next;
+    } cases[] = {
+        {{0, 4}, GridKey::kTab, false, GridCell{1, 0}},   // wraps to the next row
+        {{1, 0}, GridKey::kTab, true, GridCell{0, 4}},
+        {{0, 0}, GridKey::kTab, true, std::nullopt},
+        {{3, 2}, GridKey::kTab, false, GridCell{3, 4}},   // over the hidden column
+        {{3, 2}, GridKey::kUp, false, GridCell{2, 2}},
+        {{3, 2}, GridKey::kEnter, false, GridCell{4, 2}},
+        {{6, 2}, GridKey::kDown, false, std::nullopt},
+        {{3, 2}, GridKey::kLeft, false, GridCell{3, 1}},
+        {{3, 0}, GridKey::kHome, false, std::nullopt},
+        {{3, 2}, GridKey::kEnd, false, GridCell{3, 4}},
+        {{3, 2}, GridKey::kEscape, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grid_.NextCellAfterEdit(c.from, c.key, c.shift), c.next) << c.from.row << "," << c.from.column << " " << static_cast<int>(c.key);
 }
 
 }  // namespace

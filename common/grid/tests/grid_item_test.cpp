@@ -95,6 +95,52 @@ TEST_F(GridItemTest, DateCellsKeepTheDayOnly) {
     EXPECT_EQ(*number.m_value.Number(), 1234.5);
     number.TextToVar(L"");
     EXPECT_EQ(*number.m_value.Number(), 0.0);
+    item.TextToVar(L"3/1/10000");  // a date, but beyond what a date holds
+    EXPECT_EQ(*item.m_value.Number(), -1.0);
+    item.TextToVar(L"06-Mar-24");
+    EXPECT_EQ(*item.m_value.Number(), COleDateTime(2024, 3, 6, 0, 0, 0).m_dt);
+}
+
+TEST_F(GridItemTest, EditorsByItem) {
+    CGridColumnInfo& price = *layout_.GetColumn(layout_.AddColumn(L"P", 102, 2, 50, 4000, 0));
+    price.m_bEditable = true;
+    CjovBCGPGridItem0 plain(&price, 1234.5);
+    ASSERT_TRUE(plain.OnEdit());
+    std::optional<GridInPlaceEditor> editor = plain.CreateInPlaceEdit(true);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->masked);
+    EXPECT_FALSE(editor->readOnly);
+    EXPECT_EQ(editor->align, GridAlignment::Right);
+    EXPECT_EQ(editor->text.str(), L"1,234.50");
+    plain.TextToVar(editor->text);  // the editor's text reads back as the value
+    EXPECT_EQ(*plain.m_value.Number(), 1234.5);
+
+    plain.m_bReadOnlyEditor = true;
+    EXPECT_TRUE(plain.CreateInPlaceEdit(true)->readOnly);
+
+    CjovBCGPGridItem0 code(&price, CString(L"12"));
+    code.m_strEditMask = L"DD DD";
+    code.m_strEditTemplate = L"__-__";
+    editor = code.CreateInPlaceEdit(true);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->masked);
+    EXPECT_EQ(editor->text.str(), L"12-  ");
+    CjovBCGPGridItem0 digits(&price, CString());
+    digits.m_strValidChars = L"0123456789";
+    editor = digits.CreateInPlaceEdit(true);
+    EXPECT_TRUE(editor->masked);
+    EXPECT_TRUE(editor->mask.IsEmpty());
+    EXPECT_EQ(editor->validChars.str(), L"0123456789");
+
+    CjovBCGPGridItem0 empty(&price, GridCellValue());
+    EXPECT_FALSE(empty.CreateInPlaceEdit(false)) << "an empty value waits for the grid's consent";
+    EXPECT_TRUE(empty.CreateInPlaceEdit(true));
+
+    CjovBCGPGridItem0 fixed(&Column(4001, 102, 2), 1.0);
+    EXPECT_FALSE(fixed.OnEdit());
+    fixed.m_nDatePicker = 1;  // a button lets editing start, the editor stays read-only
+    EXPECT_TRUE(fixed.OnEdit());
+    EXPECT_TRUE(fixed.CreateInPlaceEdit(true)->readOnly);
 }
 
 }  // namespace

@@ -226,6 +226,49 @@ TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
     EXPECT_EQ(columns, (std::vector<std::int32_t>{1, 2}));
 }
 
+// An editable column on the desktop: F2 opens the editor, the typed text replaces the value on
+// Enter and editing goes on in the cell below; Escape there leaves that cell as it was.
+TEST_F(GridDesktopTest, EnterStoresTheTypedTextAndEditingGoesOnBelow) {
+    RECT cell{};
+    bool located = false;
+    CString below;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->GetLayout().GetColumn(1)->m_bEditable = true;
+        grid_->ClearRowCache();
+        grid_->GetView().RefreshRows();
+        located = grid_->GetView().GetCellScreenRect(0, 1, cell);
+        below = grid_->GetCellText(1, 1).text;
+    }));
+    ASSERT_TRUE(located);
+    const auto waitFor = [this](const std::function<bool()>& done) {
+        bool met = false;
+        for (int wait = 0; wait < 250 && !met; ++wait) {
+            toolkit_->Run([&] { met = done(); });
+            if (!met) std::this_thread::sleep_for(20ms);
+        }
+        return met;
+    };
+    bool editing = false;
+    for (int attempt = 0; attempt < 3 && !editing; ++attempt) {
+        desktop_.ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 1);
+        waitFor([&] { return !grid_->GetSelection().empty() && grid_->GetSelection().front().left == 1; });
+        desktop_.PressChord({"F2"});
+        editing = waitFor([&] { return grid_->GetView().IsEditing(); });
+    }
+    ASSERT_TRUE(editing);
+    desktop_.PressChord({"4"});
+    desktop_.PressChord({"2"});
+    ASSERT_TRUE(waitFor([&] { return grid_->GetView().GetEditorText() == L"42"; }));
+    desktop_.PressChord({"Return"});
+    EXPECT_TRUE(waitFor([&] { return grid_->GetCellText(0, 1).text == L"42.00"; }));
+    EXPECT_TRUE(waitFor([&] { return grid_->GetView().IsEditing() && grid_->GetEditedCell() == GridCell{1, 1}; }));
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(waitFor([&] { return !grid_->GetView().IsEditing(); }));
+    CString after;
+    ASSERT_TRUE(toolkit_->Run([&] { after = grid_->GetCellText(1, 1).text; }));
+    EXPECT_EQ(after, below);
+}
+
 // A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the
 // time of day, and the calendar goes away; Escape leaves the value as it was.
 TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothing) {
