@@ -95,6 +95,13 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
     void OnCommand(unsigned id) override { grid_.OnCommand(id); }
 
+    bool GetSparkline(int row, int column, std::vector<double>& values) override {
+        const CjovBCGPGridItemSparkline* sparkline = grid_.GetSparkline(row, column);
+        if (!sparkline) return false;
+        values.clear();
+        for (const auto& point : sparkline->GetData()) values.push_back(point.value);
+        return true;
+    }
     bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
     bool BeginEdit(int row, int column, unsigned reason, jov::ui::GridViewEditor& face) override {
         const std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(row, column, reason);
@@ -488,13 +495,22 @@ void CjovBCGPGridCtrl::AfterQuery(std::int32_t rowCount) {
 
 void CjovBCGPGridCtrl::ApplyToRow(GridRow& row, std::int32_t index) {
     row.items.clear();
+    row.sparklines.clear();
     row.items.reserve(static_cast<size_t>(m_layout.GetColumnCount()));
     for (std::int32_t i = 0; i < m_layout.GetColumnCount(); ++i) {
         const CGridColumnInfo* column = m_layout.GetColumn(i);
         CjovBCGPGridItem0& item = row.items.emplace_back(column, InitialCellValue(column->m_nFormat));
         item.m_pGrid = this;
         item.m_nRow = index;
+        if (column->m_nFormat == GridFormat::kSparkline) row.sparklines.emplace(i, CjovBCGPGridItemSparkline(column));
     }
+}
+
+CjovBCGPGridItemSparkline* CjovBCGPGridCtrl::GetSparkline(std::int32_t row, std::int32_t column) {
+    GridRow* cells = GetVirtualRow(row);
+    if (!cells) return nullptr;
+    const auto found = cells->sparklines.find(column);
+    return found == cells->sparklines.end() ? nullptr : &found->second;
 }
 
 GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "common/grid/grid_sparkline.h"
 #include "platform/ui/column_chooser.h"
 #include "platform/ui/grid_view.h"
 #include "platform/win/cstring.h"
@@ -36,9 +38,11 @@ struct GridMenuItem {
 };
 using GridMenu = std::vector<GridMenuItem>;
 
-// One row of cells, one item per layout column.
+// One row of cells, one item per layout column; a sparkline column's cell is its sparkline
+// item, which the grid fills with data points.
 struct GridRow {
     std::vector<CjovBCGPGridItem0> items;
+    std::map<std::int32_t, CjovBCGPGridItemSparkline> sparklines;  // by column index
 };
 
 // One cell, by row and column index.
@@ -174,6 +178,8 @@ class CjovBCGPGridCtrl {
     // The row at an index, filled on first use and cached until the next query.
     GridRow* GetVirtualRow(std::int32_t index);
     GridCellText GetCellText(std::int32_t row, std::int32_t column);
+    // The sparkline item of a cell in a sparkline column; null for other cells.
+    CjovBCGPGridItemSparkline* GetSparkline(std::int32_t row, std::int32_t column);
     // The state of a check-box cell; nullopt for other cells.
     std::optional<bool> GetCheckState(std::int32_t row, std::int32_t column);
     // Space (byKey) or a click on a check-box cell; true when it toggled.

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "platform/ui/grid_images.h"
+#include "platform/ui/sparkline.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/wx_dates.h"
 
@@ -192,6 +193,32 @@ class InplaceCellEditor : public wxGridCellEditor {
     int nextColumn_ = -1;
 };
 
+// A sparkline cell: its background as any cell's, then the line through its values inside the
+// cell less a small margin.
+class SparklineRenderer : public wxGridCellRenderer {
+  public:
+    explicit SparklineRenderer(SourceLink source) : source_(std::move(source)) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        std::vector<double> values;
+        if (!*source_ || !(*source_)->GetSparkline(row, col, values)) return;
+        const RECT inside{rect.x + 3, rect.y + 3, rect.GetRight() - 2, rect.GetBottom() - 2};
+        const std::vector<POINT> line = LineThroughValues(inside, values);
+        if (line.size() < 2) return;
+        std::vector<wxPoint> points;
+        for (const POINT& p : line) points.emplace_back(p.x, p.y);
+        dc.SetPen(wxPen(isSelected ? grid.GetSelectionForeground() : wxColour(31, 119, 180)));
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
+    }
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override { return wxSize(60, 16); }
+    wxGridCellRenderer* Clone() const override { return new SparklineRenderer(source_); }
+
+  private:
+    SourceLink source_;
+};
+
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
@@ -226,6 +253,10 @@ class VirtualTable : public wxGridTableBase {
         if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            return attr;
+        }
+        if (std::vector<double> values; *source_ && (*source_)->GetSparkline(row, col, values)) {
+            attr->SetRenderer(new SparklineRenderer(source_));
             return attr;
         }
         bool red = false;

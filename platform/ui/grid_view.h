@@ -72,6 +72,8 @@ class GridViewSource {
     virtual CString GetHeaderTooltip(int column) = 0;
     // A check-box cell's state (0 or 1); -1 for other cells.
     virtual int GetCheckState(int row, int column) = 0;
+    // A sparkline cell's values; false for other cells.
+    virtual bool GetSparkline(int /*row*/, int /*column*/, std::vector<double>& /*values*/) { return false; }
 
     virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
     virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;

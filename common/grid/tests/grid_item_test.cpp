@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/grid/jov_chart.h"
 #include "platform/com/ole_date_time.h"
 
 namespace {
@@ -141,6 +142,35 @@ TEST_F(GridItemTest, EditorsByItem) {
     fixed.m_nDatePicker = 1;  // a button lets editing start, the editor stays read-only
     EXPECT_TRUE(fixed.OnEdit());
     EXPECT_TRUE(fixed.CreateInPlaceEdit(true)->readOnly);
+}
+
+TEST(GridSparklineTest, ASparklineColumnsCellsAreSparklinesTheGridFills) {
+    class TrendGrid : public CjovBCGPGridCtrl {
+      public:
+        void FillVirtualRow(GridRow& row, std::int32_t index) override {
+            for (int i = 0; i <= index; ++i) row.sparklines.at(1).AddData(10.0 * i);
+        }
+    } grid;
+    grid.GetLayout().AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+    grid.GetLayout().AddColumn(L"Trend", 117, 0, 80, 300901, CGridColumnFilterInfo::kNotFilterable);
+    grid.SetupGrid();
+    grid.SetVirtualRowCount(3);
+    const CjovBCGPGridItemSparkline* trend = grid.GetSparkline(2, 1);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->m_pColumn, grid.GetLayout().GetColumn(1));
+    EXPECT_EQ(trend->GetType(), jov::ui::CBCGPGridSparklineItem::SparklineTypeLine);
+    EXPECT_FALSE(trend->m_bMarked);
+    ASSERT_EQ(trend->GetData().size(), 3u);
+    EXPECT_EQ(trend->GetData()[2].value, 20.0);
+    EXPECT_EQ(grid.GetSparkline(2, 0), nullptr) << "a text column";
+    EXPECT_TRUE(grid.GetCellText(2, 1).text.IsEmpty());
+}
+
+TEST(JovChartTest, TheControlMakesTheProgramsChartByItsClass) {
+    CjovBCGPChartCtrl control;
+    ASSERT_TRUE(control.CreateCustomChart(RUNTIME_CLASS(CjovBCGPChart)));
+    EXPECT_TRUE(control.GetChart()->IsKindOf(RUNTIME_CLASS(CjovBCGPChart)));
+    EXPECT_TRUE(control.GetChart()->IsKindOf(RUNTIME_CLASS(jov::ui::CBCGPChartVisualObject)));
 }
 
 }  // namespace
