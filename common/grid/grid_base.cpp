@@ -217,6 +217,12 @@ bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->
 
 bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
+    // The larger font grows from the face's own default font.
+    if (m_bLargerFont) {
+        m_nLargerFontHeight = LargerFontHeight(m_pView->GetFontHeight());
+        m_pView->SetFontHeight(m_nLargerFontHeight);
+    }
+    m_pView->SetHeaderLines(m_extendedColumns.GetHeaderLineCount());
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
     // Fixed columns shown first stay in place while the others scroll.
@@ -234,7 +240,7 @@ bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
 
 void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint) {
     std::vector<jov::ui::GridViewMenuItem> items;
-    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled});
+    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled, item.checked});
     if (const unsigned picked = m_pView->TrackMenu(items, clientPoint)) OnCommand(picked);
 }
 
@@ -255,7 +261,8 @@ void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t 
     std::vector<jov::ui::GridViewMenuItem> items;
     if (headerMenu)
         for (const GridMenuItem& item : *headerMenu)
-            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
+            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true),
+                             IsCommandChecked(item.id)});
     const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
         m_editedFilter.text = typed.text;
         m_editedFilter.number = typed.number;
@@ -284,9 +291,20 @@ std::int32_t CjovBCGPGridCtrl::MeasureText(const CString& text) const { return m
 
 std::int32_t CjovBCGPGridCtrl::ScaleForDpi(std::int32_t pixels) const { return m_pView->ScaleForDpi(pixels); }
 
+std::int32_t CjovBCGPGridCtrl::GetDefaultFontHeight() const { return m_pView->GetFontHeight(); }
+
+void CjovBCGPGridCtrl::ApplyFont(std::int32_t height) { m_pView->SetFontHeight(height); }
+
+void CjovBCGPGridCtrl::ApplyHeaderLines(std::int32_t lines) { m_pView->SetHeaderLines(lines); }
+
 void CjovBCGPGridCtrl::OnColorsApplied() { m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue); }
 
 void CjovBCGPGridCtrl::SetupGrid() {
+    if (m_bLargerFont && m_nLargerFontHeight == 0) {
+        m_nLargerFontHeight = LargerFontHeight(GetDefaultFontHeight());
+        ApplyFont(m_nLargerFontHeight);
+    }
+    ApplyHeaderLines(m_extendedColumns.GetHeaderLineCount());
     if (m_nVirtualRows > 0) FitRowHeaderWidth(m_nVirtualRows);
     m_layout.SetCustomDraw(m_bCustomDraw);
     m_layout.CreateColumns(m_strLayoutKey);
@@ -315,8 +333,11 @@ bool CjovBCGPGridCtrl::AppendContextMenuItem(UINT id, const CString& text) {
 void CjovBCGPGridCtrl::ShowMenuAt(POINT clientPoint) {
     m_pContextMenu = std::make_unique<GridMenu>();
     BuildContextMenu();
-    for (auto& item : *m_pContextMenu)
-        if (item.id != 0) item.enabled = GetCommandState(item.id).value_or(true);
+    for (auto& item : *m_pContextMenu) {
+        if (item.id == 0) continue;
+        item.enabled = GetCommandState(item.id).value_or(true);
+        item.checked = IsCommandChecked(item.id);
+    }
     TrackContextMenu(*m_pContextMenu, clientPoint);
     m_pContextMenu.reset();
 }
@@ -396,6 +417,11 @@ std::optional<bool> CjovBCGPGridCtrl::GetCommandState(UINT id) const {
     }
     if (id == kClearFilter) return m_nMenuColumn >= 0 && IsFilterActive(m_nMenuColumn);
     return true;
+}
+
+bool CjovBCGPGridCtrl::IsCommandChecked(UINT id) const {
+    if (m_nMenuColumn < 0 || m_nMenuColumn != m_nSortColumn) return false;
+    return (id == kSortAscending && m_bSortAscending) || (id == kSortDescending && !m_bSortAscending);
 }
 
 void CjovBCGPGridCtrl::SetSelection(std::vector<GridRange> selection) { m_selection = std::move(selection); }
@@ -485,6 +511,7 @@ void CjovBCGPGridCtrl::CopySelection(bool withHeaders) {
 void CjovBCGPGridCtrl::SetVirtualRowCount(std::int32_t count) {
     m_nVirtualRows = std::max(0, count);
     m_rowCache.clear();
+    m_rowOrder.clear();
 }
 
 void CjovBCGPGridCtrl::AfterQuery(std::int32_t rowCount) {
@@ -518,10 +545,12 @@ GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {
     const auto cached = m_rowCache.find(index);
     if (cached != m_rowCache.end()) return &cached->second;
     // Only rows on screen are asked for; a long scroll should not keep every row ever seen.
-    if (m_rowCache.size() >= 4096) m_rowCache.clear();
+    if (m_rowCache.size() >= 4096 && !m_bHoldRows) m_rowCache.clear();
+    // Sorted in memory, the row shown at a place is another row of the source.
+    const std::int32_t source = m_rowOrder.empty() ? index : m_rowOrder[static_cast<size_t>(index)];
     GridRow& row = m_rowCache[index];
-    ApplyToRow(row, index);
-    FillVirtualRow(row, index);
+    ApplyToRow(row, source);
+    FillVirtualRow(row, source);
     return &row;
 }
 
@@ -581,6 +610,76 @@ void CjovBCGPGridCtrl::Sort(std::int32_t column, bool ascending, bool add) {
     m_nSortColumn = column;
     m_bSortAscending = ascending;
     RedrawHeader();
+}
+
+namespace {
+
+// The order of two cell values as the grid sorts them: empty values first, then check boxes,
+// numbers, and texts without regard to case.
+int CompareCellValues(const GridCellValue& a, const GridCellValue& b) {
+    if (a.value.index() != b.value.index()) return a.value.index() < b.value.index() ? -1 : 1;
+    if (const double* x = a.Number()) {
+        const double y = *b.Number();
+        return *x < y ? -1 : y < *x ? 1 : 0;
+    }
+    if (const bool* x = a.State()) return *x == *b.State() ? 0 : *x ? 1 : -1;
+    if (const CString* x = a.Text()) return x->CompareNoCase(*b.Text()) < 0 ? -1 : x->CompareNoCase(*b.Text()) > 0 ? 1 : 0;
+    return 0;
+}
+
+}  // namespace
+
+void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool add) {
+    if (!Column(column)) return;
+    if (!add) m_memorySort.clear();
+    const auto same = std::find_if(m_memorySort.begin(), m_memorySort.end(),
+                                   [column](const auto& term) { return term.first == column; });
+    if (same != m_memorySort.end())
+        same->second = ascending;
+    else
+        m_memorySort.emplace_back(column, ascending);
+    // The rows are held in memory: read each one's sort values once.
+    std::vector<std::vector<GridCellValue>> keys(static_cast<size_t>(m_nVirtualRows));
+    for (std::int32_t index = 0; index < m_nVirtualRows; ++index) {
+        GridRow row;
+        ApplyToRow(row, index);
+        FillVirtualRow(row, index);
+        for (const auto& term : m_memorySort) keys[static_cast<size_t>(index)].push_back(row.items[static_cast<size_t>(term.first)].m_value);
+    }
+    std::vector<std::int32_t> order(static_cast<size_t>(m_nVirtualRows));
+    for (std::int32_t index = 0; index < m_nVirtualRows; ++index) order[static_cast<size_t>(index)] = index;
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        for (size_t term = 0; term < m_memorySort.size(); ++term) {
+            const int compared = CompareCellValues(keys[static_cast<size_t>(a)][term], keys[static_cast<size_t>(b)][term]);
+            if (compared != 0) return m_memorySort[term].second ? compared < 0 : compared > 0;
+        }
+        return false;
+    });
+    m_rowOrder = std::move(order);
+    m_rowCache.clear();
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    RedrawRows();
+    RedrawHeader();
+}
+
+void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items, std::vector<GridRow*>* rows) {
+    if (m_bDatabaseMode) return;
+    // The items handed out stay valid until the rows are read again.
+    m_bHoldRows = true;
+    for (const GridRange& range : CollectSelectedRows()) {
+        // The place past the last row is no row.
+        if (range.top >= m_nVirtualRows) continue;
+        GridRow* row = GetVirtualRow(range.top);
+        if (!row) continue;
+        const std::int32_t low = std::min(range.left, range.right);
+        const std::int32_t high = std::max(range.left, range.right);
+        for (std::int32_t column = std::max(0, low); column <= high && column < static_cast<std::int32_t>(row->items.size());
+             ++column)
+            items.push_back(&row->items[static_cast<size_t>(column)]);
+        if (rows && std::find(rows->begin(), rows->end(), row) == rows->end()) rows->push_back(row);
+    }
+    m_bHoldRows = false;
 }
 
 bool CjovBCGPGridCtrl::IsFilterActive(std::int32_t column) const {

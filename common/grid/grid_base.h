@@ -35,6 +35,17 @@ struct GridMenuItem {
     UINT id = 0;   // 0 with an empty text: a separator
     CString text;
     bool enabled = true;
+    bool checked = false;
+};
+
+// The pack's header of several lines: the header is as many lines high as it says.
+class CBCGPGridColumnsInfoEx {
+  public:
+    void SetHeaderLineCount(std::int32_t lines) { m_nLines = lines < 1 ? 1 : lines; }
+    std::int32_t GetHeaderLineCount() const { return m_nLines; }
+
+  private:
+    std::int32_t m_nLines = 1;
 };
 using GridMenu = std::vector<GridMenuItem>;
 
@@ -97,6 +108,9 @@ class CjovBCGPGridCtrl {
     // The text a copy of the selection puts on the clipboard.
     CString BuildCopyText(bool withHeaders);
     std::vector<GridRange> CollectSelectedRows() const;
+    // Outside database mode: the selected items in the order shown and, with a row list, the
+    // rows they sit in (once each). Nothing in database mode.
+    void GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items, std::vector<GridRow*>* rows);
     void FitRowHeaderWidth(std::int32_t rowCount);
     // Forgets the cached rows of the selection (all of them when everything or nothing is
     // selected) and repaints them.
@@ -110,9 +124,24 @@ class CjovBCGPGridCtrl {
     bool OnCommand(UINT id);
     // The enabled state of a command; nullopt leaves it as it is.
     std::optional<bool> GetCommandState(UINT id) const;
+    // The header menu's sort commands carry a check mark when the menu column is sorted that way.
+    bool IsCommandChecked(UINT id) const;
 
-    // Sorting in the query (database mode) or by the toolkit (otherwise).
+    // Sorting in the query (database mode, one column at a time) or in memory (otherwise; with
+    // add, the column joins the columns sorted before).
     void Sort(std::int32_t column, bool ascending, bool add);
+
+    // Multi-line headers: the header is as high as one line times the extended header's lines;
+    // with the extended-header flag the extended columns info describes the header.
+    CBCGPGridColumnsInfoEx& GetColumnsInfo() { return m_bExtendedHeader ? m_extendedColumns : m_columnsInfo; }
+    std::int32_t GetHeaderHeight(std::int32_t lineHeight) const {
+        return lineHeight * m_extendedColumns.GetHeaderLineCount();
+    }
+    // The font height the grid draws with, as a font's height is given (negative: the character
+    // height); 0 until the larger font was made.
+    std::int32_t GetLargerFontHeight() const { return m_nLargerFontHeight; }
+    // A font height 4 units larger in magnitude.
+    static std::int32_t LargerFontHeight(std::int32_t height) { return height < 0 ? height - 4 : height + 4; }
 
     // Header filters.
     void OnHeaderMenuButtonClick(std::int32_t column);
@@ -232,7 +261,11 @@ class CjovBCGPGridCtrl {
     virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column, const jov::ui::GridFilterEdit& edit);
     virtual void RedrawRows();
     virtual void RedrawHeader();
-    virtual void SortInMemory(std::int32_t /*column*/, bool /*ascending*/, bool /*add*/) {}
+    virtual void SortInMemory(std::int32_t column, bool ascending, bool add);
+    // The grid's default font height and the larger font taking its place.
+    virtual std::int32_t GetDefaultFontHeight() const;
+    virtual void ApplyFont(std::int32_t height);
+    virtual void ApplyHeaderLines(std::int32_t lines);
     // Width of a text in the grid's font and a length scaled to the screen, in pixels.
     virtual std::int32_t MeasureText(const CString& text) const;
     virtual std::int32_t ScaleForDpi(std::int32_t pixels) const;
@@ -264,6 +297,13 @@ class CjovBCGPGridCtrl {
     std::unique_ptr<CGridColDBSortList> m_pSortList;
     std::vector<std::unique_ptr<CGridColDBSortInfo>> m_sortEntries;
     std::int32_t m_nSortColumn = -1;
+    // Sorted in memory: the terms (column, ascending) and the row shown at each place.
+    std::vector<std::pair<std::int32_t, bool>> m_memorySort;
+    std::vector<std::int32_t> m_rowOrder;
+    CBCGPGridColumnsInfoEx m_columnsInfo;
+    CBCGPGridColumnsInfoEx m_extendedColumns;
+    std::int32_t m_nLargerFontHeight = 0;
+    bool m_bHoldRows = false;
     bool m_bSortAscending = true;
     bool m_bHeaderAllowsHide = true;
     std::int32_t m_nVirtualRows = 0;

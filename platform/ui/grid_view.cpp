@@ -377,7 +377,9 @@ class FilterPopup : public wxDialog {
                 sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 2);
                 continue;
             }
-            auto* button = new wxButton(this, wxID_ANY, Wx(item.text), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            // A sorted column's sort command carries a check mark.
+            const wxString label = item.checked ? wxString(L"\u2713 ") + Wx(item.text) : Wx(item.text);
+            auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
             if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
             button->Enable(item.enabled);
             const unsigned id = item.id;
@@ -814,6 +816,45 @@ bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     return true;
 }
 
+namespace {
+
+// Font heights in pixels against the toolkit's point sizes, at the screen's resolution.
+double PixelsPerPoint(const wxWindow& window) {
+    const int dpi = window.GetDPI().GetHeight();
+    return (dpi > 0 ? dpi : 96) / 72.0;
+}
+
+}  // namespace
+
+int GridView::GetFontHeight() const {
+    if (!face_) return -11;
+    wxGrid* grid = face_->Grid();
+    return -static_cast<int>(std::lround(grid->GetDefaultCellFont().GetFractionalPointSize() * PixelsPerPoint(*grid)));
+}
+
+void GridView::SetFontHeight(int height) {
+    if (!face_ || height == 0) return;
+    wxGrid* grid = face_->Grid();
+    const double points = std::abs(height) / PixelsPerPoint(*grid);
+    wxFont cells = grid->GetDefaultCellFont();
+    cells.SetFractionalPointSize(points);
+    wxFont labels = grid->GetLabelFont();
+    labels.SetFractionalPointSize(points);
+    grid->SetDefaultCellFont(cells);
+    grid->SetLabelFont(labels);
+    grid->SetDefaultRowSize(std::abs(height) + grid->FromDIP(8), true);
+    grid->ForceRefresh();
+}
+
+void GridView::SetHeaderLines(int lines) {
+    if (!face_) return;
+    wxGrid* grid = face_->Grid();
+    wxClientDC dc(grid);
+    dc.SetFont(grid->GetLabelFont());
+    const int line = dc.GetCharHeight();
+    grid->SetColLabelSize(std::max(1, lines) * line + grid->FromDIP(8));
+}
+
 int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->Grid()->FromDIP(pixels) : pixels; }
 
 bool GridView::SetClipboardText(const CString& text) {
@@ -833,10 +874,12 @@ unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT c
             menu.AppendSeparator();
             continue;
         }
-        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text));
-        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) entry->SetBitmap(picture);
+        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text), wxString(),
+                                     item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk() && !item.checked) entry->SetBitmap(picture);
         menu.Append(entry);
         menu.Enable(static_cast<int>(item.id), item.enabled);
+        if (item.checked) menu.Check(static_cast<int>(item.id), true);
     }
     const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
     return picked == wxID_NONE ? 0u : static_cast<unsigned>(picked);

@@ -27,6 +27,7 @@ struct GridViewMenuItem {
     unsigned id = 0;  // 0 with an empty text: a separator
     CString text;
     bool enabled = true;
+    bool checked = false;
 };
 
 // What the filter popup edits: the kind of input (0 text, 1 number, 2 date), the value, the
@@ -135,6 +136,12 @@ class GridView {
     // a face 8 pixels a character and the length itself.
     int MeasureText(const CString& text) const;
     int ScaleForDpi(int pixels) const;
+    // The cells' and headers' font height as a font's height is given (negative: the character
+    // height in pixels), and a new one; without a face -11 and nothing.
+    int GetFontHeight() const;
+    void SetFontHeight(int height);
+    // The header as high as this many lines of its font.
+    void SetHeaderLines(int lines);
     // Where a cell sits on the screen; false without a face or for no such cell.
     bool GetCellScreenRect(int row, int column, RECT& rect) const;
 

@@ -111,6 +111,15 @@ class RecordingGrid : public CCursorGridCtrl {
         popupEdit = edit;
     }
     std::int32_t MeasureText(const CString& text) const override { return 7 * text.GetLength(); }
+  public:
+    std::int32_t defaultFontHeight = -13;
+    std::vector<std::int32_t> appliedFonts;
+    std::vector<std::int32_t> headerLines;
+
+  protected:
+    std::int32_t GetDefaultFontHeight() const override { return defaultFontHeight; }
+    void ApplyFont(std::int32_t height) override { appliedFonts.push_back(height); }
+    void ApplyHeaderLines(std::int32_t lines) override { headerLines.push_back(lines); }
     std::int32_t ScaleForDpi(std::int32_t pixels) const override { return pixels * 2; }
 };
 
@@ -493,6 +502,96 @@ TEST_F(GridBaseTest, TheCellAfterAnEditFollowsTheShownColumns) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(grid_.NextCellAfterEdit(c.from, c.key, c.shift), c.next) << c.from.row << "," << c.from.column << " " << static_cast<int>(c.key);
+}
+
+TEST(GridSetupTest, TheLargerFontIsFourUnitsLargerAndHeadersTakeTheirLines) {
+    const struct {
+        bool larger;
+        std::int32_t defaultHeight;
+        std::vector<std::int32_t> applied;
+    } cases[] = {
+        {true, -13, {-17}},  // a character height grows downwards
+        {true, 16, {20}},
+        {false, -13, {}},
+    };
+    for (const auto& c : cases) {
+        FakeCursor cursor;
+        RecordingGrid grid(&cursor);
+        grid.GetLayout().AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+        grid.m_bLargerFont = c.larger;
+        grid.defaultFontHeight = c.defaultHeight;
+        grid.SetupGrid();
+        EXPECT_EQ(grid.appliedFonts, c.applied) << c.defaultHeight;
+        EXPECT_EQ(grid.headerLines, (std::vector<std::int32_t>{1}));
+    }
+    FakeCursor cursor;
+    RecordingGrid grid(&cursor);
+    grid.GetLayout().AddColumn(L"Last\nPrice", 102, 2, 80, 300900, 0);
+    grid.m_bExtendedHeader = true;
+    grid.GetColumnsInfo().SetHeaderLineCount(2);
+    grid.SetupGrid();
+    EXPECT_EQ(grid.headerLines, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(grid.GetHeaderHeight(18), 36);
+}
+
+TEST_F(GridBaseTest, TheSortCommandOfTheSortedDirectionIsChecked) {
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending)) << "no menu column";
+    grid_.Sort(1, false, false);
+    grid_.OnHeaderMenuButtonClick(1);
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_TRUE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortDescending));
+    grid_.OnCommand(CjovBCGPGridCtrl::kSortAscending);
+    EXPECT_TRUE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortDescending));
+    grid_.OnHeaderMenuButtonClick(0);  // another column is not sorted
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kClearFilter));
+
+    std::vector<CjovBCGPGridItem0*> items;
+    std::vector<GridRow*> rows;
+    grid_.SetSelection({GridRange{0, 0, 1, 1}});
+    grid_.GetSelectedRowItems(items, &rows);
+    EXPECT_TRUE(items.empty() && rows.empty()) << "a database grid's rows are the cursor's";
+}
+
+// A grid over records held in memory sorts them itself, by one column or, added, by several.
+TEST(GridMemorySortTest, RowsSortInMemoryAndSelectedItemsFollowTheShownOrder) {
+    class RecordGrid : public CjovBCGPGridCtrl {
+      public:
+        std::vector<std::pair<CString, double>> records{{L"b", 2}, {L"A", 1}, {L"c", 1}, {L"a", 2}};
+        void FillVirtualRow(GridRow& row, std::int32_t index) override {
+            row.items[0].m_value = GridCellValue(records[static_cast<size_t>(index)].first);
+            row.items[1].m_value = GridCellValue(records[static_cast<size_t>(index)].second);
+        }
+        std::vector<std::wstring> Shown() {
+            std::vector<std::wstring> texts;
+            for (int row = 0; row < GetVirtualRowCount(); ++row) texts.push_back(GetCellText(row, 0).text.str());
+            return texts;
+        }
+    } grid;
+    grid.GetLayout().AddColumn(L"Name", 101, 0, 80, 300900, 0);
+    grid.GetLayout().AddColumn(L"Rank", 102, 0, 80, 300901, 1);
+    grid.SetupGrid();
+    grid.SetVirtualRowCount(4);
+    grid.Sort(0, true, false);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"A", L"a", L"b", L"c"})) << "texts without regard to case";
+    grid.Sort(1, false, false);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"b", L"a", L"A", L"c"})) << "a new sort replaces the old";
+    grid.Sort(0, true, true);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"a", L"b", L"A", L"c"})) << "an added sort orders the ties";
+    EXPECT_EQ(grid.GetSortColumn(), 0);
+
+    std::vector<CjovBCGPGridItem0*> items;
+    std::vector<GridRow*> rows;
+    grid.SetSelection({GridRange{0, 0, 1, 1}});
+    grid.GetSelectedRowItems(items, &rows);
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*items[0]->m_value.Text(), CString(L"a"));
+    EXPECT_EQ(*items[3]->m_value.Number(), 2.0);
+    EXPECT_EQ(&rows[1]->items[0], items[2]);
+    grid.SetVirtualRowCount(4);  // new rows come in the source's order
+    EXPECT_EQ(grid.Shown().front(), L"b");
 }
 
 }  // namespace

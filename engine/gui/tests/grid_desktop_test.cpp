@@ -269,6 +269,21 @@ TEST_F(GridDesktopTest, EnterStoresTheTypedTextAndEditingGoesOnBelow) {
     EXPECT_EQ(after, below);
 }
 
+// The larger font: four pixels above the face's own default font, in the cells and the headers.
+TEST_F(GridDesktopTest, TheLargerFontGrowsFromTheDefaultFont) {
+    int plain = 0, larger = 0;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        plain = grid_->GetView().GetFontHeight();
+        CCursorGridCtrl big(source_.get());
+        big.GetLayout().AddColumn(L"Symbol", 101, 0, 90, 300900, TestBarsTable::kSymbol);
+        big.m_bLargerFont = true;
+        big.SetupGrid();
+        if (big.CreateView(L"Larger grid", RECT{60, 60, 400, 300})) larger = big.GetView().GetFontHeight();
+    }));
+    ASSERT_LT(plain, 0);
+    EXPECT_EQ(larger, plain - 4);
+}
+
 // A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the
 // time of day, and the calendar goes away; Escape leaves the value as it was.
 TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothing) {
