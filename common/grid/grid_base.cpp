@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "common/grid/calculator_edit.h"
 #include "common/grid/grid_keys.h"
 #include "platform/com/ole_date_time.h"
 
@@ -246,6 +247,22 @@ void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint)
 
 bool CjovBCGPGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }
 
+void CjovBCGPGridCtrl::KeepTypedFilter(const jov::ui::GridFilterEdit& typed) {
+    m_editedFilter.text = typed.text;
+    if (m_editedFilter.kind == CGridColumnFilterInfo::kNumberFilter && typed.enabled) {
+        // The number field's text is in the user's separators.
+        CjovBCGPCalculatorEdit field;
+        field.SetText(typed.numberText);
+        m_editedFilter.number = field.GetValue();
+    } else {
+        m_editedFilter.number = typed.number;
+    }
+    if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
+        m_editedFilter.textMode = typed.comparison;
+    else
+        m_editedFilter.numberMode = typed.comparison;
+}
+
 jov::ui::GridFilterEdit CjovBCGPGridCtrl::EditOfFilter() const {
     jov::ui::GridFilterEdit edit;
     edit.kind = m_editedFilter.kind;
@@ -253,6 +270,12 @@ jov::ui::GridFilterEdit CjovBCGPGridCtrl::EditOfFilter() const {
     edit.number = m_editedFilter.number;
     edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
     edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
+    if (edit.kind == CGridColumnFilterInfo::kNumberFilter) {
+        CjovBCGPCalculatorEdit field;
+        field.SetValue(m_editedFilter.number);
+        edit.numberText = field.GetText();
+        edit.decimalSeparator = NumberLocale::User().decimalSeparator.c_str();
+    }
     return edit;
 }
 
@@ -263,14 +286,7 @@ void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t 
         for (const GridMenuItem& item : *headerMenu)
             items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true),
                              IsCommandChecked(item.id)});
-    const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
-        m_editedFilter.text = typed.text;
-        m_editedFilter.number = typed.number;
-        if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
-            m_editedFilter.textMode = typed.comparison;
-        else
-            m_editedFilter.numberMode = typed.comparison;
-    };
+    const auto keep = [this](const jov::ui::GridFilterEdit& typed) { KeepTypedFilter(typed); };
     m_pView->ShowFilterPopup(
         column, items, edit,
         [this, keep](const jov::ui::GridFilterEdit& typed) {

@@ -227,6 +227,9 @@ class CjovBCGPGridCtrl {
     const CGridColDBSortList* GetSortList() const { return m_pSortList.get(); }
     const CGridColumnFilterList* GetFilterList() const { return m_pFilterList.get(); }
     CGridColumnFilterInfo& GetEditedFilter() { return m_editedFilter; }
+    // What the filter page's controls hold, as its popup hands it back, becomes the edited filter
+    // (a typed number read in the user's separators).
+    void KeepTypedFilter(const jov::ui::GridFilterEdit& typed);
     std::int32_t GetMenuColumn() const { return m_nMenuColumn; }
     std::int32_t GetSortColumn() const { return m_nSortColumn; }
     bool IsSortAscending() const { return m_bSortAscending; }
@@ -281,6 +284,7 @@ class CjovBCGPGridCtrl {
     // The filter page's starting state: the edited filter, disabled for a column the cursor
     // cannot filter.
     jov::ui::GridFilterEdit EditOfFilter() const;
+
     void ClearMenuColumnFilter();
     void RequeryForFilters();
     void ShowMenuAt(POINT clientPoint);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/ui/calculator.h"
 #include "platform/ui/grid_images.h"
 #include "platform/ui/sparkline.h"
 #include "platform/ui/toolkit.h"
@@ -394,10 +395,22 @@ class FilterPopup : public wxDialog {
             date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition, wxDefaultSize,
                                          wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
+        } else if (edit_.kind == 1 && edit_.enabled) {
+            // The number field, right-aligned, with the calculator as its drop-down.
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.numberText), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+            text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                ReadControls();
+                if (onEdit_) onEdit_(edit_);
+            });
+            auto* calculator = new wxButton(this, wxID_ANY, L"\u25BE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            calculator->SetToolTip("Calculator");
+            calculator->Bind(wxEVT_BUTTON, [this, calculator](wxCommandEvent&) { OpenCalculator(calculator); });
+            row->Add(text_, 1, wxEXPAND);
+            row->Add(calculator, 0, wxLEFT, 2);
+            sizer->Add(row, 0, wxEXPAND | wxALL, 4);
         } else {
-            wxString start = edit_.kind == 1 ? (edit_.number != 0 ? wxString::Format("%g", edit_.number) : wxString())
-                                             : Wx(edit_.text);
-            text_ = new wxTextCtrl(this, wxID_ANY, start);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.text));
             text_->SetHint("Search");
             text_->Enable(edit_.enabled);
             text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -442,12 +455,51 @@ class FilterPopup : public wxDialog {
         edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
         if (date_) {
             edit_.number = OleDayOf(date_->GetValue());
-        } else if (text_ && edit_.kind == 1) {
-            double number = 0;
-            edit_.number = text_->GetValue().ToCDouble(&number) ? number : 0;
+        } else if (text_ && edit_.kind == 1 && edit_.enabled) {
+            // Read by the grid in the user's separators.
+            edit_.numberText = FromWx(text_->GetValue());
         } else if (text_) {
             edit_.text = FromWx(text_->GetValue());
         }
+    }
+
+    // The calculator below the number field starts from the field's number; "=" puts the result
+    // back into the field in the user's separators.
+    void OpenCalculator(wxWindow* button) {
+        const wxString decimal = Wx(edit_.decimalSeparator);
+        auto* popup = new wxDialog(this, wxID_ANY, "Calculator", button->GetScreenPosition() + wxPoint(0, button->GetSize().y),
+                                   wxDefaultSize, wxBORDER_SIMPLE);
+        auto calculator = std::make_shared<CBCGPCalculator>();
+        wxString start = text_->GetValue();
+        if (!decimal.empty()) start.Replace(decimal, ".");
+        double value = 0;
+        if (start.ToCDouble(&value)) calculator->SetValue(value);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* display = new wxStaticText(popup, wxID_ANY, Wx(calculator->GetDisplay()), wxDefaultPosition, wxDefaultSize,
+                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        sizer->Add(display, 0, wxEXPAND | wxALL, 4);
+        auto* keys = new wxGridSizer(5, 4, 2, 2);
+        const wchar_t* labels = L"789/456*123-0.N+CE\b=";
+        for (const wchar_t* key = labels; *key; ++key) {
+            const wxString label = *key == L'N' ? wxString(L"\u00B1") : *key == L'\b' ? wxString(L"\u2190")
+                                   : *key == L'.' ? decimal : wxString(*key);
+            auto* button = new wxButton(popup, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            const wchar_t pressed = *key;
+            button->Bind(wxEVT_BUTTON, [this, popup, display, calculator, pressed, decimal](wxCommandEvent&) {
+                calculator->PressKey(pressed);
+                wxString shown = Wx(calculator->GetDisplay());
+                if (!decimal.empty()) shown.Replace(".", decimal);
+                display->SetLabel(shown);
+                if (pressed != L'=' || calculator->HasError()) return;
+                text_->SetValue(shown);
+                popup->Close();
+            });
+            keys->Add(button, 0, wxEXPAND);
+        }
+        sizer->Add(keys, 1, wxEXPAND | wxALL, 4);
+        popup->Bind(wxEVT_CLOSE_WINDOW, [popup](wxCloseEvent&) { popup->Destroy(); });
+        popup->SetSizerAndFit(sizer);
+        popup->Show();
     }
 
     GridFilterEdit edit_;
@@ -587,10 +639,15 @@ class GridView::Face : public wxFrame {
         if (!editor->TakeNext(row, col)) return;
         grid_->SetGridCursor(row, col);
         grid_->MakeCellVisible(row, col);
-        if (Src()->CanEditCell(row, col)) {
+        // The next edit opens once the closed editor's focus events are through, which would
+        // otherwise close it again.
+        CallAfter([this, row, col] {
+            if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != row ||
+                grid_->GetGridCursorCol() != col || !Src()->CanEditCell(row, col))
+                return;
             pendingReason_ = kBeginEditContinue;
             grid_->EnableCellEditControl();
-        }
+        });
     }
     void OnCharHook(wxKeyEvent& event) {
         if (grid_->IsCellEditControlShown()) {

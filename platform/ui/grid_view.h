@@ -36,6 +36,9 @@ struct GridFilterEdit {
     int kind = 0;
     CString text;
     double number = 0;  // a number, or an OLE date for dates
+    // A number as the number field shows it, in the user's separators, and their decimal point.
+    CString numberText;
+    CString decimalSeparator = L".";
     int comparison = 0;
     bool enabled = true;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <memory>
 
+#include "common/grid/calculator_edit.h"
 #include "common/grid/grid_keys.h"
+#include "platform/ui/calculator.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/win/app.h"
 
@@ -592,6 +595,67 @@ TEST(GridMemorySortTest, RowsSortInMemoryAndSelectedItemsFollowTheShownOrder) {
     EXPECT_EQ(&rows[1]->items[0], items[2]);
     grid.SetVirtualRowCount(4);  // new rows come in the source's order
     EXPECT_EQ(grid.Shown().front(), L"b");
+}
+
+TEST_F(GridBaseTest, TheNumberFieldReadsAndShowsNumbersInTheUsersSeparators) {
+    NumberLocale::SetUser(NumberLocale{L",", L".", 3, true});
+    grid_.OnHeaderMenuButtonClick(1);
+    jov::ui::GridFilterEdit typed = grid_.popupEdit;
+    EXPECT_TRUE(typed.numberText.IsEmpty()) << "no filter: an empty field";
+    EXPECT_EQ(typed.decimalSeparator.str(), L",");
+    typed.numberText = L"1.234,5";
+    typed.comparison = CGridColumnFilterInfo::kGreater;
+    grid_.KeepTypedFilter(typed);
+    EXPECT_EQ(grid_.GetEditedFilter().number, 1234.5);
+    EXPECT_EQ(grid_.GetEditedFilter().numberMode, CGridColumnFilterInfo::kGreater);
+    grid_.OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+    grid_.OnHeaderMenuButtonClick(1);
+    EXPECT_EQ(grid_.popupEdit.numberText.str(), L"1234,5");
+}
+
+TEST(CalculatorEditTest, UserCommandsAndTheUsersSeparators) {
+    CjovBCGPCalculatorEdit field(NumberLocale{L",", L" ", 3, true});
+    field.SetText(L"-1 234,5");
+    EXPECT_EQ(field.GetValue(), -1234.5);
+    const struct {
+        UINT command;
+        double before, after;
+    } cases[] = {
+        {CjovBCGPCalculatorEdit::kSinh, 1, std::sinh(1.0)}, {CjovBCGPCalculatorEdit::kCosh, 1, std::cosh(1.0)},
+        {CjovBCGPCalculatorEdit::kTanh, 1, std::tanh(1.0)}, {CjovBCGPCalculatorEdit::kAbs, -2.5, 2.5},
+        {104, -2.5, -2.5},  // not one of the four: the value stays
+    };
+    for (const auto& c : cases) {
+        field.SetValue(c.before);
+        field.OnCalculatorUserCommand(c.command);
+        EXPECT_NEAR(field.GetValue(), c.after, 1e-12) << c.command;
+    }
+    field.SetValue(2.5);
+    EXPECT_EQ(field.GetText().str(), L"2,5");
+}
+
+TEST(CalculatorTest, KeysBuildNumbersAndRunTheOperations) {
+    const struct {
+        const wchar_t* keys;
+        const wchar_t* display;
+    } cases[] = {
+        {L"12+3=", L"15"},       {L"2+3*4=", L"20"},  // left to right, as a pocket calculator
+        {L"7.5N", L"-7.5"},      {L"1..5", L"1.5"},
+        {L"123\b\b", L"1"},     {L"9/0=", L"Error"}, {L"9/0=C", L"0"},
+        {L"5+=", L"10"},         {L"8-2E1=", L"7"},
+    };
+    for (const auto& c : cases) {
+        jov::ui::CBCGPCalculator calculator;
+        for (const wchar_t* key = c.keys; *key; ++key) EXPECT_TRUE(calculator.PressKey(*key));
+        EXPECT_EQ(calculator.GetDisplay().str(), c.display) << CString(c.keys).GetString();
+    }
+    jov::ui::CBCGPCalculator calculator;
+    EXPECT_FALSE(calculator.PressKey(L'x'));
+    calculator.SetValue(2.5);
+    calculator.PressKey(L'*');
+    calculator.PressKey(L'2');
+    calculator.PressKey(L'=');
+    EXPECT_EQ(calculator.GetValue(), 5.0);
 }
 
 }  // namespace
