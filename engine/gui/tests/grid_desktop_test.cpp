@@ -204,6 +204,36 @@ TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
     EXPECT_TRUE(emptyShown);
 }
 
+// A number column's filter page: the number typed into its field is read in the user's
+// separators (here a comma groups) into the edited filter.
+TEST_F(GridDesktopTest, TypedFilterNumberIsReadInTheUsersSeparators) {
+    bool shown = false;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->OnHeaderMenuButtonClick(1);
+        shown = grid_->GetView().IsFilterPopupShown();
+    }));
+    ASSERT_TRUE(shown);
+    const unsigned long popup = desktop_.FindWindow("Filter", 10s);
+    ASSERT_NE(popup, 0u);
+    desktop_.PointAt(popup);
+    double typed = 0;
+    for (int attempt = 0; attempt < 3 && typed != 1234.5; ++attempt) {
+        for (const char* key : {"1", "comma", "2", "3", "4", "period", "5"}) desktop_.PressChord({key});
+        for (int wait = 0; wait < 50 && typed != 1234.5; ++wait) {
+            toolkit_->Run([&] { typed = grid_->GetEditedFilter().number; });
+            if (typed != 1234.5) std::this_thread::sleep_for(20ms);
+        }
+        if (typed != 1234.5) {
+            toolkit_->Run([&] {  // a fresh page with an empty field
+                grid_->GetEditedFilter().number = 0;
+                grid_->OnHeaderMenuButtonClick(1);
+            });
+            desktop_.PointAt(desktop_.FindWindow("Filter", 10s));
+        }
+    }
+    EXPECT_EQ(typed, 1234.5);
+}
+
 TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
     bool opened = false;
     ASSERT_TRUE(toolkit_->Run([&] { opened = grid_->ShowColumnsChooser(); }));
