@@ -104,6 +104,11 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
         return true;
     }
     bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
+    int GetEditorStyle(int row, int column) override {
+        const CjovBCGPGridItem0* item = grid_.GetItem(row, column);
+        if (!item || !item->m_bMultiLine) return jov::ui::kEditorSingleLine;
+        return item->m_bWordWrap ? jov::ui::kEditorMultiLineWrapped : jov::ui::kEditorMultiLine;
+    }
     bool BeginEdit(int row, int column, unsigned reason, jov::ui::GridViewEditor& face) override {
         const std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(row, column, reason);
         if (!editor) return false;

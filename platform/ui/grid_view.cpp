@@ -74,11 +74,13 @@ wxBitmap CommandBitmap(unsigned command) {
 // ended it, and the source names the cell to move to.
 class InplaceCellEditor : public wxGridCellEditor {
   public:
-    explicit InplaceCellEditor(SourceLink source) : source_(std::move(source)) {}
+    InplaceCellEditor(SourceLink source, int style) : source_(std::move(source)), style_(style) {}
 
     void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override {
-        auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize,
-                                    wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER);
+        long flags = wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER;
+        if (style_ == kEditorMultiLine) flags |= wxTE_MULTILINE | wxTE_DONTWRAP;
+        if (style_ == kEditorMultiLineWrapped) flags |= wxTE_MULTILINE | wxTE_WORDWRAP;
+        auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, flags);
         SetControl(text);
         text->Bind(wxEVT_CHAR, &InplaceCellEditor::OnChar, this);
         text->Bind(wxEVT_KEY_DOWN, &InplaceCellEditor::OnKeyDown, this);
@@ -134,7 +136,7 @@ class InplaceCellEditor : public wxGridCellEditor {
     void ApplyEdit(int, int, wxGrid*) override {}
     void Reset() override { Text()->ChangeValue(Wx(editor_.text)); }
     wxString GetValue() const override { return static_cast<wxTextCtrl*>(m_control)->GetValue(); }
-    wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_); }
+    wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_, style_); }
 
     // The key that is about to end the edit.
     void EndWithKey(unsigned key, bool shift) {
@@ -185,6 +187,7 @@ class InplaceCellEditor : public wxGridCellEditor {
     }
 
     SourceLink source_;
+    int style_;
     GridViewEditor editor_;
     bool ended_ = true;
     unsigned endKey_ = 0;
@@ -223,9 +226,16 @@ class SparklineRenderer : public wxGridCellRenderer {
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
-    explicit VirtualTable(SourceLink source) : source_(source), editor_(new InplaceCellEditor(source)) {}
-    ~VirtualTable() override { editor_->DecRef(); }
-    InplaceCellEditor* Editor() { return editor_; }
+    explicit VirtualTable(SourceLink source) : source_(source) {
+        for (int style = 0; style < static_cast<int>(editors_.size()); ++style)
+            editors_[static_cast<size_t>(style)] = new InplaceCellEditor(source, style);
+    }
+    ~VirtualTable() override {
+        for (InplaceCellEditor* editor : editors_) editor->DecRef();
+    }
+    // The editor of the edit under way (the last one begun).
+    InplaceCellEditor* Editor() { return editors_[static_cast<size_t>(active_)]; }
+    void SetActiveEditor(int row, int col) { active_ = EditorStyle(row, col); }
 
     int GetNumberRows() override { return rows_; }
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
@@ -245,8 +255,9 @@ class VirtualTable : public wxGridTableBase {
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
         auto* attr = new wxGridCellAttr;
         if (*source_ && (*source_)->CanEditCell(row, col)) {
-            editor_->IncRef();
-            attr->SetEditor(editor_);
+            InplaceCellEditor* editor = editors_[static_cast<size_t>(EditorStyle(row, col))];
+            editor->IncRef();
+            attr->SetEditor(editor);
         } else {
             attr->SetReadOnly();
         }
@@ -290,8 +301,15 @@ class VirtualTable : public wxGridTableBase {
         }
     }
 
+    int EditorStyle(int row, int col) const {
+        const int style = *source_ ? (*source_)->GetEditorStyle(row, col) : kEditorSingleLine;
+        return style >= 0 && style < static_cast<int>(editors_.size()) ? style : kEditorSingleLine;
+    }
+
     SourceLink source_;
-    InplaceCellEditor* editor_;  // one for every cell, shared through its reference count
+    // One editor of each style for every cell, shared through their reference counts.
+    std::array<InplaceCellEditor*, 3> editors_{};
+    int active_ = kEditorSingleLine;
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
 };
@@ -542,6 +560,7 @@ class GridView::Face : public wxFrame {
                 e.Veto();
                 return;
             }
+            table_->SetActiveEditor(e.GetRow(), e.GetCol());
             table_->Editor()->SetEditor(editor);
             e.Skip();
         });

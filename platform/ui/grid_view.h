@@ -52,6 +52,12 @@ struct GridViewEditor {
     bool caretAtEnd = false;  // otherwise the text starts selected
 };
 
+// The editor's lines (GridViewSource::GetEditorStyle): one line, scrolling sideways; several
+// lines, scrolling sideways; several lines wrapping their words.
+inline constexpr int kEditorSingleLine = 0;
+inline constexpr int kEditorMultiLine = 1;
+inline constexpr int kEditorMultiLineWrapped = 2;
+
 // What a key does in the open editor (GridViewSource::OnEditKey).
 inline constexpr int kEditKeyEditor = 0;
 inline constexpr int kEditKeyCaretToStart = 1;
@@ -96,6 +102,7 @@ class GridViewSource {
     // opens none); EndEdit hands back the text with the key that ended the edit (0 when the edit
     // ended otherwise, Escape when it was cancelled) and names the cell to move to, if any.
     virtual bool CanEditCell(int /*row*/, int /*column*/) { return false; }
+    virtual int GetEditorStyle(int /*row*/, int /*column*/) { return kEditorSingleLine; }
     virtual bool BeginEdit(int /*row*/, int /*column*/, unsigned /*reason*/, GridViewEditor& /*editor*/) { return false; }
     virtual int OnEditKey(unsigned /*key*/, bool /*shift*/, int /*selectionStart*/, int /*selectionEnd*/,
                           int /*length*/) {

@@ -116,6 +116,12 @@ TEST_F(GridItemTest, EditorsByItem) {
     plain.TextToVar(editor->text);  // the editor's text reads back as the value
     EXPECT_EQ(*plain.m_value.Number(), 1234.5);
 
+    plain.m_bMultiLine = true;  // several lines keep to the left
+    plain.m_bWordWrap = true;
+    editor = plain.CreateInPlaceEdit(true);
+    EXPECT_TRUE(editor->multiLine);
+    EXPECT_FALSE(editor->autoHScroll);
+    EXPECT_EQ(editor->align, GridAlignment::Left);
     plain.m_bReadOnlyEditor = true;
     EXPECT_TRUE(plain.CreateInPlaceEdit(true)->readOnly);
 
