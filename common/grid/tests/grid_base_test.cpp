@@ -94,7 +94,7 @@ class RecordingGrid : public CCursorGridCtrl {
     bool datePickers = true;
     void FillVirtualRow(GridRow& row, std::int32_t index) override {
         CCursorGridCtrl::FillVirtualRow(row, index);
-        row.items[2].m_nDatePicker = datePickers ? 1 : 0;
+        if (row.items.size() > 2) row.items[2].m_nDatePicker = datePickers ? 1 : 0;
     }
     bool editEmptyValues = true;
     bool OnEditEmptyValue(std::int32_t, std::int32_t) override { return editEmptyValues; }
