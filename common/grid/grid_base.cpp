@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include "common/grid/calculator_edit.h"
+#include "common/grid/grid_keys.h"
 #include "platform/com/ole_date_time.h"
 
 namespace {
 
-constexpr UINT kKeyEnter = 0x0D;
-constexpr UINT kKeyF4 = 0x73;
 
 std::mutex g_resourceLock;
 GridHeaderMenuLoader g_headerMenuLoader;
@@ -96,6 +96,59 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
     void OnCommand(unsigned id) override { grid_.OnCommand(id); }
 
+    bool GetSparkline(int row, int column, std::vector<double>& values) override {
+        const CjovBCGPGridItemSparkline* sparkline = grid_.GetSparkline(row, column);
+        if (!sparkline) return false;
+        values.clear();
+        for (const auto& point : sparkline->GetData()) values.push_back(point.value);
+        return true;
+    }
+    bool CanEditCell(int row, int column) override { return grid_.CanEditCell(row, column); }
+    int GetEditorStyle(int row, int column) override {
+        const CjovBCGPGridItem0* item = grid_.GetItem(row, column);
+        if (!item || !item->m_bMultiLine) return jov::ui::kEditorSingleLine;
+        return item->m_bWordWrap ? jov::ui::kEditorMultiLineWrapped : jov::ui::kEditorMultiLine;
+    }
+    bool BeginEdit(int row, int column, unsigned reason, jov::ui::GridViewEditor& face) override {
+        const std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(row, column, reason);
+        if (!editor) return false;
+        face.masked = editor->masked;
+        face.readOnly = editor->readOnly;
+        face.text = editor->text;
+        face.caretAtEnd = editor->selection == GridEditSelection::kCaretAtEnd;
+        face.align = editor->align == GridAlignment::Right    ? jov::ui::GridViewAlign::Right
+                     : editor->align == GridAlignment::Centre ? jov::ui::GridViewAlign::Centre
+                                                              : jov::ui::GridViewAlign::Left;
+        return true;
+    }
+    int OnEditKey(unsigned key, bool shift, int selectionStart, int selectionEnd, int length) override {
+        switch (grid_.OnInplaceEditKeyDown(key, shift, selectionStart, selectionEnd, length)) {
+            case GridEditKeyAction::Editor: return jov::ui::kEditKeyEditor;
+            case GridEditKeyAction::CaretToStart: return jov::ui::kEditKeyCaretToStart;
+            case GridEditKeyAction::CaretToEnd: return jov::ui::kEditKeyCaretToEnd;
+            default: return jov::ui::kEditKeyEndEdit;
+        }
+    }
+    bool EndEdit(const CString& text, unsigned key, bool shift, int& nextRow, int& nextColumn) override {
+        const std::optional<GridCell> next = grid_.OnEndInplaceEdit(text, key, shift);
+        if (!next) return false;
+        nextRow = next->row;
+        nextColumn = next->column;
+        return true;
+    }
+    bool OnEditChar(wchar_t ch, CString& text, int& caret) override {
+        const GridInPlaceEditor* editor = grid_.GetInplaceEditor();
+        if (!editor || !editor->masked) return false;
+        CGridEditMask(editor->mask, editor->maskTemplate, editor->validChars).TypeChar(text, caret, ch);
+        return true;
+    }
+    bool OnEditErase(bool backspace, CString& text, int& caret) override {
+        const GridInPlaceEditor* editor = grid_.GetInplaceEditor();
+        if (!editor || editor->mask.IsEmpty()) return false;
+        CGridEditMask(editor->mask, editor->maskTemplate, editor->validChars).Erase(text, caret, backspace);
+        return true;
+    }
+
   private:
     CjovBCGPGridCtrl& grid_;
 };
@@ -135,7 +188,8 @@ bool CjovBCGPGridCtrl::ShowColumnsChooser() {
 
 bool CjovBCGPGridCtrl::OpenCellCalendar(std::int32_t row, std::int32_t column) {
     CjovBCGPGridItem0* item = GetItem(row, column);
-    if (!item || !item->IsDateCell() || !item->m_value.Number()) return false;
+    // Only items the grid made date pickers have a calendar.
+    if (!item || item->m_nDatePicker == 0 || !item->m_value.Number()) return false;
     if (m_pCellCalendar) {
         const bool sameCell = row == m_nCalendarRow && column == m_nCalendarColumn;
         OnCellDatePicked(0);
@@ -169,6 +223,12 @@ bool CjovBCGPGridCtrl::IsColumnsChooserShown() const { return m_pColumnChooser->
 
 bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
     if (!m_pView->Create(title, rect, *m_pViewSource)) return false;
+    // The larger font grows from the face's own default font.
+    if (m_bLargerFont) {
+        m_nLargerFontHeight = LargerFontHeight(m_pView->GetFontHeight());
+        m_pView->SetFontHeight(m_nLargerFontHeight);
+    }
+    m_pView->SetHeaderLines(m_extendedColumns.GetHeaderLineCount());
     m_pView->SetRowHeaderWidth(m_nRowHeaderWidth);
     m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
     // Fixed columns shown first stay in place while the others scroll.
@@ -186,31 +246,52 @@ bool CjovBCGPGridCtrl::CreateView(const CString& title, const RECT& rect) {
 
 void CjovBCGPGridCtrl::TrackContextMenu(const GridMenu& menu, POINT clientPoint) {
     std::vector<jov::ui::GridViewMenuItem> items;
-    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled});
+    for (const GridMenuItem& item : menu) items.push_back({item.id, item.text, item.enabled, item.checked});
     if (const unsigned picked = m_pView->TrackMenu(items, clientPoint)) OnCommand(picked);
 }
 
 bool CjovBCGPGridCtrl::PutTextOnClipboard(const CString& text) { return m_pView->SetClipboardText(text); }
 
-void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column) {
-    std::vector<jov::ui::GridViewMenuItem> items;
-    if (headerMenu)
-        for (const GridMenuItem& item : *headerMenu)
-            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true)});
+void CjovBCGPGridCtrl::KeepTypedFilter(const jov::ui::GridFilterEdit& typed) {
+    m_editedFilter.text = typed.text;
+    if (m_editedFilter.kind == CGridColumnFilterInfo::kNumberFilter && typed.enabled) {
+        // The number field's text is in the user's separators.
+        CjovBCGPCalculatorEdit field;
+        field.SetText(typed.numberText);
+        m_editedFilter.number = field.GetValue();
+    } else {
+        m_editedFilter.number = typed.number;
+    }
+    if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
+        m_editedFilter.textMode = typed.comparison;
+    else
+        m_editedFilter.numberMode = typed.comparison;
+}
+
+jov::ui::GridFilterEdit CjovBCGPGridCtrl::EditOfFilter() const {
     jov::ui::GridFilterEdit edit;
     edit.kind = m_editedFilter.kind;
     edit.text = m_editedFilter.text;
     edit.number = m_editedFilter.number;
     edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
     edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
-    const auto keep = [this](const jov::ui::GridFilterEdit& typed) {
-        m_editedFilter.text = typed.text;
-        m_editedFilter.number = typed.number;
-        if (m_editedFilter.kind == CGridColumnFilterInfo::kTextFilter)
-            m_editedFilter.textMode = typed.comparison;
-        else
-            m_editedFilter.numberMode = typed.comparison;
-    };
+    if (edit.kind == CGridColumnFilterInfo::kNumberFilter) {
+        CjovBCGPCalculatorEdit field;
+        field.SetValue(m_editedFilter.number);
+        edit.numberText = field.GetText();
+        edit.decimalSeparator = NumberLocale::User().decimalSeparator.c_str();
+    }
+    return edit;
+}
+
+void CjovBCGPGridCtrl::ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column,
+                                       const jov::ui::GridFilterEdit& edit) {
+    std::vector<jov::ui::GridViewMenuItem> items;
+    if (headerMenu)
+        for (const GridMenuItem& item : *headerMenu)
+            items.push_back({item.id, item.text, item.id == 0 || GetCommandState(item.id).value_or(true),
+                             IsCommandChecked(item.id)});
+    const auto keep = [this](const jov::ui::GridFilterEdit& typed) { KeepTypedFilter(typed); };
     m_pView->ShowFilterPopup(
         column, items, edit,
         [this, keep](const jov::ui::GridFilterEdit& typed) {
@@ -231,9 +312,20 @@ std::int32_t CjovBCGPGridCtrl::MeasureText(const CString& text) const { return m
 
 std::int32_t CjovBCGPGridCtrl::ScaleForDpi(std::int32_t pixels) const { return m_pView->ScaleForDpi(pixels); }
 
+std::int32_t CjovBCGPGridCtrl::GetDefaultFontHeight() const { return m_pView->GetFontHeight(); }
+
+void CjovBCGPGridCtrl::ApplyFont(std::int32_t height) { m_pView->SetFontHeight(height); }
+
+void CjovBCGPGridCtrl::ApplyHeaderLines(std::int32_t lines) { m_pView->SetHeaderLines(lines); }
+
 void CjovBCGPGridCtrl::OnColorsApplied() { m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue); }
 
 void CjovBCGPGridCtrl::SetupGrid() {
+    if (m_bLargerFont && m_nLargerFontHeight == 0) {
+        m_nLargerFontHeight = LargerFontHeight(GetDefaultFontHeight());
+        ApplyFont(m_nLargerFontHeight);
+    }
+    ApplyHeaderLines(m_extendedColumns.GetHeaderLineCount());
     if (m_nVirtualRows > 0) FitRowHeaderWidth(m_nVirtualRows);
     m_layout.SetCustomDraw(m_bCustomDraw);
     m_layout.CreateColumns(m_strLayoutKey);
@@ -262,8 +354,11 @@ bool CjovBCGPGridCtrl::AppendContextMenuItem(UINT id, const CString& text) {
 void CjovBCGPGridCtrl::ShowMenuAt(POINT clientPoint) {
     m_pContextMenu = std::make_unique<GridMenu>();
     BuildContextMenu();
-    for (auto& item : *m_pContextMenu)
-        if (item.id != 0) item.enabled = GetCommandState(item.id).value_or(true);
+    for (auto& item : *m_pContextMenu) {
+        if (item.id == 0) continue;
+        item.enabled = GetCommandState(item.id).value_or(true);
+        item.checked = IsCommandChecked(item.id);
+    }
     TrackContextMenu(*m_pContextMenu, clientPoint);
     m_pContextMenu.reset();
 }
@@ -292,10 +387,10 @@ void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int
 }
 
 bool CjovBCGPGridCtrl::OnKeyDown(UINT key, bool ctrl, bool shift) {
-    if (key == kKeyF4 && !ctrl && !shift && !m_selection.empty())
+    if (key == GridKey::kF4 && !ctrl && !shift && !m_selection.empty())
         return OpenCellCalendar(m_selection.front().top, m_selection.front().left);
     if (!ctrl) return false;
-    if (key == kKeyEnter && m_bCtrlEnterEnabled) {
+    if (key == GridKey::kEnter && m_bCtrlEnterEnabled) {
         OpenDetailView();
         return true;
     }
@@ -343,6 +438,11 @@ std::optional<bool> CjovBCGPGridCtrl::GetCommandState(UINT id) const {
     }
     if (id == kClearFilter) return m_nMenuColumn >= 0 && IsFilterActive(m_nMenuColumn);
     return true;
+}
+
+bool CjovBCGPGridCtrl::IsCommandChecked(UINT id) const {
+    if (m_nMenuColumn < 0 || m_nMenuColumn != m_nSortColumn) return false;
+    return (id == kSortAscending && m_bSortAscending) || (id == kSortDescending && !m_bSortAscending);
 }
 
 void CjovBCGPGridCtrl::SetSelection(std::vector<GridRange> selection) { m_selection = std::move(selection); }
@@ -432,6 +532,7 @@ void CjovBCGPGridCtrl::CopySelection(bool withHeaders) {
 void CjovBCGPGridCtrl::SetVirtualRowCount(std::int32_t count) {
     m_nVirtualRows = std::max(0, count);
     m_rowCache.clear();
+    m_rowOrder.clear();
 }
 
 void CjovBCGPGridCtrl::AfterQuery(std::int32_t rowCount) {
@@ -442,13 +543,22 @@ void CjovBCGPGridCtrl::AfterQuery(std::int32_t rowCount) {
 
 void CjovBCGPGridCtrl::ApplyToRow(GridRow& row, std::int32_t index) {
     row.items.clear();
+    row.sparklines.clear();
     row.items.reserve(static_cast<size_t>(m_layout.GetColumnCount()));
     for (std::int32_t i = 0; i < m_layout.GetColumnCount(); ++i) {
         const CGridColumnInfo* column = m_layout.GetColumn(i);
         CjovBCGPGridItem0& item = row.items.emplace_back(column, InitialCellValue(column->m_nFormat));
         item.m_pGrid = this;
         item.m_nRow = index;
+        if (column->m_nFormat == GridFormat::kSparkline) row.sparklines.emplace(i, CjovBCGPGridItemSparkline(column));
     }
+}
+
+CjovBCGPGridItemSparkline* CjovBCGPGridCtrl::GetSparkline(std::int32_t row, std::int32_t column) {
+    GridRow* cells = GetVirtualRow(row);
+    if (!cells) return nullptr;
+    const auto found = cells->sparklines.find(column);
+    return found == cells->sparklines.end() ? nullptr : &found->second;
 }
 
 GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {
@@ -456,10 +566,12 @@ GridRow* CjovBCGPGridCtrl::GetVirtualRow(std::int32_t index) {
     const auto cached = m_rowCache.find(index);
     if (cached != m_rowCache.end()) return &cached->second;
     // Only rows on screen are asked for; a long scroll should not keep every row ever seen.
-    if (m_rowCache.size() >= 4096) m_rowCache.clear();
+    if (m_rowCache.size() >= 4096 && !m_bHoldRows) m_rowCache.clear();
+    // Sorted in memory, the row shown at a place is another row of the source.
+    const std::int32_t source = m_rowOrder.empty() ? index : m_rowOrder[static_cast<size_t>(index)];
     GridRow& row = m_rowCache[index];
-    ApplyToRow(row, index);
-    FillVirtualRow(row, index);
+    ApplyToRow(row, source);
+    FillVirtualRow(row, source);
     return &row;
 }
 
@@ -521,6 +633,76 @@ void CjovBCGPGridCtrl::Sort(std::int32_t column, bool ascending, bool add) {
     RedrawHeader();
 }
 
+namespace {
+
+// The order of two cell values as the grid sorts them: empty values first, then check boxes,
+// numbers, and texts without regard to case.
+int CompareCellValues(const GridCellValue& a, const GridCellValue& b) {
+    if (a.value.index() != b.value.index()) return a.value.index() < b.value.index() ? -1 : 1;
+    if (const double* x = a.Number()) {
+        const double y = *b.Number();
+        return *x < y ? -1 : y < *x ? 1 : 0;
+    }
+    if (const bool* x = a.State()) return *x == *b.State() ? 0 : *x ? 1 : -1;
+    if (const CString* x = a.Text()) return x->CompareNoCase(*b.Text()) < 0 ? -1 : x->CompareNoCase(*b.Text()) > 0 ? 1 : 0;
+    return 0;
+}
+
+}  // namespace
+
+void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool add) {
+    if (!Column(column)) return;
+    if (!add) m_memorySort.clear();
+    const auto same = std::find_if(m_memorySort.begin(), m_memorySort.end(),
+                                   [column](const auto& term) { return term.first == column; });
+    if (same != m_memorySort.end())
+        same->second = ascending;
+    else
+        m_memorySort.emplace_back(column, ascending);
+    // The rows are held in memory: read each one's sort values once.
+    std::vector<std::vector<GridCellValue>> keys(static_cast<size_t>(m_nVirtualRows));
+    for (std::int32_t index = 0; index < m_nVirtualRows; ++index) {
+        GridRow row;
+        ApplyToRow(row, index);
+        FillVirtualRow(row, index);
+        for (const auto& term : m_memorySort) keys[static_cast<size_t>(index)].push_back(row.items[static_cast<size_t>(term.first)].m_value);
+    }
+    std::vector<std::int32_t> order(static_cast<size_t>(m_nVirtualRows));
+    for (std::int32_t index = 0; index < m_nVirtualRows; ++index) order[static_cast<size_t>(index)] = index;
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        for (size_t term = 0; term < m_memorySort.size(); ++term) {
+            const int compared = CompareCellValues(keys[static_cast<size_t>(a)][term], keys[static_cast<size_t>(b)][term]);
+            if (compared != 0) return m_memorySort[term].second ? compared < 0 : compared > 0;
+        }
+        return false;
+    });
+    m_rowOrder = std::move(order);
+    m_rowCache.clear();
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    RedrawRows();
+    RedrawHeader();
+}
+
+void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items, std::vector<GridRow*>* rows) {
+    if (m_bDatabaseMode) return;
+    // The items handed out stay valid until the rows are read again.
+    m_bHoldRows = true;
+    for (const GridRange& range : CollectSelectedRows()) {
+        // The place past the last row is no row.
+        if (range.top >= m_nVirtualRows) continue;
+        GridRow* row = GetVirtualRow(range.top);
+        if (!row) continue;
+        const std::int32_t low = std::min(range.left, range.right);
+        const std::int32_t high = std::max(range.left, range.right);
+        for (std::int32_t column = std::max(0, low); column <= high && column < static_cast<std::int32_t>(row->items.size());
+             ++column)
+            items.push_back(&row->items[static_cast<size_t>(column)]);
+        if (rows && std::find(rows->begin(), rows->end(), row) == rows->end()) rows->push_back(row);
+    }
+    m_bHoldRows = false;
+}
+
 bool CjovBCGPGridCtrl::IsFilterActive(std::int32_t column) const {
     const CGridColumnInfo* info = Column(column);
     return info && info->m_filter.IsActive();
@@ -544,7 +726,7 @@ void CjovBCGPGridCtrl::OnHeaderMenuButtonClick(std::int32_t column) {
     // An unapplied edit of the same column is shown again; another column starts from its own.
     if (column != m_editedFilter.gridColumn) m_editedFilter = info->m_filter;
     const std::optional<GridMenu> menu = LoadGridHeaderMenu();
-    ShowFilterPopup(menu ? &*menu : nullptr, column);
+    ShowFilterPopup(menu ? &*menu : nullptr, column, EditOfFilter());
 }
 
 void CjovBCGPGridCtrl::RequeryForFilters() {
@@ -639,4 +821,94 @@ CString CjovBCGPGridCtrl::GetAccessibleName(long childId) {
     const CGridColumnInfo* info = Column(column);
     if (!info) return CString();
     return info->GetCaption() + L" " + GetCellText(row, column).text;
+}
+
+bool CjovBCGPGridCtrl::CanEditCell(std::int32_t row, std::int32_t column) {
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    return item && !item->IsCheckBox() && item->OnEdit();
+}
+
+std::optional<GridInPlaceEditor> CjovBCGPGridCtrl::BeginInplaceEdit(std::int32_t row, std::int32_t column,
+                                                                    UINT reason) {
+    m_pInplaceEditor.reset();
+    m_editCell = GridCell{};
+    if (!CanEditCell(row, column)) return std::nullopt;
+    const CjovBCGPGridItem0* item = GetItem(row, column);
+    std::optional<GridInPlaceEditor> editor = item->CreateInPlaceEdit(item->m_value.IsEmpty() ? OnEditEmptyValue(row, column)
+                                                                                          : true);
+    if (!editor) return std::nullopt;
+    editor->selection = OnInplaceEditSetSel(reason);
+    m_pInplaceEditor = std::make_unique<GridInPlaceEditor>(*editor);
+    m_editCell = GridCell{row, column};
+    return editor;
+}
+
+bool CjovBCGPGridCtrl::CanEndInplaceEditOnChar(UINT key) const {
+    switch (key) {
+        case GridKey::kTab: case GridKey::kEnd: case GridKey::kHome: case GridKey::kLeft:
+        case GridKey::kUp: case GridKey::kRight: case GridKey::kDown:
+        case GridKey::kEnter: case GridKey::kEscape:
+            return true;
+        default:
+            return false;
+    }
+}
+
+GridEditKeyAction CjovBCGPGridCtrl::OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                                         int textLength) const {
+    const bool caretKey = key == GridKey::kHome || key == GridKey::kLeft || key == GridKey::kEnd || key == GridKey::kRight;
+    if (!CanEndInplaceEditOnChar(key)) return GridEditKeyAction::Editor;
+    // A masked editor keeps its caret keys to itself.
+    if (m_pInplaceEditor && m_pInplaceEditor->masked) return caretKey ? GridEditKeyAction::Editor : GridEditKeyAction::Grid;
+    return InplaceEditKeyRule(key, shift, selectionStart, selectionEnd, textLength);
+}
+
+UINT CjovBCGPGridCtrl::OnInplaceEditSetSel(UINT reason) const {
+    return (reason & (GridBeginEdit::kChar | GridBeginEdit::kContinue)) != 0 ? GridEditSelection::kCaretAtEnd
+                                                                             : GridEditSelection::kSelectAll;
+}
+
+std::optional<GridCell> CjovBCGPGridCtrl::NextCellAfterEdit(GridCell from, UINT key, bool shift) const {
+    const std::vector<std::int32_t> shown = m_headlessColumns.GetShownColumns();
+    const auto position = std::find(shown.begin(), shown.end(), from.column);
+    if (position == shown.end() || from.row < 0 || from.row >= m_nVirtualRows) return std::nullopt;
+    const auto at = static_cast<std::int32_t>(position - shown.begin());
+    const auto columns = static_cast<std::int32_t>(shown.size());
+    std::int32_t row = from.row, place = at;
+    const bool back = key == GridKey::kLeft || key == GridKey::kHome || (key == GridKey::kTab && shift);
+    switch (key) {
+        case GridKey::kEnter: case GridKey::kDown: row += shift && key == GridKey::kEnter ? -1 : 1; break;
+        case GridKey::kUp: --row; break;
+        case GridKey::kTab:
+            place += back ? -1 : 1;
+            if (place >= columns) place = 0, ++row;
+            if (place < 0) place = columns - 1, --row;
+            break;
+        case GridKey::kLeft: case GridKey::kHome: --place; break;
+        case GridKey::kRight: case GridKey::kEnd: ++place; break;
+        default: return std::nullopt;
+    }
+    if (row < 0 || row >= m_nVirtualRows || place < 0 || place >= columns) return std::nullopt;
+    return GridCell{row, shown[static_cast<size_t>(place)]};
+}
+
+std::optional<GridCell> CjovBCGPGridCtrl::OnEndInplaceEdit(const CString& text, UINT key, bool shift) {
+    if (!m_pInplaceEditor) return std::nullopt;
+    const GridCell cell = m_editCell;
+    const bool readOnly = m_pInplaceEditor->readOnly;
+    m_pInplaceEditor.reset();
+    m_editCell = GridCell{};
+    if (key == GridKey::kEscape) return std::nullopt;
+    if (CjovBCGPGridItem0* item = GetItem(cell.row, cell.column); item && !readOnly) {
+        const GridCellValue before = item->m_value;
+        item->TextToVar(text);
+        if (item->m_value.value != before.value) {
+            item->m_bChanged = true;
+            OnItemChanged(cell.row, cell.column);
+            RedrawRows();
+        }
+    }
+    const std::optional<GridCell> next = NextCellAfterEdit(cell, key, shift);
+    if (next) OnSelChanged({GridRange{next->row, next->column, next->row, next->column}}, true);
+    return next;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "common/grid/grid_colors.h"
 #include "common/grid/grid_column_layout.h"
 #include "common/grid/grid_item.h"
+#include "common/grid/grid_sparkline.h"
 #include "platform/ui/column_chooser.h"
 #include "platform/ui/grid_view.h"
 #include "platform/win/cstring.h"
@@ -33,12 +35,32 @@ struct GridMenuItem {
     UINT id = 0;   // 0 with an empty text: a separator
     CString text;
     bool enabled = true;
+    bool checked = false;
+};
+
+// The pack's header of several lines: the header is as many lines high as it says.
+class CBCGPGridColumnsInfoEx {
+  public:
+    void SetHeaderLineCount(std::int32_t lines) { m_nLines = lines < 1 ? 1 : lines; }
+    std::int32_t GetHeaderLineCount() const { return m_nLines; }
+
+  private:
+    std::int32_t m_nLines = 1;
 };
 using GridMenu = std::vector<GridMenuItem>;
 
-// One row of cells, one item per layout column.
+// One row of cells, one item per layout column; a sparkline column's cell is its sparkline
+// item, which the grid fills with data points.
 struct GridRow {
     std::vector<CjovBCGPGridItem0> items;
+    std::map<std::int32_t, CjovBCGPGridItemSparkline> sparklines;  // by column index
+};
+
+// One cell, by row and column index.
+struct GridCell {
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    bool operator==(const GridCell&) const = default;
 };
 
 // Where a right click landed.
@@ -86,6 +108,9 @@ class CjovBCGPGridCtrl {
     // The text a copy of the selection puts on the clipboard.
     CString BuildCopyText(bool withHeaders);
     std::vector<GridRange> CollectSelectedRows() const;
+    // Outside database mode: the selected items in the order shown and, with a row list, the
+    // rows they sit in (once each). Nothing in database mode.
+    void GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items, std::vector<GridRow*>* rows);
     void FitRowHeaderWidth(std::int32_t rowCount);
     // Forgets the cached rows of the selection (all of them when everything or nothing is
     // selected) and repaints them.
@@ -99,9 +124,24 @@ class CjovBCGPGridCtrl {
     bool OnCommand(UINT id);
     // The enabled state of a command; nullopt leaves it as it is.
     std::optional<bool> GetCommandState(UINT id) const;
+    // The header menu's sort commands carry a check mark when the menu column is sorted that way.
+    bool IsCommandChecked(UINT id) const;
 
-    // Sorting in the query (database mode) or by the toolkit (otherwise).
+    // Sorting in the query (database mode, one column at a time) or in memory (otherwise; with
+    // add, the column joins the columns sorted before).
     void Sort(std::int32_t column, bool ascending, bool add);
+
+    // Multi-line headers: the header is as high as one line times the extended header's lines;
+    // with the extended-header flag the extended columns info describes the header.
+    CBCGPGridColumnsInfoEx& GetColumnsInfo() { return m_bExtendedHeader ? m_extendedColumns : m_columnsInfo; }
+    std::int32_t GetHeaderHeight(std::int32_t lineHeight) const {
+        return lineHeight * m_extendedColumns.GetHeaderLineCount();
+    }
+    // The font height the grid draws with, as a font's height is given (negative: the character
+    // height); 0 until the larger font was made.
+    std::int32_t GetLargerFontHeight() const { return m_nLargerFontHeight; }
+    // A font height 4 units larger in magnitude.
+    static std::int32_t LargerFontHeight(std::int32_t height) { return height < 0 ? height - 4 : height + 4; }
 
     // Header filters.
     void OnHeaderMenuButtonClick(std::int32_t column);
@@ -123,7 +163,7 @@ class CjovBCGPGridCtrl {
     bool ShowColumnsChooser();
     bool IsColumnsChooserShown() const;
 
-    // The calendar of a date cell (F4 on the current cell): opened one pixel inside the cell's
+    // The calendar of a date-picker cell (F4 on the current cell): opened one pixel inside the cell's
     // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
     // stores the whole day and the grid hears of the changed cell. False for other cells.
     using CellCalendarFactory =
@@ -135,6 +175,29 @@ class CjovBCGPGridCtrl {
     CjovBCGPCalendarPopup* GetOpenCellCalendar() const { return m_pCellCalendar; }
     virtual void OnItemChanged(std::int32_t /*row*/, std::int32_t /*column*/) {}
 
+    // In-place editing. An edit begins on a cell whose item allows it (an empty value only when
+    // OnEditEmptyValue agrees) and gives the editor to open; it ends with the key that ended it:
+    // Escape leaves the value, any other key stores the editor's text through the item. The grid
+    // then moves to the next cell for that key (the toolkit's navigation: Enter and Down below,
+    // Up above, Tab and Right to the next shown column, wrapping to the next row, Left and Home
+    // back) and, when that cell can be edited too, editing continues there.
+    virtual bool OnEditEmptyValue(std::int32_t /*row*/, std::int32_t /*column*/) { return true; }
+    bool CanEditCell(std::int32_t row, std::int32_t column);
+    std::optional<GridInPlaceEditor> BeginInplaceEdit(std::int32_t row, std::int32_t column, UINT reason);
+    bool IsInplaceEditing() const { return m_pInplaceEditor != nullptr; }
+    GridCell GetEditedCell() const { return m_editCell; }
+    const GridInPlaceEditor* GetInplaceEditor() const { return m_pInplaceEditor.get(); }
+    // Tab, End, Home, Left, Up, Right and Down end an edit, as do Enter and Escape.
+    bool CanEndInplaceEditOnChar(UINT key) const;
+    // What a key does in the open editor, from its selection and the length of its text.
+    GridEditKeyAction OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                           int textLength) const;
+    // How the editor's text is selected when it opens for a reason.
+    UINT OnInplaceEditSetSel(UINT reason) const;
+    // Ends the edit; the cell the grid moved to, or nullopt when it stays.
+    std::optional<GridCell> OnEndInplaceEdit(const CString& text, UINT key, bool shift);
+    std::optional<GridCell> NextCellAfterEdit(GridCell from, UINT key, bool shift) const;
+
     // The accessible name of a row or cell child id.
     CString GetAccessibleName(long childId);
 
@@ -144,6 +207,8 @@ class CjovBCGPGridCtrl {
     // The row at an index, filled on first use and cached until the next query.
     GridRow* GetVirtualRow(std::int32_t index);
     GridCellText GetCellText(std::int32_t row, std::int32_t column);
+    // The sparkline item of a cell in a sparkline column; null for other cells.
+    CjovBCGPGridItemSparkline* GetSparkline(std::int32_t row, std::int32_t column);
     // The state of a check-box cell; nullopt for other cells.
     std::optional<bool> GetCheckState(std::int32_t row, std::int32_t column);
     // Space (byKey) or a click on a check-box cell; true when it toggled.
@@ -162,6 +227,9 @@ class CjovBCGPGridCtrl {
     const CGridColDBSortList* GetSortList() const { return m_pSortList.get(); }
     const CGridColumnFilterList* GetFilterList() const { return m_pFilterList.get(); }
     CGridColumnFilterInfo& GetEditedFilter() { return m_editedFilter; }
+    // What the filter page's controls hold, as its popup hands it back, becomes the edited filter
+    // (a typed number read in the user's separators).
+    void KeepTypedFilter(const jov::ui::GridFilterEdit& typed);
     std::int32_t GetMenuColumn() const { return m_nMenuColumn; }
     std::int32_t GetSortColumn() const { return m_nSortColumn; }
     bool IsSortAscending() const { return m_bSortAscending; }
@@ -191,10 +259,16 @@ class CjovBCGPGridCtrl {
     // nothing (tests watch them).
     virtual void TrackContextMenu(const GridMenu& menu, POINT clientPoint);
     virtual bool PutTextOnClipboard(const CString& text);
-    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column);
+    // The popup under a column's header: the header menu (null without the resource library)
+    // and the filter page loaded from the edited filter.
+    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column, const jov::ui::GridFilterEdit& edit);
     virtual void RedrawRows();
     virtual void RedrawHeader();
-    virtual void SortInMemory(std::int32_t /*column*/, bool /*ascending*/, bool /*add*/) {}
+    virtual void SortInMemory(std::int32_t column, bool ascending, bool add);
+    // The grid's default font height and the larger font taking its place.
+    virtual std::int32_t GetDefaultFontHeight() const;
+    virtual void ApplyFont(std::int32_t height);
+    virtual void ApplyHeaderLines(std::int32_t lines);
     // Width of a text in the grid's font and a length scaled to the screen, in pixels.
     virtual std::int32_t MeasureText(const CString& text) const;
     virtual std::int32_t ScaleForDpi(std::int32_t pixels) const;
@@ -207,6 +281,10 @@ class CjovBCGPGridCtrl {
     class ViewSource;
     CjovBCGPGridItem0* GetItem(std::int32_t row, std::int32_t column);
     void ApplyEditedFilter();
+    // The filter page's starting state: the edited filter, disabled for a column the cursor
+    // cannot filter.
+    jov::ui::GridFilterEdit EditOfFilter() const;
+
     void ClearMenuColumnFilter();
     void RequeryForFilters();
     void ShowMenuAt(POINT clientPoint);
@@ -223,6 +301,13 @@ class CjovBCGPGridCtrl {
     std::unique_ptr<CGridColDBSortList> m_pSortList;
     std::vector<std::unique_ptr<CGridColDBSortInfo>> m_sortEntries;
     std::int32_t m_nSortColumn = -1;
+    // Sorted in memory: the terms (column, ascending) and the row shown at each place.
+    std::vector<std::pair<std::int32_t, bool>> m_memorySort;
+    std::vector<std::int32_t> m_rowOrder;
+    CBCGPGridColumnsInfoEx m_columnsInfo;
+    CBCGPGridColumnsInfoEx m_extendedColumns;
+    std::int32_t m_nLargerFontHeight = 0;
+    bool m_bHoldRows = false;
     bool m_bSortAscending = true;
     bool m_bHeaderAllowsHide = true;
     std::int32_t m_nVirtualRows = 0;
@@ -236,6 +321,8 @@ class CjovBCGPGridCtrl {
     std::unique_ptr<jov::ui::ColumnChooser> m_pColumnChooser;
     CellCalendarFactory m_cellCalendarFactory;
     CjovBCGPCalendarPopup* m_pCellCalendar = nullptr;
+    std::unique_ptr<GridInPlaceEditor> m_pInplaceEditor;
+    GridCell m_editCell;
     std::int32_t m_nCalendarRow = -1;
     std::int32_t m_nCalendarColumn = -1;
 };

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "common/grid/grid_base.h"
-#include "common/helpers/number_text.h"
-#include "platform/com/ole_date_time.h"
+#include "common/grid/typed_value.h"
 
 CjovBCGPGridItem0::CjovBCGPGridItem0(const CGridColumnInfo* column, GridCellValue value)
     : m_value(std::move(value)), m_pColumn(column) {
@@ -55,21 +54,40 @@ bool CjovBCGPGridItem0::IsDateCell() const {
 }
 
 void CjovBCGPGridItem0::TextToVar(const CString& text) {
-    const bool isDate = IsDateCell();
     if (m_value.Text()) {
         m_value = GridCellValue(text);
         return;
     }
+    // A date item whose value is no number keeps it; so does any other value that is no number.
     if (!m_value.Number()) return;
-    if (text.IsEmpty()) {
-        m_value = GridCellValue(0.0);
-        return;
+    m_value = GridCellValue(IsDateCell() ? ReadTypedDate(text) : ReadTypedNumber(text));
+}
+
+bool CjovBCGPGridItem0::OnEdit() const { return m_bAllowEdit || m_nDatePicker != 0; }
+
+std::optional<GridInPlaceEditor> CjovBCGPGridItem0::CreateInPlaceEdit(bool editEmptyValue) const {
+    if (m_value.IsEmpty() && !editEmptyValue) return std::nullopt;
+    GridInPlaceEditor editor;
+    editor.masked = !m_strEditMask.IsEmpty() || !m_strEditTemplate.IsEmpty() || !m_strValidChars.IsEmpty();
+    if (editor.masked) {
+        if (!m_strEditMask.IsEmpty() && !m_strEditTemplate.IsEmpty()) {
+            editor.mask = m_strEditMask;
+            editor.maskTemplate = m_strEditTemplate;
+        }
+        editor.validChars = m_strValidChars;
     }
-    if (isDate) {
-        COleDateTime date;
-        m_value = GridCellValue(date.ParseDateTime(text, VAR_DATEVALUEONLY) ? std::trunc(date.m_dt) : 0.0);
-        return;
-    }
-    double number = 0;
-    m_value = GridCellValue(ReadNumberText(text, number) ? number : ParseNumber(text));
+    editor.multiLine = m_bMultiLine;
+    editor.autoHScroll = !m_bWordWrap;
+    editor.readOnly = !m_bEnabled || !m_bAllowEdit || m_bReadOnlyEditor;
+    const GridAlignment align = m_pColumn ? AlignmentForFormat(m_pColumn->m_nFormat) : GridAlignment::Left;
+    if (!m_bMultiLine) editor.align = align;
+    editor.text = EditText();
+    if (editor.masked && !editor.mask.IsEmpty())
+        editor.text = CGridEditMask(editor.mask, editor.maskTemplate, editor.validChars).Apply(editor.text);
+    return editor;
+}
+
+CString CjovBCGPGridItem0::EditText() const {
+    if (const CString* text = m_value.Text()) return *text;
+    return FormatItem().text;
 }

@@ -3,8 +3,10 @@
 // check boxes and date cells (toggling, the calendar's pick, reading typed text).
 
 #include <cstdint>
+#include <optional>
 
 #include "common/grid/grid_cell_value.h"
+#include "common/grid/grid_inplace_edit.h"
 #include "platform/win/cstring.h"
 
 class CjovBCGPGridCtrl;
@@ -24,9 +26,18 @@ class CjovBCGPGridItem0 {
     // The calendar's pick: the whole day, without the time of day. An invalid date or day 0 is
     // no pick. True when the value changed.
     bool OnDatePicked(double date, bool valid);
-    // Typed text into a value: dates read as dates (date part only; a word gives 0), numbers as
-    // numbers (a word gives 0), texts as they are.
+    // Typed text into a value: dates read as dates (date part only; a word gives 0, a date out of
+    // range -1), numbers as numbers in the user's locale (a word gives 0), texts as they are.
     void TextToVar(const CString& text);
+
+    // Editing starts only for an item that allows it or has a button (a date item).
+    bool OnEdit() const;
+    // The editor the item opens: none for an empty value unless the grid agrees; masked when the
+    // item has a mask, a template or valid characters; read-only when the item is disabled, does
+    // not allow editing or asks for a read-only editor; aligned as its column.
+    std::optional<GridInPlaceEditor> CreateInPlaceEdit(bool editEmptyValue) const;
+    // The text an editor starts from.
+    CString EditText() const;
 
     // A date cell: marked as one, or a number in a date column. Its text reads as a date and a
     // calendar edits it.
@@ -41,6 +52,13 @@ class CjovBCGPGridItem0 {
     bool m_bReadOnlyEditor = false;
     std::int32_t m_nDatePicker = 0;
     bool m_bAllowEdit = false;
+    bool m_bEnabled = true;
+    // The masked editor's mask and template, and the characters it accepts.
+    CString m_strEditMask;
+    CString m_strEditTemplate;
+    CString m_strValidChars;
+    bool m_bMultiLine = false;
+    bool m_bWordWrap = false;
     bool m_bChanged = false;
     // Where the cell sits, for the grid's check notification.
     CjovBCGPGridCtrl* m_pGrid = nullptr;

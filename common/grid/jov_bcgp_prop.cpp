@@ -5,6 +5,7 @@
 
 #include "common/catalogue/fx.h"
 #include "common/grid/grid_cell_format.h"
+#include "common/grid/typed_value.h"
 #include "platform/com/ole_date_time.h"
 
 using jov::ui::PropValue;
@@ -59,23 +60,12 @@ bool CjovBCGPProp::TextToVar(const CString& typed) {
     CString text = typed;
     text.Trim();
     if (dateItem_) {
-        double day = 0;
-        if (!text.IsEmpty()) {
-            COleDateTime date;
-            day = date.ParseDateTime(text.GetString(), VAR_DATEVALUEONLY) ? std::floor(static_cast<double>(date)) : -1.0;
-        }
-        SetDoubleValue(day);
+        SetDoubleValue(ReadTypedDate(text));
         return true;
     }
     if (!std::holds_alternative<double>(GetValue())) return CBCGPProp::TextToVar(typed);
     if (valueType_ == kTime || valueType_ == kDateTime || valueType_ == kNumber5) return true;
-    double number = 0;
-    if (!text.IsEmpty()) {
-        wchar_t* end = nullptr;
-        number = std::wcstod(text.GetString(), &end);
-        if (end == text.GetString() || *end != 0) number = 0;
-    }
-    SetDoubleValue(number);
+    SetDoubleValue(ReadTypedNumber(text));
     return true;
 }
 

@@ -208,7 +208,9 @@ bool ParseTime(const std::vector<Token>& tokens, std::size_t first, double& out)
     return true;
 }
 
-bool ParseDate(const std::vector<Token>& tokens, std::size_t end, double& out) {
+// S_OK, DISP_E_TYPEMISMATCH for a text that is no date, DISP_E_OVERFLOW for a well-formed date
+// whose year lies beyond what an OLE date holds.
+HRESULT ParseDate(const std::vector<Token>& tokens, std::size_t end, double& out) {
     std::vector<Token> numbers;
     int month = 0, monthPos = -1;
     for (std::size_t i = 0; i < end; ++i) {
@@ -217,14 +219,14 @@ bool ParseDate(const std::vector<Token>& tokens, std::size_t end, double& out) {
             numbers.push_back(t);
         } else if (t.kind == Token::Word) {
             int m = MonthFromWord(t.text);
-            if (!m || month) return false;
+            if (!m || month) return DISP_E_TYPEMISMATCH;
             month = m;
             monthPos = static_cast<int>(numbers.size());
         }
     }
     int y = 0, mo = 0, d = 0;
     if (month) {
-        if (numbers.size() != 2) return false;
+        if (numbers.size() != 2) return DISP_E_TYPEMISMATCH;
         mo = month;
         const bool yearFirst = numbers[0].digits >= 3 || (monthPos == 1 && numbers[0].value > 31);
         const Token& yt = yearFirst ? numbers[0] : numbers[1];
@@ -232,7 +234,7 @@ bool ParseDate(const std::vector<Token>& tokens, std::size_t end, double& out) {
         y = FullYear(yt);
         d = static_cast<int>(dt.value);
     } else {
-        if (numbers.size() != 3) return false;
+        if (numbers.size() != 3) return DISP_E_TYPEMISMATCH;
         if (numbers[0].digits >= 3 || numbers[0].value > 31) {
             y = FullYear(numbers[0]);
             mo = static_cast<int>(numbers[1].value);
@@ -245,9 +247,12 @@ bool ParseDate(const std::vector<Token>& tokens, std::size_t end, double& out) {
         }
     }
     DATE date = 0;
-    if (!OleDateFromParts(y, mo, d, 0, 0, 0, date)) return false;
-    out = date;
-    return true;
+    if (OleDateFromParts(y, mo, d, 0, 0, 0, date)) {
+        out = date;
+        return S_OK;
+    }
+    const bool wellFormed = mo >= 1 && mo <= 12 && d >= 1 && d <= 31;
+    return wellFormed && y > 9999 ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
 }
 
 }  // namespace
@@ -272,7 +277,8 @@ HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out) {
         tokens[dateEnd - 1].text == L"t")
         --dateEnd;
     double day = 0, time = 0;
-    if (dateEnd > 0 && !ParseDate(tokens, dateEnd, day)) return DISP_E_TYPEMISMATCH;
+    if (dateEnd > 0)
+        if (const HRESULT hr = ParseDate(tokens, dateEnd, day); FAILED(hr)) return hr;
     if (timeStart < tokens.size() && !ParseTime(tokens, timeStart, time)) return DISP_E_TYPEMISMATCH;
     if (dateEnd == 0 && timeStart == tokens.size()) return DISP_E_TYPEMISMATCH;
     if (flags & VAR_DATEVALUEONLY) time = 0;

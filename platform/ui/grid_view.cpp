@@ -21,7 +21,9 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/ui/calculator.h"
 #include "platform/ui/grid_images.h"
+#include "platform/ui/sparkline.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/wx_dates.h"
 
@@ -66,10 +68,174 @@ wxBitmap CommandBitmap(unsigned command) {
     return BitmapOfPixels(pixels, size);
 }
 
+// The in-place editor of every editable cell: a text control whose text, alignment and
+// read-only state come from the source when an edit begins. A masked editor's typing goes
+// through the source; the text goes back to the source when the edit ends, with the key that
+// ended it, and the source names the cell to move to.
+class InplaceCellEditor : public wxGridCellEditor {
+  public:
+    InplaceCellEditor(SourceLink source, int style) : source_(std::move(source)), style_(style) {}
+
+    void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override {
+        long flags = wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxNO_BORDER;
+        if (style_ == kEditorMultiLine) flags |= wxTE_MULTILINE | wxTE_DONTWRAP;
+        if (style_ == kEditorMultiLineWrapped) flags |= wxTE_MULTILINE | wxTE_WORDWRAP;
+        auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, flags);
+        SetControl(text);
+        text->Bind(wxEVT_CHAR, &InplaceCellEditor::OnChar, this);
+        text->Bind(wxEVT_KEY_DOWN, &InplaceCellEditor::OnKeyDown, this);
+        wxGridCellEditor::Create(parent, id, evtHandler);
+    }
+    void SetEditor(const GridViewEditor& editor) { editor_ = editor; }
+    void BeginEdit(int, int, wxGrid*) override {
+        wxTextCtrl* text = Text();
+        text->SetEditable(!editor_.readOnly);
+        long style = text->GetWindowStyleFlag() & ~(wxTE_RIGHT | wxTE_CENTRE);
+        if (editor_.align == GridViewAlign::Right) style |= wxTE_RIGHT;
+        if (editor_.align == GridViewAlign::Centre) style |= wxTE_CENTRE;
+        text->SetWindowStyleFlag(style);
+        text->ChangeValue(Wx(editor_.text));
+        if (editor_.caretAtEnd)
+            text->SetInsertionPointEnd();
+        else
+            text->SelectAll();
+        text->SetFocus();
+        ended_ = false;
+        endKey_ = 0;
+        shift_ = false;
+        hasNext_ = false;
+    }
+    // A character that started the edit: typed over the text (into the mask's first place).
+    void StartingKey(wxKeyEvent& event) override {
+        const wxChar ch = event.GetUnicodeKey();
+        if (ch == WXK_NONE || ch < 32) {
+            event.Skip();
+            return;
+        }
+        if (editor_.readOnly) return;
+        wxTextCtrl* text = Text();
+        if (editor_.masked) {
+            CString value = FromWx(text->GetValue());
+            int caret = 0;
+            if (*source_ && (*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+                text->ChangeValue(Wx(value));
+                text->SetInsertionPoint(caret);
+            }
+            return;
+        }
+        text->ChangeValue(wxString(ch));
+        text->SetInsertionPointEnd();
+    }
+    // The grid closes the editor: the text goes to the source, which stores it itself.
+    bool EndEdit(int, int, const wxGrid*, const wxString&, wxString*) override {
+        if (ended_ || !*source_) return false;
+        ended_ = true;
+        hasNext_ = (*source_)->EndEdit(FromWx(Text()->GetValue()), endKey_, shift_, nextRow_, nextColumn_);
+        return false;
+    }
+    void ApplyEdit(int, int, wxGrid*) override {}
+    void Reset() override { Text()->ChangeValue(Wx(editor_.text)); }
+    wxString GetValue() const override { return static_cast<wxTextCtrl*>(m_control)->GetValue(); }
+    wxGridCellEditor* Clone() const override { return new InplaceCellEditor(source_, style_); }
+
+    // The key that is about to end the edit.
+    void EndWithKey(unsigned key, bool shift) {
+        endKey_ = key;
+        shift_ = shift;
+    }
+    bool TakeNext(int& row, int& column) {
+        if (!hasNext_) return false;
+        hasNext_ = false;
+        row = nextRow_;
+        column = nextColumn_;
+        return true;
+    }
+    wxTextCtrl* Text() const { return static_cast<wxTextCtrl*>(m_control); }
+
+  private:
+    void OnChar(wxKeyEvent& event) {
+        const wxChar ch = event.GetUnicodeKey();
+        if (!editor_.masked || editor_.readOnly || ch == WXK_NONE || ch < 32 || event.HasAnyModifiers() || !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditChar(static_cast<wchar_t>(ch), value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+    void OnKeyDown(wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if (!editor_.masked || editor_.readOnly || (code != WXK_BACK && code != WXK_DELETE) || !*source_) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = Text();
+        CString value = FromWx(text->GetValue());
+        int caret = static_cast<int>(text->GetInsertionPoint());
+        if (!(*source_)->OnEditErase(code == WXK_BACK, value, caret)) {
+            event.Skip();
+            return;
+        }
+        text->ChangeValue(Wx(value));
+        text->SetInsertionPoint(caret);
+    }
+
+    SourceLink source_;
+    int style_;
+    GridViewEditor editor_;
+    bool ended_ = true;
+    unsigned endKey_ = 0;
+    bool shift_ = false;
+    bool hasNext_ = false;
+    int nextRow_ = -1;
+    int nextColumn_ = -1;
+};
+
+// A sparkline cell: its background as any cell's, then the line through its values inside the
+// cell less a small margin.
+class SparklineRenderer : public wxGridCellRenderer {
+  public:
+    explicit SparklineRenderer(SourceLink source) : source_(std::move(source)) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        std::vector<double> values;
+        if (!*source_ || !(*source_)->GetSparkline(row, col, values)) return;
+        const RECT inside{rect.x + 3, rect.y + 3, rect.GetRight() - 2, rect.GetBottom() - 2};
+        const std::vector<POINT> line = LineThroughValues(inside, values);
+        if (line.size() < 2) return;
+        std::vector<wxPoint> points;
+        for (const POINT& p : line) points.emplace_back(p.x, p.y);
+        dc.SetPen(wxPen(isSelected ? grid.GetSelectionForeground() : wxColour(31, 119, 180)));
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
+    }
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override { return wxSize(60, 16); }
+    wxGridCellRenderer* Clone() const override { return new SparklineRenderer(source_); }
+
+  private:
+    SourceLink source_;
+};
+
 // The table the grid paints from: every value is asked of the source when a cell is drawn.
 class VirtualTable : public wxGridTableBase {
   public:
-    explicit VirtualTable(SourceLink source) : source_(std::move(source)) {}
+    explicit VirtualTable(SourceLink source) : source_(source) {
+        for (int style = 0; style < static_cast<int>(editors_.size()); ++style)
+            editors_[static_cast<size_t>(style)] = new InplaceCellEditor(source, style);
+    }
+    ~VirtualTable() override {
+        for (InplaceCellEditor* editor : editors_) editor->DecRef();
+    }
+    // The editor of the edit under way (the last one begun).
+    InplaceCellEditor* Editor() { return editors_[static_cast<size_t>(active_)]; }
+    void SetActiveEditor(int row, int col) { active_ = EditorStyle(row, col); }
 
     int GetNumberRows() override { return rows_; }
     int GetNumberCols() override { return static_cast<int>(columns_.size()); }
@@ -88,11 +254,21 @@ class VirtualTable : public wxGridTableBase {
     wxString GetRowLabelValue(int row) override { return wxString::Format("%d", row + 1); }
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
         auto* attr = new wxGridCellAttr;
-        attr->SetReadOnly();
+        if (*source_ && (*source_)->CanEditCell(row, col)) {
+            InplaceCellEditor* editor = editors_[static_cast<size_t>(EditorStyle(row, col))];
+            editor->IncRef();
+            attr->SetEditor(editor);
+        } else {
+            attr->SetReadOnly();
+        }
         if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
         if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+            return attr;
+        }
+        if (std::vector<double> values; *source_ && (*source_)->GetSparkline(row, col, values)) {
+            attr->SetRenderer(new SparklineRenderer(source_));
             return attr;
         }
         bool red = false;
@@ -125,7 +301,15 @@ class VirtualTable : public wxGridTableBase {
         }
     }
 
+    int EditorStyle(int row, int col) const {
+        const int style = *source_ ? (*source_)->GetEditorStyle(row, col) : kEditorSingleLine;
+        return style >= 0 && style < static_cast<int>(editors_.size()) ? style : kEditorSingleLine;
+    }
+
     SourceLink source_;
+    // One editor of each style for every cell, shared through their reference counts.
+    std::array<InplaceCellEditor*, 3> editors_{};
+    int active_ = kEditorSingleLine;
     int rows_ = 0;
     std::vector<GridViewColumn> columns_;
 };
@@ -212,7 +396,9 @@ class FilterPopup : public wxDialog {
                 sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 2);
                 continue;
             }
-            auto* button = new wxButton(this, wxID_ANY, Wx(item.text), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            // A sorted column's sort command carries a check mark.
+            const wxString label = item.checked ? wxString(L"\u2713 ") + Wx(item.text) : Wx(item.text);
+            auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
             if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
             button->Enable(item.enabled);
             const unsigned id = item.id;
@@ -227,10 +413,22 @@ class FilterPopup : public wxDialog {
             date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition, wxDefaultSize,
                                          wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
+        } else if (edit_.kind == 1 && edit_.enabled) {
+            // The number field, right-aligned, with the calculator as its drop-down.
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.numberText), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+            text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                ReadControls();
+                if (onEdit_) onEdit_(edit_);
+            });
+            auto* calculator = new wxButton(this, wxID_ANY, L"\u25BE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            calculator->SetToolTip("Calculator");
+            calculator->Bind(wxEVT_BUTTON, [this, calculator](wxCommandEvent&) { OpenCalculator(calculator); });
+            row->Add(text_, 1, wxEXPAND);
+            row->Add(calculator, 0, wxLEFT, 2);
+            sizer->Add(row, 0, wxEXPAND | wxALL, 4);
         } else {
-            wxString start = edit_.kind == 1 ? (edit_.number != 0 ? wxString::Format("%g", edit_.number) : wxString())
-                                             : Wx(edit_.text);
-            text_ = new wxTextCtrl(this, wxID_ANY, start);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.text));
             text_->SetHint("Search");
             text_->Enable(edit_.enabled);
             text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -275,12 +473,51 @@ class FilterPopup : public wxDialog {
         edit_.comparison = comparison_ ? comparison_->GetSelection() : edit_.comparison;
         if (date_) {
             edit_.number = OleDayOf(date_->GetValue());
-        } else if (text_ && edit_.kind == 1) {
-            double number = 0;
-            edit_.number = text_->GetValue().ToCDouble(&number) ? number : 0;
+        } else if (text_ && edit_.kind == 1 && edit_.enabled) {
+            // Read by the grid in the user's separators.
+            edit_.numberText = FromWx(text_->GetValue());
         } else if (text_) {
             edit_.text = FromWx(text_->GetValue());
         }
+    }
+
+    // The calculator below the number field starts from the field's number; "=" puts the result
+    // back into the field in the user's separators.
+    void OpenCalculator(wxWindow* button) {
+        const wxString decimal = Wx(edit_.decimalSeparator);
+        auto* popup = new wxDialog(this, wxID_ANY, "Calculator", button->GetScreenPosition() + wxPoint(0, button->GetSize().y),
+                                   wxDefaultSize, wxBORDER_SIMPLE);
+        auto calculator = std::make_shared<CBCGPCalculator>();
+        wxString start = text_->GetValue();
+        if (!decimal.empty()) start.Replace(decimal, ".");
+        double value = 0;
+        if (start.ToCDouble(&value)) calculator->SetValue(value);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* display = new wxStaticText(popup, wxID_ANY, Wx(calculator->GetDisplay()), wxDefaultPosition, wxDefaultSize,
+                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        sizer->Add(display, 0, wxEXPAND | wxALL, 4);
+        auto* keys = new wxGridSizer(5, 4, 2, 2);
+        const wchar_t* labels = L"789/456*123-0.N+CE\b=";
+        for (const wchar_t* key = labels; *key; ++key) {
+            const wxString label = *key == L'N' ? wxString(L"\u00B1") : *key == L'\b' ? wxString(L"\u2190")
+                                   : *key == L'.' ? decimal : wxString(*key);
+            auto* button = new wxButton(popup, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            const wchar_t pressed = *key;
+            button->Bind(wxEVT_BUTTON, [this, popup, display, calculator, pressed, decimal](wxCommandEvent&) {
+                calculator->PressKey(pressed);
+                wxString shown = Wx(calculator->GetDisplay());
+                if (!decimal.empty()) shown.Replace(".", decimal);
+                display->SetLabel(shown);
+                if (pressed != L'=' || calculator->HasError()) return;
+                text_->SetValue(shown);
+                popup->Close();
+            });
+            keys->Add(button, 0, wxEXPAND);
+        }
+        sizer->Add(keys, 1, wxEXPAND | wxALL, 4);
+        popup->Bind(wxEVT_CLOSE_WINDOW, [popup](wxCloseEvent&) { popup->Destroy(); });
+        popup->SetSizerAndFit(sizer);
+        popup->Show();
     }
 
     GridFilterEdit edit_;
@@ -304,7 +541,8 @@ class GridView::Face : public wxFrame {
         table_ = new VirtualTable(link_);
         table_->SetAttrProvider(new HeaderProvider(link_));
         grid_->SetTable(table_, true, wxGrid::wxGridSelectCells);
-        grid_->EnableEditing(false);
+        // Cells the source lets edit carry the in-place editor; the others are read-only.
+        grid_->EnableEditing(true);
         grid_->EnableDragColMove(true);
         grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         grid_->SetDefaultCellOverflow(false);
@@ -312,6 +550,18 @@ class GridView::Face : public wxFrame {
         grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
         grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
             if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            e.Skip();
+        });
+        grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
+            const unsigned reason = pendingReason_;
+            pendingReason_ = kBeginEditMouse;
+            GridViewEditor editor;
+            if (!Src()->BeginEdit(e.GetRow(), e.GetCol(), reason, editor)) {
+                e.Veto();
+                return;
+            }
+            table_->SetActiveEditor(e.GetRow(), e.GetCol());
+            table_->Editor()->SetEditor(editor);
             e.Skip();
         });
         grid_->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &Face::OnLabelRightClick, this);
@@ -366,7 +616,67 @@ class GridView::Face : public wxFrame {
         const wxPoint client = grid_->ScreenToClient(from->ClientToScreen(at));
         return POINT{client.x, client.y};
     }
+    // The keys an open editor reports to the source, as Windows virtual keys; 0 for the others.
+    static unsigned EditKeyOf(int code) {
+        switch (code) {
+            case WXK_TAB: return 0x09;
+            case WXK_RETURN: case WXK_NUMPAD_ENTER: return 0x0D;
+            case WXK_ESCAPE: return 0x1B;
+            case WXK_END: case WXK_NUMPAD_END: return 0x23;
+            case WXK_HOME: case WXK_NUMPAD_HOME: return 0x24;
+            case WXK_LEFT: case WXK_NUMPAD_LEFT: return 0x25;
+            case WXK_UP: case WXK_NUMPAD_UP: return 0x26;
+            case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 0x27;
+            case WXK_DOWN: case WXK_NUMPAD_DOWN: return 0x28;
+            default: return 0;
+        }
+    }
+    void OnEditorKey(wxKeyEvent& event) {
+        const unsigned key = EditKeyOf(event.GetKeyCode());
+        InplaceCellEditor* editor = table_->Editor();
+        if (key == 0 || !editor->IsCreated()) {
+            event.Skip();
+            return;
+        }
+        wxTextCtrl* text = editor->Text();
+        long from = 0, to = 0;
+        text->GetSelection(&from, &to);
+        switch (Src()->OnEditKey(key, event.ShiftDown(), static_cast<int>(from), static_cast<int>(to),
+                                 static_cast<int>(text->GetLastPosition()))) {
+            case kEditKeyEditor: event.Skip(); return;
+            case kEditKeyCaretToStart:
+                text->SetInsertionPoint(0);
+                text->ShowPosition(0);
+                return;
+            case kEditKeyCaretToEnd: text->SetInsertionPointEnd(); return;
+            default: break;
+        }
+        // The edit ends with the key; the grid moves where the source says and edits on there.
+        editor->EndWithKey(key, event.ShiftDown());
+        grid_->DisableCellEditControl();
+        int row = -1, col = -1;
+        if (!editor->TakeNext(row, col)) return;
+        grid_->SetGridCursor(row, col);
+        grid_->MakeCellVisible(row, col);
+        // The next edit opens once the closed editor's focus events are through, which would
+        // otherwise close it again.
+        CallAfter([this, row, col] {
+            if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != row ||
+                grid_->GetGridCursorCol() != col || !Src()->CanEditCell(row, col))
+                return;
+            pendingReason_ = kBeginEditContinue;
+            grid_->EnableCellEditControl();
+        });
+    }
     void OnCharHook(wxKeyEvent& event) {
+        if (grid_->IsCellEditControlShown()) {
+            OnEditorKey(event);
+            return;
+        }
+        // An edit this key starts begins for its reason; the reason does not outlast the key.
+        if (event.GetKeyCode() == WXK_F2) pendingReason_ = kBeginEditKey;
+        else if (!event.HasAnyModifiers() && event.GetUnicodeKey() >= 32) pendingReason_ = kBeginEditChar;
+        if (pendingReason_ != kBeginEditMouse) CallAfter([this] { pendingReason_ = kBeginEditMouse; });
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
         if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
@@ -468,6 +778,7 @@ class GridView::Face : public wxFrame {
     wxGrid* grid_ = nullptr;
     wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
+    unsigned pendingReason_ = kBeginEditMouse;
 };
 
 GridView::GridView() = default;
@@ -546,6 +857,13 @@ void GridView::SetRowHeaderWidth(int width) {
     if (face_) face_->Grid()->SetRowLabelSize(width);
 }
 
+bool GridView::IsEditing() const { return face_ && face_->Grid()->IsCellEditControlShown(); }
+
+CString GridView::GetEditorText() const {
+    if (!IsEditing()) return CString();
+    return FromWx(face_->Table()->Editor()->Text()->GetValue());
+}
+
 int GridView::GetRowHeaderWidth() const { return face_ ? face_->Grid()->GetRowLabelSize() : 0; }
 
 void GridView::SetLineColour(int red, int green, int blue) {
@@ -574,6 +892,45 @@ bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     return true;
 }
 
+namespace {
+
+// Font heights in pixels against the toolkit's point sizes, at the screen's resolution.
+double PixelsPerPoint(const wxWindow& window) {
+    const int dpi = window.GetDPI().GetHeight();
+    return (dpi > 0 ? dpi : 96) / 72.0;
+}
+
+}  // namespace
+
+int GridView::GetFontHeight() const {
+    if (!face_) return -11;
+    wxGrid* grid = face_->Grid();
+    return -static_cast<int>(std::lround(grid->GetDefaultCellFont().GetFractionalPointSize() * PixelsPerPoint(*grid)));
+}
+
+void GridView::SetFontHeight(int height) {
+    if (!face_ || height == 0) return;
+    wxGrid* grid = face_->Grid();
+    const double points = std::abs(height) / PixelsPerPoint(*grid);
+    wxFont cells = grid->GetDefaultCellFont();
+    cells.SetFractionalPointSize(points);
+    wxFont labels = grid->GetLabelFont();
+    labels.SetFractionalPointSize(points);
+    grid->SetDefaultCellFont(cells);
+    grid->SetLabelFont(labels);
+    grid->SetDefaultRowSize(std::abs(height) + grid->FromDIP(8), true);
+    grid->ForceRefresh();
+}
+
+void GridView::SetHeaderLines(int lines) {
+    if (!face_) return;
+    wxGrid* grid = face_->Grid();
+    wxClientDC dc(grid);
+    dc.SetFont(grid->GetLabelFont());
+    const int line = dc.GetCharHeight();
+    grid->SetColLabelSize(std::max(1, lines) * line + grid->FromDIP(8));
+}
+
 int GridView::ScaleForDpi(int pixels) const { return face_ ? face_->Grid()->FromDIP(pixels) : pixels; }
 
 bool GridView::SetClipboardText(const CString& text) {
@@ -593,10 +950,12 @@ unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT c
             menu.AppendSeparator();
             continue;
         }
-        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text));
-        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) entry->SetBitmap(picture);
+        auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text), wxString(),
+                                     item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk() && !item.checked) entry->SetBitmap(picture);
         menu.Append(entry);
         menu.Enable(static_cast<int>(item.id), item.enabled);
+        if (item.checked) menu.Check(static_cast<int>(item.id), true);
     }
     const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
     return picked == wxID_NONE ? 0u : static_cast<unsigned>(picked);

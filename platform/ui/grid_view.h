@@ -27,6 +27,7 @@ struct GridViewMenuItem {
     unsigned id = 0;  // 0 with an empty text: a separator
     CString text;
     bool enabled = true;
+    bool checked = false;
 };
 
 // What the filter popup edits: the kind of input (0 text, 1 number, 2 date), the value, the
@@ -35,9 +36,38 @@ struct GridFilterEdit {
     int kind = 0;
     CString text;
     double number = 0;  // a number, or an OLE date for dates
+    // A number as the number field shows it, in the user's separators, and their decimal point.
+    CString numberText;
+    CString decimalSeparator = L".";
     int comparison = 0;
     bool enabled = true;
 };
+
+// The in-place editor a cell opens: plain, or masked (its typing goes through the source).
+struct GridViewEditor {
+    bool masked = false;
+    bool readOnly = false;
+    GridViewAlign align = GridViewAlign::Left;
+    CString text;
+    bool caretAtEnd = false;  // otherwise the text starts selected
+};
+
+// The editor's lines (GridViewSource::GetEditorStyle): one line, scrolling sideways; several
+// lines, scrolling sideways; several lines wrapping their words.
+inline constexpr int kEditorSingleLine = 0;
+inline constexpr int kEditorMultiLine = 1;
+inline constexpr int kEditorMultiLineWrapped = 2;
+
+// What a key does in the open editor (GridViewSource::OnEditKey).
+inline constexpr int kEditKeyEditor = 0;
+inline constexpr int kEditKeyCaretToStart = 1;
+inline constexpr int kEditKeyCaretToEnd = 2;
+inline constexpr int kEditKeyEndEdit = 3;
+// Why an edit began, as the source counts reasons.
+inline constexpr unsigned kBeginEditMouse = 0x1;
+inline constexpr unsigned kBeginEditKey = 0x2;
+inline constexpr unsigned kBeginEditChar = 0x400;
+inline constexpr unsigned kBeginEditContinue = 0x800;
 
 class GridViewSource {
   public:
@@ -52,6 +82,8 @@ class GridViewSource {
     virtual CString GetHeaderTooltip(int column) = 0;
     // A check-box cell's state (0 or 1); -1 for other cells.
     virtual int GetCheckState(int row, int column) = 0;
+    // A sparkline cell's values; false for other cells.
+    virtual bool GetSparkline(int /*row*/, int /*column*/, std::vector<double>& /*values*/) { return false; }
 
     virtual bool OnKeyDown(unsigned key, bool ctrl, bool shift) = 0;
     virtual void OnRightClick(GridViewHit hit, int row, int column, POINT clientPoint) = 0;
@@ -65,6 +97,25 @@ class GridViewSource {
     virtual void OnCommand(unsigned id) = 0;
     // Space (byKey) or a click on a check-box cell.
     virtual void OnCellToggle(int row, int column, bool byKey) = 0;
+
+    // In-place editing, keys as Windows virtual keys. BeginEdit gives the editor (false: the cell
+    // opens none); EndEdit hands back the text with the key that ended the edit (0 when the edit
+    // ended otherwise, Escape when it was cancelled) and names the cell to move to, if any.
+    virtual bool CanEditCell(int /*row*/, int /*column*/) { return false; }
+    virtual int GetEditorStyle(int /*row*/, int /*column*/) { return kEditorSingleLine; }
+    virtual bool BeginEdit(int /*row*/, int /*column*/, unsigned /*reason*/, GridViewEditor& /*editor*/) { return false; }
+    virtual int OnEditKey(unsigned /*key*/, bool /*shift*/, int /*selectionStart*/, int /*selectionEnd*/,
+                          int /*length*/) {
+        return kEditKeyEditor;
+    }
+    virtual bool EndEdit(const CString& /*text*/, unsigned /*key*/, bool /*shift*/, int& /*nextRow*/,
+                         int& /*nextColumn*/) {
+        return false;
+    }
+    // A masked editor's typing and erasing: true when the source took the key (text and caret
+    // updated); false lets the editor handle it.
+    virtual bool OnEditChar(wchar_t /*ch*/, CString& /*text*/, int& /*caret*/) { return false; }
+    virtual bool OnEditErase(bool /*backspace*/, CString& /*text*/, int& /*caret*/) { return false; }
 };
 
 class GridView {
@@ -95,6 +146,12 @@ class GridView {
     // a face 8 pixels a character and the length itself.
     int MeasureText(const CString& text) const;
     int ScaleForDpi(int pixels) const;
+    // The cells' and headers' font height as a font's height is given (negative: the character
+    // height in pixels), and a new one; without a face -11 and nothing.
+    int GetFontHeight() const;
+    void SetFontHeight(int height);
+    // The header as high as this many lines of its font.
+    void SetHeaderLines(int lines);
     // Where a cell sits on the screen; false without a face or for no such cell.
     bool GetCellScreenRect(int row, int column, RECT& rect) const;
 
@@ -110,6 +167,9 @@ class GridView {
     bool IsFilterPopupShown() const;
 
     int GetRowHeaderWidth() const;
+    // Whether a cell's editor is open, and its text.
+    bool IsEditing() const;
+    CString GetEditorText() const;
 
   private:
     class Face;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <memory>
 
+#include "common/grid/calculator_edit.h"
+#include "common/grid/grid_keys.h"
+#include "platform/ui/calculator.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/win/app.h"
 
@@ -86,8 +90,17 @@ class RecordingGrid : public CCursorGridCtrl {
     std::vector<CString> clipboard;
     std::vector<std::pair<std::int32_t, std::int32_t>> changedItems;
     void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
+    // The day column's items are date pickers when asked.
+    bool datePickers = true;
+    void FillVirtualRow(GridRow& row, std::int32_t index) override {
+        CCursorGridCtrl::FillVirtualRow(row, index);
+        if (row.items.size() > 2) row.items[2].m_nDatePicker = datePickers ? 1 : 0;
+    }
+    bool editEmptyValues = true;
+    bool OnEditEmptyValue(std::int32_t, std::int32_t) override { return editEmptyValues; }
     int popups = 0;
     bool popupHadMenu = false;
+    jov::ui::GridFilterEdit popupEdit;
 
   protected:
     void TrackContextMenu(const GridMenu& menu, POINT at) override { shownMenus.emplace_back(menu, at); }
@@ -95,11 +108,21 @@ class RecordingGrid : public CCursorGridCtrl {
         clipboard.push_back(text);
         return true;
     }
-    void ShowFilterPopup(const GridMenu* menu, std::int32_t) override {
+    void ShowFilterPopup(const GridMenu* menu, std::int32_t, const jov::ui::GridFilterEdit& edit) override {
         ++popups;
         popupHadMenu = menu != nullptr;
+        popupEdit = edit;
     }
     std::int32_t MeasureText(const CString& text) const override { return 7 * text.GetLength(); }
+  public:
+    std::int32_t defaultFontHeight = -13;
+    std::vector<std::int32_t> appliedFonts;
+    std::vector<std::int32_t> headerLines;
+
+  protected:
+    std::int32_t GetDefaultFontHeight() const override { return defaultFontHeight; }
+    void ApplyFont(std::int32_t height) override { appliedFonts.push_back(height); }
+    void ApplyHeaderLines(std::int32_t lines) override { headerLines.push_back(lines); }
     std::int32_t ScaleForDpi(std::int32_t pixels) const override { return pixels * 2; }
 };
 
@@ -280,6 +303,24 @@ TEST_F(GridBaseTest, CancelKeepsTheGridAndReopeningShowsTheUnappliedText) {
     EXPECT_EQ(grid_.GetEditedFilter().gridColumn, 1);
 }
 
+TEST_F(GridBaseTest, AColumnTheCursorCannotFilterOpensADisabledFilterPage) {
+    const struct {
+        std::int32_t column;
+        bool enabled;
+        int kind;
+    } cases[] = {
+        {3, false, CGridColumnFilterInfo::kTextFilter},  // cursor field -999
+        {0, true, CGridColumnFilterInfo::kTextFilter},
+        {1, true, CGridColumnFilterInfo::kNumberFilter},
+        {2, true, CGridColumnFilterInfo::kWholeNumberFilter},
+    };
+    for (const auto& c : cases) {
+        grid_.OnHeaderMenuButtonClick(c.column);
+        EXPECT_EQ(grid_.popupEdit.enabled, c.enabled) << c.column;
+        EXPECT_EQ(grid_.popupEdit.kind, c.kind) << c.column;
+    }
+}
+
 TEST_F(GridBaseTest, HeaderMenuComesFromTheResourceLibraryOrIsReportedMissingOnce) {
     std::vector<CString> status;
     SetGridStatusSink([&](const CString& line) { status.push_back(line); });
@@ -397,6 +438,224 @@ TEST_F(GridBaseTest, DateCellsAreEditedByTheirCalendar) {
     EXPECT_FALSE(grid_.OpenCellCalendar(3, 0)) << "a text cell";
     EXPECT_FALSE(grid_.OpenCellCalendar(99, 2)) << "no such row";
     EXPECT_EQ(calendars.size(), 2u);
+
+    // A date column whose items the grid did not make date pickers has no calendar.
+    grid_.datePickers = false;
+    grid_.ClearRowCache();
+    EXPECT_FALSE(grid_.OnKeyDown(0x73, false, false));
+    EXPECT_EQ(calendars.size(), 2u);
+}
+
+TEST_F(GridBaseTest, EditingStoresTheTypedTextAndContinuesInTheNextCell) {
+    grid_.GetLayout().GetColumn(1)->m_bEditable = true;
+    grid_.GetLayout().GetColumn(4)->m_bEditable = true;
+    grid_.ClearRowCache();
+    EXPECT_FALSE(grid_.BeginInplaceEdit(0, 0, GridBeginEdit::kKey)) << "a column that is not editable";
+    std::optional<GridInPlaceEditor> editor = grid_.BeginInplaceEdit(0, 1, GridBeginEdit::kKey);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text.str(), L"1,000.50");
+    EXPECT_EQ(editor->selection, GridEditSelection::kSelectAll);
+    EXPECT_TRUE(grid_.IsInplaceEditing());
+
+    const std::optional<GridCell> next = grid_.OnEndInplaceEdit(L"(12.5)", GridKey::kEnter, false);
+    EXPECT_FALSE(grid_.IsInplaceEditing());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, (GridCell{1, 1}));
+    EXPECT_EQ(grid_.GetCellText(0, 1).text.str(), L"(12.50)");
+    EXPECT_TRUE(grid_.GetCellText(0, 1).red);
+    EXPECT_EQ(grid_.changedItems, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 1}}));
+    EXPECT_EQ(grid_.GetCurrentRow(), 1);
+
+    editor = grid_.BeginInplaceEdit(1, 1, GridBeginEdit::kContinue);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selection, GridEditSelection::kCaretAtEnd);
+    EXPECT_FALSE(grid_.OnEndInplaceEdit(L"5", GridKey::kEscape, false)) << "Escape stays";
+    EXPECT_EQ(grid_.GetCellText(1, 1).text.str(), L"(2,001.00)") << "Escape leaves the value";
+    EXPECT_EQ(grid_.changedItems.size(), 1u);
+
+    ASSERT_TRUE(grid_.BeginInplaceEdit(2, 4, GridBeginEdit::kChar));
+    EXPECT_FALSE(grid_.OnEndInplaceEdit(L"3,001.5", GridKey::kRight, false)) << "no column right of the last";
+    EXPECT_TRUE(grid_.changedItems.size() == 1u) << "the same value is no change";
+
+    EXPECT_TRUE(grid_.CanEndInplaceEditOnChar(GridKey::kTab));
+    EXPECT_FALSE(grid_.CanEndInplaceEditOnChar('A'));
+    EXPECT_EQ(grid_.OnInplaceEditKeyDown(GridKey::kLeft, false, 0, 0, 4), GridEditKeyAction::Grid);
+    EXPECT_EQ(grid_.OnInplaceEditKeyDown('A', false, 0, 0, 4), GridEditKeyAction::Editor);
+}
+
+TEST_F(GridBaseTest, TheCellAfterAnEditFollowsTheShownColumns) {
+    grid_.GetLayout().GetGrid()->SetShownColumns({0, 1, 2, 4});  // "Note" hidden
+    const struct {
+        GridCell from;
+        UINT key;
+        bool shift;
+        std::optional<GridCell> next;
+    } cases[] = {
+        {{0, 4}, GridKey::kTab, false, GridCell{1, 0}},   // wraps to the next row
+        {{1, 0}, GridKey::kTab, true, GridCell{0, 4}},
+        {{0, 0}, GridKey::kTab, true, std::nullopt},
+        {{3, 2}, GridKey::kTab, false, GridCell{3, 4}},   // over the hidden column
+        {{3, 2}, GridKey::kUp, false, GridCell{2, 2}},
+        {{3, 2}, GridKey::kEnter, false, GridCell{4, 2}},
+        {{6, 2}, GridKey::kDown, false, std::nullopt},
+        {{3, 2}, GridKey::kLeft, false, GridCell{3, 1}},
+        {{3, 0}, GridKey::kHome, false, std::nullopt},
+        {{3, 2}, GridKey::kEnd, false, GridCell{3, 4}},
+        {{3, 2}, GridKey::kEscape, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grid_.NextCellAfterEdit(c.from, c.key, c.shift), c.next) << c.from.row << "," << c.from.column << " " << static_cast<int>(c.key);
+}
+
+TEST(GridSetupTest, TheLargerFontIsFourUnitsLargerAndHeadersTakeTheirLines) {
+    const struct {
+        bool larger;
+        std::int32_t defaultHeight;
+        std::vector<std::int32_t> applied;
+    } cases[] = {
+        {true, -13, {-17}},  // a character height grows downwards
+        {true, 16, {20}},
+        {false, -13, {}},
+    };
+    for (const auto& c : cases) {
+        FakeCursor cursor;
+        RecordingGrid grid(&cursor);
+        grid.GetLayout().AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+        grid.m_bLargerFont = c.larger;
+        grid.defaultFontHeight = c.defaultHeight;
+        grid.SetupGrid();
+        EXPECT_EQ(grid.appliedFonts, c.applied) << c.defaultHeight;
+        EXPECT_EQ(grid.headerLines, (std::vector<std::int32_t>{1}));
+    }
+    FakeCursor cursor;
+    RecordingGrid grid(&cursor);
+    grid.GetLayout().AddColumn(L"Last\nPrice", 102, 2, 80, 300900, 0);
+    grid.m_bExtendedHeader = true;
+    grid.GetColumnsInfo().SetHeaderLineCount(2);
+    grid.SetupGrid();
+    EXPECT_EQ(grid.headerLines, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(grid.GetHeaderHeight(18), 36);
+}
+
+TEST_F(GridBaseTest, TheSortCommandOfTheSortedDirectionIsChecked) {
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending)) << "no menu column";
+    grid_.Sort(1, false, false);
+    grid_.OnHeaderMenuButtonClick(1);
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_TRUE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortDescending));
+    grid_.OnCommand(CjovBCGPGridCtrl::kSortAscending);
+    EXPECT_TRUE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortDescending));
+    grid_.OnHeaderMenuButtonClick(0);  // another column is not sorted
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kSortAscending));
+    EXPECT_FALSE(grid_.IsCommandChecked(CjovBCGPGridCtrl::kClearFilter));
+
+    std::vector<CjovBCGPGridItem0*> items;
+    std::vector<GridRow*> rows;
+    grid_.SetSelection({GridRange{0, 0, 1, 1}});
+    grid_.GetSelectedRowItems(items, &rows);
+    EXPECT_TRUE(items.empty() && rows.empty()) << "a database grid's rows are the cursor's";
+}
+
+// A grid over records held in memory sorts them itself, by one column or, added, by several.
+TEST(GridMemorySortTest, RowsSortInMemoryAndSelectedItemsFollowTheShownOrder) {
+    class RecordGrid : public CjovBCGPGridCtrl {
+      public:
+        std::vector<std::pair<CString, double>> records{{L"b", 2}, {L"A", 1}, {L"c", 1}, {L"a", 2}};
+        void FillVirtualRow(GridRow& row, std::int32_t index) override {
+            row.items[0].m_value = GridCellValue(records[static_cast<size_t>(index)].first);
+            row.items[1].m_value = GridCellValue(records[static_cast<size_t>(index)].second);
+        }
+        std::vector<std::wstring> Shown() {
+            std::vector<std::wstring> texts;
+            for (int row = 0; row < GetVirtualRowCount(); ++row) texts.push_back(GetCellText(row, 0).text.str());
+            return texts;
+        }
+    } grid;
+    grid.GetLayout().AddColumn(L"Name", 101, 0, 80, 300900, 0);
+    grid.GetLayout().AddColumn(L"Rank", 102, 0, 80, 300901, 1);
+    grid.SetupGrid();
+    grid.SetVirtualRowCount(4);
+    grid.Sort(0, true, false);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"A", L"a", L"b", L"c"})) << "texts without regard to case";
+    grid.Sort(1, false, false);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"b", L"a", L"A", L"c"})) << "a new sort replaces the old";
+    grid.Sort(0, true, true);
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"a", L"b", L"A", L"c"})) << "an added sort orders the ties";
+    EXPECT_EQ(grid.GetSortColumn(), 0);
+
+    std::vector<CjovBCGPGridItem0*> items;
+    std::vector<GridRow*> rows;
+    grid.SetSelection({GridRange{0, 0, 1, 1}});
+    grid.GetSelectedRowItems(items, &rows);
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*items[0]->m_value.Text(), CString(L"a"));
+    EXPECT_EQ(*items[3]->m_value.Number(), 2.0);
+    EXPECT_EQ(&rows[1]->items[0], items[2]);
+    grid.SetVirtualRowCount(4);  // new rows come in the source's order
+    EXPECT_EQ(grid.Shown().front(), L"b");
+}
+
+TEST_F(GridBaseTest, TheNumberFieldReadsAndShowsNumbersInTheUsersSeparators) {
+    NumberLocale::SetUser(NumberLocale{L",", L".", 3, true});
+    grid_.OnHeaderMenuButtonClick(1);
+    jov::ui::GridFilterEdit typed = grid_.popupEdit;
+    EXPECT_TRUE(typed.numberText.IsEmpty()) << "no filter: an empty field";
+    EXPECT_EQ(typed.decimalSeparator.str(), L",");
+    typed.numberText = L"1.234,5";
+    typed.comparison = CGridColumnFilterInfo::kGreater;
+    grid_.KeepTypedFilter(typed);
+    EXPECT_EQ(grid_.GetEditedFilter().number, 1234.5);
+    EXPECT_EQ(grid_.GetEditedFilter().numberMode, CGridColumnFilterInfo::kGreater);
+    grid_.OnCommand(CjovBCGPGridCtrl::kApplyFilter);
+    grid_.OnHeaderMenuButtonClick(1);
+    EXPECT_EQ(grid_.popupEdit.numberText.str(), L"1234,5");
+}
+
+TEST(CalculatorEditTest, UserCommandsAndTheUsersSeparators) {
+    CjovBCGPCalculatorEdit field(NumberLocale{L",", L" ", 3, true});
+    field.SetText(L"-1 234,5");
+    EXPECT_EQ(field.GetValue(), -1234.5);
+    const struct {
+        UINT command;
+        double before, after;
+    } cases[] = {
+        {CjovBCGPCalculatorEdit::kSinh, 1, std::sinh(1.0)}, {CjovBCGPCalculatorEdit::kCosh, 1, std::cosh(1.0)},
+        {CjovBCGPCalculatorEdit::kTanh, 1, std::tanh(1.0)}, {CjovBCGPCalculatorEdit::kAbs, -2.5, 2.5},
+        {104, -2.5, -2.5},  // not one of the four: the value stays
+    };
+    for (const auto& c : cases) {
+        field.SetValue(c.before);
+        field.OnCalculatorUserCommand(c.command);
+        EXPECT_NEAR(field.GetValue(), c.after, 1e-12) << c.command;
+    }
+    field.SetValue(2.5);
+    EXPECT_EQ(field.GetText().str(), L"2,5");
+}
+
+TEST(CalculatorTest, KeysBuildNumbersAndRunTheOperations) {
+    const struct {
+        const wchar_t* keys;
+        const wchar_t* display;
+    } cases[] = {
+        {L"12+3=", L"15"},       {L"2+3*4=", L"20"},  // left to right, as a pocket calculator
+        {L"7.5N", L"-7.5"},      {L"1..5", L"1.5"},
+        {L"123\b\b", L"1"},     {L"9/0=", L"Error"}, {L"9/0=C", L"0"},
+        {L"5+=", L"10"},         {L"8-2E1=", L"7"},
+    };
+    for (const auto& c : cases) {
+        jov::ui::CBCGPCalculator calculator;
+        for (const wchar_t* key = c.keys; *key; ++key) EXPECT_TRUE(calculator.PressKey(*key));
+        EXPECT_EQ(calculator.GetDisplay().str(), c.display) << CString(c.keys).GetString();
+    }
+    jov::ui::CBCGPCalculator calculator;
+    EXPECT_FALSE(calculator.PressKey(L'x'));
+    calculator.SetValue(2.5);
+    calculator.PressKey(L'*');
+    calculator.PressKey(L'2');
+    calculator.PressKey(L'=');
+    EXPECT_EQ(calculator.GetValue(), 5.0);
 }
 
 }  // namespace

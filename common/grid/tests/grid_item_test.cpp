@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/grid/jov_chart.h"
 #include "platform/com/ole_date_time.h"
 
 namespace {
@@ -95,6 +96,87 @@ TEST_F(GridItemTest, DateCellsKeepTheDayOnly) {
     EXPECT_EQ(*number.m_value.Number(), 1234.5);
     number.TextToVar(L"");
     EXPECT_EQ(*number.m_value.Number(), 0.0);
+    item.TextToVar(L"3/1/10000");  // a date, but beyond what a date holds
+    EXPECT_EQ(*item.m_value.Number(), -1.0);
+    item.TextToVar(L"06-Mar-24");
+    EXPECT_EQ(*item.m_value.Number(), COleDateTime(2024, 3, 6, 0, 0, 0).m_dt);
+}
+
+TEST_F(GridItemTest, EditorsByItem) {
+    CGridColumnInfo& price = *layout_.GetColumn(layout_.AddColumn(L"P", 102, 2, 50, 4000, 0));
+    price.m_bEditable = true;
+    CjovBCGPGridItem0 plain(&price, 1234.5);
+    ASSERT_TRUE(plain.OnEdit());
+    std::optional<GridInPlaceEditor> editor = plain.CreateInPlaceEdit(true);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->masked);
+    EXPECT_FALSE(editor->readOnly);
+    EXPECT_EQ(editor->align, GridAlignment::Right);
+    EXPECT_EQ(editor->text.str(), L"1,234.50");
+    plain.TextToVar(editor->text);  // the editor's text reads back as the value
+    EXPECT_EQ(*plain.m_value.Number(), 1234.5);
+
+    plain.m_bMultiLine = true;  // several lines keep to the left
+    plain.m_bWordWrap = true;
+    editor = plain.CreateInPlaceEdit(true);
+    EXPECT_TRUE(editor->multiLine);
+    EXPECT_FALSE(editor->autoHScroll);
+    EXPECT_EQ(editor->align, GridAlignment::Left);
+    plain.m_bReadOnlyEditor = true;
+    EXPECT_TRUE(plain.CreateInPlaceEdit(true)->readOnly);
+
+    CjovBCGPGridItem0 code(&price, CString(L"12"));
+    code.m_strEditMask = L"DD DD";
+    code.m_strEditTemplate = L"__-__";
+    editor = code.CreateInPlaceEdit(true);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->masked);
+    EXPECT_EQ(editor->text.str(), L"12-  ");
+    CjovBCGPGridItem0 digits(&price, CString());
+    digits.m_strValidChars = L"0123456789";
+    editor = digits.CreateInPlaceEdit(true);
+    EXPECT_TRUE(editor->masked);
+    EXPECT_TRUE(editor->mask.IsEmpty());
+    EXPECT_EQ(editor->validChars.str(), L"0123456789");
+
+    CjovBCGPGridItem0 empty(&price, GridCellValue());
+    EXPECT_FALSE(empty.CreateInPlaceEdit(false)) << "an empty value waits for the grid's consent";
+    EXPECT_TRUE(empty.CreateInPlaceEdit(true));
+
+    CjovBCGPGridItem0 fixed(&Column(4001, 102, 2), 1.0);
+    EXPECT_FALSE(fixed.OnEdit());
+    fixed.m_nDatePicker = 1;  // a button lets editing start, the editor stays read-only
+    EXPECT_TRUE(fixed.OnEdit());
+    EXPECT_TRUE(fixed.CreateInPlaceEdit(true)->readOnly);
+}
+
+TEST(GridSparklineTest, ASparklineColumnsCellsAreSparklinesTheGridFills) {
+    class TrendGrid : public CjovBCGPGridCtrl {
+      public:
+        void FillVirtualRow(GridRow& row, std::int32_t index) override {
+            for (int i = 0; i <= index; ++i) row.sparklines.at(1).AddData(10.0 * i);
+        }
+    } grid;
+    grid.GetLayout().AddColumn(L"Symbol", 101, 0, 80, 300900, 0);
+    grid.GetLayout().AddColumn(L"Trend", 117, 0, 80, 300901, CGridColumnFilterInfo::kNotFilterable);
+    grid.SetupGrid();
+    grid.SetVirtualRowCount(3);
+    const CjovBCGPGridItemSparkline* trend = grid.GetSparkline(2, 1);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->m_pColumn, grid.GetLayout().GetColumn(1));
+    EXPECT_EQ(trend->GetType(), jov::ui::CBCGPGridSparklineItem::SparklineTypeLine);
+    EXPECT_FALSE(trend->m_bMarked);
+    ASSERT_EQ(trend->GetData().size(), 3u);
+    EXPECT_EQ(trend->GetData()[2].value, 20.0);
+    EXPECT_EQ(grid.GetSparkline(2, 0), nullptr) << "a text column";
+    EXPECT_TRUE(grid.GetCellText(2, 1).text.IsEmpty());
+}
+
+TEST(JovChartTest, TheControlMakesTheProgramsChartByItsClass) {
+    CjovBCGPChartCtrl control;
+    ASSERT_TRUE(control.CreateCustomChart(RUNTIME_CLASS(CjovBCGPChart)));
+    EXPECT_TRUE(control.GetChart()->IsKindOf(RUNTIME_CLASS(CjovBCGPChart)));
+    EXPECT_TRUE(control.GetChart()->IsKindOf(RUNTIME_CLASS(jov::ui::CBCGPChartVisualObject)));
 }
 
 }  // namespace

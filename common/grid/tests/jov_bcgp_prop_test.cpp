@@ -35,7 +35,8 @@ TEST(JovBCGPPropTest, TypedTextBecomesANumberOrADate) {
         {2, false, PropValue(1.5), L"  ", 0},       // empty stores 0
         {6, false, PropValue(1.5), L"99", 1.5},     // date and time: left as it was
         {4, true, PropValue(1.5), L"2024-03-06", 45357},
-        {4, true, PropValue(1.5), L"no date", -1},
+        {4, true, PropValue(1.5), L"no date", 0},       // no date at all: 0
+        {4, true, PropValue(1.5), L"3/1/10000", -1},    // a date beyond what a date holds
         {4, true, PropValue(1.5), L"", 0},
     };
     for (const Case& c : cases) {

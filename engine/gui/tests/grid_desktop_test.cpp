@@ -204,6 +204,36 @@ TEST_F(GridDesktopTest, TypedFilterTextReachesTheQuery) {
     EXPECT_TRUE(emptyShown);
 }
 
+// A number column's filter page: the number typed into its field is read in the user's
+// separators (here a comma groups) into the edited filter.
+TEST_F(GridDesktopTest, TypedFilterNumberIsReadInTheUsersSeparators) {
+    bool shown = false;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->OnHeaderMenuButtonClick(1);
+        shown = grid_->GetView().IsFilterPopupShown();
+    }));
+    ASSERT_TRUE(shown);
+    const unsigned long popup = desktop_.FindWindow("Filter", 10s);
+    ASSERT_NE(popup, 0u);
+    desktop_.PointAt(popup);
+    double typed = 0;
+    for (int attempt = 0; attempt < 3 && typed != 1234.5; ++attempt) {
+        for (const char* key : {"1", "comma", "2", "3", "4", "period", "5"}) desktop_.PressChord({key});
+        for (int wait = 0; wait < 50 && typed != 1234.5; ++wait) {
+            toolkit_->Run([&] { typed = grid_->GetEditedFilter().number; });
+            if (typed != 1234.5) std::this_thread::sleep_for(20ms);
+        }
+        if (typed != 1234.5) {
+            toolkit_->Run([&] {  // a fresh page with an empty field
+                grid_->GetEditedFilter().number = 0;
+                grid_->OnHeaderMenuButtonClick(1);
+            });
+            desktop_.PointAt(desktop_.FindWindow("Filter", 10s));
+        }
+    }
+    EXPECT_EQ(typed, 1234.5);
+}
+
 TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
     bool opened = false;
     ASSERT_TRUE(toolkit_->Run([&] { opened = grid_->ShowColumnsChooser(); }));
@@ -224,6 +254,64 @@ TEST_F(GridDesktopTest, UntickingAColumnInTheChooserHidesIt) {
     std::vector<std::int32_t> columns;
     ASSERT_TRUE(toolkit_->Run([&] { columns = grid_->GetLayout().GetGrid()->GetShownColumns(); }));
     EXPECT_EQ(columns, (std::vector<std::int32_t>{1, 2}));
+}
+
+// An editable column on the desktop: F2 opens the editor, the typed text replaces the value on
+// Enter and editing goes on in the cell below; Escape there leaves that cell as it was.
+TEST_F(GridDesktopTest, EnterStoresTheTypedTextAndEditingGoesOnBelow) {
+    RECT cell{};
+    bool located = false;
+    CString below;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        grid_->GetLayout().GetColumn(1)->m_bEditable = true;
+        grid_->ClearRowCache();
+        grid_->GetView().RefreshRows();
+        located = grid_->GetView().GetCellScreenRect(0, 1, cell);
+        below = grid_->GetCellText(1, 1).text;
+    }));
+    ASSERT_TRUE(located);
+    const auto waitFor = [this](const std::function<bool()>& done) {
+        bool met = false;
+        for (int wait = 0; wait < 250 && !met; ++wait) {
+            toolkit_->Run([&] { met = done(); });
+            if (!met) std::this_thread::sleep_for(20ms);
+        }
+        return met;
+    };
+    bool editing = false;
+    for (int attempt = 0; attempt < 3 && !editing; ++attempt) {
+        desktop_.ClickAt((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 1);
+        waitFor([&] { return !grid_->GetSelection().empty() && grid_->GetSelection().front().left == 1; });
+        desktop_.PressChord({"F2"});
+        editing = waitFor([&] { return grid_->GetView().IsEditing(); });
+    }
+    ASSERT_TRUE(editing);
+    desktop_.PressChord({"4"});
+    desktop_.PressChord({"2"});
+    ASSERT_TRUE(waitFor([&] { return grid_->GetView().GetEditorText() == L"42"; }));
+    desktop_.PressChord({"Return"});
+    EXPECT_TRUE(waitFor([&] { return grid_->GetCellText(0, 1).text == L"42.00"; }));
+    EXPECT_TRUE(waitFor([&] { return grid_->GetView().IsEditing() && grid_->GetEditedCell() == GridCell{1, 1}; }));
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(waitFor([&] { return !grid_->GetView().IsEditing(); }));
+    CString after;
+    ASSERT_TRUE(toolkit_->Run([&] { after = grid_->GetCellText(1, 1).text; }));
+    EXPECT_EQ(after, below);
+}
+
+// The larger font: four pixels above the face's own default font, in the cells and the headers.
+TEST_F(GridDesktopTest, TheLargerFontGrowsFromTheDefaultFont) {
+    int plain = 0, larger = 0;
+    ASSERT_TRUE(toolkit_->Run([&] {
+        plain = grid_->GetView().GetFontHeight();
+        CCursorGridCtrl big(source_.get());
+        big.GetLayout().AddColumn(L"Symbol", 101, 0, 90, 300900, TestBarsTable::kSymbol);
+        big.m_bLargerFont = true;
+        big.SetupGrid();
+        if (big.CreateView(L"Larger grid", RECT{60, 60, 400, 300})) larger = big.GetView().GetFontHeight();
+    }));
+    ASSERT_LT(plain, 0);
+    EXPECT_EQ(larger, plain - 4);
 }
 
 // A date item's calendar on the desktop: Today pressed at 14:30 stores today's date without the

@@ -1,0 +1,3 @@
+#include "common/grid/jov_chart.h"
+
+IMPLEMENT_DYNCREATE(CjovBCGPChart, jov::ui::CBCGPChartVisualObject)
