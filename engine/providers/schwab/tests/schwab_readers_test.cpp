@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -171,6 +172,10 @@ TEST_F(SchwabReadersTest, RawAnswerDumpsAreOptInPrivateAndNamedByTheHash) {
     EXPECT_FALSE(std::ifstream(transactions));
     EXPECT_FALSE(std::ifstream(accounts));
 
+    // A dump left from before, readable by others, is narrowed before the new answer goes in.
+    std::filesystem::create_directories(std::filesystem::path(accounts).parent_path());
+    std::ofstream(accounts) << "stale";
+    ASSERT_EQ(::chmod(accounts.c_str(), 0644), 0);
     options_.SetLongOption(jov::options::ids::kSchwabDumpAnswers, 1);
     ASSERT_TRUE(Refresh());
     for (const std::string& path : {transactions, accounts}) {
@@ -180,6 +185,7 @@ TEST_F(SchwabReadersTest, RawAnswerDumpsAreOptInPrivateAndNamedByTheHash) {
         std::stringstream text;
         text << std::ifstream(path, std::ios::binary).rdbuf();
         EXPECT_FALSE(text.str().empty()) << path;
+        EXPECT_EQ(text.str().find("stale"), std::string::npos) << path;
         EXPECT_EQ(text.str().find("tok-Zq81Vw"), std::string::npos) << path;
     }
     EXPECT_FALSE(std::ifstream(dump(L"Transactions_12345678.json")));
