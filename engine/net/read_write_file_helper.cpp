@@ -67,13 +67,24 @@ void CReadWriteFileHelper::WriteFile(const CDataRequestKind& kind, const CString
     WriteFileText(kind, nameArgument, folderArgument, CString(jov::WideFromUtf8(content)));
 }
 
+void CReadWriteFileHelper::WritePrivateFile(const CDataRequestKind& kind, const CString& nameArgument,
+                                            const CString& folderArgument, std::string_view content) {
+    WriteFileText(kind, nameArgument, folderArgument, CString(jov::WideFromUtf8(content)), true);
+}
+
 void CReadWriteFileHelper::WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,
-                                         const CString& folderArgument, const CString& content) {
+                                         const CString& folderArgument, const CString& content, bool ownerOnly) {
     CStdioFile file;
     std::int32_t age = 0;
     if (!OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument),
                   kind.ExchangeFolder(folderArgument), file, kModeWrite, age))
         return;
+    // The open has emptied the file, so nothing of the new content is seen under a wider mode;
+    // if the mode cannot be narrowed the content is not written.
+    if (ownerOnly && !file.RestrictToOwner()) {
+        file.Abort();
+        return;
+    }
     file.WriteString(jov::net::TextModeContent(content));
     file.Close();
 }

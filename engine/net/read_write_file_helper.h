@@ -23,10 +23,14 @@ class CReadWriteFileHelper {
     // Writes narrow (UTF-8) content, such as a request's response bytes.
     void WriteFile(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
                    std::string_view content);
+    // As WriteFile, for answers that carry the user's own data (accounts, transactions): the file
+    // is readable by its user only before anything is written into it, also when it existed.
+    void WritePrivateFile(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
+                          std::string_view content);
     // Creates or truncates the cache file and writes the content as text (line feeds as CR LF).
     // When the file cannot be opened nothing is written (the failure has been shown).
     void WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,
-                       const CString& folderArgument, const CString& content);
+                       const CString& folderArgument, const CString& content, bool ownerOnly = false);
     // True when the cache file exists; age: whole days between its last write and today (local
     // dates), or -1 when its time cannot be read.
     bool GetFileAge(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,

@@ -94,6 +94,8 @@ inline constexpr std::int32_t kSchwabApiHost = 975;
 inline constexpr std::int32_t kSchwabAppKey = 976;
 inline constexpr std::int32_t kSchwabAppSecret = 977;
 inline constexpr std::int32_t kSchwabRedirectUri = 978;
+// 1: the raw accounts and transactions answers are also written to cache files (the user's alone).
+inline constexpr std::int32_t kSchwabDumpAnswers = 463;
 
 }  // namespace jov::options::ids
 

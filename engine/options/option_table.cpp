@@ -330,6 +330,7 @@ const LongOptionRow kLongOptions[] = {
     {272, L"TDAVALR", 0, AsStored()},
     {423, L"SCHWABLASTR", 0, AsStored()},
     {424, L"SCHWABVALR", 0, AsStored()},
+    {ids::kSchwabDumpAnswers, L"SCHWABRAWANSWERDUMPS", 0, OnOff()},
     {407, L"TRADIERACCLASTR", 0, AsStored()},
     {430, L"TRADIERREFLASTR", 0, AsStored()},
 };

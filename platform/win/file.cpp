@@ -265,6 +265,19 @@ BOOL CFile::SetLength(ULONGLONG newLength) {
     return TRUE;
 }
 
+BOOL CFile::RestrictToOwner() {
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // By the descriptor, so the file changed is the one open, whatever its name points at now.
+    if (::fchmod(fd_, S_IRUSR | S_IWUSR) != 0) {
+        jov::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CFile::Flush() {
     if (fd_ < 0) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -87,6 +87,9 @@ class JOV_WIN_API CFile {
     virtual ULONGLONG GetLength() const;
     virtual BOOL SetLength(ULONGLONG newLength);
     virtual BOOL Flush();
+    // Makes the open file readable and writable by its owner only. A file this process creates
+    // is so from the start; one that existed before keeps its mode until this is called.
+    BOOL RestrictToOwner();
 
     bool IsOpen() const { return fd_ >= 0; }
     // The path as given to Open, and its last element.

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/json_document.h"
@@ -33,7 +32,6 @@ constexpr std::int32_t kOptionAuthorizedOn = 423;
 constexpr std::int32_t kOptionRefreshValidUntil = 424;
 constexpr std::int32_t kOptionStop = 425;
 constexpr std::int32_t kOptionDataFolder = 426;
-constexpr std::int32_t kOptionDumpAnswers = 463;
 constexpr std::int32_t kRefreshValidDays = 7;
 constexpr int kBusyWaitMs = 3000;
 constexpr int kAccountsCacheFile = 1;
@@ -248,16 +246,10 @@ bool CSchwabSimpleRequest::FetchBody(const CString& path, std::string& body) {
 void CSchwabSimpleRequest::DumpAnswer(int cacheFile, const CString& nameArgument) {
     CSchwabInfo* holder = GetSchwabHolder();
     CGlobalOptions* options = GetGlobalOptions();
-    if (!holder || !options || options->GetLongOption(kOptionDumpAnswers) != 1) return;
+    if (!holder || !options || options->GetLongOption(ids::kSchwabDumpAnswers) != 1) return;
     const CDataRequestKind& kind = holder->CacheFile(cacheFile);
-    WriteFile(kind, nameArgument, CString(), m_strResponseNarrow);
     // Account data: readable by the user only.
-    const CString path = ComposePath(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument),
-                                     kind.ExchangeFolder(CString()));
-    std::error_code ignored;
-    std::filesystem::permissions(std::filesystem::path(jov::Utf8FromWide(path.GetString())),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ignored);
+    WritePrivateFile(kind, nameArgument, CString(), m_strResponseNarrow);
 }
 
 bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {

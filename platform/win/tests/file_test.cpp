@@ -1,5 +1,6 @@
 #include "platform/win/file.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,22 @@ TEST(FileTest, CreateTruncatesUnlessToldNot) {
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
     EXPECT_FALSE(file.Write("x", 1));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST(FileTest, RestrictToOwnerNarrowsAFileThatExistedBefore) {
+    CString path = PathIn("shared.txt");
+    WriteContents(path, "old");
+    ASSERT_EQ(::chmod(jov::NativePath(path).c_str(), 0644), 0);
+    const auto mode = [&] {
+        struct stat info {};
+        return ::stat(jov::NativePath(path).c_str(), &info) == 0 ? info.st_mode & 0777 : 07777u;
+    };
+    CFile file;
+    EXPECT_FALSE(file.RestrictToOwner());  // nothing open
+    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(mode(), 0644u);  // truncating keeps the mode
+    EXPECT_TRUE(file.RestrictToOwner());
+    EXPECT_EQ(mode(), 0600u);
 }
 
 TEST(FileTest, OpenFailuresCarryTheirCause) {

@@ -1,5 +1,12 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/net/read_write_file_helper.h"
 #include "engine/providers/brokers/account_info.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 
@@ -148,6 +155,40 @@ TEST_F(SchwabReadersTest, UserPreferenceIsRequestedOnceAndFillsTheLists) {
     EXPECT_EQ(info.primaryAccount.value, 0);  // the text "true" is no boolean
     EXPECT_EQ(info.primaryAccount.present, 1);
     EXPECT_EQ(info.nickName.value, CString(L"Main Account"));
+}
+
+// The raw answers are kept only when asked for; the transactions file is named by the account's
+// hash value (its '/' made '~'), never by its number, is its user's alone and carries no token.
+TEST_F(SchwabReadersTest, RawAnswerDumpsAreOptInPrivateAndNamedByTheHash) {
+    const auto dump = [](const wchar_t* name) {
+        return CReadWriteFileHelper::ComposePath(426, L"Accounts", name, CString()).ToUtf8();
+    };
+    const std::string transactions = dump(L"Transactions_HASH~1+A.json");
+    const std::string accounts = dump(L"Accounts.json");
+    options_.SetStringOption(419, L"tok-Zq81Vw");
+
+    ASSERT_EQ(options_.GetLongOption(jov::options::ids::kSchwabDumpAnswers), 0);
+    ASSERT_TRUE(Refresh());
+    EXPECT_FALSE(std::ifstream(transactions));
+    EXPECT_FALSE(std::ifstream(accounts));
+
+    // A dump left from before, readable by others, is narrowed before the new answer goes in.
+    std::filesystem::create_directories(std::filesystem::path(accounts).parent_path());
+    std::ofstream(accounts) << "stale";
+    ASSERT_EQ(::chmod(accounts.c_str(), 0644), 0);
+    options_.SetLongOption(jov::options::ids::kSchwabDumpAnswers, 1);
+    ASSERT_TRUE(Refresh());
+    for (const std::string& path : {transactions, accounts}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+        std::stringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        EXPECT_FALSE(text.str().empty()) << path;
+        EXPECT_EQ(text.str().find("stale"), std::string::npos) << path;
+        EXPECT_EQ(text.str().find("tok-Zq81Vw"), std::string::npos) << path;
+    }
+    EXPECT_FALSE(std::ifstream(dump(L"Transactions_12345678.json")));
 }
 
 TEST_F(SchwabReadersTest, AFailedAccountsRequestLeavesNothingToInstall) {

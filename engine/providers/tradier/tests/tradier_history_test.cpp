@@ -223,6 +223,7 @@ TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
     EXPECT_EQ(Targets().size(), 3u);
 }
 
+// A currency or coin asks for none of the three wanted kinds, however the record marks them.
 TEST_F(TradierHistoryTest, CurrenciesAndCoinsWantNoOptionChains) {
     fake.Route("/v1/markets/quotes",
                HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"BTCUSD","description":"Bitcoin","last":60000}}})"));
@@ -230,17 +231,22 @@ TEST_F(TradierHistoryTest, CurrenciesAndCoinsWantNoOptionChains) {
                HttpAnswer::Text(200, R"({"history":{"day":[{"date":"2024-03-28","open":1,"high":1,"low":1,"close":1}]}})"));
     const struct {
         const wchar_t* assetClass;
-        bool chainsWanted;
+        bool wanted;
     } cases[] = {{L"crypto", false}, {L"FOREX", false}, {L"", true}};
     for (const auto& c : cases) {
         HistoricSymbolState record(L'D', L"BTCUSD", 1002);
         record.note = c.assetClass;
+        record.dataKindStatus[0] = 1;   // dividends wanted
+        record.dataKindStatus[2] = 1;   // splits wanted
         record.dataKindStatus[29] = 1;  // option chains wanted
         Request request;
         ASSERT_TRUE(request.PrepareBearerRequest());
         request.RequestHistory(1, L"BTCUSD", Day("2024-03-14"), 0, &record);
-        ASSERT_TRUE(request.barSet && request.barSet->tradier);
-        EXPECT_EQ(request.barSet->tradier->historicOptionsDone, c.chainsWanted) << Narrow(c.assetClass);
+        ASSERT_TRUE(request.corporateData && request.barSet && request.barSet->tradier);
+        EXPECT_EQ(request.corporateData->dividendsWanted, c.wanted) << Narrow(c.assetClass);
+        EXPECT_EQ(request.corporateData->splitsWanted, c.wanted) << Narrow(c.assetClass);
+        EXPECT_EQ(request.corporateData->optionChainsWanted, c.wanted) << Narrow(c.assetClass);
+        EXPECT_EQ(request.barSet->tradier->historicOptionsDone, c.wanted) << Narrow(c.assetClass);
     }
 }
 
