@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/plain_number.h"
 #include "platform/win/cstring.h"
 
 class CIQFeedFieldReader {
@@ -72,63 +73,15 @@ double IQFeedDateValue(const CString& text);
 double IQFeedGeneralNumber(const char* text, int length);
 int IQFeedGeneralInteger(const char* text, int length);
 
-namespace iqfeed_detail {
-
-// A plain decimal ("-189.25") of at most 15 digits, read exactly: the digits as a whole number
-// below 2^53 divided by a power of ten that a double holds exactly is one correctly rounded
-// operation, the same double from_chars gives. Anything else: false.
-inline bool ReadPlainDecimal(const char* text, const char* end, double& value) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int kMaxDigits = 15;
-    const bool negative = text < end && *text == '-';
-    if (negative) ++text;
-    std::int64_t digits = 0;
-    int count = 0, fractionDigits = 0;
-    bool inFraction = false;
-    for (; text < end; ++text) {
-        if (*text >= '0' && *text <= '9') {
-            if (++count > kMaxDigits) return false;
-            digits = digits * 10 + (*text - '0');
-            fractionDigits += inFraction;
-        } else if (*text == '.' && !inFraction) {
-            inFraction = true;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// A plain whole number of at most 9 digits (it fits an int); anything else: false.
-inline bool ReadPlainInteger(const char* text, const char* end, int& value) {
-    constexpr int kMaxDigits = 9;
-    const bool negative = text < end && *text == '-';
-    if (negative) ++text;
-    if (text == end || end - text > kMaxDigits) return false;
-    int digits = 0;
-    for (; text < end; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        digits = digits * 10 + (*text - '0');
-    }
-    value = negative ? -digits : digits;
-    return true;
-}
-
-}  // namespace iqfeed_detail
-
 inline double IQFeedNumber(const char* text, int length) {
     double value = 0;
-    if (length <= 0 || iqfeed_detail::ReadPlainDecimal(text, text + length, value)) return value;
+    if (length <= 0 || plain_number::ReadDecimal(text, text + length, value)) return value;
     return IQFeedGeneralNumber(text, length);
 }
 
 inline int IQFeedInteger(const char* text, int length) {
     int value = 0;
-    if (length <= 0 || iqfeed_detail::ReadPlainInteger(text, text + length, value)) return value;
+    if (length <= 0 || plain_number::ReadInteger(text, text + length, value)) return value;
     return IQFeedGeneralInteger(text, length);
 }
 // IQFeedDateValue of the field's first 10 characters; repeated texts are read once.
