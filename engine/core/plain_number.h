@@ -7,12 +7,20 @@
 
 namespace plain_number {
 
+// Digits (at most 15 of them) with that many after the point, as the double they write: one
+// correctly rounded division (a whole number needs none). A negative zero stays negative.
+inline double ScaleDecimal(bool negative, std::int64_t digits, int fractionDigits) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double whole = static_cast<double>(digits);
+    const double magnitude = fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits];
+    return negative ? -magnitude : magnitude;
+}
+
 // A plain decimal ("-189.25") of at most 15 digits, read exactly: the digits as a whole number
 // below 2^53 divided by a power of ten that a double holds exactly is one correctly rounded
 // operation, the same double from_chars gives. Anything else: false.
 inline bool ReadDecimal(const char* text, const char* end, double& value) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr int kMaxDigits = 15;
     const bool negative = text < end && *text == '-';
     if (negative) ++text;
@@ -31,8 +39,7 @@ inline bool ReadDecimal(const char* text, const char* end, double& value) {
         }
     }
     if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
+    value = ScaleDecimal(negative, digits, fractionDigits);
     return true;
 }
 

@@ -39,6 +39,26 @@ class CIQFeedFieldReader {
         at_ += spanLength_ + 1;
         return true;
     }
+    // Reads the next field as a plain number (an optional minus, at most 15 digits for a decimal
+    // with at most one point, 9 for a whole number; an empty field is 0) in the same pass that
+    // finds its end: the numbers are most of a line. False, with nothing read, for any other
+    // field or one the received bytes cut off: the caller then reads it with NextSpan.
+    bool NextPlainDecimal(double& value) {
+        bool negative = false;
+        std::int64_t digits = 0;
+        int fractionDigits = 0;
+        if (!NextPlain(15, true, negative, digits, fractionDigits)) return false;
+        value = plain_number::ScaleDecimal(negative, digits, fractionDigits);
+        return true;
+    }
+    bool NextPlainInteger(int& value) {
+        bool negative = false;
+        std::int64_t digits = 0;
+        int fractionDigits = 0;
+        if (!NextPlain(9, false, negative, digits, fractionDigits)) return false;
+        value = static_cast<int>(negative ? -digits : digits);
+        return true;
+    }
     const char* Span() const { return span_; }
     int SpanLength() const { return spanLength_; }
     const char* Text() const { return field_; }
@@ -51,6 +71,44 @@ class CIQFeedFieldReader {
     bool AtEnd() const { return at_ >= count_; }
 
   private:
+    // The plain number at the read position as its sign, its digits and the count of them after
+    // the point; on success the field counts as read (Span, EndsLine, Position as after NextSpan).
+    bool NextPlain(int maxDigits, bool allowPoint, bool& negativeOut, std::int64_t& digits, int& fractionDigits) {
+        const char* const start = bytes_ + at_;
+        const char* const end = bytes_ + count_;
+        const char* p = start;
+        const bool negative = p < end && *p == '-';
+        if (negative) ++p;
+        std::int64_t whole = 0;
+        int count = 0, fraction = 0;
+        bool inFraction = false;
+        for (;; ++p) {
+            if (p >= end) return false;
+            const char c = *p;
+            if (c >= '0' && c <= '9') {
+                if (++count > maxDigits) return false;
+                whole = whole * 10 + (c - '0');
+                fraction += inFraction;
+            } else if (c == '.' && allowPoint && !inFraction) {
+                inFraction = true;
+            } else if (c == ',' || c == '\n') {
+                break;
+            } else {
+                return false;
+            }
+        }
+        // A lone minus or point is no number: the general reader decides.
+        if (count == 0 && p != start) return false;
+        span_ = start;
+        spanLength_ = static_cast<int>(p - start);
+        endsLine_ = *p == '\n';
+        at_ += spanLength_ + 1;
+        negativeOut = negative;
+        digits = whole;
+        fractionDigits = fraction;
+        return true;
+    }
+
     const char* bytes_;
     int at_;
     int count_;
