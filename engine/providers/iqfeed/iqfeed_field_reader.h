@@ -3,6 +3,7 @@
 // time. Each field is handed over as a zero-terminated copy of at most 79 characters (the rest
 // is dropped), ready for atof/atoi.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -30,7 +31,7 @@ class CIQFeedFieldReader {
     bool NextSpan() {
         const char* const start = bytes_ + at_;
         const char* const end = bytes_ + count_;
-        const char* p = start;
+        const char* p = SkipToSeparatorByWords(start, end);
         while (p < end && *p != ',' && *p != '\n') ++p;
         if (p >= end) return false;
         span_ = start;
@@ -71,6 +72,27 @@ class CIQFeedFieldReader {
     bool AtEnd() const { return at_ >= count_; }
 
   private:
+    // Steps over the bytes before the first ',' or line feed eight at a time while eight bytes
+    // are left; the byte loop does the rest. A byte of a word that equals the separator becomes
+    // zero after the exclusive or; the lowest zero byte is the one the borrow trick flags first.
+    static const char* SkipToSeparatorByWords(const char* p, const char* end) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        constexpr std::uint64_t kCommas = kOnes * ',', kFeeds = kOnes * '\n';
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t commas = word ^ kCommas, feeds = word ^ kFeeds;
+            const std::uint64_t found =
+                ((commas - kOnes) & ~commas & kHighs) | ((feeds - kOnes) & ~feeds & kHighs);
+            if (found) {
+                if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(found) / 8;
+                return p;  // the byte loop finds it
+            }
+            p += 8;
+        }
+        return p;
+    }
+
     // The plain number at the read position as its sign, its digits and the count of them after
     // the point; on success the field counts as read (Span, EndsLine, Position as after NextSpan).
     bool NextPlain(int maxDigits, bool allowPoint, bool& negativeOut, std::int64_t& digits, int& fractionDigits) {
