@@ -182,6 +182,37 @@ TEST(IQFeedFieldNumbers, PlainNumbersReadInTheSplittingPassAsAtofReadsThem) {
     for (const char* text : kIntegerTexts) check(text, true);
 }
 
+// Fields of every length with any other byte in them (high bytes, 0x01 after a separator, which
+// the word-at-a-time search must not take for one) split where a byte-by-byte search splits
+// them, and a line without its line feed stays unread.
+TEST(IQFeedFieldReader, SplitsFieldsOfEveryLengthAndByte) {
+    std::mt19937_64 random(20261219);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> fields(1 + random() % 12);
+        std::string line;
+        for (std::string& field : fields) {
+            const int length = static_cast<int>(random() % 30);
+            for (int i = 0; i < length; ++i) {
+                char c = static_cast<char>(random() % 256);
+                if (c == ',' || c == '\n') c = static_cast<char>(random() % 2 ? 0x01 : 0xAC);
+                field += c;
+            }
+            line += field + ",";
+        }
+        line.back() = '\n';
+        CIQFeedFieldReader reader(line.data(), 0, static_cast<int>(line.size()));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(reader.NextSpan());
+            ASSERT_EQ(fields[i], std::string(reader.Span(), static_cast<size_t>(reader.SpanLength())));
+            ASSERT_EQ(i + 1 == fields.size(), reader.EndsLine());
+        }
+        EXPECT_EQ(static_cast<int>(line.size()), reader.Position());
+        CIQFeedFieldReader cut(line.data(), 0, static_cast<int>(line.size()) - 1);
+        for (size_t i = 0; i + 1 < fields.size(); ++i) ASSERT_TRUE(cut.NextSpan());
+        EXPECT_FALSE(cut.NextSpan());
+    }
+}
+
 TEST(IQFeedUpdateMessage, RegularSessionEdges) {
     struct Case {
         const char* time;
