@@ -160,8 +160,11 @@ TEST(IQFeedFieldNumbers, PlainNumbersReadInTheSplittingPassAsAtofReadsThem) {
             double number = 0;
             int whole = 0;
             if (integer ? reader.NextPlainInteger(whole) : reader.NextPlainDecimal(number)) {
-                if (integer) EXPECT_EQ(std::atoi(text.c_str()), whole) << "[" << text << "]";
-                if (!integer) EXPECT_TRUE(SameDouble(std::atof(text.c_str()), number)) << "[" << text << "]";
+                if (integer) {
+                    EXPECT_EQ(std::atoi(text.c_str()), whole) << "[" << text << "]";
+                } else {
+                    EXPECT_TRUE(SameDouble(std::atof(text.c_str()), number)) << "[" << text << "]";
+                }
                 EXPECT_EQ(static_cast<int>(text.size()) + 1, reader.Position()) << "[" << text << "]";
                 EXPECT_EQ(static_cast<int>(text.size()), reader.SpanLength()) << "[" << text << "]";
                 EXPECT_EQ(*end == '\n', reader.EndsLine()) << "[" << text << "]";
