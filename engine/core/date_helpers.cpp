@@ -290,7 +290,7 @@ double GetLocalNow() {
     // whole days and seconds, the same value OleDateFromParts gives for its calendar parts,
     // without splitting into them and validating them again.
     // The value of a second is kept for the next call of the thread in the same local second.
-    const auto local = floor<seconds>(jov::Clock::LocalNow());
+    const auto local = jov::Clock::LocalSecondNow();
     thread_local local_seconds lastSecond{};
     thread_local double lastValue = 0;
     if (local == lastSecond && lastValue != 0) return lastValue;

@@ -1,13 +1,9 @@
 #include "engine/core/number_helpers.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
-
-// 10 to the power -decimals, for decimals 6 down to -5.
-constexpr double kRoundingSteps[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
-constexpr int kMostDecimals = 6;
-constexpr int kFewestDecimals = -5;
 
 constexpr double kComparisonFactors[] = {0, 1, 10, 100, 1000, 10000, 100000, 10000000, 100000000};
 constexpr double kUnitNoise = 1e-6;
@@ -17,18 +13,6 @@ bool AllCharactersIn(const CString& text, const wchar_t* allowed) {
 }
 
 }  // namespace
-
-double RoundToDecimals(double value, int decimals) {
-    if (decimals < kFewestDecimals || decimals > kMostDecimals) return value;
-    const double step = kRoundingSteps[kMostDecimals - decimals];
-    double whole = 0.0;
-    const double fraction = std::modf(value / step, &whole);
-    if (fraction >= 0.5)
-        whole += 1.0;
-    else if (fraction <= -0.5)
-        whole -= 1.0;
-    return whole * step;
-}
 
 void RoundToDecimalsInPlace(double& value, int decimals) { value = RoundToDecimals(value, decimals); }
 

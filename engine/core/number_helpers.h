@@ -3,12 +3,46 @@
 // number texts. FormatNumberTrimmed, which the client programs share, comes from common/helpers.
 // No state, no errors: out-of-range arguments leave values unchanged.
 
+#include <cmath>
+#include <cstdint>
+
 #include "common/helpers/number_text.h"
 #include "platform/win/cstring.h"
 
+namespace number_helpers_detail {
+
+// 10 to the power -decimals, for decimals 6 down to -5.
+inline constexpr double kRoundingSteps[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+inline constexpr int kMostDecimals = 6;
+inline constexpr int kFewestDecimals = -5;
+// Below this every double converts to a 64-bit integer and back exactly truncated.
+inline constexpr double kExactTruncationLimit = 9.0e15;
+
+}  // namespace number_helpers_detail
+
 // Rounds half away from zero to the decimals (-5 to 6; negative decimals round to tens,
-// hundreds...); other decimals return the value unchanged.
-double RoundToDecimals(double value, int decimals);
+// hundreds...); other decimals return the value unchanged. Inline: streamed quotes round
+// every price they write.
+inline double RoundToDecimals(double value, int decimals) {
+    using namespace number_helpers_detail;
+    if (decimals < kFewestDecimals || decimals > kMostDecimals) return value;
+    const double step = kRoundingSteps[kMostDecimals - decimals];
+    const double scaled = value / step;
+    double whole = 0.0, fraction = 0.0;
+    if (std::fabs(scaled) < kExactTruncationLimit) {
+        // The whole part through a 64-bit integer, exact in this range and with the sign modf
+        // gives it (-0.3 has the whole part -0).
+        whole = std::copysign(static_cast<double>(static_cast<std::int64_t>(scaled)), scaled);
+        fraction = scaled - whole;
+    } else {
+        fraction = std::modf(scaled, &whole);
+    }
+    if (fraction >= 0.5)
+        whole += 1.0;
+    else if (fraction <= -0.5)
+        whole -= 1.0;
+    return whole * step;
+}
 void RoundToDecimalsInPlace(double& value, int decimals);
 
 // -1, 0 or 1; values less than 1 apart compare equal when their difference, scaled by the

@@ -1,5 +1,7 @@
 #include "engine/options/global_options.h"
 
+#include <algorithm>
+
 #include "common/catalogue/field_catalog.h"
 #include "common/helpers/text_cipher.h"
 #include "engine/database/database.h"
@@ -13,6 +15,9 @@
 using namespace jov::options;
 
 namespace {
+
+// Option ids below this are found by direct index.
+constexpr std::int32_t kLongIndexLimit = 1 << 16;
 
 std::atomic<CGlobalOptions*> gOptions{nullptr};
 
@@ -111,6 +116,13 @@ CGlobalOptions::CGlobalOptions() {
     for (const PlainViewRow& row : PlainViews()) plainViews_[row.viewId] = row.storedId;
     for (const DescriptorLongRow& row : EngineDescriptorLongs())
         AddLongOption({row.key, row.id}, row.valueName, row.defaultValue, row.kind);
+    std::int32_t highestId = -1;
+    for (const auto& [id, value] : longs_) highestId = std::max(highestId, id);
+    if (highestId >= 0 && highestId < kLongIndexLimit) {
+        longsById_.assign(static_cast<size_t>(highestId) + 1, nullptr);
+        for (auto& [id, value] : longs_)
+            if (id >= 0) longsById_[static_cast<size_t>(id)] = &value;
+    }
 }
 
 CGlobalOptions::~CGlobalOptions() {
@@ -118,12 +130,12 @@ CGlobalOptions::~CGlobalOptions() {
 }
 
 std::atomic<std::int32_t>* CGlobalOptions::FindEngineLong(std::int32_t id) {
+    if (id >= 0 && static_cast<size_t>(id) < longsById_.size()) return longsById_[static_cast<size_t>(id)];
     auto it = longs_.find(id);
     return it == longs_.end() ? nullptr : &it->second;
 }
 const std::atomic<std::int32_t>* CGlobalOptions::FindEngineLong(std::int32_t id) const {
-    auto it = longs_.find(id);
-    return it == longs_.end() ? nullptr : &it->second;
+    return const_cast<CGlobalOptions*>(this)->FindEngineLong(id);
 }
 CLockedText* CGlobalOptions::FindEngineText(std::int32_t id) {
     auto it = texts_.find(id);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/options/broker_info.h"
 #include "engine/options/data_files.h"
@@ -183,6 +184,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     void ApplyDefaultSourceId(std::int32_t textId, const CString& name);
 
     std::unordered_map<std::int32_t, std::atomic<std::int32_t>> longs_;
+    // longs_ by id, for the ids below its size: every quote update reads a few options, and
+    // longs_ is complete once the constructor has run (its nodes never move).
+    std::vector<std::atomic<std::int32_t>*> longsById_;
     std::unordered_map<std::int32_t, const jov::options::LongOptionRow*> longRows_;
     std::unordered_map<std::int32_t, jov::options::RuntimeReset> runtimeIds_;
     std::unordered_map<std::int32_t, CLockedText> texts_;

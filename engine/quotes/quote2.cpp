@@ -116,15 +116,6 @@ int CQuote2::TextIndex(int fieldId) {
     return found == end ? -1 : static_cast<int>(found - std::begin(kTextFieldIds));
 }
 
-double CQuote2::LoadSlot(int slot) const {
-    return std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed);
-}
-
-void CQuote2::StoreSlot(int slot, double value) {
-    std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).store(value, std::memory_order_relaxed);
-    NoteQuoteChange();
-}
-
 void CQuote2::SetStatus(int status) {
     status_.store(status, std::memory_order_release);
     NoteQuoteChange();
@@ -138,11 +129,6 @@ double* CQuote2::GetValueSlot(int fieldId) {
 const double* CQuote2::GetValueSlot(int fieldId) const {
     int slot = layout_->SlotOf(fieldId);
     return slot < 0 ? nullptr : &values_[static_cast<size_t>(slot)];
-}
-
-double CQuote2::GetValue(int fieldId) const {
-    int slot = layout_->SlotOf(fieldId);
-    return slot < 0 ? 0.0 : LoadSlot(slot);
 }
 
 CString CQuote2::GetText(int fieldId) const {
@@ -206,20 +192,6 @@ void SetQuoteName(CQuote2& record, const CString& name) {
     record.SetText(kFieldName, name, changed);
 }
 
-void CQuote2::SetValue(int fieldId, double value, bool& changed) {
-    int slot = layout_->SlotOf(fieldId);
-    if (slot < 0) return;
-    double old = LoadSlot(slot);
-    if (old != value || std::isnan(old) || std::isnan(value)) {
-        StoreSlot(slot, value);
-        changed = true;
-    }
-}
-
-void CQuote2::SetDifference(int fieldId, double a, double b, bool& changed) {
-    SetValue(fieldId, a - b, changed);
-}
-
 void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
     int index = TextIndex(fieldId);
     if (index < 0) return;
@@ -232,6 +204,8 @@ void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
 }
 
 void CQuote2::NoteFirstUpdate() {
+    // Every update passes here; only the first one needs the exchange.
+    if (firstUpdateSeen_.load(std::memory_order_acquire) != 0) return;
     std::int32_t expected = 0;
     if (firstUpdateSeen_.compare_exchange_strong(expected, 1) && counters_) counters_[1].fetch_sub(1);
 }
@@ -294,7 +268,7 @@ void CQuote2::FinishUpdate(bool changed) {
     if (layout_->SlotCount() == 0) return;
     const double tradeTime = LoadSlot(kSlotTradeTime), price = LoadSlot(kSlotPrice);
     const double volume = LoadSlot(kSlotVolume), lastSize = LoadSlot(kSlotLastSize);
-    if (changed) {
+    if (changed && hasIntradayArray_.load(std::memory_order_acquire)) {
         // A backfill being appended holds the array; the tick waits for it.
         for (;;) {
             {

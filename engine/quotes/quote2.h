@@ -16,6 +16,7 @@
 // each access, so a reader never copies a text while an update replaces it.
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -23,6 +24,7 @@
 #include <mutex>
 
 #include "common/client/request_array.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_extra_history.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/quote_layout.h"
@@ -137,14 +139,26 @@ class CQuote2 {
     double* GetValueSlot(int fieldId);
     const double* GetValueSlot(int fieldId) const;
     // The slot's value, 0 without a slot.
-    double GetValue(int fieldId) const;
+    double GetValue(int fieldId) const {
+        const int slot = layout_->SlotOf(fieldId);
+        return slot < 0 ? 0.0 : LoadSlot(slot);
+    }
     // A copy of one of the 24 text fields (empty for any other id).
     CString GetText(int fieldId) const;
     bool HasTextField(int fieldId) const { return TextIndex(fieldId) >= 0; }
 
-    // Update steps shared by every provider update.
-    void SetValue(int fieldId, double value, bool& changed);
-    void SetDifference(int fieldId, double a, double b, bool& changed);
+    // Update steps shared by every provider update. SetValue runs dozens of times per update:
+    // it is inline.
+    void SetValue(int fieldId, double value, bool& changed) {
+        const int slot = layout_->SlotOf(fieldId);
+        if (slot < 0) return;
+        const double old = LoadSlot(slot);
+        if (old != value || std::isnan(old) || std::isnan(value)) {
+            StoreSlot(slot, value);
+            changed = true;
+        }
+    }
+    void SetDifference(int fieldId, double a, double b, bool& changed) { SetValue(fieldId, a - b, changed); }
     void SetText(int fieldId, const CString& text, bool& changed);
     void NoteFirstUpdate();
     bool MarkNotFound();
@@ -303,8 +317,13 @@ class CQuote2 {
 
   private:
     static int TextIndex(int fieldId);
-    double LoadSlot(int slot) const;
-    void StoreSlot(int slot, double value);
+    double LoadSlot(int slot) const {
+        return std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed);
+    }
+    void StoreSlot(int slot, double value) {
+        std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).store(value, std::memory_order_relaxed);
+        NoteQuoteChange();
+    }
     void FillRows(CRequestArray& request, LONG marker);
     void SetIntradayForFirstRow(CRequestArray& request, LONG marker);
     void StorePseudoHistory(CArchive& ar) const;
@@ -325,6 +344,10 @@ class CQuote2 {
     std::atomic<bool> requested_{false};
     double lastAlertTime_ = 0;
     std::unique_ptr<IQuoteIntradayArray> intradayArray_;  // under intradayLock_
+    // Whether intradayArray_ is set and whether any extra history exists, written under their
+    // locks: an update of a record without them (nearly all) skips those locks.
+    std::atomic<bool> hasIntradayArray_{false};
+    std::atomic<bool> hasExtraHistory_{false};
     std::list<CAttachedView> attachedViews_;
     std::atomic<bool> hasViews_{false};
     std::atomic<BYTE> historyRequested_{0};

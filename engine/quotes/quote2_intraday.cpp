@@ -65,10 +65,12 @@ void CQuote2::EnableIntradayArray(bool on) {
         std::lock_guard<std::mutex> guard(intradayLock_);
         if (!on) {
             dropped = std::move(intradayArray_);
+            hasIntradayArray_.store(false, std::memory_order_release);
         } else {
             if (intradayArray_) return;
             intradayArray_ = MakeIntradayArray(symbol_, sourceId_);
             if (!intradayArray_) return;
+            hasIntradayArray_.store(true, std::memory_order_release);
         }
     }
     if (on && WantsIntradayBackfill(sourceId_)) {
@@ -149,6 +151,7 @@ void CQuote2::StoreIntradayHistory(CIntradayHistoryRetrieval* retrieval) {
 }
 
 void CQuote2::RecordExtraHistory(double price, double bid, double ask) {
+    if (!hasExtraHistory_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> guard(lock_);
     auto feed = [](double value, std::unique_ptr<CQuote2ExtraHistory>& fallback,
                    std::map<long, std::unique_ptr<CQuote2ExtraHistory>>& byThreshold) {
@@ -168,6 +171,7 @@ CQuote2ExtraHistory& CQuote2::ExtraHistoryFor(int fieldId, long threshold) {
     auto& byThreshold = bid ? bidByThreshold_ : ask ? askByThreshold_ : priceByThreshold_;
     std::unique_ptr<CQuote2ExtraHistory>& history = threshold == 0 ? fallback : byThreshold[threshold];
     if (!history) history = std::make_unique<CQuote2ExtraHistory>(static_cast<int>(threshold));
+    hasExtraHistory_.store(true, std::memory_order_release);
     return *history;
 }
 
@@ -187,4 +191,5 @@ void CQuote2::DestroyExtraHistory() {
     priceByThreshold_.clear();
     bidByThreshold_.clear();
     askByThreshold_.clear();
+    hasExtraHistory_.store(false, std::memory_order_release);
 }

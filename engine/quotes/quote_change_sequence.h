@@ -9,3 +9,14 @@
 
 std::uint32_t QuoteChangeSequence();
 void NoteQuoteChange();
+
+// While one of these lives on a thread, the changes that thread notes move the sequence once,
+// when the outermost one ends, rather than once each: an update writes dozens of values, and a
+// reader that saw the sequence before the last of them sees it move after all of them.
+class CQuoteChangeBatch {
+  public:
+    CQuoteChangeBatch();
+    ~CQuoteChangeBatch();
+    CQuoteChangeBatch(const CQuoteChangeBatch&) = delete;
+    CQuoteChangeBatch& operator=(const CQuoteChangeBatch&) = delete;
+};

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_item.h"
@@ -151,9 +152,18 @@ void CIQFeedReceiverThread::ParseMessage() {
     const int count = static_cast<int>(pending_.size());
     int position = 0;
     bool stop = false;
+    // Consecutive update lines are applied under one hold of the quote map's lock; any other
+    // line ends the run first, so nothing else runs under it.
+    std::optional<CStreamingThreadIQFeed::CUpdateRun> run;
+    int runLines = 0;
     while (position < count && !stop) {
         int at = position;
-        switch (bytes[position]) {
+        const char letter = bytes[position];
+        if (run && ((letter != 'Q' && letter != 'P') || runLines >= CStreamingThreadIQFeed::kUpdateRunLines)) {
+            run.reset();
+            runLines = 0;
+        }
+        switch (letter) {
             case 'Q':
             case 'P': {
                 CRawQuoteIQFeedUpdate record(bytes, at, count);
@@ -161,7 +171,11 @@ void CIQFeedReceiverThread::ParseMessage() {
                     stop = true;
                     continue;
                 }
-                if (owner_) owner_->ApplyUpdate(record);
+                if (owner_) {
+                    if (!run) run.emplace(*owner_);
+                    ++runLines;
+                    owner_->ApplyUpdate(record, *run);
+                }
                 break;
             }
             case 'F': {

@@ -298,7 +298,13 @@ void CStreamingThreadIQFeed::UpdateWatchList() {
 }
 
 void CStreamingThreadIQFeed::ApplyUpdate(const CRawQuoteIQFeedUpdate& record) {
-    ApplyToQuote(record.symbol, [&](CQuote2& quote) { return quote.UpdateFromIQFeed(record); });
+    const CUpdateRun run(*this);
+    ApplyUpdate(record, run);
+}
+
+void CStreamingThreadIQFeed::ApplyUpdate(const CRawQuoteIQFeedUpdate& record, const CUpdateRun&) {
+    auto found = symbolLists.m_quoteMap.find(record.symbol);
+    if (found != symbolLists.m_quoteMap.end() && found->second->UpdateFromIQFeed(record)) NoteQuoteChanged();
 }
 
 void CStreamingThreadIQFeed::ApplyFundamental(const CRawQuoteIQFeedFundamental& record) {
@@ -309,10 +315,12 @@ void CStreamingThreadIQFeed::ApplyToQuote(const CString& symbol, const std::func
     CSingleLock hold(&symbolLists.m_mutex, TRUE);
     auto found = symbolLists.m_quoteMap.find(symbol);
     if (found == symbolLists.m_quoteMap.end()) return;
-    if (apply(*found->second)) {
-        Notify(kMsgQuotesChanged, static_cast<WPARAM>(kIQFeedStatusLog), 0);
-        ++updateCount_;
-    }
+    if (apply(*found->second)) NoteQuoteChanged();
+}
+
+void CStreamingThreadIQFeed::NoteQuoteChanged() {
+    Notify(kMsgQuotesChanged, static_cast<WPARAM>(kIQFeedStatusLog), 0);
+    ++updateCount_;
 }
 
 void CStreamingThreadIQFeed::CollectBackfills() {

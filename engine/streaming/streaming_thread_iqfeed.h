@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "engine/net/curl_multi_list.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/streaming/streaming_thread.h"
+#include "platform/win/single_lock.h"
 
 class CIQFeedConnectAdmin;
 class CIQFeedConnectLookup;
@@ -38,8 +40,23 @@ class CStreamingThreadIQFeed : public CStreamingThread {
     CString BuildWatchList();
     static CString SelectUpdateFields();
     void UpdateWatchList();
-    // Called by the receiver thread for each complete update, summary or not-found line.
+    // Holds the quote map's lock across a run of update lines of one receive, so that each line
+    // does not take it again, and lets the run's quote changes move the change sequence once.
+    class CUpdateRun {
+      public:
+        explicit CUpdateRun(CStreamingThreadIQFeed& owner) : hold_(&owner.symbolLists.m_mutex, TRUE) {}
+
+      private:
+        CSingleLock hold_;
+        CQuoteChangeBatch changes_;
+    };
+    // A run covers at most this many lines: the streaming thread waits for the lock meanwhile.
+    static constexpr int kUpdateRunLines = 256;
+
+    // Called by the receiver thread for each complete update, summary or not-found line; the
+    // second form inside a run.
     void ApplyUpdate(const CRawQuoteIQFeedUpdate& record);
+    void ApplyUpdate(const CRawQuoteIQFeedUpdate& record, const CUpdateRun& run);
     void ApplyFundamental(const CRawQuoteIQFeedFundamental& record);
 
     bool IsResetPending() const { return resetPending_.load(); }
@@ -54,6 +71,8 @@ class CStreamingThreadIQFeed : public CStreamingThread {
     // Applies a record to the quote of the symbol under the quote map's lock; a change is told
     // to the window and counted.
     void ApplyToQuote(const CString& symbol, const std::function<bool(CQuote2&)>& apply);
+    // A change of a requested quote: told to the window and counted.
+    void NoteQuoteChanged();
     void StopReceiver();
     void StartReceiver();
     void AdvanceLookups();

@@ -128,6 +128,61 @@ Clock::time_point Clock::UtcNow() {
 
 Clock::local_time_point Clock::LocalNow() { return ToLocalTime(UtcNow()); }
 
+namespace {
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+timespec TimespecOf(std::chrono::nanoseconds sinceEpoch) {
+    const auto whole = std::chrono::floor<seconds>(sinceEpoch);
+    return {static_cast<time_t>(whole.count()), static_cast<long>((sinceEpoch - whole).count())};
+}
+
+// How far before the end of a second the coarse reading stops vouching for it. The coarse clock
+// is the system time of the last timer tick, so it trails the precise one by up to a tick (its
+// resolution); the rest covers a tick that comes late on a busy machine.
+std::chrono::nanoseconds CoarseMargin() {
+    static const std::chrono::nanoseconds margin = [] {
+        timespec resolution{};
+        std::chrono::nanoseconds tick = milliseconds(10);
+        if (clock_getres(CLOCK_REALTIME_COARSE, &resolution) == 0)
+            tick = seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec);
+        return 2 * tick + milliseconds(10);
+    }();
+    return margin;
+}
+
+// The second of this thread's last precise reading, and the coarse readings between which the
+// running clock is certainly still inside it: from the coarse reading taken just before the
+// precise one (a later reading below it means the clock was set back) to the end of the second
+// less the margin.
+struct CLocalSecondCache {
+    bool valid = false;
+    timespec from{};
+    timespec until{};
+    Clock::local_second second{};
+};
+
+}  // namespace
+
+Clock::local_second Clock::LocalSecondNow() {
+    const std::int64_t fixed = gFixedTicks.load(std::memory_order_acquire);
+    if (fixed != kRunning) return std::chrono::floor<seconds>(ToLocalTime(time_point(duration(fixed))));
+    thread_local CLocalSecondCache cache;
+    timespec coarse{};
+    const bool haveCoarse = clock_gettime(CLOCK_REALTIME_COARSE, &coarse) == 0;
+    if (haveCoarse && cache.valid && !Before(coarse, cache.from) && Before(coarse, cache.until)) return cache.second;
+    const time_point utc = std::chrono::system_clock::now();
+    const local_second second = std::chrono::floor<seconds>(ToLocalTime(utc));
+    const auto secondEnd = std::chrono::floor<seconds>(utc) + seconds(1);
+    cache.valid = haveCoarse;
+    cache.from = coarse;
+    cache.until = TimespecOf(secondEnd.time_since_epoch() - CoarseMargin());
+    cache.second = second;
+    return second;
+}
+
 double Clock::OleNow() { return OleDateFromSystemTime(SystemTimeFromLocal(LocalNow())); }
 
 void Clock::SetFixed(time_point utc) {

@@ -15,6 +15,7 @@ class JOV_WIN_API Clock {
     using time_point = std::chrono::system_clock::time_point;
     using duration = std::chrono::system_clock::duration;
     using local_time_point = std::chrono::local_time<duration>;
+    using local_second = std::chrono::local_seconds;
 
     static time_point UtcNow();
     // Local wall time: the UTC time shifted by the zone's offset at that moment.
@@ -22,6 +23,12 @@ class JOV_WIN_API Clock {
     // Local time as an OLE date: days since 1899-12-30 00:00 with the time of day as the fraction,
     // as COleDateTime::GetCurrentTime gives it.
     static double OleNow();
+    // Local wall time to the whole second, for stamps taken at high rates (every quote update):
+    // the same second LocalNow gives, but while the running clock is certainly still inside the
+    // second of this thread's last precise reading, it is answered from a cheap coarse reading of
+    // the system time, without the precise clock and the zone rules. A zone switch (TZ) therefore
+    // shows from the next second on. A fixed clock answers exactly as LocalNow does.
+    static local_second LocalSecondNow();
 
     // Test control. SetFixed stops the clock at `utc`; Advance moves it on (a running clock is
     // first stopped at the real now); ResetToReal lets it follow the real time again.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/cstring_print.h"
 
 TEST(FormatNumberTrimmed, DropsTrailingZerosAndPoint) {
@@ -38,10 +40,15 @@ TEST(RoundToDecimals, RoundsHalfAwayFromZeroWithinMinusFiveToSix) {
         {1.2345674, 6, 1.234567},
         {1.23456789, 7, 1.23456789},
         {987.6, -6, 987.6},
-        {-0.004, 2, 0.0},
+        {-0.004, 2, -0.0},
+        {0.004, 2, 0.0},
+        {-0.5, 0, -1.0},
+        {1e300, 2, 1e300},
+        {-123456789012345.6, 0, -123456789012346.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
+        EXPECT_EQ(std::signbit(RoundToDecimals(c.value, c.decimals)), std::signbit(c.expected)) << c.value;
         double inPlace = c.value;
         RoundToDecimalsInPlace(inPlace, c.decimals);
         EXPECT_DOUBLE_EQ(inPlace, c.expected);

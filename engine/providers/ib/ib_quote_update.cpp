@@ -42,6 +42,8 @@ int MinuteOfDay(double dateTime) {
 }  // namespace
 
 bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
+    // The tick's writes move the quote change sequence once.
+    const CQuoteChangeBatch changes;
     NoteFirstUpdate();
     if (fieldId == kIBNotFoundFieldId) return BlockAsNotFound();
     if (LongOption(kKeepGreeksOption) == 1) {

@@ -2,6 +2,8 @@
 
 #include "engine/providers/ib/ib_tick_fields.h"
 
+#include <iterator>
+
 namespace {
 
 struct CTickRow {
@@ -25,13 +27,31 @@ constexpr CTickRow kTickRows[] = {
     {G, 24, 193}, {G, 46, 210}, {G, 49, 338}, {G, 90, 338}, {G, 54, 159}, {G, 55, 218}, {G, 56, 217},
 };
 
+// The rows as a direct index by callback and tick type: every tick of the stream looks here.
+constexpr int kTickTypeLimit = 128;
+
+struct CTickIndex {
+    int fieldId[3][kTickTypeLimit] = {};
+};
+
+constexpr CTickIndex MakeTickIndex() {
+    CTickIndex index;
+    // The first row of a callback and tick type counts.
+    for (int i = static_cast<int>(std::size(kTickRows)) - 1; i >= 0; --i) {
+        const CTickRow& row = kTickRows[i];
+        index.fieldId[static_cast<int>(row.callback)][row.tickType] = row.fieldId;
+    }
+    return index;
+}
+
+constexpr CTickIndex kTickIndex = MakeTickIndex();
+
 }  // namespace
 
 int IBTickFieldId(CIBTickCallback callback, int tickType) {
-    for (const CTickRow& row : kTickRows) {
-        if (row.callback == callback && row.tickType == tickType) return row.fieldId;
-    }
-    return 0;
+    const int kind = static_cast<int>(callback);
+    if (kind < 0 || kind > 2 || tickType < 0 || tickType >= kTickTypeLimit) return 0;
+    return kTickIndex.fieldId[kind][tickType];
 }
 
 double IBGenericTickValue(int tickType, double value) {

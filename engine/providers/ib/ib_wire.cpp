@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/plain_number.h"
+
 CIBFrameBuilder& CIBFrameBuilder::Add(std::string_view text) {
     body_.append(text);
     body_.push_back('\0');
@@ -73,6 +75,7 @@ std::string_view CIBFieldReader::Text() {
 long long CIBFieldReader::Long() {
     const std::string_view field = Text();
     long long value = 0;
+    if (plain_number::ReadLong(field.data(), field.data() + field.size(), value)) return value;
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;
 }
@@ -82,6 +85,8 @@ int CIBFieldReader::Int() { return static_cast<int>(Long()); }
 double CIBFieldReader::Double() {
     const std::string_view field = Text();
     double value = 0;
+    // Nearly every field is a plain decimal, read exactly without the general reader.
+    if (plain_number::ReadDecimal(field.data(), field.data() + field.size(), value)) return value;
     // Also takes the exponent form and "Infinity"; an empty or unreadable field reads as 0.
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;

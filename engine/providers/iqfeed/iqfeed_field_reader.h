@@ -3,9 +3,11 @@
 // time. Each field is handed over as a zero-terminated copy of at most 79 characters (the rest
 // is dropped), ready for atof/atoi.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/plain_number.h"
 #include "platform/win/cstring.h"
 
 class CIQFeedFieldReader {
@@ -29,13 +31,33 @@ class CIQFeedFieldReader {
     bool NextSpan() {
         const char* const start = bytes_ + at_;
         const char* const end = bytes_ + count_;
-        const char* p = start;
+        const char* p = SkipToSeparatorByWords(start, end);
         while (p < end && *p != ',' && *p != '\n') ++p;
         if (p >= end) return false;
         span_ = start;
         spanLength_ = static_cast<int>(p - start);
         endsLine_ = *p == '\n';
         at_ += spanLength_ + 1;
+        return true;
+    }
+    // Reads the next field as a plain number (an optional minus, at most 15 digits for a decimal
+    // with at most one point, 9 for a whole number; an empty field is 0) in the same pass that
+    // finds its end: the numbers are most of a line. False, with nothing read, for any other
+    // field or one the received bytes cut off: the caller then reads it with NextSpan.
+    bool NextPlainDecimal(double& value) {
+        bool negative = false;
+        std::int64_t digits = 0;
+        int fractionDigits = 0;
+        if (!NextPlain(15, true, negative, digits, fractionDigits)) return false;
+        value = plain_number::ScaleDecimal(negative, digits, fractionDigits);
+        return true;
+    }
+    bool NextPlainInteger(int& value) {
+        bool negative = false;
+        std::int64_t digits = 0;
+        int fractionDigits = 0;
+        if (!NextPlain(9, false, negative, digits, fractionDigits)) return false;
+        value = static_cast<int>(negative ? -digits : digits);
         return true;
     }
     const char* Span() const { return span_; }
@@ -50,6 +72,65 @@ class CIQFeedFieldReader {
     bool AtEnd() const { return at_ >= count_; }
 
   private:
+    // Steps over the bytes before the first ',' or line feed eight at a time while eight bytes
+    // are left; the byte loop does the rest. A byte of a word that equals the separator becomes
+    // zero after the exclusive or; the lowest zero byte is the one the borrow trick flags first.
+    static const char* SkipToSeparatorByWords(const char* p, const char* end) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        constexpr std::uint64_t kCommas = kOnes * ',', kFeeds = kOnes * '\n';
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t commas = word ^ kCommas, feeds = word ^ kFeeds;
+            const std::uint64_t found =
+                ((commas - kOnes) & ~commas & kHighs) | ((feeds - kOnes) & ~feeds & kHighs);
+            if (found) {
+                if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(found) / 8;
+                return p;  // the byte loop finds it
+            }
+            p += 8;
+        }
+        return p;
+    }
+
+    // The plain number at the read position as its sign, its digits and the count of them after
+    // the point; on success the field counts as read (Span, EndsLine, Position as after NextSpan).
+    bool NextPlain(int maxDigits, bool allowPoint, bool& negativeOut, std::int64_t& digits, int& fractionDigits) {
+        const char* const start = bytes_ + at_;
+        const char* const end = bytes_ + count_;
+        const char* p = start;
+        const bool negative = p < end && *p == '-';
+        if (negative) ++p;
+        std::int64_t whole = 0;
+        int count = 0, fraction = 0;
+        bool inFraction = false;
+        for (;; ++p) {
+            if (p >= end) return false;
+            const char c = *p;
+            if (c >= '0' && c <= '9') {
+                if (++count > maxDigits) return false;
+                whole = whole * 10 + (c - '0');
+                fraction += inFraction;
+            } else if (c == '.' && allowPoint && !inFraction) {
+                inFraction = true;
+            } else if (c == ',' || c == '\n') {
+                break;
+            } else {
+                return false;
+            }
+        }
+        // A lone minus or point is no number: the general reader decides.
+        if (count == 0 && p != start) return false;
+        span_ = start;
+        spanLength_ = static_cast<int>(p - start);
+        endsLine_ = *p == '\n';
+        at_ += spanLength_ + 1;
+        negativeOut = negative;
+        digits = whole;
+        fractionDigits = fraction;
+        return true;
+    }
+
     const char* bytes_;
     int at_;
     int count_;
@@ -72,63 +153,15 @@ double IQFeedDateValue(const CString& text);
 double IQFeedGeneralNumber(const char* text, int length);
 int IQFeedGeneralInteger(const char* text, int length);
 
-namespace iqfeed_detail {
-
-// A plain decimal ("-189.25") of at most 15 digits, read exactly: the digits as a whole number
-// below 2^53 divided by a power of ten that a double holds exactly is one correctly rounded
-// operation, the same double from_chars gives. Anything else: false.
-inline bool ReadPlainDecimal(const char* text, const char* end, double& value) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int kMaxDigits = 15;
-    const bool negative = text < end && *text == '-';
-    if (negative) ++text;
-    std::int64_t digits = 0;
-    int count = 0, fractionDigits = 0;
-    bool inFraction = false;
-    for (; text < end; ++text) {
-        if (*text >= '0' && *text <= '9') {
-            if (++count > kMaxDigits) return false;
-            digits = digits * 10 + (*text - '0');
-            fractionDigits += inFraction;
-        } else if (*text == '.' && !inFraction) {
-            inFraction = true;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// A plain whole number of at most 9 digits (it fits an int); anything else: false.
-inline bool ReadPlainInteger(const char* text, const char* end, int& value) {
-    constexpr int kMaxDigits = 9;
-    const bool negative = text < end && *text == '-';
-    if (negative) ++text;
-    if (text == end || end - text > kMaxDigits) return false;
-    int digits = 0;
-    for (; text < end; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        digits = digits * 10 + (*text - '0');
-    }
-    value = negative ? -digits : digits;
-    return true;
-}
-
-}  // namespace iqfeed_detail
-
 inline double IQFeedNumber(const char* text, int length) {
     double value = 0;
-    if (length <= 0 || iqfeed_detail::ReadPlainDecimal(text, text + length, value)) return value;
+    if (length <= 0 || plain_number::ReadDecimal(text, text + length, value)) return value;
     return IQFeedGeneralNumber(text, length);
 }
 
 inline int IQFeedInteger(const char* text, int length) {
     int value = 0;
-    if (length <= 0 || iqfeed_detail::ReadPlainInteger(text, text + length, value)) return value;
+    if (length <= 0 || plain_number::ReadInteger(text, text + length, value)) return value;
     return IQFeedGeneralInteger(text, length);
 }
 // IQFeedDateValue of the field's first 10 characters; repeated texts are read once.

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxFieldLength = CIQFeedFieldReader::kMaxFieldLength;
 // The last field position read; later ones are ignored.
 constexpr int kLastFieldPosition = 69;
+constexpr int kMostRecentTradePosition = 53;
 // The ParseTimestampText layout of MM/DD/YYYY with an HH:MM:SS.ffffff time.
 constexpr int kSlashDateMicrosecondsLayout = 8;
 
@@ -98,12 +99,31 @@ constexpr std::array<CNumericField, kLastFieldPosition + 1> kNumericFields = Num
 CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, int count) {
     CIQFeedFieldReader reader(bytes, position, count);
     for (int fieldPosition = 0;; ++fieldPosition) {
-        if (!reader.NextSpan()) {
+        // The numbers, most of a line, are read here in the loop, plain ones in the same pass
+        // that finds the field's end; the rest one by one.
+        const CNumericField* numeric = fieldPosition <= kLastFieldPosition ? &kNumericFields[fieldPosition] : nullptr;
+        double number = 0;
+        int integer = 0;
+        const bool plain = numeric && (numeric->number   ? reader.NextPlainDecimal(number)
+                                       : numeric->integer ? reader.NextPlainInteger(integer)
+                                                          : false);
+        if (!plain && !reader.NextSpan()) {
             incomplete = true;
             return;
         }
-        if (fieldPosition <= kLastFieldPosition) {
-            StoreField(fieldPosition, reader.Span(), std::min(reader.SpanLength(), kMaxFieldLength));
+        if (numeric) {
+            const char* const text = reader.Span();
+            const int length = std::min(reader.SpanLength(), kMaxFieldLength);
+            if (numeric->number) {
+                this->*numeric->number = (plain ? number : IQFeedNumber(text, length)) * numeric->scale;
+                // The most recent trade of a message without one is the last trade.
+                if (fieldPosition == kMostRecentTradePosition && mostRecentTrade == 0) mostRecentTrade = last;
+            } else if (numeric->integer) {
+                this->*numeric->integer = plain ? integer : IQFeedInteger(text, length);
+            } else if (length > 0) {
+                // An empty field leaves its member as it was made (0 or empty).
+                StoreField(fieldPosition, text, length);
+            }
             fieldCount = fieldPosition + 1;
         }
         if (reader.EndsLine()) break;
@@ -125,17 +145,6 @@ CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
 }
 
 void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
-    const CNumericField& numeric = kNumericFields[position];
-    if (numeric.number) {
-        this->*numeric.number = IQFeedNumber(text, length) * numeric.scale;
-        // The most recent trade of a message without one is the last trade.
-        if (position == 53 && mostRecentTrade == 0) mostRecentTrade = last;
-        return;
-    }
-    if (numeric.integer) {
-        this->*numeric.integer = IQFeedInteger(text, length);
-        return;
-    }
     switch (position) {
         case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
         case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;

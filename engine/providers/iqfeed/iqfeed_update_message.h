@@ -72,6 +72,7 @@ class CRawQuoteIQFeedUpdate {
     std::string_view TradeDateText() const;
 
   private:
+    // A field other than a plain number.
     void StoreField(int position, const char* text, int length);
     void SetContentFlags();
 };

@@ -15,6 +15,7 @@
 #include "engine/providers/schwab/schwab_account_activity.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_apply.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_stream.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"
@@ -263,6 +264,8 @@ void CjovWSocketsSchwab::ApplyLevelOne(CJsonItem& content, const CString& servic
     const std::int32_t assetKind = SchwabAssetKindOfService(service);
     if (assetKind < 0) return;
     CSingleLock lock(&m_pSymbolLists->m_mutex, TRUE);
+    // The whole message moves the quote change sequence once.
+    const CQuoteChangeBatch changes;
     for (rapidjson::Value& element : content.value->GetArray()) {
         CJsonItem item(&element);
         if (ApplySchwabQuote(assetKind, item, SchwabQuoteSource::Stream, m_pSymbolLists->m_quoteMap, nullptr))

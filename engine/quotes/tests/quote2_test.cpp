@@ -172,6 +172,34 @@ TEST_F(QuoteRecordTest, ChangesMoveTheQuoteChangeSequenceAndReadsDoNot) {
     EXPECT_EQ(QuoteChangeSequence(), before);
 }
 
+// Inside a change batch the changes of the thread move the sequence once, when the outermost
+// batch ends; a batch without a change leaves it alone.
+TEST_F(QuoteRecordTest, AChangeBatchMovesTheSequenceOnceAtItsEnd) {
+    CQuote2 quote(nullptr, 1);
+    bool changed = false;
+    const std::uint32_t before = QuoteChangeSequence();
+    {
+        const CQuoteChangeBatch outer;
+        quote.SetValue(100, 1, changed);
+        {
+            const CQuoteChangeBatch inner;
+            quote.SetValue(101, 2, changed);
+            quote.SetText(112, L"Name", changed);
+        }
+        EXPECT_EQ(QuoteChangeSequence(), before) << "the inner batch does not end the outer one";
+        quote.SetValue(102, 3, changed);
+        EXPECT_EQ(QuoteChangeSequence(), before);
+    }
+    EXPECT_EQ(QuoteChangeSequence(), before + 1);
+    {
+        const CQuoteChangeBatch unchanged;
+        quote.SetValue(100, 1, changed);
+    }
+    EXPECT_EQ(QuoteChangeSequence(), before + 1);
+    quote.SetValue(100, 4, changed);
+    EXPECT_EQ(QuoteChangeSequence(), before + 2) << "outside a batch every change moves it";
+}
+
 TEST_F(QuoteRecordTest, UpdatesBeforeTheFirstRequestChangeValuesButReportNothing) {
     CQuote2 quote(nullptr, 1);
     EXPECT_FALSE(Update(quote, {{100, 10}}));

@@ -127,6 +127,39 @@ TEST_F(EasternTimeTest, AZoneSwitchWithinOneSecondShowsAtOnce) {
     EXPECT_EQ(localHour(), 3);
 }
 
+// The whole-second local now: exactly LocalNow's second on a fixed clock (a zone switch shows at
+// once there), and on the running clock always the second of a precise reading taken around it,
+// also across second boundaries, never going back.
+TEST_F(EasternTimeTest, LocalSecondNowIsTheSecondOfLocalNow) {
+    Clock::SetFixed(kInstant + milliseconds(749));
+    EXPECT_EQ(Clock::LocalSecondNow(), floor<seconds>(Clock::LocalNow()));
+    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(), floor<seconds>(kInstant - hours(5)).time_since_epoch());
+    Clock::Advance(milliseconds(1));
+    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(),
+              floor<seconds>(kInstant - hours(5)).time_since_epoch() + seconds(1));
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(), floor<seconds>(kInstant).time_since_epoch() + seconds(1));
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+
+    Clock::ResetToReal();
+    Clock::local_second last{};
+    int secondsSeen = 0;
+    const auto end = steady_clock::now() + milliseconds(2300);
+    while (steady_clock::now() < end) {
+        const auto before = floor<seconds>(Clock::LocalNow());
+        const auto second = Clock::LocalSecondNow();
+        const auto after = floor<seconds>(Clock::LocalNow());
+        ASSERT_GE(second, before);
+        ASSERT_LE(second, after);
+        ASSERT_GE(second, last);
+        if (second != last) ++secondsSeen;
+        last = second;
+    }
+    EXPECT_GE(secondsSeen, 3);
+}
+
 TEST_F(EasternTimeTest, OleDateIsLocalDaysSince1899) {
     // 2024-01-02 is day 45293 of the OLE calendar (1900-01-01 is day 2); 12:30:15.25 local.
     Clock::SetFixed(kInstant);

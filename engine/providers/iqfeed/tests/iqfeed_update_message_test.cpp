@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/date_helpers.h"
 #include "engine/providers/iqfeed/iqfeed_field_reader.h"
@@ -113,30 +114,106 @@ TEST(IQFeedUpdateMessage, TradeDateTextPrefersMostRecentThenExtended) {
     EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().empty());
 }
 
-// Numeric fields read as atof and atoi read them (to the very double), plain decimals and every
-// other form.
-TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
-    auto same = [](const std::string& text) {
-        const double expected = std::atof(text.c_str());
-        const double read = IQFeedNumber(text.data(), static_cast<int>(text.size()));
-        return std::memcmp(&expected, &read, sizeof(double)) == 0;
-    };
-    for (const char* text : {"189.25", "-2.1", "0.61", "52345678", "-0", "0.0000001", "1.", ".5", "-.5", "+3.25",
-                             " 7.5", "", ".", "-", "abc", "12abc", "1.5e3", "999999999999999",
-                             "9999999999999999", "0.1234567890123456789", "123456789.123456", "1.2.3", "inf"})
-        EXPECT_TRUE(same(text)) << "[" << text << "]";
-    // Prices and ratios with up to 15 digits in every split between whole and fraction.
+const char* const kNumberTexts[] = {"189.25", "-2.1", "0.61", "52345678", "-0", "-0.00", "0.0000001", "1.", ".5",
+                                    "-.5", "+3.25", " 7.5", "", ".", "-", "abc", "12abc", "1.5e3",
+                                    "999999999999999", "9999999999999999", "0.1234567890123456789",
+                                    "123456789.123456", "1.2.3", "inf"};
+const char* const kIntegerTexts[] = {"300", "-5", "0", "-0", "", "-", "+7", " 12", "12abc", "1.5", "123456789",
+                                     "1234567890", "-2147483647", "x1"};
+
+// Prices and ratios with up to 15 digits in every split between whole and fraction.
+std::vector<std::string> RandomPlainDecimals() {
+    std::vector<std::string> texts;
     std::mt19937_64 random(20261218);
     for (int i = 0; i < 20000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 15);
         std::string text = std::to_string(random() % 1000000000000000ULL).substr(0, digits);
         text.insert(random() % (text.size() + 1), ".");
         if (random() % 2) text.insert(0, "-");
-        ASSERT_TRUE(same(text)) << "[" << text << "]";
+        texts.push_back(text);
     }
-    for (const char* text : {"300", "-5", "0", "-0", "", "-", "+7", " 12", "12abc", "1.5", "123456789", "1234567890",
-                             "-2147483647", "x1"})
+    return texts;
+}
+
+bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// Numeric fields read as atof and atoi read them (to the very double), plain decimals and every
+// other form.
+TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
+    auto same = [](const std::string& text) {
+        return SameDouble(std::atof(text.c_str()), IQFeedNumber(text.data(), static_cast<int>(text.size())));
+    };
+    for (const char* text : kNumberTexts) EXPECT_TRUE(same(text)) << "[" << text << "]";
+    for (const std::string& text : RandomPlainDecimals()) ASSERT_TRUE(same(text)) << "[" << text << "]";
+    for (const char* text : kIntegerTexts)
         EXPECT_EQ(std::atoi(text), IQFeedInteger(text, static_cast<int>(std::strlen(text)))) << "[" << text << "]";
+}
+
+// The reader's own pass over a plain number gives the same number and leaves the reader where
+// NextSpan would; any other field is left unread for NextSpan, also one cut off by the end of
+// the received bytes.
+TEST(IQFeedFieldNumbers, PlainNumbersReadInTheSplittingPassAsAtofReadsThem) {
+    auto check = [](const std::string& text, bool integer) {
+        for (const char* end : {",", "\n"}) {
+            const std::string line = text + end + "9,";
+            CIQFeedFieldReader reader(line.data(), 0, static_cast<int>(line.size()));
+            double number = 0;
+            int whole = 0;
+            if (integer ? reader.NextPlainInteger(whole) : reader.NextPlainDecimal(number)) {
+                if (integer) {
+                    EXPECT_EQ(std::atoi(text.c_str()), whole) << "[" << text << "]";
+                } else {
+                    EXPECT_TRUE(SameDouble(std::atof(text.c_str()), number)) << "[" << text << "]";
+                }
+                EXPECT_EQ(static_cast<int>(text.size()) + 1, reader.Position()) << "[" << text << "]";
+                EXPECT_EQ(static_cast<int>(text.size()), reader.SpanLength()) << "[" << text << "]";
+                EXPECT_EQ(*end == '\n', reader.EndsLine()) << "[" << text << "]";
+            } else {
+                EXPECT_EQ(0, reader.Position()) << "[" << text << "]";
+                ASSERT_TRUE(reader.NextSpan());
+                EXPECT_EQ(text, std::string(reader.Span(), static_cast<size_t>(reader.SpanLength())));
+            }
+        }
+        CIQFeedFieldReader cut(text.data(), 0, static_cast<int>(text.size()));
+        double number = 0;
+        int whole = 0;
+        EXPECT_FALSE(integer ? cut.NextPlainInteger(whole) : cut.NextPlainDecimal(number)) << "[" << text << "]";
+        EXPECT_EQ(0, cut.Position());
+    };
+    for (const char* text : kNumberTexts) check(text, false);
+    for (const std::string& text : RandomPlainDecimals()) check(text, false);
+    for (const char* text : kIntegerTexts) check(text, true);
+}
+
+// Fields of every length with any other byte in them (high bytes, 0x01 after a separator, which
+// the word-at-a-time search must not take for one) split where a byte-by-byte search splits
+// them, and a line without its line feed stays unread.
+TEST(IQFeedFieldReader, SplitsFieldsOfEveryLengthAndByte) {
+    std::mt19937_64 random(20261219);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> fields(1 + random() % 12);
+        std::string line;
+        for (std::string& field : fields) {
+            const int length = static_cast<int>(random() % 30);
+            for (int i = 0; i < length; ++i) {
+                char c = static_cast<char>(random() % 256);
+                if (c == ',' || c == '\n') c = static_cast<char>(random() % 2 ? 0x01 : 0xAC);
+                field += c;
+            }
+            line += field + ",";
+        }
+        line.back() = '\n';
+        CIQFeedFieldReader reader(line.data(), 0, static_cast<int>(line.size()));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(reader.NextSpan());
+            ASSERT_EQ(fields[i], std::string(reader.Span(), static_cast<size_t>(reader.SpanLength())));
+            ASSERT_EQ(i + 1 == fields.size(), reader.EndsLine());
+        }
+        EXPECT_EQ(static_cast<int>(line.size()), reader.Position());
+        CIQFeedFieldReader cut(line.data(), 0, static_cast<int>(line.size()) - 1);
+        for (size_t i = 0; i + 1 < fields.size(); ++i) ASSERT_TRUE(cut.NextSpan());
+        EXPECT_FALSE(cut.NextSpan());
+    }
 }
 
 TEST(IQFeedUpdateMessage, RegularSessionEdges) {
