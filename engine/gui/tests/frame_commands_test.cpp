@@ -13,6 +13,7 @@
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/about_box.h"
+#include "platform/ui/resource_table.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/gui_messages.h"
@@ -343,6 +344,10 @@ TEST_F(FrameCommandsTest, AboutShowsTheVersionAndClosingLetsANewOneOpenAtOnce) {
     auto* about = dynamic_cast<CAboutDlg*>(frame_->GetDialog(CHiddenFrame::kAboutDialogId));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->GetBox().GetContent().lines, (std::vector<CString>{L"JOV2 Version 26.1.1", L"64 bit"}));
+    EXPECT_EQ(about->GetBox().GetContent().picture.resource, 224u) << "the product logo";
+    EXPECT_EQ(about->GetBox().GetContent().picture.cell, -1);
+    EXPECT_NE(jov::ui::FindResource(jov::ui::ResourceKind::Image, 224).find(R"(width="194" height="48")"),
+              std::string_view::npos);
     Command(TrayCommand::About);
     EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), about) << "one box at a time";
     about->SendMessage(WM_CLOSE);
@@ -379,32 +384,17 @@ TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePoin
 #include <sstream>
 #include <thread>
 
+#include "tests/support/fake_opener.h"
 #include "tests/support/test_home.h"
 
 namespace {
 
 TEST_F(FrameCommandsTest, HelpTopicsOpensTheHelpPageBesideTheProgram) {
-    // A stand-in opener on PATH writes the address it was given.
-    const std::filesystem::path home = jov::test::TestHome();
-    const std::filesystem::path bin = home / "fake-bin";
-    std::filesystem::create_directories(bin);
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (home / "opened.tmp").string() << "\"\nmv \""
-               << (home / "opened.tmp").string() << "\" \"" << (home / "opened").string() << "\"\n";
-    }
-    ::chmod((bin / "xdg-open").c_str(), 0700);
-    const std::string path = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    Command(TrayCommand::HelpTopics);
-    setenv("PATH", path.c_str(), 1);
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
-        std::ifstream file(home / "opened");
-        std::stringstream text;
-        text << file.rdbuf();
-        opened = text.str();
-        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        const jov::test::FakeOpener opener;
+        Command(TrayCommand::HelpTopics);
+        opened = opener.WaitForOpened();
     }
     EXPECT_EQ(opened, (jov::ProgramFolder() / "help" / "index.html").string());
 }
