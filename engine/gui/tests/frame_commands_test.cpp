@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -316,10 +317,19 @@ TEST_F(FrameCommandsTest, RefreshWakesTheCommandsSourcesInOrder) {
 }
 
 TEST_F(FrameCommandsTest, MarkAllChangedReachesTheHistoricalsAndTheCounters) {
-    const std::uint32_t global = options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot);
+    const CSettingsCounters& counters = options_.GetSettingsCounters();
+    std::array<std::uint32_t, CSettingsCounters::kSlotCount> before{};
+    for (int slot = 0; slot < CSettingsCounters::kSlotCount; ++slot) before[slot] = counters.Get(slot);
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1927, 517);
     EXPECT_EQ(historic_.markedAll, 1);
-    EXPECT_EQ(options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot),
+              before[CSettingsCounters::kHistoricalDataChangeSlot] + 1);
+    // Every source's counter moves once (real-time 1 and 22, historic 1001 and 1037, the
+    // fundamentals after 2000); the defaults' counters and id 2000's stay.
+    for (int slot : {1, 22, 24, 60, 125, 130}) EXPECT_EQ(counters.Get(slot), before[slot] + 1) << "slot " << slot;
+    for (int slot : {CSettingsCounters::kDefaultRealtimeCounterSlot, CSettingsCounters::kDefaultHistoricCounterSlot, 124,
+                     CSettingsCounters::kSettingsChangeSlot})
+        EXPECT_EQ(counters.Get(slot), before[slot]) << "slot " << slot;
 }
 
 TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
