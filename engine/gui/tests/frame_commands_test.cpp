@@ -6,6 +6,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/core/engine_workers.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/options/option_ids.h"
 #include "engine/gui/about_box.h"
 #include "platform/ui/resource_table.h"
 #include "engine/gui/add_symbol_dialog.h"
@@ -345,6 +348,23 @@ TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
     EXPECT_NE(MainLog().Find(L"Program information written to: "), -1);
 }
 
+TEST_F(FrameCommandsTest, ProgramInfoCarriesNoConfiguredKeyOrToken) {
+    options_.SetStringOption(260, L"eodhd-token-4711");     // EODHD's token
+    options_.SetStringOption(jov::options::ids::kTradierClientSecret, L"tradier-secret-0815");
+    AddStatusLine(kMainStatusLog, L"GET /api/real-time/MSFT.US?api_token=eodhd-token-4711&fmt=csv");
+    AddStatusLine(kMainStatusLog, L"client_secret=tradier-secret-0815 refused");
+    Command(TrayCommand::SendProgramInfo);
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(jov::DataFolder() / "reports")) {
+        std::ifstream file(entry.path());
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find("api_token="), std::string::npos) << "the log's lines are in the report";
+    EXPECT_EQ(text.find("eodhd-token-4711"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tradier-secret-0815"), std::string::npos) << text;
+    EXPECT_NE(text.find("api_token=********&fmt=csv"), std::string::npos) << text;
+}
+
 }  // namespace
 
 namespace {
@@ -391,6 +411,7 @@ TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePoin
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
