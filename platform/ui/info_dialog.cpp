@@ -73,15 +73,20 @@ class InfoDialog::Face : public wxDialog {
   public:
     explicit Face(InfoDialog& owner)
         : wxDialog(nullptr, wxID_ANY, wxString(owner.content_.caption.GetString())), owner_(owner) {
+        // The picture stands left of the texts, the OK button below them on the right.
+        auto* outer = new wxBoxSizer(wxVERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
         auto* column = new wxBoxSizer(wxVERTICAL);
         const Content& content = owner.content_;
         if (content.picture.resource != 0) {
             const wxBitmap bitmap = PictureBitmap(content.picture, *this);
             if (bitmap.IsOk()) {
                 picture_ = new wxStaticBitmap(this, wxID_ANY, bitmap);
-                column->Add(picture_, 0, wxALL, 6);
+                row->Add(picture_, 0, wxALL, 6);
             }
         }
+        row->Add(column, 1, wxEXPAND);
+        outer->Add(row, 1, wxEXPAND);
         if (content.smallIcon != 0) {
             const wxBitmapBundle icon = BundleOf(FindResource(ResourceKind::Icon, content.smallIcon), wxSize(16, 16));
             if (icon.IsOk()) SetIcon(icon.GetIcon(wxSize(16, 16)));
@@ -103,8 +108,8 @@ class InfoDialog::Face : public wxDialog {
         }
         auto* ok = new wxButton(this, wxID_OK, "OK");
         ok->SetDefault();
-        column->Add(ok, 0, wxALL | wxALIGN_RIGHT, 6);
-        SetSizerAndFit(column);
+        outer->Add(ok, 0, wxALL | wxALIGN_RIGHT, 6);
+        SetSizerAndFit(outer);
         SetEscapeId(wxID_OK);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_OK);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
