@@ -24,6 +24,11 @@ constexpr std::int32_t kAccountCommandOrder[] = {3, 8, 14, 13};
 
 }  // namespace
 
+void BeginAccountRequests(const std::function<CSourceInfoBase*(std::int32_t)>& find) {
+    for (std::int32_t sourceId : kAccountCommandOrder)
+        if (CSourceInfoBase* holder = find(sourceId)) holder->BeginAccountRequest();
+}
+
 void InstallBrokerAccounts(CHiddenFrame* frame) {
     InstallBrokerHolders();
     InstallSchwabHolder();
@@ -62,9 +67,6 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
     SetQuoteEngineLinks(links);
 
     if (frame) {
-        frame->SetAccountRequest([] {
-            for (std::int32_t sourceId : kAccountCommandOrder)
-                if (CSourceInfoBase* holder = FindAccountHolder(sourceId)) holder->BeginAccountRequest();
-        });
+        frame->SetAccountRequest([] { BeginAccountRequests(&FindAccountHolder); });
     }
 }

@@ -28,6 +28,7 @@ END_MESSAGE_MAP()
 bool CAboutDlg::CreateBox() {
     jov::ui::InfoDialog::Content content;
     content.caption = L"About JOV2";
+    content.picture.resource = kLogoImage;
     content.lines = {CString(L"JOV2 Version ") + kEngineVersionNumber, L"64 bit"};
     if (const CGlobalOptions* options = GetGlobalOptions()) {
         const CString contact = options->GetStringOption(kMakerContactOption);

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's modeless information boxes: CInfoBox owns the box's face and its window, and
-// deletes itself once closed. CAboutDlg shows the version, the build's bitness and the maker's
+// deletes itself once closed. CAboutDlg shows the product logo, the version, the build's bitness and the maker's
 // links (settings, empty by default: a link without an address is not shown) and tells the frame
 // as it closes (WM_USER+22 with its id).
 
@@ -29,6 +29,8 @@ class CInfoBox : public CWnd {
 class CAboutDlg : public CInfoBox {
   public:
     static constexpr UINT kDialogId = 100;
+    // The product logo of the resource table, shown above the version.
+    static constexpr UINT kLogoImage = 224;
 
     explicit CAboutDlg(CWnd* owner) : m_pOwner(owner) {}
     bool CreateBox();

@@ -3,10 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_table.h"
 #include "platform/win/folders.h"
 #include "platform/win/text_convert.h"
 
@@ -24,6 +28,34 @@ std::string TimeStamp(const char* format) {
     return text;
 }
 
+// What stands in a report where a secret stood.
+constexpr const wchar_t* kSecretMask = L"********";
+
+// The plain texts of the settings kept enciphered (keys, tokens, secrets, passwords), longest
+// first so that a secret containing another is masked whole.
+std::vector<CString> SecretTexts() {
+    std::vector<CString> secrets;
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return secrets;
+    auto add = [&](std::int32_t id) {
+        const CString text = options->GetStringOption(id);
+        if (!text.IsEmpty()) secrets.push_back(text);
+    };
+    for (const jov::options::StringOptionRow& row : jov::options::StringOptions())
+        if (row.kind == jov::options::TextKind::Enciphered) add(row.id);
+    for (const jov::options::PlainViewRow& view : jov::options::PlainViews()) add(view.viewId);
+    std::sort(secrets.begin(), secrets.end(),
+              [](const CString& a, const CString& b) { return a.GetLength() > b.GetLength(); });
+    return secrets;
+}
+
+// The text with every configured key, token, secret and password masked.
+CString WithoutSecrets(const CString& text) {
+    CString masked = text;
+    for (const CString& secret : SecretTexts()) masked.Replace(secret.GetString(), kSecretMask);
+    return masked;
+}
+
 }  // namespace
 
 std::filesystem::path WriteProgramInfoReport() {
@@ -38,6 +70,8 @@ std::filesystem::path WriteProgramInfoReport() {
     std::ofstream report(path, std::ios::trunc);
     CString mainLog;
     if (CStatusItem* log = GetStatusLog(kMainStatusLog)) log->GetText(mainLog);
+    // A line of the log may quote an address or an answer that carried a key or a token.
+    mainLog = WithoutSecrets(mainLog);
     report << "Program information requested by the user\n"
            << "Time: " << TimeStamp("%Y-%m-%d %H:%M:%S") << "\n"
            << "Code: " << kUserRequestCode << "\n\n"

@@ -2,13 +2,20 @@
 
 #include "engine/options/global_options.h"
 
-bool CStartMessagePopup::CreatePopup(const StartMessage& message) {
+jov::ui::InfoDialog::Content CStartMessagePopup::PopupContent(const StartMessage& message) {
     jov::ui::InfoDialog::Content content;
     content.caption = message.caption;
+    content.picture = {kMessageImages, kBellImage, kMessageImageSize};
     content.lines = {message.text};
     content.links = {{message.linkText, message.webLink}};
-    return CreateBox(content, 0);
+    content.placement = jov::ui::InfoDialog::Placement::NotificationArea;
+    content.opacity = kOpacity;
+    content.fadeIn = true;
+    content.smallIcon = kSmallIcon;
+    return content;
 }
+
+bool CStartMessagePopup::CreatePopup(const StartMessage& message) { return CreateBox(PopupContent(message), 0); }
 
 void CStartMessagePopup::OnLink(const CString&) {
     OnStartMessageLink(m_options, m_nMessageDate, m_strWebLink);

@@ -1,7 +1,9 @@
 #pragma once
 // A small modeless information box: lines of text, links and an OK button. OK, Enter and Escape
 // close it; a click on a link hands its address to the owner rather than to a browser of the
-// toolkit's choosing. Without a display it keeps its state and nothing is drawn.
+// toolkit's choosing. A box may show a picture from the resource table above its lines, and may
+// stand, partly transparent, near the notification area instead of the screen's centre, fading
+// in. Without a display it keeps its state and nothing is drawn.
 
 #include <functional>
 #include <vector>
@@ -16,11 +18,30 @@ class InfoDialog {
         CString label;
         CString address;
     };
+    // An image of the resource table, or one square cell of an image strip; none with resource 0.
+    // A missing or unreadable image leaves the box without a picture.
+    struct Picture {
+        unsigned resource = 0;
+        int cell = -1;  // -1: the whole image
+        int cellSize = 0;
+    };
+    enum class Placement { Centred, NotificationArea };
     struct Content {
         CString caption;
+        Picture picture;
         std::vector<CString> lines;
         std::vector<Link> links;  // a link without a label is left out
+        Placement placement = Placement::Centred;
+        unsigned char opacity = 255;  // 255 opaque
+        bool fadeIn = false;          // rises to its opacity in short steps instead of at once
+        unsigned smallIcon = 0;       // the caption's icon resource, none with 0
     };
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Where a box of that size stands near the notification area: the bottom-right corner of
+    // the work area, a margin in, never beyond its top-left corner.
+    static Rect NotificationAreaPlace(const Rect& workArea, int width, int height);
     struct Events {
         std::function<void()> onClose;                   // after the box has hidden
         std::function<void(const CString&)> onLink;      // the clicked link's address
@@ -36,6 +57,8 @@ class InfoDialog {
     bool IsCreated() const { return created_; }
     const Content& GetContent() const { return content_; }
     void BringToFront();
+    // The size of the picture the box shows on the screen; false without a display or a picture.
+    bool GetShownPictureSize(int& width, int& height) const;
     // As OK: the box hides and onClose runs.
     void Close();
 

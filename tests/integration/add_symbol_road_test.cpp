@@ -43,7 +43,9 @@ class AddSymbolRoadTest : public ::testing::Test {
         CRegKey settings;
         ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
         settings.SetStringValue(L"DEF_DATASOURCE", L"EODHD");
-        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        // Long enough that no second poll can come between the poll that follows Apply and the
+        // formula's answer: that answer must come from what the poll left.
+        setenv("JOV_TEST_POLL_SECONDS", "20", 1);
         // One symbol goes in the path and the others in the query: both answered whichever leads.
         const std::string both = kCsvHeading + CsvLine("MSFT.US", "415.75") + CsvLine("AAPL.US", "190.25");
         fake_.Route("/api/real-time/MSFT.US", HttpAnswer::Text(200, both));
@@ -62,6 +64,12 @@ class AddSymbolRoadTest : public ::testing::Test {
         }
     }
     std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+    std::size_t QuotePolls() const {
+        std::size_t polls = 0;
+        for (const jov::test::HttpRequestSeen& request : fake_.Requests())
+            if (request.target.find("/api/real-time/") != std::string::npos) ++polls;
+        return polls;
+    }
 
     std::filesystem::path home_;
     jov::test::VirtualDesktop desktop_;
@@ -89,14 +97,16 @@ TEST_F(AddSymbolRoadTest, AppliedSymbolsArePolledAndAFormulaGetsThePriceAtOnce) 
     for (const char* key : {"m", "s", "f", "t", "comma", "space", "a", "a", "p", "l"}) desktop_.PressChord({key});
     desktop_.SaveScreenshot(dialog, "add_symbol_dialog.png");
     desktop_.PressChord({"Alt_L", "a"});  // Apply
-    ASSERT_TRUE(jov::test::WaitFor([&] { return fake_.SawTargetContaining("MSFT") && fake_.SawTargetContaining("AAPL"); }, 30s))
+    ASSERT_TRUE(jov::test::WaitFor([&] { return fake_.SawTargetContaining("MSFT") && fake_.SawTargetContaining("AAPL"); }, 60s))
         << "requests " << fake_.RequestCount() << "\n" << Output();
+    const std::size_t pollsBefore = QuotePolls();
 
     watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
     ASSERT_TRUE(watch_->Started());
     watch_->WriteInput("=jovPrice(\"MSFT\",\"EODHD\")\n");
     EXPECT_EQ(watch_->ReadLine(30s), "#jov");
     EXPECT_TRUE(watch_->WaitForLine("A1\t415.75", 10s)) << watch_->OutputSoFar() << "\n" << Output();
+    EXPECT_EQ(QuotePolls(), pollsBefore) << "the formula was answered by a fresh poll";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "engine/core/engine_workers.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/options/option_ids.h"
 #include "engine/gui/about_box.h"
+#include "platform/ui/resource_table.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/gui_messages.h"
@@ -315,10 +320,19 @@ TEST_F(FrameCommandsTest, RefreshWakesTheCommandsSourcesInOrder) {
 }
 
 TEST_F(FrameCommandsTest, MarkAllChangedReachesTheHistoricalsAndTheCounters) {
-    const std::uint32_t global = options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot);
+    const CSettingsCounters& counters = options_.GetSettingsCounters();
+    std::array<std::uint32_t, CSettingsCounters::kSlotCount> before{};
+    for (int slot = 0; slot < CSettingsCounters::kSlotCount; ++slot) before[slot] = counters.Get(slot);
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1927, 517);
     EXPECT_EQ(historic_.markedAll, 1);
-    EXPECT_EQ(options_.GetSettingsCounters().Get(CSettingsCounters::kHistoricalDataChangeSlot), global + 1);
+    EXPECT_EQ(counters.Get(CSettingsCounters::kHistoricalDataChangeSlot),
+              before[CSettingsCounters::kHistoricalDataChangeSlot] + 1);
+    // Every source's counter moves once (real-time 1 and 22, historic 1001 and 1037, the
+    // fundamentals after 2000); the defaults' counters and id 2000's stay.
+    for (int slot : {1, 22, 24, 60, 125, 130}) EXPECT_EQ(counters.Get(slot), before[slot] + 1) << "slot " << slot;
+    for (int slot : {CSettingsCounters::kDefaultRealtimeCounterSlot, CSettingsCounters::kDefaultHistoricCounterSlot, 124,
+                     CSettingsCounters::kSettingsChangeSlot})
+        EXPECT_EQ(counters.Get(slot), before[slot]) << "slot " << slot;
 }
 
 TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
@@ -334,6 +348,23 @@ TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
     EXPECT_NE(MainLog().Find(L"Program information written to: "), -1);
 }
 
+TEST_F(FrameCommandsTest, ProgramInfoCarriesNoConfiguredKeyOrToken) {
+    options_.SetStringOption(260, L"eodhd-token-4711");     // EODHD's token
+    options_.SetStringOption(jov::options::ids::kTradierClientSecret, L"tradier-secret-0815");
+    AddStatusLine(kMainStatusLog, L"GET /api/real-time/MSFT.US?api_token=eodhd-token-4711&fmt=csv");
+    AddStatusLine(kMainStatusLog, L"client_secret=tradier-secret-0815 refused");
+    Command(TrayCommand::SendProgramInfo);
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(jov::DataFolder() / "reports")) {
+        std::ifstream file(entry.path());
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find("api_token="), std::string::npos) << "the log's lines are in the report";
+    EXPECT_EQ(text.find("eodhd-token-4711"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tradier-secret-0815"), std::string::npos) << text;
+    EXPECT_NE(text.find("api_token=********&fmt=csv"), std::string::npos) << text;
+}
+
 }  // namespace
 
 namespace {
@@ -343,6 +374,10 @@ TEST_F(FrameCommandsTest, AboutShowsTheVersionAndClosingLetsANewOneOpenAtOnce) {
     auto* about = dynamic_cast<CAboutDlg*>(frame_->GetDialog(CHiddenFrame::kAboutDialogId));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->GetBox().GetContent().lines, (std::vector<CString>{L"JOV2 Version 26.1.1", L"64 bit"}));
+    EXPECT_EQ(about->GetBox().GetContent().picture.resource, 224u) << "the product logo";
+    EXPECT_EQ(about->GetBox().GetContent().picture.cell, -1);
+    EXPECT_NE(jov::ui::FindResource(jov::ui::ResourceKind::Image, 224).find(R"(width="194" height="48")"),
+              std::string_view::npos);
     Command(TrayCommand::About);
     EXPECT_EQ(frame_->GetDialog(CHiddenFrame::kAboutDialogId), about) << "one box at a time";
     about->SendMessage(WM_CLOSE);
@@ -376,35 +411,21 @@ TEST_F(FrameCommandsTest, AddSymbolsRoutesTheTypedSymbolsAndClosingClearsThePoin
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
+#include "tests/support/fake_opener.h"
 #include "tests/support/test_home.h"
 
 namespace {
 
 TEST_F(FrameCommandsTest, HelpTopicsOpensTheHelpPageBesideTheProgram) {
-    // A stand-in opener on PATH writes the address it was given.
-    const std::filesystem::path home = jov::test::TestHome();
-    const std::filesystem::path bin = home / "fake-bin";
-    std::filesystem::create_directories(bin);
-    {
-        std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (home / "opened.tmp").string() << "\"\nmv \""
-               << (home / "opened.tmp").string() << "\" \"" << (home / "opened").string() << "\"\n";
-    }
-    ::chmod((bin / "xdg-open").c_str(), 0700);
-    const std::string path = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    Command(TrayCommand::HelpTopics);
-    setenv("PATH", path.c_str(), 1);
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
-        std::ifstream file(home / "opened");
-        std::stringstream text;
-        text << file.rdbuf();
-        opened = text.str();
-        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        const jov::test::FakeOpener opener;
+        Command(TrayCommand::HelpTopics);
+        opened = opener.WaitForOpened();
     }
     EXPECT_EQ(opened, (jov::ProgramFolder() / "help" / "index.html").string());
 }

@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "engine/core/engine_shutdown_flag.h"
+#include "common/helpers/text_cipher.h"
+#include "engine/gui/about_box.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/start_message.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/router/global_doc.h"
 #include "engine/options/global_options.h"
@@ -26,7 +29,8 @@
 
 using namespace std::chrono_literals;
 
-// The engine's GUI thread with two test doors: a modal box, and a floating window opened on it.
+// The engine's GUI thread with test doors: a modal box, a floating window opened on it, and the
+// size of the picture an information box shows, measured on the thread that owns the box.
 class DesktopGuiThread : public CGuiThread {
     DECLARE_DYNCREATE(DesktopGuiThread)
   public:
@@ -34,6 +38,7 @@ class DesktopGuiThread : public CGuiThread {
     static constexpr UINT kOpenWindow = WM_APP + 6;
     static constexpr UINT kCtrlS = WM_APP + 7;
     static constexpr UINT kPlaceStatusWindow = WM_APP + 8;
+    static constexpr UINT kMeasurePicture = WM_APP + 9;  // wParam 0: the About box, 1: the start message
     std::atomic<int> boxAnswer{0};
     std::atomic<int> addSymbols{0};
     std::atomic<int> consumed{-1};
@@ -69,10 +74,21 @@ class DesktopGuiThread : public CGuiThread {
         m_pFrame.load()->SetFloatingWindow(FloatingSlot::Status, std::make_unique<CjovBCGPDockingControlBar>());
         ++placed;
     }
+    void OnMeasurePicture(WPARAM which, LPARAM) {
+        CHiddenFrame* frame = m_pFrame.load();
+        CWnd* window = which == 0 ? frame->GetDialog(CHiddenFrame::kAboutDialogId)
+                                  : CWnd::FromHandle(frame->GetStartMessagePopup());
+        int width = 0, height = 0;
+        auto* box = dynamic_cast<CInfoBox*>(window);
+        pictureSize = box && box->GetBox().GetShownPictureSize(width, height) ? width * 1000 + height : 0;
+        ++measured;
+    }
     DECLARE_MESSAGE_MAP()
 
   public:
     std::atomic<int> placed{0};
+    std::atomic<int> measured{0};
+    std::atomic<int> pictureSize{0};  // width * 1000 + height, 0 without a picture
 };
 IMPLEMENT_DYNCREATE(DesktopGuiThread, CGuiThread)
 BEGIN_MESSAGE_MAP(DesktopGuiThread, CGuiThread)
@@ -80,6 +96,7 @@ ON_THREAD_MESSAGE(kOpenBox, OnOpenBox)
 ON_THREAD_MESSAGE(kOpenWindow, OnOpenWindow)
 ON_THREAD_MESSAGE(kCtrlS, OnCtrlS)
 ON_THREAD_MESSAGE(kPlaceStatusWindow, OnPlaceStatusWindow)
+ON_THREAD_MESSAGE(kMeasurePicture, OnMeasurePicture)
 END_MESSAGE_MAP()
 
 namespace {
@@ -136,6 +153,18 @@ class GuiDesktopTest : public ::testing::Test {
         return menu;
     }
     HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
+    // The picture size an information box shows (see kMeasurePicture), waiting until it shows one.
+    int ShownPictureSize(WPARAM which) {
+        int size = 0;
+        WaitFor([&] {
+            const int before = thread_->measured;
+            thread_->PostThreadMessage(DesktopGuiThread::kMeasurePicture, which, 0);
+            if (!WaitFor([&] { return thread_->measured > before; })) return true;
+            size = thread_->pictureSize;
+            return size != 0;
+        });
+        return size;
+    }
     const jov::ui::TrayIcon& Face() { return *frame_->GetTrayIcon().GetFace(); }
 
     CWinApp app_;
@@ -329,6 +358,8 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
     unsigned long box = desktop_.FindWindow("About JOV2", 10s);
     ASSERT_NE(box, 0u);
+    // The logo stands in the box at its own size (the virtual screen's scale is 1).
+    EXPECT_EQ(ShownPictureSize(0), 194 * 1000 + 48);
     desktop_.SaveScreenshot(box, jov::test::TestHome() / "about_box.png");
     desktop_.Click(box, 1);
     desktop_.PressChord({"Escape"});
@@ -336,6 +367,36 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
     ASSERT_TRUE(WaitFor([&] { return frame_->GetDialog(CHiddenFrame::kAboutDialogId) == nullptr; }));
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::About, 0);
     EXPECT_NE(desktop_.FindWindow("About JOV2", 5s), 0u);
+}
+
+TEST_F(GuiDesktopTest, TheStartMessageStandsAtTheBottomRightWithItsBell) {
+    const char* key = "0123456789abcdefghijklmn";
+    options_->SetStringOption(kStartMessageKeyOption, CString(key));
+    options_->SetStringOption(kStartMessageStartMarkerOption, L"JOVSTART");
+    options_->SetStringOption(kStartMessageEndMarkerOption, L"JOVEND");
+    const CString payload = EncryptText(
+        L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"JOV News\",\"MessageType\":1,"
+        L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
+        L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\",\"MessageEndValidator\":\"JOVEND\"}",
+        key);
+    CString wire;
+    wire.Format(L"%d~", payload.GetLength());
+    options_->SetAlertMessage(wire + payload);
+    options_->SetLongOption(208, 46000);
+    options_->SetLongOption(209, 1);
+    options_->SetLongOption(225, 1);
+    ::PostMessage(FrameWindow(), WM_JOV_START_MESSAGE, 0, 0);
+    const unsigned long popup = desktop_.FindWindow("JOV News", 10s);
+    ASSERT_NE(popup, 0u);
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(popup, rect));
+    // The virtual screen is 1024x768 and has no panel: the work area is the whole screen.
+    EXPECT_GE(rect[2], 1024 - 40) << "right edge " << rect[2];
+    EXPECT_LE(rect[2], 1024);
+    EXPECT_GE(rect[3], 768 - 40) << "bottom edge " << rect[3];
+    EXPECT_LE(rect[3], 768);
+    EXPECT_EQ(ShownPictureSize(1), 32 * 1000 + 32) << "one cell of the message images";
+    desktop_.SaveScreenshot(popup, jov::test::TestHome() / "start_message.png");
 }
 
 TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {

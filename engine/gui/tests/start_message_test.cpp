@@ -10,6 +10,7 @@
 #include "common/helpers/text_cipher.h"
 #include "engine/options/global_options.h"
 #include "platform/win/text_convert.h"
+#include "tests/support/fake_opener.h"
 
 namespace {
 
@@ -111,6 +112,15 @@ TEST_F(StartMessageCountTest, TheLinkEndsTheShowingsAndOpensOnlyHttps) {
     EXPECT_FALSE(OnStartMessageLink(options_, 46000, L""));
 }
 
+TEST_F(StartMessageCountTest, AnHttpsLinkReachesTheOpenerAndAPlainOneDoesNot) {
+    const jov::test::FakeOpener opener;
+    EXPECT_FALSE(OnStartMessageLink(options_, 46000, L"http://example.com/plain"));
+    EXPECT_EQ(opener.WaitForOpened(std::chrono::milliseconds(300)), "") << "plain http leaves the program";
+    EXPECT_TRUE(OnStartMessageLink(options_, 46000, L"https://example.com/news?id=7"));
+    EXPECT_EQ(opener.WaitForOpened(), "https://example.com/news?id=7");
+    EXPECT_EQ(options_.GetLongOption(209), 98);
+}
+
 }  // namespace
 
 #include "engine/gui/gui_messages.h"
@@ -145,7 +155,19 @@ TEST(StartMessagePopupTest, TheFrameShowsADueMessageAndTheLinkEndsItsShowings) {
     EXPECT_EQ(options.GetLongOption(209), 2);
     auto* popup = dynamic_cast<CStartMessagePopup*>(CWnd::FromHandle(frame->GetStartMessagePopup()));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetBox().GetContent().lines, (std::vector<CString>{L"A new release"}));
+    const jov::ui::InfoDialog::Content& content = popup->GetBox().GetContent();
+    EXPECT_EQ(content.lines, (std::vector<CString>{L"A new release"}));
+    EXPECT_EQ(content.caption, CString(L"News"));
+    ASSERT_EQ(content.links.size(), 1u);
+    EXPECT_EQ(content.links[0].label, CString(L"Read more"));
+    // The look: the bell of the message images, near the notification area, 200 of 255 opaque.
+    EXPECT_EQ(content.picture.resource, 241u);
+    EXPECT_EQ(content.picture.cell, 5);
+    EXPECT_EQ(content.picture.cellSize, 32);
+    EXPECT_EQ(content.smallIcon, 128u);
+    EXPECT_EQ(content.opacity, 200);
+    EXPECT_TRUE(content.fadeIn);
+    EXPECT_EQ(content.placement, jov::ui::InfoDialog::Placement::NotificationArea);
     popup->ClickLink(L"http://example.com/");
     EXPECT_EQ(options.GetLongOption(209), 98);
     EXPECT_FALSE(popup->GetBox().IsCreated());

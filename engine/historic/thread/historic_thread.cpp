@@ -178,6 +178,8 @@ void CHistoricThread::QueueSymbol(int historicSourceId, const CString& symbol) {
 }
 
 void CHistoricThread::RequestSourceReload(int historicSourceId) {
+    // A stopping thread is left alone: its sources are being torn down and no pass would run.
+    if (IsStopRequested()) return;
     CHistoricals* source = GetHistoricalsByHistoricId(historicSourceId);
     if (!source) return;
     source->SetReloadFlag();

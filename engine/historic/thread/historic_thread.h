@@ -39,7 +39,7 @@ class CHistoricThread : public CWinThread, public IHistoricWorker {
     // An updater queued a symbol for the source: it joins the source's pending symbols, and the
     // next pass that goes on announces it.
     void QueueSymbol(int historicSourceId, const CString& symbol) override;
-    // The GUI asks the source to reload its symbols on its next pass.
+    // The GUI asks the source to reload its symbols on a pass woken now; nothing while stopping.
     void RequestSourceReload(int historicSourceId) override;
     // Called from the GUI thread: the sources (-1: all) refresh on a pass woken now.
     void RefreshSource(int historicSourceId) override;

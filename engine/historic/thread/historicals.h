@@ -73,6 +73,7 @@ class CHistoricals {
     void SetNotifyPending() { notifyPending_.store(true, std::memory_order_release); }
     // The GUI asks a Norgate source to reload its symbols on its next pass.
     void SetReloadFlag() { reload_.store(true, std::memory_order_release); }
+    bool IsReloadRequested() const { return reload_.load(std::memory_order_acquire); }
     // The user asked for a refresh (any thread): the next pass reloads the symbol cache, so
     // symbols that fell due are worked, and tells the GUI.
     void RequestRefresh() { refreshRequested_.store(true, std::memory_order_release); }

@@ -117,9 +117,9 @@ class HistoricThreadTest : public ::testing::Test {
         SetGlobalOptions(nullptr);
     }
 
-    CHistoricThread& StartThread(HWND notifyWindow = nullptr) {
+    CHistoricThread& StartThread(HWND notifyWindow = nullptr, CRuntimeClass* kind = RUNTIME_CLASS(CHistoricThread)) {
         thread_ = static_cast<CHistoricThread*>(
-            AfxBeginThread(RUNTIME_CLASS(CHistoricThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+            AfxBeginThread(kind, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         thread_->m_bAutoDelete = FALSE;
         thread_->SetNotifyWindow(notifyWindow);
         thread_->ResumeThread();
@@ -326,6 +326,56 @@ TEST_F(HistoricThreadTest, StartUpRemovesStaleYahooFilesOfTheDataFolderOnly) {
     EXPECT_FALSE(std::filesystem::exists(data / "Y1.jov"));
     EXPECT_TRUE(std::filesystem::exists(data / "keep" / "Y2.jov"));
     EXPECT_TRUE(std::filesystem::exists(data / "X1.jov"));
+}
+
+}  // namespace
+
+// A historic thread that counts the pass requests reaching its queue (its timer's passes do not
+// count) and whose passes can be held, so that a stop can be requested while its sources live.
+class CWakeCountingHistoricThread : public CHistoricThread {
+    DECLARE_DYNCREATE(CWakeCountingHistoricThread)
+  public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == kMsgPassRequest) wakes.fetch_add(1);
+        return CHistoricThread::PreTranslateMessage(msg);
+    }
+    void RunPass() override {
+        while (hold.load()) {
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        CHistoricThread::RunPass();
+    }
+    std::atomic<int> wakes{0};
+    std::atomic<bool> hold{false};
+    std::atomic<bool> holding{false};
+};
+IMPLEMENT_DYNCREATE(CWakeCountingHistoricThread, CHistoricThread)
+
+namespace {
+
+TEST_F(HistoricThreadTest, ASourceReloadMarksThatSourceAndWakesTheThreadUnlessItIsStopping) {
+    auto& thread = static_cast<CWakeCountingHistoricThread&>(
+        StartThread(nullptr, RUNTIME_CLASS(CWakeCountingHistoricThread)));
+    CHistoricals* yahoo = thread.GetHistoricalsByHistoricId(1001);
+    CHistoricals* other = thread.GetHistoricalsByHistoricId(1015);
+    ASSERT_NE(yahoo, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int before = thread.wakes.load();
+    thread.RequestSourceReload(1001);
+    EXPECT_TRUE(yahoo->IsReloadRequested());
+    EXPECT_FALSE(other->IsReloadRequested());
+    EXPECT_TRUE(WaitFor([&] { return thread.wakes.load() > before; }, 10s)) << "no pass was requested";
+    thread.RequestSourceReload(1026);  // no historicals of its own: nothing to mark
+
+    // Held in a pass, the thread keeps its sources while the stop is requested.
+    thread.hold = true;
+    ASSERT_TRUE(WaitFor([&] { return thread.holding.load(); }, 10s));
+    thread.RequestStop();
+    thread.RequestSourceReload(1015);
+    EXPECT_FALSE(other->IsReloadRequested()) << "a stopping thread is left alone";
+    thread.hold = false;
+    StopThread();
 }
 
 TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {

@@ -1,0 +1,27 @@
+#pragma once
+// A stand-in for the desktop's opener (xdg-open): put first on PATH while it lives, it writes the
+// address it was given to a file of the test's home, so that a test sees what would have reached
+// the browser.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace jov::test {
+
+class FakeOpener {
+  public:
+    FakeOpener();
+    ~FakeOpener();
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+
+    // The address handed to the opener, waiting up to `wait` for it; empty when none came.
+    std::string WaitForOpened(std::chrono::milliseconds wait = std::chrono::seconds(2)) const;
+
+  private:
+    std::filesystem::path opened_;
+    std::string savedPath_;
+};
+
+}  // namespace jov::test
