@@ -271,6 +271,10 @@ void CHiddenFrame::OnClose() {
     // The modeless dialogs close with the frame; each clears its pointer as it goes.
     for (CWnd* dialog : {m_pAboutDlg, m_pAddSymbolDlg})
         if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    // A start message still on screen goes too (its object deletes itself with its window).
+    if (m_hStartMessagePopup && ::IsWindow(m_hStartMessagePopup))
+        if (CWnd* popup = CWnd::FromHandle(m_hStartMessagePopup)) popup->DestroyWindow();
+    m_hStartMessagePopup = nullptr;
     m_pPreferences.reset();
     // The stock manager's grids hold database cursors: they go before its window.
     if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
