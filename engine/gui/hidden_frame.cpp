@@ -21,6 +21,8 @@
 #include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
+#include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/tradier/tradier_info.h"
 #include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
@@ -81,8 +83,6 @@ namespace {
 
 constexpr std::int32_t kDataRetrievalPaused = 42;
 constexpr std::int32_t kAaiiFolder = 49;
-constexpr std::int32_t kTradierSource = 13;
-constexpr std::int32_t kSchwabSource = 14;
 constexpr std::int32_t kInformationAlerts = 225;
 constexpr LPARAM kTrayResumed = 3;
 constexpr LPARAM kTrayPaused = 5;
@@ -177,8 +177,8 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     };
     m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
     // Without a display nobody could answer a prompt, which would only hold the listener's port.
-    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(kTradierSource); }, [this] { OpenTradierSignIn(); }};
-    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(kSchwabSource); }, [this] { OpenSchwabSignIn(); }};
+    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(CTradierInfo::kSourceId); }, [this] { OpenTradierSignIn(); }};
+    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(CSchwabInfo::kSourceId); }, [this] { OpenSchwabSignIn(); }};
 }
 
 CHiddenFrame::~CHiddenFrame() {
