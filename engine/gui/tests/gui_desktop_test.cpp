@@ -408,7 +408,11 @@ TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {
     std::this_thread::sleep_for(300ms);
     // EOD Historical Data in the tree (after AAII Stock Investor Pro, CoinMarketCap, FinDynamics
     // and InteractiveBrokers), its list, then down to "Historic update time".
-    for (int i = 0; i < 11; ++i) desktop_.PressChord({"Down"});
+    // A page is built when first shown, which takes a while under the sanitizers: a step at a time.
+    for (int i = 0; i < 11; ++i) {
+        desktop_.PressChord({"Down"});
+        std::this_thread::sleep_for(60ms);
+    }
     std::this_thread::sleep_for(300ms);
     desktop_.PressChord({"Tab"});
     // The list moves its editor with each step: one key at a time, six steps counting the heading.
@@ -425,8 +429,13 @@ TEST_F(GuiDesktopTest, TheUpdateTimeStepsFromTheKeyboardAndApplyStoresIt) {
     desktop_.SaveScreenshot(sheet, jov::test::TestHome() / "preferences_update_time.png");
     desktop_.PressChord({"Return"});  // the edit ends; Apply becomes available
     std::this_thread::sleep_for(300ms);
-    desktop_.PressChord({"Alt_L", "a"});
-    const unsigned long prompt = desktop_.FindWindow(" ", 10s);
+    // Apply is enabled once the sheet has seen the edit end, which a loaded machine may deliver
+    // after the key: pressing it while still disabled does nothing, so it is pressed again.
+    unsigned long prompt = 0;
+    for (int attempt = 0; attempt < 4 && prompt == 0; ++attempt) {
+        desktop_.PressChord({"Alt_L", "a"});
+        prompt = desktop_.FindWindow(" ", 4s);
+    }
     ASSERT_NE(prompt, 0u) << "a new update time asks for a restart";
     desktop_.PressChord({"Return"});
     EXPECT_TRUE(desktop_.WaitUntilHidden(prompt, 5s));
