@@ -285,26 +285,58 @@ CString FormatIsoDay(std::int32_t day) {
     return text;
 }
 
+namespace {
+
+struct CLocalNowHoldState {
+    int depth = 0;
+    double value = 0;  // 0 until read inside the hold
+};
+
+constinit thread_local CLocalNowHoldState tNowHold;
+
+double ReadLocalNow();
+
+}  // namespace
+
+CLocalNowHold::CLocalNowHold() { ++tNowHold.depth; }
+
+CLocalNowHold::~CLocalNowHold() {
+    if (--tNowHold.depth == 0) tNowHold.value = 0;
+}
+
 double GetLocalNow() {
+    CLocalNowHoldState& hold = tNowHold;
+    if (hold.depth == 0) return ReadLocalNow();
+    if (hold.value == 0) hold.value = ReadLocalNow();
+    return hold.value;
+}
+
+namespace {
+
+double ReadLocalNow() {
     // Every quote update stamps itself with this: taken from the clock's local time point as
     // whole days and seconds, the same value OleDateFromParts gives for its calendar parts,
     // without splitting into them and validating them again.
-    // The value of a second is kept for the next call of the thread in the same local second.
-    const auto local = jov::Clock::LocalSecondNow();
-    thread_local local_seconds lastSecond{};
-    thread_local double lastValue = 0;
-    if (local == lastSecond && lastValue != 0) return lastValue;
+    // The value of a second is kept for the thread's next calls while a coarse reading of the
+    // clock vouches that the second has not ended.
+    thread_local jov::Clock::LocalSecondSpan span;
+    thread_local double spanValue = 0;
+    if (span.Holds(jov::Clock::CoarseNanoseconds())) return spanValue;
+    const jov::Clock::LocalSecondSpan now = jov::Clock::LocalSecondSpanNow();
+    const local_seconds local = now.second;
     const auto day = floor<days>(local);
     const sys_days date{day.time_since_epoch()};
     if (date < kOleEpoch) {
-        const LocalTime now = CurrentLocalTime();
-        return OleDateFromParts(now.year, now.month, now.day, now.hour, now.minute, now.second);
+        const LocalTime parts = CurrentLocalTime();
+        return OleDateFromParts(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second);
     }
     const int secondOfDay = static_cast<int>((local - day).count());
-    lastSecond = local;
-    lastValue = static_cast<double>((date - kOleEpoch).count()) + secondOfDay / 86400.0;
-    return lastValue;
+    span = now;
+    spanValue = static_cast<double>((date - kOleEpoch).count()) + secondOfDay / 86400.0;
+    return spanValue;
 }
+
+}  // namespace
 
 int FirstDayOfMonth(int serialDay) {
     const year_month_day date{kOleEpoch + days(serialDay)};

@@ -35,6 +35,17 @@ CString FormatIsoDay(std::int32_t day);
 // Local now, to the second.
 double GetLocalNow();
 
+// While one of these lives on a thread, GetLocalNow answers that thread with the value it read
+// first inside the outermost one: the callbacks of one feed message are one instant, and a
+// message of a price with its size is two quote updates.
+class CLocalNowHold {
+  public:
+    CLocalNowHold();
+    ~CLocalNowHold();
+    CLocalNowHold(const CLocalNowHold&) = delete;
+    CLocalNowHold& operator=(const CLocalNowHold&) = delete;
+};
+
 // The whole day number of the first of the day's month (respectively of the Monday of its
 // week); the day itself counts. A result before day 0 is 0.
 int FirstDayOfMonth(int day);

@@ -16,20 +16,6 @@
 
 namespace {
 
-// Fixed positions of the primary list, the same in every layout.
-constexpr int kSlotLastUpdate = 0;
-constexpr int kSlotTradeTime = 1;
-constexpr int kSlotPrice = 2;
-constexpr int kSlotHigh = 4;
-constexpr int kSlotLow = 5;
-constexpr int kSlotVolume = 6;
-constexpr int kSlotBid = 12;
-constexpr int kSlotAsk = 13;
-constexpr int kSlotLastSize = 15;
-constexpr int kSlotAskSize = 16;
-constexpr int kSlotBidSize = 17;
-
-constexpr int kFieldTypicalPrice = 209;
 constexpr int kFieldName = 112;
 
 constexpr int kTextFieldIds[CQuote2::kTextFieldCount] = {112, 113, 144, 166, 183, 184, 187, 270,
@@ -114,11 +100,6 @@ int CQuote2::TextIndex(int fieldId) {
     const int* end = std::end(kTextFieldIds);
     const int* found = std::find(std::begin(kTextFieldIds), end, fieldId);
     return found == end ? -1 : static_cast<int>(found - std::begin(kTextFieldIds));
-}
-
-void CQuote2::SetStatus(int status) {
-    status_.store(status, std::memory_order_release);
-    NoteQuoteChange();
 }
 
 double* CQuote2::GetValueSlot(int fieldId) {
@@ -232,19 +213,7 @@ bool CQuote2::SetNotFoundNow() {
 
 void CQuote2::MarkUpdatedNow() { MarkUpdatedAt(GetLocalNow()); }
 
-void CQuote2::MarkUpdatedAt(double localNow) {
-    SetStatus(kQuoteStatusUpdated);
-    if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, localNow);
-}
-
 void CQuote2::StampUpdate(bool& changed) { StampUpdate(changed, GetLocalNow()); }
-
-void CQuote2::StampUpdate(bool& changed, double localNow) {
-    MarkUpdatedAt(localNow);
-    if (layout_->SlotCount() == 0) return;
-    double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
-    SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
-}
 
 void CQuote2::NotifyAttachedViews() {
     if (!hasViews_.load() || removed.load() || layout_->SlotCount() == 0) return;
@@ -266,9 +235,12 @@ bool CQuote2::CompleteUpdate(bool changed) {
 
 void CQuote2::FinishUpdate(bool changed) {
     if (layout_->SlotCount() == 0) return;
+    // Most records keep no intraday data and no extra history: nothing to hand on.
+    const bool feedsArray = changed && hasIntradayArray_.load(std::memory_order_acquire);
+    if (!feedsArray && !IsHistoryRequested() && !hasExtraHistory_.load(std::memory_order_acquire)) return;
     const double tradeTime = LoadSlot(kSlotTradeTime), price = LoadSlot(kSlotPrice);
     const double volume = LoadSlot(kSlotVolume), lastSize = LoadSlot(kSlotLastSize);
-    if (changed && hasIntradayArray_.load(std::memory_order_acquire)) {
+    if (feedsArray) {
         // A backfill being appended holds the array; the tick waits for it.
         for (;;) {
             {

@@ -131,7 +131,10 @@ class CQuote2 {
     int GetSourceId() const { return sourceId_; }
     const CQuoteLayout& GetLayout() const { return *layout_; }
     int GetStatus() const { return status_.load(std::memory_order_acquire); }
-    void SetStatus(int status);
+    void SetStatus(int status) {
+        status_.store(status, std::memory_order_release);
+        NoteQuoteChange();
+    }
 
     // Access by field id.
     // The slot of a field id in the layout, or null. Read and write it with GetValue/SetValue
@@ -172,8 +175,17 @@ class CQuote2 {
     void MarkUpdatedNow();
     void StampUpdate(bool& changed);
     // The same with a local now the update has already read (one clock read per update).
-    void MarkUpdatedAt(double localNow);
-    void StampUpdate(bool& changed, double localNow);
+    // Inline: every update of every provider passes here.
+    void MarkUpdatedAt(double localNow) {
+        SetStatus(kQuoteStatusUpdated);
+        if (layout_->SlotCount() > 0) StoreSlot(kSlotLastUpdate, localNow);
+    }
+    void StampUpdate(bool& changed, double localNow) {
+        MarkUpdatedAt(localNow);
+        if (layout_->SlotCount() == 0) return;
+        const double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
+        SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
+    }
     void FinishUpdate(bool changed);
     void NotifyAttachedViews();
     // Steps 4 to 7 of every update: stamp, finish, notify on change; true when something
@@ -316,6 +328,20 @@ class CQuote2 {
     }
 
   private:
+    // Fixed positions of the primary list, the same in every layout.
+    static constexpr int kSlotLastUpdate = 0;
+    static constexpr int kSlotTradeTime = 1;
+    static constexpr int kSlotPrice = 2;
+    static constexpr int kSlotHigh = 4;
+    static constexpr int kSlotLow = 5;
+    static constexpr int kSlotVolume = 6;
+    static constexpr int kSlotBid = 12;
+    static constexpr int kSlotAsk = 13;
+    static constexpr int kSlotLastSize = 15;
+    static constexpr int kSlotAskSize = 16;
+    static constexpr int kSlotBidSize = 17;
+    static constexpr int kFieldTypicalPrice = 209;
+
     static int TextIndex(int fieldId);
     double LoadSlot(int slot) const {
         return std::atomic_ref<double>(values_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed);

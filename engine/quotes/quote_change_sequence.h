@@ -8,15 +8,41 @@
 #include <cstdint>
 
 std::uint32_t QuoteChangeSequence();
-void NoteQuoteChange();
+
+namespace quote_change_detail {
+
+// The open batches of this thread and whether a change was noted inside them. Inline with the
+// thread's own variable: an update notes a change with every value it writes.
+struct CBatchState {
+    int depth = 0;
+    bool pending = false;
+};
+extern constinit thread_local CBatchState tBatch;
+void MoveSequence();
+
+}  // namespace quote_change_detail
+
+inline void NoteQuoteChange() {
+    quote_change_detail::CBatchState& batch = quote_change_detail::tBatch;
+    if (batch.depth > 0) {
+        batch.pending = true;
+        return;
+    }
+    quote_change_detail::MoveSequence();
+}
 
 // While one of these lives on a thread, the changes that thread notes move the sequence once,
 // when the outermost one ends, rather than once each: an update writes dozens of values, and a
 // reader that saw the sequence before the last of them sees it move after all of them.
 class CQuoteChangeBatch {
   public:
-    CQuoteChangeBatch();
-    ~CQuoteChangeBatch();
+    CQuoteChangeBatch() { ++quote_change_detail::tBatch.depth; }
+    ~CQuoteChangeBatch() {
+        quote_change_detail::CBatchState& batch = quote_change_detail::tBatch;
+        if (--batch.depth > 0 || !batch.pending) return;
+        batch.pending = false;
+        quote_change_detail::MoveSequence();
+    }
     CQuoteChangeBatch(const CQuoteChangeBatch&) = delete;
     CQuoteChangeBatch& operator=(const CQuoteChangeBatch&) = delete;
 };

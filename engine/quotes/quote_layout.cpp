@@ -132,7 +132,7 @@ CQuoteLayout::CQuoteLayout(const int* extraPrimary, int extraPrimaryCount, const
         int field = fields[slot];
         fieldOfSlot_[slot] = static_cast<std::int16_t>(field);
         // A field listed twice keeps its first slot.
-        if (field >= 0 && field < kFieldLimit && slotOfField_[field] == kNoSlot) {
+        if (hasSlotTable && field >= 0 && field < kFieldLimit && slotOfField_[field] == kNoSlot) {
             slotOfField_[field] = static_cast<std::int16_t>(slot);
         }
     }

@@ -23,7 +23,8 @@ class CQuoteLayout {
 
     // The index of the field's slot among all slots (primary slots first), or kNoSlot.
     int SlotOf(int fieldId) const {
-        if (!hasSlotTable_ || fieldId < 0 || fieldId >= kFieldLimit) return kNoSlot;
+        // A layout without a slot table holds kNoSlot for every field.
+        if (fieldId < 0 || fieldId >= kFieldLimit) return kNoSlot;
         return slotOfField_[fieldId];
     }
     // The field id that a slot holds.

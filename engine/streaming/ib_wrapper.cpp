@@ -99,18 +99,12 @@ bool CIBWrapper::OwnerHasWork() const {
 
 bool CIBWrapper::Stopping() const { return StreamThread && StreamThread->stopRequested.load(); }
 
-CQuote2* CIBWrapper::MarketQuote(long id) const {
-    auto found = MarketDataRequests.find(id);
-    return found == MarketDataRequests.end() ? nullptr : found->second;
-}
+CQuote2* CIBWrapper::MarketQuote(long id) const { return MarketDataRequests.Find(id); }
 
-CQuote2* CIBWrapper::HistoricQuote(long id) const {
-    auto found = HistoricRequests.find(id);
-    return found == HistoricRequests.end() ? nullptr : found->second;
-}
+CQuote2* CIBWrapper::HistoricQuote(long id) const { return HistoricRequests.Find(id); }
 
-void CIBWrapper::FileRequest(std::unordered_map<long, CQuote2*>& map, long id, CQuote2* quote) {
-    map[id] = quote;
+void CIBWrapper::FileRequest(CIBRequestTable& table, long id, CQuote2* quote) {
+    table.File(id, quote);
     if (!quote) return;  // a request of the history pool has no quote
     if (quote->ibRequestId.load() == 0)
         quote->ibRequestId = id;
@@ -118,12 +112,11 @@ void CIBWrapper::FileRequest(std::unordered_map<long, CQuote2*>& map, long id, C
         SecondRequestIds[quote] = id;
 }
 
-void CIBWrapper::TakeIdBack(std::unordered_map<long, CQuote2*>& map) {
+void CIBWrapper::TakeIdBack(CIBRequestTable& table) {
     --NextRequestId;
-    auto found = map.find(NextRequestId);
-    if (found == map.end()) return;
-    CQuote2* quote = found->second;
-    map.erase(found);
+    if (!table.Contains(NextRequestId)) return;
+    CQuote2* quote = table.Find(NextRequestId);
+    table.Erase(NextRequestId);
     if (!quote) return;
     if (quote->ibRequestId.load() == NextRequestId)
         quote->ibRequestId = 0;
@@ -324,11 +317,11 @@ void CIBWrapper::CancelQuote(CQuote2* quote) {
     const long first = quote->ibRequestId.load();
     Socket.cancelMktData(first);
     Sleep(100);
-    MarketDataRequests.erase(first);
+    MarketDataRequests.Erase(first);
     auto second = SecondRequestIds.find(quote);
     if (second != SecondRequestIds.end()) {
         Socket.cancelMktData(second->second);
-        MarketDataRequests.erase(second->second);
+        MarketDataRequests.Erase(second->second);
     }
 }
 
@@ -446,7 +439,7 @@ void CIBWrapper::historicalDataEnd(long id, const std::string&, const std::strin
     CQuote2* quote = HistoricQuote(id);
     if (!quote) return;
     FinishBackfill(quote);
-    HistoricRequests.erase(id);
+    HistoricRequests.Erase(id);
     AddStatusLine(kStreamLog, L"Backlog Data Received " + quote->GetSymbol());
     Publish();
 }
@@ -468,7 +461,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
         LastErrorText = line;
         if (code != 10090) Log(line);
     }
-    if (MsgThread && HistoricRequests.count(id) &&
+    if (MsgThread && HistoricRequests.Contains(id) &&
         (code == 162 || code == 200 || code == 321 || code == 354 || code == 2117 || code == 2127)) {
         HandleHistoricError(id, code, rawText, repeated);
         return;
@@ -487,7 +480,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
             } else if (historicQuote) {
                 FinishBackfill(historicQuote);
             }
-            HistoricRequests.erase(id);
+            HistoricRequests.Erase(id);
             break;
         case 200:
         case 321:
@@ -496,14 +489,14 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
         case 2127:
             if (historicQuote) {
                 FinishBackfill(historicQuote);
-                HistoricRequests.erase(id);
+                HistoricRequests.Erase(id);
             } else if (marketQuote) {
                 marketQuote->UpdateFromIBTick(kIBNotFoundFieldId, 2);
                 Publish();
             }
             break;
         case 300:
-            HistoricRequests.erase(id);
+            HistoricRequests.Erase(id);
             break;
         case 326:
             ClientIdInUse = true;
@@ -515,7 +508,7 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
         case 509:
             Log(L"Connection Reset");
             ResetConnection();
-            HistoricRequests.erase(id);
+            HistoricRequests.Erase(id);
             break;
         case 1102: case 2103: case 2104: case 2105: case 2106: case 2107: case 2108: case 2113: case 2119:
         case 2157: case 2158:

@@ -20,6 +20,7 @@
 #include "engine/providers/ib/ib_client_socket.h"
 #include "engine/providers/ib/ib_historic_request.h"
 #include "engine/streaming/ib_account_feed.h"
+#include "engine/streaming/ib_request_table.h"
 #include "platform/win/cstring.h"
 
 
@@ -79,8 +80,8 @@ class CIBWrapper : public IIBCallbacks {
     void accountSummaryEnd(long id) override;
 
     // State, in the order the connection logic reads it.
-    std::unordered_map<long, CQuote2*> MarketDataRequests;
-    std::unordered_map<long, CQuote2*> HistoricRequests;
+    CIBRequestTable MarketDataRequests;
+    CIBRequestTable HistoricRequests;
     long NextRequestId = 1;
     CStreamingThreadIB* StreamThread;
     CMsgThreadBase* MsgThread;
@@ -114,9 +115,9 @@ class CIBWrapper : public IIBCallbacks {
     CQuote2* MarketQuote(long id) const;
     CQuote2* HistoricQuote(long id) const;
     // Files the quote under the id in the map and in the quote's request-id fields.
-    void FileRequest(std::unordered_map<long, CQuote2*>& map, long id, CQuote2* quote);
+    void FileRequest(CIBRequestTable& table, long id, CQuote2* quote);
     // Takes the last handed-out id back from the map and from its quote.
-    void TakeIdBack(std::unordered_map<long, CQuote2*>& map);
+    void TakeIdBack(CIBRequestTable& table);
     // Ends the pending backfill with the bars that arrived.
     void FinishBackfill(CQuote2* quote);
     // Waits out the pacing hold of a contract asked for within the last 15 s.

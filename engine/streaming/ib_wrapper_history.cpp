@@ -56,13 +56,13 @@ void CIBWrapper::FinishRetrieval() {
             if (PendingHistoric) PendingHistoric->SaveIntradayCsv(*retrieval);
         }
     }
-    if (PendingHistoric) HistoricRequests.erase(PendingHistoric->requestId);
+    if (PendingHistoric) HistoricRequests.Erase(PendingHistoric->requestId);
     PendingHistoric.reset();
     MsgThread->CompleteIBRequest();
 }
 
 void CIBWrapper::HandleHistoricError(long id, int code, const std::string& text, bool repeated) {
-    HistoricRequests.erase(id);
+    HistoricRequests.Erase(id);
     CHistoricRetrievalInfo* retrieval = MsgThread->GetRetrieval();
     if (!retrieval) return;
     CHistoricBarSet& barSet = IBRetrievalBarSet(*MsgThread->GetRetrieval());

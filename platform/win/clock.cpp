@@ -130,13 +130,8 @@ Clock::local_time_point Clock::LocalNow() { return ToLocalTime(UtcNow()); }
 
 namespace {
 
-bool Before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-timespec TimespecOf(std::chrono::nanoseconds sinceEpoch) {
-    const auto whole = std::chrono::floor<seconds>(sinceEpoch);
-    return {static_cast<time_t>(whole.count()), static_cast<long>((sinceEpoch - whole).count())};
+std::int64_t NanosecondsOf(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // How far before the end of a second the coarse reading stops vouching for it. The coarse clock
@@ -153,34 +148,39 @@ std::chrono::nanoseconds CoarseMargin() {
     return margin;
 }
 
-// The second of this thread's last precise reading, and the coarse readings between which the
-// running clock is certainly still inside it: from the coarse reading taken just before the
-// precise one (a later reading below it means the clock was set back) to the end of the second
-// less the margin.
-struct CLocalSecondCache {
-    bool valid = false;
-    timespec from{};
-    timespec until{};
-    Clock::local_second second{};
-};
-
 }  // namespace
 
-Clock::local_second Clock::LocalSecondNow() {
-    const std::int64_t fixed = gFixedTicks.load(std::memory_order_acquire);
-    if (fixed != kRunning) return std::chrono::floor<seconds>(ToLocalTime(time_point(duration(fixed))));
-    thread_local CLocalSecondCache cache;
+std::int64_t Clock::CoarseNanoseconds() {
+    if (gFixedTicks.load(std::memory_order_acquire) != kRunning) return -1;
     timespec coarse{};
-    const bool haveCoarse = clock_gettime(CLOCK_REALTIME_COARSE, &coarse) == 0;
-    if (haveCoarse && cache.valid && !Before(coarse, cache.from) && Before(coarse, cache.until)) return cache.second;
+    return clock_gettime(CLOCK_REALTIME_COARSE, &coarse) == 0 ? NanosecondsOf(coarse) : -1;
+}
+
+// The span runs from the coarse reading taken just before the precise one (a later reading below
+// it means the clock was set back) to the end of the second less the margin.
+Clock::LocalSecondSpan Clock::LocalSecondSpanNow() {
+    LocalSecondSpan span;
+    const std::int64_t fixed = gFixedTicks.load(std::memory_order_acquire);
+    if (fixed != kRunning) {
+        span.second = std::chrono::floor<seconds>(ToLocalTime(time_point(duration(fixed))));
+        return span;
+    }
+    const std::int64_t coarse = CoarseNanoseconds();
     const time_point utc = std::chrono::system_clock::now();
-    const local_second second = std::chrono::floor<seconds>(ToLocalTime(utc));
+    span.second = std::chrono::floor<seconds>(ToLocalTime(utc));
+    if (coarse < 0) return span;
     const auto secondEnd = std::chrono::floor<seconds>(utc) + seconds(1);
-    cache.valid = haveCoarse;
-    cache.from = coarse;
-    cache.until = TimespecOf(secondEnd.time_since_epoch() - CoarseMargin());
-    cache.second = second;
-    return second;
+    span.from = coarse;
+    span.until = std::chrono::duration_cast<std::chrono::nanoseconds>(secondEnd.time_since_epoch() - CoarseMargin())
+                     .count();
+    return span;
+}
+
+Clock::local_second Clock::LocalSecondNow() {
+    thread_local LocalSecondSpan span;
+    if (span.Holds(CoarseNanoseconds())) return span.second;
+    span = LocalSecondSpanNow();
+    return span.second;
 }
 
 double Clock::OleNow() { return OleDateFromSystemTime(SystemTimeFromLocal(LocalNow())); }

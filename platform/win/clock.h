@@ -4,6 +4,7 @@
 // the system's time zone (the TZ environment variable, else /etc/localtime). Thread-safe.
 
 #include <chrono>
+#include <cstdint>
 
 #include "platform/win/export.h"
 #include "platform/win/win_types.h"
@@ -29,6 +30,22 @@ class JOV_WIN_API Clock {
     // the system time, without the precise clock and the zone rules. A zone switch (TZ) therefore
     // shows from the next second on. A fixed clock answers exactly as LocalNow does.
     static local_second LocalSecondNow();
+
+    // The parts LocalSecondNow is made of, for callers that keep a value per second themselves
+    // (every quote update's stamp): the coarse reading costs one cheap system call, and while it
+    // lies in [from, until) the running clock is still inside `second`.
+    struct LocalSecondSpan {
+        std::int64_t from = 1;  // nanoseconds since the epoch on the coarse clock
+        std::int64_t until = 0;
+        local_second second{};
+        bool Holds(std::int64_t coarse) const { return coarse >= from && coarse < until; }
+    };
+    // The coarse system clock in nanoseconds since the epoch; -1 on a fixed clock, which no span
+    // holds.
+    static std::int64_t CoarseNanoseconds();
+    // A precise reading of the local second and the span of coarse readings that vouch for it;
+    // on a fixed clock the fixed second with an empty span.
+    static LocalSecondSpan LocalSecondSpanNow();
 
     // Test control. SetFixed stops the clock at `utc`; Advance moves it on (a running clock is
     // first stopped at the real now); ResetToReal lets it follow the real time again.

@@ -191,6 +191,53 @@ TEST_F(DateHelpers, LocalNowComesFromThePlatformClock) {
     tzset();
 }
 
+// On the running clock the whole-second now is always the second of a precise reading taken
+// around it, across second boundaries, never going back.
+TEST_F(DateHelpers, LocalNowOnTheRunningClockIsTheSecondOfAPreciseReading) {
+    jov::Clock::ResetToReal();
+    auto wholeSecond = [](double oleDate) { return std::floor(oleDate * 86400 + 1e-4); };
+    double last = 0;
+    int secondsSeen = 0;
+    const auto end = steady_clock::now() + milliseconds(2300);
+    while (steady_clock::now() < end) {
+        const double before = wholeSecond(jov::Clock::OleNow());
+        const double now = wholeSecond(GetLocalNow());
+        const double after = wholeSecond(jov::Clock::OleNow());
+        ASSERT_GE(now, before);
+        ASSERT_LE(now, after);
+        ASSERT_GE(now, last);
+        if (now != last) ++secondsSeen;
+        last = now;
+    }
+    EXPECT_GE(secondsSeen, 3);
+}
+
+// Inside a hold (one feed message) every reading is the first one, however the clock moves;
+// nested holds keep it until the outermost ends, and the clock is read afresh after it.
+TEST_F(DateHelpers, LocalNowStandsStillInsideAHold) {
+    const double start = GetLocalNow();
+    {
+        const CLocalNowHold message;
+        EXPECT_EQ(GetLocalNow(), start);
+        jov::Clock::Advance(seconds(5));
+        {
+            const CLocalNowHold inner;
+            EXPECT_EQ(GetLocalNow(), start);
+        }
+        EXPECT_EQ(GetLocalNow(), start);
+    }
+    EXPECT_NEAR(GetLocalNow(), start + 5 * kOneSecond, 1e-9);
+    {
+        // The first reading is taken inside the hold, not when it began.
+        const CLocalNowHold message;
+        jov::Clock::Advance(seconds(1));
+        const double first = GetLocalNow();
+        EXPECT_NEAR(first, start + 6 * kOneSecond, 1e-9);
+        jov::Clock::Advance(seconds(1));
+        EXPECT_EQ(GetLocalNow(), first);
+    }
+}
+
 TEST_F(DateHelpers, MonthAndWeekStarts) {
     // 15 March 2024 was a Friday; 11 March the Monday of its week.
     const int march15 = static_cast<int>(kMarch15th2024);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/date_helpers.h"
 #include "engine/providers/ib/ib_callbacks.h"
 #include "engine/providers/ib/ib_wire.h"
+#include "engine/quotes/quote_change_sequence.h"
 
 namespace {
 
@@ -33,6 +35,18 @@ bool CIBMessageDecoder::Dispatch(std::string_view body) {
     CIBFieldReader in(body);
     const int messageId = in.Int();
     if (in.Failed()) return false;
+    if (messageId == kTickPrice || messageId == kTickSize || messageId == kTickGeneric ||
+        messageId == kTickOptionComputation) {
+        // A tick message is one instant and one change of its quote, however many callbacks
+        // (a price with its size, the greeks of an option) it makes.
+        const CLocalNowHold instant;
+        const CQuoteChangeBatch changes;
+        return DispatchMessage(messageId, in, body);
+    }
+    return DispatchMessage(messageId, in, body);
+}
+
+bool CIBMessageDecoder::DispatchMessage(int messageId, CIBFieldReader& in, std::string_view body) {
     switch (messageId) {
         case kTickPrice: {
             in.Skip(1);  // version

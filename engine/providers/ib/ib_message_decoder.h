@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+class CIBFieldReader;
 class IIBCallbacks;
 
 class CIBMessageDecoder {
@@ -33,5 +34,7 @@ class CIBMessageDecoder {
     bool Dispatch(std::string_view body);
 
   private:
+    bool DispatchMessage(int messageId, CIBFieldReader& in, std::string_view body);
+
     IIBCallbacks& callbacks_;
 };

@@ -21,8 +21,7 @@ constexpr double kEarliestShiftedTime = 30000;
 constexpr double kNoGreek = -999;
 constexpr double kNoImpliedVolatility = -99900;
 
-std::int32_t LongOption(int id) {
-    const IQuoteSettings* settings = GetQuoteSettings();
+std::int32_t LongOption(const IQuoteSettings* settings, int id) {
     return settings ? settings->GetLongOption(id) : 0;
 }
 
@@ -46,18 +45,26 @@ bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
     const CQuoteChangeBatch changes;
     NoteFirstUpdate();
     if (fieldId == kIBNotFoundFieldId) return BlockAsNotFound();
-    if (LongOption(kKeepGreeksOption) == 1) {
+    const IQuoteSettings* settings = GetQuoteSettings();
+    if (LongOption(settings, kKeepGreeksOption) == 1) {
         // A greek the workstation could not compute keeps the last one it could.
         const bool isGreek = fieldId == 193 || (fieldId >= 204 && fieldId <= 207);
         if (fieldId == 193 && (value == kNoImpliedVolatility || value == 0) && GetValue(193) != 0) return false;
         if (isGreek && value == kNoGreek && GetValue(fieldId) != 0) return false;
     }
     const double now = GetLocalNow();
-    const double exchangeTime = ExchangeTime(now);
-    const double tickTime = LongOption(kShowEasternTimeOption) == 1 ? exchangeTime : now;
-    const int minute = MinuteOfDay(exchangeTime);
-    if (LongOption(kIgnoreAfterHoursOption) == 1 && minute >= 16 * 60) return false;
-    if (LongOption(kIgnorePreMarketOption) == 1 && minute < 9 * 60 + 30) return false;
+    // The exchange's clock only matters to these options; ticks come by the thousand a second.
+    const bool showEasternTime = LongOption(settings, kShowEasternTimeOption) == 1;
+    const bool ignoreAfterHours = LongOption(settings, kIgnoreAfterHoursOption) == 1;
+    const bool ignorePreMarket = LongOption(settings, kIgnorePreMarketOption) == 1;
+    double tickTime = now;
+    if (showEasternTime || ignoreAfterHours || ignorePreMarket) {
+        const double exchangeTime = ExchangeTime(now);
+        if (showEasternTime) tickTime = exchangeTime;
+        const int minute = MinuteOfDay(exchangeTime);
+        if (ignoreAfterHours && minute >= 16 * 60) return false;
+        if (ignorePreMarket && minute < 9 * 60 + 30) return false;
+    }
 
     bool changed = false;
     SetValue(fieldId, value, changed);

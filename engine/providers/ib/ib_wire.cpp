@@ -72,22 +72,16 @@ std::string_view CIBFieldReader::Text() {
     return field;
 }
 
-long long CIBFieldReader::Long() {
+long long CIBFieldReader::GeneralLong() {
     const std::string_view field = Text();
     long long value = 0;
-    if (plain_number::ReadLong(field.data(), field.data() + field.size(), value)) return value;
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;
 }
 
-int CIBFieldReader::Int() { return static_cast<int>(Long()); }
-
-double CIBFieldReader::Double() {
+double CIBFieldReader::GeneralDouble() {
     const std::string_view field = Text();
     double value = 0;
-    // Nearly every field is a plain decimal, read exactly without the general reader.
-    if (plain_number::ReadDecimal(field.data(), field.data() + field.size(), value)) return value;
-    // Also takes the exponent form and "Infinity"; an empty or unreadable field reads as 0.
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;
 }

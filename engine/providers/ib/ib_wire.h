@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/plain_number.h"
+
 // A frame longer than this is no message of the workstation: the connection is dropped.
 inline constexpr std::size_t kIBMaxFrameLength = 16u * 1024u * 1024u;
 
@@ -52,15 +54,42 @@ class CIBFieldReader {
 
     // The next field; empty and Failed() once a field is read past the end of the frame.
     std::string_view Text();
-    int Int();
-    long long Long();
+    // Nearly every number field is plain: read inline, in the pass that finds its end.
+    int Int() { return static_cast<int>(Long()); }
+    long long Long() {
+        plain_number::CPlainDigits number;
+        const char* stop = PlainFieldEnd(18, false, number);
+        if (!stop) return GeneralLong();
+        TakeFieldUpTo(stop);
+        const auto digits = static_cast<long long>(number.digits);
+        return number.negative ? -digits : digits;
+    }
     // An empty field reads as 0, as the workstation writes an unset number.
-    double Double();
+    double Double() {
+        plain_number::CPlainDigits number;
+        double value = 0;
+        const char* stop = PlainFieldEnd(plain_number::kMaxDecimalDigits, true, number);
+        if (!stop || !plain_number::DecimalOf(number, value)) return GeneralDouble();
+        TakeFieldUpTo(stop);
+        return value;
+    }
     bool Bool() { return Int() != 0; }
     void Skip(int count);
     bool Failed() const { return failed_; }
 
   private:
+    // The end of the next field when it is a plain number the frame holds all of; else null.
+    const char* PlainFieldEnd(int maxDigits, bool allowPoint, plain_number::CPlainDigits& number) const {
+        if (failed_) return nullptr;
+        return plain_number::PlainFieldEnd(rest_.data(), rest_.data() + rest_.size(), maxDigits, allowPoint,
+                                           [](char c) { return c == '\0'; }, number);
+    }
+    void TakeFieldUpTo(const char* stop) { rest_.remove_prefix(static_cast<std::size_t>(stop - rest_.data()) + 1); }
+    // The next field by the standard readers (the exponent form, "Infinity", a sign or digits
+    // beyond the plain forms); an empty or unreadable field reads as 0.
+    long long GeneralLong();
+    double GeneralDouble();
+
     std::string_view rest_;
     bool failed_ = false;
 };

@@ -40,24 +40,24 @@ class CIQFeedFieldReader {
         at_ += spanLength_ + 1;
         return true;
     }
-    // Reads the next field as a plain number (an optional minus, at most 15 digits for a decimal
+    // Reads the next field as a plain number (an optional minus, at most 19 digits for a decimal
     // with at most one point, 9 for a whole number; an empty field is 0) in the same pass that
     // finds its end: the numbers are most of a line. False, with nothing read, for any other
     // field or one the received bytes cut off: the caller then reads it with NextSpan.
     bool NextPlainDecimal(double& value) {
-        bool negative = false;
-        std::int64_t digits = 0;
-        int fractionDigits = 0;
-        if (!NextPlain(15, true, negative, digits, fractionDigits)) return false;
-        value = plain_number::ScaleDecimal(negative, digits, fractionDigits);
+        plain_number::CPlainDigits number;
+        const char* stop = PlainFieldEnd(plain_number::kMaxDecimalDigits, true, number);
+        if (!stop || !plain_number::DecimalOf(number, value)) return false;
+        TakeFieldUpTo(stop);
         return true;
     }
     bool NextPlainInteger(int& value) {
-        bool negative = false;
-        std::int64_t digits = 0;
-        int fractionDigits = 0;
-        if (!NextPlain(9, false, negative, digits, fractionDigits)) return false;
-        value = static_cast<int>(negative ? -digits : digits);
+        plain_number::CPlainDigits number;
+        const char* stop = PlainFieldEnd(9, false, number);
+        if (!stop) return false;
+        const int digits = static_cast<int>(number.digits);
+        value = number.negative ? -digits : digits;
+        TakeFieldUpTo(stop);
         return true;
     }
     const char* Span() const { return span_; }
@@ -93,42 +93,17 @@ class CIQFeedFieldReader {
         return p;
     }
 
-    // The plain number at the read position as its sign, its digits and the count of them after
-    // the point; on success the field counts as read (Span, EndsLine, Position as after NextSpan).
-    bool NextPlain(int maxDigits, bool allowPoint, bool& negativeOut, std::int64_t& digits, int& fractionDigits) {
-        const char* const start = bytes_ + at_;
-        const char* const end = bytes_ + count_;
-        const char* p = start;
-        const bool negative = p < end && *p == '-';
-        if (negative) ++p;
-        std::int64_t whole = 0;
-        int count = 0, fraction = 0;
-        bool inFraction = false;
-        for (;; ++p) {
-            if (p >= end) return false;
-            const char c = *p;
-            if (c >= '0' && c <= '9') {
-                if (++count > maxDigits) return false;
-                whole = whole * 10 + (c - '0');
-                fraction += inFraction;
-            } else if (c == '.' && allowPoint && !inFraction) {
-                inFraction = true;
-            } else if (c == ',' || c == '\n') {
-                break;
-            } else {
-                return false;
-            }
-        }
-        // A lone minus or point is no number: the general reader decides.
-        if (count == 0 && p != start) return false;
-        span_ = start;
-        spanLength_ = static_cast<int>(p - start);
-        endsLine_ = *p == '\n';
+    const char* PlainFieldEnd(int maxDigits, bool allowPoint, plain_number::CPlainDigits& number) const {
+        return plain_number::PlainFieldEnd(bytes_ + at_, bytes_ + count_, maxDigits, allowPoint,
+                                           [](char c) { return c == ',' || c == '\n'; }, number);
+    }
+    // The field from the read position to its separator at stop counts as read (Span, EndsLine,
+    // Position as after NextSpan).
+    void TakeFieldUpTo(const char* stop) {
+        span_ = bytes_ + at_;
+        spanLength_ = static_cast<int>(stop - span_);
+        endsLine_ = *stop == '\n';
         at_ += spanLength_ + 1;
-        negativeOut = negative;
-        digits = whole;
-        fractionDigits = fraction;
-        return true;
     }
 
     const char* bytes_;

@@ -78,7 +78,7 @@ void BM_IBTickFramesDecodedAndApplied(benchmark::State& state) {
     auto quote = std::make_unique<CQuote2>(nullptr, 8);
     quote->SetSymbol(L"IBM[SMART,STK,USD]");
     CIBWrapper wrapper(nullptr);
-    wrapper.MarketDataRequests[1] = quote.get();
+    wrapper.MarketDataRequests.File(1, quote.get());
     CIBMessageDecoder decoder(wrapper);
     CIBFrameSplitter splitter;
     for (auto _ : state) DecodeAll(splitter, decoder, bytes);

@@ -514,7 +514,7 @@ class IBHistoryWrapperTest : public ::testing::Test {
     IBHistoryWrapperTest() {
         state_ = HistoricSymbolState(L'D', L"IBM", 1004);
         thread_.StartRetrieval(1004, &state_);
-        wrapper_.HistoricRequests[7] = nullptr;
+        wrapper_.HistoricRequests.File(7, nullptr);
     }
     CHistoricRetrievalInfo& Retrieval() { return *thread_.GetRetrieval(); }
     static CIBBar Bar(const char* time, double close) {
@@ -562,17 +562,17 @@ TEST_F(IBHistoryWrapperTest, ErrorsEndTheJobWithTheirMarks) {
         CMsgThreadBase thread;
         thread.StartRetrieval(1004, &state);
         CIBWrapper wrapper(nullptr, &thread);
-        wrapper.HistoricRequests[7] = nullptr;
+        wrapper.HistoricRequests.File(7, nullptr);
         if (c.repeat) {
             wrapper.error(7, c.code, c.text);
-            wrapper.HistoricRequests[7] = nullptr;
+            wrapper.HistoricRequests.File(7, nullptr);
         }
         wrapper.error(7, c.code, c.text);
         EXPECT_TRUE(thread.IsDone()) << c.code << " " << c.text;
         ASSERT_TRUE(thread.GetRetrieval()->barSet) << c.text;
         EXPECT_EQ(thread.GetRetrieval()->barSet->ConnectionFailed, c.connectionFailed) << c.text;
         EXPECT_EQ(thread.GetRetrieval()->barSet->InvalidSymbol, c.invalidSymbol) << c.text;
-        EXPECT_TRUE(wrapper.HistoricRequests.empty()) << c.text;
+        EXPECT_TRUE(wrapper.HistoricRequests.Empty()) << c.text;
     }
 }
 

@@ -113,6 +113,21 @@ TEST(IBWireTest, ReadingPastTheFrameFails) {
     EXPECT_EQ(IBDecimalToDouble("1200"), 1200);
 }
 
+// Numbers are read in the pass that finds their end; the forms beyond a plain number, and a
+// number cut off by the frame's end, come out as the standard readers give them.
+TEST(IBWireTest, NumberFieldsReadAsTheStandardReadersReadThem) {
+    const std::string body("140.39000000000001\0" "-7\0" "2.5E-3\0" "+4\0" "\0" "12", 35);
+    CIBFieldReader in(body);
+    EXPECT_EQ(in.Double(), 140.39000000000001);
+    EXPECT_EQ(in.Long(), -7);
+    EXPECT_EQ(in.Double(), 0.0025);
+    EXPECT_EQ(in.Int(), 0);  // "+4" is no number to the workstation's reader either
+    EXPECT_EQ(in.Double(), 0);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(in.Long(), 0);
+    EXPECT_TRUE(in.Failed());
+}
+
 TEST(IBClientSocketTest, HandshakeOffersThePinnedVersionAndStartsTheSessionWithTheClientId) {
     FakeTwsServer tws;
     CRecordingCallbacks seen;
