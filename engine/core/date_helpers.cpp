@@ -285,27 +285,16 @@ CString FormatIsoDay(std::int32_t day) {
     return text;
 }
 
+constinit thread_local local_now_detail::CHoldState local_now_detail::tHold;
+
 namespace {
-
-struct CLocalNowHoldState {
-    int depth = 0;
-    double value = 0;  // 0 until read inside the hold
-};
-
-constinit thread_local CLocalNowHoldState tNowHold;
 
 double ReadLocalNow();
 
 }  // namespace
 
-CLocalNowHold::CLocalNowHold() { ++tNowHold.depth; }
-
-CLocalNowHold::~CLocalNowHold() {
-    if (--tNowHold.depth == 0) tNowHold.value = 0;
-}
-
 double GetLocalNow() {
-    CLocalNowHoldState& hold = tNowHold;
+    local_now_detail::CHoldState& hold = local_now_detail::tHold;
     if (hold.depth == 0) return ReadLocalNow();
     if (hold.value == 0) hold.value = ReadLocalNow();
     return hold.value;

@@ -38,10 +38,22 @@ double GetLocalNow();
 // While one of these lives on a thread, GetLocalNow answers that thread with the value it read
 // first inside the outermost one: the callbacks of one feed message are one instant, and a
 // message of a price with its size is two quote updates.
+namespace local_now_detail {
+
+struct CHoldState {
+    int depth = 0;
+    double value = 0;  // 0 until read inside the hold
+};
+extern constinit thread_local CHoldState tHold;
+
+}  // namespace local_now_detail
+
 class CLocalNowHold {
   public:
-    CLocalNowHold();
-    ~CLocalNowHold();
+    CLocalNowHold() { ++local_now_detail::tHold.depth; }
+    ~CLocalNowHold() {
+        if (--local_now_detail::tHold.depth == 0) local_now_detail::tHold.value = 0;
+    }
     CLocalNowHold(const CLocalNowHold&) = delete;
     CLocalNowHold& operator=(const CLocalNowHold&) = delete;
 };

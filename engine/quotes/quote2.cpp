@@ -184,9 +184,7 @@ void CQuote2::SetText(int fieldId, const CString& text, bool& changed) {
     }
 }
 
-void CQuote2::NoteFirstUpdate() {
-    // Every update passes here; only the first one needs the exchange.
-    if (firstUpdateSeen_.load(std::memory_order_acquire) != 0) return;
+void CQuote2::NoteVeryFirstUpdate() {
     std::int32_t expected = 0;
     if (firstUpdateSeen_.compare_exchange_strong(expected, 1) && counters_) counters_[1].fetch_sub(1);
 }

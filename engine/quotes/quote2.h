@@ -163,7 +163,10 @@ class CQuote2 {
     }
     void SetDifference(int fieldId, double a, double b, bool& changed) { SetValue(fieldId, a - b, changed); }
     void SetText(int fieldId, const CString& text, bool& changed);
-    void NoteFirstUpdate();
+    // Every update passes here; only the first one needs the exchange.
+    void NoteFirstUpdate() {
+        if (firstUpdateSeen_.load(std::memory_order_acquire) == 0) NoteVeryFirstUpdate();
+    }
     bool MarkNotFound();
     // The not-found step of the updates other than Yahoo's: status 2 unless already, last
     // update now, no same-day test; returns the requested flag.
@@ -328,6 +331,7 @@ class CQuote2 {
     }
 
   private:
+    void NoteVeryFirstUpdate();
     // Fixed positions of the primary list, the same in every layout.
     static constexpr int kSlotLastUpdate = 0;
     static constexpr int kSlotTradeTime = 1;

@@ -99,8 +99,6 @@ bool CIBWrapper::OwnerHasWork() const {
 
 bool CIBWrapper::Stopping() const { return StreamThread && StreamThread->stopRequested.load(); }
 
-CQuote2* CIBWrapper::MarketQuote(long id) const { return MarketDataRequests.Find(id); }
-
 CQuote2* CIBWrapper::HistoricQuote(long id) const { return HistoricRequests.Find(id); }
 
 void CIBWrapper::FileRequest(CIBRequestTable& table, long id, CQuote2* quote) {

@@ -112,7 +112,7 @@ class CIBWrapper : public IIBCallbacks {
     void FileHistoricBar(const CIBBar& bar);
     void FinishRetrieval();
     void HandleHistoricError(long id, int code, const std::string& text, bool repeated);
-    CQuote2* MarketQuote(long id) const;
+    CQuote2* MarketQuote(long id) const { return MarketDataRequests.Find(id); }
     CQuote2* HistoricQuote(long id) const;
     // Files the quote under the id in the map and in the quote's request-id fields.
     void FileRequest(CIBRequestTable& table, long id, CQuote2* quote);

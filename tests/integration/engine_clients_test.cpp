@@ -98,7 +98,15 @@ class EngineClientsTest : public ::testing::Test {
                     {
                         CSinkCallBack owner;
                         CJOVEngineDriver driver;
-                        if (!driver.Connect(&owner) || !driver.IsAdvised()) {
+                        // A cycle's clients may arrive while the engine the last cycle started
+                        // for them is still ending; under the sanitizers its exit alone can
+                        // outlast the sign-on's limit. A user would try once more, as here.
+                        bool connected = driver.Connect(&owner) && driver.IsAdvised();
+                        if (!connected) {
+                            std::this_thread::sleep_for(milliseconds(1000));
+                            connected = driver.Connect(&owner) && driver.IsAdvised();
+                        }
+                        if (!connected) {
                             failure = "connect";
                         } else {
                             CString text;

@@ -109,7 +109,13 @@ bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
             break;
     }
     SetValue(106, tickTime, changed);
-    StampUpdate(changed, now);
+    // The typical price is made of the last price, the high and the low: a tick of any other
+    // field leaves it as it is, and most ticks are bids, asks and sizes.
+    const bool typicalInputs = effectiveId == 100 || effectiveId == 103 || effectiveId == 104 || effectiveId == 114;
+    if (typicalInputs)
+        StampUpdate(changed, now);
+    else
+        MarkUpdatedAt(now);
     SetDifference(140, GetValue(108), GetValue(107), changed);
     SetValue(312, (GetValue(108) + GetValue(107)) * 0.5, changed);
     SetDifference(138, GetValue(103), GetValue(104), changed);

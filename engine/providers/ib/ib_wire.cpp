@@ -86,6 +86,3 @@ double CIBFieldReader::GeneralDouble() {
     return value;
 }
 
-void CIBFieldReader::Skip(int count) {
-    for (int i = 0; i < count && !failed_; ++i) Text();
-}

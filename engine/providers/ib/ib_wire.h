@@ -74,7 +74,19 @@ class CIBFieldReader {
         return value;
     }
     bool Bool() { return Int() != 0; }
-    void Skip(int count);
+    // Skipped fields are short (versions, attributes): a byte loop costs less than a search call.
+    void Skip(int count) {
+        for (int i = 0; i < count && !failed_; ++i) {
+            const char* p = rest_.data();
+            const char* const end = p + rest_.size();
+            while (p < end && *p != '\0') ++p;
+            if (p == end) {
+                failed_ = true;
+                return;
+            }
+            TakeFieldUpTo(p);
+        }
+    }
     bool Failed() const { return failed_; }
 
   private:
