@@ -231,11 +231,7 @@ bool CQuote2::CompleteUpdate(bool changed) {
     return changed && IsRequested();
 }
 
-void CQuote2::FinishUpdate(bool changed) {
-    if (layout_->SlotCount() == 0) return;
-    // Most records keep no intraday data and no extra history: nothing to hand on.
-    const bool feedsArray = changed && hasIntradayArray_.load(std::memory_order_acquire);
-    if (!feedsArray && !IsHistoryRequested() && !hasExtraHistory_.load(std::memory_order_acquire)) return;
+void CQuote2::FeedIntradayAndHistory(bool feedsArray) {
     const double tradeTime = LoadSlot(kSlotTradeTime), price = LoadSlot(kSlotPrice);
     const double volume = LoadSlot(kSlotVolume), lastSize = LoadSlot(kSlotLastSize);
     if (feedsArray) {

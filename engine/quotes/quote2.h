@@ -189,7 +189,13 @@ class CQuote2 {
         const double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
         SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
     }
-    void FinishUpdate(bool changed);
+    // Hands the update on to the intraday data and extra history the record keeps; most keep
+    // none, and the check is inline.
+    void FinishUpdate(bool changed) {
+        const bool feedsArray = changed && hasIntradayArray_.load(std::memory_order_acquire);
+        if (!feedsArray && !IsHistoryRequested() && !hasExtraHistory_.load(std::memory_order_acquire)) return;
+        if (layout_->SlotCount() > 0) FeedIntradayAndHistory(feedsArray);
+    }
     void NotifyAttachedViews();
     // Steps 4 to 7 of every update: stamp, finish, notify on change; true when something
     // changed in a record that has been requested.
@@ -332,6 +338,7 @@ class CQuote2 {
 
   private:
     void NoteVeryFirstUpdate();
+    void FeedIntradayAndHistory(bool feedsArray);
     // Fixed positions of the primary list, the same in every layout.
     static constexpr int kSlotLastUpdate = 0;
     static constexpr int kSlotTradeTime = 1;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/plain_number.h"
+
 struct CIBContract {
     long long conId = 0;
     std::string symbol;
@@ -41,5 +43,10 @@ struct CIBBar {
 };
 
 // A decimal text of the workstation as a double: parsed as a decimal number, negated when the
-// parse lost the text's minus sign.
-double IBDecimalToDouble(std::string_view text);
+// parse lost the text's minus sign. Sizes come as plain decimals with every tick: read inline.
+double IBGeneralDecimalToDouble(std::string_view text);
+inline double IBDecimalToDouble(std::string_view text) {
+    double value = 0;
+    if (plain_number::ReadDecimal(text.data(), text.data() + text.size(), value)) return value;
+    return IBGeneralDecimalToDouble(text);
+}
