@@ -109,16 +109,20 @@ bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
             break;
     }
     SetValue(106, tickTime, changed);
-    // The typical price is made of the last price, the high and the low: a tick of any other
-    // field leaves it as it is, and most ticks are bids, asks and sizes.
-    const bool typicalInputs = effectiveId == 100 || effectiveId == 103 || effectiveId == 104 || effectiveId == 114;
-    if (typicalInputs)
+    // The values made of others are worked out again only by a tick of what they are made of
+    // (a tick of any other field leaves them as they are, and most ticks are sizes): the
+    // typical price and the day's range of the last price, the high and the low (which a last
+    // price or a previous close can move), the spread and the mid price of the bid and the ask.
+    const bool priceRange = effectiveId == 100 || effectiveId == 103 || effectiveId == 104 || effectiveId == 114;
+    if (priceRange)
         StampUpdate(changed, now);
     else
         MarkUpdatedAt(now);
-    SetDifference(140, GetValue(108), GetValue(107), changed);
-    SetValue(312, (GetValue(108) + GetValue(107)) * 0.5, changed);
-    SetDifference(138, GetValue(103), GetValue(104), changed);
+    if (fieldId == 107 || fieldId == 108) {
+        SetDifference(140, GetValue(108), GetValue(107), changed);
+        SetValue(312, (GetValue(108) + GetValue(107)) * 0.5, changed);
+    }
+    if (priceRange) SetDifference(138, GetValue(103), GetValue(104), changed);
     FinishUpdate(changed);
     if (changed) NotifyAttachedViews();
     return changed && IsRequested();

@@ -123,6 +123,15 @@ TEST_F(IBQuoteUpdateTest, PriceCloseAndDerivedFields) {
     record.isForex = 1;
     record.UpdateFromIBTick(107, 1.1);
     EXPECT_DOUBLE_EQ(1.1, record.GetValue(100));
+    // A currency's bid is its price too: the spread, the mid, the range and the typical price
+    // all follow it, and a size tick after it leaves them as they are.
+    for (int sizeTick : {0, 123}) {
+        if (sizeTick) record.UpdateFromIBTick(sizeTick, 300);
+        EXPECT_DOUBLE_EQ(46 - 1.1, record.GetValue(140));
+        EXPECT_DOUBLE_EQ((46 + 1.1) * 0.5, record.GetValue(312));
+        EXPECT_DOUBLE_EQ(55 - 1.1, record.GetValue(138));
+        EXPECT_DOUBLE_EQ((1.1 + 55 + 1.1) / 3, record.GetValue(209));
+    }
 
     record.UpdateFromIBTick(109, 1000);
     record.UpdateFromIBTick(105, 1500);
