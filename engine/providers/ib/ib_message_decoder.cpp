@@ -35,8 +35,7 @@ bool CIBMessageDecoder::Dispatch(std::string_view body) {
     CIBFieldReader in(body);
     const int messageId = in.Int();
     if (in.Failed()) return false;
-    if (messageId == kTickPrice || messageId == kTickSize || messageId == kTickGeneric ||
-        messageId == kTickOptionComputation) {
+    if (messageId == kTickPrice || messageId == kTickOptionComputation) {
         // A tick message is one instant and one change of its quote, however many callbacks
         // (a price with its size, the greeks of an option) it makes.
         const CLocalNowHold instant;
