@@ -347,7 +347,8 @@ TEST_F(WebSocketSessionTest, BinaryFramesResetClosuresButAreNotParsed) {
     EXPECT_EQ(thread->m_dLastMessageTime.load(), 0.0);
     server.Send(server.LastConnection(), "text");
     ASSERT_TRUE(WaitUntil([&] { return session.parsed.load() == 1; }));
-    EXPECT_GT(thread->m_dLastMessageTime.load(), 0.0);
+    // The time is stamped once the frame is parsed, on the session's thread.
+    EXPECT_TRUE(WaitUntil([&] { return thread->m_dLastMessageTime.load() > 0.0; }));
 }
 
 TEST_F(WebSocketSessionTest, CheckIdleReportsClosuresAndSilence) {
