@@ -174,8 +174,4 @@ inline bool ReadInteger(const char* text, const char* end, int& value) {
     return ReadWhole<int, 9>(text, end, value);
 }
 
-inline bool ReadLong(const char* text, const char* end, long long& value) {
-    return ReadWhole<long long, 18>(text, end, value);
-}
-
 }  // namespace plain_number
