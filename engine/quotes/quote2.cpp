@@ -231,26 +231,29 @@ bool CQuote2::CompleteUpdate(bool changed) {
     return changed && IsRequested();
 }
 
+void CQuote2::AddCurrentTickToArray() {
+    // A backfill being appended holds the array; the tick waits for it.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(intradayLock_);
+            if (!intradayArray_) return;
+            if (!intradayArray_->busy.load(std::memory_order_acquire)) {
+                intradayArray_->AddTick(LoadSlot(kSlotTradeTime), LoadSlot(kSlotBid), LoadSlot(kSlotAsk),
+                                        static_cast<long>(LoadSlot(kSlotBidSize)),
+                                        static_cast<long>(LoadSlot(kSlotAskSize)), LoadSlot(kSlotPrice),
+                                        static_cast<long>(LoadSlot(kSlotLastSize)), LoadSlot(kSlotVolume), 0, 0,
+                                        0, 0, 0, 0);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 void CQuote2::FeedIntradayAndHistory(bool feedsArray) {
     const double tradeTime = LoadSlot(kSlotTradeTime), price = LoadSlot(kSlotPrice);
     const double volume = LoadSlot(kSlotVolume), lastSize = LoadSlot(kSlotLastSize);
-    if (feedsArray) {
-        // A backfill being appended holds the array; the tick waits for it.
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> guard(intradayLock_);
-                if (!intradayArray_) break;
-                if (!intradayArray_->busy.load(std::memory_order_acquire)) {
-                    intradayArray_->AddTick(tradeTime, LoadSlot(kSlotBid), LoadSlot(kSlotAsk),
-                                            static_cast<long>(LoadSlot(kSlotBidSize)),
-                                            static_cast<long>(LoadSlot(kSlotAskSize)), price,
-                                            static_cast<long>(lastSize), volume, 0, 0, 0, 0, 0, 0);
-                    break;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
+    if (feedsArray) AddCurrentTickToArray();
     if (IsHistoryRequested()) {
         if (!intradayManager_.load()) OpenIntradayManager();
         if (IQuoteIntradayHistory* manager = intradayManager_.load()) {
@@ -280,7 +283,7 @@ void CQuote2::SetIntradayForFirstRow(CRequestArray& request, LONG marker) {
     LONG first = request.GetFieldId(1);
     if (first < 0 || !IsIntradayFieldId(first)) return;
     if (marker != kIntradayHistoryMarker) {
-        if (!HasIntradayArray()) EnableIntradayArray(true);
+        StartIntradayArrayForRequest();
     } else if (!IsHistoryRequested()) {
         RequestHistoryBackfill();
     }
@@ -295,7 +298,7 @@ void CQuote2::FillRows(CRequestArray& request, LONG marker) {
                 RequestHistoryBackfill();
                 continue;
             }
-            EnableIntradayArray(true);
+            StartIntradayArrayForRequest();
             std::lock_guard<std::mutex> guard(intradayLock_);
             if (intradayArray_) {
                 row = std::max(row, intradayArray_->ExportToRequest(request, row));

@@ -275,8 +275,8 @@ class CQuote2 {
     }
     void SetCatalog(const CFieldCatalog* catalog) { catalog_ = catalog; }
 
-    // Intraday data and extra histories.
-    void EnableIntradayArray(bool on);
+    // Intraday data and extra histories. True when it made a new array.
+    bool EnableIntradayArray(bool on);
     bool HasIntradayArray() const;
     // The array, for code that runs while nothing can switch it off (tests, the tick-log save).
     IQuoteIntradayArray* GetIntradayArray() const;
@@ -339,6 +339,11 @@ class CQuote2 {
   private:
     void NoteVeryFirstUpdate();
     void FeedIntradayAndHistory(bool feedsArray);
+    // The record's current trade as the array's next record (waits while a backfill holds it).
+    void AddCurrentTickToArray();
+    // A formula asks for the ticks: a new array starts with the trade current at that moment,
+    // unless the streaming thread is asked for today's bars, which replace it.
+    void StartIntradayArrayForRequest();
     // Fixed positions of the primary list, the same in every layout.
     static constexpr int kSlotLastUpdate = 0;
     static constexpr int kSlotTradeTime = 1;

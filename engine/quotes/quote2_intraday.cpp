@@ -59,24 +59,31 @@ void CQuote2::WriteIntradayTickLog() {
     if (intradayArray_) intradayArray_->WriteTickLog();
 }
 
-void CQuote2::EnableIntradayArray(bool on) {
+bool CQuote2::EnableIntradayArray(bool on) {
     std::unique_ptr<IQuoteIntradayArray> dropped;
     {
         std::lock_guard<std::mutex> guard(intradayLock_);
         if (!on) {
             dropped = std::move(intradayArray_);
             hasIntradayArray_.store(false, std::memory_order_release);
-        } else {
-            if (intradayArray_) return;
-            intradayArray_ = MakeIntradayArray(symbol_, sourceId_);
-            if (!intradayArray_) return;
-            hasIntradayArray_.store(true, std::memory_order_release);
+            return false;
         }
+        if (intradayArray_) return false;
+        intradayArray_ = MakeIntradayArray(symbol_, sourceId_);
+        if (!intradayArray_) return false;
+        hasIntradayArray_.store(true, std::memory_order_release);
     }
-    if (on && WantsIntradayBackfill(sourceId_)) {
+    if (WantsIntradayBackfill(sourceId_)) {
         intradayBackfillPending.store(1);
         ::PostThreadMessage(streamThreadId.load(), kMsgIntradayBackfill, 0, 0);
     }
+    return true;
+}
+
+void CQuote2::StartIntradayArrayForRequest() {
+    if (!EnableIntradayArray(true) || WantsIntradayBackfill(sourceId_)) return;
+    // Without it the tick before the next update would not exist until two more updates came.
+    if (layout_->SlotCount() > 0 && LoadSlot(kSlotPrice) != 0.0) AddCurrentTickToArray();
 }
 
 void CQuote2::AppendIntradayBars(const std::vector<CIntradayBackfillBar>* bars) {

@@ -113,12 +113,17 @@ bool TurnSchwabOff() {
            settings.SetDWORDValue(L"ENABLEHISTORICSOURCE_SCHWAB", 0) == ERROR_SUCCESS;
 }
 
-bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
+bool UseMarketHoursClock() {
     CRegKey settings;
     if (settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings") != ERROR_SUCCESS)
         return false;
     settings.SetStringValue(L"TIMESERVERS", L"127.0.0.1");
     settings.SetDWORDValue(L"TIMESERVERPORT", MarketHoursTimeServer().Port());
+    return true;
+}
+
+bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes) {
+    if (!UseMarketHoursClock()) return false;
     // The key is stored as the options store keeps keys (protected).
     CGlobalOptions options;
     options.Initialize();

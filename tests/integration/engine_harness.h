@@ -42,6 +42,11 @@ pid_t RegisteredEnginePid(const std::filesystem::path& home);
 // (baseUrl) with the key given and, when pollMinutes is above 0, that polling interval. False
 // when the settings could not be written.
 bool UseFakeEodhd(const std::string& baseUrl, const wchar_t* key, int pollMinutes = 0);
+// The settings an engine started afterwards reads: its clock from a time server on 127.0.0.1 that
+// stands on a market day (Wednesday 2024-03-06, 15:00 Eastern), so that it polls quotes and
+// takes early-2024 bars as history whatever the machine's clock says. False when the settings
+// could not be written.
+bool UseMarketHoursClock();
 // Schwab is a source by default, and an engine with no Schwab sign-in opens the Schwab sign-in
 // window by itself once it has checked: a desktop test that drives other windows with the keyboard
 // turns Schwab off so that no window takes the focus. False when the settings cannot be stored.

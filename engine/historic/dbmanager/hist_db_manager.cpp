@@ -630,6 +630,13 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
         MergeInto(splits_.get(), id, bars.tradier->splits, &CVDBRecSplits::MergeFromTradier, lastSplit);
         MergeInto(dividends_.get(), id, bars.tradier->dividends, &CVDBRecDividends::MergeFromTradier, lastDividend);
     }
+    if (bars.eodhdExtras) {
+        // Every split EODHD lists is kept, with its ratio text ("4.000000/1.000000") as the reason.
+        std::vector<CSplitItem> eodhdSplits;
+        for (const auto& split : bars.eodhdExtras->splits)
+            eodhdSplits.push_back({split->date, split->factor, split->ratio, 0});
+        MergeInto(splits_.get(), id, eodhdSplits, &CVDBRecSplits::MergeFromEODHD, lastSplit);
+    }
     MergeInto(splits_.get(), id, bars.splitList, &CVDBRecSplits::MergeFromList, lastSplit);
     MergeInto(dividends_.get(), id, bars.dividendList, &CVDBRecDividends::MergeFromList, lastDividend);
     // The symbol keeps the step count and last date of the last merge of each kind.

@@ -57,11 +57,12 @@ bool IsShortValueAnswer(std::string_view text) { return text.size() <= 29 && Con
 enum class AnswerKind { kData, kEmpty, kShortValue, kSymbolNotFound, kErrorPage, kDailyLimit, kForbidden };
 
 // The short "Value" answer counts only where the caller asks for it; corporate-action answers
-// name a missing symbol "Unknown symbol".
+// may also name a missing symbol "Unknown symbol".
 AnswerKind ClassifyAnswer(std::string_view text, bool shortValueCounts, bool corporateAction) {
     if (text.empty()) return AnswerKind::kEmpty;
     if (shortValueCounts && IsShortValueAnswer(text)) return AnswerKind::kShortValue;
-    if (corporateAction ? Contains(text, "Unknown symbol") : IsSymbolNotFound(text)) return AnswerKind::kSymbolNotFound;
+    if (IsSymbolNotFound(text) || (corporateAction && Contains(text, "Unknown symbol")))
+        return AnswerKind::kSymbolNotFound;
     if (IsErrorPage(text)) return AnswerKind::kErrorPage;
     if (Contains(text, "You exceeded your daily API requests")) return AnswerKind::kDailyLimit;
     if (Contains(text, "Forbidden")) return AnswerKind::kForbidden;
@@ -139,7 +140,7 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
     if (mode != 2 && mode != 3) mode = 0;
     const wchar_t* periodText = periodType == 2 ? L"w" : periodType == 3 ? L"m" : L"d";
     const wchar_t* format = mode == 0
-                                ? L"api/technical/%s?api_token=%s&from=%s&to=%s&agg_period=%s&order=a&function=splitadjusted"
+                                ? L"api/technical/%s?api_token=%s&from=%s&to=%s&agg_period=%s&order=a&function=splitadjusted&fmt=csv"
                                 : L"api/eod/%s?api_token=%s&from=%s&to=%s&period=%s&order=a";
     const std::atomic<bool>& feedRefused = mode == 2 ? catalog.HistoricRefused : catalog.ExtendedHistoricRefused;
 
@@ -386,6 +387,11 @@ bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     TakeAnswer();
     const std::string_view text = ResponseView();
     const AnswerKind answer = ClassifyAnswer(text, false, true);
+    static const wchar_t* const kLists[] = {L"Dividends", L"Splits", L"Short Volume"};
+    if (answer == AnswerKind::kSymbolNotFound) {
+        NoteSideRequestNotFound(kLists[kind]);
+        return true;
+    }
     bool result = true;
     if (OnCommonAnswer(static_cast<int>(answer), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
@@ -425,6 +431,12 @@ bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     return true;
 }
 
+void CEODHDHistoricSimple::NoteSideRequestNotFound(const wchar_t* what) {
+    CString line;
+    line.Format(L"%s %s: Symbol Not Found", symbol.GetString(), what);
+    AddStatusLine(kSource, line);
+}
+
 void CEODHDHistoricSimple::DownloadMarketCap() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (catalog.MarketCapRefused) return;
@@ -454,8 +466,10 @@ bool CEODHDHistoricSimple::OnDocumentAnswer(const CDataRequestKind& kind, int do
                 AddStatusLine(kFeedLog, L"Historical Market Capitalization Data Feed: No Access");
             }
         } else if (IsSymbolNotFound(text)) {
-            if (barSet) barSet->InvalidSymbol = true;
-            AddStatusLine(kSource, L"Symbol Not Found");
+            // A document that EODHD does not keep for the symbol leaves its bars as they are.
+            static const wchar_t* const kDocuments[] = {L"Fundamentals", L"Options", L"Market Capitalisation"};
+            const int index = documentKind == kKindFundamentals ? 0 : documentKind == kKindOptions ? 1 : 2;
+            NoteSideRequestNotFound(kDocuments[index]);
         }
     } else if (!IsErrorPage(text)) {
         if (documentKind != 7) AddStatusLine(kSource, L"Connection OK");

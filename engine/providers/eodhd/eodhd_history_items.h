@@ -13,7 +13,7 @@ struct CEODHDHistoricExtras;
 std::shared_ptr<CEODHDHistoricExtras> MakeEODHDHistoricExtras();
 // Every item of the answer's root array, unchecked.
 void AppendEODHDDividends(CEODHDHistoricExtras& extras, const std::string& json);
-// "2020-08-31,4/1" (date, ratio as sent); kept when its date is readable.
+// "2020-08-31,4.000000/1.000000" (date, ratio as sent); kept when its date is readable.
 void AppendEODHDSplitLine(CEODHDHistoricExtras& extras, const CString& line);
 // "2024-01-12,105000000,54000000" (date, short interest, volume); kept when its date is readable.
 void AppendEODHDShortInterestLine(CEODHDHistoricExtras& extras, const CString& line);

@@ -163,6 +163,33 @@ TEST_F(QuoteIntradayTest, FirstIntradayRequestStartsTheArrayAndLaterOnesAnswerFr
     EXPECT_EQ(request.Answer(3).d, 11) << "the loop goes on after the array's rows";
 }
 
+// A formula that asks for the ticks of a quote that already trades: the current trade is the
+// array's first record, so the tick before the next update answers at once. A source whose
+// streaming thread brings today's bars leaves the array to them.
+TEST_F(QuoteIntradayTest, NewArrayStartsWithTheCurrentTradeUnlessABackfillComes) {
+    for (const int source : {16, 7}) {
+        CQuote2& quote = Record(source);
+        Update(quote, 179.66, 100);
+        quote.SetStatus(kQuoteStatusUpdated);
+        CMemoryRequest request(L"MSFT", source, {5006});
+        quote.FillRequest(request);
+        ASSERT_TRUE(quote.HasIntradayArray());
+        const std::vector<Tick>& ticks = store.arrays.back()->ticks;
+        if (source == 7) {
+            EXPECT_TRUE(ticks.empty()) << "the backfill brings the day's ticks";
+            continue;
+        }
+        ASSERT_EQ(ticks.size(), 1u);
+        EXPECT_EQ(ticks[0].price, 179.66);
+        Update(quote, 180.1, 150);
+        ASSERT_EQ(ticks.size(), 2u);
+        EXPECT_EQ(ticks[1].price, 180.1);
+        quote.FillRequest(request);
+        EXPECT_EQ(ticks.size(), 2u) << "a later request adds nothing";
+    }
+    TakeThreadMessages();
+}
+
 TEST_F(QuoteIntradayTest, WithoutAnIntradayStoreIntradayRowsAreNotAvailable) {
     SetIntradayStoreLinks({});
     CQuote2& quote = Record(16);

@@ -29,6 +29,9 @@ using jov::test::HttpAnswer;
 
 constexpr std::int32_t kClose = 10000;
 constexpr std::int32_t k2024Mar28 = 45379;
+constexpr std::int32_t kSplitFactor = 70101;
+constexpr std::int32_t k2014Jun09 = 41799;
+constexpr std::int32_t k2020Aug31 = 44074;
 
 std::string ReadData(const std::string& name) {
     std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
@@ -122,6 +125,9 @@ TEST_F(RestHistoryConnectionTest, EODHDDailyHistoryIsStoredAndAnswered) {
     auto manager = RetrieveAndStore(1031, L"AAPL.US");
     // The fake's close of 2024-03-28 (technical_aapl_us.csv).
     EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"AAPL.US", kClose, k2024Mar28), 171.48);
+    // Every split of the answer is stored with its factor: the 4:1 split answers 4.
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"AAPL.US", kSplitFactor, k2020Aug31), 4.0);
+    EXPECT_DOUBLE_EQ(AnswerNumber(*manager, L"AAPL.US", kSplitFactor, k2014Jun09), 7.0);
 
     const auto fundamentals = eodhdFolder_ / "US" / "Fundamentals" / "EODHD_Fundamentals_AAPL.US.json";
     ASSERT_TRUE(std::filesystem::exists(fundamentals)) << fundamentals;

@@ -162,8 +162,8 @@ const CEODHDColumn kBalanceSheetColumns[] = {
 
 const CEODHDColumn kIncomeStatementColumns[] = {
     {0, L"fldSymbolKey", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {1, L"fld_L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kValue, L"date", nullptr}, {S::kValue, L"date", nullptr}, 70517},
-    {2, L"L2_ReportDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kValue, L"filing_date", nullptr}, {S::kValue, L"fillingDate", nullptr}, 70501},
+    {1, L"fld_L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kKey, nullptr, nullptr}, {S::kKey, nullptr, nullptr}, 70517},
+    {2, L"L2_ReportDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kDate, L"filing_date", nullptr}, {S::kDate, L"fillingDate", nullptr}, 70501},
     {3, L"D_totalRevenue", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"totalRevenue", nullptr}, {S::kValue, L"revenue", nullptr}, 70502},
     {4, L"D_costOfRevenue", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"costOfRevenue", nullptr}, {S::kValue, L"costOfRevenue", nullptr}, 70503},
     {5, L"D_grossProfit", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"grossProfit", nullptr}, {S::kValue, L"grossProfit", nullptr}, 70504},
@@ -197,7 +197,7 @@ const CEODHDColumn kIncomeStatementColumns[] = {
     {33, L"D_ReconciledDepreciation", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"reconciledDepreciation", nullptr}, {S::kNone, nullptr, nullptr}, 70535},
     {34, L"D_ebitda", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"ebitda", nullptr}, {S::kValue, L"ebitda", nullptr}, 70536},
     {35, L"D_DepreciationAndAmortization", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"depreciationAndAmortization", nullptr}, {S::kValue, L"depreciationAndAmortization", nullptr}, 70537},
-    {36, L"l_acceptedDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"acceptedDate", nullptr}, 70538},
+    {36, L"l_acceptedDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kDate, L"acceptedDate", nullptr}, 70538},
     {37, L"D_grossProfitRatio", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"grossProfitRatio", nullptr}, 70539},
     {38, L"D_generalAndAdministrativeExpenses", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"generalAndAdministrativeExpenses", nullptr}, 70540},
     {39, L"D_costAndExpenses", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"costAndExpenses", nullptr}, 70541},
@@ -218,8 +218,8 @@ const CEODHDColumn kIncomeStatementColumns[] = {
 
 const CEODHDColumn kCashFlowColumns[] = {
     {0, L"fldSymbolKey", CVDBFieldNew::kText, 25, true, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kNone, nullptr, nullptr}, 0},
-    {1, L"fld_L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kValue, L"date", nullptr}, {S::kValue, L"date", nullptr}, 70617},
-    {2, L"L2_ReportDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kValue, L"filing_date", nullptr}, {S::kValue, L"fillingDate", nullptr}, 70601},
+    {1, L"fld_L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {S::kKey, nullptr, nullptr}, {S::kKey, nullptr, nullptr}, 70617},
+    {2, L"L2_ReportDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kDate, L"filing_date", nullptr}, {S::kDate, L"fillingDate", nullptr}, 70601},
     {3, L"D_netIncome", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"netIncome", nullptr}, {S::kValue, L"netIncome", nullptr}, 70602},
     {4, L"D_depreciation", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"depreciation", nullptr}, {S::kNone, nullptr, nullptr}, 70603},
     {5, L"D_changesInReceivables", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"changeReceivables", nullptr}, {S::kValue, L"accountsReceivables", nullptr}, 70604},
@@ -250,7 +250,7 @@ const CEODHDColumn kCashFlowColumns[] = {
     {30, L"D__OtherNonCashItems", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"otherNonCashItems", nullptr}, {S::kValue, L"otherNonCashItems", nullptr}, 70632},
     {31, L"D__FreeCashFlow", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"freeCashFlow", nullptr}, {S::kValue, L"freeCashFlow", nullptr}, 70633},
     {32, L"D_IssuanceOfCapitalStock", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"issuanceOfCapitalStock", nullptr}, {S::kNone, nullptr, nullptr}, 70634},
-    {33, L"l_acceptedDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"acceptedDate", nullptr}, 70635},
+    {33, L"l_acceptedDate", CVDBFieldNew::kLong, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kDate, L"acceptedDate", nullptr}, 70635},
     {34, L"d_depreciationAndAmortization", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"depreciationAndAmortization", nullptr}, 70636},
     {35, L"d_deferredIncomeTax", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kNone, nullptr, nullptr}, {S::kValue, L"deferredIncomeTax", nullptr}, 70637},
     {36, L"d_stockBasedCompensation", CVDBFieldNew::kDouble, 0, false, false, nullptr, {S::kValue, L"stockBasedCompensation", nullptr}, {S::kValue, L"stockBasedCompensation", nullptr}, 70638},

@@ -13,6 +13,7 @@
 #include "engine/historic/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
+#include "engine/providers/eodhd/data/eodhd_readers.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "platform/win/clock.h"
@@ -101,6 +102,8 @@ TEST_F(EodhdHistoryTest, LongSpansComeInChunksWithTheBoundaryDayTwice) {
                                                             {Iso(last - 1800), Iso(last)}};
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(RangeOf(requests[i].target), expected[i]) << requests[i].target;
     EXPECT_NE(requests[0].target.find("agg_period=w"), std::string::npos);
+    // The technical API answers JSON unless CSV is asked for; the bars are read as CSV.
+    for (const auto& request : requests) EXPECT_NE(request.target.find("&fmt=csv"), std::string::npos);
 
     // A request before the earliest day starts the minimum span before it.
     CEODHDHistoricSimple early;
@@ -177,6 +180,31 @@ TEST_F(EodhdHistoryTest, SymbolClassesDecideTheDailyExtras) {
         std::vector<std::string> paths = PathsAfter(before + 1);
         EXPECT_EQ(paths, c.extras) << symbol;
     }
+}
+
+// EODHD answers a symbol it does not cover with 404 "Ticker Not Found."; a side download so
+// answered leaves the daily bars the request brought, and says so once in the source's log.
+TEST_F(EodhdHistoryTest, SideDownloadsOfAnUncoveredSymbolKeepTheBars) {
+    server.Route("/api/technical/AAPL.US", HttpAnswer::Text(200, ReadData("technical_aapl_us.csv")));
+    for (const char* path : {"/api/div/AAPL.US", "/api/splits/AAPL.US", "/api/fundamentals/AAPL.US",
+                             "/api/options/AAPL.US"})
+        server.Route(path, HttpAnswer::Text(404, "Ticker Not Found."));
+    GetStatusLog(1031)->Clear();
+    CEODHDHistoricSimple client;
+    client.Open();
+    client.DownloadHistory(1, L"AAPL.US", Today() - 20, Today(), 0);
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    EXPECT_EQ(client.barSet->BarCount(), 3);
+    EXPECT_TRUE(client.barSet->eodhdExtras->splits.empty());
+    CString log;
+    GetStatusLog(1031)->GetText(log);
+    for (const wchar_t* line : {L"AAPL.US Dividends: Symbol Not Found", L"AAPL.US Splits: Symbol Not Found",
+                                L"AAPL.US Fundamentals: Symbol Not Found", L"AAPL.US Options: Symbol Not Found"})
+        EXPECT_NE(log.Find(line), -1) << CString(line).ToUtf8() << "\n" << log.ToUtf8();
+    // Nothing of the refusals was kept as an answer.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        EXPECT_NE(entry.path().filename(), "EODHD_Splits_AAPL.US.csv");
 }
 
 TEST_F(EodhdHistoryTest, TodaysBarCountsFromHalfPastFourExchangeTime) {

@@ -89,6 +89,22 @@ TEST_F(EODHDStoresTest, FirstStoreWritesEverySectionAndASecondWritesNothing) {
     EXPECT_EQ(db_.TotalChanges(), before);
 }
 
+// The filing date of every statement, quarterly and yearly, is the day it names, as the balance
+// sheet's always was: 2024-05-03 is day 45415, 2023-11-03 day 45233.
+TEST_F(EODHDStoresTest, EveryStatementKeepsItsFilingDateAsADay) {
+    Store(ReadFixture("fundamentals_aapl_us.json"));
+    const char* const kQuarterly[] = {"BalanceSheet_Q", "IncomeStatement_Q", "CashFlow_Q"};
+    const char* const kYearly[] = {"BalanceSheet_Y", "IncomeStatement_Y", "CashFlow_Y"};
+    for (const char* table : kQuarterly)
+        EXPECT_EQ(Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45382"),
+                  45415)
+            << table;
+    for (const char* table : kYearly)
+        EXPECT_EQ(Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45199"),
+                  45233)
+            << table;
+}
+
 TEST_F(EODHDStoresTest, ChangedStatementNumberUpdatesOnlyItsRow) {
     Store(answer_);
     const auto ids = RowIds("BalanceSheet_Q");
