@@ -241,8 +241,8 @@ void CQuote2::AddCurrentTickToArray() {
                 intradayArray_->AddTick(LoadSlot(kSlotTradeTime), LoadSlot(kSlotBid), LoadSlot(kSlotAsk),
                                         static_cast<long>(LoadSlot(kSlotBidSize)),
                                         static_cast<long>(LoadSlot(kSlotAskSize)), LoadSlot(kSlotPrice),
-                                        static_cast<long>(LoadSlot(kSlotLastSize)), LoadSlot(kSlotVolume), 0, 0,
-                                        0, 0, 0, 0);
+                                        static_cast<long>(LoadSlot(kSlotLastSize)), LoadSlot(kSlotVolume), 0,
+                                        0, 0, 0, 0, 0);
                 return;
             }
         }

@@ -25,7 +25,8 @@ ConformanceWatch::~ConformanceWatch() {
 }
 
 void ConformanceWatch::ReadUpdates(std::chrono::milliseconds wait) {
-    for (std::string line = sheet_->ReadLine(wait); !line.empty(); line = sheet_->ReadLine(std::chrono::milliseconds(0))) {
+    for (std::string line = sheet_->ReadLine(wait); !line.empty();
+         line = sheet_->ReadLine(std::chrono::milliseconds(0))) {
         const std::size_t tab = line.find('\t');
         if (tab != std::string::npos) latest_[line.substr(0, tab)] = line.substr(tab + 1);
     }
@@ -67,8 +68,8 @@ std::string ConformanceWatch::Mismatches() const {
         const auto found = latest_.find(CellAddress(i));
         const std::string shown = found == latest_.end() ? "(nothing yet)" : found->second;
         if (shown != cells_[i].shows)
-            text << CellAddress(i) << " " << cells_[i].formula << ": expected " << cells_[i].shows << ", shows "
-                 << shown << "\n";
+            text << CellAddress(i) << " " << cells_[i].formula << ": expected " << cells_[i].shows
+                 << ", shows " << shown << "\n";
     }
     return text.str();
 }

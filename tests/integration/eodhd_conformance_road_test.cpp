@@ -10,7 +10,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -32,10 +32,7 @@ using namespace std::chrono_literals;
 constexpr const char* kKey = "eodhd-conformance-key-81e4";
 
 std::string ReadData(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/eodhd/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return jov::test::ReadTextFile(std::filesystem::path(JOV_TEST_DATA_DIR) / "eodhd" / name);
 }
 
 // The split-adjusted end-of-day answers (Technical Indicator API, function=splitadjusted,
@@ -98,12 +95,15 @@ class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
         SetLivePrice("179.66", "1709326800");
         server_.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
         server_.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
-        server_.Route("/api/exchange-symbol-list/US", HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
+        server_.Route("/api/exchange-symbol-list/US",
+                      HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
         server_.Route("/api/div/AAPL.US", HttpAnswer::Text(200, ReadData("dividends_aapl_us.json")));
         server_.Route("/api/splits/AAPL.US", HttpAnswer::Text(200, ReadData("splits_aapl_us.csv")));
-        server_.Route("/api/fundamentals/AAPL.US", HttpAnswer::Text(200, ReadData("fundamentals_aapl_us.json")));
+        server_.Route("/api/fundamentals/AAPL.US",
+                      HttpAnswer::Text(200, ReadData("fundamentals_aapl_us.json")));
         server_.Route("/api/options/AAPL.US", HttpAnswer::Text(200, ReadData("options_chain_aapl_us.json")));
-        server_.Route("/api/fundamentals/GSPC.INDX", HttpAnswer::Text(200, ReadData("fundamentals_index.json")));
+        server_.Route("/api/fundamentals/GSPC.INDX",
+                      HttpAnswer::Text(200, ReadData("fundamentals_index.json")));
         server_.Route("/api/eod/GSPC.INDX", HttpAnswer::Text(200, kIndexDaily));
         server_.SetFallback([this](const HttpRequestSeen& request) {
             if (request.Path() == "/api/real-time/AAPL.US") {
@@ -115,7 +115,8 @@ class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
                 const std::string bars = target.find("agg_period=w") != std::string::npos   ? kWeekly
                                          : target.find("agg_period=m") != std::string::npos ? kMonthly
                                                                                             : kDaily;
-                return HttpAnswer::Text(200, target.find("fmt=csv") != std::string::npos ? bars : AsJson(bars));
+                return HttpAnswer::Text(200,
+                                        target.find("fmt=csv") != std::string::npos ? bars : AsJson(bars));
             }
             return HttpAnswer::Text(200, "[]");
         });
@@ -141,8 +142,9 @@ class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
     std::string Diagnosis(ConformanceWatch& watch) const {
         std::string targets;
         for (const auto& request : server_.Requests()) targets += request.target + "\n";
-        return "cells:\n" + watch.Mismatches() + "\njovsheet:\n" + watch.Sheet().OutputSoFar() + "\n[stderr]\n" +
-               watch.Sheet().ErrorSoFar() + "\nengine:\n" + EngineLog() + "\nrequests:\n" + targets;
+        return "cells:\n" + watch.Mismatches() + "\njovsheet:\n" + watch.Sheet().OutputSoFar() +
+               "\n[stderr]\n" + watch.Sheet().ErrorSoFar() + "\nengine:\n" + EngineLog() + "\nrequests:\n" +
+               targets;
     }
 
     jov::test::FakeHttpServer server_;
@@ -251,8 +253,8 @@ TEST_F(EODHDConformanceRoadTest, StoredBarsAnswerWhenASideRequestIsNotFound) {
     server_.Route("/api/fundamentals/AAPL.US", TickerNotFound());
     server_.Route("/api/options/AAPL.US", TickerNotFound());
     ConformanceWatch watch(JOVSHEET_PROGRAM, {{"=jovhClose(\"AAPL\",45352,\"EODHD\")", "179.66"},
-                                             {"=jovhVolume(\"AAPL\",45351,\"EODHD\")", "136682600"},
-                                             {"=jovhSplitFactor(\"AAPL\",44074,\"EODHD\")", "4"}});
+                                              {"=jovhVolume(\"AAPL\",45351,\"EODHD\")", "136682600"},
+                                              {"=jovhSplitFactor(\"AAPL\",44074,\"EODHD\")", "4"}});
     EXPECT_TRUE(watch.WaitUntilAllShow(90s)) << Diagnosis(watch);
     EXPECT_TRUE(watch.End());
     EXPECT_TRUE(server_.SawTargetContaining("/api/options/AAPL.US"));
@@ -261,7 +263,8 @@ TEST_F(EODHDConformanceRoadTest, StoredBarsAnswerWhenASideRequestIsNotFound) {
 // Only the tick before the newest is asked for: after the price moved once it shows the first.
 TEST_F(EODHDConformanceRoadTest, PreviousTickAnswersAfterThePriceMoved) {
     const std::string previousTick = "=jovIntraPrice(\"AAPL\",-1,\"EODHD\")";
-    ConformanceWatch watch(JOVSHEET_PROGRAM, {{"=jovPrice(\"AAPL\",\"EODHD\")", "180.1"}, {previousTick, "179.66"}});
+    ConformanceWatch watch(JOVSHEET_PROGRAM,
+                           {{"=jovPrice(\"AAPL\",\"EODHD\")", "180.1"}, {previousTick, "179.66"}});
     ASSERT_TRUE(watch.WaitUntilShows("=jovPrice(\"AAPL\",\"EODHD\")", "179.66", 60s)) << Diagnosis(watch);
     SetLivePrice("180.1", "1709326860");
     EXPECT_TRUE(watch.WaitUntilAllShow(60s)) << Diagnosis(watch);

@@ -139,9 +139,10 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
     int mode = rules.fixedMode ? 2 : LongOption(288, 0);
     if (mode != 2 && mode != 3) mode = 0;
     const wchar_t* periodText = periodType == 2 ? L"w" : periodType == 3 ? L"m" : L"d";
-    const wchar_t* format = mode == 0
-                                ? L"api/technical/%s?api_token=%s&from=%s&to=%s&agg_period=%s&order=a&function=splitadjusted&fmt=csv"
-                                : L"api/eod/%s?api_token=%s&from=%s&to=%s&period=%s&order=a";
+    // The technical API answers JSON unless CSV is asked for; the bars are read as CSV.
+    const wchar_t* format = mode == 0 ? L"api/technical/%s?api_token=%s&from=%s&to=%s&agg_period=%s"
+                                        L"&order=a&function=splitadjusted&fmt=csv"
+                                      : L"api/eod/%s?api_token=%s&from=%s&to=%s&period=%s&order=a";
     const std::atomic<bool>& feedRefused = mode == 2 ? catalog.HistoricRefused : catalog.ExtendedHistoricRefused;
 
     bool succeeded = true;
@@ -467,7 +468,8 @@ bool CEODHDHistoricSimple::OnDocumentAnswer(const CDataRequestKind& kind, int do
             }
         } else if (IsSymbolNotFound(text)) {
             // A document that EODHD does not keep for the symbol leaves its bars as they are.
-            static const wchar_t* const kDocuments[] = {L"Fundamentals", L"Options", L"Market Capitalisation"};
+            static const wchar_t* const kDocuments[] = {L"Fundamentals", L"Options",
+                                                        L"Market Capitalisation"};
             const int index = documentKind == kKindFundamentals ? 0 : documentKind == kKindOptions ? 1 : 2;
             NoteSideRequestNotFound(kDocuments[index]);
         }

@@ -186,8 +186,8 @@ TEST_F(EodhdHistoryTest, SymbolClassesDecideTheDailyExtras) {
 // answered leaves the daily bars the request brought, and says so once in the source's log.
 TEST_F(EodhdHistoryTest, SideDownloadsOfAnUncoveredSymbolKeepTheBars) {
     server.Route("/api/technical/AAPL.US", HttpAnswer::Text(200, ReadData("technical_aapl_us.csv")));
-    for (const char* path : {"/api/div/AAPL.US", "/api/splits/AAPL.US", "/api/fundamentals/AAPL.US",
-                             "/api/options/AAPL.US"})
+    for (const char* path :
+         {"/api/div/AAPL.US", "/api/splits/AAPL.US", "/api/fundamentals/AAPL.US", "/api/options/AAPL.US"})
         server.Route(path, HttpAnswer::Text(404, "Ticker Not Found."));
     GetStatusLog(1031)->Clear();
     CEODHDHistoricSimple client;
@@ -198,8 +198,9 @@ TEST_F(EodhdHistoryTest, SideDownloadsOfAnUncoveredSymbolKeepTheBars) {
     EXPECT_TRUE(client.barSet->eodhdExtras->splits.empty());
     CString log;
     GetStatusLog(1031)->GetText(log);
-    for (const wchar_t* line : {L"AAPL.US Dividends: Symbol Not Found", L"AAPL.US Splits: Symbol Not Found",
-                                L"AAPL.US Fundamentals: Symbol Not Found", L"AAPL.US Options: Symbol Not Found"})
+    for (const wchar_t* line :
+         {L"AAPL.US Dividends: Symbol Not Found", L"AAPL.US Splits: Symbol Not Found",
+          L"AAPL.US Fundamentals: Symbol Not Found", L"AAPL.US Options: Symbol Not Found"})
         EXPECT_NE(log.Find(line), -1) << CString(line).ToUtf8() << "\n" << log.ToUtf8();
     // Nothing of the refusals was kept as an answer.
     std::error_code ignored;

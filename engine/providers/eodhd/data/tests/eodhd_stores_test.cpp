@@ -96,12 +96,14 @@ TEST_F(EODHDStoresTest, EveryStatementKeepsItsFilingDateAsADay) {
     const char* const kQuarterly[] = {"BalanceSheet_Q", "IncomeStatement_Q", "CashFlow_Q"};
     const char* const kYearly[] = {"BalanceSheet_Y", "IncomeStatement_Y", "CashFlow_Y"};
     for (const char* table : kQuarterly)
-        EXPECT_EQ(Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45382"),
-                  45415)
+        EXPECT_EQ(
+            Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45382"),
+            45415)
             << table;
     for (const char* table : kYearly)
-        EXPECT_EQ(Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45199"),
-                  45233)
+        EXPECT_EQ(
+            Count(std::string("SELECT L2_ReportDate FROM ") + table + " WHERE fld_L_FiscalEndDate = 45199"),
+            45233)
             << table;
 }
 
