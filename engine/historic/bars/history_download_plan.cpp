@@ -4,11 +4,18 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/quarters/intra_quarter_plan.h"
 
 namespace jov::historic {
+
+void NoteSideRequestNotFound(std::int32_t sourceLog, const CString& symbol, const CString& request) {
+    CString line;
+    line.Format(L"%s %s: Symbol Not Found", symbol.GetString(), request.GetString());
+    AddStatusLine(sourceLog, line);
+}
 
 HistorySpan PlanHistorySpan(std::int32_t firstDay, std::int32_t lastDay) {
     HistorySpan span;

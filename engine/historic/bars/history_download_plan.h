@@ -14,6 +14,11 @@ class CIntraQuarterPlan;
 
 namespace jov::historic {
 
+// A side request of a daily download (dividends, splits, fundamentals...) that the provider
+// answers for a symbol it does not cover: the bars the download brought stay as they are, and
+// the source's log names the request in one line ("AAPL.US Options: Symbol Not Found").
+void NoteSideRequestNotFound(std::int32_t sourceLog, const CString& symbol, const CString& request);
+
 // The earliest day a history request asks for (1925-12-29).
 inline constexpr std::int32_t kEarliestHistoryDay = 9495;
 // A request covers at least this many days.

@@ -99,6 +99,27 @@ const FundamentalsRange* FundamentalsOf(std::int32_t id) {
     return nullptr;
 }
 
+// The data kind that the FMP updater fetches for a dated field whose record has no row for the
+// symbol (the symbol record's request of the kind, kept until a history fetch brought it); -1
+// for the fields whose data comes without asking.
+std::int32_t FmpDataKindOf(std::int32_t id) {
+    struct KindRange {
+        std::int32_t low;
+        std::int32_t high;
+        std::int32_t kind;
+    };
+    static constexpr KindRange kKinds[] = {
+        {70000, 70011, 0},    {70100, 70106, 1},    {70400, 70488, 3},    {71400, 71488, 4},
+        {70501, 70554, 5},    {71501, 71554, 6},    {70601, 70658, 7},    {71601, 71658, 8},
+        {72000, 72014, 24},   {72100, 72122, 25},   {72200, 72207, 27},   {100000, 100060, 28},
+        {200000, 200060, 29}, {100500, 100557, 31}, {200500, 200557, 32}, {101500, 101542, 34},
+        {201500, 201542, 35}, {101000, 101029, 36}, {201000, 201029, 37}, {102000, 102033, 38},
+        {202000, 202033, 39}, {102500, 102537, 40}, {202500, 202537, 41}, {70200, 70216, 43}};
+    for (const KindRange& r : kKinds)
+        if (InRange(id, r.low, r.high)) return r.kind;
+    return -1;
+}
+
 // A record slot is filled at its first use and kept, found or not; empty without its table.
 template <class Record, class Table>
 Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::int32_t symbolId) {
@@ -296,6 +317,17 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
 bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                                      const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
                                      bool retryOnly) {
+    const bool changed = AnswerStoredAtDate(fieldId, symbolText, date, params, answer, retryOnly);
+    // An FMP field without a stored row asks for its data, which the next history fetch brings;
+    // the symbol record keeps the request until then (asking again changes nothing).
+    if (sourceId_ == 1037 && answer.status != CFieldAnswer::kAnswered)
+        if (const std::int32_t kind = FmpDataKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
+    return changed;
+}
+
+bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                           const CHistoricalsJOV2SymbolInfoParams& params,
+                                           CFieldAnswer& answer, bool retryOnly) {
     if (date != currentDate_) {
         ResetForDate();
         currentDate_ = date;
@@ -307,7 +339,11 @@ bool CHistSymbolAnswer::AnswerAtDate(std::int32_t fieldId, const CString& symbol
             return Fundamentals(symbolText).AnswerDividendTotal(fieldId, date, params.p[0], answer);
         return Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
     }
-    if (InRange(fieldId, 70100, 70106) && fieldId != 70103) return SplitsAtDate(fieldId, date, answer);
+    if (InRange(fieldId, 70100, 70106) && fieldId != 70103) {
+        // FMP keeps its splits in its own database's split list.
+        if (sourceId_ == 1037) return FmpPeriods(symbolText).AnswerAtDate(fieldId, date, answer);
+        return SplitsAtDate(fieldId, date, answer);
+    }
     if (const FundamentalsRange* range = FundamentalsOf(fieldId)) {
         const bool kept = (range->eodhd && sourceId_ == 1031) || (range->fmp && sourceId_ == 1037);
         if (!kept) return answer.SetNumber(0.0, kNotAvailable);

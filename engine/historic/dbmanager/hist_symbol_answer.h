@@ -52,6 +52,10 @@ class CHistSymbolAnswer {
   private:
     bool IsRangeOrIndicator(std::int32_t fieldId) const;
     bool NotFound(CFieldAnswer& answer);
+    // The dated answer from the stored records, without the data-kind requests.
+    bool AnswerStoredAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                            const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
+                            bool retryOnly);
     bool DividendsAtDate(std::int32_t fieldId, std::int32_t date, const CHistoricalsJOV2SymbolInfoParams& params,
                          CFieldAnswer& answer);
     bool SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);

@@ -69,9 +69,6 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     bool OnCorporateActionAnswer(int kind);
     // documentKind: 4 fundamentals, 5 options, 7 market capitalisation.
     bool OnDocumentAnswer(const CDataRequestKind& kind, int documentKind);
-    // A side download that EODHD does not keep for the symbol: one status line naming it; the
-    // bars of the request stay as they are.
-    void NoteSideRequestNotFound(const wchar_t* what);
     // Reads an end-of-day answer text (header line first) into the bar set. Public for the
     // benchmark.
     void ReadHistoryText(std::string_view text, int periodType, int mode);

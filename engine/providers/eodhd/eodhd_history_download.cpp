@@ -390,7 +390,7 @@ bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     const AnswerKind answer = ClassifyAnswer(text, false, true);
     static const wchar_t* const kLists[] = {L"Dividends", L"Splits", L"Short Volume"};
     if (answer == AnswerKind::kSymbolNotFound) {
-        NoteSideRequestNotFound(kLists[kind]);
+        NoteSideRequestNotFound(kSource, symbol, kLists[kind]);
         return true;
     }
     bool result = true;
@@ -432,12 +432,6 @@ bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     return true;
 }
 
-void CEODHDHistoricSimple::NoteSideRequestNotFound(const wchar_t* what) {
-    CString line;
-    line.Format(L"%s %s: Symbol Not Found", symbol.GetString(), what);
-    AddStatusLine(kSource, line);
-}
-
 void CEODHDHistoricSimple::DownloadMarketCap() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (catalog.MarketCapRefused) return;
@@ -471,7 +465,7 @@ bool CEODHDHistoricSimple::OnDocumentAnswer(const CDataRequestKind& kind, int do
             static const wchar_t* const kDocuments[] = {L"Fundamentals", L"Options",
                                                         L"Market Capitalisation"};
             const int index = documentKind == kKindFundamentals ? 0 : documentKind == kKindOptions ? 1 : 2;
-            NoteSideRequestNotFound(kDocuments[index]);
+            NoteSideRequestNotFound(kSource, symbol, kDocuments[index]);
         }
     } else if (!IsErrorPage(text)) {
         if (documentKind != 7) AddStatusLine(kSource, L"Connection OK");

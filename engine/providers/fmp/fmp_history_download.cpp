@@ -2,7 +2,9 @@
 // from them), intraday minute bars per quarter through the cache folder, and, with a daily
 // request, the per-symbol lists, statements and insider pages the plan wants.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
@@ -285,11 +287,15 @@ void CFMPHistoricSimple::ReadHistoryCsv(const std::string& text, int periodType,
     if (!barSet) barSet = std::make_unique<CHistoricBarSet>();
     CCsvCacheFile table(kSource, kOptionDataFolder);
     table.m_csv.LoadText(text, true);
-    CPeriodBuilder periods(*barSet, periodType, adjustment);
+    std::vector<std::unique_ptr<CHistoricBar>> bars;
     for (int row = 0; row < table.m_csv.GetNumRows(); ++row) {
         std::unique_ptr<CHistoricBar> bar = ParseHistoricBarCsvRow(table, row, kCsvLayoutFmpDaily);
-        if (bar->day >= 1) periods.Add(std::move(bar));
+        if (bar->day >= 1) bars.push_back(std::move(bar));
     }
+    // FMP sends the newest day first; weeks and months are built from the oldest day on.
+    if (bars.size() > 1 && bars.front()->day > bars.back()->day) std::reverse(bars.begin(), bars.end());
+    CPeriodBuilder periods(*barSet, periodType, adjustment);
+    for (std::unique_ptr<CHistoricBar>& bar : bars) periods.Add(std::move(bar));
     periods.Finish();
     barSet->EvaluateGap();
 }
@@ -324,8 +330,10 @@ bool CFMPHistoricSimple::OnCorporateJsonAnswer(int kind) {
             limitFlag = true;
             return false;
         case kFMPAnswerSymbolNotFound:
-            barSet->InvalidSymbol = true;
-            AddStatusLine(kSource, L"Symbol Not Found");
+            NoteSideRequestNotFound(kSource, symbol,
+                                    kind == 0   ? L"Dividends"
+                                    : kind == 1 ? L"Splits"
+                                                : L"Market Capitalisation");
             return true;
         case kFMPAnswerRefused:
             // An error page or a refusal: the feed is not asked again in this engine's life.
@@ -404,8 +412,7 @@ bool CFMPHistoricSimple::OnStatementAnswer(const CDataRequestKind& kind, int pat
                 AddStatusLine(kFeedLog, L"Subscription Level does not support Quarterly data");
             return true;
         case kFMPAnswerSymbolNotFound:
-            barSet->InvalidSymbol = true;
-            AddStatusLine(kSource, L"Symbol Not Found");
+            NoteSideRequestNotFound(kSource, symbol, kind.m_strName);
             return true;
         case kFMPAnswerLegacyEndpoint:
             AddStatusLine(kSource, L"Legacy Enpoint Error detected.");

@@ -11,7 +11,9 @@
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/test_home.h"
 
@@ -78,6 +80,54 @@ TEST_F(FMPPeriodAnswerTest, RatiosAndRatingsAtStoredDates) {
     EXPECT_EQ(Answer(context, 100502, k2023Sep30 - 100).status, CFieldAnswer::kNoRowAtPosition);
     // The yearly table is empty: no row there.
     EXPECT_EQ(Answer(context, 200502, k2024Mar30).status, CFieldAnswer::kNoRowAtPosition);
+}
+
+// A field whose table holds no row for the symbol asks for its data kind (the symbol record's
+// status column of the kind goes to 1 and the symbol is flagged for processing), so that the next
+// history fetch brings it; a field with stored rows asks nothing. Columns among the symbol's
+// data-kind statuses: 15 ratios quarterly, 16 yearly, 5 income statements quarterly, 12 key
+// metrics quarterly, 2 splits, 27 insider transactions, 28 earnings.
+TEST_F(FMPPeriodAnswerTest, FieldsWithoutRowsAskForTheirDataOnce) {
+    struct Case {
+        std::int32_t fieldId;
+        int statusColumn;
+    } cases[] = {{200502, 16}, {70502, 5}, {100013, 12}, {70101, 2}, {72002, 27}, {70202, 28}};
+    for (const Case& c : cases) {
+        CVDBRecHistSymbol symbol{1037};
+        CHistSymbolAnswer context(tables_, symbol, L'D', nullptr);
+        EXPECT_NE(Answer(context, c.fieldId, -1).status, CFieldAnswer::kAnswered) << c.fieldId;
+        EXPECT_EQ(symbol.GetDataKindStatus(c.statusColumn), 1) << c.fieldId;
+        EXPECT_TRUE(symbol.HasUnsavedChanges()) << c.fieldId;
+        // Fetched today: asking again leaves the status alone.
+        symbol.SetDataKindStatus(c.statusColumn, 45400);
+        Answer(context, c.fieldId, -2);
+        EXPECT_EQ(symbol.GetDataKindStatus(c.statusColumn), 45400) << c.fieldId;
+    }
+    CVDBRecHistSymbol stored{1037};
+    CHistSymbolAnswer context(tables_, stored, L'D', nullptr);
+    EXPECT_EQ(Answer(context, 100502, -1).status, CFieldAnswer::kAnswered);
+    EXPECT_EQ(stored.GetDataKindStatus(15), 0) << "the quarterly ratios are stored";
+}
+
+// FMP's splits answer from its own split list: a 4:1 split answers 4 on its day.
+TEST_F(FMPPeriodAnswerTest, SplitsAnswerTheirFactorFromTheSplitList) {
+    CVDBRecBulkSplits splits;
+    splits.SetTable(options_->GetProviderTable(L"BulkSplits", 1037));
+    splits.SelectByKey(L"AAPL");
+    std::int32_t last = 0;
+    ASSERT_EQ(splits.StoreSplitList(
+                  ReadList<CFMPData_Splits>(R"([{"date":"2014-06-09","numerator":7,"denominator":1},)"
+                                            R"({"date":"2020-08-31","numerator":4,"denominator":1}])"),
+                  last),
+              2);
+    splits.UnlockTable();
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    constexpr std::int32_t k2020Aug31 = 44074;
+    const CFieldAnswer factor = Answer(context, 70101, k2020Aug31);
+    EXPECT_EQ(factor.status, CFieldAnswer::kAnswered);
+    EXPECT_DOUBLE_EQ(factor.value, 4.0);
+    EXPECT_DOUBLE_EQ(Answer(context, 70100, -1).value, k2020Aug31);
+    EXPECT_DOUBLE_EQ(Answer(context, 70101, -2).value, 7.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/options/global_options.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/providers/fmp/data/fmp_symbols.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ std::unique_ptr<CVDBRecEODHDLayout> Make() {
     return std::make_unique<CVDBRecFMPPeriodOf<kLayout>>(kLetter);
 }
 
+std::unique_ptr<CVDBRecEODHDLayout> MakeSplits() { return std::make_unique<CVDBRecBulkSplits>(); }
+
 // clang-format off
 const AnsweredTable kTables[] = {
     {100000, 100060, L"KeyMetrics_Q", &Make<fmp_layouts::kKeyMetrics, 'u'>},
@@ -35,6 +38,8 @@ const AnsweredTable kTables[] = {
     {202500, 202537, L"GrowthFinancials_Y", &Make<fmp_layouts::kGrowthFinancials, 'K'>},
     {72100, 72122, L"Estimates", &Make<fmp_layouts::kEstimates, 0>},
     {72200, 72207, L"AnalystRatings", &Make<fmp_layouts::kAnalystRatings, 0>},
+    // The split fields; 70103 has no column and 70104 (the split type) is not kept.
+    {70100, 70106, L"BulkSplits", &MakeSplits},
 };
 // clang-format on
 
@@ -46,7 +51,7 @@ const AnsweredTable* TableOf(std::int32_t fieldId, size_t& index) {
 
 }  // namespace
 
-static_assert(std::size(kTables) == 14);
+static_assert(std::size(kTables) == 15);
 
 CFMPPeriodAnswers::CFMPPeriodAnswers(CString symbol) : symbol_(std::move(symbol)) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // The answers of one symbol from the FMP database's own dated tables (ratios, key metrics,
-// growth, estimates, analyst ratings) for the historical answers of the FMP source. Each
+// growth, estimates, analyst ratings, splits) for the historical answers of the FMP source. Each
 // table's record is made at its first use from the updater's table that the options store hands
 // out and kept for the pass; a dated field reads the row dated on or before the date (a
 // negative date counts rows from the newest), the date-index and valid-date fields come from
@@ -26,7 +26,7 @@ class CFMPPeriodAnswers {
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
 
   private:
-    static constexpr size_t kTableCount = 14;
+    static constexpr size_t kTableCount = 15;
     struct Slot {
         std::unique_ptr<CVDBRecEODHDLayout> record;
         bool made = false;

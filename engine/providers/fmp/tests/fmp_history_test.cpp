@@ -9,11 +9,12 @@
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
+#include "engine/core/status_logs.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
-#include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
+#include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -138,6 +139,47 @@ TEST_F(FmpHistoryTest, WeeklyPeriodsAfterTheFirstWeek) {
     EXPECT_DOUBLE_EQ(second.volume, 3000);
     EXPECT_DOUBLE_EQ(second.vwap, (20.0 + 25 + 21) / 3);
     EXPECT_EQ(Iso(three.barSet->Bars().back()->day), "2024-03-25");
+}
+
+// FMP's answer lists the newest day first: the weeks come out the same as from the oldest first.
+TEST_F(FmpHistoryTest, NewestFirstAnswerMakesTheSameWeeks) {
+    const std::string newestFirst = kHeader + Row("2024-03-28", 31) + Row("2024-03-25", 30) +
+                                    Row("2024-03-22", 21) + Row("2024-03-20", 25) + Row("2024-03-18", 20) +
+                                    Row("2024-03-15", 11) + Row("2024-03-11", 10);
+    server.Route("/api/v3/historical-price-full/NEWEST", HttpAnswer::Text(200, newestFirst));
+    CFMPHistoricSimple client;
+    client.Open();
+    client.FetchHistory(2, L"NEWEST", Today() - 30, Today(), nullptr);
+    ASSERT_EQ(client.barSet->BarCount(), 2);
+    const CHistoricBar& week = *client.barSet->Bars().front();
+    EXPECT_EQ(Iso(week.day), "2024-03-18");
+    EXPECT_DOUBLE_EQ(week.close, 21);
+    EXPECT_DOUBLE_EQ(week.high, 27);
+    EXPECT_DOUBLE_EQ(week.volume, 3000);
+    EXPECT_DOUBLE_EQ(client.barSet->Bars().back()->close, 31);
+}
+
+// A side list (dividends, splits, a statement) that FMP answers as not found leaves the daily
+// bars of the request; the source's log names the request once.
+TEST_F(FmpHistoryTest, SideRequestOfAnUncoveredSymbolKeepsTheBars) {
+    options.SetLongOption(349, 1);  // quarterly balance sheets
+    server.Route("/api/v3/historical-price-full/AAPL",
+                 HttpAnswer::Text(200, kHeader + Row("2024-03-28", 171.5)));
+    for (const char* path :
+         {"/api/v3/historical-price-full/stock_dividend/AAPL",
+          "/api/v3/historical-price-full/stock_split/AAPL", "/api/v3/balance-sheet-statement/AAPL"})
+        server.Route(path, HttpAnswer::Text(200, "{\"Error Message\": \"Symbol not found\"}"));
+    GetStatusLog(1037)->Clear();
+    CFMPHistoricSimple client;
+    client.Open();
+    client.FetchHistory(1, L"AAPL", Today() - 30, Today(), nullptr);
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    EXPECT_EQ(client.barSet->BarCount(), 1);
+    CString log;
+    GetStatusLog(1037)->GetText(log);
+    for (const wchar_t* line : {L"AAPL Dividends: Symbol Not Found", L"AAPL Splits: Symbol Not Found",
+                                L"AAPL BalanceSheetQ: Symbol Not Found"})
+        EXPECT_NE(log.Find(line), -1) << CString(line).ToUtf8() << "\n" << log.ToUtf8();
 }
 
 TEST_F(FmpHistoryTest, DailyBarsOfTodayFromHalfPastFourAndAdjustment) {
