@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -17,9 +15,7 @@
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/com_engine_road_test.h"
-#include "tests/integration/conformance_watch.h"
-#include "tests/support/peers/fake_http_server.h"
+#include "tests/integration/conformance_road_test.h"
 
 namespace {
 
@@ -30,10 +26,6 @@ using jov::test::HttpRequestSeen;
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "eodhd-conformance-key-81e4";
-
-std::string ReadData(const std::string& name) {
-    return jov::test::ReadTextFile(std::filesystem::path(JOV_TEST_DATA_DIR) / "eodhd" / name);
-}
 
 // The split-adjusted end-of-day answers (Technical Indicator API, function=splitadjusted,
 // fmt=csv) by aggregation period.
@@ -87,11 +79,11 @@ std::string RealTime(const std::string& close, const std::string& timestamp) {
            timestamp + ",0,179.55,180.53,177.38," + close + ",73488000,180.75,-1.09,-0.603\n";
 }
 
-class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
+class EODHDConformanceRoadTest : public jov::test::ConformanceRoadTest {
   protected:
+    EODHDConformanceRoadTest() : ConformanceRoadTest("eodhd") {}
     void SetUp() override {
         // The engine's quote poll, every second instead of the user's shortest minute.
-        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         SetLivePrice("179.66", "1709326800");
         server_.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
         server_.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
@@ -120,8 +112,7 @@ class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
             }
             return HttpAnswer::Text(200, "[]");
         });
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
-            ASSERT_TRUE(jov::test::UseMarketHoursClock());
+        StartConformanceEngine([&](CGlobalOptions& options) {
             options.SetStringOption(904, Wide(server_.BaseUrl() + "/"));  // the EODHD API host
             options.SetStringOption(260, Wide(kKey));
             options.SetLongOption(250, 1);    // EODHD quotes
@@ -130,24 +121,12 @@ class EODHDConformanceRoadTest : public jov::test::ComEngineRoadTest {
             options.SetLongOption(29, 0);     // INTRAFREQUENCY: every tick its own intraday record
         });
     }
-    void TearDown() override {
-        unsetenv("JOV_TEST_POLL_SECONDS");
-        ComEngineRoadTest::TearDown();
-    }
 
     void SetLivePrice(const std::string& close, const std::string& timestamp) {
         std::lock_guard<std::mutex> lock(liveMutex_);
         live_ = RealTime(close, timestamp);
     }
-    std::string Diagnosis(ConformanceWatch& watch) const {
-        std::string targets;
-        for (const auto& request : server_.Requests()) targets += request.target + "\n";
-        return "cells:\n" + watch.Mismatches() + "\njovsheet:\n" + watch.Sheet().OutputSoFar() +
-               "\n[stderr]\n" + watch.Sheet().ErrorSoFar() + "\nengine:\n" + EngineLog() + "\nrequests:\n" +
-               targets;
-    }
 
-    jov::test::FakeHttpServer server_;
     std::mutex liveMutex_;
     std::string live_;
 };

@@ -7,17 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/com_engine_road_test.h"
-#include "tests/integration/conformance_watch.h"
-#include "tests/support/peers/fake_http_server.h"
+#include "tests/integration/conformance_road_test.h"
 
 namespace {
 
@@ -29,65 +25,10 @@ using namespace std::chrono_literals;
 
 constexpr const char* kKey = "fmp-conformance-key-4b7d";
 
-std::string ReadData(const std::string& name) {
-    return jov::test::ReadTextFile(std::filesystem::path(JOV_TEST_DATA_DIR) / "fmp" / name);
-}
-
-// The daily history with datatype=csv (Daily Chart EOD API), newest first as FMP sends it, from
-// the query's "from" date on.
-std::string HistoryFrom(const std::string& target) {
-    const std::size_t at = target.find("from=");
-    const std::string from = at == std::string::npos ? std::string() : target.substr(at + 5, 10);
-    std::istringstream lines(ReadData("historical_price_full_aapl_2024q1.csv"));
-    std::string answer, line;
-    std::getline(lines, answer);  // the header
-    answer += "\n";
-    while (std::getline(lines, line))
-        if (line.substr(0, 10) >= from) answer += line + "\n";
-    return answer;
-}
-
-// The answer of a per-symbol FMP path: the quarterly or the annual file by the query's period.
-std::string PerSymbolAnswer(const HttpRequestSeen& request) {
-    const bool quarter = request.target.find("period=quarter") != std::string::npos;
-    struct Route {
-        const char* path;
-        const char* quarterly;
-        const char* annual;
-    };
-    static const Route kRoutes[] = {
-        {"/api/v3/historical-price-full/AAPL", nullptr, nullptr},
-        {"/api/v3/historical-price-full/stock_dividend/AAPL", "dividends_aapl.json", "dividends_aapl.json"},
-        {"/api/v3/historical-price-full/stock_split/AAPL", "stock_split_aapl.json", "stock_split_aapl.json"},
-        {"/api/v3/profile/AAPL", "profile_aapl.json", "profile_aapl.json"},
-        {"/api/v3/quote/AAPL", "quote_aapl.json", "quote_aapl.json"},
-        {"/api/v3/balance-sheet-statement/AAPL", "balance_sheet_quarter_aapl.json", nullptr},
-        {"/api/v3/income-statement/AAPL", "income_statement_quarter_aapl.json", "income_statement_annual_aapl.json"},
-        {"/api/v3/cash-flow-statement/AAPL", nullptr, "cash_flow_annual_aapl.json"},
-        {"/api/v3/ratios/AAPL", "ratios_quarter_aapl.json", "ratios_annual_aapl.json"},
-        {"/api/v3/key-metrics/AAPL", "key_metrics_quarter_aapl.json", nullptr},
-        {"/api/v3/income-statement-growth/AAPL", "income_statement_growth_quarter_aapl.json", nullptr},
-        {"/api/v3/financial-growth/AAPL", "financial_growth_quarter_aapl.json", nullptr},
-        {"/api/v3/analyst-estimates/AAPL", "analyst_estimates_quarter_aapl.json", nullptr},
-        {"/api/v3/analyst-stock-recommendations/AAPL", "analyst_recommendations_aapl.json",
-         "analyst_recommendations_aapl.json"},
-        {"/api/v3/historical/earning_calendar/AAPL", "earnings_aapl.json", "earnings_aapl.json"},
-    };
-    if (request.Path() == kRoutes[0].path) return HistoryFrom(request.target);
-    if (request.Path() == "/api/v4/insider-trading")
-        return request.target.find("page=0") != std::string::npos ? ReadData("insider_trading_aapl.json") : "[]";
-    for (const Route& route : kRoutes) {
-        if (request.Path() != route.path) continue;
-        const char* file = quarter ? route.quarterly : route.annual;
-        return file ? ReadData(file) : "[]";
-    }
-    return "[]";
-}
-
-class FMPConformanceRoadTest : public jov::test::ComEngineRoadTest {
+class FMPConformanceRoadTest : public jov::test::ConformanceRoadTest {
   protected:
+    FMPConformanceRoadTest() : ConformanceRoadTest("fmp") {}
     void SetUp() override {
-        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         // The plan answer of the bulk profile keeps the subscription level at 1, where the history
         // fetches the symbol's own profile.
         server_.Route("/stable/profile-bulk",
@@ -97,9 +38,9 @@ class FMPConformanceRoadTest : public jov::test::ComEngineRoadTest {
                                             R"("exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ",)"
                                             R"("type":"stock"}])"));
         server_.Route("/api/v3/financial-statement-symbol-lists", HttpAnswer::Text(200, R"(["AAPL"])"));
-        server_.SetFallback([](const HttpRequestSeen& request) { return HttpAnswer::Text(200, PerSymbolAnswer(request)); });
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
-            ASSERT_TRUE(jov::test::UseMarketHoursClock());
+        server_.SetFallback(
+            [this](const HttpRequestSeen& request) { return HttpAnswer::Text(200, PerSymbolAnswer(request)); });
+        StartConformanceEngine([&](CGlobalOptions& options) {
             options.SetStringOption(jov::options::ids::kFmpApiHost, Wide(server_.BaseUrl() + "/"));
             options.SetStringOption(261, Wide(kKey));
             options.SetLongOption(310, 1);  // FMP quotes
@@ -109,18 +50,57 @@ class FMPConformanceRoadTest : public jov::test::ComEngineRoadTest {
             for (int bulk : {318, 319, 347}) options.SetLongOption(bulk, 0);
         });
     }
-    void TearDown() override {
-        unsetenv("JOV_TEST_POLL_SECONDS");
-        ComEngineRoadTest::TearDown();
-    }
-    std::string Diagnosis(ConformanceWatch& watch) const {
-        std::string targets;
-        for (const auto& request : server_.Requests()) targets += request.target + "\n";
-        return "cells:\n" + watch.Mismatches() + "\njovsheet:\n" + watch.Sheet().OutputSoFar() + "\n[stderr]\n" +
-               watch.Sheet().ErrorSoFar() + "\nengine:\n" + EngineLog() + "\nrequests:\n" + targets;
+
+    // The daily history with datatype=csv (Daily Chart EOD API), newest first as FMP sends it, from
+    // the query's "from" date on.
+    std::string HistoryFrom(const std::string& target) const {
+        const std::size_t at = target.find("from=");
+        const std::string from = at == std::string::npos ? std::string() : target.substr(at + 5, 10);
+        std::istringstream lines(ReadData("historical_price_full_aapl_2024q1.csv"));
+        std::string answer, line;
+        std::getline(lines, answer);  // the header
+        answer += "\n";
+        while (std::getline(lines, line))
+            if (line.substr(0, 10) >= from) answer += line + "\n";
+        return answer;
     }
 
-    jov::test::FakeHttpServer server_;
+    // The answer of a per-symbol FMP path: the quarterly or the annual file by the query's period.
+    std::string PerSymbolAnswer(const HttpRequestSeen& request) const {
+        const bool quarter = request.target.find("period=quarter") != std::string::npos;
+        struct Route {
+            const char* path;
+            const char* quarterly;
+            const char* annual;
+        };
+        static const Route kRoutes[] = {
+            {"/api/v3/historical-price-full/AAPL", nullptr, nullptr},
+            {"/api/v3/historical-price-full/stock_dividend/AAPL", "dividends_aapl.json", "dividends_aapl.json"},
+            {"/api/v3/historical-price-full/stock_split/AAPL", "stock_split_aapl.json", "stock_split_aapl.json"},
+            {"/api/v3/profile/AAPL", "profile_aapl.json", "profile_aapl.json"},
+            {"/api/v3/quote/AAPL", "quote_aapl.json", "quote_aapl.json"},
+            {"/api/v3/balance-sheet-statement/AAPL", "balance_sheet_quarter_aapl.json", nullptr},
+            {"/api/v3/income-statement/AAPL", "income_statement_quarter_aapl.json", "income_statement_annual_aapl.json"},
+            {"/api/v3/cash-flow-statement/AAPL", nullptr, "cash_flow_annual_aapl.json"},
+            {"/api/v3/ratios/AAPL", "ratios_quarter_aapl.json", "ratios_annual_aapl.json"},
+            {"/api/v3/key-metrics/AAPL", "key_metrics_quarter_aapl.json", nullptr},
+            {"/api/v3/income-statement-growth/AAPL", "income_statement_growth_quarter_aapl.json", nullptr},
+            {"/api/v3/financial-growth/AAPL", "financial_growth_quarter_aapl.json", nullptr},
+            {"/api/v3/analyst-estimates/AAPL", "analyst_estimates_quarter_aapl.json", nullptr},
+            {"/api/v3/analyst-stock-recommendations/AAPL", "analyst_recommendations_aapl.json",
+             "analyst_recommendations_aapl.json"},
+            {"/api/v3/historical/earning_calendar/AAPL", "earnings_aapl.json", "earnings_aapl.json"},
+        };
+        if (request.Path() == kRoutes[0].path) return HistoryFrom(request.target);
+        if (request.Path() == "/api/v4/insider-trading")
+            return request.target.find("page=0") != std::string::npos ? ReadData("insider_trading_aapl.json") : "[]";
+        for (const Route& route : kRoutes) {
+            if (request.Path() != route.path) continue;
+            const char* file = quarter ? route.quarterly : route.annual;
+            return file ? ReadData(file) : "[]";
+        }
+        return "[]";
+    }
 };
 
 // Each cell against the fake's answer (day numbers are OLE dates: 45352 is 2024-03-01).
