@@ -97,9 +97,10 @@ class CVDBRecBase {
     // Replaces the record's selection with one built by a derived record (owned from now on).
     void ReplaceSelectionWith(CVDBSelection* selection) { ReplaceSelection(selection); }
     std::int32_t KeyColumn() const { return values_.KeyText().ColumnIndex(); }
+    // Sets the key that the finds and new rows use, selecting nothing.
+    void SetKey(const CString& key);
 
   private:
-    void SetKey(const CString& key);
     void ReplaceSelection(CVDBSelection* selection);
     bool AnyPlainChanged() const;
     void ClearAllChangedFlags();

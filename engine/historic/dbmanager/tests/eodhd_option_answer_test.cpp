@@ -6,6 +6,7 @@
 
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/providers/eodhd/data/eodhd_option_answers.h"
 #include "engine/providers/eodhd/data/eodhd_option_chain.h"
 #include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "tests/support/cstring_print.h"
@@ -114,6 +115,38 @@ TEST_F(EODHDOptionAnswerTest, StoredChainAnswersExpiryStrikeAndContractFields) {
     // A symbol without a chain: no expiry for its expiry fields, nothing to look a strike up in.
     EXPECT_EQ(Ask(*manager, L"MSFT", 70022, k2025Jan17).status, 206);
     EXPECT_EQ(Ask(*manager, L"MSFT", 70033, k2025Jan17, 10000).status, 3);
+}
+
+// One answer context over a whole chain, as a sheet of strikes asks it: every strike's call and
+// put from the columns read once; a contract stored while the context reads mixes nothing up,
+// and the next context reads it.
+TEST_F(EODHDOptionAnswerTest, OneContextAnswersEveryStrikeOfTheChain) {
+    StoreChain();
+    CEODHDOptionAnswers answers(1031, L"AAPL.US");
+    for (const int strike : {90, 95, 100, 105}) {
+        CFieldAnswer call, put, name;
+        answers.AnswerAtDate(70033, k2025Jan17, strike * 100, 0, call);
+        answers.AnswerAtDate(70033, k2025Jan17, strike * 100, 1, put);
+        answers.AnswerAtDate(70028, k2025Jan17, strike * 100, 0, name);
+        EXPECT_EQ(call.status, 0);
+        EXPECT_NEAR(call.value, strike / 10.0, 1e-9) << strike;
+        EXPECT_NEAR(put.value, strike / 100.0, 1e-9) << strike;
+        EXPECT_EQ(name.text, CString((L"C" + std::to_wstring(strike)).c_str()));
+    }
+    rapidjson::Document document;
+    document.Parse(R"({"code": "AAPL", "exchange": "US", "data": [{"options": {"CALL": [{"type": "CALL",)"
+                   R"( "expirationDate": "2025-01-17", "strike": 110, "bid": 11}]}}]})");
+    CJsonItem root(&document);
+    StoreEODHDOptionChain(eodhd_->Options().GetOptionSymbolsTable(1031), nullptr, CEODHDData_Options(&root));
+    // A column first read now places each row on its strike of the context.
+    CFieldAnswer volume;
+    answers.AnswerAtDate(70037, k2025Jan17, 10000, 0, volume);
+    EXPECT_EQ(volume.status, 0);
+    EXPECT_NEAR(volume.value, 10.0, 1e-9);
+    CEODHDOptionAnswers next(1031, L"AAPL.US");
+    CFieldAnswer highest;
+    next.AnswerAtDate(70033, k2025Jan17, -1, 0, highest);
+    EXPECT_NEAR(highest.value, 11.0, 1e-9);
 }
 
 }  // namespace

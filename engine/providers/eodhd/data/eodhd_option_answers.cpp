@@ -11,7 +11,6 @@ constexpr std::int32_t kStrikeIndex = 70071;
 constexpr std::int32_t kValidStrikeOrNext = 70072;
 constexpr std::int32_t kExpiryDateIndex = 70023;
 constexpr std::int32_t kExpiryValidDateOrNext = 70024;
-constexpr std::int32_t kStrikeColumn = 2;
 
 bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >= low && id <= high; }
 
@@ -88,8 +87,9 @@ bool CEODHDOptionAnswers::AnswerStrikeField(std::int32_t fieldId, std::int32_t p
     CVDBRecEODHDOptionSymbols* contracts = Contracts();
     if (!contracts) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
     if (fieldId == kStrikeOnDate) {
-        return contracts->GoToStrike(p0) ? answer.SetNumber(contracts->GetDouble(kStrikeColumn), CFieldAnswer::kAnswered)
-                                         : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
+        double strike = 0.0;
+        return contracts->StrikeAt(p0, strike) ? answer.SetNumber(strike, CFieldAnswer::kAnswered)
+                                               : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
     }
     if (fieldId == kStrikeIndex) {
         std::int32_t index = 0;
@@ -101,9 +101,5 @@ bool CEODHDOptionAnswers::AnswerStrikeField(std::int32_t fieldId, std::int32_t p
         return contracts->GetStrikeAtOrAbove(p0, strike) ? answer.SetNumber(strike, CFieldAnswer::kAnswered)
                                                          : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
     }
-    if (!contracts->GoToStrike(p0)) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
-    contracts->LockTable();
-    const bool changed = contracts->GetOptionValue(fieldId, p1, answer);
-    contracts->UnlockTable();
-    return changed;
+    return contracts->AnswerOptionValueAtStrike(fieldId, p0, p1, answer);
 }

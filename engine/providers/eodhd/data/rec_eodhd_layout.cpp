@@ -180,51 +180,29 @@ bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
     return AnswerFieldValue(*slot, cell);
 }
 
-const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& symbol, std::int32_t column) {
-    if (symbol != seriesSymbol_) {
-        series_.clear();
-        seriesSymbol_ = symbol;
-    }
-    auto [entry, added] = series_.try_emplace(column);
-    Series& series = entry->second;
+bool CVDBRecEODHDLayout::ForEachSelectedRow(
+    const std::string& sql, std::initializer_list<jov::database::kit::KitValue> binds,
+    const std::function<void(jov::database::kit::KitStatement&)>& row) {
     CVDBTableBase* table = GetTable();
-    if (!added || !table || !table->GetOwner() || !table->GetKitTable()) return series;
-    using jov::database::kit::KitValue;
-    using jov::database::kit::QuoteIdentifier;
-    const CVDBTableSchema& schema = table->GetSchema();
-    const std::string date = QuoteIdentifier(schema.Column(1).NameUtf8());
-    const std::string sql = "SELECT " + date + ", " + QuoteIdentifier(schema.Column(column).NameUtf8()) +
-                            " FROM " + QuoteIdentifier(schema.TableName().ToUtf8()) + " WHERE " +
-                            QuoteIdentifier(schema.Column(0).NameUtf8()) + " = ? AND " + date +
-                            " BETWEEN 0 AND 99999 ORDER BY " + date + ", rowid";
-    jov::database::kit::KitDatabase* kit = table->GetOwner()->Kit();
-    if (!kit) return series;
+    jov::database::kit::KitDatabase* kit =
+        table && table->GetOwner() && table->GetKitTable() ? table->GetOwner()->Kit() : nullptr;
+    if (!kit) return false;
     table->Lock();
-    jov::database::GuardedCall("read column series", [&] {
+    jov::database::GuardedCall("read rows", [&] {
         std::lock_guard lock(kit->Mutex());
         jov::database::kit::KitStatement statement = kit->Prepare(sql);
-        statement.Bind(1, KitValue(symbol.ToUtf8()));
-        while (statement.Step()) {
-            series.dates.push_back(static_cast<std::int32_t>(statement.ColumnInt64(0)));
-            series.values.push_back(statement.Column(1));
-        }
+        int index = 1;
+        for (const jov::database::kit::KitValue& bind : binds) statement.Bind(index++, bind);
+        while (statement.Step()) row(statement);
     });
     table->Unlock();
-    return series;
+    return true;
 }
 
-bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
-                                           CFieldAnswer& cell) {
-    const std::int32_t column = layout_.ColumnOfField(fieldId);
-    CVDBFieldValNew* slot = column >= 0 ? Values().Slot(column) : nullptr;
-    if (!slot) return GetValueByFieldId(fieldId, cell);
-    const Series& series = SeriesOf(symbol, column);
-    const auto count = static_cast<std::int64_t>(series.dates.size());
-    const std::int64_t row = date < 0 ? count + date
-                                      : std::upper_bound(series.dates.begin(), series.dates.end(), date) -
-                                            series.dates.begin() - 1;
-    if (date == 0 || row < 0 || row >= count) return cell.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
-    const jov::database::kit::KitValue& value = series.values[static_cast<size_t>(row)];
+bool CVDBRecEODHDLayout::AnswerReadValue(std::int32_t column, const jov::database::kit::KitValue& value,
+                                         CFieldAnswer& cell) {
+    CVDBFieldValNew* slot = column >= 0 && column < layout_.columnCount ? Values().Slot(column) : nullptr;
+    if (!slot) return AnswerColumn(-1, cell);
     switch (slot->GetKind()) {
         case CVDBFieldValNew::kText:
             slot->LoadText(CString(value.AsText()));
@@ -239,7 +217,45 @@ bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t f
             slot->LoadDouble(value.AsDouble());
             break;
     }
-    return GetValueByFieldId(fieldId, cell);
+    return AnswerColumn(column, cell);
+}
+
+const CVDBRecEODHDLayout::Series& CVDBRecEODHDLayout::SeriesOf(const CString& symbol, std::int32_t column) {
+    if (symbol != seriesSymbol_) {
+        series_.clear();
+        seriesSymbol_ = symbol;
+    }
+    auto [entry, added] = series_.try_emplace(column);
+    Series& series = entry->second;
+    CVDBTableBase* table = GetTable();
+    if (!added || !table) return series;
+    using jov::database::kit::KitValue;
+    using jov::database::kit::QuoteIdentifier;
+    const CVDBTableSchema& schema = table->GetSchema();
+    const std::string date = QuoteIdentifier(schema.Column(1).NameUtf8());
+    const std::string sql = "SELECT " + date + ", " + QuoteIdentifier(schema.Column(column).NameUtf8()) +
+                            " FROM " + QuoteIdentifier(schema.TableName().ToUtf8()) + " WHERE " +
+                            QuoteIdentifier(schema.Column(0).NameUtf8()) + " = ? AND " + date +
+                            " BETWEEN 0 AND 99999 ORDER BY " + date + ", rowid";
+    ForEachSelectedRow(sql, {KitValue(symbol.ToUtf8())}, [&](jov::database::kit::KitStatement& statement) {
+        series.dates.push_back(static_cast<std::int32_t>(statement.ColumnInt64(0)));
+        series.values.push_back(statement.Column(1));
+    });
+    return series;
+}
+
+bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                                           CFieldAnswer& cell) {
+    const std::int32_t column = layout_.ColumnOfField(fieldId);
+    CVDBFieldValNew* slot = column >= 0 ? Values().Slot(column) : nullptr;
+    if (!slot) return GetValueByFieldId(fieldId, cell);
+    const Series& series = SeriesOf(symbol, column);
+    const auto count = static_cast<std::int64_t>(series.dates.size());
+    const std::int64_t row = date < 0 ? count + date
+                                      : std::upper_bound(series.dates.begin(), series.dates.end(), date) -
+                                            series.dates.begin() - 1;
+    if (date == 0 || row < 0 || row >= count) return cell.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
+    return AnswerReadValue(column, series.values[static_cast<size_t>(row)], cell);
 }
 
 double CVDBRecEODHDLayout::GetDouble(std::int32_t column) const {

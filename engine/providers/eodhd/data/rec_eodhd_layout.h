@@ -4,13 +4,16 @@
 // answered by catalogue field id, and merged list-wise into a symbol's stored rows.
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <initializer_list>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/database/kit/kit_statement.h"
 #include "engine/database/kit/kit_value.h"
 #include "engine/database/rec_base.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
@@ -60,6 +63,13 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
   protected:
     // Writes the row when anything changed.
     void StoreWhenChanged();
+    // Runs the select with its bound values under the table's lock, handing each row to the
+    // callback; false without an open table.
+    bool ForEachSelectedRow(const std::string& sql, std::initializer_list<jov::database::kit::KitValue> binds,
+                            const std::function<void(jov::database::kit::KitStatement&)>& row);
+    // Answers the column with a value read from the table (the record's value of the column
+    // becomes it); 0 with status 3 for a column not held.
+    bool AnswerReadValue(std::int32_t column, const jov::database::kit::KitValue& value, CFieldAnswer& cell);
     // Which provider's source of a column the fills follow (FMP records take the FMP sources).
     virtual const CEODHDColumnSource& SourceOf(const CEODHDColumn& column) const { return column.eodhd; }
     // Whether MergeList lays the list over the stored rows from the newest one.

@@ -8,6 +8,7 @@
 #include "engine/database/framework_error.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/kit/kit_statement.h"
+#include "engine/database/kit/kit_value.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
 #include "engine/providers/brokers/option_chains.h"
@@ -33,30 +34,58 @@ void SetDouble(CVDBRecEODHDLayout& record, std::int32_t column, double value) {
 
 }  // namespace
 
+namespace {
+
+// The contracts of one expiry.
+constexpr const char* kContractsOfExpiry = " FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ?";
+
+}  // namespace
+
 bool CVDBRecEODHDOptionSymbols::SelectStrikes(const CString& symbol, std::int32_t expiryDay) {
     strikes_.clear();
-    SelectByKey(symbol);  // sets the key; the selection is narrowed to the expiry below
-    CVDBTableBase* table = GetTable();
-    CVDBDatabase* owner = table ? table->GetOwner() : nullptr;
-    jov::database::kit::KitDatabase* kit = owner ? owner->Kit() : nullptr;
-    if (!kit) return false;
+    strikeColumns_.clear();
+    positionOfRow_.clear();
+    selectedSymbol_ = symbol;
+    selectedExpiry_ = expiryDay;
+    SetKey(symbol);  // for the rows the writers add; the selection is the expiry's below
     CVDBSelection::RecIdSet rows;
     using jov::database::kit::KitValue;
-    table->Lock();
-    jov::database::GuardedCall("select strikes", [&] {
-        std::lock_guard lock(kit->Mutex());
-        jov::database::kit::KitStatement statement = kit->Prepare(
-            "SELECT rowid, Strike FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ? ORDER BY Strike, rowid");
-        statement.Bind(1, KitValue(symbol.ToUtf8()));
-        statement.Bind(2, KitValue(static_cast<std::int64_t>(expiryDay)));
-        while (statement.Step()) {
+    // In the order of their strikes: the answers rely on it.
+    const bool read = ForEachSelectedRow(
+        std::string("SELECT rowid, Strike") + kContractsOfExpiry + " ORDER BY Strike, rowid",
+        {KitValue(symbol.ToUtf8()), KitValue(static_cast<std::int64_t>(expiryDay))},
+        [&](jov::database::kit::KitStatement& statement) {
             rows.push_back(statement.ColumnInt64(0));
             strikes_.push_back(statement.Column(1).AsDouble());
-        }
-    });
-    table->Unlock();
-    ReplaceSelectionWith(CVDBSelection::CVDBSelectionFromSet(std::move(rows), &table->GetSchema()));
+        });
+    if (!read) return false;
+    for (size_t i = 0; i < rows.size(); ++i) positionOfRow_.emplace(rows[i], i);
+    ReplaceSelectionWith(CVDBSelection::CVDBSelectionFromSet(std::move(rows), &GetTable()->GetSchema()));
     return !strikes_.empty();
+}
+
+const std::vector<jov::database::kit::KitValue>& CVDBRecEODHDOptionSymbols::StrikeColumn(
+    std::int32_t column) {
+    auto [entry, added] = strikeColumns_.try_emplace(column);
+    if (!added || !GetTable()) return entry->second;
+    using jov::database::kit::KitValue;
+    const std::string name =
+        jov::database::kit::QuoteIdentifier(GetTable()->GetSchema().Column(column).NameUtf8());
+    // Placed by row, unsorted: the strikes' order is the selection's, read once.
+    std::vector<KitValue> values(strikes_.size());
+    size_t placed = 0;
+    ForEachSelectedRow(
+        "SELECT rowid, " + name + kContractsOfExpiry,
+        {KitValue(selectedSymbol_.ToUtf8()), KitValue(static_cast<std::int64_t>(selectedExpiry_))},
+        [&](jov::database::kit::KitStatement& statement) {
+            const auto at = positionOfRow_.find(statement.ColumnInt64(0));
+            if (at == positionOfRow_.end()) return;
+            values[at->second] = statement.Column(1);
+            ++placed;
+        });
+    // A contract stored or removed since the strikes were read leaves the column out of step.
+    if (placed == strikes_.size()) entry->second = std::move(values);
+    return entry->second;
 }
 
 void CVDBRecEODHDOptionSymbols::FillSide(const CEODHDData_Option& contract, std::int32_t first) {
@@ -119,8 +148,7 @@ bool CVDBRecEODHDOptionSymbols::UpdateSideFromBroker(const COptionSideValues& si
     return Store();
 }
 
-bool CVDBRecEODHDOptionSymbols::GoToStrike(std::int32_t p) {
-    if (!GetSelection() || !GetTable()) return false;
+std::int32_t CVDBRecEODHDOptionSymbols::StrikePosition(std::int32_t p) const {
     const auto count = static_cast<std::int32_t>(strikes_.size());
     std::int32_t position = 0;  // 1-based
     if (p >= 0) {
@@ -131,11 +159,40 @@ bool CVDBRecEODHDOptionSymbols::GoToStrike(std::int32_t p) {
     } else {
         position = count + p + 1;
     }
-    if (position < 1 || position > count) return false;
+    return position < 1 || position > count ? 0 : position;
+}
+
+bool CVDBRecEODHDOptionSymbols::GoToStrike(std::int32_t p) {
+    if (!GetSelection() || !GetTable()) return false;
+    const std::int32_t position = StrikePosition(p);
+    if (position == 0) return false;
     LockTable();
     const bool found = GoToSelectionItem(position - 1);
     UnlockTable();
     return found;
+}
+
+bool CVDBRecEODHDOptionSymbols::StrikeAt(std::int32_t p, double& strike) const {
+    const std::int32_t position = StrikePosition(p);
+    strike = position == 0 ? 0.0 : strikes_[static_cast<size_t>(position - 1)];
+    return position != 0;
+}
+
+std::int32_t CVDBRecEODHDOptionSymbols::SideColumn(std::int32_t fieldId, std::int32_t put) const {
+    std::int32_t column = Layout().ColumnOfField(fieldId);
+    if (put != 0 && column >= kCallFirst && column < kPutFirst) column += kSideWidth;
+    return column;
+}
+
+bool CVDBRecEODHDOptionSymbols::AnswerOptionValueAtStrike(std::int32_t fieldId, std::int32_t p,
+                                                          std::int32_t put, CFieldAnswer& answer) {
+    const std::int32_t position = GetSelection() && GetTable() ? StrikePosition(p) : 0;
+    const std::int32_t column = SideColumn(fieldId, put);
+    if (position == 0 || column < 0) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
+    const std::vector<jov::database::kit::KitValue>& values = StrikeColumn(column);
+    // A contract stored or removed since the strikes were read leaves the column out of step.
+    if (values.size() != strikes_.size()) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
+    return AnswerReadValue(column, values[static_cast<size_t>(position - 1)], answer);
 }
 
 bool CVDBRecEODHDOptionSymbols::GetStrikeAtOrAbove(std::int32_t p, double& strike) {
@@ -165,16 +222,14 @@ bool CVDBRecEODHDOptionSymbols::GetStrikeIndexAtOrAbove(std::int32_t p, std::int
 }
 
 bool CVDBRecEODHDOptionSymbols::GetOptionValue(std::int32_t fieldId, std::int32_t put, CFieldAnswer& answer) {
-    std::int32_t column = Layout().ColumnOfField(fieldId);
-    if (put != 0 && column >= kCallFirst && column < kPutFirst) column += kSideWidth;
-    return AnswerColumn(column, answer);
+    return AnswerColumn(SideColumn(fieldId, put), answer);
 }
 
 std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
                                                                         std::int32_t expiryDay, bool& found) {
     auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
     record->SetTable(table);
-    found = table && record->SelectStrikes(symbol, expiryDay) && record->GoToSelectionItem(0);
+    found = table && record->SelectStrikes(symbol, expiryDay);
     record->UnlockTable();
     return found ? std::move(record) : nullptr;
 }

@@ -4,7 +4,9 @@
 // strike for the option formulas.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/database/field_answer.h"
@@ -51,16 +53,35 @@ class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
     bool GetStrikeIndexAtOrAbove(std::int32_t p, std::int32_t& index);
     // The current contract's field on the call side (put 0) or the put side.
     bool GetOptionValue(std::int32_t fieldId, std::int32_t put, CFieldAnswer& answer);
+    // The strike that GoToStrike(p) stands on, without moving the record; false when there is none.
+    bool StrikeAt(std::int32_t p, double& strike) const;
+    // The field of the contract that GoToStrike(p) stands on, on the call side (put 0) or the put
+    // side, without moving the record: a column's values are read for every strike of the
+    // expiry in one select at its first use and kept, so a chain of strikes costs one read per
+    // column. 0 with status 3 when there is no such strike or the field has no column.
+    bool AnswerOptionValueAtStrike(std::int32_t fieldId, std::int32_t p, std::int32_t put,
+                                   CFieldAnswer& answer);
 
   private:
     void FillSide(const CEODHDData_Option& contract, std::int32_t firstColumn);
+    // The 1-based position in the selection that GoToStrike(p) stands on; 0 when there is none.
+    std::int32_t StrikePosition(std::int32_t p) const;
+    // The column of the field on the side asked; -1 when the field has none.
+    std::int32_t SideColumn(std::int32_t fieldId, std::int32_t put) const;
+    // The column's values of the selected strikes, in the selection's order.
+    const std::vector<jov::database::kit::KitValue>& StrikeColumn(std::int32_t column);
     friend std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase*, const CString&,
                                                                                  std::int32_t, double, bool&);
     std::vector<double> strikes_;  // of the selection, ascending
+    CString selectedSymbol_;
+    std::int32_t selectedExpiry_ = 0;
+    std::unordered_map<std::int64_t, size_t> positionOfRow_;  // the selection's position of each row
+    std::map<std::int32_t, std::vector<jov::database::kit::KitValue>> strikeColumns_;
 };
 
-// The record selected on the strikes of the symbol's expiry and standing on the lowest; null
-// (found false) when the expiry has none.
+// The record selected on the strikes of the symbol's expiry (standing on none of them: the
+// answers read by strike, the callers go to the rows they want); null (found false) when the
+// expiry has none.
 std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
                                                                         std::int32_t expiryDay, bool& found);
 // The record standing on the contract row of the strike (strike 0: the lowest of the expiry);
