@@ -587,7 +587,9 @@ void WriteIfGiven(CVDBFieldValNewCString& column, const CString& text) {
 }  // namespace
 
 void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    // The long name and the second name of the reply (Yahoo's chart meta: the exchange's name).
     WriteIfGiven(symbol.Name(), bars.longName);
+    WriteIfGiven(symbol.Exchange(), bars.secondName);
     // In this order, so that the later blocks win.
     const CSymbolDetailsBlock* blocks[] = {bars.symbolBlock.get(), bars.tradier.get(), bars.ownServiceBlock.get()};
     for (const CSymbolDetailsBlock* block : blocks) {

@@ -61,6 +61,23 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     EXPECT_EQ(reopened->GetSymbolIndex()->GetSymbolCount(L'D'), 1);
 }
 
+// The names a Yahoo reply carries (its chart meta's long name and exchange name) are the
+// symbol's name and exchange from then on.
+TEST_F(ManagerTest, YahooReplyNamesTheSymbolAndItsExchange) {
+    auto manager = MakeManager(1001);
+    manager->AnswerRequest(L'D', *Request(L"IBM", kClose, kMarch1st2024));  // makes the symbol
+    std::unique_ptr<CHistoricBarSet> bars = Bars(L"IBM", kMarch1st2024, {188.2});
+    bars->longName = L"International Business Machines Corporation";
+    bars->secondName = L"NYQ";
+    manager->ApplyRetrieval(std::move(bars));
+    for (const auto& [field, text] :
+         {std::pair{10116, L"International Business Machines Corporation"}, std::pair{10074, L"NYQ"}}) {
+        auto request = Request(L"IBM", field, 0);
+        manager->AnswerRequest(L'D', *request);
+        EXPECT_EQ(request->GetCellText(1, 1), CString(text)) << field;
+    }
+}
+
 TEST_F(ManagerTest, SymbolsHandedOutDoNotHoldBackTheNextOnes) {
     auto manager = MakeManager(1003);
     for (const wchar_t* symbol : {L"AAA", L"BBB", L"CCC"})
