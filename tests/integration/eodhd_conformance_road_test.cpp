@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,35 @@ constexpr const char* kIndexDaily =
     "Date,Open,High,Low,Close,Adjusted_close,Volume\n"
     "2024-02-29,5085.36,5104.99,5061.89,5096.27,5096.27,5219740000\n"
     "2024-03-01,5098.51,5140.33,5094.16,5137.08,5137.08,4748110000\n";
+
+// The day of the intraday bars: 2024-03-01 (OLE day 45352), 09:30 New York time at 14:30 UTC.
+struct IntradayDay {
+    std::int32_t oleDay = 45352;
+    long long openTime = 1709303400;
+};
+
+// The intraday answer (Intraday Historical Data API, interval=1m, fmt=csv): the first two minutes
+// of the day, as far as they lie between the query's "from" and "to" (Unix seconds).
+std::string IntradayAnswer(const IntradayDay& day, const std::string& target) {
+    auto number = [&](const std::string& name) {
+        const std::size_t at = target.find("&" + name + "=");
+        return at == std::string::npos ? 0LL : std::stoll(target.substr(at + name.size() + 2));
+    };
+    std::string answer = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n";
+    const char* const kBars[] = {",179.55,179.9,179.41,179.72,1534620\n",
+                                 ",179.71,179.86,179.5,179.61,412350\n"};
+    for (int minute = 0; minute < 2; ++minute) {
+        const long long time = day.openTime + 60LL * minute;
+        if (time < number("from") || time > number("to")) continue;
+        const std::time_t utc = static_cast<std::time_t>(time);
+        std::tm parts{};
+        gmtime_r(&utc, &parts);
+        char datetime[32];
+        std::strftime(datetime, sizeof datetime, "%Y-%m-%d %H:%M:%S", &parts);
+        answer += std::to_string(time) + ",0,\"" + datetime + "\"" + kBars[minute];
+    }
+    return answer;
+}
 
 // The same bars as the technical API's default JSON answer, which it sends unless fmt=csv is asked.
 std::string AsJson(const std::string& csv) {
@@ -110,6 +140,8 @@ class EODHDConformanceRoadTest : public jov::test::ConformanceRoadTest {
                 return HttpAnswer::Text(200,
                                         target.find("fmt=csv") != std::string::npos ? bars : AsJson(bars));
             }
+            if (request.Path() == "/api/intraday/AAPL.US")
+                return HttpAnswer::Text(200, IntradayAnswer(intradayDay_, request.target));
             return HttpAnswer::Text(200, "[]");
         });
         StartConformanceEngine([&](CGlobalOptions& options) {
@@ -129,6 +161,7 @@ class EODHDConformanceRoadTest : public jov::test::ConformanceRoadTest {
 
     std::mutex liveMutex_;
     std::string live_;
+    const IntradayDay intradayDay_;
 };
 
 // Each cell against the fake's answer (the day numbers are OLE dates: 45352 is 2024-03-01).
@@ -237,6 +270,23 @@ TEST_F(EODHDConformanceRoadTest, StoredBarsAnswerWhenASideRequestIsNotFound) {
     EXPECT_TRUE(watch.WaitUntilAllShow(90s)) << Diagnosis(watch);
     EXPECT_TRUE(watch.End());
     EXPECT_TRUE(server_.SawTargetContaining("/api/options/AAPL.US"));
+}
+
+// A historic intraday formula has the day's minute bars fetched from the intraday endpoint,
+// quarter by quarter from the day's quarter on, and stored as the symbol's intraday day.
+TEST_F(EODHDConformanceRoadTest, HistoricIntradayFormulaFetchesTheMinuteBarsOfItsDay) {
+    ConformanceWatch watch(
+        JOVSHEET_PROGRAM,
+        {{"=jovhiClose(\"AAPL\"," + std::to_string(intradayDay_.oleDay) + ",930,1,0,\"EODHD\")", ""}});
+    const std::string stored =
+        "I AAPL.US Updated [Retrieved: 1,   Changed: 0,   Added: 1, Last Date: 2024-03-01]";
+    EXPECT_TRUE(jov::test::WaitFor([&] { return EngineLog().find(stored) != std::string::npos; },
+                                   std::chrono::milliseconds(60000)))
+        << Diagnosis(watch);
+    // The quarter of 2024-03-01 (from 2024-01-01 00:00 UTC).
+    EXPECT_TRUE(server_.SawTargetContaining("/api/intraday/AAPL.US?api_token=" + std::string(kKey) +
+                                            "&interval=1m&from=1704067200&"));
+    EXPECT_TRUE(watch.End());
 }
 
 // Only the tick before the newest is asked for: after the price moved once it shows the first.

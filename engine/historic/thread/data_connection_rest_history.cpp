@@ -7,7 +7,8 @@ bool CDataConnectionRestHistory::RetrieveHistory() {
     CHistoricRetrievalInfo& retrieval = Retrieval();
     HistoricSymbolState& state = retrieval.requestState;
     Request request;
-    request.kind = state.period == L'W' ? 2 : state.period == L'M' ? 3 : 1;
+    // The provider's history request takes the retrieval's kind: 7 fetches the intraday quarters.
+    request.kind = state.period == L'W' ? 2 : state.period == L'M' ? 3 : state.period == L'I' ? 7 : 1;
     request.symbol = state.symbol;
     bool result = false;
     if (!StopRequested()) {

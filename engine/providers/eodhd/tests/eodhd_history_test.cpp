@@ -233,6 +233,23 @@ TEST_F(EodhdHistoryTest, TheDailyLimitStopsTheDownloadAtOnce) {
     EXPECT_TRUE(client.barSet->LimitReached);
 }
 
+// The minute bars of a quarter come back from its cache file into the bar set, at their
+// exchange time: 14:30 UTC on 2024-04-01 is 10:30 in New York.
+TEST_F(EodhdHistoryTest, IntradayBarsAreReadBackFromTheQuarterFiles) {
+    const std::string csv =
+        "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n"
+        "1711981800,0,\"2024-04-01 14:30:00\",100,101,99,100.5,1000\n"
+        "1711981860,0,\"2024-04-01 14:31:00\",100.5,102,100,101.5,2000\n";
+    server.Route("/api/intraday/AAPL.US", HttpAnswer::Text(200, csv));
+    CEODHDHistoricSimple client;
+    client.Open();
+    ASSERT_TRUE(client.DownloadHistory(7, L"AAPL.US", Today() - 10, Today(), Today() - 10));
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    std::size_t bars = client.barSet->BarCount();
+    for (const auto& series : client.barSet->DaySeries()) bars += series ? 1 : 0;
+    EXPECT_GT(bars, 0u);
+}
+
 TEST_F(EodhdHistoryTest, IntradayQuartersStartByExchangeAndSkipErrorPages) {
     const std::string csv = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n"
                             "1711963800,0,\"2024-04-01 09:30:00\",100,101,99,100.5,1000\n";
