@@ -351,6 +351,14 @@ void CSchwabSimpleRequest::ReadTransactionsAnswer(CJsonItem& item) {
 void CSchwabSimpleRequest::ReadUserPreferenceAnswer(CJsonItem& item) {
     CSchwabInfo* holder = GetSchwabHolder();
     if (!holder) return;
+    // Schwab documents the answer as a list of preference documents (one in practice); a bare
+    // document is read alike.
+    if (item.isArray) {
+        item.Reset();
+        std::unique_ptr<CJsonItem> first = item.hasCurrent ? item.GetChild() : nullptr;
+        if (first && first->value && first->value->IsObject()) ReadUserPreferenceAnswer(*first);
+        return;
+    }
     for (; item.hasCurrent; item.Next()) {
         const bool accounts = item.IsNamed(L"accounts");
         const bool streamers = item.IsNamed(L"streamerInfo");

@@ -148,7 +148,10 @@ TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAn
     fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
     fake.Route("/marketdata/v1/quotes",
                HttpAnswer::Text(200, R"({"MSFT":{"assetMainType":"EQUITY","symbol":"MSFT","quote":{"lastPrice":400},)"
-                                     R"("reference":{"description":"Microsoft Corp","exchangeName":"NASDAQ"}}})"));
+                                     R"("reference":{"description":"Microsoft Corp","exchangeName":"NASDAQ"}},)"
+                                     // The answer is keyed by symbol: another symbol's entry is not the quote.
+                                     R"("BAC":{"assetMainType":"EQUITY","symbol":"BAC","quote":{"lastPrice":47.195},)"
+                                     R"("reference":{"description":"Bank Of America Corp","exchangeName":"NYSE"}}})"));
     const HistoricSymbolState record(L'W', L"MSFT", 1028);
     ASSERT_TRUE(request.PrepareBearerRequest());
     ASSERT_TRUE(request.RequestPriceHistory(2, L"MSFT", 45292, false, &record));
@@ -182,12 +185,16 @@ class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
             if (tooBig && seen.target.find("fromDate") == std::string::npos)
                 return HttpAnswer::Text(400, R"({"fault":{"faultstring":"Body buffer overflow",)"
                                              R"("detail":{"errorcode":"protocol.http.TooBigBody"}}})");
+            // The calls as Schwab answers them, a list per strike; the puts as its specification
+            // gives them, one contract object per strike.
             const bool puts = seen.target.find("contractType=PUT") != std::string::npos;
             return HttpAnswer::Text(200, std::string(R"({"symbol":"AAPL","status":"SUCCESS",")") +
                                              (puts ? "putExpDateMap" : "callExpDateMap") +
-                                             R"(":{"2024-01-19:5":{"150.0":[{"putCall":")" + (puts ? "PUT" : "CALL") +
+                                             R"(":{"2024-01-19:5":{"150.0":)" + (puts ? "" : "[") + R"({"putCall":")" +
+                                             (puts ? "PUT" : "CALL") +
                                              R"(","bid":1.0,"ask":1.2,"totalVolume":10,"openInterest":5,"strikePrice":150,)"
-                                             R"("expirationDate":"2024-01-19T21:00:00.000+00:00"}]}}})");
+                                             R"("expirationDate":"2024-01-19T21:00:00.000+00:00"})" + (puts ? "" : "]") +
+                                             "}}}");
         });
     }
     std::vector<std::string> MarketPaths() const {
