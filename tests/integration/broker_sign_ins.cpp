@@ -1,5 +1,8 @@
 #include "tests/integration/broker_sign_ins.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/win/clock.h"
@@ -21,6 +24,14 @@ void StoreTradierSignIn(CGlobalOptions& options, const std::string& apiBase, con
     options.SetStringOption(431, L"RT1");
     SetDoubleOption(408, jov::Clock::OleNow() + 0.5);
     options.SetLongOption(414, 1);  // account data
+}
+
+void StoreSchwabSignIn(CGlobalOptions& options, const std::string& apiBase) {
+    options.SetStringOption(jov::options::ids::kSchwabApiHost, Wide(apiBase.substr(apiBase.find("://") + 3)));
+    options.SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
+    options.SetStringOption(419, L"ACC1");
+    options.SetStringOption(420, L"REF1");
+    options.SetLongOption(424, static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 1);
 }
 
 }  // namespace jov::test

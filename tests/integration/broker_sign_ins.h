@@ -12,4 +12,8 @@ namespace jov::test {
 // refresh token "RT1"), its account data on, its REST and stream hosts at the fakes' addresses.
 void StoreTradierSignIn(CGlobalOptions& options, const std::string& apiBase, const std::string& streamBase);
 
+// Schwab with a refresh token valid until tomorrow and an access token whose validity was not
+// stored (so the engine refreshes it first), its API host at the fake's address.
+void StoreSchwabSignIn(CGlobalOptions& options, const std::string& apiBase);
+
 }  // namespace jov::test

@@ -6,33 +6,27 @@
 // formulas. Each cell is checked against the value in the documented answer.
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/options/option_ids.h"
 #include "tests/integration/broker_sign_ins.h"
-#include "tests/integration/desktop_engine_road_test.h"
-#include "tests/integration/formula_table.h"
+#include "tests/integration/conformance_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/fake_websocket_server.h"
 #include "tests/support/peers/test_certificates.h"
 
 namespace {
 
-using jov::test::FormulaRow;
 using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
-using jov::test::ProgramProcess;
 using jov::test::ReadTestData;
 using namespace std::chrono_literals;
 
-HttpAnswer Documented(const std::string& file) {
-    return HttpAnswer::Text(200, ReadTestData("tradier/" + file), {{"Content-Type", "application/json"}});
-}
+HttpAnswer Documented(const std::string& file) { return jov::test::DocumentedAnswer("tradier/" + file); }
 
-class TradierConformanceRoadTest : public jov::test::DesktopEngineRoadTest {
+class TradierConformanceRoadTest : public jov::test::ConformanceRoadTest {
   protected:
     TradierConformanceRoadTest() : api_(jov::test::FakeHttpServer::Scheme::Https) {}
 
@@ -62,8 +56,7 @@ class TradierConformanceRoadTest : public jov::test::DesktopEngineRoadTest {
                 return Documented("history_monthly.json");
             return Documented("history_daily.json");
         });
-        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+        StartEngineAndWatch([&](CGlobalOptions& options) {
             // No Schwab sign-in window takes a port of the listener meanwhile.
             EXPECT_TRUE(jov::test::TurnSchwabOff());
             options.SetStringOption(jov::options::ids::kCaBundle,
@@ -73,36 +66,18 @@ class TradierConformanceRoadTest : public jov::test::DesktopEngineRoadTest {
             options.SetLongOption(29, 1);
         });
     }
-    void TearDown() override {
-        unsetenv("JOV_TEST_POLL_SECONDS");
-        watch_.reset();
-        DesktopEngineRoadTest::TearDown();
-    }
-    bool Asked(const std::string& path) const {
-        for (const auto& request : api_.Requests())
-            if (request.Path() == path) return true;
-        return false;
-    }
     bool Subscribed() const {
         for (const std::string& text : stream_.Received())
             if (text.find(R"("symbols":["AAPL"])") != std::string::npos) return true;
         return false;
     }
-    std::string Diagnosis() const {
-        std::string seen;
-        for (const auto& request : api_.Requests()) seen += request.method + " " + request.target + "\n";
-        return "requests:\n" + seen + "jovsheet:\n" + watch_->OutputSoFar() + "\nengine:\n" + Output();
-    }
+    std::string Diagnosis() const { return ConformanceRoadTest::Diagnosis(api_); }
 
     jov::test::FakeHttpServer api_;
     jov::test::FakeWebSocketServer stream_;
-    std::unique_ptr<ProgramProcess> watch_;
 };
 
 TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
-    watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});
-    ASSERT_TRUE(watch_->Started());
-
     // Day numbers: 43467 is 2019-01-02, 43472 the week of 2019-01-07, 43466 the month of January
     // 2019; 42325 the ex-date 2015-11-17; 37670 the split of 2003-02-18; 45240 the expiry
     // 2023-11-10. The trade time 1557168406000 is 2019-05-06 14:46:46 US Eastern.
@@ -211,7 +186,7 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
     EXPECT_EQ(intraday.TypeAndWait(*watch_, 60s), "") << Diagnosis();
 
     // Account data: the hot key refreshes it, then the documented profile, balances and positions.
-    ASSERT_TRUE(PressAccountKeyUntil([&] { return Asked("/v1/accounts/VA000003/positions"); }, 40s))
+    ASSERT_TRUE(PressAccountKeyUntil([&] { return Asked(api_, "/v1/accounts/VA000003/positions"); }, 40s))
         << Diagnosis();
     const FormulaTable accounts(
         {
@@ -230,20 +205,16 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
     // dividends and corporate actions of the daily request, every expiry's chain with greeks, and
     // the streamed quote's one-minute time and sales. Every request carried the stored token, and
     // no token reached the engine's output.
-    const auto askedFor = [&](const std::string& start) {
-        for (const auto& request : api_.Requests())
-            if (request.target.rfind(start, 0) == 0) return true;
-        return false;
-    };
     for (const char* interval : {"daily", "weekly", "monthly"})
-        EXPECT_TRUE(askedFor(std::string("/v1/markets/history?symbol=AAPL&interval=") + interval + "&start="))
+        EXPECT_TRUE(
+            Asked(api_, std::string("/v1/markets/history?symbol=AAPL&interval=") + interval + "&start="))
             << interval;
-    EXPECT_TRUE(askedFor("/beta/markets/fundamentals/dividends?symbols=AAPL"));
-    EXPECT_TRUE(askedFor("/beta/markets/fundamentals/corporate_actions?symbols=AAPL"));
+    EXPECT_TRUE(Asked(api_, "/beta/markets/fundamentals/dividends?symbols=AAPL"));
+    EXPECT_TRUE(Asked(api_, "/beta/markets/fundamentals/corporate_actions?symbols=AAPL"));
     for (const char* expiry : {"2023-11-10", "2023-11-17", "2023-12-29"})
-        EXPECT_TRUE(askedFor(std::string("/v1/markets/options/chains?symbol=AAPL&expiration=") + expiry +
-                             "&greeks=true"));
-    EXPECT_TRUE(askedFor("/v1/markets/timesales?symbol=AAPL&interval=1min&session_filter=all&start="));
+        EXPECT_TRUE(Asked(api_, std::string("/v1/markets/options/chains?symbol=AAPL&expiration=") + expiry +
+                                    "&greeks=true"));
+    EXPECT_TRUE(Asked(api_, "/v1/markets/timesales?symbol=AAPL&interval=1min&session_filter=all&start="));
     for (const auto& request : api_.Requests())
         EXPECT_EQ(request.Header("Authorization"), "Bearer AT1") << request.target;
     EXPECT_EQ(Output().find("AT1"), std::string::npos);
