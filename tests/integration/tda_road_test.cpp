@@ -45,11 +45,6 @@ class TdaRoadTest : public jov::test::ComEngineRoadTest {
             options.SetStringOption(kOptionRefreshToken, Wide(kRefreshToken));
         });
     }
-    std::string Diagnosis(ProgramProcess& watch) const {
-        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
-               EngineLog();
-    }
-
     jov::test::FakeHttpServer api_;
 };
 
@@ -69,7 +64,7 @@ TEST_F(TdaRoadTest, DailyWeeklyAndMonthlyFormulasShowTheDocumentedCandles) {
     });
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
     ASSERT_TRUE(watch.Started());
-    EXPECT_EQ(table.TypeAndWait(watch, 90s), "") << Diagnosis(watch);
+    EXPECT_EQ(table.TypeAndWait(watch, 90s), "") << WatchDiagnosis(watch);
     EndWatch(watch);
 
     // The stored refresh token bought the access token first; every history request carried it.
