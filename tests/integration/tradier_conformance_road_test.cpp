@@ -3,10 +3,13 @@
 // (tests/data/tradier): the polled and the streamed quote, daily, weekly and monthly bars, the
 // cash dividends and splits, the intraday bars of a streamed quote, the option chain the updater
 // stores, and, after the account hot key, the profile, balances and positions of the `jovp`
-// formulas. Each cell is checked against the value in the documented answer.
+// formulas. Each cell is checked against the value in the documented answer. A symbol whose
+// dividends and corporate actions Tradier refuses still shows its bars, and each refusal is one
+// line of the source's log.
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/options/option_ids.h"
@@ -26,6 +29,12 @@ using namespace std::chrono_literals;
 
 HttpAnswer Documented(const std::string& file) { return jov::test::DocumentedAnswer("tradier/" + file); }
 
+// The requests a daily history fetch makes besides the bars, with their documented answers.
+const std::vector<std::pair<std::string, std::string>> kSideRequests = {
+    {"/beta/markets/fundamentals/dividends", "dividends.json"},
+    {"/beta/markets/fundamentals/corporate_actions", "corporate_actions.json"},
+};
+
 class TradierConformanceRoadTest : public jov::test::ConformanceRoadTest {
   protected:
     TradierConformanceRoadTest() : api_(jov::test::FakeHttpServer::Scheme::Https) {}
@@ -33,8 +42,6 @@ class TradierConformanceRoadTest : public jov::test::ConformanceRoadTest {
     void SetUp() override {
         api_.Route("/v1/markets/events/session", Documented("events_session.json"));
         api_.Route("/v1/markets/timesales", Documented("timesales.json"));
-        api_.Route("/beta/markets/fundamentals/dividends", Documented("dividends.json"));
-        api_.Route("/beta/markets/fundamentals/corporate_actions", Documented("corporate_actions.json"));
         api_.Route("/v1/markets/options/lookup", Documented("options_lookup.json"));
         api_.Route("/v1/markets/options/expirations", Documented("options_expirations.json"));
         api_.Route("/v1/markets/options/chains", Documented("options_chain.json"));
@@ -48,6 +55,12 @@ class TradierConformanceRoadTest : public jov::test::ConformanceRoadTest {
         }
         api_.SetFallback([](const HttpRequestSeen& request) {
             if (request.Path() == "/v1/markets/quotes") return Documented("quote_aapl.json");
+            // IBM's dividends and corporate actions fail: its bars answer all the same.
+            for (const auto& [path, file] : kSideRequests)
+                if (request.Path() == path)
+                    return request.target.find("symbols=IBM") != std::string::npos
+                               ? HttpAnswer::Text(500, "Internal Server Error")
+                               : Documented(file);
             if (request.Path() != "/v1/markets/history") return HttpAnswer::Text(404, "Resource not found");
             // The bars of the interval asked for, in the documented "history" shape.
             if (request.target.find("interval=weekly") != std::string::npos)
@@ -112,6 +125,7 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
         {R"(=jovhHigh("AAPL",43469,"TRADIER"))", "148.5499"},
         {R"(=jovhLow("AAPL",43468,"TRADIER"))", "142"},
         {R"(=jovhVolume("AAPL",43469,"TRADIER"))", "58607070"},
+        {R"(=jovhClose("IBM",43467,"TRADIER"))", "157.92"},
         {R"(=jovhwClose("AAPL",43472,"TRADIER"))", "152.29"},
         {R"(=jovhwVolume("AAPL",43465,"TRADIER"))", "186959002"},
         {R"(=jovhmClose("AAPL",43466,"TRADIER"))", "166.44"},
@@ -219,6 +233,13 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
         EXPECT_EQ(request.Header("Authorization"), "Bearer AT1") << request.target;
     EXPECT_EQ(Output().find("AT1"), std::string::npos);
     EXPECT_EQ(Output().find("VA000001"), std::string::npos);
+    // IBM's failed side requests are each one line of the source's log.
+    for (const auto& [path, file] : kSideRequests) {
+        const std::string line = "source 1002: Request failed (HTTP 500): " + path + "?symbols=IBM\n";
+        const std::size_t first = Output().find(line);
+        EXPECT_NE(first, std::string::npos) << line << Diagnosis();
+        EXPECT_EQ(Output().find(line, first + 1), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -216,6 +216,30 @@ TEST_F(TradierHistoryTest, SplitsKeyedByTheirExDatesAreEachRead) {
     EXPECT_EQ(splits[1].reason, CString(L"SS"));
 }
 
+// A refused side request leaves the bars and is one line of the source's log.
+TEST_F(TradierHistoryTest, ARefusedSideRequestKeepsTheBarsAndIsOneLogLine) {
+    fake.Route("/v1/markets/history",
+               HttpAnswer::Text(200, R"({"history":{"day":{"date":"2019-01-02","open":154.89,"high":158.85,)"
+                                     R"("low":154.23,"close":157.92,"volume":37039737}}})"));
+    fake.Route("/beta/markets/fundamentals/dividends", HttpAnswer::Text(500, "Internal Server Error"));
+    fake.Route("/beta/markets/fundamentals/corporate_actions", HttpAnswer::Text(200, "[]"));
+    GetStatusLog(1002)->Clear();
+    Request request;
+    ASSERT_TRUE(request.PrepareBearerRequest());
+    request.RequestHistory(1, L"IBM", Day("2019-01-01"), 0, nullptr);
+    ASSERT_TRUE(request.barSet);
+    EXPECT_EQ(request.barSet->BarCount(), 1);
+    EXPECT_FALSE(request.barSet->InvalidSymbol);
+    EXPECT_TRUE(Asked(Targets(), "/beta/markets/fundamentals/corporate_actions?symbols=IBM"));
+    CString log;
+    GetStatusLog(1002)->GetText(log);
+    const CString line = L"Request failed (HTTP 500): /beta/markets/fundamentals/dividends?symbols=IBM";
+    const int first = log.Find(line);
+    EXPECT_GE(first, 0) << Narrow(log);
+    EXPECT_LT(log.Find(line, first + 1), 0) << Narrow(log);
+    EXPECT_LT(log.Find(L"corporate_actions"), 0) << Narrow(log);
+}
+
 TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
     fake.Route("/v1/markets/history", HttpAnswer::Text(200, R"({"history":null})"));
     Request request;
