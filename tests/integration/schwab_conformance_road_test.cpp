@@ -4,7 +4,8 @@
 // fundamentals, daily, weekly and monthly candles, the option chain the updater stores, the
 // streamed level-one quote and its intraday ring backfilled from minute candles, and, after the
 // account hot key, the accounts, balances and positions of the `jovp` formulas. Each cell is
-// checked against the value in the answer.
+// checked against the value in the answer. A symbol whose quote and option chain Schwab refuses
+// still shows its candles, and each refusal is one line of the source's log.
 
 #include <chrono>
 #include <ctime>
@@ -29,6 +30,13 @@ using namespace std::chrono_literals;
 
 std::string SchwabData(const std::string& file) { return ReadTestData("schwab/" + file); }
 HttpAnswer Documented(const std::string& file) { return jov::test::DocumentedAnswer("schwab/" + file); }
+// The requests a daily price history of IBM makes besides the candles, which the fake refuses.
+const std::vector<std::string> kRefusedSideRequests = {
+    "/marketdata/v1/quotes?symbols=IBM",
+    "/marketdata/v1/expirationchain?symbol=IBM",
+    "/marketdata/v1/chains?symbol=IBM&contractType=CALL",
+    "/marketdata/v1/chains?symbol=IBM&contractType=PUT",
+};
 // One line of a file of one message a line.
 std::string LineOf(const std::string& text, int index) {
     std::size_t at = 0;
@@ -47,10 +55,17 @@ class SchwabConformanceRoadTest : public jov::test::ConformanceRoadTest {
         api_.Route("/trader/v1/userPreference", HttpAnswer::Text(200, preference));
         api_.Route("/trader/v1/accounts", Documented("accounts_documented.json"));
         api_.Route("/trader/v1/accounts/accountNumbers", Documented("account_numbers_documented.json"));
-        api_.Route("/marketdata/v1/quotes", Documented("quotes.json"));
-        api_.Route("/marketdata/v1/expirationchain", Documented("expirationchain.json"));
         api_.SetFallback([](const HttpRequestSeen& request) {
             const std::string& target = request.target;
+            // IBM's quote and option chain fail: its candles answer all the same.
+            for (const std::string& refusedTarget : kRefusedSideRequests)
+                if (target.rfind(refusedTarget, 0) == 0) {
+                    HttpAnswer refused = Documented("error_500.json");
+                    refused.status = 500;
+                    return refused;
+                }
+            if (request.Path() == "/marketdata/v1/quotes") return Documented("quotes.json");
+            if (request.Path() == "/marketdata/v1/expirationchain") return Documented("expirationchain.json");
             if (request.Path() == "/marketdata/v1/chains")
                 return Documented(target.find("contractType=PUT") != std::string::npos ? "chains_puts.json"
                                                                                        : "chains_calls.json");
@@ -136,6 +151,7 @@ TEST_F(SchwabConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
         // Get PriceHistory: daily, weekly and monthly candles.
         {R"(=jovhClose("AAPL",45377,"SCHWAB"))", "169.71"},
         {R"(=jovhOpen("AAPL",45378,"SCHWAB"))", "170.41"},
+        {R"(=jovhClose("IBM",45377,"SCHWAB"))", "169.71"},
         {R"(=jovhHigh("AAPL",45378,"SCHWAB"))", "173.6"},
         {R"(=jovhLow("AAPL",45379,"SCHWAB"))", "170.51"},
         {R"(=jovhVolume("AAPL",45379,"SCHWAB"))", "65672690"},
@@ -233,11 +249,15 @@ TEST_F(SchwabConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
             EXPECT_EQ(local.tm_mday, 1) << target;
             EXPECT_EQ(local.tm_hour, 0) << target;
         }
-        if (request.Path() != "/v1/oauth/token")
+        if (request.Path() != "/v1/oauth/token") {
             EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2") << target;
+        }
     }
     EXPECT_TRUE(askedDaily);
     EXPECT_EQ(Output().find("ACC2"), std::string::npos) << "no token reaches the log";
+    // IBM's failed side requests are each one line of the source's log.
+    for (const std::string& refusedTarget : kRefusedSideRequests)
+        ExpectEachRefusalLogged(api_, 1028, refusedTarget);
 }
 
 }  // namespace

@@ -234,12 +234,7 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
     EXPECT_EQ(Output().find("AT1"), std::string::npos);
     EXPECT_EQ(Output().find("VA000001"), std::string::npos);
     // IBM's failed side requests are each one line of the source's log.
-    for (const auto& [path, file] : kSideRequests) {
-        const std::string line = "source 1002: Request failed (HTTP 500): " + path + "?symbols=IBM\n";
-        const std::size_t first = Output().find(line);
-        EXPECT_NE(first, std::string::npos) << line << Diagnosis();
-        EXPECT_EQ(Output().find(line, first + 1), std::string::npos) << line;
-    }
+    for (const auto& [path, file] : kSideRequests) ExpectEachRefusalLogged(api_, 1002, path + "?symbols=IBM");
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ bool CSchwabSimpleRequest::ReadQuotesAnswer(CJsonItem& item, std::int32_t kind) 
         auto object = item.GetChild();
         std::shared_ptr<CRawQuoteSchwabBase> record = object ? ReadQuoteOfType(assetType, *object) : nullptr;
         if (!record) {
-            if (item.IsNamed(L"errors") && barSet) barSet->InvalidSymbol = true;
+            // A quote answer names unknown symbols in its "errors"; a refused request's error
+            // answer has "errors" too, but says nothing of the symbol, whose bars stand.
+            if (item.IsNamed(L"errors") && barSet && m_nResponseCode < 400) barSet->InvalidSymbol = true;
             continue;
         }
         if (kind == kSchwabUnderlyingQuote && holder) {

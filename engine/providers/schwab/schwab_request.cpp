@@ -256,6 +256,9 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
     // A failed transfer closes the handle so that the next kind opens it again.
     const bool transferred = EndTransfer(kNoStatusLog);
     CopyResponseToAnsiString();
+    // A history's side request that Schwab refused leaves the bars standing; the user sees why
+    // its quote details or option chain are missing in one line of the source's log.
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     if (kind == kSchwabAccounts) {
         accountsAnswerRead_ = false;
         DumpAnswer(kAccountsCacheFile, CString());

@@ -350,11 +350,7 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
     ClearResponse();
     // A history's side request that Tradier refused leaves the bars standing; the user sees why
     // its dividends, splits or options are missing in one line of the source's log.
-    if (barSet && m_nResponseCode >= 400) {
-        CString line;
-        line.Format(L"Request failed (HTTP %d): %ls", m_nResponseCode, lastPath.GetString());
-        AddStatusLine(kHistoricSourceId, line);
-    }
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     const ErrorCode code = CheckErrorResponse();
     if (code == kQuotaWaited) {
         retryRequested = true;

@@ -170,6 +170,39 @@ TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAn
     EXPECT_EQ(fake.Requests().size(), before + 1);
 }
 
+// The quote asked before the candles: an unknown symbol, named in a quote answer's "errors", marks
+// the set as without data; a refused quote request (its error answer has "errors" too) leaves the
+// candles standing and is one line of the log.
+TEST_F(SchwabPriceHistoryTest, ARefusedQuoteRequestLeavesTheCandles) {
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"symbol":"IBM","empty":false,"candles":[
+        {"open":185.1,"high":186,"low":184,"close":185.64,"volume":1000,"datetime":1704175200000}]})"));
+    const HistoricSymbolState record(L'W', L"IBM", 1028);
+    const struct {
+        int status;
+        const char* body;
+        bool noData;
+        const wchar_t* line;
+    } cases[] = {
+        {200, R"({"errors":{"invalidSymbols":["IBM"]}})", true, nullptr},
+        {500, R"({"errors":[{"id":"6808262e","status":"500","title":"Internal Server Error"}]})", false,
+         L"Request failed (HTTP 500): /marketdata/v1/quotes?symbols=IBM"},
+    };
+    for (const auto& row : cases) {
+        GetStatusLog(1028)->Clear();
+        fake.Route("/marketdata/v1/quotes", HttpAnswer::Text(row.status, row.body));
+        ASSERT_TRUE(request.PrepareBearerRequest());
+        ASSERT_TRUE(request.RequestPriceHistory(2, L"IBM", 45292, false, &record));
+        EXPECT_EQ(request.barSet->InvalidSymbol, row.noData) << row.body;
+        EXPECT_EQ(request.barSet->BarCount(), 1) << row.body;
+        if (row.line) {
+            const CString log = LogText(1028);
+            const int first = log.Find(row.line);
+            EXPECT_GE(first, 0) << log.ToUtf8();
+            EXPECT_LT(log.Find(row.line, first + 1), 0) << log.ToUtf8();
+        }
+    }
+}
+
 class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
   protected:
     SchwabOptionFollowUpTest() {
