@@ -217,7 +217,9 @@ bool CHistDBManager::OpenIfPending() {
 
 bool CHistDBManager::KeepsCorporateActions() const {
     const std::int32_t s = sourceId_;
-    return s == 1002 || s == 1025 || s == 1031 || s == 1037 || (s >= 1015 && s <= 1024) || (s >= 1033 && s <= 1036);
+    // 1032: the own data service's packages bring the symbol's dividends and splits too.
+    return s == 1002 || s == 1025 || s == 1031 || s == 1032 || s == 1037 || (s >= 1015 && s <= 1024) ||
+           (s >= 1033 && s <= 1036);
 }
 
 bool CHistDBManager::Open() {
