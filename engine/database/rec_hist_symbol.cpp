@@ -43,8 +43,11 @@ bool InRanges(std::int32_t id, std::initializer_list<std::pair<std::int32_t, std
     return false;
 }
 
-// Fields answered without the bar history: fundamentals, options and the symbol's own texts.
-bool IsAnsweredWithoutBars(std::int32_t f) {
+}  // namespace
+
+// Fundamentals, options and the symbol's own texts.
+
+bool CVDBRecHistSymbol::IsAnsweredWithoutBars(std::int32_t f) {
     if (f == 10155 || f == 10158) return true;
     const bool excluded = f == 70639 || f == 70640 || f == 70642 || f == 70647 || f == 70652 || f == 71639 ||
                           f == 71640 || f == 71642 || f == 71647 || f == 71652;
@@ -55,6 +58,8 @@ bool IsAnsweredWithoutBars(std::int32_t f) {
     return CFieldCatalog::IsBalanceSheetQuarterField(f) || CFieldCatalog::IsBalanceSheetYearField(f) ||
            CFieldCatalog::IsOptionDateField(f) || CFieldCatalog::IsOptionContractField(f);
 }
+
+namespace {
 
 constexpr std::int32_t kHistoricOptionsKind = 44;
 
