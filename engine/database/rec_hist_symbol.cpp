@@ -18,6 +18,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/historic/bars/symbol_asset_class.h"
 
 using namespace symbols_columns;
 namespace setting = jov::historic::setting;
@@ -232,6 +233,9 @@ std::unique_ptr<HistoricSymbolState> CVDBRecHistSymbol::TakeNextWork(bool& recal
     if (p == kPeriods) return nullptr;
 
     auto state = std::make_unique<HistoricSymbolState>(kLetters[p], GetSymbol(), sourceId_);
+    // The row keeps no asset class; the symbol's text tells currency pairs and coins, which have
+    // no dividends, splits or option chains for the provider to be asked for.
+    state->note = AssetClassOfSymbol(state->symbol);
     state->lastStoredDate = Long(p, kLastDate);
     state->historyComplete = Long(p, kComplete);
     state->firstStoredDate = Long(p, kFirstDate);
