@@ -244,7 +244,7 @@ void CStreamingThread::RunBrokerBacklog(const wchar_t* poolName, std::int32_t jo
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     if (!BacklogPool) {
         BacklogPool = std::make_unique<CMsgThreadPool>();
-        BacklogPool->StartThreads(poolName, kBacklogThreads, notifyWindow, true);
+        BacklogPool->StartThreads(poolName, kBacklogThreads, notifyWindow, true, &requestFailed);
     }
     if (!BacklogPool->FindIdle()) return;
     int outstanding = 0;
