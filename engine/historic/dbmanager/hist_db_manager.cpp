@@ -833,10 +833,11 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     if (!symbol) return;
     if (code != kRequestCodeMakeKnown) {
         const std::int32_t first = request.GetRowParam(1);
-        // A first row read from the dividends, splits or statements wants no bars of its date:
-        // the rows that do are checked one by one below.
-        if (!CVDBRecHistSymbol::IsAnsweredWithoutBars(request.GetFieldId(1)))
-            symbol->IsAvailable(first >= 0 && first <= 999 ? -1 : first);
+        // A first row read from the dividends, splits or statements wants no bars of its date,
+        // only that the symbol is fetched at all (its latest bar); the rows that want bars are
+        // checked one by one below.
+        const bool withoutBars = CVDBRecHistSymbol::IsAnsweredWithoutBars(request.GetFieldId(1));
+        symbol->IsAvailable(withoutBars || (first >= 0 && first <= 999) ? -1 : first);
         CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog);
         if (first != 0) PrefetchRowDates(context, request);
         for (long row = 1;; ++row) {

@@ -480,6 +480,13 @@ TEST_F(CorporateActionsStoreTest, ATotalOfDividendsFromBeforeTheStoredBarsAsksFo
     ibm = manager->FindSymbol(L"IBM", L'D', false);
     EXPECT_NE(ibm->GetOverallState(), 0);
     EXPECT_EQ(ibm->Long(0, R::kWantedFirst), 40000);
+
+    // A symbol never fetched is fetched for its dividends, though not from the total's start.
+    AnswerNumber(*manager, L"MSFT", 10155, 40000);
+    auto msft = manager->FindSymbol(L"MSFT", L'D', false);
+    ASSERT_NE(msft, nullptr);
+    EXPECT_NE(msft->GetOverallState(), 0);
+    EXPECT_NE(msft->Long(0, R::kWantedFirst), 40000);
 }
 
 TEST_F(CorporateActionsStoreTest, TheOwnDataServicesDividendsAndSplitsAreAnsweredByDate) {
