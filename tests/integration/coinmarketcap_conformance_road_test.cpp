@@ -8,21 +8,21 @@
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/conformance_road_test.h"
+#include "tests/integration/data_conformance_road_test.h"
 
 namespace {
 
-using jov::test::ConformanceWatch;
-using jov::test::ExpectedCell;
+using jov::test::FormulaRow;
+using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "cmc-conformance-key-90d1";
 
-class CoinMarketCapConformanceRoadTest : public jov::test::ConformanceRoadTest {
+class CoinMarketCapConformanceRoadTest : public jov::test::DataConformanceRoadTest {
   protected:
     CoinMarketCapConformanceRoadTest()
-        : ConformanceRoadTest("coinmarketcap", jov::test::FakeHttpServer::Scheme::Https) {}
+        : DataConformanceRoadTest("coinmarketcap", jov::test::FakeHttpServer::Scheme::Https) {}
     void SetUp() override {
         server_.Route("/v1/cryptocurrency/listings/latest",
                       HttpAnswer::Text(200, ReadData("listings_latest.json")));
@@ -34,7 +34,7 @@ class CoinMarketCapConformanceRoadTest : public jov::test::ConformanceRoadTest {
 };
 
 // Each cell against the listing of BTC (its USD quote).
-const std::vector<ExpectedCell> kCells = {
+const std::vector<FormulaRow> kRows = {
     {"=jovPrice(\"BTC\",\"COINMARKETCAP\")", "9283.92"},
     {"=jovName(\"BTC\",\"COINMARKETCAP\")", "Bitcoin"},
     {"=jovRank(\"BTC\",\"COINMARKETCAP\")", "5"},
@@ -53,9 +53,7 @@ const std::vector<ExpectedCell> kCells = {
 };
 
 TEST_F(CoinMarketCapConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
-    ConformanceWatch watch(JOVSHEET_PROGRAM, kCells);
-    EXPECT_TRUE(watch.WaitUntilAllShow(150s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(TypeAndWait(FormulaTable(kRows), 150s), "") << Diagnosis();
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/conformance_road_test.h"
+#include "tests/integration/data_conformance_road_test.h"
 
 namespace {
 
-using jov::test::ConformanceWatch;
-using jov::test::ExpectedCell;
+using jov::test::FormulaRow;
+using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 using namespace std::chrono_literals;
@@ -109,9 +109,9 @@ std::string RealTime(const std::string& close, const std::string& timestamp) {
            timestamp + ",0,179.55,180.53,177.38," + close + ",73488000,180.75,-1.09,-0.603\n";
 }
 
-class EODHDConformanceRoadTest : public jov::test::ConformanceRoadTest {
+class EODHDConformanceRoadTest : public jov::test::DataConformanceRoadTest {
   protected:
-    EODHDConformanceRoadTest() : ConformanceRoadTest("eodhd") {}
+    EODHDConformanceRoadTest() : DataConformanceRoadTest("eodhd") {}
     void SetUp() override {
         // The engine's quote poll, every second instead of the user's shortest minute.
         SetLivePrice("179.66", "1709326800");
@@ -165,7 +165,7 @@ class EODHDConformanceRoadTest : public jov::test::ConformanceRoadTest {
 };
 
 // Each cell against the fake's answer (the day numbers are OLE dates: 45352 is 2024-03-01).
-const std::vector<ExpectedCell> kCells = {
+const std::vector<FormulaRow> kRows = {
     // Live quote (real-time answer).
     {"=jovPrice(\"AAPL\",\"EODHD\")", "180.1"},
     {"=jovOpen(\"AAPL\",\"EODHD\")", "179.55"},
@@ -238,17 +238,18 @@ const std::vector<ExpectedCell> kCells = {
 };
 
 TEST_F(EODHDConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
-    std::vector<ExpectedCell> cells = kCells;
-    // The intraday ring: the newest tick and the one before it, after the live price moved.
-    const std::string newestTick = "=jovIntraPrice(\"AAPL\",0,\"EODHD\")";
-    const std::string previousTick = "=jovIntraPrice(\"AAPL\",-1,\"EODHD\")";
-    cells.push_back({newestTick, "180.1"});
-    cells.push_back({previousTick, "179.66"});
-    ConformanceWatch watch(JOVSHEET_PROGRAM, cells);
-    ASSERT_TRUE(watch.WaitUntilShows(newestTick, "179.66", 60s)) << Diagnosis(watch);
+    const FormulaTable table(kRows);
+    // The intraday ring: the newest tick, then, after the live price moved, it and the one before.
+    const FormulaTable firstTick({{"=jovIntraPrice(\"AAPL\",0,\"EODHD\")", "179.66"}}, table.NextCell());
+    const FormulaTable ticks({{"=jovIntraPrice(\"AAPL\",0,\"EODHD\")", "180.1"},
+                              {"=jovIntraPrice(\"AAPL\",-1,\"EODHD\")", "179.66"}},
+                             table.NextCell());
+    TypeAndWait(table, 0s);
+    ASSERT_EQ(TypeAndWait(firstTick, 60s), "") << Diagnosis();
+    watch_->WriteInput("=jovIntraPrice(\"AAPL\",-1,\"EODHD\")\n");
     SetLivePrice("180.1", "1709326860");
-    EXPECT_TRUE(watch.WaitUntilAllShow(120s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(WaitFor(ticks, 120s), "") << Diagnosis();
+    EXPECT_EQ(WaitFor(table, 60s), "") << Diagnosis();
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 
@@ -264,40 +265,44 @@ HttpAnswer TickerNotFound() { return HttpAnswer::Text(404, "Ticker Not Found.");
 TEST_F(EODHDConformanceRoadTest, StoredBarsAnswerWhenASideRequestIsNotFound) {
     server_.Route("/api/fundamentals/AAPL.US", TickerNotFound());
     server_.Route("/api/options/AAPL.US", TickerNotFound());
-    ConformanceWatch watch(JOVSHEET_PROGRAM, {{"=jovhClose(\"AAPL\",45352,\"EODHD\")", "179.66"},
-                                              {"=jovhVolume(\"AAPL\",45351,\"EODHD\")", "136682600"},
-                                              {"=jovhSplitFactor(\"AAPL\",44074,\"EODHD\")", "4"}});
-    EXPECT_TRUE(watch.WaitUntilAllShow(90s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    const FormulaTable table({{"=jovhClose(\"AAPL\",45352,\"EODHD\")", "179.66"},
+                              {"=jovhVolume(\"AAPL\",45351,\"EODHD\")", "136682600"},
+                              {"=jovhSplitFactor(\"AAPL\",44074,\"EODHD\")", "4"}});
+    EXPECT_EQ(TypeAndWait(table, 90s), "") << Diagnosis();
     EXPECT_TRUE(server_.SawTargetContaining("/api/options/AAPL.US"));
+    EXPECT_NE(EngineLog().find("AAPL.US Options: Symbol Not Found"), std::string::npos) << Diagnosis();
 }
 
 // A historic intraday formula has the day's minute bars fetched from the intraday endpoint,
 // quarter by quarter from the day's quarter on, and stored as the symbol's intraday day.
 TEST_F(EODHDConformanceRoadTest, HistoricIntradayFormulaFetchesTheMinuteBarsOfItsDay) {
-    ConformanceWatch watch(
-        JOVSHEET_PROGRAM,
-        {{"=jovhiClose(\"AAPL\"," + std::to_string(intradayDay_.oleDay) + ",930,1,0,\"EODHD\")", ""}});
+    TypeAndWait(
+        FormulaTable(
+            {{"=jovhiClose(\"AAPL\"," + std::to_string(intradayDay_.oleDay) + ",930,1,0,\"EODHD\")", ""}}),
+        0s);
     const std::string stored =
         "I AAPL.US Updated [Retrieved: 1,   Changed: 0,   Added: 1, Last Date: 2024-03-01]";
     EXPECT_TRUE(jov::test::WaitFor([&] { return EngineLog().find(stored) != std::string::npos; },
                                    std::chrono::milliseconds(60000)))
-        << Diagnosis(watch);
+        << Diagnosis();
     // The quarter of 2024-03-01 (from 2024-01-01 00:00 UTC).
     EXPECT_TRUE(server_.SawTargetContaining("/api/intraday/AAPL.US?api_token=" + std::string(kKey) +
                                             "&interval=1m&from=1704067200&"));
-    EXPECT_TRUE(watch.End());
 }
 
 // Only the tick before the newest is asked for: after the price moved once it shows the first.
 TEST_F(EODHDConformanceRoadTest, PreviousTickAnswersAfterThePriceMoved) {
-    const std::string previousTick = "=jovIntraPrice(\"AAPL\",-1,\"EODHD\")";
-    ConformanceWatch watch(JOVSHEET_PROGRAM,
-                           {{"=jovPrice(\"AAPL\",\"EODHD\")", "180.1"}, {previousTick, "179.66"}});
-    ASSERT_TRUE(watch.WaitUntilShows("=jovPrice(\"AAPL\",\"EODHD\")", "179.66", 60s)) << Diagnosis(watch);
+    ASSERT_EQ(
+        TypeAndWait(FormulaTable(std::vector<FormulaRow>{{"=jovPrice(\"AAPL\",\"EODHD\")", "179.66"}}), 60s),
+        "")
+        << Diagnosis();
+    const FormulaTable previousTick({{"=jovIntraPrice(\"AAPL\",-1,\"EODHD\")", "179.66"}}, 2);
+    previousTick.TypeInto(*watch_);
     SetLivePrice("180.1", "1709326860");
-    EXPECT_TRUE(watch.WaitUntilAllShow(60s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(WaitFor(FormulaTable(std::vector<FormulaRow>{{"=jovPrice(\"AAPL\",\"EODHD\")", "180.1"}}), 60s),
+              "")
+        << Diagnosis();
+    EXPECT_EQ(WaitFor(previousTick, 60s), "") << Diagnosis();
 }
 
 }  // namespace

@@ -13,21 +13,21 @@
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/conformance_road_test.h"
+#include "tests/integration/data_conformance_road_test.h"
 
 namespace {
 
-using jov::test::ConformanceWatch;
-using jov::test::ExpectedCell;
+using jov::test::FormulaRow;
+using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "fmp-conformance-key-4b7d";
 
-class FMPConformanceRoadTest : public jov::test::ConformanceRoadTest {
+class FMPConformanceRoadTest : public jov::test::DataConformanceRoadTest {
   protected:
-    FMPConformanceRoadTest() : ConformanceRoadTest("fmp") {}
+    FMPConformanceRoadTest() : DataConformanceRoadTest("fmp") {}
     void SetUp() override {
         // The plan answer of the bulk profile keeps the subscription level at 1, where the history
         // fetches the symbol's own profile.
@@ -104,7 +104,7 @@ class FMPConformanceRoadTest : public jov::test::ConformanceRoadTest {
 };
 
 // Each cell against the fake's answer (day numbers are OLE dates: 45352 is 2024-03-01).
-const std::vector<ExpectedCell> kCells = {
+const std::vector<FormulaRow> kRows = {
     // Quote.
     {"=jovPrice(\"AAPL\",\"FMP\")", "179.66"},
     {"=jovOpen(\"AAPL\",\"FMP\")", "179.55"},
@@ -167,9 +167,7 @@ const std::vector<ExpectedCell> kCells = {
 };
 
 TEST_F(FMPConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
-    ConformanceWatch watch(JOVSHEET_PROGRAM, kCells);
-    EXPECT_TRUE(watch.WaitUntilAllShow(180s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(TypeAndWait(FormulaTable(kRows), 180s), "") << Diagnosis();
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 

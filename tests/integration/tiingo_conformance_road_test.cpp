@@ -9,21 +9,22 @@
 #include <string>
 
 #include "engine/options/option_ids.h"
-#include "tests/integration/conformance_road_test.h"
+#include "tests/integration/data_conformance_road_test.h"
 
 namespace {
 
-using jov::test::ConformanceWatch;
-using jov::test::ExpectedCell;
+using jov::test::FormulaRow;
+using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "tiingo-conformance-key-c203";
 
-class TiingoConformanceRoadTest : public jov::test::ConformanceRoadTest {
+class TiingoConformanceRoadTest : public jov::test::DataConformanceRoadTest {
   protected:
-    TiingoConformanceRoadTest() : ConformanceRoadTest("tiingo", jov::test::FakeHttpServer::Scheme::Https) {}
+    TiingoConformanceRoadTest()
+        : DataConformanceRoadTest("tiingo", jov::test::FakeHttpServer::Scheme::Https) {}
     void SetUp() override {
         server_.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
         server_.Route("/tiingo/daily/AAPL", HttpAnswer::Text(200, ReadData("aapl_meta.json")));
@@ -47,7 +48,7 @@ class TiingoConformanceRoadTest : public jov::test::ConformanceRoadTest {
 };
 
 // Each cell against the fake's answer (day numbers are OLE dates: 45352 is 2024-03-01).
-const std::vector<ExpectedCell> kCells = {
+const std::vector<FormulaRow> kRows = {
     // IEX top-of-book.
     {"=jovPrice(\"AAPL\",\"TIINGO\")", "179.66"},
     {"=jovBid(\"AAPL\",\"TIINGO\")", "179.64"},
@@ -78,9 +79,7 @@ const std::vector<ExpectedCell> kCells = {
 };
 
 TEST_F(TiingoConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
-    ConformanceWatch watch(JOVSHEET_PROGRAM, kCells);
-    EXPECT_TRUE(watch.WaitUntilAllShow(120s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(TypeAndWait(FormulaTable(kRows), 120s), "") << Diagnosis();
     EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
 }
 

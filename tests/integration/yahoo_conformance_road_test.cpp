@@ -9,19 +9,19 @@
 #include <chrono>
 #include <string>
 
-#include "tests/integration/conformance_road_test.h"
+#include "tests/integration/data_conformance_road_test.h"
 
 namespace {
 
-using jov::test::ConformanceWatch;
-using jov::test::ExpectedCell;
+using jov::test::FormulaRow;
+using jov::test::FormulaTable;
 using jov::test::HttpAnswer;
 using jov::test::HttpRequestSeen;
 using namespace std::chrono_literals;
 
-class YahooConformanceRoadTest : public jov::test::ConformanceRoadTest {
+class YahooConformanceRoadTest : public jov::test::DataConformanceRoadTest {
   protected:
-    YahooConformanceRoadTest() : ConformanceRoadTest("yahoo", jov::test::FakeHttpServer::Scheme::Https) {}
+    YahooConformanceRoadTest() : DataConformanceRoadTest("yahoo", jov::test::FakeHttpServer::Scheme::Https) {}
     void SetUp() override {
         server_.SetFallback([this](const HttpRequestSeen& request) {
             if (request.Path() != "/v8/finance/chart/IBM") return HttpAnswer::Text(404, "Not Found");
@@ -39,7 +39,7 @@ class YahooConformanceRoadTest : public jov::test::ConformanceRoadTest {
 };
 
 // Each cell against the fake's answer (day numbers are OLE dates: 45352 is 2024-03-01).
-const std::vector<ExpectedCell> kCells = {
+const std::vector<FormulaRow> kRows = {
     {"=jovhClose(\"IBM\",45352,\"YAHOO\")", "188.2"},
     {"=jovhOpen(\"IBM\",45351,\"YAHOO\")", "185.9"},
     {"=jovhHigh(\"IBM\",45351,\"YAHOO\")", "186.2"},
@@ -55,9 +55,7 @@ const std::vector<ExpectedCell> kCells = {
 };
 
 TEST_F(YahooConformanceRoadTest, EveryFamilyAnswersWhatTheProviderSent) {
-    ConformanceWatch watch(JOVSHEET_PROGRAM, kCells);
-    EXPECT_TRUE(watch.WaitUntilAllShow(120s)) << Diagnosis(watch);
-    EXPECT_TRUE(watch.End());
+    EXPECT_EQ(TypeAndWait(FormulaTable(kRows), 120s), "") << Diagnosis();
 }
 
 }  // namespace

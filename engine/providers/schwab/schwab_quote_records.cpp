@@ -244,24 +244,39 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
         assetKind = kSchwabOption;
     } else if (source == SchwabQuoteSource::Chain) {
         static const MemberRule<Record> kChain[] = {
-            TXT("putCall", contractType) TXT("symbol", symbol) TXT("description", description)
-            TXT("exchangeName", exchangeName) NUM("bid", bidPrice) NUM("ask", askPrice) NUM("last", lastPrice)
-            NUM("mark", mark) NUM("bidSize", bidSize) NUM("askSize", askSize) NUM("lastSize", lastSize)
-            NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice)
-            NUM("closePrice", closePrice) NUM("totalVolume", totalVolume) NUM("tradeTimeInLong", tradeTime)
-            NUM("quoteTimeInLong", quoteTime) NUM("netChange", netChange) NUM("volatility", volatility)
-            NUM("delta", delta) NUM("gamma", gamma) NUM("theta", theta) NUM("vega", vega) NUM("rho", rho)
-            NUM("openInterest", openInterest) NUM("timeValue", timeValue)
-            NUM("theoreticalOptionValue", theoreticalOptionValue) NUM("theoreticalVolatility", theoreticalVolatility)
-            NUM("strikePrice", strikePrice) TXT("expirationDate", expirationDate)
-            NUM("daysToExpiration", daysToExpiration) TXT("expirationType", expirationType)
-            NUM("lastTradingDay", lastTradingDay) NUM("multiplier", multiplier) TXT("settlementType", settlementType)
-            TXT("deliverableNote", deliverables) NUM("percentChange", netPercentChange)
-            NUM("markChange", markChange) NUM("markPercentChange", markPercentChange)
-            NUM("intrinsicValue", moneyIntrinsicValue) NUM("extrinsicValue", extrinsicValue)
-            TXT("optionRoot", optionRoot) TXT("exerciseType", exerciseType) NUM("high52Week", high52Week)
-            NUM("low52Week", low52Week) FLAG("inTheMoney", inTheMoney) FLAG("mini", mini)
-            FLAG("nonStandard", nonStandard) FLAG("pennyPilot", isPennyPilot)};
+            TXT("putCall", contractType) TXT("symbol", symbol) TXT("description", description) TXT(
+                "exchangeName", exchangeName) NUM("bid", bidPrice) NUM("ask", askPrice) NUM("last", lastPrice)
+                NUM("mark", mark) NUM("bidSize", bidSize) NUM("askSize", askSize) NUM("lastSize", lastSize)
+                    NUM("highPrice", highPrice) NUM("lowPrice", lowPrice) NUM("openPrice", openPrice) NUM(
+                        "closePrice", closePrice) NUM("totalVolume", totalVolume)
+                        NUM("tradeTimeInLong", tradeTime) NUM("quoteTimeInLong", quoteTime) NUM(
+                            "netChange", netChange) NUM("volatility", volatility) NUM("delta", delta)
+                            NUM("gamma", gamma) NUM("theta", theta) NUM("vega", vega) NUM("rho", rho) NUM(
+                                "openInterest", openInterest) NUM("timeValue", timeValue)
+                                NUM("theoreticalOptionValue", theoreticalOptionValue) NUM(
+                                    "theoreticalVolatility", theoreticalVolatility)
+                                    NUM("strikePrice", strikePrice) TXT("expirationDate", expirationDate) NUM(
+                                        "daysToExpiration",
+                                        daysToExpiration) TXT("expirationType", expirationType)
+                                        NUM("lastTradingDay", lastTradingDay) NUM(
+                                            "multiplier", multiplier) TXT("settlementType", settlementType)
+                                            TXT("deliverableNote", deliverables) NUM(
+                                                "percentChange", netPercentChange) NUM("markChange",
+                                                                                       markChange)
+                                                NUM("markPercentChange", markPercentChange) NUM(
+                                                    "intrinsicValue", moneyIntrinsicValue)
+                                                    NUM("extrinsicValue", extrinsicValue) TXT(
+                                                        "optionRoot", optionRoot)
+                                                        TXT("exerciseType", exerciseType) NUM(
+                                                            "high52Week", high52Week) NUM("low52Week",
+                                                                                          low52Week)
+                                                            FLAG("inTheMoney", inTheMoney) FLAG("mini", mini)
+                                                                FLAG("nonStandard", nonStandard)
+                                                                    FLAG("pennyPilot", isPennyPilot)
+            // The names of Schwab's specification for the same members.
+            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice)
+                NUM("markPrice", mark) FLAG("isInTheMoney", inTheMoney) FLAG("isMini", mini)
+                    FLAG("isNonStandard", nonStandard) FLAG("isPennyPilot", isPennyPilot)};
         Read(*this, kChain, item);
         assetKind = kSchwabOption;
         if (expirationDate.present && expirationDate.value.GetLength() > 10)
