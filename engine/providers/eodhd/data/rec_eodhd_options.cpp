@@ -32,10 +32,6 @@ void SetDouble(CVDBRecEODHDLayout& record, std::int32_t column, double value) {
     static_cast<CVDBFieldValNewDouble*>(record.Values().Slot(column))->SetIfDifferent(value);
 }
 
-}  // namespace
-
-namespace {
-
 // The contracts of one expiry.
 constexpr const char* kContractsOfExpiry = " FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ?";
 
@@ -83,7 +79,8 @@ const std::vector<jov::database::kit::KitValue>& CVDBRecEODHDOptionSymbols::Stri
             values[at->second] = statement.Column(1);
             ++placed;
         });
-    // A contract stored or removed since the strikes were read leaves the column out of step.
+    // A contract removed since the strikes were read would leave the column out of step: it is
+    // kept only whole (a contract stored since is not one of the strikes and is left out).
     if (placed == strikes_.size()) entry->second = std::move(values);
     return entry->second;
 }
@@ -190,7 +187,6 @@ bool CVDBRecEODHDOptionSymbols::AnswerOptionValueAtStrike(std::int32_t fieldId, 
     const std::int32_t column = SideColumn(fieldId, put);
     if (position == 0 || column < 0) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
     const std::vector<jov::database::kit::KitValue>& values = StrikeColumn(column);
-    // A contract stored or removed since the strikes were read leaves the column out of step.
     if (values.size() != strikes_.size()) return answer.SetNumber(0.0, CFieldAnswer::kNotServed);
     return AnswerReadValue(column, values[static_cast<size_t>(position - 1)], answer);
 }
