@@ -234,7 +234,7 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
         const int adjustment = cryptoOrForex ? 2 : LongOption(315, 0);
         for (;;) {
             lastPath.Format(L"api/v3/historical-price-full/%s?apikey=%s&from=%s&to=%s&datatype=csv",
-                            UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiKey).GetString(),
+                            UrlEncodePathSegment(symbol).GetString(), UrlEncodeUtf8(apiKey).GetString(),
                             FormatIsoDay(chunkStart).GetString(), FormatIsoDay(chunkEnd).GetString());
             if (!Send(lastPath, kSource)) break;
             if (OnHistoryCsvAnswer(periodType, adjustment)) {
