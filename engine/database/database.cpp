@@ -168,30 +168,36 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
         const std::string file = path.IsEmpty() ? std::string(":memory:") : (path + kDatabaseExtension).ToUtf8();
         const bool leftoverJournal = !path.IsEmpty() && HasLeftoverJournal(file);
         sqlite3* handle = nullptr;
-        std::string failure;
+        jov::database::OpenFailure failure;
         OpenOutcome outcome = OpenDatabaseFile(file, CurrentKey(), true, &handle, &failure);
         if (outcome == OpenOutcome::Opened) {
-            failure = FirstDamage(handle);
-            if (!failure.empty()) {
+            const std::string damage = FirstDamage(handle);
+            if (!damage.empty()) {
                 sqlite3_close_v2(handle);
                 handle = nullptr;
-                failure = "it is damaged (" + failure + ")";
+                failure = {"it is damaged (" + damage + ")", true};
                 outcome = OpenOutcome::Failed;
             }
         }
-        if (!path.IsEmpty() && (outcome == OpenOutcome::WrongKey || outcome == OpenOutcome::Failed) &&
-            std::filesystem::exists(file)) {
-            // A file that does not open is kept, never written over: the source goes on with a
-            // new database, fetching again what it needs.
+        const bool exists = !path.IsEmpty() && std::filesystem::exists(file);
+        if (exists && outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created) {
             owner->openReport_ = L"Database " + FileText(file) + L" could not be opened: " +
-                                 CString(jov::WideFromUtf8(failure));
+                                 CString(jov::WideFromUtf8(failure.text));
+            // A file that is unusable in itself is kept, never written over, and the source goes
+            // on with a new database, fetching again what it needs. Trouble that may pass (I/O,
+            // locks, memory) leaves the file as it is and the database closed for this run.
+            if (!failure.damaged) {
+                owner->openReport_ +=
+                    L"; the file is left as it is and the source has no database in this run";
+                return owner;
+            }
             if (!MoveAside(file, owner->openReport_)) return owner;
             outcome = OpenDatabaseFile(file, CurrentKey(), true, &handle, &failure);
         }
         if (outcome != OpenOutcome::Opened && outcome != OpenOutcome::Created) {
             if (!path.IsEmpty() && owner->openReport_.IsEmpty())
                 owner->openReport_ = L"Database " + FileText(file) + L" could not be made: " +
-                                     CString(jov::WideFromUtf8(failure));
+                                     CString(jov::WideFromUtf8(failure.text));
             return owner;
         }
         owner->kit_ = std::make_unique<KitDatabase>(handle);

@@ -66,13 +66,17 @@ bool Exec(sqlite3* db, const char* sql) {
 // schema's version: that reads page 1, and with it recovers a WAL or rolls back a hot journal
 // left by a process that ended mid-transaction. *db is set only when all of it succeeds.
 bool OpenAndRead(const std::string& path, int flags, const char* vfs,
-                 const std::function<bool(sqlite3*)>& prepare, sqlite3** db, std::string* failure) {
+                 const std::function<bool(sqlite3*)>& prepare, sqlite3** db, OpenFailure* failure) {
     sqlite3* handle = nullptr;
     const bool ready = sqlite3_open_v2(path.c_str(), &handle, flags, vfs) == SQLITE_OK &&
                        sqlite3_busy_timeout(handle, kOpenBusyTimeoutMs) == SQLITE_OK &&
                        prepare(handle) && Exec(handle, "PRAGMA schema_version");
     if (!ready) {
-        if (failure) *failure = handle ? sqlite3_errmsg(handle) : "out of memory";
+        if (failure) {
+            failure->text = handle ? sqlite3_errmsg(handle) : "out of memory";
+            const int primary = handle ? sqlite3_errcode(handle) & 0xff : SQLITE_NOMEM;
+            failure->damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        }
         sqlite3_close_v2(handle);
         return false;
     }
@@ -80,7 +84,7 @@ bool OpenAndRead(const std::string& path, int flags, const char* vfs,
     return true;
 }
 
-bool OpenPlain(const std::string& path, int flags, sqlite3** db, std::string* failure = nullptr) {
+bool OpenPlain(const std::string& path, int flags, sqlite3** db, OpenFailure* failure = nullptr) {
     return OpenAndRead(
         path, flags, nullptr, [](sqlite3*) { return true; }, db, failure);
 }
@@ -96,10 +100,10 @@ bool WriteFirstPage(sqlite3* db) {
 
 // Opens through the encrypting VFS; `fresh` for a file without pages yet.
 OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool fresh, sqlite3** db,
-                          std::string* failure) {
+                          OpenFailure* failure) {
     const char* vfs = EncryptedVfsName();
     if (!vfs) {
-        if (failure) *failure = "the encrypting file layer is not available";
+        if (failure) failure->text = "the encrypting file layer is not available";
         return OpenOutcome::Failed;
     }
     const KeyForNextOpen keyScope(key);
@@ -137,10 +141,10 @@ DatabaseFileState ProbeDatabaseFile(const std::string& utf8Path) {
 }
 
 OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create, sqlite3** db,
-                             std::string* failure) {
-    std::string ignored;
+                             OpenFailure* failure) {
+    OpenFailure ignored;
     if (!failure) failure = &ignored;
-    failure->clear();
+    *failure = OpenFailure();
     if (!db) return OpenOutcome::Failed;
     *db = nullptr;
     if (utf8Path.empty()) return OpenOutcome::Failed;
@@ -162,15 +166,16 @@ OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key
                 case KeyCheck::Matches:
                     return OpenEncrypted(utf8Path, key, false, db, failure);
                 case KeyCheck::Mismatch:
-                    *failure = "it is enciphered with another key than the database key setting's";
+                    *failure = {"it is enciphered with another key than the database key setting's", true};
                     return OpenOutcome::WrongKey;
                 case KeyCheck::Unreadable:
-                    *failure = "its first page is cut short";
+                    *failure = {"its first page is cut short", true};
                     return OpenOutcome::Failed;
             }
             return OpenOutcome::Failed;
         case DatabaseFileState::Unreadable:
-            *failure = ReadableFile(utf8Path) ? "it is no database file" : "it cannot be read";
+            // A file that cannot be read at all is as unusable as one that is no database.
+            *failure = {ReadableFile(utf8Path) ? "it is no database file" : "it cannot be read", true};
             return OpenOutcome::Failed;
     }
     return OpenOutcome::Failed;

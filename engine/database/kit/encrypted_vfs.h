@@ -12,7 +12,11 @@ enum class OpenOutcome { Opened, Created, WrongKey, Failed };
 // an existing encrypted file opens only with the key it was written with (WrongKey otherwise, and
 // the file is left unchanged byte for byte); an existing plain SQLite file opens and stays plain;
 // ":memory:" is plain. On any outcome but Opened/Created *db is null, and `failure` (when given)
-// says why, in words for a status line ("it is no database file", SQLite's message...).
+// says why.
+struct OpenFailure {
+    std::string text;      // in words for a status line ("it is no database file", SQLite's message...)
+    bool damaged = false;  // the file itself is unusable (not transient: no I/O, lock or memory trouble)
+};
 OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create, sqlite3** db,
-                             std::string* failure = nullptr);
+                             OpenFailure* failure = nullptr);
 }  // namespace jov::database
