@@ -194,6 +194,20 @@ TEST_F(EodhdStreamTest, AStalledBatchHoldsNoOtherBatch) {
     unsetenv("JOV_TEST_POLL_SECONDS");
 }
 
+// A symbol of dots is one encoded segment of the real-time path: it never climbs to another
+// endpoint.
+TEST_F(EodhdStreamTest, ADotSegmentSymbolIsAskedInsideTheRealTimePath) {
+    server.SetFallback([](const jov::test::HttpRequestSeen&) {
+        return HttpAnswer::Text(200, CsvAnswer({{"..", 42.5}}));
+    });
+    auto first = Ask(L"..", kEodhd, {100});
+    EXPECT_EQ(kStatusBusy, first->GetStatus());
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ("/api/real-time/%2E%2E?api_token=eodhd-demo-key", server.Requests().at(0).target);
+    EXPECT_DOUBLE_EQ(42.5, Ask(L"..", kEodhd, {100})->Answer(1).d);
+}
+
 // A number of 400 digits does not fit: the price keeps its value, never 0.
 TEST_F(EodhdStreamTest, ANumberThatDoesNotFitLeavesThePrice) {
     server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
