@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,6 +401,59 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
         EXPECT_EQ(info.st_mode & 077, 0u) << entry.path() << " mode " << std::oct << (info.st_mode & 0777);
     }
     EXPECT_GT(entries, 0);
+}
+
+// Starts the engine in the foreground with at most `descriptors` open files, its standard output
+// and error going to the file.
+pid_t SpawnWithDescriptorLimit(rlim_t descriptors, const std::filesystem::path& output) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) _exit(126);
+    dup2(out, 1);
+    dup2(out, 2);
+    // Only the three standard descriptors go with the engine: it meets its limit on its own.
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    const rlimit limit{descriptors, descriptors};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    execl(kEngine.c_str(), kEngine.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// At every stage of its start the engine may find no descriptor left (sockets, event
+// descriptors, database files): it goes on without what it could not open, says so, and ends on
+// SIGTERM, with no crash and, under the sanitizers, no report.
+TEST_F(EngineProcessTest, StartingAtTheDescriptorLimitEndsWithoutACrashOrSanitizerReport) {
+    for (int run = 0; run < 20; ++run) {
+        const rlim_t descriptors = 10 + 3 * run;
+        SCOPED_TRACE(descriptors);
+        const std::filesystem::path output = home_ / ("limited-" + std::to_string(descriptors) + ".out");
+        const pid_t engine = SpawnWithDescriptorLimit(descriptors, output);
+        ASSERT_GT(engine, 0);
+        enginePid_ = engine;
+        int status = 0;
+        // Stopped at different moments of its start: the sooner the lower the limit.
+        const bool endedAlone = WaitFor([&] { return waitpid(engine, &status, WNOHANG) == engine; },
+                                        milliseconds(800 + 60 * run));
+        if (!endedAlone) {
+            kill(engine, SIGTERM);
+            const bool ended =
+                WaitFor([&] { return waitpid(engine, &status, WNOHANG) == engine; }, seconds(30));
+            if (!ended) {
+                kill(engine, SIGKILL);
+                waitpid(engine, &status, 0);
+            }
+            EXPECT_TRUE(ended) << "the engine did not end on SIGTERM\n" << ReadTextFile(output);
+        }
+        enginePid_ = -1;
+        const std::string log = ReadTextFile(output);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+            << log;
+        for (const char* report : {"runtime error", "AddressSanitizer", "LeakSanitizer",
+                                   "UndefinedBehaviorSanitizer", "fatal signal", "terminate called"})
+            EXPECT_EQ(log.find(report), std::string::npos) << report << "\n" << log;
+    }
 }
 
 // The switches a user types: the help ends without starting anything, an unknown switch is
