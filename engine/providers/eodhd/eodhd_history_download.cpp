@@ -215,6 +215,9 @@ bool CEODHDHistoricSimple::OnHistoryAnswer(int periodType, int mode) {
     const AnswerKind kind = ClassifyAnswer(text, true, false);
     bool result = true;
     if (kind == AnswerKind::kDailyLimit) barSet->LimitReached = true;
+    // An error page in place of the bars stores nothing: the download failed, to be asked again,
+    // and is no update of nothing.
+    if (kind == AnswerKind::kErrorPage) return false;
     if (OnCommonAnswer(static_cast<int>(kind), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (kind == AnswerKind::kShortValue) {

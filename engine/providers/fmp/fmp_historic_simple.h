@@ -73,12 +73,15 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // day numbers, with the per-symbol fundamentals the plan wants for a daily request. The
     // request record (may be null) says what was asked for and receives what was fetched; its
     // note carries the symbol's asset class. Fills barSet and, for daily requests, its FMP lists.
-    // Always true.
+    // False when the end-of-day bars did not arrive (a failed transfer, an error page, text that
+    // is no CSV), so that the symbol is asked again.
     bool FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
                       HistoricSymbolState* record);
     void PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay, HistoricSymbolState* record);
     // False only after the limit reply.
     bool OnHistoryCsvAnswer(int periodType, int adjustment);
+    // A usable answer that is neither FMP's CSV history nor an empty list.
+    bool IsUnreadableHistoryCsv() const;
     // Reads a daily CSV answer (header first) into the bar set as daily, weekly or monthly bars.
     // Public for the benchmark.
     void ReadHistoryCsv(const std::string& text, int periodType, int adjustment);
