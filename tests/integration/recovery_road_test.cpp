@@ -5,9 +5,7 @@
 // followed by the good price within two polls; a damaged history database is said once, kept
 // aside and answered again after a fetch; symbols stay inside the real-time path.
 //
-// The fakes answer in the providers' published shapes: EODHD's real-time CSV (Live (Delayed)
-// Stock Prices API, fmt=csv: code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,
-// change,change_p) and FMP's quote list (Stock Quote API, api/v3/quote: symbol, name, price, ...).
+// The fakes answer in the providers' published shapes (tests/support/peers/provider_answers.h).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,6 +25,7 @@
 #include "engine/options/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
 
 namespace {
 
@@ -111,38 +110,16 @@ std::vector<std::string> EodhdSymbols(const HttpRequestSeen& request) {
     return symbols;
 }
 
-std::string EodhdBody(const std::vector<std::pair<std::string, std::string>>& prices) {
-    std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    for (const auto& [code, price] : prices)
-        body += code + ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
-    return body;
-}
-
 std::string EodhdSymbol(const std::string& typed) { return typed + ".US"; }
 
 std::vector<std::string> FmpSymbols(const HttpRequestSeen& request) {
     return SplitList(request.Path().substr(std::string("/api/v3/quote/").size()));
 }
 
-std::string FmpBody(const std::vector<std::pair<std::string, std::string>>& prices) {
-    std::string body = "[";
-    for (const auto& [symbol, price] : prices) {
-        if (body.size() > 1) body += ",";
-        body +=
-            R"({"symbol":")" + symbol + R"(","name":"Company )" + symbol + R"(","price":)" + price +
-            R"(,"changesPercentage":0.58,"change":1.1,"dayLow":188.75,"dayHigh":191.25,"yearHigh":199.62,)"
-            R"("yearLow":164.08,"marketCap":2950000000000,"priceAvg50":185.1,"priceAvg200":180.2,)"
-            R"("exchange":"NASDAQ","volume":51234567,"avgVolume":50000000,"open":189.5,"previousClose":189,)"
-            R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
-            R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
-    }
-    return body + "]";
-}
-
 std::string FmpSymbol(const std::string& typed) { return typed; }
 
-const Provider kEodhd{"EODHD", &EodhdSymbols, &EodhdBody, &EodhdSymbol};
-const Provider kFmp{"FMP", &FmpSymbols, &FmpBody, &FmpSymbol};
+const Provider kEodhd{"EODHD", &EodhdSymbols, &jov::test::EodhdRealTimeCsv, &EodhdSymbol};
+const Provider kFmp{"FMP", &FmpSymbols, &jov::test::FmpQuoteList, &FmpSymbol};
 
 // A fake provider whose answers follow a script per symbol: each request that asks for a symbol
 // takes that symbol's next step (the last one repeats); one bad step makes the whole answer bad.
@@ -397,7 +374,7 @@ TEST_F(RecoveryRoadTest, SymbolsStayEncodedInsideTheRealTimePath) {
         std::vector<std::pair<std::string, std::string>> prices;
         for (const std::string& encoded : EodhdSymbols(request))
             prices.emplace_back(encoded == "%2E%2E" ? ".." : encoded, "42.5");
-        return HttpAnswer::Text(200, EodhdBody(prices));
+        return HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv(prices));
     });
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", Formula(kEodhd, ".."), Formula(kEodhd, "A/B")});
     ASSERT_TRUE(WaitForShown(watch, "A1\t42.5", 60s)) << Diagnosis(watch);

@@ -12,6 +12,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/provider_answers.h"
 #include "tests/support/peers/test_certificates.h"
 
 namespace {
@@ -23,18 +24,25 @@ using Cell = jov::test::CMemoryRequest::Cell;
 constexpr UINT kQuotesChanged = 0x0400 + 21;
 constexpr int kEodhd = 16;
 
-// EODHD's real-time CSV answer (the shape its documentation gives for fmt=csv): a heading
-// line, then one line per symbol, each ending in a line feed.
+// EODHD's real-time CSV answer (the shape its documentation gives for fmt=csv).
 std::string CsvAnswer(const std::vector<std::pair<std::string, double>>& prices) {
-    std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    for (const auto& [code, price] : prices) {
-        body +=
-            code + ",1700000000,0,189.5,191.25,188.75," + std::to_string(price) + ",51234567,189,1.1,0.582\n";
-    }
-    return body;
+    jov::test::QuotePrices texts;
+    for (const auto& [code, price] : prices) texts.emplace_back(code, std::to_string(price));
+    return jov::test::EodhdRealTimeCsv(texts);
 }
 
-class EodhdStreamTest : public PollingStreamTest {};
+class EodhdStreamTest : public PollingStreamTest {
+  protected:
+    // The provider's next real-time answer for AAPL, asked for at once: waits for the request
+    // (the `nth` of the test) and the notification that follows its answer.
+    void NextAnswerIs(const std::string& body, size_t nth) {
+        server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, body));
+        DrainNotifications();
+        quotes.WakeStreamThreads(kEodhd);
+        ASSERT_TRUE(server.WaitForRequests(nth, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    }
+};
 
 TEST_F(EodhdStreamTest, BusyThenTheProvidersPriceThenItsChange) {
     server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
@@ -215,11 +223,7 @@ TEST_F(EodhdStreamTest, ANumberThatDoesNotFitLeavesThePrice) {
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
     std::string huge = CsvAnswer({{"AAPL.US", 1}});
     huge.replace(huge.find("1.000000"), 8, std::string(400, '9'));
-    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, huge));
-    DrainNotifications();
-    quotes.WakeStreamThreads(kEodhd);
-    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    NextAnswerIs(huge, 2);
     auto after = Ask(L"AAPL", kEodhd, {100});
     EXPECT_EQ(kStatusOk, after->GetStatus());
     EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d);
@@ -236,13 +240,7 @@ TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
 
     const std::string heading =
         "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    server.Route(
-        "/api/real-time/AAPL.US",
-        HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
-    DrainNotifications();
-    quotes.WakeStreamThreads(kEodhd);
-    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    NextAnswerIs(heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n", 2);
     auto after = Ask(L"AAPL", kEodhd, {100});
     EXPECT_EQ(kStatusOk, after->GetStatus());
     EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";

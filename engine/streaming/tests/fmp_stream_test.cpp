@@ -12,6 +12,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/provider_answers.h"
 
 namespace {
 
@@ -25,18 +26,9 @@ constexpr int kFmp = 18;
 
 // FMP's "api/v3/quote" answer (shape as its documentation publishes it), one item per symbol.
 std::string QuoteAnswer(const std::vector<std::pair<std::string, double>>& prices) {
-    std::string body = "[";
-    for (const auto& [symbol, price] : prices) {
-        if (body.size() > 1) body += ",";
-        body +=
-            R"({"symbol":")" + symbol + R"(","name":"Apple Inc.","price":)" + std::to_string(price) +
-            R"(,"changesPercentage":0.58,"change":1.1,"dayLow":188.75,"dayHigh":191.25,"yearHigh":199.62,)"
-            R"("yearLow":164.08,"marketCap":2950000000000,"priceAvg50":185.1,"priceAvg200":180.2,)"
-            R"("exchange":"NASDAQ","volume":51234567,"avgVolume":50000000,"open":189.5,"previousClose":189,)"
-            R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
-            R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
-    }
-    return body + "]";
+    jov::test::QuotePrices texts;
+    for (const auto& [symbol, price] : prices) texts.emplace_back(symbol, std::to_string(price));
+    return jov::test::FmpQuoteList(texts);
 }
 
 const std::string kLimitReply = R"({"Error Message": "Limit Reach . Please upgrade your plan"})";
