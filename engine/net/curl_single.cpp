@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_multi_list.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/oauth_signer.h"
@@ -163,12 +164,26 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
     m_nPostLength = 0;
     m_szErrorBuffer[0] = 0;
     m_bNoTransfer = false;
+    m_bHeldBack = false;
+    m_bUnreachable = false;
     m_strPath = path;
 
     const std::string narrowBody = Narrow(body);
     const std::string url = Narrow(m_strBaseUrl) + Narrow(path);
     curl_easy_setopt(m_pCurl, CURLOPT_URL, url.c_str());
     if (m_nPort != 0) curl_easy_setopt(m_pCurl, CURLOPT_PORT, static_cast<long>(m_nPort));
+
+    // A peer known to be down is tried once per pause of its back-off, whoever asks.
+    const std::string peer = jov::net::PeerOfUrl(url, m_nPort);
+    m_pBackoff = peer.empty() ? nullptr : &jov::net::ConnectionBackoffOf(peer);
+    if (m_pBackoff && !m_pBackoff->BeginTry()) {
+        m_bHeldBack = true;
+        jov::net::NoteUnreachablePeer(m_pBackoff);
+        char wait[32];
+        std::snprintf(wait, sizeof wait, "%.0f", m_pBackoff->SecondsUntilNextTry());
+        FailBeforeTransfer("Not tried: " + peer + " cannot be reached; next try in " + wait + " s");
+        return true;
+    }
 
     if (narrowBody.size() > static_cast<size_t>(kMaxBodyLength)) {
         // Sending the first part of a body as if it were all of it would corrupt what the
@@ -194,11 +209,57 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
         m_pMultiList->Queue(this);
         return true;
     }
-    curl_easy_perform(m_pCurl);
+    const CURLcode result = curl_easy_perform(m_pCurl);
     long code = 0;
     curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
     m_nResponseCode = static_cast<int>(code);
+    NoteOutcome(result);
     return true;
+}
+
+CjovCurlSingle::Outcome CjovCurlSingle::ClassifyOutcome(CURLcode result) const {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return Outcome::kUnreachable;
+        case CURLE_SSL_CONNECT_ERROR:
+            // A handshake cut off is a peer that cannot be reached; a refused certificate is a
+            // peer that answered and is reported as such.
+            return DescribeCertificateRefusal().empty() ? Outcome::kUnreachable : Outcome::kReached;
+        case CURLE_OPERATION_TIMEDOUT: {
+            // Only when no connection was made: a transfer that stalls after it connected is
+            // that transfer's trouble, not the peer's.
+            curl_off_t connected = 0;
+            curl_easy_getinfo(m_pCurl, CURLINFO_CONNECT_TIME_T, &connected);
+            return connected == 0 ? Outcome::kUnreachable : Outcome::kReached;
+        }
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR: {
+            // Dropped before any byte of an answer: a peer that takes connections and drops
+            // them is as good as down once it does so again.
+            long headerBytes = 0;
+            curl_easy_getinfo(m_pCurl, CURLINFO_HEADER_SIZE, &headerBytes);
+            return headerBytes == 0 && m_response.empty() ? Outcome::kDropped : Outcome::kReached;
+        }
+        default:
+            return Outcome::kReached;
+    }
+}
+
+void CjovCurlSingle::NoteOutcome(CURLcode result) {
+    if (!m_pBackoff || !m_pCurl) return;
+    const Outcome outcome = ClassifyOutcome(result);
+    if (outcome == Outcome::kReached) {
+        m_pBackoff->Reached();
+        jov::net::NoteUnreachablePeer(nullptr);
+        return;
+    }
+    // A first drop is still this transfer's own error, reported as any other.
+    m_bUnreachable = m_pBackoff->Unreachable(CString(static_cast<const char*>(m_szErrorBuffer)),
+                                             outcome == Outcome::kUnreachable);
+    jov::net::NoteUnreachablePeer(m_bUnreachable ? m_pBackoff : nullptr);
 }
 
 bool CjovCurlSingle::TakeError() {
@@ -215,10 +276,19 @@ bool CjovCurlSingle::TakeError() {
 bool CjovCurlSingle::EndTransfer(int logId) {
     OnComplete();
     if (!TakeError()) return true;
-    if (logId != kNoStatusLog) AddStatusLine(logId, m_strError);
+    ReportError(logId);
     Close();
     m_nState = kStateIdle;
     return false;
+}
+
+void CjovCurlSingle::ReportError(int logId) {
+    if (logId == kNoStatusLog) return;
+    if (IsPeerUnreachable()) {
+        if (m_pBackoff) m_pBackoff->TellLog(logId);
+        return;
+    }
+    if (!m_strError.IsEmpty()) AddStatusLine(logId, m_strError);
 }
 
 std::string CjovCurlSingle::DescribeCertificateRefusal() const {

@@ -21,6 +21,9 @@
 
 class CCurlMultiList;
 class COAuthSigner;
+namespace jov::net {
+class CConnectionBackoff;
+}
 
 class CjovCurlSingle {
   public:
@@ -65,6 +68,13 @@ class CjovCurlSingle {
     // the handle (the next Perform opens it again) and returns to idle. False when it failed.
     static constexpr int kNoStatusLog = -1;
     bool EndTransfer(int logId);
+    // Writes the error text of the last transfer to status log `logId`, as EndTransfer does: a
+    // peer that cannot be reached is told to the log once per outage (by the peer's back-off),
+    // and a try that the back-off held back is not told at all.
+    void ReportError(int logId);
+    // The last Perform could not reach its peer, or was not tried because the peer is known to
+    // be down (the pause of its back-off had not passed).
+    bool IsPeerUnreachable() const { return m_bHeldBack || m_bUnreachable; }
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;
@@ -127,12 +137,21 @@ class CjovCurlSingle {
     void BuildHeaderList(bool useHeaders);
     // Reports a transfer that could not be started as a transfer failure with this message.
     void FailBeforeTransfer(const std::string& message);
+    // Tells the peer's back-off what the finished transfer found: the peer answered, or no
+    // byte came back because it could not be reached (refused, reset, not resolved, no
+    // connection within the time).
+    void NoteOutcome(CURLcode result);
+    enum class Outcome { kReached, kUnreachable, kDropped };
+    Outcome ClassifyOutcome(CURLcode result) const;
 
     std::vector<char> m_response;
     curl_slist* m_pHeaderList = nullptr;
     CURL* m_pCurl = nullptr;
     std::unique_ptr<COAuthSigner> m_pOAuth;
     bool m_bUseHeaders = true;
+    jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
+    bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off
+    bool m_bUnreachable = false;  // the last transfer could not reach its peer
     bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
                                  // the last Open, for a reopen after Close
     int m_nPostLength = 0;
