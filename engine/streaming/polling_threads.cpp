@@ -5,27 +5,28 @@
 #include "common/options/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
-#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_etrade.h"
-#include "engine/streaming/streaming_thread_tradier.h"
-#include "engine/streaming/streaming_thread_tradier_ws.h"
-#include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
-#include "engine/streaming/streaming_thread_tda.h"
+#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/streaming/streaming_thread_schwab.h"
+#include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
+#include "engine/streaming/streaming_thread_tradier.h"
+#include "engine/streaming/streaming_thread_tradier_ws.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -99,11 +100,13 @@ void CPollingQuoteThread::RunPass() {
     }
     if (any) {
         updateInterval.forced = false;
+        jov::net::TakeUnreachablePeerNote();
         if (RunQuoteCycle(chosen)) {
             updateInterval.lastRun = jov::Clock::OleNow();
             updateInterval.woken = false;
             Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
         }
+        FollowProvider(jov::net::TakeUnreachablePeerNote());
     }
     passRunning = false;
     if (stopRequested.load()) stopDone = true;
@@ -132,7 +135,7 @@ bool CStreamingThreadEODHD::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
         client.CheckRateLimit();
         if (client.TakeError()) {
             // A transfer that failed is no connection to report as working.
-            AddStatusLine(kEodhdHistoricalLog, client.m_strError);
+            client.ReportError(kEodhdHistoricalLog);
             client.Close();
             client.m_nState = CjovCurlSingle::kStateIdle;
             continue;
@@ -154,6 +157,8 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
     if (Holds(body, "Forbidden")) {
         AddStatusLine(sourceId, L"Snapshot Data Feed: No Access");
         catalog.SnapshotRefused = true;
+        // The quotes that never got data will not get any: the subscription does not hold them.
+        SetNotServing(kNotSubscribed);
     }
     // Lines after the column heading; text after the last line feed is not a whole line.
     size_t end = body.find('\n');

@@ -76,6 +76,9 @@ class CHistDBManager {
     void CheckNorgateDates();
     void GetBaseFileName(CString& name) const;
     static CString BaseFileNameOf(std::int32_t sourceId);
+    // The key under which the source stores a symbol of a request (Interactive Brokers' symbol
+    // without its contract part, EODHD's with its exchange suffix).
+    static CString SymbolKeyOf(std::int32_t sourceId, const CString& text);
 
     // The symbol's record with the letter's period made current; null when it is not stored
     // (and not added). The caller owns it.
