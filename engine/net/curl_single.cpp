@@ -166,6 +166,7 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
     m_bNoTransfer = false;
     m_bHeldBack = false;
     m_bUnreachable = false;
+    m_bPeerAnswered = false;
     m_strPath = path;
 
     const std::string narrowBody = Narrow(body);
@@ -371,6 +372,12 @@ size_t CjovCurlSingle::CurlWriteCallback(char* data, size_t size, size_t count, 
     // Geometric growth: a large answer costs linear time, not a copy per chunk.
     request->m_response.insert(request->m_response.end(), data, data + n);
     request->m_nState = kStateReceiving;
+    // A stream that stays open (a local client's lines) shows its peer is back with its first
+    // bytes, long before the transfer ends.
+    if (request->m_pBackoff && !request->m_bPeerAnswered) {
+        request->m_bPeerAnswered = true;
+        request->m_pBackoff->Reached();
+    }
     if (request->m_bNotifyPerChunk) request->OnComplete();
     return n;
 }

@@ -152,6 +152,7 @@ class CjovCurlSingle {
     jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
     bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off
     bool m_bUnreachable = false;  // the last transfer could not reach its peer
+    bool m_bPeerAnswered = false;  // bytes of the last transfer arrived
     bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
                                  // the last Open, for a reopen after Close
     int m_nPostLength = 0;

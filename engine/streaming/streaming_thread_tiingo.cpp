@@ -65,10 +65,13 @@ void CStreamingThreadTiingo::RunPass() {
         }
     } else if (TokenStored()) {
         tiingoReady = true;
+        SetNotServing(0);
         AddStatusLine(sourceId, L"Tiingo Initialized");
-    } else if (!noTokenShown) {
+    } else {
+        // Without a token nothing is asked: the quotes that wait say why at once.
+        SetNotServing(kNotSubscribed);
+        if (!noTokenShown) AddStatusLine(sourceId, L"No Tiingo Token");
         noTokenShown = true;
-        AddStatusLine(sourceId, L"No Tiingo Token");
     }
     CStreamingThread::RunPass();
     inPass = false;

@@ -276,6 +276,14 @@ void CHistDBManager::LoadSymbolIndex() {
     }
 }
 
+void CHistDBManager::RequeueSymbol(const CString& text, std::int32_t kind) {
+    const auto letter = static_cast<wchar_t>(PeriodLetterOf(kind));
+    std::unique_ptr<R> symbol = FindSymbol(text, letter, false);
+    if (!symbol) return;
+    symbol->FlagForProcessing(letter, R::kFlagged, false);
+    StoreSymbol(*symbol);
+}
+
 CString CHistDBManager::SymbolKeyOf(std::int32_t sourceId, const CString& text) {
     if (sourceId == 1004) return SplitContractText(text).Symbol.Left(kKeyLength);
     if (sourceId == 1031) return AddUSExchangeSuffix(text).Left(kKeyLength);
@@ -739,7 +747,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
         symbol->UpdatePeriodLists(*index_, false);
-        if (!bars->Unwatched) symbol->FlagForProcessing(letter, R::kFlagged, false);
+        if (!bars->Unwatched) symbol->FlagForProcessing(letter, R::kFlagged, false, bars->PeerUnreachable);
         if (bars->LimitReached) {
             if (sourceId_ == 1025)
                 line.Format(L"%c %s Update Failed, Limit Reached - Cannot process requests, will try again later",

@@ -344,9 +344,21 @@ void CHistoricals::NoteWatcher(const CString& symbol) {
     if (client == 0) return;
     CString key = CHistDBManager::SymbolKeyOf(sourceId_, symbol);
     key.MakeUpper();
-    std::lock_guard<std::mutex> hold(watchLock_);
-    std::vector<int>& clients = watchers_[key];
-    if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
+    std::int32_t left = 0;
+    {
+        std::lock_guard<std::mutex> hold(watchLock_);
+        std::vector<int>& clients = watchers_[key];
+        if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
+        if (const auto found = leftSymbols_.find(key); found != leftSymbols_.end()) {
+            left = found->second;
+            leftSymbols_.erase(found);
+        }
+    }
+    // A symbol whose failed fetch was left when its last watcher went is fetched for the new one.
+    if (left != 0) {
+        database_->RequeueSymbol(symbol, left);
+        owner_->RequestPass();
+    }
 }
 
 bool CHistoricals::IsWatched(const CString& symbol) const {
@@ -536,7 +548,8 @@ void CHistoricals::StartWork(bool probeOnly) {
             return;
         }
         thread->StartRetrieval(sourceId_, work.get());
-        LogBeginLine(*work);
+        // A probe of a provider that cannot be reached is no news of its own.
+        if (!probeOnly) LogBeginLine(*work);
         if (++inFlight_ > inFlightLimit_ || probeOnly) return;
     }
 }
@@ -637,6 +650,12 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
         if (bars && bars->ConnectionFailed) {
             bars->PeerUnreachable = retrieval->unreachablePeer != nullptr;
             bars->Unwatched = !IsWatched(bars->symbol);
+            if (bars->Unwatched) {
+                CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
+                key.MakeUpper();
+                std::lock_guard<std::mutex> hold(watchLock_);
+                leftSymbols_[key] = bars->Kind;
+            }
             if (retrieval->unreachablePeer)
                 unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
         }

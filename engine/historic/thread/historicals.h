@@ -201,6 +201,8 @@ class CHistoricals {
     // Client connection ids that asked for each symbol (the database's key, upper case).
     mutable std::mutex watchLock_;
     std::map<CString, std::vector<int>> watchers_;
+    // Symbols whose failed fetch was not queued again (nobody watched), with its retrieval kind.
+    std::map<CString, std::int32_t> leftSymbols_;
     // Fills a finished download from its bar set, writes its CSV file and lists it as finished.
     void FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars);
     // The intraday-list lock and the two lists it guards.

@@ -142,9 +142,19 @@ struct FakeHttpServer::Impl {
     asio::awaitable<void> AcceptLoop() {
         for (;;) {
             tcp::socket socket = co_await acceptor.async_accept(asio::use_awaitable);
+            bool reset = false;
             {
                 std::lock_guard lock(owner.mutex_);
                 ++owner.connections_;
+                reset = owner.resetting_;
+                owner.changed_.notify_all();
+            }
+            if (reset) {
+                // A zero linger makes the close a reset rather than an orderly end.
+                boost::system::error_code ignored;
+                socket.set_option(asio::socket_base::linger(true, 0), ignored);
+                socket.close(ignored);
+                continue;
             }
             socket.set_option(tcp::no_delay(true));
             if (tls) {
@@ -277,6 +287,11 @@ void FakeHttpServer::RouteSequence(const std::string& path, std::vector<HttpAnsw
     queue.assign(answers.begin(), answers.end());
 }
 
+void FakeHttpServer::SetResetting(bool on) {
+    std::lock_guard lock(mutex_);
+    resetting_ = on;
+}
+
 void FakeHttpServer::SetFallback(std::function<HttpAnswer(const HttpRequestSeen&)> handler) {
     std::lock_guard lock(mutex_);
     fallback_ = std::move(handler);
@@ -325,6 +340,11 @@ bool FakeHttpServer::WaitForRequests(std::size_t count, std::chrono::millisecond
 std::size_t FakeHttpServer::ConnectionCount() const {
     std::lock_guard lock(mutex_);
     return connections_;
+}
+
+bool FakeHttpServer::WaitForConnectionCount(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return connections_ >= count; });
 }
 
 std::size_t FakeHttpServer::FailedHandshakes() const {
