@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/quotes/quote2.h"
@@ -45,7 +46,14 @@ void CBrokerPollingThread::RunPass() {
             if (LongOption(kOptionPaused) != 1 || updateInterval.woken.load()) {
                 CSourceInfoBase* holder = Holder();
                 if (holder) holder->inUse.store(true);
-                if (holder && IsSignedIn(*holder) && MayPoll()) RunQuoteCycle();
+                const bool signedIn = holder && IsSignedIn(*holder);
+                // Without a sign-in nothing can be asked: the quotes that wait say so.
+                SetNotServing(signedIn ? 0 : kNotAvailable);
+                if (signedIn && MayPoll()) {
+                    jov::net::TakeUnreachablePeerNote();
+                    RunQuoteCycle();
+                    FollowProvider(jov::net::TakeUnreachablePeerNote());
+                }
                 updateInterval.lastRun = jov::Clock::OleNow();
                 updateInterval.woken = false;
             }

@@ -1,6 +1,7 @@
 #include "engine/streaming/streaming_thread_tiingo.h"
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
@@ -56,8 +57,10 @@ void CStreamingThreadTiingo::RunPass() {
             handledTick = tickCount;
             if (updateInterval.IsDue()) {
                 updateInterval.forced = false;
+                jov::net::TakeUnreachablePeerNote();
                 bool changed = RunCycle(false);
                 if (RunCycle(true)) changed = true;
+                FollowProvider(jov::net::TakeUnreachablePeerNote());
                 if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
                 updateInterval.lastRun = jov::Clock::OleNow();
                 updateInterval.woken = false;
