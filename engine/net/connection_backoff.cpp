@@ -217,6 +217,31 @@ std::string PeerOfUrl(const std::string& url, unsigned portOverride) {
 
 double UnreachableAnswerSeconds() { return kUnreachableAnswerSeconds * TestScale(); }
 
+namespace {
+
+std::mutex& SourcePeersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<int, CConnectionBackoff*>& SourcePeers() {
+    static auto* peers = new std::map<int, CConnectionBackoff*>;  // outlives every thread
+    return *peers;
+}
+
+}  // namespace
+
+void SetPeerOfSource(int sourceId, CConnectionBackoff* peer) {
+    std::lock_guard<std::mutex> hold(SourcePeersLock());
+    SourcePeers()[sourceId] = peer;
+}
+
+CConnectionBackoff* PeerOfSource(int sourceId) {
+    std::lock_guard<std::mutex> hold(SourcePeersLock());
+    const auto found = SourcePeers().find(sourceId);
+    return found == SourcePeers().end() ? nullptr : found->second;
+}
+
 void NoteUnreachablePeer(CConnectionBackoff* peer) { tUnreachablePeer = peer; }
 
 CConnectionBackoff* TakeUnreachablePeerNote() { return std::exchange(tUnreachablePeer, nullptr); }

@@ -111,6 +111,11 @@ std::string PeerOfUrl(const std::string& url, unsigned portOverride = 0);
 // available instead of waiting on (scaled like the pauses in tests).
 double UnreachableAnswerSeconds();
 
+// The peer that a source's data waits on when other threads make its connections (the local
+// feed client, the workstation): its history follows that peer's outage. Null when none is known.
+void SetPeerOfSource(int sourceId, CConnectionBackoff* peer);
+CConnectionBackoff* PeerOfSource(int sourceId);
+
 // The peer that the last transfer on this thread could not reach or was refused for, for the
 // owners that learn of a failure only from their worker's result: a history retrieval's thread
 // takes it after the retrieval. A transfer that reaches its peer clears it.

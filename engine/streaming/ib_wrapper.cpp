@@ -150,6 +150,8 @@ void CIBWrapper::Connect() {
     }
     // A workstation that is not running is tried once per pause, by every wrapper together.
     jov::net::CConnectionBackoff& workstation = WorkstationBackoff();
+    // IB's history waits on the same workstation.
+    jov::net::SetPeerOfSource(kHistoryLog, &workstation);
     if (!workstation.BeginTry()) return;
     Connected = true;
     KeepAliveAnswered = true;

@@ -178,8 +178,9 @@ TEST_F(UnreachableSourceRoadTest, AHistoryFetchNobodyWatchesAnyMoreIsNotTriedAga
 }
 
 // No IQFeed client runs (its ports refuse): the quote leaves "Busy..." for #N/A within the
-// pass that found it missing, the log says once that the client cannot be reached, and when
-// the client starts on its ports the quote follows its level-1 lines with no new formula.
+// pass that found it missing, the daily close once the bound has passed, the log says once that
+// the client cannot be reached, and when the client starts on its ports the quote follows its
+// level-1 lines and the close comes from its history, with no new formula.
 TEST_F(UnreachableSourceRoadTest, WithoutTheIQFeedClientTheQuoteSaysSoThenFollowsTheClientOnceItRuns) {
     ShortenPauses("0.1");
     const std::uint16_t admin = jov::test::UnusedLocalPort(), lookup = jov::test::UnusedLocalPort(),
@@ -191,14 +192,19 @@ TEST_F(UnreachableSourceRoadTest, WithoutTheIQFeedClientTheQuoteSaysSoThenFollow
         key.SetStringValue(L"LookupPort", Wide(std::to_string(lookup)));
         key.SetStringValue(L"Level1Port", Wide(std::to_string(level1)));
     });
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")"});
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")",
+                                            "=jovhClose(\"IBM\", 45355, \"IQFEED\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t#N/A", 60s)) << Diagnosis(watch);
+    // The history waits on the same client, and says so once its bound has passed.
+    ASSERT_TRUE(WaitForShown(watch, "A2\t#N/A", 30s)) << Diagnosis(watch);
     std::this_thread::sleep_for(3s);  // many pauses of the shortened schedule
     const std::string peer = "127.0.0.1:" + std::to_string(admin);
     EXPECT_EQ(Occurrences(EngineLog(), peer + " cannot be reached"), 1u) << EngineLog();
     EXPECT_LE(Occurrences(EngineLog(), "Connect to IQFeed"), 1u) << EngineLog();
 
     jov::test::FakeIQFeedClient client(admin, lookup, level1);
+    client.SetHistoryReply("HDX", {"C,LH,2024-03-01,181.10,178.20,179.90,180.40,5123400,0,",
+                                   "C,LH,2024-03-04,183.00,180.50,180.90,182.75,4987000,0,"});
     const auto deadline = Clock::now() + 60s;
     while (client.Level1Bytes().find("wMSFT\n") == std::string::npos && Clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
@@ -206,6 +212,7 @@ TEST_F(UnreachableSourceRoadTest, WithoutTheIQFeedClientTheQuoteSaysSoThenFollow
     const std::string update = jov::test::IQFeedLine({{1, "MSFT"}, {2, "420.5"}, {62, "C"}});
     EXPECT_TRUE(WaitForShownRepeating(watch, "A1\t420.5", 30s, [&] { client.Level1().BroadcastRaw(update); }))
         << Diagnosis(watch);
+    EXPECT_TRUE(WaitForShown(watch, "A2\t182.75", 90s)) << Diagnosis(watch);
     EndWatch(watch);
     EXPECT_EQ(Occurrences(EngineLog(), peer + " reached again"), 1u) << EngineLog();
 }

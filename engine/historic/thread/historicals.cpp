@@ -521,6 +521,9 @@ void CHistoricals::FollowUnreachableProvider() {
         unreachableProvider_.store(nullptr, std::memory_order_release);
         provider = nullptr;
     }
+    // A source whose connections others make (IQFeed's client, IB's workstation) follows that peer.
+    if (!provider) provider = jov::net::PeerOfSource(sourceId_);
+    if (provider && !provider->IsDown()) provider = nullptr;
     const bool pastBound = provider && provider->SecondsDown() >= jov::net::UnreachableAnswerSeconds();
     if (pastBound == answeringUnavailable_.load(std::memory_order_acquire)) return;
     answeringUnavailable_.store(pastBound, std::memory_order_release);
@@ -591,6 +594,8 @@ bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
+    // Before the gate: a source closed because its client is missing still answers what waits.
+    FollowUnreachableProvider();
     const Gate gate = PassGate();
     if (gate == Gate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();
@@ -599,7 +604,6 @@ bool CHistoricals::RunPass() {
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
     AddPendingSymbols();
     if (transfers_ && HasPendingIntradayDownloads()) StartIntradayDownloads();
-    FollowUnreachableProvider();
     bool probeOnly = false;
     if (HasWork() && ProviderAllowsWork(probeOnly)) {
         // Tradier and Schwab work only over a ready connection.

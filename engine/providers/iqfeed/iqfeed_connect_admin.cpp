@@ -13,6 +13,7 @@ namespace {
 constexpr std::int32_t kOptionConnectionState = 114;
 constexpr std::int32_t kOptionClientAccepted = 53;
 constexpr int kTextLimit = 18;
+constexpr int kIQFeedHistorySource = 1003;
 constexpr int kVersionLimit = 13;
 
 void SetRuntimeLong(std::int32_t id, std::int32_t value) {
@@ -32,7 +33,9 @@ void CIQFeedConnectAdmin::Connect() {
     if (m_nConnectionState == kConnectionOpen) return;
     // A client that is not running is looked for (and launched) once per pause; the tries of
     // one outage write nothing after its first line.
-    const jov::net::CConnectionBackoff& client = ClientBackoff(GetIQFeedAdminPort());
+    jov::net::CConnectionBackoff& client = ClientBackoff(GetIQFeedAdminPort());
+    // IQFeed's history waits on the same client.
+    jov::net::SetPeerOfSource(kIQFeedHistorySource, &client);
     if (!client.MayTry()) return;
     const bool quiet = client.IsDown();
     auto say = [&](const CString& text) {
