@@ -162,12 +162,27 @@ TEST_F(UnreachableSourceRoadTest, AHistoryFetchNobodyWatchesAnyMoreIsNotTriedAga
     ASSERT_TRUE(
         jov::test::WaitFor([&] { return Occurrences(EngineLog(), "Disconnect connection") >= 2; }, 20s))
         << EngineLog();
-    std::this_thread::sleep_for(2s);  // a try already under way ends
-    const std::size_t before = server.ConnectionCount();
+    // The try that was under way when they left ends, and the source finds nothing more to do.
+    ASSERT_TRUE(jov::test::WaitFor(
+        [&] {
+            const std::string log = EngineLog();
+            return log.find("source 1031: No Processing Needed", log.rfind("Disconnect connection")) !=
+                   std::string::npos;
+        },
+        30s))
+        << EngineLog();
+    auto historyTries = [&] {
+        std::size_t count = 0;
+        for (const std::string& target : server.ResetTargets())
+            count += target.find("/AAPL.US") != std::string::npos;
+        return count;
+    };
+    const std::size_t before = historyTries();
+    EXPECT_GE(before, 1u);
     // 15 s here are two and a half minutes of the schedule: a watched close would be tried
-    // three times more.
+    // three times more. (The updater's own jobs may still try the server.)
     std::this_thread::sleep_for(15s);
-    EXPECT_EQ(server.ConnectionCount(), before) << EngineLog();
+    EXPECT_EQ(historyTries(), before) << EngineLog();
 
     server.SetResetting(false);
     ProgramProcess again(JOVSHEET_PROGRAM, {"--watch", kClose});

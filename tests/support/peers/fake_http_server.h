@@ -88,9 +88,11 @@ class FakeHttpServer {
 
     // Turns recording of requests off, for benchmarks that send many.
     void SetRecording(bool on);
-    // While on, every connection is reset as soon as it is accepted (counted, never answered):
-    // a server that is down behind a port that still takes connections.
+    // While on, every connection is reset once its request head has arrived (counted, never
+    // answered): a server that is down behind a port that still takes connections.
     void SetResetting(bool on);
+    // The targets of the requests that were reset, in order.
+    std::vector<std::string> ResetTargets() const;
 
     struct Impl;
 
@@ -112,6 +114,7 @@ class FakeHttpServer {
     std::size_t failedHandshakes_ = 0;
     bool recording_ = true;
     bool resetting_ = false;
+    std::vector<std::string> resetTargets_;
 };
 
 // The usual reason phrase of an HTTP status ("OK", "Not Found"...).
