@@ -6,6 +6,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/net/curl_multi_list.h"
+#include "engine/net/curl_peer_outcome.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/oauth_signer.h"
 #include "engine/net/tls_refusal.h"
@@ -218,49 +219,14 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
     return true;
 }
 
-CjovCurlSingle::Outcome CjovCurlSingle::ClassifyOutcome(CURLcode result) const {
-    switch (result) {
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
-            return Outcome::kUnreachable;
-        case CURLE_SSL_CONNECT_ERROR:
-            // A handshake cut off is a peer that cannot be reached; a refused certificate is a
-            // peer that answered and is reported as such.
-            return DescribeCertificateRefusal().empty() ? Outcome::kUnreachable : Outcome::kReached;
-        case CURLE_OPERATION_TIMEDOUT: {
-            // Only when no connection was made: a transfer that stalls after it connected is
-            // that transfer's trouble, not the peer's.
-            curl_off_t connected = 0;
-            curl_easy_getinfo(m_pCurl, CURLINFO_CONNECT_TIME_T, &connected);
-            return connected == 0 ? Outcome::kUnreachable : Outcome::kReached;
-        }
-        case CURLE_GOT_NOTHING:
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR: {
-            // Dropped before any byte of an answer: a peer that takes connections and drops
-            // them is as good as down once it does so again.
-            long headerBytes = 0;
-            curl_easy_getinfo(m_pCurl, CURLINFO_HEADER_SIZE, &headerBytes);
-            return headerBytes == 0 && m_response.empty() ? Outcome::kDropped : Outcome::kReached;
-        }
-        default:
-            return Outcome::kReached;
-    }
-}
-
 void CjovCurlSingle::NoteOutcome(CURLcode result) {
     if (!m_pBackoff || !m_pCurl) return;
-    const Outcome outcome = ClassifyOutcome(result);
-    if (outcome == Outcome::kReached) {
-        m_pBackoff->Reached();
-        jov::net::NoteUnreachablePeer(nullptr);
-        return;
-    }
+    const jov::net::PeerOutcome outcome =
+        jov::net::PeerOutcomeOf(m_pCurl, result, m_response.size(),
+                                result == CURLE_SSL_CONNECT_ERROR && !DescribeCertificateRefusal().empty());
     // A first drop is still this transfer's own error, reported as any other.
-    m_bUnreachable = m_pBackoff->Unreachable(CString(static_cast<const char*>(m_szErrorBuffer)),
-                                             outcome == Outcome::kUnreachable);
-    jov::net::NoteUnreachablePeer(m_bUnreachable ? m_pBackoff : nullptr);
+    m_bUnreachable =
+        jov::net::NotePeerOutcome(*m_pBackoff, outcome, CString(static_cast<const char*>(m_szErrorBuffer)));
 }
 
 bool CjovCurlSingle::TakeError() {

@@ -141,8 +141,6 @@ class CjovCurlSingle {
     // byte came back because it could not be reached (refused, reset, not resolved, no
     // connection within the time).
     void NoteOutcome(CURLcode result);
-    enum class Outcome { kReached, kUnreachable, kDropped };
-    Outcome ClassifyOutcome(CURLcode result) const;
 
     std::vector<char> m_response;
     curl_slist* m_pHeaderList = nullptr;
