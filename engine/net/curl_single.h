@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,23 @@ class COAuthSigner;
 namespace jov::net {
 class CConnectionBackoff;
 }
+
+// While it lives, every request made on this thread starts with this transfer bound (see
+// CjovCurlSingle::SetTransferBound). A polling pass holds one, so that whatever requests its
+// provider clients make are bounded under its interval as its own are.
+class CTransferBoundScope {
+  public:
+    explicit CTransferBoundScope(std::chrono::milliseconds bound);
+    ~CTransferBoundScope();
+    CTransferBoundScope(const CTransferBoundScope&) = delete;
+    CTransferBoundScope& operator=(const CTransferBoundScope&) = delete;
+
+    // The bound a request made now on this thread starts with (zero: none).
+    static long CurrentMilliseconds();
+
+  private:
+    long previous_;
+};
 
 class CjovCurlSingle {
   public:
@@ -61,6 +79,16 @@ class CjovCurlSingle {
     // refuses it (running, receiving or failed) or the request was never opened; true otherwise,
     // also when the transfer itself failed (TakeError then reports it).
     bool Perform(const CString& path, const CString& body, bool isPost);
+    // What Perform does before it runs the transfer: the handle is made ready for base URL +
+    // path, for a runner that drives the handle itself (CTransferSet). False when refused, as
+    // Perform; true also when the request failed before its transfer could start (a body over
+    // the limit), which FailedBeforeTransfer then says and TakeError reports.
+    bool BeginTransfer(const CString& path, const CString& body, bool isPost);
+    bool FailedBeforeTransfer() const { return m_bNoTransfer; }
+    // Every later transfer of the request ends, failed, once it has run this long from its
+    // start (connection included); zero: no bound but the low-speed time. A poller bounds its
+    // requests well under its interval, so that one that hangs is given up before the next.
+    void SetTransferBound(std::chrono::milliseconds bound);
     // True when the error buffer holds a message: it becomes the error text, the state 99.
     bool TakeError();
     // Ends a finished transfer for its caller: applies the outcome (OnComplete) and, when the
@@ -75,6 +103,15 @@ class CjovCurlSingle {
     // The last Perform could not reach its peer, or was not tried because the peer is known to
     // be down (the pause of its back-off had not passed).
     bool IsPeerUnreachable() const { return m_bHeldBack || m_bUnreachable; }
+    // Tells the peer's back-off what the finished transfer found: the peer answered, or no
+    // byte came back because it could not be reached (refused, reset, not resolved, no
+    // connection within the time). Perform and the multi lists call it as a transfer ends.
+    void NoteOutcome(CURLcode result);
+    // The back-off of the last Perform's peer (null before the first).
+    jov::net::CConnectionBackoff* PeerBackoff() const { return m_pBackoff; }
+    // When the finished transfer's HTTP status is an error (400 or above), writes "Request failed
+    // (HTTP n): " and the path to status log `logId` and returns true.
+    bool LogRefusedAnswer(int logId, const CString& path) const;
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;
@@ -137,22 +174,18 @@ class CjovCurlSingle {
     void BuildHeaderList(bool useHeaders);
     // Reports a transfer that could not be started as a transfer failure with this message.
     void FailBeforeTransfer(const std::string& message);
-    // Tells the peer's back-off what the finished transfer found: the peer answered, or no
-    // byte came back because it could not be reached (refused, reset, not resolved, no
-    // connection within the time).
-    void NoteOutcome(CURLcode result);
 
     std::vector<char> m_response;
     curl_slist* m_pHeaderList = nullptr;
     CURL* m_pCurl = nullptr;
     std::unique_ptr<COAuthSigner> m_pOAuth;
-    bool m_bUseHeaders = true;
+    bool m_bUseHeaders = true;   // the header mode of the last Open, for a reopen after Close
+    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started
+    long m_nTransferBoundMs = 0;
     jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
-    bool m_bHeldBack = false;     // the last Perform was refused by the peer's back-off
-    bool m_bUnreachable = false;  // the last transfer could not reach its peer
+    bool m_bHeldBack = false;      // the last Perform was refused by the peer's back-off
+    bool m_bUnreachable = false;   // the last transfer could not reach its peer
     bool m_bPeerAnswered = false;  // bytes of the last transfer arrived
-    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
-                                 // the last Open, for a reopen after Close
     int m_nPostLength = 0;
     char m_szPostBuffer[kPostBufferSize];
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/net/connection_backoff.h"
+#include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/quotes/quote2.h"
@@ -50,6 +51,8 @@ void CBrokerPollingThread::RunPass() {
                 // Without a sign-in nothing can be asked: the quotes that wait say so.
                 SetNotServing(signedIn ? 0 : kNotAvailable);
                 if (signedIn && MayPoll()) {
+                    // A request that hangs is given up well before the next cycle.
+                    const CTransferBoundScope bound(updateInterval.TransferBound());
                     jov::net::TakeUnreachablePeerNote();
                     RunQuoteCycle();
                     FollowProvider(jov::net::TakeUnreachablePeerNote());

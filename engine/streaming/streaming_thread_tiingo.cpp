@@ -2,6 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/net/connection_backoff.h"
+#include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
@@ -57,6 +58,8 @@ void CStreamingThreadTiingo::RunPass() {
             handledTick = tickCount;
             if (updateInterval.IsDue()) {
                 updateInterval.forced = false;
+                // A request that hangs is given up well before the next cycle.
+                const CTransferBoundScope bound(updateInterval.TransferBound());
                 jov::net::TakeUnreachablePeerNote();
                 bool changed = RunCycle(false);
                 if (RunCycle(true)) changed = true;

@@ -98,8 +98,9 @@ CDataConnectionPolygonHistoric::PageVerdict CDataConnectionPolygonHistoric::Judg
 
 bool CDataConnectionPolygonHistoric::RetrieveHistory() {
     HistoricSymbolState& state = Retrieval().requestState;
-    // The store reads this source's sets by Yahoo's rules.
-    CHistoricBarSet& bars = StartBarSet(state.period, 1001);
+    // The set is the source's own: Yahoo's rules (its adjusted closes above all) are for
+    // Yahoo's answers, which carry what they read.
+    CHistoricBarSet& bars = StartBarSet(state.period, Retrieval().sourceId);
     bars.ReloadAll = state.reset;
     CString ticker, exchange;
     if (SplitIntervalSymbol(state.symbol, ticker, exchange)) return RetrieveIntervalPrices(ticker, exchange);
@@ -121,8 +122,9 @@ bool CDataConnectionPolygonHistoric::RetrieveDailyPages() {
         if (!PlanHistoricDateRange(state, first, last, trace)) return false;
         first = std::max(first, last - WindowDays(static_cast<wchar_t>(state.period)));
         CString address;
-        address.Format(urlTemplates[0].GetString(), UrlEncodeUtf8(state.symbol).GetString(),
-                       UrlEncodeUtf8(FormatPathDate(first)).GetString(), UrlEncodeUtf8(FormatPathDate(last)).GetString());
+        address.Format(urlTemplates[0].GetString(), UrlEncodePathSegment(state.symbol).GetString(),
+                       UrlEncodeUtf8(FormatPathDate(first)).GetString(),
+                       UrlEncodeUtf8(FormatPathDate(last)).GetString());
         if (state.period == L'W') address += L"&histperiod=weekly";
         address += L"&output=csv";
         CString page;
@@ -172,7 +174,8 @@ bool CDataConnectionPolygonHistoric::RetrieveIntervalPrices(const CString& ticke
     std::int32_t first = 0, last = 0;
     if (!PlanHistoricDateRange(Retrieval().requestState, first, last, trace)) return false;
     CString address;
-    address.Format(urlTemplates[1].GetString(), UrlEncodeUtf8(ticker).GetString(), UrlEncodeUtf8(exchange).GetString(),
+    address.Format(urlTemplates[1].GetString(), UrlEncodePathSegment(ticker).GetString(),
+                   UrlEncodePathSegment(exchange).GetString(),
                    IntervalYears(first, jov::historic::TodayDayNumber(), exchange));
     CString page;
     int error = 0;
