@@ -7,6 +7,7 @@
 #include "engine/app/engine_app.h"
 #include "engine/app/many_symbols_request.h"
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/request_clients.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
@@ -57,6 +58,7 @@ CjovEng1Doc::~CjovEng1Doc() { AfxOleUnlockApp(); }
 BOOL CjovEng1Doc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
     m_nConnectionId = s_nConnectionCounter.fetch_add(1) + 1;
+    jov::engine::NoteClientConnected(m_nConnectionId);
     CString line;
     line.Format(L"Initialize new connection (%d)", m_nConnectionId);
     AddStatusLine(kMainLog, line);
@@ -64,6 +66,7 @@ BOOL CjovEng1Doc::OnNewDocument() {
 }
 
 void CjovEng1Doc::OnFinalRelease() {
+    jov::engine::NoteClientGone(m_nConnectionId);
     if (!IsEngineShuttingDown()) {
         CString line;
         line.Format(L"Disconnect connection %d", m_nConnectionId);
@@ -115,6 +118,7 @@ short CjovEng1Doc::GetMiscInfo(BSTR* key, BSTR* text, double* value) {
 }
 
 void CjovEng1Doc::AnswerRequest(CRequestArray& request) {
+    const jov::engine::CRequestClientScope client(m_nConnectionId);
     switch (request.GetRequestCode()) {
         case kRequestSettingsCounters:
             if (CGlobalOptions* options = GetGlobalOptions())

@@ -175,7 +175,7 @@ void CVDBRecHistSymbol::SetOverallFromStates(std::int32_t oldOverall, bool init)
     if (init && overall >= kFlagged) activityChanged_ = true;
 }
 
-void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested, bool init) {
+void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested, bool init, bool quiet) {
     const std::int32_t oldOverall = overall_.GetLong();
     std::int32_t sum = 0;
     for (int p = 0; p < kPeriods; ++p) sum += State(p);
@@ -209,7 +209,7 @@ void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested
     } else if (n == kRefresh && sum == 0) {
         line.Format(L"%lc %ls Flag for Processing (Refresh)", letter, static_cast<const wchar_t*>(GetSymbol()));
     }
-    if (!line.IsEmpty()) Log(line);
+    if (!line.IsEmpty() && !quiet) Log(line);
 
     if (p >= 0) SetLong(p, kState, n);
     SetOverallFromStates(oldOverall, init);

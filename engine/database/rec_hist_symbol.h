@@ -45,7 +45,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     bool IsPeriodEnabled(bool enable);
     std::int32_t GetPeriodKey(wchar_t letter = 0) const;
 
-    void FlagForProcessing(wchar_t letter, std::int32_t requested, bool init);
+    // `quiet`: no "Flag for Processing" line (a retry of a provider that cannot be reached is told
+    // once for the whole source).
+    void FlagForProcessing(wchar_t letter, std::int32_t requested, bool init, bool quiet = false);
     // The first period with work as a request state (the period goes to 5), or none; a due
     // recalculation is reported through `recalculate` with that period made current.
     std::unique_ptr<HistoricSymbolState> TakeNextWork(bool& recalculate);

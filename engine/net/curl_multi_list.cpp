@@ -93,6 +93,7 @@ void CCurlMultiList::CompleteMessages() {
         for (CjovCurlSingle* request : queue) {
             if (!IsQueued(request)) continue;
             if (request->m_pCurl == message->easy_handle) {
+                request->NoteOutcome(message->data.result);
                 request->OnComplete();
                 break;
             }

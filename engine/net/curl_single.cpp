@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_multi_list.h"
+#include "engine/net/curl_peer_outcome.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/oauth_signer.h"
 #include "engine/net/tls_refusal.h"
@@ -175,10 +177,11 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
         m_pMultiList->Queue(this);
         return true;
     }
-    curl_easy_perform(m_pCurl);
+    const CURLcode result = curl_easy_perform(m_pCurl);
     long code = 0;
     curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
     m_nResponseCode = static_cast<int>(code);
+    NoteOutcome(result);
     return true;
 }
 
@@ -197,12 +200,27 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
     m_nPostLength = 0;
     m_szErrorBuffer[0] = 0;
     m_bNoTransfer = false;
+    m_bHeldBack = false;
+    m_bUnreachable = false;
+    m_bPeerAnswered = false;
     m_strPath = path;
 
     const std::string narrowBody = Narrow(body);
     const std::string url = Narrow(m_strBaseUrl) + Narrow(path);
     curl_easy_setopt(m_pCurl, CURLOPT_URL, url.c_str());
     if (m_nPort != 0) curl_easy_setopt(m_pCurl, CURLOPT_PORT, static_cast<long>(m_nPort));
+
+    // A peer known to be down is tried once per pause of its back-off, whoever asks.
+    const std::string peer = jov::net::PeerOfUrl(url, m_nPort);
+    m_pBackoff = peer.empty() ? nullptr : &jov::net::ConnectionBackoffOf(peer);
+    if (m_pBackoff && !m_pBackoff->BeginTry()) {
+        m_bHeldBack = true;
+        jov::net::NoteUnreachablePeer(m_pBackoff);
+        char wait[32];
+        std::snprintf(wait, sizeof wait, "%.0f", m_pBackoff->SecondsUntilNextTry());
+        FailBeforeTransfer("Not tried: " + peer + " cannot be reached; next try in " + wait + " s");
+        return true;
+    }
 
     if (narrowBody.size() > static_cast<size_t>(kMaxBodyLength)) {
         // Sending the first part of a body as if it were all of it would corrupt what the
@@ -226,6 +244,16 @@ bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, boo
     return true;
 }
 
+void CjovCurlSingle::NoteOutcome(CURLcode result) {
+    if (!m_pBackoff || !m_pCurl) return;
+    const jov::net::PeerOutcome outcome =
+        jov::net::PeerOutcomeOf(m_pCurl, result, m_response.size(),
+                                result == CURLE_SSL_CONNECT_ERROR && !DescribeCertificateRefusal().empty());
+    // A first drop is still this transfer's own error, reported as any other.
+    m_bUnreachable =
+        jov::net::NotePeerOutcome(*m_pBackoff, outcome, CString(static_cast<const char*>(m_szErrorBuffer)));
+}
+
 bool CjovCurlSingle::TakeError() {
     if (m_szErrorBuffer[0] == 0) return false;
     m_strError = CString(static_cast<const char*>(m_szErrorBuffer));
@@ -240,10 +268,19 @@ bool CjovCurlSingle::TakeError() {
 bool CjovCurlSingle::EndTransfer(int logId) {
     OnComplete();
     if (!TakeError()) return true;
-    if (logId != kNoStatusLog) AddStatusLine(logId, m_strError);
+    ReportError(logId);
     Close();
     m_nState = kStateIdle;
     return false;
+}
+
+void CjovCurlSingle::ReportError(int logId) {
+    if (logId == kNoStatusLog) return;
+    if (IsPeerUnreachable()) {
+        if (m_pBackoff) m_pBackoff->TellLog(logId);
+        return;
+    }
+    if (!m_strError.IsEmpty()) AddStatusLine(logId, m_strError);
 }
 
 bool CjovCurlSingle::LogRefusedAnswer(int logId, const CString& path) const {
@@ -334,6 +371,12 @@ size_t CjovCurlSingle::CurlWriteCallback(char* data, size_t size, size_t count, 
     // Geometric growth: a large answer costs linear time, not a copy per chunk.
     request->m_response.insert(request->m_response.end(), data, data + n);
     request->m_nState = kStateReceiving;
+    // A stream that stays open (a local client's lines) shows its peer is back with its first
+    // bytes, long before the transfer ends.
+    if (request->m_pBackoff && !request->m_bPeerAnswered) {
+        request->m_bPeerAnswered = true;
+        request->m_pBackoff->Reached();
+    }
     if (request->m_bNotifyPerChunk) request->OnComplete();
     return n;
 }

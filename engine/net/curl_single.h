@@ -22,6 +22,9 @@
 
 class CCurlMultiList;
 class COAuthSigner;
+namespace jov::net {
+class CConnectionBackoff;
+}
 
 // While it lives, every request made on this thread starts with this transfer bound (see
 // CjovCurlSingle::SetTransferBound). A polling pass holds one, so that whatever requests its
@@ -93,6 +96,19 @@ class CjovCurlSingle {
     // the handle (the next Perform opens it again) and returns to idle. False when it failed.
     static constexpr int kNoStatusLog = -1;
     bool EndTransfer(int logId);
+    // Writes the error text of the last transfer to status log `logId`, as EndTransfer does: a
+    // peer that cannot be reached is told to the log once per outage (by the peer's back-off),
+    // and a try that the back-off held back is not told at all.
+    void ReportError(int logId);
+    // The last Perform could not reach its peer, or was not tried because the peer is known to
+    // be down (the pause of its back-off had not passed).
+    bool IsPeerUnreachable() const { return m_bHeldBack || m_bUnreachable; }
+    // Tells the peer's back-off what the finished transfer found: the peer answered, or no
+    // byte came back because it could not be reached (refused, reset, not resolved, no
+    // connection within the time). Perform and the multi lists call it as a transfer ends.
+    void NoteOutcome(CURLcode result);
+    // The back-off of the last Perform's peer (null before the first).
+    jov::net::CConnectionBackoff* PeerBackoff() const { return m_pBackoff; }
     // When the finished transfer's HTTP status is an error (400 or above), writes "Request failed
     // (HTTP n): " and the path to status log `logId` and returns true.
     bool LogRefusedAnswer(int logId, const CString& path) const;
@@ -166,6 +182,10 @@ class CjovCurlSingle {
     bool m_bUseHeaders = true;   // the header mode of the last Open, for a reopen after Close
     bool m_bNoTransfer = false;  // the last Perform failed before its transfer started
     long m_nTransferBoundMs = 0;
+    jov::net::CConnectionBackoff* m_pBackoff = nullptr;  // the peer of the last Perform
+    bool m_bHeldBack = false;      // the last Perform was refused by the peer's back-off
+    bool m_bUnreachable = false;   // the last transfer could not reach its peer
+    bool m_bPeerAnswered = false;  // bytes of the last transfer arrived
     int m_nPostLength = 0;
     char m_szPostBuffer[kPostBufferSize];
 };

@@ -25,7 +25,10 @@ bool CTransferSet::Start(std::unique_ptr<CjovCurlSingle> request, const CString&
 void CTransferSet::Finish(size_t index, CURLcode result) {
     Entry entry = std::move(entries_[index]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (entry.inMulti) curl_multi_remove_handle(multi_, entry.request->EasyHandle());
+    if (entry.inMulti) {
+        curl_multi_remove_handle(multi_, entry.request->EasyHandle());
+        entry.request->NoteOutcome(result);
+    }
     // libcurl leaves its message in the handle's error buffer; a failure without one still
     // fails, with libcurl's word for its code.
     if (result != CURLE_OK && entry.request->m_szErrorBuffer[0] == 0)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/net/connection_backoff.h"
+#include "engine/net/curl_peer_outcome.h"
 #include "engine/net/net_settings.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
@@ -220,6 +222,16 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
         headers.AddIfNew(L"Pragma: no-cache");
     }
 
+    const std::string url = "http://" + Narrow(server) + Narrow(path);
+    // A server known to be down is asked once per pause of its back-off.
+    jov::net::CConnectionBackoff& peer = jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl(url));
+    if (!peer.BeginTry()) {
+        jov::net::NoteUnreachablePeer(&peer);
+        errorCode = kErrorCannotConnect;
+        ShowStatus(m_pSession, L"Not tried: the server cannot be reached");
+        return false;
+    }
+
     CURL* curl = curl_easy_init();
     transfer.curl = curl;
     if (!curl) {
@@ -229,7 +241,6 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
     }
     const jov::net::NetSettings settings = jov::net::GetNetSettings();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    const std::string url = "http://" + Narrow(server) + Narrow(path);
     const std::string agent = Narrow(CWebGrabSession::kAgentName);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -279,6 +290,9 @@ bool CWebGrab::Grab(int& errorCode, CString& result, const CString& path, const 
             curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.c_str());
         }
     }
+    jov::net::NotePeerOutcome(peer,
+                              jov::net::PeerOutcomeOf(curl, code, transfer.headersComplete ? 1 : 0, false),
+                              CString(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code)));
     curl_easy_cleanup(curl);
 
     if (code != CURLE_OK) {

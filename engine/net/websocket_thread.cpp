@@ -5,6 +5,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/net/url_encode.h"
@@ -118,6 +119,10 @@ void CWebSocketThread2023::Reconnect() {
         return;
     }
     if (m_bConnected || m_pEndpoint->HasConnection() || m_bStopRequested) return;
+    // An endpoint that cannot be reached is tried once per pause of its back-off.
+    jov::net::CConnectionBackoff& endpoint =
+        jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl(jov::Utf8FromWide(m_strUrl.str())));
+    if (!endpoint.BeginTry()) return;
     m_bNoticeGiven = false;
     CString endLine;
     endLine.Format(L"Stream (%s) End", m_strDisplayName);
@@ -133,9 +138,16 @@ void CWebSocketThread2023::Reconnect() {
     const CString token = m_pSession ? m_pSession->GetToken() : CString();
     // A token may hold '&', '#', '+' or spaces: encoded, it stays one query value.
     if (!token.IsEmpty()) url += CString(L"?api_token=") + UrlEncodeUtf8(token);
+    m_bOpened = false;
     Connect(url);
     m_bConnected = false;
-    AddStatusLine(endLine);
+    if (m_bOpened || m_bStopRequested) {
+        AddStatusLine(endLine);
+        return;
+    }
+    // Not opened: the outage is told once, and its end when a connection opens again.
+    endpoint.Unreachable(L"the connection could not be made");
+    endpoint.TellLog(m_nSourceId);
 }
 
 void CWebSocketThread2023::Connect(const CString& url) {
@@ -144,6 +156,8 @@ void CWebSocketThread2023::Connect(const CString& url) {
 }
 
 void CWebSocketThread2023::OnOpen() {
+    m_bOpened = true;
+    jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl(jov::Utf8FromWide(m_strUrl.str()))).Reached();
     // A stop asked for while the connection was being made ends it now, so the thread can exit.
     if (m_bStopRequested) {
         CloseConnection();

@@ -72,6 +72,7 @@ class CWebSocketThread2023 : public CWinThread {
     std::atomic<int> m_nFailureCount{0};
     bool m_bInPass = false;
     bool m_bNoticeGiven = false;
+    bool m_bOpened = false;  // the connection of the current try opened
 
   protected:
     void Reconnect();

@@ -252,6 +252,9 @@ void CDayQuote::AnswerRequest(CRequestArray& request) {
         return;
     }
     record->FillRequest(request);
+    // A record that waits for its first data says why it will not come while the source knows.
+    if (request.GetStatus() == kAnswerNoDataYet && stream_)
+        if (const short status = stream_->NotServingStatus()) request.SetStatus(status);
 }
 
 void CDayQuote::Remove(CQuote2* record, int& busy) {

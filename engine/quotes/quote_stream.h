@@ -40,6 +40,10 @@ class IQuoteStream {
     virtual void RequestAccountRefresh() = 0;
     // Posts 1038: free the records the set dropped while the thread still held them.
     virtual void FreeDroppedQuotes(int count) = 0;
+    // While the source knows it cannot serve (no key, its client program or workstation not
+    // running, its provider unreachable for long), the answer status of a record that has no
+    // data yet, instead of "no data yet"; 0 while it can serve or does not know.
+    virtual short NotServingStatus() const { return 0; }
 };
 
 // Creates the source's streaming thread suspended and gives it what it needs of the set

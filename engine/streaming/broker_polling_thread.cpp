@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
@@ -46,10 +47,15 @@ void CBrokerPollingThread::RunPass() {
             if (LongOption(kOptionPaused) != 1 || updateInterval.woken.load()) {
                 CSourceInfoBase* holder = Holder();
                 if (holder) holder->inUse.store(true);
-                if (holder && IsSignedIn(*holder) && MayPoll()) {
+                const bool signedIn = holder && IsSignedIn(*holder);
+                // Without a sign-in nothing can be asked: the quotes that wait say so.
+                SetNotServing(signedIn ? 0 : kNotAvailable);
+                if (signedIn && MayPoll()) {
                     // A request that hangs is given up well before the next cycle.
                     const CTransferBoundScope bound(updateInterval.TransferBound());
+                    jov::net::TakeUnreachablePeerNote();
                     RunQuoteCycle();
+                    FollowProvider(jov::net::TakeUnreachablePeerNote());
                 }
                 updateInterval.lastRun = jov::Clock::OleNow();
                 updateInterval.woken = false;

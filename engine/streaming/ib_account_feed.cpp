@@ -86,6 +86,22 @@ void CIBAccountFeed::OnAccountSummaryEnd(CIBClientSocket& socket, long id) {
     FinishWhenBothEnded(socket);
 }
 
+bool CIBAccountFeed::OnRequestError(CIBClientSocket& socket, long id, int code, const CString& text) {
+    // The workstation's request errors (321 validating, 322 processing) come without an id for
+    // the positions request, which has none; other errors without an id are notices.
+    const bool summary = id == summaryId_ && id > 0;
+    const bool positions = id == -1 && (code == 321 || code == 322) && !positionsEnded_;
+    if (!asked_ || (!summary && !positions)) return false;
+    CSourceInfoBase* holder = RefreshingHolder();
+    socket.cancelPositions();
+    socket.cancelAccountSummary(summaryId_);
+    asked_ = false;
+    positionsEnded_ = false;
+    summaryEnded_ = false;
+    if (holder) holder->AbandonAccountRefresh(text);
+    return true;
+}
+
 void CIBAccountFeed::FinishWhenBothEnded(CIBClientSocket& socket) {
     if (!positionsEnded_ || !summaryEnded_) return;
     CSourceInfoBase* holder = RefreshingHolder();

@@ -41,6 +41,10 @@ class CIBAccountFeed {
     void OnPositionEnd(CIBClientSocket& socket);
     void OnAccountSummary(long id, const std::string& account, const std::string& tag, const std::string& value);
     void OnAccountSummaryEnd(CIBClientSocket& socket, long id);
+    // An error message of the workstation: when it answers this feed's summary request (its id)
+    // or the positions request (a request error without an id), the refresh ends without data
+    // and both requests are cancelled. True when the error was this feed's.
+    bool OnRequestError(CIBClientSocket& socket, long id, int code, const CString& text);
 
   private:
     // The holder while a refresh that this feed asked for runs; null otherwise.

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_tick_fields.h"
-#include "engine/historic/bars/historic_bar_set.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "platform/win/clock.h"
@@ -84,6 +85,11 @@ const char* CIBWrapper::GenericTicksFor(const CString& t) {
 
 int CIBWrapper::LogId() const { return MsgThread ? kHistoryLog : kStreamLog; }
 
+jov::net::CConnectionBackoff& CIBWrapper::WorkstationBackoff() const {
+    const std::string address = "tws://127.0.0.1:" + std::to_string(IBLongOption(kOptionIbPort));
+    return jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl(address), jov::net::kLocalPeerProfile);
+}
+
 void CIBWrapper::Log(const CString& text) const { AddStatusLine(LogId(), text); }
 
 void CIBWrapper::Publish() const {
@@ -142,6 +148,11 @@ void CIBWrapper::Connect() {
         }
         return;
     }
+    // A workstation that is not running is tried once per pause, by every wrapper together.
+    jov::net::CConnectionBackoff& workstation = WorkstationBackoff();
+    // IB's history waits on the same workstation.
+    jov::net::SetPeerOfSource(kHistoryLog, &workstation);
+    if (!workstation.BeginTry()) return;
     Connected = true;
     KeepAliveAnswered = true;
     KeepAliveDeadline = NowSeconds() + kKeepAliveProbe;
@@ -158,10 +169,14 @@ void CIBWrapper::Connect() {
             ResetOnConnectFail = false;
         }
         Connected = false;
-        // One line, so that the retries of a missing workstation repeat it and are not logged.
-        Log(L"IB connect failed... " + Wide(Socket.LastFailure()));
+        // The outage is told once; the tries after it say nothing.
+        workstation.Unreachable(Wide(Socket.LastFailure()));
+        workstation.TellLog(LogId());
+        if (StreamThread) StreamThread->SetNotServing(CStreamingThread::kNotAvailable);
         return;
     }
+    workstation.Reached();
+    if (StreamThread) StreamThread->SetNotServing(0);
     if (ClientIdInUse) {
         Connected = false;
         Log(L"Error 3");
@@ -474,6 +489,8 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
         LastErrorText = line;
         if (code != 10090) Log(line);
     }
+    // An error answer to the account requests ends the refresh; the holder waits on nothing.
+    if (StreamThread && AccountFeed.OnRequestError(Socket, id, code, line)) return;
     if (MsgThread && HistoricRequests.Contains(id) &&
         (code == 162 || code == 200 || code == 321 || code == 354 || code == 2117 || code == 2127)) {
         HandleHistoricError(id, code, rawText, repeated);

@@ -25,6 +25,9 @@
 
 
 class CMsgThreadBase;
+namespace jov::net {
+class CConnectionBackoff;
+}
 class CQuote2;
 class CStreamingThreadIB;
 
@@ -109,6 +112,8 @@ class CIBWrapper : public IIBCallbacks {
   private:
     // The owner's status log: source 8 for the streaming thread, 1004 for the history pool.
     int LogId() const;
+    // The pauses between tries of the workstation at the port setting, shared by every wrapper.
+    jov::net::CConnectionBackoff& WorkstationBackoff() const;
     void Log(const CString& text) const;
     // The message-thread owner's side of the history callbacks.
     void FileHistoricBar(const CIBBar& bar);

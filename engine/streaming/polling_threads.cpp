@@ -7,26 +7,26 @@
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
 #include "engine/options/global_options.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
-#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_etrade.h"
-#include "engine/streaming/streaming_thread_tradier.h"
-#include "engine/streaming/streaming_thread_tradier_ws.h"
-#include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_ib.h"
-#include "engine/streaming/streaming_thread_tda.h"
+#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/streaming/streaming_thread_schwab.h"
+#include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_tiingo.h"
 #include "engine/streaming/streaming_thread_tiingo_ws.h"
+#include "engine/streaming/streaming_thread_tradier.h"
+#include "engine/streaming/streaming_thread_tradier_ws.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -144,6 +144,8 @@ bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> requ
     auto done = [this, completion = std::move(completion), batch](CjovCurlSingle& request) {
         completion(request);
         ReleaseQuotes(batch);
+        // Once the provider has been out past its bound, quotes that wait say so.
+        FollowProvider(request.IsPeerUnreachable() ? request.PeerBackoff() : nullptr);
         Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
     };
     const bool started = transfers_.Start(std::move(request), path, std::move(done));
@@ -230,7 +232,7 @@ void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CStr
     if (client.TakeError()) {
         // A transfer that failed, hung or was cut off is no connection to report as working;
         // its quotes keep their values and are asked again at the next cycle.
-        AddStatusLine(kEodhdHistoricalLog, client.m_strError);
+        client.ReportError(kEodhdHistoricalLog);
         return;
     }
     AddStatusLine(sourceId, L"Connection OK");
@@ -249,6 +251,8 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
     if (Holds(body, "Forbidden")) {
         AddStatusLine(sourceId, L"Snapshot Data Feed: No Access");
         catalog.SnapshotRefused = true;
+        // The quotes that never got data will not get any: the subscription does not hold them.
+        SetNotServing(kNotSubscribed);
     }
     // Lines after the column heading; text after the last line feed is not a whole line.
     size_t end = body.find('\n');
@@ -301,7 +305,7 @@ void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, co
                                         int retries) {
     if (client.TakeError()) {
         // Failed, hung or cut off: the quotes keep their values and are asked at the next cycle.
-        AddStatusLine(kFmpHistoricalLog, client.m_strError);
+        client.ReportError(kFmpHistoricalLog);
         return;
     }
     client.CopyResponseToAnsiString();

@@ -6,8 +6,10 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
+#include "engine/quotes/quote_change_sequence.h"
 #include "engine/streaming/detached_quotes.h"
 #include "platform/win/clock.h"
 #include "platform/win/crash_handler.h"
@@ -221,6 +223,29 @@ void CStreamingThread::RequestAccountRefresh() {
 
 void CStreamingThread::FreeDroppedQuotes(int count) {
     ::PostThreadMessage(m_nThreadID, kMsgStreamPublish, static_cast<WPARAM>(count), 0);
+}
+
+short CStreamingThread::NotServingStatus() const {
+    if (const short status = notServing_.load(std::memory_order_acquire)) return status;
+    return providerPastBound_.load(std::memory_order_acquire) ? kNotAvailable : 0;
+}
+
+void CStreamingThread::AnnounceServingChange() {
+    NoteQuoteChange();
+    Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+}
+
+void CStreamingThread::SetNotServing(short status) {
+    if (notServing_.exchange(status, std::memory_order_acq_rel) != status) AnnounceServingChange();
+}
+
+void CStreamingThread::FollowProvider(jov::net::CConnectionBackoff* unreachable) {
+    if (unreachable) unreachableProvider_ = unreachable;
+    if (unreachableProvider_ && !unreachableProvider_->IsDown()) unreachableProvider_ = nullptr;
+    const bool pastBound =
+        unreachableProvider_ && unreachableProvider_->SecondsDown() >= jov::net::UnreachableAnswerSeconds();
+    if (providerPastBound_.exchange(pastBound, std::memory_order_acq_rel) != pastBound)
+        AnnounceServingChange();
 }
 
 void CStreamingThread::QueuePass() { ::PostThreadMessageOnce(m_nThreadID, kMsgStreamPass, 0, 0); }

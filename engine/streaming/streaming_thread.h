@@ -30,6 +30,10 @@ inline constexpr UINT kMsgProviderRequestOutcome = 0x0400 + 4;
 inline constexpr LPARAM kRequestSucceeded = 2;
 inline constexpr LPARAM kRequestFailed = 3;
 
+namespace jov::net {
+class CConnectionBackoff;
+}
+
 class CStreamingThread : public CWinThread, public IQuoteStream {
     DECLARE_DYNAMIC(CStreamingThread)
   public:
@@ -70,6 +74,19 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     void RequestPass() override;
     void RequestAccountRefresh() override;
     void FreeDroppedQuotes(int count) override;
+    short NotServingStatus() const override;
+
+    // Answer statuses of a source that cannot serve.
+    static constexpr short kNotSubscribed = 13;  // no key or token, or the subscription refused
+    static constexpr short kNotAvailable = 5;    // not connected: client, workstation or provider
+    // The source says why it cannot serve (one of the statuses above), or that it can again (0).
+    // A change moves the quote change sequence and tells the window, so that the cells that wait
+    // on the source are asked again at once.
+    void SetNotServing(short status);
+    // Follows the provider the last pass's transfers could not reach (null: they reached it):
+    // once it has been down past its bound, records that wait for data are answered as not
+    // available, until it is reached again.
+    void FollowProvider(jov::net::CConnectionBackoff* unreachable);
 
     // Queues one pass (message 1040) unless one is already waiting in the queue.
     void QueuePass();
@@ -122,6 +139,12 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
     void EnableTicks(const char* threadName);
 
   private:
+    void AnnounceServingChange();
+
+    std::atomic<short> notServing_{0};
+    std::atomic<bool> providerPastBound_{false};
+    jov::net::CConnectionBackoff* unreachableProvider_ = nullptr;  // on the thread only
+
     void OnTimerMessage(WPARAM, LPARAM);
     void OnQuoteAttachedMessage(WPARAM quote, LPARAM);
     void OnPublishMessage(WPARAM, LPARAM);

@@ -2,6 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "platform/win/clock.h"
@@ -35,6 +36,8 @@ void CStreamingThreadCoinmarketcap::RunPass() {
         stopDone = true;
         return;
     }
+    // Without a key nothing is asked of anyone: the cells learn so whatever other providers did.
+    if (!passRunning && KeyState() == kNoKey) SetNotServing(kNotSubscribed);
     if (passRunning || LongOption(kOptionLastRequestFailed) == 1 ||
         (LongOption(kOptionPaused) == 1 && !updateInterval.woken.load()))
         return;
@@ -42,13 +45,20 @@ void CStreamingThreadCoinmarketcap::RunPass() {
     passRunning = true;
     switch (KeyState()) {
         case kKeyPresent:
+            SetNotServing(0);
+            jov::net::TakeUnreachablePeerNote();
             FetchListings();
+            FollowProvider(jov::net::TakeUnreachablePeerNote());
+            // The service may have refused the key in this very pass.
+            if (KeyState() == kKeyRejected) SetNotServing(kNotAvailable);
             break;
         case kNoKey:
             ShowTokenNotice(L"No CoinMarketCap Token");
+            SetNotServing(kNotSubscribed);
             break;
         default:
             ShowTokenNotice(L"CoinMarketCap Token Error");
+            SetNotServing(kNotAvailable);
             break;
     }
     passRunning = false;

@@ -177,8 +177,12 @@ void CStreamingThreadIQFeed::ConnectLevel1() {
             admin_->m_pMultiList = &sessions_;
             admin_->Connect();
         }
+        // No client, or a client that reports itself not connected: the quotes that wait for
+        // data will not get any until it is.
+        if (admin_->HasStatus() || CIQFeedConnectAdmin::IsClientUnreachable()) SetNotServing(kNotAvailable);
         return;
     }
+    SetNotServing(0);
     if (receiver_) {
         UpdateWatchList();
         if (intradayBacklogWanted.load() || historyBacklogWanted.load()) ProcessIntradayBacklog();

@@ -1,6 +1,7 @@
 #include "engine/streaming/streaming_thread_tiingo.h"
 
 #include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
@@ -59,8 +60,10 @@ void CStreamingThreadTiingo::RunPass() {
                 updateInterval.forced = false;
                 // A request that hangs is given up well before the next cycle.
                 const CTransferBoundScope bound(updateInterval.TransferBound());
+                jov::net::TakeUnreachablePeerNote();
                 bool changed = RunCycle(false);
                 if (RunCycle(true)) changed = true;
+                FollowProvider(jov::net::TakeUnreachablePeerNote());
                 if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
                 updateInterval.lastRun = jov::Clock::OleNow();
                 updateInterval.woken = false;
@@ -68,10 +71,13 @@ void CStreamingThreadTiingo::RunPass() {
         }
     } else if (TokenStored()) {
         tiingoReady = true;
+        SetNotServing(0);
         AddStatusLine(sourceId, L"Tiingo Initialized");
-    } else if (!noTokenShown) {
+    } else {
+        // Without a token nothing is asked: the quotes that wait say why at once.
+        SetNotServing(kNotSubscribed);
+        if (!noTokenShown) AddStatusLine(sourceId, L"No Tiingo Token");
         noTokenShown = true;
-        AddStatusLine(sourceId, L"No Tiingo Token");
     }
     CStreamingThread::RunPass();
     inPass = false;

@@ -271,6 +271,9 @@ TEST_F(CoinMarketCapRoadTest, ACoinMarketCapTokenAppliedInPreferencesIsTriedAtOn
     // The quote set and its streaming thread, still without a token.
     WatchBitcoin();
     ASSERT_TRUE(OutputShows("No CoinMarketCap Token", 30s)) << Output();
+    // Within the pass that found no token the cell leaves "Busy..." for what is missing.
+    EXPECT_TRUE(watch_->WaitForLine("A1\t#SOURCE_NOT_SUBSCRIBED", 10s)) << watch_->OutputSoFar() << "\n"
+                                                                        << Output();
     EXPECT_EQ(fake_.RequestCount(), 0u);
 
     const unsigned long sheet = ApplyTokenOnItsPage(key);

@@ -35,6 +35,9 @@ ProgramProcess::ProgramProcess(const std::string& program, const std::vector<std
         posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
+    // The program gets none of the test's own descriptors (a fake server's listening socket kept
+    // open in the child would hold its port after the test closed it).
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

@@ -87,6 +87,8 @@ TEST_F(QuotePollRoadTest, TiingoWithoutATokenSaysSoOnceAndAsksNothing) {
     Start("", "");
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"SPY\",\"TIINGO\")"});
     ASSERT_TRUE(WaitForLogged("TIINGO: No Tiingo Token", 60s)) << Diagnosis(watch);
+    // The cell does not wait for ever: it says what is missing.
+    EXPECT_TRUE(WaitForShown(watch, "A1\t#SOURCE_NOT_SUBSCRIBED", 10s)) << Diagnosis(watch);
     std::this_thread::sleep_for(3s);  // further timer passes say nothing more
     EndWatch(watch);
     // The quote source's own log line (the historical source 1025 keeps its own notice).
@@ -112,6 +114,7 @@ TEST_F(QuotePollRoadTest, CoinMarketCapWithoutAKeySaysSoOnce) {
     Start("", "");
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"BTC\",\"COINMARKETCAP\")"});
     ASSERT_TRUE(WaitForLogged("No CoinMarketCap Token", 60s)) << Diagnosis(watch);
+    EXPECT_TRUE(WaitForShown(watch, "A1\t#SOURCE_NOT_SUBSCRIBED", 10s)) << Diagnosis(watch);
     std::this_thread::sleep_for(2s);
     EndWatch(watch);
     EXPECT_EQ(1u, Occurrences(EngineLog(), "COINMARKETCAP: No CoinMarketCap Token")) << EngineLog();

@@ -100,6 +100,12 @@ class CHistoricBarSet {
     std::int32_t RequestedStart = 0;
     std::int32_t RequestedSpan = 0;
     bool ConnectionFailed = false;
+    // With ConnectionFailed: the provider could not be reached at all. Its outage is told once
+    // on the source's status log, so the store writes no line of its own for the symbol.
+    bool PeerUnreachable = false;
+    // With ConnectionFailed: every client that asked for the symbol has gone, so the store does
+    // not queue it again; the next request or the next refresh does.
+    bool Unwatched = false;
     bool ReloadAll = false;
     bool LimitReached = false;
     bool RejectZeroVolume = false;

@@ -10,6 +10,10 @@
 #include "engine/historic/bars/historic_symbol_state.h"
 #include "platform/win/cstring.h"
 
+namespace jov::net {
+class CConnectionBackoff;
+}
+
 class CHistoricRetrievalInfo {
   public:
     // Copies the state (an empty daily state when none is given).
@@ -28,4 +32,6 @@ class CHistoricRetrievalInfo {
     std::int32_t sourceId;
     bool marketDay;
     std::unique_ptr<CHistoricBarSet> barSet;
+    // The peer that a failed retrieval could not reach (its last transfer's), or none.
+    jov::net::CConnectionBackoff* unreachablePeer = nullptr;
 };

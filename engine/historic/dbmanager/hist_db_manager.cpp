@@ -279,11 +279,22 @@ void CHistDBManager::LoadSymbolIndex() {
     }
 }
 
+void CHistDBManager::RequeueSymbol(const CString& text, std::int32_t kind) {
+    const auto letter = static_cast<wchar_t>(PeriodLetterOf(kind));
+    std::unique_ptr<R> symbol = FindSymbol(text, letter, false);
+    if (!symbol) return;
+    symbol->FlagForProcessing(letter, R::kFlagged, false);
+    StoreSymbol(*symbol);
+}
+
+CString CHistDBManager::SymbolKeyOf(std::int32_t sourceId, const CString& text) {
+    if (sourceId == 1004) return SplitContractText(text).Symbol.Left(kKeyLength);
+    if (sourceId == 1031) return AddUSExchangeSuffix(text).Left(kKeyLength);
+    return text.Left(kKeyLength);
+}
+
 std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbol(const CString& text, wchar_t letter, bool add) {
-    CString key = text;
-    if (sourceId_ == 1004) key = SplitContractText(text).Symbol;
-    if (sourceId_ == 1031) key = AddUSExchangeSuffix(text);
-    key = key.Left(kKeyLength);
+    const CString key = SymbolKeyOf(sourceId_, text);
     if (!OpenIfPending()) return nullptr;
     std::unique_ptr<R> record = symbols_->GetSymbolRecord(key, add, *index_);
     if (!record) return nullptr;
@@ -748,7 +759,7 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     if (bars->ConnectionFailed) {
         symbol->FlagForProcessing(letter, R::kIdle, false);
         symbol->UpdatePeriodLists(*index_, false);
-        symbol->FlagForProcessing(letter, R::kFlagged, false);
+        if (!bars->Unwatched) symbol->FlagForProcessing(letter, R::kFlagged, false, bars->PeerUnreachable);
         if (bars->LimitReached) {
             if (sourceId_ == 1025)
                 line.Format(L"%c %s Update Failed, Limit Reached - Cannot process requests, will try again later",
@@ -758,10 +769,11 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
                             L"10 minutes",
                             letter, bars->symbol.GetString());
             pauseUntil_ = jov::historic::LocalNow();
-        } else {
-            line.Format(L"%c %s Update Failed, retry", letter, bars->symbol.GetString());
+        } else if (!bars->PeerUnreachable) {
+            line.Format(L"%c %s Update Failed, %s", letter, bars->symbol.GetString(),
+                        bars->Unwatched ? L"no longer asked for" : L"retry");
         }
-        Log(line);
+        if (!line.IsEmpty()) Log(line);
     } else {
         const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay, bars->LastDay,
                                                          bars->Complete ? 1 : 0);

@@ -76,6 +76,12 @@ class CHistDBManager {
     void CheckNorgateDates();
     void GetBaseFileName(CString& name) const;
     static CString BaseFileNameOf(std::int32_t sourceId);
+    // The key under which the source stores a symbol of a request (Interactive Brokers' symbol
+    // without its contract part, EODHD's with its exchange suffix).
+    static CString SymbolKeyOf(std::int32_t sourceId, const CString& text);
+    // A symbol whose failed fetch was left for later (nobody asked for it any more) is asked for
+    // again: flagged for processing in the period of the retrieval kind (1 daily, 2 weekly...).
+    void RequeueSymbol(const CString& text, std::int32_t kind);
 
     // The symbol's record with the letter's period made current; null when it is not stored
     // (and not added). The caller owns it.

@@ -1,5 +1,6 @@
 #include "engine/historic/thread/historicals.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <list>
@@ -8,10 +9,11 @@
 #include "common/catalogue/fx.h"
 #include "common/client/request_array.h"
 #include "common/options/source_ids.h"
+#include "engine/core/request_clients.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
-#include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/bars/historic_settings.h"
+#include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/metastock/metastock_instance.h"
@@ -19,13 +21,14 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/ib_history_client.h"
 #include "engine/historic/thread/iqfeed_transfer_list.h"
+#include "engine/historic/thread/msg_thread_pool.h"
+#include "engine/net/connection_backoff.h"
+#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/intraday_download.h"
-#include "engine/historic/thread/msg_thread_pool.h"
-#include "engine/options/global_options.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -319,11 +322,54 @@ void CHistoricals::HandleRequest(CRequestArray& request) {
         }
         return;
     }
-    if (symbol.Left(1) != L"!" && request.GetCellInt(0, 6) == 1) {
+    NoteWatcher(symbol);
+    if (symbol.Left(1) != L"!" && request.GetCellInt(0, 6) == 1)
         symbolInfo_->AddFromRequest(letter, request);
-        return;
+    else
+        database_->AnswerRequest(letter, request);
+    if (answeringUnavailable_.load(std::memory_order_acquire)) AnswerWaitingAsUnavailable(request);
+}
+
+void CHistoricals::AnswerWaitingAsUnavailable(CRequestArray& request) const {
+    // What waits on the fetch says so with the status of a value the provider did not give.
+    constexpr SHORT kWaiting = 7, kUnavailable = 5;
+    if (request.GetStatus() == kWaiting) request.SetStatus(kUnavailable);
+    for (LONG row = 1; request.GetFieldId(row) != -1; ++row)
+        if (request.GetCellType(1, row) == VT_I2 && request.GetCellInt(row, 1) == kWaiting)
+            request.SetAnswerShort(row, kUnavailable);
+}
+
+void CHistoricals::NoteWatcher(const CString& symbol) {
+    const int client = jov::engine::CurrentRequestClient();
+    if (client == 0) return;
+    CString key = CHistDBManager::SymbolKeyOf(sourceId_, symbol);
+    key.MakeUpper();
+    std::int32_t left = 0;
+    {
+        std::lock_guard<std::mutex> hold(watchLock_);
+        std::vector<int>& clients = watchers_[key];
+        if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
+        if (const auto found = leftSymbols_.find(key); found != leftSymbols_.end()) {
+            left = found->second;
+            leftSymbols_.erase(found);
+        }
     }
-    database_->AnswerRequest(letter, request);
+    // A symbol whose failed fetch was left when its last watcher went is fetched for the new one.
+    if (left != 0) {
+        database_->RequeueSymbol(symbol, left);
+        owner_->RequestPass();
+    }
+}
+
+bool CHistoricals::IsWatched(const CString& symbol) const {
+    CString key = CHistDBManager::SymbolKeyOf(sourceId_, symbol);
+    key.MakeUpper();
+    std::lock_guard<std::mutex> hold(watchLock_);
+    const auto found = watchers_.find(key);
+    // A symbol no client asked for in this run is kept current by the engine's own refreshes.
+    if (found == watchers_.end()) return true;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [](int client) { return jov::engine::IsClientConnected(client); });
 }
 
 void CHistoricals::WriteProgressLine() {
@@ -459,7 +505,33 @@ void CHistoricals::StartIntradayDownloads() {
     }
 }
 
-void CHistoricals::StartWork() {
+bool CHistoricals::ProviderAllowsWork(bool& probeOnly) {
+    probeOnly = false;
+    jov::net::CConnectionBackoff* provider = unreachableProvider_.load(std::memory_order_acquire);
+    if (!provider || !provider->IsDown()) return true;
+    // One retrieval finds out whether the provider is back; the others would only fail.
+    if (inFlight_ > 0 || !provider->MayTry()) return false;
+    probeOnly = true;
+    return true;
+}
+
+void CHistoricals::FollowUnreachableProvider() {
+    jov::net::CConnectionBackoff* provider = unreachableProvider_.load(std::memory_order_acquire);
+    if (provider && !provider->IsDown()) {
+        unreachableProvider_.store(nullptr, std::memory_order_release);
+        provider = nullptr;
+    }
+    // A source whose connections others make (IQFeed's client, IB's workstation) follows that peer.
+    if (!provider) provider = jov::net::PeerOfSource(sourceId_);
+    if (provider && !provider->IsDown()) provider = nullptr;
+    const bool pastBound = provider && provider->SecondsDown() >= jov::net::UnreachableAnswerSeconds();
+    if (pastBound == answeringUnavailable_.load(std::memory_order_acquire)) return;
+    answeringUnavailable_.store(pastBound, std::memory_order_release);
+    // The clients ask again, and get the new answer of what waits on a fetch.
+    PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), 0);
+}
+
+void CHistoricals::StartWork(bool probeOnly) {
     if (transfers_) {
         StartTransfers();
         return;
@@ -479,8 +551,9 @@ void CHistoricals::StartWork() {
             return;
         }
         thread->StartRetrieval(sourceId_, work.get());
-        LogBeginLine(*work);
-        if (++inFlight_ > inFlightLimit_) return;
+        // A probe of a provider that cannot be reached is no news of its own.
+        if (!probeOnly) LogBeginLine(*work);
+        if (++inFlight_ > inFlightLimit_ || probeOnly) return;
     }
 }
 
@@ -521,6 +594,8 @@ bool CHistoricals::RunPass() {
     if (!owner_ || owner_->IsStopRequested()) return false;
     TakeUserRequests();
     if (IsNorgate(sourceId_) && jov::historic::NorgateBridgeLoaded()) return RunBridgePass();
+    // Before the gate: a source closed because its client is missing still answers what waits.
+    FollowUnreachableProvider();
     const Gate gate = PassGate();
     if (gate == Gate::kClosed) return false;
     if (marketDayMode_) return StartMarketDayRun();
@@ -529,11 +604,12 @@ bool CHistoricals::RunPass() {
         PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
     AddPendingSymbols();
     if (transfers_ && HasPendingIntradayDownloads()) StartIntradayDownloads();
-    if (HasWork()) {
+    bool probeOnly = false;
+    if (HasWork() && ProviderAllowsWork(probeOnly)) {
         // Tradier and Schwab work only over a ready connection.
         CBrokerInfoState* broker = sourceId_ == 1002 || sourceId_ == 1028 ? BrokerOf() : nullptr;
         if (broker) broker->inUse.store(true);
-        if (!broker || broker->ready.load()) StartWork();
+        if (!broker || broker->ready.load()) StartWork(probeOnly);
     }
     if (!RunCalculations() && GetToDoCount() == 0) Log(L"No Processing Needed");
     RefreshOnNewDay();
@@ -575,6 +651,18 @@ bool CHistoricals::OnRetrievalDone(CMsgThreadBase& thread) {
     bool changed = false;
     if (CHistoricRetrievalInfo* retrieval = thread.GetRetrieval()) {
         std::unique_ptr<CHistoricBarSet> bars = retrieval->TakeBarSet();
+        if (bars && bars->ConnectionFailed) {
+            bars->PeerUnreachable = retrieval->unreachablePeer != nullptr;
+            bars->Unwatched = !IsWatched(bars->symbol);
+            if (bars->Unwatched) {
+                CString key = CHistDBManager::SymbolKeyOf(sourceId_, bars->symbol);
+                key.MakeUpper();
+                std::lock_guard<std::mutex> hold(watchLock_);
+                leftSymbols_[key] = bars->Kind;
+            }
+            if (retrieval->unreachablePeer)
+                unreachableProvider_.store(retrieval->unreachablePeer, std::memory_order_release);
+        }
         if (bars) changed = database_->ApplyRetrieval(std::move(bars));
         if (sourceId_ == 1004 && retrieval->requestState.retrievalStatus == kIbPacingViolation &&
             pacingTime_ == 0.0)

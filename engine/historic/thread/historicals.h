@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,9 @@ class HistoricSymbolState;
 class CMsgThreadBase;
 class CMsgThreadPool;
 class CRequestArray;
+namespace jov::net {
+class CConnectionBackoff;
+}
 
 class CHistoricals {
   public:
@@ -131,8 +135,21 @@ class CHistoricals {
     void RefreshOnNewDay();
     // What the GUI asked for since the last pass: a refresh, a re-check of every symbol.
     void TakeUserRequests();
-    // Starts retrievals on idle threads up to the in-flight limit.
-    void StartWork();
+    // Starts retrievals on idle threads up to the in-flight limit (one only for a probe).
+    void StartWork(bool probeOnly = false);
+    // While the provider of the source cannot be reached, nothing starts but one retrieval per
+    // pause of the provider's back-off (probeOnly); false when nothing may start now.
+    bool ProviderAllowsWork(bool& probeOnly);
+    // Follows the outage of the provider: once it has lasted past its bound, the requests that
+    // wait on a fetch are answered as not available, and when it ends they wait again; each
+    // change tells the clients to ask again.
+    void FollowUnreachableProvider();
+    // The answer of a request that waits on a fetch, while the provider is past its bound.
+    void AnswerWaitingAsUnavailable(CRequestArray& request) const;
+    // The clients that asked for a symbol; a symbol that no client asked for is watched by the
+    // engine's own refreshes.
+    void NoteWatcher(const CString& symbol);
+    bool IsWatched(const CString& symbol) const;
     // IQFeed: starts history transfers while the transfer list has room.
     void StartTransfers();
     // No next symbol request: reports the source up to date when nothing is left to do.
@@ -178,6 +195,14 @@ class CHistoricals {
     std::unique_ptr<CHistSymbolInfoList> symbolInfo_;
     std::unique_ptr<CMsgThreadPool> privatePool_;
     std::unique_ptr<CIQFeedTransferList> transfers_;
+    // The provider that the last failed retrieval could not reach (until it is reached again).
+    std::atomic<jov::net::CConnectionBackoff*> unreachableProvider_{nullptr};
+    std::atomic<bool> answeringUnavailable_{false};
+    // Client connection ids that asked for each symbol (the database's key, upper case).
+    mutable std::mutex watchLock_;
+    std::map<CString, std::vector<int>> watchers_;
+    // Symbols whose failed fetch was not queued again (nobody watched), with its retrieval kind.
+    std::map<CString, std::int32_t> leftSymbols_;
     // Fills a finished download from its bar set, writes its CSV file and lists it as finished.
     void FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars);
     // The intraday-list lock and the two lists it guards.

@@ -9,6 +9,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/ib_history_client.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/net_settings.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_stream.h"
@@ -109,8 +110,11 @@ void CMsgThreadBase::OnRetrieve(WPARAM, LPARAM) {
     if (!connection) {
         EndWithoutConnection();
     } else {
+        jov::net::TakeUnreachablePeerNote();
         connection->RetrieveHistory();
         connection.reset();
+        jov::net::CConnectionBackoff* peer = jov::net::TakeUnreachablePeerNote();
+        if (retrieval_->barSet && retrieval_->barSet->ConnectionFailed) retrieval_->unreachablePeer = peer;
         done_.store(true, std::memory_order_release);
     }
     if (jobKind_ == kMarketDay)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/connection_backoff.h"
 #include "engine/net/curl_multi_list.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/net_settings.h"
@@ -78,6 +79,19 @@ void BM_MultiListRequests(benchmark::State& state) {
     state.counters["requests/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MultiListRequests)->Args({64, 0})->Args({64, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What every transfer adds for the peer's back-off: its peer from the URL, the registry's look-up,
+// the try claimed and the answer noted. Beside a whole request of BM_MultiListRequests (tens of
+// microseconds) it should not show.
+void BM_BackoffBookkeepingPerTransfer(benchmark::State& state) {
+    const std::string url = "https://eodhd.com/api/real-time/AAPL.US?api_token=key&fmt=csv";
+    for (auto _ : state) {
+        jov::net::CConnectionBackoff& peer = jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl(url));
+        benchmark::DoNotOptimize(peer.BeginTry());
+        peer.Reached();
+    }
+}
+BENCHMARK(BM_BackoffBookkeepingPerTransfer);
 
 class CountingSession : public CjovWSockets2023 {
   public:

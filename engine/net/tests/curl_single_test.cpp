@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
 #include "engine/net/oauth_signer.h"
 #include "engine/net/tests/net_test_env.h"
 #include "engine/net/url_encode.h"
+#include "platform/win/clock.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -267,10 +272,66 @@ TEST_F(CurlSingleTest, DroppedConnectionFailsAndARepeatedTrySucceeds) {
     CjovCurlSingle request;
     ASSERT_TRUE(request.Open(L"flaky", Url(server), false, true));
     EXPECT_FALSE(RunRequest(request, L"/flaky"));
+    EXPECT_FALSE(request.IsPeerUnreachable());
     request.Close();
     request.m_nState = 0;
     EXPECT_TRUE(RunRequest(request, L"/flaky"));
     EXPECT_EQ(request.ResponseView(), "fine");
+}
+
+// A peer that drops every connection before answering is down after the second drop: the next
+// try waits for the pause, then the peer is asked again.
+TEST_F(CurlSingleTest, APeerThatDropsConnectionsTwiceInARowWaitsForThePause) {
+    FakeHttpServer server;
+    HttpAnswer drop;
+    drop.dropWithoutAnswer = true;
+    server.RouteSequence("/flaky", {drop, drop, HttpAnswer::Text(200, "fine")});
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"flaky", Url(server), false, true));
+    auto again = [&] {
+        request.Close();
+        request.m_nState = 0;
+        return RunRequest(request, L"/flaky");
+    };
+    EXPECT_FALSE(RunRequest(request, L"/flaky"));
+    EXPECT_FALSE(again());
+    EXPECT_TRUE(request.IsPeerUnreachable());
+    EXPECT_FALSE(again());
+    EXPECT_EQ(request.m_strError.Find(L"Not tried"), 0) << request.m_strError.ToUtf8();
+    EXPECT_EQ(server.RequestCount(), 2u);
+    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    EXPECT_TRUE(again());
+    jov::Clock::ResetToReal();
+    EXPECT_EQ(request.ResponseView(), "fine");
+    EXPECT_FALSE(request.IsPeerUnreachable());
+}
+
+// A port that refuses every connection, asked over and over as a poller does: one try per pause,
+// one line in the owner's log for the outage, and one when the peer answers again.
+TEST_F(CurlSingleTest, APeerThatRefusesIsToldOnceAndItsReturnOnce) {
+    jov::test::ClosedPort closed;
+    const CString base = CString(("http://127.0.0.1:" + std::to_string(closed.Port())).c_str());
+    constexpr int kLog = 20;
+    auto attempt = [&] {
+        CjovCurlSingle request;
+        request.Open(L"refused", base, false, true);
+        return request.Perform(L"/q", L"", false) && request.EndTransfer(kLog);
+    };
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(attempt());
+    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(attempt());
+    jov::Clock::ResetToReal();
+    CString log;
+    GetStatusLog(kLog)->GetText(log);
+    const CString peer = jov::net::PeerOfUrl(base.ToUtf8()).c_str();
+    int lines = 0;
+    for (int at = log.Find(peer); at >= 0; at = log.Find(peer, at + 1)) ++lines;
+    EXPECT_EQ(lines, 1) << log.ToUtf8();
+    EXPECT_EQ(log.Find(L"Not tried"), -1) << log.ToUtf8();
+    EXPECT_EQ(jov::net::ConnectionBackoffOf(peer.ToUtf8()).FailureCount(), 2);
+    jov::net::ConnectionBackoffOf(peer.ToUtf8()).Reached();
+    GetStatusLog(kLog)->GetText(log);
+    EXPECT_GE(log.Find(peer + L" reached again"), 0) << log.ToUtf8();
 }
 
 TEST_F(CurlSingleTest, PerformWithoutEverOpeningIsRefusedAndLeavesTheStateAlone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/tests/net_test_env.h"
+#include "platform/win/clock.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -147,6 +148,28 @@ TEST_F(WebGrabTest, FailuresBeforeTheBodySetTheErrorCode) {
     timed.m_nReceiveTimeout = 1000;
     EXPECT_FALSE(timed.Grab(error, page, L"/slow", Host(silent), L""));
     EXPECT_EQ(error, CWebGrab::kErrorTimeout);
+}
+
+// A server that refuses is asked once per pause of its back-off: the grab right after the
+// failure is not tried (the same error, no connection), the one after the pause is.
+TEST_F(WebGrabTest, ARefusingServerIsNotAskedAgainBeforeThePause) {
+    FakeHttpServer server;
+    server.SetResetting(true);
+    server.Route("/page", HttpAnswer::Text(200, "page"));
+    int error = 0;
+    CString page;
+    for (int i = 0; i < 5; ++i) {
+        CWebGrab grab;
+        EXPECT_FALSE(grab.Grab(error, page, L"/page", Host(server), L""));
+    }
+    EXPECT_EQ(error, CWebGrab::kErrorCannotConnect);
+    EXPECT_EQ(server.ConnectionCount(), 2u);  // a first drop may be a passing fault; the second is not
+    server.SetResetting(false);
+    jov::Clock::SetFixed(jov::Clock::UtcNow() + std::chrono::seconds(2));
+    CWebGrab grab;
+    EXPECT_TRUE(grab.Grab(error, page, L"/page", Host(server), L""));
+    jov::Clock::ResetToReal();
+    EXPECT_EQ(page, L"page");
 }
 
 TEST_F(WebGrabTest, FailureWhileReadingTheBodyKeepsWhatArrived) {

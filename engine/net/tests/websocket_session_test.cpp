@@ -310,15 +310,22 @@ TEST_F(WebSocketSessionTest, EngineShutdownEndsTheReconnectWait) {
     EXPECT_TRUE(opened);
 }
 
-TEST_F(WebSocketSessionTest, FailedAttemptsAreRetriedWithoutCounting) {
+// Failed attempts are not closures: they wait for the endpoint's growing pause (1 s, then 2 s),
+// and the log says once that it cannot be reached and once that it is reached again.
+TEST_F(WebSocketSessionTest, FailedAttemptsAreRetriedWithoutCountingAfterGrowingPauses) {
     server.SetRefuseUpgrades(true);
     Add(0, L"AAPL");
+    const auto started = std::chrono::steady_clock::now();
     CWebSocketThread2023* thread =
         session.StartThread(L"Test", L"Stocks", CString(server.Url("/ws")), 0, false);
     ASSERT_TRUE(server.WaitForRefused(3, 10s));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2900ms);
     EXPECT_EQ(thread->m_nFailureCount.load(), 0);
+    EXPECT_EQ(CountInLog(L"cannot be reached"), 1);
+    EXPECT_EQ(CountInLog(L"Stream (Stocks) End"), 0);
     server.SetRefuseUpgrades(false);
     ASSERT_TRUE(server.WaitForOpened(1, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return CountInLog(L"reached again") == 1; }));
 }
 
 TEST_F(WebSocketSessionTest, OutsideMarketHoursWritesOneLineAndWaits) {

@@ -82,6 +82,13 @@ void CSourceInfoBase::BeginAccountRequest() {
     AddStatusLine(L"Initialize Account Request");
 }
 
+void CSourceInfoBase::AbandonAccountRefresh(const CString& reason) {
+    if (!busy.load() || refreshed.load()) return;
+    pending_ = std::make_unique<CAccountList>(sourceId_);
+    busy.store(false);
+    AddStatusLine(L"Account Data refresh failed: " + reason);
+}
+
 bool CSourceInfoBase::FinishAccountRefresh() {
     if (!busy.load() || refreshed.load()) return false;
     if (!RequestAccountData()) {

@@ -38,6 +38,9 @@ class CSourceInfoBase : public CBrokerInfoState {
     void BeginAccountRequest();
     // Runs a begun refresh; true when this call made the pending list current.
     bool FinishAccountRefresh();
+    // Ends a begun refresh that the broker refused: the current list keeps the last good data,
+    // what the refresh filled is dropped, the reason is logged, and the next request may begin.
+    void AbandonAccountRefresh(const CString& reason);
 
     // The list that readers walk; held by the caller for as long as it walks it.
     std::shared_ptr<CAccountList> GetCurrentAccounts() const;

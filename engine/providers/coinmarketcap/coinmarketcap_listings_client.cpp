@@ -71,7 +71,10 @@ int CCurlCoinMarketCap::ParseListingsResponse() {
     OnComplete();
     bool transferFailed = false;
     if (TakeError()) {
-        LogLine(m_strError);
+        if (IsPeerUnreachable())
+            ReportError(kCoinMarketCapSource);
+        else
+            LogLine(m_strError);
         Close();
         m_nState = kStateIdle;
         transferFailed = true;

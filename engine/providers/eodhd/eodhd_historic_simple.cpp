@@ -76,7 +76,7 @@ CString CEODHDHistoricSimple::BuildRequestPath(int kind) const {
 bool CEODHDHistoricSimple::FinishTransfer(int logId) {
     OnComplete();
     if (!TakeError()) return true;
-    AddStatusLine(logId, m_strError);
+    ReportError(logId);
     Close();
     m_nState = kStateIdle;
     return false;

@@ -339,7 +339,7 @@ CString CETradeConnect::QuotePath(const CString& encodedSymbols) {
 bool CETradeConnect::ReadQuotes(std::map<CString, CQuote2*>& batch) {
     OnComplete();
     if (TakeError()) {
-        AddETradeLine(m_strError);
+        ReportError(kETradeLog);
         Close();
     }
     CopyResponseToAnsiString();

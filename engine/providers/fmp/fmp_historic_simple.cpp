@@ -167,7 +167,7 @@ bool CFMPHistoricSimple::SendOnce(const CString& path, int logId) {
     OnComplete();
     bool transferred = true;
     if (TakeError()) {
-        AddStatusLine(logId, m_strError);
+        ReportError(logId);
         // Closed after a failure, the request opens again on its next Perform.
         Close();
         m_nState = kStateIdle;

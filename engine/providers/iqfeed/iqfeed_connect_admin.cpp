@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "platform/win/message_box.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr std::int32_t kOptionConnectionState = 114;
 constexpr std::int32_t kOptionClientAccepted = 53;
 constexpr int kTextLimit = 18;
+constexpr int kIQFeedHistorySource = 1003;
 constexpr int kVersionLimit = 13;
 
 void SetRuntimeLong(std::int32_t id, std::int32_t value) {
@@ -25,29 +27,41 @@ CString Cut(const CString& text, int limit) { return text.GetLength() > limit ? 
 
 CIQFeedConnectAdmin::CIQFeedConnectAdmin() = default;
 
+bool CIQFeedConnectAdmin::IsClientUnreachable() { return ClientBackoff(GetIQFeedAdminPort()).IsDown(); }
+
 void CIQFeedConnectAdmin::Connect() {
     if (m_nConnectionState == kConnectionOpen) return;
+    // A client that is not running is looked for (and launched) once per pause; the tries of
+    // one outage write nothing after its first line.
+    jov::net::CConnectionBackoff& client = ClientBackoff(GetIQFeedAdminPort());
+    // IQFeed's history waits on the same client.
+    jov::net::SetPeerOfSource(kIQFeedHistorySource, &client);
+    if (!client.MayTry()) return;
+    const bool quiet = client.IsDown();
+    auto say = [&](const CString& text) {
+        if (!quiet) Log(text);
+    };
     std::int32_t state = 3;
     if (IsIQFeedClientRunning()) {
-        Log(L"Connect to IQFeed (already running)");
+        say(L"Connect to IQFeed (already running)");
     } else {
-        Log(L"Connect to IQFeed (launch IQConnect)");
+        say(L"Connect to IQFeed (launch IQConnect)");
         if (LaunchIQFeedClient()) Sleep(4000);
         state = 2;
     }
     SetRuntimeLong(kOptionConnectionState, state);
-    Log(L"IQConnect Running");
+    say(L"IQConnect Running");
     if (!OpenSession(L"IQFeed Admin", GetIQFeedAdminPort())) return;
-    Log(IQFeedLongSetting(kOptionConnectionState) == 3 ? L"Registering client..." : L"Connecting client...");
+    say(IQFeedLongSetting(kOptionConnectionState) == 3 ? L"Registering client..." : L"Connecting client...");
     SendCommand(L"S,REGISTER CLIENT APP,JOV,26.1\r\nS,SET CLIENT NAME,JOV\r\n");
-    Log(L"Connecting...");
+    say(L"Connecting...");
 }
 
 void CIQFeedConnectAdmin::OnComplete() {
     const bool transferEnded = TransferEnded();
     CjovCurlSingle::OnComplete();
     if (TakeError()) {
-        Log(m_strError);
+        ReportError(logId);
         Drop();
         return;
     }

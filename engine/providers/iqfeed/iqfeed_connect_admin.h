@@ -18,6 +18,9 @@ class CIQFeedConnectAdmin : public CIQFeedSession {
 
     bool IsConnected() const { return connected_; }
     bool HasStatus() const { return m_nConnectionState == kOpenStateReceiving; }
+    // The client's admin port could not be reached on the last tries (the client is not
+    // running, and could not be started).
+    static bool IsClientUnreachable();
 
     // The values of the last "STATS" message.
     CString serverAddress;

@@ -198,9 +198,10 @@ void CIQFeedConnectHistoric::OnComplete() {
     if (m_nConnectionState != kOpenStateFinished) m_nConnectionState = kOpenStateReceiving;
     CjovCurlSingle::OnComplete();
     if (TakeError()) {
-        Log(m_strError.Find(L"Failed connect") >= 0 || m_strError.Find(L"Failed to connect") >= 0
-                ? CString(L"Connection Failed, retry")
-                : m_strError);
+        if (IsPeerUnreachable())
+            ReportError(logId);
+        else
+            Log(m_strError);
         if (bars_) bars_->ConnectionFailed = true;
         Finish();
         return;

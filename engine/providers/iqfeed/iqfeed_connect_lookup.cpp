@@ -79,7 +79,7 @@ void CIQFeedConnectLookup::OnComplete() {
     CjovCurlSingle::OnComplete();
     m_nConnectionState = m_nConnectionState == kOpenStateFinished ? kOpenStateFinished : kOpenStateReceiving;
     if (TakeError()) {
-        Log(m_strError);
+        ReportError(logId);
         Close();
         return;
     }

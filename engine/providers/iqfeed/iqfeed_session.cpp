@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/status_logs.h"
-#include "engine/net/curl_multi_list.h"
 #include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
+#include "engine/net/connection_backoff.h"
+#include "engine/net/curl_multi_list.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -13,7 +14,13 @@ constexpr UINT kMsgTrayStatus = 0x0400 + 4;
 constexpr char kSyntaxError[] = "E,!SYNTAX_ERROR!";
 }  // namespace
 
+jov::net::CConnectionBackoff& CIQFeedSession::ClientBackoff(int port) {
+    return jov::net::ConnectionBackoffOf(jov::net::PeerOfUrl("http://127.0.0.1", static_cast<unsigned>(port)),
+                                         jov::net::kLocalPeerProfile);
+}
+
 bool CIQFeedSession::OpenSession(const CString& name, int port) {
+    ClientBackoff(std::clamp(port, 0, 65535));  // made with the local pauses before any transfer
     if (!Open(name, L"http://127.0.0.1", true, false)) return false;
     // The client's lines carry no HTTP status line: they are the body of an HTTP/0.9 answer.
     curl_easy_setopt(EasyHandle(), CURLOPT_HTTP09_ALLOWED, 1L);

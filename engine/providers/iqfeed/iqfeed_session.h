@@ -13,8 +13,16 @@
 #include "engine/providers/iqfeed/iqfeed_helper_functions.h"
 #include "platform/win/hwnd.h"
 
+namespace jov::net {
+class CConnectionBackoff;
+}
+
 class CIQFeedSession : public CjovCurlSingle, public CIQFeedHelperFunctions {
   public:
+    // The pauses between tries of one of the client's ports: a program on this machine, whose
+    // user expects data soon after starting it.
+    static jov::net::CConnectionBackoff& ClientBackoff(int port);
+
     static constexpr int kOpenStateReceiving = 2;
     static constexpr int kOpenStateFinished = 5;
 

@@ -89,7 +89,7 @@ bool CMedTechAnalytics::ProcessStreamResponse(int periodKind) {
     const bool transportFailed = TakeError();
     if (transportFailed) {
         // The body received before the error is still read.
-        AddStatusLine(kSourceId, m_strError);
+        ReportError(kSourceId);
         Close();
         m_nState = kStateIdle;
     }

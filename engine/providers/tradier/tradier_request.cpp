@@ -253,7 +253,7 @@ bool CTradierSimpleRequest::RequestQuotes(const CString& symbols, std::map<CStri
 void CTradierSimpleRequest::CompleteLoggingTransportError() {
     OnComplete();
     if (TakeError()) {
-        AddTradierStatusLine(m_strError);
+        ReportError(CTradierInfo::kSourceId);
         Close();
         m_nState = kStateIdle;
     }

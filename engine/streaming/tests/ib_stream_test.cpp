@@ -505,6 +505,43 @@ TEST_F(IBAccountStreamTest, WithoutABegunRefreshNothingIsAskedAndStrayAccountMes
     EXPECT_FALSE(holder->refreshed.load());
 }
 
+// The workstation refuses the summary request, then the positions request: each time the
+// refresh ends at once with the reason in the log (the holder waits on nothing), the requests are
+// cancelled, and a later refresh the workstation answers fills the accounts.
+TEST_F(IBAccountStreamTest, AnErrorAnswerToAnAccountRequestEndsTheRefresh) {
+    std::atomic<int> refusals{0};
+    tws.SetReplier([&](const TwsFields& request) {
+        FakeTwsServer::Reply reply;
+        if (request[0] == "62" && refusals.load() == 0) {
+            ++refusals;
+            reply.messages = {
+                {"4", "2", request[2], "321", "Error validating request.-'bA' : cause - bad group", ""}};
+        } else if (request[0] == "61" && refusals.load() == 1) {
+            ++refusals;
+            reply.messages = {
+                {"4", "2", "-1", "322", "Error processing request.-'positions' : cause - busy", ""}};
+        }
+        return reply;
+    });
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "100", "141.5"}},
+                       {{"DU1", "TotalCashValue", "1", "USD"}});
+    ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
+    for (int refused = 1; refused <= 2; ++refused) {
+        holder->BeginAccountRequest();
+        ASSERT_TRUE(WaitFor([&] { return refusals.load() == refused && !holder->busy.load(); }, 10s))
+            << Log(kIB).ToUtf8();
+        EXPECT_FALSE(holder->refreshed.load());
+        ASSERT_TRUE(tws.WaitForRequest("64", static_cast<std::size_t>(refused), 5s));
+    }
+    EXPECT_TRUE(LogHolds(L"Account Data refresh failed: Error validating request"));
+    EXPECT_TRUE(LogHolds(L"Account Data refresh failed: Error processing request"));
+    EXPECT_EQ(holder->GetCurrentAccounts()->CountAccounts(), 0);
+
+    holder->BeginAccountRequest();
+    ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); })) << Log(kIB).ToUtf8();
+    EXPECT_EQ(PositionOf(*holder->GetCurrentAccounts(), L"DU1", L"IBM[NYSE,STK,USD]")->quantity.value, 100);
+}
+
 TEST_F(IBAccountStreamTest, AConnectionLostBeforeTheAnswerAsksAgainOnTheNextConnection) {
     std::atomic<int> positionRequests{0};
     tws.SetReplier([&](const TwsFields& request) {

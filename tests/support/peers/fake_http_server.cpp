@@ -142,9 +142,16 @@ struct FakeHttpServer::Impl {
     asio::awaitable<void> AcceptLoop() {
         for (;;) {
             tcp::socket socket = co_await acceptor.async_accept(asio::use_awaitable);
+            bool reset = false;
             {
                 std::lock_guard lock(owner.mutex_);
                 ++owner.connections_;
+                reset = owner.resetting_;
+                owner.changed_.notify_all();
+            }
+            if (reset) {
+                asio::co_spawn(io, Reset(std::move(socket)), asio::detached);
+                continue;
             }
             socket.set_option(tcp::no_delay(true));
             if (tls) {
@@ -169,6 +176,31 @@ struct FakeHttpServer::Impl {
     }
 
     asio::awaitable<void> ServePlain(tcp::socket socket) { co_await ServeStream(socket); }
+
+    // Reads the request head (when one comes within a second), records its target and resets the
+    // connection: a zero linger makes the close a reset rather than an orderly end.
+    asio::awaitable<void> Reset(tcp::socket socket) {
+        std::string head;
+        asio::steady_timer limit(io, std::chrono::seconds(1));
+        limit.async_wait([&socket](const boost::system::error_code& error) {
+            if (!error) socket.cancel();
+        });
+        try {
+            co_await asio::async_read_until(socket, asio::dynamic_buffer(head), "\r\n", asio::use_awaitable);
+        } catch (const std::exception&) {
+        }
+        limit.cancel();
+        const std::size_t space = head.find(' ');
+        if (space != std::string::npos) {
+            const std::size_t end = head.find(' ', space + 1);
+            std::lock_guard lock(owner.mutex_);
+            owner.resetTargets_.push_back(
+                head.substr(space + 1, end == std::string::npos ? end : end - space - 1));
+        }
+        boost::system::error_code ignored;
+        socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+    }
 
     template <typename Stream>
     asio::awaitable<void> ServeStream(Stream& stream) {
@@ -278,6 +310,16 @@ void FakeHttpServer::RouteSequence(const std::string& path, std::vector<HttpAnsw
     queue.assign(answers.begin(), answers.end());
 }
 
+void FakeHttpServer::SetResetting(bool on) {
+    std::lock_guard lock(mutex_);
+    resetting_ = on;
+}
+
+std::vector<std::string> FakeHttpServer::ResetTargets() const {
+    std::lock_guard lock(mutex_);
+    return resetTargets_;
+}
+
 void FakeHttpServer::SetFallback(std::function<HttpAnswer(const HttpRequestSeen&)> handler) {
     std::lock_guard lock(mutex_);
     fallback_ = std::move(handler);
@@ -326,6 +368,11 @@ bool FakeHttpServer::WaitForRequests(std::size_t count, std::chrono::millisecond
 std::size_t FakeHttpServer::ConnectionCount() const {
     std::lock_guard lock(mutex_);
     return connections_;
+}
+
+bool FakeHttpServer::WaitForConnectionCount(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return connections_ >= count; });
 }
 
 std::size_t FakeHttpServer::FailedHandshakes() const {

@@ -83,11 +83,17 @@ class FakeHttpServer {
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // TCP connections accepted so far.
     std::size_t ConnectionCount() const;
+    bool WaitForConnectionCount(std::size_t count, std::chrono::milliseconds timeout) const;
     // TLS handshakes that failed (a client refusing our certificate shows here).
     std::size_t FailedHandshakes() const;
 
     // Turns recording of requests off, for benchmarks that send many.
     void SetRecording(bool on);
+    // While on, every connection is reset once its request head has arrived (counted, never
+    // answered): a server that is down behind a port that still takes connections.
+    void SetResetting(bool on);
+    // The targets of the requests that were reset, in order.
+    std::vector<std::string> ResetTargets() const;
 
     struct Impl;
 
@@ -108,6 +114,8 @@ class FakeHttpServer {
     std::size_t connections_ = 0;
     std::size_t failedHandshakes_ = 0;
     bool recording_ = true;
+    bool resetting_ = false;
+    std::vector<std::string> resetTargets_;
 };
 
 // The usual reason phrase of an HTTP status ("OK", "Not Found"...).

@@ -2,7 +2,15 @@
 
 namespace jov::test {
 
-FakeIQFeedClient::FakeIQFeedClient() {
+FakeIQFeedClient::FakeIQFeedClient() : level1_("\n") { Script(); }
+
+FakeIQFeedClient::FakeIQFeedClient(std::uint16_t adminPort, std::uint16_t lookupPort,
+                                   std::uint16_t level1Port)
+    : admin_("\r\n", adminPort), lookup_("\r\n", lookupPort), level1_("\n", level1Port) {
+    Script();
+}
+
+void FakeIQFeedClient::Script() {
     admin_.SetReplier([this](const std::string& line) { return AnswerAdmin(line); });
     lookup_.SetReplier([this](const std::string& line) { return AnswerLookup(line); });
     level1_.SetGreeting({"S,SERVER CONNECTED"});

@@ -4,6 +4,7 @@
 // commands in, update lines pushed by the test). Unknown commands on the lookup port get the
 // client's syntax error. Stops with the object.
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +17,8 @@ namespace jov::test {
 class FakeIQFeedClient {
   public:
     FakeIQFeedClient();
+    // The client started on the ports its settings name (admin, lookup, level 1).
+    FakeIQFeedClient(std::uint16_t adminPort, std::uint16_t lookupPort, std::uint16_t level1Port);
 
     FakeTcpLineServer& Admin() { return admin_; }
     FakeTcpLineServer& Lookup() { return lookup_; }
@@ -44,9 +47,11 @@ class FakeIQFeedClient {
     std::vector<std::string> AnswerLookup(const std::string& line);
     std::vector<std::string> AnswerLevel1(const std::string& line);
 
+    void Script();
+
     FakeTcpLineServer admin_;
     FakeTcpLineServer lookup_;
-    FakeTcpLineServer level1_{"\n"};
+    FakeTcpLineServer level1_;
     mutable std::mutex mutex_;
     std::string version_ = "6.1.0.20";
     std::string status_ = "Connected";

@@ -16,8 +16,9 @@ namespace jov::test {
 
 class FakeTcpLineServer {
   public:
-    // Lines end with the terminator below when sent; received lines have theirs removed.
-    explicit FakeTcpLineServer(std::string lineEnd = "\r\n");
+    // Lines end with the terminator below when sent; received lines have theirs removed. Port 0
+    // takes a free one; another is taken as given (a program started on its configured port).
+    explicit FakeTcpLineServer(std::string lineEnd = "\r\n", std::uint16_t port = 0);
     ~FakeTcpLineServer();
     FakeTcpLineServer(const FakeTcpLineServer&) = delete;
     FakeTcpLineServer& operator=(const FakeTcpLineServer&) = delete;

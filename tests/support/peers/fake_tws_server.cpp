@@ -157,10 +157,11 @@ struct FakeTwsServer::Impl {
     }
 };
 
-FakeTwsServer::FakeTwsServer(int serverVersion)
+FakeTwsServer::FakeTwsServer(int serverVersion, std::uint16_t port)
     : impl_(std::make_unique<Impl>(*this)), serverVersion_(serverVersion) {
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
     impl_->acceptor.open(endpoint.protocol());
+    impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
     impl_->acceptor.bind(endpoint);
     impl_->acceptor.listen();
     port_ = impl_->acceptor.local_endpoint().port();

@@ -20,7 +20,9 @@ using TwsFields = std::vector<std::string>;
 
 class FakeTwsServer {
   public:
-    explicit FakeTwsServer(int serverVersion = 176);
+    // Port 0 takes a free port; another is taken as given (a workstation started on the port the
+    // engine is set to).
+    explicit FakeTwsServer(int serverVersion = 176, std::uint16_t port = 0);
     ~FakeTwsServer();
     FakeTwsServer(const FakeTwsServer&) = delete;
     FakeTwsServer& operator=(const FakeTwsServer&) = delete;
