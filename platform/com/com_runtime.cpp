@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/com/apartment.h"
@@ -121,7 +122,8 @@ HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 }
 
 // The local server of the class: connect, or start it under the class's lock so that clients
-// that come at once start one server between them.
+// that come at once start one server between them. A class whose servers serve one client each
+// (single use) needs no lock: each client starts its own, side by side.
 HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_startTimeoutMs.load());
     const auto path = net::ClassSocketPath(rclsid);
@@ -140,19 +142,25 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
         }
         std::filesystem::path program;
         if (HRESULT found = LocalServerPath(rclsid, program); FAILED(found)) return found;
-        net::FileLock lock(net::ClassLockPath(rclsid), deadline);
-        if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
-        if (FAILED(net::Connect(path, fd))) {
-            // A server of the class that is still ending goes first: a second one started now
-            // could find it and end at once (a single-instance program does).
-            if (!net::FileLock(net::ClassServerLockPath(rclsid), deadline).Held()) return CO_E_SERVER_EXEC_FAILURE;
+        std::error_code ignored;
+        if (std::filesystem::exists(net::ClassSingleUsePath(rclsid), ignored)) {
             hr = LaunchLocalServer(program, rclsid, deadline, fd);
-            if (hr == CO_E_SERVER_STOPPING) {
-                hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
-                continue;
+        } else {
+            net::FileLock lock(net::ClassLockPath(rclsid), deadline);
+            if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
+            hr = S_OK;
+            if (FAILED(net::Connect(path, fd))) {
+                // A server of the class that is still ending goes first: a second one started
+                // now could find it and end at once (a single-instance program does).
+                if (!net::FileLock(net::ClassServerLockPath(rclsid), deadline).Held()) return CO_E_SERVER_EXEC_FAILURE;
+                hr = LaunchLocalServer(program, rclsid, deadline, fd);
             }
-            if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
         }
+        if (hr == CO_E_SERVER_STOPPING) {
+            hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
+            continue;
+        }
+        if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
         hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
         if (!tryAgain(hr)) return hr;
     }
