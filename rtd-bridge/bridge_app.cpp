@@ -11,6 +11,8 @@
 #include "platform/com/hresults.h"
 #include "platform/com/ole_app.h"
 #include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/bridge_registration.h"
 #include "rtd-bridge/bridge_worker_thread.h"
@@ -66,12 +68,43 @@ BOOL Cjov2BridgeApp::InitInstance() {
     if (CoRegisterClassObject(CLSID_jov2Bridge, &m_factory, CLSCTX_SERVER, REGCLS_SINGLEUSE, &m_dwCookie) ==
         S_OK)
         m_bRegistered = true;
-    return info.m_bRunEmbedded || info.m_bRunAutomated;
+    m_bEmbedded = info.m_bRunEmbedded || info.m_bRunAutomated;
+    if (m_bEmbedded) {
+        m_nStartedTick = GetTickCount64();
+        m_nLifetimeTimer = ::SetTimer(nullptr, 0, kLifetimeTickMs, nullptr);
+    }
+    return m_bEmbedded;
+}
+
+void Cjov2BridgeApp::OnLastObjectGone() {
+    // Objects go on the application thread, the lock may go on another: the end is asked for by
+    // message, outside the release that reported it.
+    if (m_nThreadID) ::PostThreadMessage(m_nThreadID, kBridgeLastObjectGoneMessage, 0, 0);
+}
+
+void Cjov2BridgeApp::OnLifetimeTick() {
+    if (m_bShutdown || CRTDServerImpl::ObjectCount().load() > 0 || CRTDServerFactory::LockCount().load() > 0)
+        return;
+    // Served once and left (the message may have been missed), or never taken by a client.
+    if (m_pDataThread || GetTickCount64() - m_nStartedTick >= kUnclaimedLifetimeMs) ShutdownBridge();
 }
 
 BOOL Cjov2BridgeApp::PreTranslateMessage(MSG* msg) {
     if (msg->message == kBridgeUpdateMessage && !msg->hwnd) {
         OnUpdateNotify();
+        return TRUE;
+    }
+    if (msg->message == kBridgeLastObjectGoneMessage && !msg->hwnd) {
+        if (m_bEmbedded && !m_bShutdown && CRTDServerImpl::ObjectCount().load() == 0 &&
+            CRTDServerFactory::LockCount().load() == 0) {
+            ReleaseCallback();
+            ShutdownBridge();
+        }
+        return TRUE;
+    }
+    if (msg->message == WM_TIMER && !msg->hwnd && m_nLifetimeTimer &&
+        msg->wParam == static_cast<WPARAM>(m_nLifetimeTimer)) {
+        OnLifetimeTick();
         return TRUE;
     }
     return CWinApp::PreTranslateMessage(msg);
@@ -187,6 +220,10 @@ void Cjov2BridgeApp::StopDataThread() {
 }
 
 int Cjov2BridgeApp::ExitInstance() {
+    if (m_nLifetimeTimer) {
+        ::KillTimer(nullptr, m_nLifetimeTimer);
+        m_nLifetimeTimer = 0;
+    }
     StopDataThread();
     if (m_bRegistered) {
         CoRevokeClassObject(m_dwCookie);
