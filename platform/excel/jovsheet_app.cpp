@@ -64,7 +64,7 @@ void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& ou
 }
 
 // The watch: prints the cells RTD servers change, and now and then asks the servers whether they
-// still run (the cells of one that went away change to #N/A).
+// still run (the cells of one that went away change to #N/A, then start a new one).
 class RtdWatch {
   public:
     RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
@@ -87,7 +87,7 @@ class RtdWatch {
     }
 
   private:
-    static constexpr std::chrono::seconds kHeartbeatInterval{2};
+    static constexpr std::chrono::seconds kHeartbeatInterval{1};
     ExcelHost& host_;
     std::ostream& out_;
     std::ostream& err_;
