@@ -238,6 +238,10 @@ BOOL CjovEng1App::InitInstance() {
     AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
     m_bStartedByCom = info.m_bRunEmbedded || info.m_bRunAutomated;
     AfxOleSetUserCtrl(!m_bStartedByCom);
+    // Started for its clients, the engine ends with the last of them, but not at once: a client
+    // that comes right after (the next call of a script, a sheet opened again) is served by this
+    // engine instead of waiting for its shutdown and a new start.
+    if (m_bStartedByCom) AfxOleSetLastReleaseGrace(kLastClientGraceMs);
 
     // 21: the global document and its workers, from the worker classes the layers register.
     // The day-quote thread runs the maker's start-up check once; its alert goes to the
