@@ -163,9 +163,14 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
     m_shared.engineHandle.store(m_shared.context.connectionNumber);
 }
 
-// The application's own engine client signs on when Excel starts the server; the workers notice
-// an engine that goes away later.
-bool Cjov2BridgeApp::EngineReachable() const { return m_pEngine && m_pEngine->IsConnected(); }
+// The application's own engine client signs on when Excel starts the server; the data thread's
+// probe notices an engine that goes away or stops answering later.
+bool Cjov2BridgeApp::EngineReachable() const {
+    // The data thread's probe knows best once it has run; before, the application's sign-on.
+    const int probe = m_shared.engineProbe.load();
+    if (probe >= 0) return probe == 1;
+    return m_pEngine && m_pEngine->IsConnected();
+}
 
 void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {
     CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;

@@ -12,7 +12,7 @@ class CBridgeEngineDriver final : public CBridgeEngine {
   public:
     ~CBridgeEngineDriver() override { Disconnect(); }
     bool Connect() override {
-        if (m_driver.IsConnected()) return true;
+        if (IsConnected()) return true;
         // Whether the engine went away or could not be reached at all, it is looked for now and
         // then, not on every tick of every thread.
         const auto now = std::chrono::steady_clock::now();
@@ -28,7 +28,8 @@ class CBridgeEngineDriver final : public CBridgeEngine {
         return false;
     }
     int GetLinkCount() const override { return m_driver.GetLinkCount(); }
-    bool IsConnected() const override { return m_driver.IsConnected(); }
+    // An engine that announced its exit is let go of as one that died: a new one is looked for.
+    bool IsConnected() const override { return m_driver.IsConnected() && !m_driver.IsEngineGone(); }
     short PassMessage(long code, const CString& text, CString& text2, double& value) override {
         return m_driver.PassMessage(code, text, text2, value);
     }

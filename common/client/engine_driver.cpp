@@ -292,7 +292,8 @@ bool CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
 }
 
 void CJOVEngineDriver::Disconnect() {
-    if (m_bAdvised && m_lpDispatch && !m_bLinkLost) {
+    // An engine that announced its exit or was found lost is not called: it ends, or is dead.
+    if (m_bAdvised && m_lpDispatch && !m_bLinkLost && !m_bEngineGone) {
         IConnectionPointContainer* container = nullptr;
         if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer,
                                          reinterpret_cast<void**>(&container)) == S_OK &&

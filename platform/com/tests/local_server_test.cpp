@@ -467,7 +467,9 @@ TEST_F(LocalServerTest, ASingleUseServerStartedForAClientServesThatClient) {
                                    reinterpret_cast<void**>(&object)),
                   S_OK)
             << "creation " << i;
-        if (object) EXPECT_GT(CallLong(object, kProcessId), 0);
+        if (object) {
+            EXPECT_GT(CallLong(object, kProcessId), 0);
+        }
     }
     stop = true;
     thief.join();
