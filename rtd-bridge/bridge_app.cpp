@@ -1,17 +1,21 @@
 #include "rtd-bridge/bridge_app.h"
 
+#include <filesystem>
+#include <iostream>
+
 #include "common/client/engine_ids.h"
 #include "common/options/global_options_lite.h"
 #include "common/rtd/rtd_topic_store.h"
 #include "platform/com/bstr.h"
-#include "platform/com/variant.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
 #include "platform/com/hresults.h"
 #include "platform/com/ole_app.h"
+#include "platform/com/variant.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
+#include "platform/win/registry_file_check.h"
 #include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/bridge_registration.h"
@@ -36,6 +40,10 @@ void Cjov2BridgeApp::InitState() {
     if (m_pOptions) return;
     m_pOptions = std::make_unique<CGlobalOptionsLite>();
     m_pOptions->Initialize();
+    // A damaged settings file that this process found first: said where the bridge's lines go
+    // (its log, when COM started it).
+    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
+        std::cerr << "jov2Bridge: " << jov::KeptSettingsNotice(kept) << std::endl;
     m_shared.options = m_pOptions.get();
     m_shared.clientName = BuildClientName(CString(jov::com::ThisProgramPath().wstring().c_str()));
 }

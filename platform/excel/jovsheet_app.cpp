@@ -17,6 +17,7 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/folders.h"
 #include "platform/win/library.h"
+#include "platform/win/registry_file_check.h"
 
 namespace jov::excel {
 
@@ -56,6 +57,9 @@ private:
 void PrintAlerts(ExcelHost& host, std::ostream& err) {
     for (const Alert& alert : host.Alerts()) err << "alert: " << alert.text << "\n";
     host.ClearAlerts();
+    // A damaged settings file that this process found first and kept aside.
+    for (const std::filesystem::path& kept : TakeKeptSettingsFiles())
+        err << "jovsheet: " << KeptSettingsNotice(kept) << "\n";
 }
 
 void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
