@@ -79,7 +79,6 @@ CJOVEngineDriver::~CJOVEngineDriver() {
     }
 }
 
-
 void CJOVEngineDriver::ForgetReportedFailure() { CReachFailureReport::NoteReached(); }
 
 bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {

@@ -105,6 +105,8 @@ struct ClassObjects::Impl {
     std::mutex mutex;
     std::vector<Registration> registrations;
     DWORD nextCookie = 1;
+    // Held until the process ends: the classes it announced it will serve.
+    std::vector<net::FileLock> announced;
 
     // Stops offering a registration to other processes (with mutex held). A process that is
     // ending keeps its server lock until it exits, so that no client starts the next server
@@ -191,6 +193,15 @@ HRESULT ClassObjects::Revoke(DWORD cookie) {
     }
     object->Release();
     return S_OK;
+}
+
+void ClassObjects::AnnounceServer(REFCLSID clsid) {
+    net::FileLock lock(net::ClassServerLockPath(clsid),
+                       std::chrono::steady_clock::now() + std::chrono::seconds(5),
+                       net::FileLock::Mode::Shared);
+    if (!lock.Held()) return;
+    std::lock_guard<std::mutex> guard(impl_->mutex);
+    impl_->announced.push_back(std::move(lock));
 }
 
 void ClassObjects::Suspend() {

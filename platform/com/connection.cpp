@@ -56,7 +56,9 @@ std::vector<std::uint8_t>& SpareReply() {
     return spare;
 }
 
-net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(CallTimeout()); }
+net::Deadline DeadlineFromNow() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(CallTimeout());
+}
 
 long long SteadyMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

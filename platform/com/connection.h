@@ -49,7 +49,7 @@ JOV_COM_API int ThreadCallTimeout();
 // While it lives, the calling thread's calls wait at most `milliseconds` (or less, when the
 // thread's limit is lower already); the thread's limit comes back when it goes.
 class ThreadCallLimit {
-public:
+  public:
     explicit ThreadCallLimit(int milliseconds) : saved_(ThreadCallTimeout()) {
         SetThreadCallTimeout(std::min(CallTimeout(), milliseconds));
     }
@@ -57,7 +57,7 @@ public:
     ThreadCallLimit(const ThreadCallLimit&) = delete;
     ThreadCallLimit& operator=(const ThreadCallLimit&) = delete;
 
-private:
+  private:
     int saved_;
 };
 // How long a peer may leave a frame unfinished before its connection is closed; 10 s unless set.
