@@ -36,7 +36,8 @@ std::string PriceFormula(const std::string& symbol) { return "=jovPrice(\"" + sy
 // Four letters per index: AAAA, AAAB, ...
 std::string SymbolOf(int index) {
     std::string symbol(4, 'A');
-    for (int i = 3; i >= 0; --i, index /= 26) symbol[static_cast<std::size_t>(i)] = static_cast<char>('A' + index % 26);
+    for (int i = 3; i >= 0; --i, index /= 26)
+        symbol[static_cast<std::size_t>(i)] = static_cast<char>('A' + index % 26);
     return symbol;
 }
 
@@ -44,7 +45,8 @@ std::string SymbolOf(int index) {
 bool ProcessStopped(pid_t pid) {
     std::error_code ec;
     int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         const std::string stat = jov::test::ReadTextFile(task.path() / "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
@@ -55,8 +57,8 @@ bool ProcessStopped(pid_t pid) {
 
 // What a sanitizer or the crash handler writes when a process ends badly.
 bool ReportsAFault(const std::string& output) {
-    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "fatal signal",
-                             "UndefinedBehaviorSanitizer"})
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                             "runtime error:", "fatal signal", "UndefinedBehaviorSanitizer"})
         if (output.find(mark) != std::string::npos) return true;
     return false;
 }
@@ -76,7 +78,7 @@ class EngineEndRoadTest : public ::testing::Test {
             engine_->Signal(SIGKILL);
             engine_->WaitForExit(seconds(10));
         }
-        for (pid_t pid : jov::test::ProcessesOfHome(JOV_ENGINE_PROGRAM, home_)) jov::test::EndEngine(pid);
+        for (pid_t pid : jov::test::ProcessesOfHome(home_, JOV_ENGINE_PROGRAM)) jov::test::EndEngine(pid);
         unsetenv("JOV_TEST_POLL_SECONDS");
     }
 
@@ -91,7 +93,8 @@ class EngineEndRoadTest : public ::testing::Test {
         })) << jov::test::ReadTextFile(engineOutput_);
     }
     SheetWatch& Watch(const std::vector<std::string>& formulas) {
-        watches_.push_back(std::make_unique<SheetWatch>(JOV_SHEET_PROGRAM, formulas, SheetWatch::Input::StandardInput));
+        watches_.push_back(
+            std::make_unique<SheetWatch>(JOV_SHEET_PROGRAM, formulas, SheetWatch::Input::StandardInput));
         return *watches_.back();
     }
 
@@ -117,9 +120,9 @@ TEST_F(EngineEndRoadTest, StoppedEngineShowsNotRunningAndContinuedEngineBringsTh
     const auto typed = Clock::now();
     EXPECT_TRUE(watch.WaitUntil("A2", kEngineNotRunning, seconds(5))) << watch.Transcript();
     EXPECT_LT(Clock::now() - typed, seconds(5));
-    EXPECT_TRUE(watch.WaitUntil(
-        "A1", kEngineNotRunning,
-        std::chrono::duration_cast<milliseconds>(seconds(10) - (Clock::now() - stopped))))
+    EXPECT_TRUE(
+        watch.WaitUntil("A1", kEngineNotRunning,
+                        std::chrono::duration_cast<milliseconds>(seconds(10) - (Clock::now() - stopped))))
         << watch.Transcript();
 
     provider_.SetPrice("191.5");
@@ -149,8 +152,8 @@ TEST_F(EngineEndRoadTest, SigtermEndsAnEngineWithTenThousandLiveTopicsCleanly) {
         if (round == 0)
             for (const auto& sheet : formulas) Watch(sheet);
         for (int sheet = 0; sheet < kSheets; ++sheet)
-            ASSERT_TRUE(watches_[static_cast<std::size_t>(sheet)]->WaitUntilAll(cells[static_cast<std::size_t>(sheet)],
-                                                                                  price, seconds(120)))
+            ASSERT_TRUE(watches_[static_cast<std::size_t>(sheet)]->WaitUntilAll(
+                cells[static_cast<std::size_t>(sheet)], price, seconds(120)))
                 << "round " << round << ", sheet " << sheet << "\n"
                 << jov::test::ReadTextFile(engineOutput_);
         engine_->Signal(SIGTERM);
@@ -158,7 +161,8 @@ TEST_F(EngineEndRoadTest, SigtermEndsAnEngineWithTenThousandLiveTopicsCleanly) {
         const std::string output = jov::test::ReadTextFile(engineOutput_);
         ASSERT_NE(status, -1) << "round " << round << ": the engine did not end\n" << output;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "round " << round << ": status " << status << "\n" << output;
+            << "round " << round << ": status " << status << "\n"
+            << output;
         EXPECT_FALSE(ReportsAFault(output)) << "round " << round << "\n" << output;
         engine_.reset();
         if (::testing::Test::HasFailure()) break;
@@ -184,11 +188,12 @@ TEST_F(EngineEndRoadTest, SecondOneShotCallIsAnsweredAtOnceAfterTheFirst) {
         const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - firstEnded);
         EXPECT_FALSE(answer.empty()) << second.ErrorSoFar();
         EXPECT_NE(answer, kEngineNotRunning);
-        EXPECT_LT(waited, milliseconds(1500)) << "pair " << pair << ": answered after " << waited.count() << " ms";
+        EXPECT_LT(waited, milliseconds(1500))
+            << "pair " << pair << ": answered after " << waited.count() << " ms";
         ASSERT_NE(second.WaitForExit(seconds(30)), -1);
         // The engine's last client went: it ends by itself before the next pair.
         ASSERT_TRUE(jov::test::WaitFor(
-            [&] { return jov::test::ProcessesOfHome(JOV_ENGINE_PROGRAM, home_).empty(); }, seconds(30)));
+            [&] { return jov::test::ProcessesOfHome(home_, JOV_ENGINE_PROGRAM).empty(); }, seconds(30)));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "tests/integration/sheet_watch.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace jov::test {
@@ -30,7 +29,8 @@ HttpAnswer EodhdQuoteFake::Answer(const HttpRequestSeen& request) {
     std::vector<std::string> codes{path.substr(prefix.size())};
     if (const std::size_t list = request.target.find("&s="); list != std::string::npos) {
         std::stringstream others(request.target.substr(list + 3));
-        for (std::string code; std::getline(others, code, ',');) codes.push_back(code.substr(0, code.find('&')));
+        for (std::string code; std::getline(others, code, ',');)
+            codes.push_back(code.substr(0, code.find('&')));
     }
     const std::string price = Price();
     std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
@@ -45,13 +45,15 @@ namespace {
 
 std::vector<std::string> WatchArguments(const std::vector<std::string>& formulas, SheetWatch::Input input) {
     std::vector<std::string> arguments{"--watch"};
-    if (input == SheetWatch::Input::CommandLine) arguments.insert(arguments.end(), formulas.begin(), formulas.end());
+    if (input == SheetWatch::Input::CommandLine)
+        arguments.insert(arguments.end(), formulas.begin(), formulas.end());
     return arguments;
 }
 
 }  // namespace
 
-SheetWatch::SheetWatch(const std::filesystem::path& program, const std::vector<std::string>& formulas, Input input)
+SheetWatch::SheetWatch(const std::filesystem::path& program, const std::vector<std::string>& formulas,
+                       Input input)
     : process_(program.string(), WatchArguments(formulas, input)) {
     if (input == Input::CommandLine) {
         typed_ = static_cast<int>(formulas.size());
@@ -81,8 +83,9 @@ void SheetWatch::Take(const std::string& line) {
 void SheetWatch::Read(std::chrono::milliseconds wait) {
     const auto until = Clock::now() + wait;
     for (;;) {
-        const auto left = std::max(std::chrono::milliseconds(0),
-                                   std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
         const std::string line = process_.ReadLine(left);
         if (!line.empty()) {
             Take(line);
@@ -97,7 +100,8 @@ bool SheetWatch::WaitUntilAll(const std::vector<std::string>& cells, const std::
     const auto until = Clock::now() + limit;
     for (;;) {
         Read(std::chrono::milliseconds(0));
-        if (std::all_of(cells.begin(), cells.end(), [&](const std::string& cell) { return Cell(cell) == text; }))
+        if (std::all_of(cells.begin(), cells.end(),
+                        [&](const std::string& cell) { return Cell(cell) == text; }))
             return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
@@ -121,32 +125,14 @@ std::vector<std::string> SheetWatch::TextsOtherThan(const std::vector<std::strin
     std::vector<std::string> others;
     for (const auto& [cell, texts] : cells_)
         for (const std::string& text : texts)
-            if (std::find(allowed.begin(), allowed.end(), text) == allowed.end()) others.push_back(cell + ": " + text);
+            if (std::find(allowed.begin(), allowed.end(), text) == allowed.end())
+                others.push_back(cell + ": " + text);
     return others;
 }
 
 std::string SheetWatch::Transcript() {
-    return "jovsheet " + std::to_string(Pid()) + " printed:\n" + process_.OutputSoFar() + "standard error:\n" +
-           process_.ErrorSoFar();
-}
-
-std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& program, const std::filesystem::path& home) {
-    const std::string wanted = "JOV_HOME=" + home.string();
-    std::vector<pid_t> pids;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code linkError;
-        if (std::filesystem::read_symlink(entry.path() / "exe", linkError) != program) continue;
-        std::ifstream in(entry.path() / "environ");
-        for (std::string variable; std::getline(in, variable, '\0');)
-            if (variable == wanted) {
-                pids.push_back(static_cast<pid_t>(std::stol(name)));
-                break;
-            }
-    }
-    return pids;
+    return "jovsheet " + std::to_string(Pid()) + " printed:\n" + process_.OutputSoFar() +
+           "standard error:\n" + process_.ErrorSoFar();
 }
 
 }  // namespace jov::test

@@ -74,8 +74,4 @@ class SheetWatch {
 // The address of the cell at row `row` (0-based) of column A.
 std::string CellOfRow(int row);
 
-// The processes running `program` with this home in their environment (the servers COM started
-// for a test are nobody's children there).
-std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& program, const std::filesystem::path& home);
-
 }  // namespace jov::test
