@@ -3,8 +3,9 @@
 // the embedding switch when Excel's RTD function names "jov2Bridge.Bridge"; it registers its
 // class object for single use, serves one RTD server object, and ends when Excel terminates the
 // server or can no longer be reached, when the last server object goes (Excel released it or
-// ended without terminating it), or when no client took the server it was started for. The application thread receives every IRtdServer call and
-// is the only thread that calls Excel's UpdateNotify (on thread message 111 from the data thread).
+// ended without terminating it), or when no client took the server it was started for. The application thread
+// receives every IRtdServer call and is the only thread that calls Excel's UpdateNotify (on thread message
+// 111 from the data thread).
 
 #include <memory>
 

@@ -21,7 +21,8 @@ CRTDServerImpl::CRTDServerImpl(Cjov2BridgeApp* app, IUnknown* outer)
 }
 
 CRTDServerImpl::~CRTDServerImpl() {
-    if (ObjectCount().fetch_sub(1) == 1 && CRTDServerFactory::LockCount().load() == 0) m_pApp->OnLastObjectGone();
+    if (ObjectCount().fetch_sub(1) == 1 && CRTDServerFactory::LockCount().load() == 0)
+        m_pApp->OnLastObjectGone();
 }
 
 HRESULT CRTDServerImpl::GetTypeInfoCount(UINT* count) {

@@ -90,7 +90,8 @@ void CDatabaseUpdaterThread::RequestStop() {
     }
     // Between its own passes a stopping updater rests; the global document, which asks every
     // thread to stop in turn, does not wait here, so that the threads stop side by side.
-    if (GetCurrentThreadId() == m_nThreadID) std::this_thread::sleep_for(std::chrono::milliseconds(kPassPeriodMs));
+    if (GetCurrentThreadId() == m_nThreadID)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassPeriodMs));
     RequestPass();
 }
 

@@ -7,7 +7,6 @@
 
 namespace jov::excel {
 
-
 ExcelValue ExcelValue::Missing() {
     ExcelValue v;
     v.kind = ValueKind::kMissing;
@@ -112,7 +111,8 @@ std::string ErrorText(int code) {
 }
 
 int ErrorCodeFromText(const std::string& text) {
-    for (int code : {xlerrNull, xlerrDiv0, xlerrValue, xlerrRef, xlerrName, xlerrNum, xlerrNA, xlerrGettingData})
+    for (int code :
+         {xlerrNull, xlerrDiv0, xlerrValue, xlerrRef, xlerrName, xlerrNum, xlerrNA, xlerrGettingData})
         if (text == XlErrorText(code)) return code;
     return -1;
 }
