@@ -277,6 +277,28 @@ TEST_F(UserRoadTest, ADamagedSettingsFileThatJovsheetFindsIsReported) {
         << call.ErrorSoFar();
 }
 
+// An engine that cannot be started (its registered program fails at once): the cell says that
+// no engine runs, and the bridge and the loader, which keep trying, say why once, not once per
+// try.
+TEST_F(UserRoadTest, AnEngineThatCannotStartIsReportedOnceNotOncePerTry) {
+    ASSERT_EQ(jov::test::RegisterEngineClass("/bin/false"), S_OK);
+    StartWatch();
+    // At once, or as soon as the bridge has found no engine.
+    if (watch_->ReadLine(seconds(30)) != "#ENGINE_NOT_RUNNING")
+        ASSERT_TRUE(watch_->WaitForLine("A1\t#ENGINE_NOT_RUNNING", seconds(30))) << Diagnosis();
+    std::this_thread::sleep_for(seconds(6));
+    const auto count = [](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find("JOVD Unable to create"); at != std::string::npos;
+             at = text.find("JOVD Unable to create", at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_LE(count(jov::test::ReadTextFile(home_ / "data" / "jov2Bridge.log")), 1u)
+        << jov::test::ReadTextFile(home_ / "data" / "jov2Bridge.log");
+    EXPECT_LE(count(watch_->ErrorSoFar()), 1u) << watch_->ErrorSoFar();
+}
+
 // The first line of a plain call is the cell's value, whatever else runs: an engine started
 // for the call writes nothing into jovsheet's output. Servers that COM starts write into a log
 // file of their own, not into their client's output, once the launcher gives them one.
