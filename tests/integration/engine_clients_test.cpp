@@ -142,7 +142,9 @@ TEST_F(EngineClientsTest, SixThreadsConnectTogether) { ConnectTogether(6, 8); }
 TEST_F(EngineClientsTest, TwelveThreadsConnectTogether) { ConnectTogether(12, 8); }
 // The engine started for a cycle's clients waits 3 s after the last of them; the next cycle
 // comes a little after, while it ends.
-TEST_F(EngineClientsTest, ThreadsArrivingWhileTheEngineEndsSignOn) { ConnectTogether(6, 4, milliseconds(3300)); }
+TEST_F(EngineClientsTest, ThreadsArrivingWhileTheEngineEndsSignOn) {
+    ConnectTogether(6, 4, milliseconds(3300));
+}
 
 TEST_F(EngineClientsTest, EngineStartedByAClientKeepsOffItsTerminalAndDescriptors) {
     // Registered as installed: the program itself, no script between.
