@@ -10,6 +10,7 @@
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
+#include "platform/com/connection.h"
 #include "platform/com/hresults.h"
 #include "platform/com/ole_app.h"
 #include "platform/com/variant.h"
@@ -208,7 +209,10 @@ void Cjov2BridgeApp::ReleaseCallback() {
 }
 
 void Cjov2BridgeApp::ShutdownBridge() {
-    if (m_pEngine && m_pEngine->IsConnected()) {
+    // The sign-off waits only briefly, and not at all for an engine that no longer answers: a
+    // bridge whose client has gone ends in any case.
+    if (m_pEngine && m_pEngine->IsConnected() && m_shared.engineProbe.load() != 0) {
+        jov::com::ThreadCallLimit limit(CRTDDataThread::kEngineSilenceMs);
         CString text2 = L"bridge";
         double number = m_pEngine->GetConnectionNumber();
         m_pEngine->PassMessage(2040, m_shared.clientName, text2, number);

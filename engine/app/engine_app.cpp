@@ -51,6 +51,7 @@
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
+#include "platform/com/connection.h"
 #include "platform/com/ole_app.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/crash_handler.h"
@@ -405,6 +406,9 @@ void CjovEng1App::OnUpdateAppExit(CCmdUI* pCmdUI) {
 }
 
 void CjovEng1App::OnAppExit() {
+    // A client that does not take the event at once (one that is stopped, or busy without
+    // reading its connection) holds the exit only briefly.
+    jov::com::ThreadCallLimit limit(kExitEventCallMs);
     for (CDocTemplate* docTemplate : GetDocTemplates())
         for (CDocument* document : docTemplate->GetDocuments())
             if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff())

@@ -10,11 +10,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/client/engine_driver.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/message_box.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/integration/sheet_watch.h"
@@ -67,6 +71,8 @@ class EngineEndRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = jov::test::TestHome();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        previousBoxes_ = jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         ASSERT_TRUE(jov::test::UseFakeEodhd(provider_.BaseUrl(), L"eodhd-end-road-key", 1));
         // The user's shortest poll is a minute; the engines of this test poll every second.
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
@@ -80,6 +86,20 @@ class EngineEndRoadTest : public ::testing::Test {
         }
         for (pid_t pid : jov::test::ProcessesOfHome(home_, JOV_ENGINE_PROGRAM)) jov::test::EndEngine(pid);
         unsetenv("JOV_TEST_POLL_SECONDS");
+        jov::SetMessageBoxHandler(previousBoxes_);
+        CoUninitialize();
+    }
+
+    // The engine as COM starts it, through a script that keeps the engine's process id in
+    // engine.pid, its output in engine-com.out and its exit status in engine.status.
+    HRESULT RegisterEngineWithItsStatus() {
+        const std::filesystem::path script = home_ / "engine-status.sh";
+        std::ofstream(script) << "#!/bin/sh\n\"" << JOV_ENGINE_PROGRAM << "\" \"$@\" >> \""
+                              << (home_ / "engine-com.out").string() << "\" 2>&1 &\necho $! > \""
+                              << (home_ / "engine.pid").string() << "\"\nwait $!\necho $? > \""
+                              << (home_ / "engine.status").string() << "\"\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        return jov::test::RegisterEngineClass(script);
     }
 
     // `make run`: the engine in the foreground, its output in a file of the home.
@@ -103,6 +123,7 @@ class EngineEndRoadTest : public ::testing::Test {
     std::unique_ptr<ProgramProcess> engine_;
     std::filesystem::path engineOutput_;
     std::vector<std::unique_ptr<SheetWatch>> watches_;
+    jov::MessageBoxHandler previousBoxes_;
 };
 
 // The engine stops answering (SIGSTOP): the watched cell says so within 10 s, and so does a
@@ -133,7 +154,8 @@ TEST_F(EngineEndRoadTest, StoppedEngineShowsNotRunningAndContinuedEngineBringsTh
 }
 
 // SIGTERM to an engine that serves ten thousand live topics to three watching sheets ends it
-// cleanly, round after round: each round a new engine serves the same sheets their new price.
+// cleanly, round after round: each round a new engine serves the same sheets their new price,
+// started as `make run` starts it (even rounds) or by COM for a client (odd rounds).
 TEST_F(EngineEndRoadTest, SigtermEndsAnEngineWithTenThousandLiveTopicsCleanly) {
     constexpr int kTopics = 10000;
     constexpr int kSheets = 3;
@@ -141,31 +163,57 @@ TEST_F(EngineEndRoadTest, SigtermEndsAnEngineWithTenThousandLiveTopicsCleanly) {
     std::vector<std::vector<std::string>> cells(kSheets);
     std::vector<std::vector<std::string>> formulas(kSheets);
     for (int i = 0; i < kTopics; ++i) {
-        const int sheet = i % kSheets;
-        cells[static_cast<std::size_t>(sheet)].push_back(CellOfRow(static_cast<int>(formulas[sheet].size())));
-        formulas[static_cast<std::size_t>(sheet)].push_back(PriceFormula(SymbolOf(i)));
+        const std::size_t sheet = static_cast<std::size_t>(i % kSheets);
+        cells[sheet].push_back(CellOfRow(static_cast<int>(formulas[sheet].size())));
+        formulas[sheet].push_back(PriceFormula(SymbolOf(i)));
     }
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const std::string price = std::to_string(100 + round) + ".5";
         provider_.SetPrice(price);
-        StartEngine("engine-" + std::to_string(round) + ".out");
+        const bool byCom = round % 2 == 1;
+        CJOVEngineDriver client;
+        pid_t pid = 0;
+        if (byCom) {
+            std::error_code ignored;
+            std::filesystem::remove(home_ / "engine.status", ignored);
+            std::filesystem::remove(home_ / "engine.pid", ignored);
+            // Again each time: the engine of a plain start registers itself.
+            ASSERT_EQ(RegisterEngineWithItsStatus(), S_OK);
+            ASSERT_TRUE(client.Connect(nullptr));
+            pid = jov::test::RegisteredEnginePid(home_);
+            engineOutput_ = home_ / "engine-com.out";
+        } else {
+            StartEngine("engine-" + std::to_string(round) + ".out");
+            pid = engine_->Pid();
+        }
+        ASSERT_GT(pid, 0);
         if (round == 0)
             for (const auto& sheet : formulas) Watch(sheet);
-        for (int sheet = 0; sheet < kSheets; ++sheet)
-            ASSERT_TRUE(watches_[static_cast<std::size_t>(sheet)]->WaitUntilAll(
-                cells[static_cast<std::size_t>(sheet)], price, seconds(120)))
-                << "round " << round << ", sheet " << sheet << "\n"
+        for (std::size_t sheet = 0; sheet < kSheets; ++sheet)
+            ASSERT_TRUE(watches_[sheet]->WaitUntilAll(cells[sheet], price, seconds(120)))
+                << "sheet " << sheet << "\n"
                 << jov::test::ReadTextFile(engineOutput_);
-        engine_->Signal(SIGTERM);
-        const int status = engine_->WaitForExit(seconds(60));
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        int status = -1;
+        if (byCom) {
+            // This client reads nothing meanwhile (its thread sleeps): the engine's exit event
+            // to it must not hold the exit.
+            if (jov::test::WaitFor([&] { return !jov::test::ReadTextFile(home_ / "engine.status").empty(); },
+                                   seconds(60)))
+                status = std::stoi(jov::test::ReadTextFile(home_ / "engine.status")) << 8;
+            client.Disconnect();
+        } else {
+            status = engine_->WaitForExit(seconds(60));
+            engine_.reset();
+        }
         const std::string output = jov::test::ReadTextFile(engineOutput_);
-        ASSERT_NE(status, -1) << "round " << round << ": the engine did not end\n" << output;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "round " << round << ": status " << status << "\n"
-            << output;
-        EXPECT_FALSE(ReportsAFault(output)) << "round " << round << "\n" << output;
-        engine_.reset();
-        if (::testing::Test::HasFailure()) break;
+        ASSERT_NE(status, -1) << "the engine did not end\n" << output;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
+        EXPECT_FALSE(ReportsAFault(output)) << output;
+        EXPECT_EQ(output.find("did not end"), std::string::npos) << "a worker was left running\n" << output;
+        if (byCom)
+            std::filesystem::rename(engineOutput_, home_ / ("engine-" + std::to_string(round) + ".out"));
     }
 }
 
