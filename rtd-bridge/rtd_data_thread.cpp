@@ -218,6 +218,8 @@ bool CRTDDataThread::HasWork() {
     m_nLastCheck = now;
     if (m_pStore->IsPaused() && LowestState() == 0) return false;
     NoteEngineAnswer(m_pEngine && m_pEngine->IsConnected() && ReadCounters());
+    // The not-running texts go out whatever the workers (which may wait on the engine) have.
+    if (m_pStore->HasSilenceToDeliver()) return true;
     const int lowest = LowestState();
     if (lowest == 2) return true;
     if (lowest == 1) {
