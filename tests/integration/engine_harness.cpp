@@ -2,9 +2,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -15,7 +12,6 @@
 #include "platform/com/class_registration.h"
 #include "platform/win/registry_key.h"
 #include "tests/support/fake_sntp_server.h"
-#include "tests/support/test_home.h"
 
 namespace jov::test {
 
@@ -138,49 +134,5 @@ void EndEngine(pid_t pid) {
     kill(pid, SIGKILL);
     WaitFor([&] { return ProcessGone(pid); }, milliseconds(5000));
 }
-
-std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home, const std::filesystem::path& program) {
-    const std::string wanted = "JOV_HOME=" + home.string();
-    std::vector<pid_t> pids;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (pid == getpid()) continue;
-        if (!program.empty()) {
-            std::error_code linkError;
-            if (std::filesystem::read_symlink(entry.path() / "exe", linkError) != program) continue;
-        }
-        std::ifstream in(entry.path() / "environ");
-        for (std::string variable; std::getline(in, variable, '\0');)
-            if (variable == wanted) {
-                pids.push_back(pid);
-                break;
-            }
-    }
-    return pids;
-}
-
-namespace {
-
-// Every test ends what it started: the servers COM started for it (engines, bridges) end by
-// themselves once their clients have gone, some of them after a grace, and whatever of them is
-// still there when the test ends is ended here, so that no process outlives its test and its
-// home. (The tests of that rule watch the servers end by themselves.)
-class EndLeftoverProcesses : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override {
-        const std::filesystem::path home = TestHome();
-        if (home.empty()) return;
-        for (pid_t pid : ProcessesOfHome(home)) EndEngine(pid);
-    }
-};
-
-const bool kLeftoversEnded = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new EndLeftoverProcesses);
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace jov::test

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/win/win_types.h"
 
@@ -55,10 +54,5 @@ bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path
 
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
-
-// The processes with this home in their environment (the servers COM started for a test are
-// nobody's children here), running `program` when one is given.
-std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home,
-                                   const std::filesystem::path& program = {});
 
 }  // namespace jov::test
