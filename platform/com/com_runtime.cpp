@@ -183,9 +183,16 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
             net::FileLock lock(net::ClassLockPath(rclsid), deadline);
             if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
             hr = S_OK;
-            // Another client may have started one meanwhile.
-            if (!WaitForServerOrNone(rclsid, path, deadline, fd)) return CO_E_SERVER_EXEC_FAILURE;
-            if (!fd) hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            if (std::filesystem::exists(net::ClassSingleUsePath(rclsid), ignored)) {
+                // The first server of the class, which another client started meanwhile, has
+                // said that it serves one client: this one starts its own, side by side.
+                lock.Unlock();
+                hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            } else {
+                // Another client may have started one meanwhile.
+                if (!WaitForServerOrNone(rclsid, path, deadline, fd)) return CO_E_SERVER_EXEC_FAILURE;
+                if (!fd) hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            }
         }
         if (hr == CO_E_SERVER_STOPPING) {
             hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
