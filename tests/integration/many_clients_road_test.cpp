@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -34,6 +35,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 20;
 constexpr int kRounds = 10;
+// Every cell shows the provider's price this soon after the sheets started. The sanitizers'
+// programs run several times slower, and a full parallel suite loads the machine besides.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr milliseconds kAnswerLimit{10000};
+#else
+constexpr milliseconds kAnswerLimit{5000};
+#endif
 
 // A symbol of its own for every client of every round: a quote that an earlier round left in
 // the engine shows nothing but this round's price.
@@ -67,6 +75,16 @@ class ManyClientsRoadTest : public ::testing::Test {
         return starts;
     }
 
+    // The first start of each program registers what it serves, as its installer would (the
+    // loader, the bridge beside it): one call does it, as a user's first `jovsheet` does. The
+    // rounds start their sheets on a machine where that has happened.
+    void FirstStartsOfThePrograms() {
+        ProgramProcess first(JOV_SHEET_PROGRAM, {"=jovPrice(\"SZZ\",\"EODHD\")"});
+        EXPECT_EQ(first.ReadLine(seconds(60)), "#jov") << first.ErrorSoFar();
+        ASSERT_NE(first.WaitForExit(seconds(60)), -1);
+        ASSERT_TRUE(jov::test::WaitFor([&] { return Running(JOV_BRIDGE_PROGRAM).empty(); }, seconds(30)));
+    }
+
     // One round: the clients start together, half with the formula on the command line, half
     // typing it; every cell shows the price within the limit and nothing the provider did not
     // send; each client has a bridge of its own. Then they end, and so do their bridges.
@@ -79,14 +97,19 @@ class ManyClientsRoadTest : public ::testing::Test {
             watches.push_back(std::make_unique<SheetWatch>(
                 JOV_SHEET_PROGRAM, std::vector<std::string>{PriceFormula(round, client)},
                 client % 2 == 0 ? SheetWatch::Input::CommandLine : SheetWatch::Input::StandardInput));
+        milliseconds slowest{0};
         for (auto& watch : watches) {
-            const auto left = std::chrono::duration_cast<milliseconds>(seconds(5) - (Clock::now() - started));
+            const auto left =
+                std::chrono::duration_cast<milliseconds>(kAnswerLimit - (Clock::now() - started));
             EXPECT_TRUE(watch->WaitUntil("A1", price, std::max(left, milliseconds(0))))
                 << "answered only after "
                 << std::chrono::duration_cast<milliseconds>(Clock::now() - started).count()
                 << " ms, if at all\n"
                 << watch->Transcript();
+            slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - started));
         }
+        std::printf("round %d: every cell answered within %lld ms\n", round,
+                    static_cast<long long>(slowest.count()));
         for (auto& watch : watches) {
             // Also what comes after the price (a cell that fell back to 0 or an error).
             watch->Read(milliseconds(0));
@@ -110,9 +133,12 @@ class ManyClientsRoadTest : public ::testing::Test {
 // round (the engine ends with the last client of each round).
 TEST_F(ManyClientsRoadTest, TwentyWatchesStartedTogetherWithoutAnEngine) {
     ASSERT_EQ(jov::test::RegisterEngineForCom(JOV_ENGINE_PROGRAM, home_), S_OK);
+    FirstStartsOfThePrograms();
+    ASSERT_TRUE(jov::test::WaitFor([&] { return Running(JOV_ENGINE_PROGRAM).empty(); }, seconds(30)));
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        const std::size_t before = EngineStarts();
         Round(round, std::to_string(150 + round) + ".25");
-        EXPECT_EQ(EngineStarts(), static_cast<std::size_t>(round + 1)) << "one engine per round";
+        EXPECT_EQ(EngineStarts(), before + 1) << "one engine per round";
         EXPECT_TRUE(jov::test::WaitFor([&] { return Running(JOV_ENGINE_PROGRAM).empty(); }, seconds(30)))
             << "the engine outlived its clients";
     }
@@ -125,6 +151,7 @@ TEST_F(ManyClientsRoadTest, TwentyWatchesStartedTogetherWithARunningEngine) {
         std::make_unique<ProgramProcess>(JOV_ENGINE_PROGRAM, std::vector<std::string>{}, output.string());
     ASSERT_TRUE(jov::test::WaitFor(
         [&] { return jov::test::ReadTextFile(output).find("Crash Reporting") != std::string::npos; }));
+    FirstStartsOfThePrograms();
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         Round(round, std::to_string(170 + round) + ".75");
         EXPECT_EQ(Running(JOV_ENGINE_PROGRAM), std::vector<pid_t>{engine_->Pid()})
