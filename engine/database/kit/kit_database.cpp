@@ -22,6 +22,16 @@ KitDatabase::KitDatabase(sqlite3* db) : db_(db) {
     }
 }
 
+bool KitDatabase::IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void KitDatabase::Fail(int rc, const std::string& text) {
+    if (IsDamageCode(rc)) damaged_ = true;
+    throw KitError(rc, text);
+}
+
 KitDatabase::~KitDatabase() {
     std::lock_guard lock(mutex_);
     if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -43,7 +53,7 @@ KitStatement KitDatabase::Prepare(const std::string& sql) {
                                       &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
-        throw KitError(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());
+        Fail(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());
     }
     return KitStatement(*this, sql, statement, std::move(lock));
 }
@@ -70,7 +80,7 @@ void KitDatabase::Execute(const std::string& sql) {
         if (rc != SQLITE_OK) {
             const std::string text = LastErrorText();
             sqlite3_finalize(statement);
-            throw KitError(rc, text);
+            Fail(rc, text);
         }
         next = rest;
         if (!statement) continue;  // blanks or a comment
@@ -79,7 +89,7 @@ void KitDatabase::Execute(const std::string& sql) {
         if (rc != SQLITE_DONE) {
             const std::string text = LastErrorText();
             sqlite3_finalize(statement);
-            throw KitError(rc, text);
+            Fail(rc, text);
         }
         sqlite3_finalize(statement);
     }
