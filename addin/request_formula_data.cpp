@@ -125,8 +125,15 @@ extern "C" bool CallRTD(FormulaRequest* request) {
             request->answerIsText = 0;
             request->answerNumber = answer.boolVal ? 1.0 : 0.0;
             break;
+        case VT_ERROR: {
+            // No RTD server could be had, or it went away: the cell says so as an error text,
+            // never as a 0 that would pass for a price.
+            const char* text = XlErrorText(static_cast<int>(answer.scode - kExcelErrorBase));
+            request->SetAnswerText(CString(text ? text : "#N/A"));
+            break;
+        }
         default:
-            // An error, an empty value, or an array: the number 0.
+            // An empty value or an array: the number 0.
             request->answerIsText = 0;
             request->answerNumber = 0.0;
             break;

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr WORD kOwnershipBits = xlbitXLFree | xlbitDLLFree;
-// Excel's error values as COM error codes: 0x800A0000 + 2000 + the Excel error number.
-constexpr SCODE kExcelErrorBase = static_cast<SCODE>(0x800A07D0);
 
 BSTR BstrFromBytes(const char* counted) {
     if (!counted) return nullptr;

@@ -11,6 +11,9 @@ inline constexpr int kArgumentTextUnits = 128;
 
 // The value as a VARIANT (initialised empty first); false when it has no VARIANT form: a
 // reference, missing, nil, an array where none is allowed, or an array that cannot be created.
+// Excel's error values as COM error codes: 0x800A0000 + 2000 + the Excel error number.
+inline constexpr SCODE kExcelErrorBase = static_cast<SCODE>(0x800A07D0);
+
 bool XloperToVariant(const XLOPER* value, VARIANT* out, bool arrayAllowed);
 bool Xloper12ToVariant(const XLOPER12* value, VARIANT* out, bool arrayAllowed);
 

@@ -1,16 +1,23 @@
 #include "rtd-bridge/bridge_app.h"
 
+#include <filesystem>
+#include <iostream>
+
 #include "common/client/engine_ids.h"
 #include "common/options/global_options_lite.h"
 #include "common/rtd/rtd_topic_store.h"
 #include "platform/com/bstr.h"
-#include "platform/com/variant.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
+#include "platform/com/connection.h"
 #include "platform/com/hresults.h"
 #include "platform/com/ole_app.h"
+#include "platform/com/variant.h"
 #include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/registry_file_check.h"
+#include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/bridge_registration.h"
 #include "rtd-bridge/bridge_worker_thread.h"
@@ -34,6 +41,10 @@ void Cjov2BridgeApp::InitState() {
     if (m_pOptions) return;
     m_pOptions = std::make_unique<CGlobalOptionsLite>();
     m_pOptions->Initialize();
+    // A damaged settings file that this process found first: said where the bridge's lines go
+    // (its log, when COM started it).
+    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
+        std::cerr << "jov2Bridge: " << jov::KeptSettingsNotice(kept) << std::endl;
     m_shared.options = m_pOptions.get();
     m_shared.clientName = BuildClientName(CString(jov::com::ThisProgramPath().wstring().c_str()));
 }
@@ -66,12 +77,43 @@ BOOL Cjov2BridgeApp::InitInstance() {
     if (CoRegisterClassObject(CLSID_jov2Bridge, &m_factory, CLSCTX_SERVER, REGCLS_SINGLEUSE, &m_dwCookie) ==
         S_OK)
         m_bRegistered = true;
-    return info.m_bRunEmbedded || info.m_bRunAutomated;
+    m_bEmbedded = info.m_bRunEmbedded || info.m_bRunAutomated;
+    if (m_bEmbedded) {
+        m_nStartedTick = GetTickCount64();
+        m_nLifetimeTimer = ::SetTimer(nullptr, 0, kLifetimeTickMs, nullptr);
+    }
+    return m_bEmbedded;
+}
+
+void Cjov2BridgeApp::OnLastObjectGone() {
+    // Objects go on the application thread, the lock may go on another: the end is asked for by
+    // message, outside the release that reported it.
+    if (m_nThreadID) ::PostThreadMessage(m_nThreadID, kBridgeLastObjectGoneMessage, 0, 0);
+}
+
+void Cjov2BridgeApp::OnLifetimeTick() {
+    if (m_bShutdown || CRTDServerImpl::ObjectCount().load() > 0 || CRTDServerFactory::LockCount().load() > 0)
+        return;
+    // Served once and left (the message may have been missed), or never taken by a client.
+    if (m_pDataThread || GetTickCount64() - m_nStartedTick >= kUnclaimedLifetimeMs) ShutdownBridge();
 }
 
 BOOL Cjov2BridgeApp::PreTranslateMessage(MSG* msg) {
     if (msg->message == kBridgeUpdateMessage && !msg->hwnd) {
         OnUpdateNotify();
+        return TRUE;
+    }
+    if (msg->message == kBridgeLastObjectGoneMessage && !msg->hwnd) {
+        if (m_bEmbedded && !m_bShutdown && CRTDServerImpl::ObjectCount().load() == 0 &&
+            CRTDServerFactory::LockCount().load() == 0) {
+            ReleaseCallback();
+            ShutdownBridge();
+        }
+        return TRUE;
+    }
+    if (msg->message == WM_TIMER && !msg->hwnd && m_nLifetimeTimer &&
+        msg->wParam == static_cast<WPARAM>(m_nLifetimeTimer)) {
+        OnLifetimeTick();
         return TRUE;
     }
     return CWinApp::PreTranslateMessage(msg);
@@ -130,9 +172,14 @@ void Cjov2BridgeApp::ConnectTopic(LONG topicId, SAFEARRAY* strings, VARIANT_BOOL
     m_shared.engineHandle.store(m_shared.context.connectionNumber);
 }
 
-// The application's own engine client signs on when Excel starts the server; the workers notice
-// an engine that goes away later.
-bool Cjov2BridgeApp::EngineReachable() const { return m_pEngine && m_pEngine->IsConnected(); }
+// The application's own engine client signs on when Excel starts the server; the data thread's
+// probe notices an engine that goes away or stops answering later.
+bool Cjov2BridgeApp::EngineReachable() const {
+    // The data thread's probe knows best once it has run; before, the application's sign-on.
+    const int probe = m_shared.engineProbe.load();
+    if (probe >= 0) return probe == 1;
+    return m_pEngine && m_pEngine->IsConnected();
+}
 
 void Cjov2BridgeApp::CollectChanges(LONG* topicCount, SAFEARRAY** array) {
     CRTDTopicStore* store = m_pDataThread ? m_pDataThread->Store() : nullptr;
@@ -162,7 +209,10 @@ void Cjov2BridgeApp::ReleaseCallback() {
 }
 
 void Cjov2BridgeApp::ShutdownBridge() {
-    if (m_pEngine && m_pEngine->IsConnected()) {
+    // The sign-off waits only briefly, and not at all for an engine that no longer answers: a
+    // bridge whose client has gone ends in any case.
+    if (m_pEngine && m_pEngine->IsConnected() && m_shared.engineProbe.load() != 0) {
+        jov::com::ThreadCallLimit limit(CRTDDataThread::kEngineSilenceMs);
         CString text2 = L"bridge";
         double number = m_pEngine->GetConnectionNumber();
         m_pEngine->PassMessage(2040, m_shared.clientName, text2, number);
@@ -187,6 +237,10 @@ void Cjov2BridgeApp::StopDataThread() {
 }
 
 int Cjov2BridgeApp::ExitInstance() {
+    if (m_nLifetimeTimer) {
+        ::KillTimer(nullptr, m_nLifetimeTimer);
+        m_nLifetimeTimer = 0;
+    }
     StopDataThread();
     if (m_bRegistered) {
         CoRevokeClassObject(m_dwCookie);

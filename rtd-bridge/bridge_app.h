@@ -2,8 +2,10 @@
 // Cjov2BridgeApp: the bridge program jov2Bridge, an out-of-process RTD server. COM starts it with
 // the embedding switch when Excel's RTD function names "jov2Bridge.Bridge"; it registers its
 // class object for single use, serves one RTD server object, and ends when Excel terminates the
-// server or can no longer be reached. The application thread receives every IRtdServer call and
-// is the only thread that calls Excel's UpdateNotify (on thread message 111 from the data thread).
+// server or can no longer be reached, when the last server object goes (Excel released it or
+// ended without terminating it), or when no client took the server it was started for. The application thread
+// receives every IRtdServer call and is the only thread that calls Excel's UpdateNotify (on thread message
+// 111 from the data thread).
 
 #include <memory>
 
@@ -50,6 +52,11 @@ class Cjov2BridgeApp : public CWinApp {
     void ShutdownBridge();
     // Message 111: UpdateNotify; Excel gone ends the bridge.
     void OnUpdateNotify();
+    // The last server object went and no lock holds the server (any thread): the bridge ends.
+    void OnLastObjectGone();
+    // How long a started bridge waits for the client it was started for.
+    static constexpr unsigned kUnclaimedLifetimeMs = 60000;
+    static constexpr unsigned kLifetimeTickMs = 5000;
 
     // Creates the options and the shared state without the rest of the start-up (tests).
     void InitState();
@@ -61,6 +68,8 @@ class Cjov2BridgeApp : public CWinApp {
 
   private:
     void StopDataThread();
+    // The application thread's timer: a bridge that no client ever took ends.
+    void OnLifetimeTick();
 
     int m_argc = 0;
     const char* const* m_argv = nullptr;
@@ -73,4 +82,8 @@ class Cjov2BridgeApp : public CWinApp {
     CRTDDataThread* m_pDataThread = nullptr;
     CRTDServerFactory m_factory{this};
     bool m_bShutdown = false;
+    // Started for embedding (not an object of a test): the life rules apply.
+    bool m_bEmbedded = false;
+    UINT_PTR m_nLifetimeTimer = 0;
+    unsigned long long m_nStartedTick = 0;
 };

@@ -12,19 +12,24 @@ class CBridgeEngineDriver final : public CBridgeEngine {
   public:
     ~CBridgeEngineDriver() override { Disconnect(); }
     bool Connect() override {
-        if (m_driver.IsConnected()) return true;
+        if (IsConnected()) return true;
+        // Whether the engine went away or could not be reached at all, it is looked for now and
+        // then, not on every tick of every thread.
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_nextAttempt) return false;
         if (m_driver.GetLinkCount() > 0) {
-            // The engine went away: look for a new one now and then, without starting one.
-            const auto now = std::chrono::steady_clock::now();
-            if (now < m_nextReattach) return false;
-            m_nextReattach = now + std::chrono::milliseconds(kReattachPauseMs);
+            // The engine went away: look for a new one, without starting one.
+            m_nextAttempt = now + std::chrono::milliseconds(kReattachPauseMs);
             return m_driver.Reattach();
         }
         // The bridge's threads connect at once; activation starts one engine between them.
-        return m_driver.Connect(&m_owner);
+        if (m_driver.Connect(&m_owner)) return true;
+        m_nextAttempt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs);
+        return false;
     }
     int GetLinkCount() const override { return m_driver.GetLinkCount(); }
-    bool IsConnected() const override { return m_driver.IsConnected(); }
+    // An engine that announced its exit is let go of as one that died: a new one is looked for.
+    bool IsConnected() const override { return m_driver.IsConnected() && !m_driver.IsEngineGone(); }
     short PassMessage(long code, const CString& text, CString& text2, double& value) override {
         return m_driver.PassMessage(code, text, text2, value);
     }
@@ -36,8 +41,10 @@ class CBridgeEngineDriver final : public CBridgeEngine {
 
   private:
     static constexpr int kReattachPauseMs = 1000;
+    // A failed first connection may have tried to start the engine: a longer pause.
+    static constexpr int kConnectPauseMs = 2000;
     CSinkCallBack m_owner;
-    std::chrono::steady_clock::time_point m_nextReattach{};
+    std::chrono::steady_clock::time_point m_nextAttempt{};
     CJOVEngineDriver m_driver;
 };
 

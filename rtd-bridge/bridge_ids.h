@@ -18,3 +18,7 @@ inline constexpr unsigned kBridgeUpdateMessage = 111;
 // The thread message by which a worker that has new values ready wakes the data thread, so that
 // Excel hears of them without waiting for the data thread's next tick.
 inline constexpr unsigned kBridgeWakeMessage = 112;
+
+// The thread message by which the application thread hears that its last server object went
+// (its client released it or is gone): the bridge then ends.
+inline constexpr unsigned kBridgeLastObjectGoneMessage = 113;

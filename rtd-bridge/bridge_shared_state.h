@@ -67,4 +67,7 @@ struct CBridgeSharedState {
     CBridgeCounters counters;
     // The data thread, which a worker wakes when it has new values ready; 0 before it runs.
     std::atomic<DWORD> dataThreadId{0};
+    // The data thread's last probe of the engine: 1 answered, 0 unanswered after the engine had
+    // been reached, -1 before either.
+    std::atomic<int> engineProbe{-1};
 };

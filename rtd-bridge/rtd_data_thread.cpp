@@ -5,6 +5,7 @@
 
 #include "common/options/global_options_lite.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/connection.h"
 #include "platform/win/tick_count.h"
 #include "rtd-bridge/bridge_ids.h"
 #include "rtd-bridge/bridge_worker_thread.h"
@@ -74,6 +75,9 @@ CRTDTopicStore* CRTDDataThread::WaitForStore(unsigned timeoutMs) {
 
 BOOL CRTDDataThread::InitInstance() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // This thread's calls are short ones; an engine that leaves them unanswered this long does
+    // not respond. The workers' calls keep the usual limit.
+    jov::com::SetThreadCallTimeout(kEngineSilenceMs);
     CreateStore(true);
     m_nTimer = ::SetTimer(nullptr, 0, kTickMs, nullptr);
     m_shared.dataThreadId.store(m_nThreadID);
@@ -172,8 +176,8 @@ int CRTDDataThread::LowestState() {
     return lowest;
 }
 
-void CRTDDataThread::ReadCounters() {
-    if (!m_shared.counters.Fetch(*m_pEngine)) return;
+bool CRTDDataThread::ReadCounters() {
+    if (!m_shared.counters.Fetch(*m_pEngine)) return false;
     const std::uint32_t now[3] = {m_shared.counters.Get(1), m_shared.counters.Get(2),
                                   m_shared.counters.Get(3)};
     if (m_bSeenAny) {
@@ -191,6 +195,15 @@ void CRTDDataThread::ReadCounters() {
     }
     std::copy(now, now + 3, m_seen);
     m_bSeenAny = true;
+    return true;
+}
+
+void CRTDDataThread::NoteEngineAnswer(bool answered) {
+    // Before this thread first reached an engine, the application's start-up says whether one
+    // runs; after, an unanswered probe means the engine went or stopped.
+    const bool linked = m_pEngine && m_pEngine->GetLinkCount() > 0;
+    if (answered || linked) m_shared.engineProbe.store(answered ? 1 : 0);
+    m_pStore->SetEngineSilent(!answered && linked);
 }
 
 bool CRTDDataThread::HasWork() {
@@ -204,7 +217,9 @@ bool CRTDDataThread::HasWork() {
     if (m_nLastCheck) m_pStore->SetCheckInterval(static_cast<double>(now - m_nLastCheck));
     m_nLastCheck = now;
     if (m_pStore->IsPaused() && LowestState() == 0) return false;
-    if (m_pEngine && m_pEngine->IsConnected()) ReadCounters();
+    NoteEngineAnswer(m_pEngine && m_pEngine->IsConnected() && ReadCounters());
+    // The not-running texts go out whatever the workers (which may wait on the engine) have.
+    if (m_pStore->HasSilenceToDeliver()) return true;
     const int lowest = LowestState();
     if (lowest == 2) return true;
     if (lowest == 1) {

@@ -1,9 +1,12 @@
 #pragma once
 // CRTDDataThread: the bridge's master data thread. It creates the topic store and the four data
 // workers, and every 500 ms (paced by the update frequency, option 76) and whenever a worker
-// has handed over new values checks whether Excel must be told that new values wait: it asks the engine for its change counters, reacts to a restart
-// or a settings change, and posts message 111 to the application thread, which calls
-// UpdateNotify. It never calls into Excel itself.
+// has handed over new values checks whether Excel must be told that new values wait: it asks the
+// engine for its change counters, reacts to a restart or a settings change, and posts message
+// 111 to the application thread, which calls UpdateNotify. It never calls into Excel itself.
+// The counters request is also the bridge's probe of the engine: it waits at most
+// kEngineSilenceMs for the answer, and an engine that leaves it unanswered (dead, ended, or
+// stopped) has every data topic show the not-running text until it answers again.
 
 #include <atomic>
 #include <future>
@@ -21,6 +24,9 @@ class CRTDDataThread : public CWinThread {
     static constexpr int kFallbackTicks = 40;
     // How long the thread's exit waits for each worker.
     static constexpr unsigned kWorkerStopWaitMs = 10000;
+    // An engine that leaves the probe unanswered this long counts as not running (as a window
+    // counts as not responding after five seconds).
+    static constexpr int kEngineSilenceMs = 4000;
 
     // appThreadId: where message 111 goes.
     CRTDDataThread(CBridgeSharedState& shared, DWORD appThreadId);
@@ -55,7 +61,10 @@ class CRTDDataThread : public CWinThread {
     void SetEngine(std::unique_ptr<CBridgeEngine> engine) { m_pEngine = std::move(engine); }
 
   private:
-    void ReadCounters();
+    // True when the engine answered.
+    bool ReadCounters();
+    // After each probe: the topics follow whether the engine answers.
+    void NoteEngineAnswer(bool answered);
     int UpdateFrequency() const;
     // Tells the application thread to call UpdateNotify when the check finds work.
     void NotifyIfWork();

@@ -20,7 +20,10 @@ CRTDServerImpl::CRTDServerImpl(Cjov2BridgeApp* app, IUnknown* outer)
     ObjectCount().fetch_add(1);
 }
 
-CRTDServerImpl::~CRTDServerImpl() { ObjectCount().fetch_sub(1); }
+CRTDServerImpl::~CRTDServerImpl() {
+    if (ObjectCount().fetch_sub(1) == 1 && CRTDServerFactory::LockCount().load() == 0)
+        m_pApp->OnLastObjectGone();
+}
 
 HRESULT CRTDServerImpl::GetTypeInfoCount(UINT* count) {
     if (count) *count = 0;
@@ -101,7 +104,7 @@ HRESULT CRTDServerFactory::CreateInstance(IUnknown* outer, REFIID riid, void** o
 HRESULT CRTDServerFactory::LockServer(BOOL lock) {
     if (lock)
         LockCount().fetch_add(1);
-    else
-        LockCount().fetch_sub(1);
+    else if (LockCount().fetch_sub(1) == 1 && CRTDServerImpl::ObjectCount().load() == 0)
+        m_pApp->OnLastObjectGone();
     return S_OK;
 }

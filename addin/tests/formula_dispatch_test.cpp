@@ -282,7 +282,7 @@ TEST_F(FormulaDispatchTest, RtdValuesBecomeTheCellsValue) {
         ExcelValue rtd;
         ExcelValue cell;
     } cases[] = {{ExcelValue::Number(42.5), ExcelValue::Number(42.5)},
-                 {ExcelValue::Error(xlerrNA), ExcelValue::Number(0)},
+                 {ExcelValue::Error(xlerrNA), ExcelValue::TextUtf8("#N/A")},
                  {ExcelValue::Nil(), ExcelValue::Number(0)},
                  {ExcelValue::TextUtf8(""), ExcelValue::Nil()},
                  {ExcelValue::TextUtf8("#N/A"), ExcelValue::TextUtf8("#N/A")}};

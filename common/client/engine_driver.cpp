@@ -39,6 +39,38 @@ void CSinkForJOVEng1::OnFireEventOne(short code, const CString& text) {
 
 // ---- the driver ----
 
+namespace {
+
+// The failure to reach the engine that this process reported last (S_OK: none since the engine
+// was reached). The bridge's threads and the loader try again and again while no engine runs;
+// the user hears of it once per change, not once per try.
+class CReachFailureReport {
+  public:
+    // Whether this failure is news.
+    static bool IsNews(HRESULT failure) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Last() == failure) return false;
+        Last() = failure;
+        return true;
+    }
+    static void NoteReached() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Last() = S_OK;
+    }
+
+  private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static HRESULT& Last() {
+        static HRESULT last = S_OK;
+        return last;
+    }
+};
+
+}  // namespace
+
 CJOVEngineDriver::~CJOVEngineDriver() {
     if (m_pSink) {
         m_pSink->ForgetDriver();
@@ -47,43 +79,7 @@ CJOVEngineDriver::~CJOVEngineDriver() {
     }
 }
 
-namespace {
-
-// Calls made while signing on wait less than the usual call time-out: a stopped engine accepts
-// connections but answers nothing. The time-out is the process's, so the shorter one holds while
-// any thread of the process signs on, and the usual one comes back after the last.
-class CSignOnCallLimit {
-  public:
-    CSignOnCallLimit() {
-        std::lock_guard<std::mutex> lock(Mutex());
-        if (Active()++ == 0) {
-            Saved() = jov::com::CallTimeout();
-            jov::com::SetCallTimeout(std::min(Saved(), CJOVEngineDriver::kSignOnCallMs));
-        }
-    }
-    ~CSignOnCallLimit() {
-        std::lock_guard<std::mutex> lock(Mutex());
-        if (--Active() == 0) jov::com::SetCallTimeout(Saved());
-    }
-    CSignOnCallLimit(const CSignOnCallLimit&) = delete;
-    CSignOnCallLimit& operator=(const CSignOnCallLimit&) = delete;
-
-  private:
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static int& Active() {
-        static int active = 0;
-        return active;
-    }
-    static int& Saved() {
-        static int saved = 0;
-        return saved;
-    }
-};
-
-}  // namespace
+void CJOVEngineDriver::ForgetReportedFailure() { CReachFailureReport::NoteReached(); }
 
 bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
     m_pOwner = owner;
@@ -95,7 +91,9 @@ bool CJOVEngineDriver::Reattach() { return Attach(false, false); }
 bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
     DropLink();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignOnLimitMs);
-    CSignOnCallLimit limit;
+    // Calls made while signing on wait less than the usual call time-out: a stopped engine
+    // accepts connections but answers nothing. The limit is this thread's alone.
+    jov::com::ThreadCallLimit limit(kSignOnCallMs);
     HRESULT failure = S_OK;
     auto tryAttach = [&]() -> bool {
         IUnknown* active = nullptr;
@@ -151,13 +149,15 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
         attached = false;
     }
     if (!attached) {
-        if (reportFailure) {
+        if (failure == S_OK) failure = E_FAIL;
+        if (reportFailure && CReachFailureReport::IsNews(failure)) {
             CString text;
             text.Format(L"JOVD Unable to create -> %x\n", static_cast<unsigned>(failure));
             AfxMessageBox(text);
         }
         return false;
     }
+    CReachFailureReport::NoteReached();
     m_bConnected = true;
     m_bEngineGone = false;
     m_bLinkLost = false;
@@ -291,7 +291,8 @@ bool CJOVEngineDriver::GetGroupInfo(CRequestArray& request) {
 }
 
 void CJOVEngineDriver::Disconnect() {
-    if (m_bAdvised && m_lpDispatch && !m_bLinkLost) {
+    // An engine that announced its exit or was found lost is not called: it ends, or is dead.
+    if (m_bAdvised && m_lpDispatch && !m_bLinkLost && !m_bEngineGone) {
         IConnectionPointContainer* container = nullptr;
         if (m_lpDispatch->QueryInterface(IID_IConnectionPointContainer,
                                          reinterpret_cast<void**>(&container)) == S_OK &&

@@ -57,9 +57,12 @@ class CJOVEngineDriver : public COleDispatchDriver {
     CJOVEngineDriver() = default;
     ~CJOVEngineDriver() override;
 
-    // Attaches to or starts the engine and subscribes the sink; false (after one message box)
-    // when the engine cannot be reached or refuses the subscription.
+    // Attaches to or starts the engine and subscribes the sink; false when the engine cannot be
+    // reached or refuses the subscription. The failure is shown in a message box when it is news
+    // to the process: the first, one of another kind, or the first after the engine was reached.
     bool Connect(CSinkCallBack* owner);
+    // The process has reported no failure (tests start from here).
+    static void ForgetReportedFailure();
     // Connect then makes exactly this many attempts kConnectPauseMs apart, whatever the failure,
     // and one last creation, with no overall time limit: for a program that can do nothing
     // before the engine runs. 0 (the default) keeps the time-bounded sign-on.

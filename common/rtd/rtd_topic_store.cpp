@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "common/catalogue/request_kind.h"
+#include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
 #include "common/options/global_options_lite.h"
 #include "common/options/source_ids.h"
@@ -454,6 +455,13 @@ void CRTDTopicStore::DisconnectTopic(int topicId) {
     }
 }
 
+bool CRTDTopicStore::SetEngineSilent(bool silent) {
+    if (m_bEngineSilent.exchange(silent) == silent) return false;
+    m_bSilenceToDeliver.store(silent);
+    if (!silent) SetRefreshState(1);
+    return true;
+}
+
 void CRTDTopicStore::SetRefreshState(int state) {
     m_nRefreshState.store(state);
     if (state == 1)
@@ -549,6 +557,33 @@ void CRTDTopicStore::PutStatusValues(int* nextColumn, SAFEARRAY* array) {
     m_dIdleMs.store(0);
 }
 
+void CRTDTopicStore::DeliverAll(int* topicCount, SAFEARRAY** array, const wchar_t* dataText) {
+    const int n = m_topics.GetSize() + m_statusTopics.GetSize();
+    if (n <= 0) return;
+    m_dLastRefreshCount.store(n);
+    if (topicCount) *topicCount = n;
+    if (!array) return;
+    *array = CreateAnswerArray(n + 1);
+    int column = 0;
+    PutStatusValues(&column, *array);
+    for (CTopicInfo* topic : m_topics) {
+        VARIANT id;
+        VariantInit(&id);
+        id.vt = VT_I4;
+        id.lVal = topic->GetTopicId();
+        VARIANT value;
+        VariantInit(&value);
+        if (dataText) {
+            value.vt = VT_BSTR;
+            value.bstrVal = SysAllocString(dataText);
+        } else {
+            topic->GetValue(&value, false);
+        }
+        PutColumn(*array, column++, id, value);
+        VariantClear(&value);
+    }
+}
+
 void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
     // Excel reads both out-parameters after every RefreshData: they are always set, to no
     // topics and no array unless something is delivered.
@@ -569,33 +604,16 @@ void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
     }
     m_bRefreshLockFailed.store(false);
 
-    if (SmallestRefreshState() == 2) {
+    if (m_bSilenceToDeliver.exchange(false) && m_bEngineSilent.load()) {
+        DeliverAll(topicCount, array, kEngineNotRunningText);
+    } else if (SmallestRefreshState() == 2) {
         for (CRTDChangeSet* changes : m_changeSets) {
             if (!changes) continue;
             const int full = changes->FullPassCount().load();
             changes->LastDeliveryCount().store(full);
             changes->DeliveredTotal().fetch_add(full);
         }
-        const int n = m_topics.GetSize() + m_statusTopics.GetSize();
-        if (n > 0) {
-            m_dLastRefreshCount.store(n);
-            if (topicCount) *topicCount = n;
-            if (array) {
-                *array = CreateAnswerArray(n + 1);
-                int column = 0;
-                PutStatusValues(&column, *array);
-                for (CTopicInfo* topic : m_topics) {
-                    VARIANT id;
-                    VariantInit(&id);
-                    id.vt = VT_I4;
-                    id.lVal = topic->GetTopicId();
-                    VARIANT value;
-                    topic->GetValue(&value, false);
-                    PutColumn(*array, column++, id, value);
-                    VariantClear(&value);
-                }
-            }
-        }
+        DeliverAll(topicCount, array, nullptr);
         m_nRefreshState.store(0);
     } else {
         int n = m_statusTopics.GetSize();

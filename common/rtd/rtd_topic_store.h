@@ -75,6 +75,14 @@ class CRTDTopicStore {
     void CollectChanges(int* topicCount, SAFEARRAY** array);
     void DisconnectTopic(int topicId);
     void SetRefreshState(int state);
+    // The engine stopped answering (the server's probe says so): the next delivery gives every
+    // data topic the not-running text instead of a value that no longer moves, whatever the
+    // workers (which may wait on the engine) have done. Answering again, every topic is asked
+    // for again and delivered. True when the state changed.
+    bool SetEngineSilent(bool silent);
+    bool IsEngineSilent() const { return m_bEngineSilent.load(); }
+    // The not-running texts wait for their delivery.
+    bool HasSilenceToDeliver() const { return m_bSilenceToDeliver.load(); }
     void Clear();
 
     CRTDSourceIndex* SelectIndex(const CString& symbol, const CString& source, int& sourceCode,
@@ -115,6 +123,8 @@ class CRTDTopicStore {
     static void CountPendingRemoval(CRTDDataByPeriod* period);
     int SmallestRefreshState() const;
     SAFEARRAY* CreateAnswerArray(int columns);
+    // Every status topic and data topic, each data topic with its value or the text given.
+    void DeliverAll(int* topicCount, SAFEARRAY** array, const wchar_t* dataText);
     void FreeWorkerIndexes();
 
     CCriticalSection m_storeLock;
@@ -139,6 +149,8 @@ class CRTDTopicStore {
     std::atomic<bool> m_bResetRequested{false};
     std::atomic<int> m_nRefreshState{0};
     std::atomic<bool> m_bPaused{false};
+    std::atomic<bool> m_bEngineSilent{false};
+    std::atomic<bool> m_bSilenceToDeliver{false};
     std::atomic<bool> m_bTraceDone{false};
 
     std::unique_ptr<CRTDDataThreadDay> m_pDay;

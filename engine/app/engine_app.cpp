@@ -19,12 +19,12 @@
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/kept_settings_report.h"
+#include "engine/app/main_frame.h"
 #include "engine/app/provider_catalogues.h"
 #include "engine/app/terminal_switches.h"
-#include "engine/app/main_frame.h"
-#include "engine/gui/custom_occ_manager.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
+#include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/grid_color_scheme.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
@@ -32,32 +32,34 @@
 #include "engine/gui/resource_library.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
-#include "engine/options/tda_token.h"
-#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
+#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/streaming/streaming_thread.h"
-#include "platform/com/class_registration.h"
-#include "platform/com/command_line_info.h"
-#include "platform/com/ole_app.h"
-#include "platform/win/cmd_ui.h"
-#include "platform/win/registry.h"
-#include "platform/win/crash_handler.h"
-#include "platform/win/doc_template.h"
-#include "platform/win/file_system.h"
-#include "platform/win/library.h"
 #include "engine/updaters/eodhd_thread.h"
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "engine/updaters/schwab_thread.h"
 #include "engine/updaters/tradier_thread.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/com_runtime.h"
+#include "platform/com/command_line_info.h"
+#include "platform/com/connection.h"
+#include "platform/com/ole_app.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/crash_handler.h"
+#include "platform/win/doc_template.h"
+#include "platform/win/file_system.h"
+#include "platform/win/library.h"
 #include "platform/win/message_box.h"
+#include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
 
@@ -135,6 +137,9 @@ BOOL CjovEng1App::InitInstance() {
             std::cerr << "jovEng1: another jovEng1 is already running; this one ends\n";
         return FALSE;
     }
+    // The automation class is offered once the engine can answer (at the end of the start);
+    // meanwhile clients wait for this engine rather than start another.
+    jov::com::AnnounceLocalServer(CLSID_jovEng1Document);
 
     // The profile (window placements, the look) sits beside the settings; hosted controls get
     // their sites from the engine's manager.
@@ -184,7 +189,6 @@ BOOL CjovEng1App::InitInstance() {
                                             RUNTIME_CLASS(CJOVHTMLView));
     AddDocTemplate(m_pHtmlTemplate);
     m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
-    COleObjectFactory::RegisterAll();
     SetExcelConnector(ConnectExcelByAutomation);
     SetStatusExcelCheck([folder = m_strProgramFolder] { DetectExcelVersion(folder, false); });
     SetTdaTokenRenewer(&RenewTdaAccessToken);
@@ -238,6 +242,10 @@ BOOL CjovEng1App::InitInstance() {
     AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
     m_bStartedByCom = info.m_bRunEmbedded || info.m_bRunAutomated;
     AfxOleSetUserCtrl(!m_bStartedByCom);
+    // Started for its clients, the engine ends with the last of them, but not at once: a client
+    // that comes right after (the next call of a script, a sheet opened again) is served by this
+    // engine instead of waiting for its shutdown and a new start.
+    if (m_bStartedByCom) AfxOleSetLastReleaseGrace(kLastClientGraceMs);
 
     // 21: the global document and its workers, from the worker classes the layers register.
     // The day-quote thread runs the maker's start-up check once; its alert goes to the
@@ -277,6 +285,9 @@ BOOL CjovEng1App::InitInstance() {
 
     // 25: a plain start writes the automation server's registry entries.
     if (!m_bStartedByCom) WriteServerRegistration();
+    // The class is offered now that every part of the engine runs: a client's first calls are
+    // answered at once, not after the rest of the start (its sign-on waits only so long).
+    COleObjectFactory::RegisterAll();
     return TRUE;
 }
 
@@ -395,6 +406,9 @@ void CjovEng1App::OnUpdateAppExit(CCmdUI* pCmdUI) {
 }
 
 void CjovEng1App::OnAppExit() {
+    // A client that does not take the event at once (one that is stopped, or busy without
+    // reading its connection) holds the exit only briefly.
+    jov::com::ThreadCallLimit limit(kExitEventCallMs);
     for (CDocTemplate* docTemplate : GetDocTemplates())
         for (CDocument* document : docTemplate->GetDocuments())
             if (auto* doc = dynamic_cast<CjovEng1Doc*>(document); doc && !doc->IsSignedOff())

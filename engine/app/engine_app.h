@@ -21,6 +21,10 @@ class CjovEng1App : public CWinApp {
     DECLARE_DYNAMIC(CjovEng1App)
   public:
     static constexpr int kStopGuiAttempts = 100;
+    // How long an engine started by COM waits after its last client left before it ends.
+    static constexpr int kLastClientGraceMs = 3000;
+    // How long the exit waits for each client to take its "joveng exit" event.
+    static constexpr int kExitEventCallMs = 1000;
     static constexpr int kStopGuiPauseMs = 150;
     static constexpr int kGuiStartPollMs = 100;
     // How long start-up waits for the GUI thread's hidden frame before it gives up.

@@ -5,10 +5,6 @@
 #include "platform/win/text_convert.h"
 
 void ReportKeptSettingsFiles() {
-    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles()) {
-        CString line;
-        line.Format(L"Settings file damaged; kept as %s; settings are back to their defaults",
-                    jov::WideFromUtf8(kept.string()).c_str());
-        AddAlertLine(line);
-    }
+    for (const std::filesystem::path& kept : jov::TakeKeptSettingsFiles())
+        AddAlertLine(CString(jov::WideFromUtf8(jov::KeptSettingsNotice(kept)).c_str()));
 }

@@ -88,7 +88,10 @@ void CDatabaseUpdaterThread::RequestStop() {
         PostThreadMessage(WM_QUIT, 0, 0);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPassPeriodMs));
+    // Between its own passes a stopping updater rests; the global document, which asks every
+    // thread to stop in turn, does not wait here, so that the threads stop side by side.
+    if (GetCurrentThreadId() == m_nThreadID)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassPeriodMs));
     RequestPass();
 }
 

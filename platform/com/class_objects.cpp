@@ -1,5 +1,6 @@
 #include "platform/com/class_objects.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/com/io_thread.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/running_object_table.h"
+#include "platform/com/server_launcher.h"
 
 namespace jov::com {
 namespace {
@@ -29,6 +31,10 @@ struct Registration {
     net::FileLock serving;  // shared: this process serves the class, or is ending
     std::filesystem::path socketPath;
     ino_t socketInode = 0;
+    // The socket of the start that made this process, where the client that started it connects.
+    net::UniqueFd launchListener;
+    std::filesystem::path launchPath;
+    ino_t launchInode = 0;
     bool used = false;
 };
 
@@ -63,6 +69,25 @@ ino_t InodeOf(const std::filesystem::path& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The start's socket named in the environment, when it lies in our own folder.
+std::filesystem::path OwnLaunchSocket(REFCLSID clsid) {
+    const std::filesystem::path path = LaunchSocketOf(clsid);
+    if (path.empty() || path.parent_path() != net::ComFolder()) return {};
+    return path;
+}
+
+// Clients read the mark to start a single-use server each, side by side.
+void MarkSingleUse(REFCLSID clsid, bool singleUse) {
+    const std::filesystem::path mark = net::ClassSingleUsePath(clsid);
+    if (mark.empty()) return;
+    if (!singleUse) {
+        ::unlink(mark.c_str());
+        return;
+    }
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
 bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home) {
@@ -80,17 +105,23 @@ struct ClassObjects::Impl {
     std::mutex mutex;
     std::vector<Registration> registrations;
     DWORD nextCookie = 1;
+    // Held until the process ends: the classes it announced it will serve.
+    std::vector<net::FileLock> announced;
 
     // Stops offering a registration to other processes (with mutex held). A process that is
     // ending keeps its server lock until it exits, so that no client starts the next server
     // while this one still runs.
     static void StopListening(Registration& r, bool ending = false) {
         if (!ending) r.serving.Unlock();
-        if (!r.listener) return;
-        IoThread::Instance().RemoveListener(r.listener.Get());
+        Close(r.listener, r.socketPath, r.socketInode);
+        Close(r.launchListener, r.launchPath, r.launchInode);
+    }
+    static void Close(net::UniqueFd& listener, const std::filesystem::path& path, ino_t inode) {
+        if (!listener) return;
+        IoThread::Instance().RemoveListener(listener.Get());
         // The path may already belong to a newer server of the class.
-        if (r.socketInode && InodeOf(r.socketPath) == r.socketInode) ::unlink(r.socketPath.c_str());
-        r.listener.Reset();
+        if (inode && InodeOf(path) == inode) ::unlink(path.c_str());
+        listener.Reset();
     }
 };
 
@@ -113,14 +144,30 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
     if (context & CLSCTX_LOCAL_SERVER) {
         r.socketPath = net::ClassSocketPath(clsid);
         if (r.socketPath.empty()) return E_ACCESSDENIED;
+        const bool singleUse = flags == REGCLS_SINGLEUSE;
+        MarkSingleUse(clsid, singleUse);
         r.serving = net::FileLock(net::ClassServerLockPath(clsid),
                                   std::chrono::steady_clock::now() + std::chrono::seconds(5), net::FileLock::Mode::Shared);
-        if (HRESULT hr = net::Listen(r.socketPath, r.listener); FAILED(hr)) return hr;
-        r.socketInode = InodeOf(r.socketPath);
+        r.launchPath = OwnLaunchSocket(clsid);
+        // A single-use server started for a client serves that client alone: it does not offer
+        // itself on the class's socket, where another client could take it first.
+        if (!singleUse || r.launchPath.empty()) {
+            if (HRESULT hr = net::Listen(r.socketPath, r.listener); FAILED(hr)) return hr;
+            r.socketInode = InodeOf(r.socketPath);
+        }
+        if (!r.launchPath.empty()) {
+            if (HRESULT hr = net::Listen(r.launchPath, r.launchListener); FAILED(hr)) {
+                if (!r.listener) return hr;
+                r.launchPath.clear();
+            } else {
+                r.launchInode = InodeOf(r.launchPath);
+            }
+        }
     }
     object->AddRef();
     r.object = object;
     const int listenFd = r.listener ? r.listener.Get() : -1;
+    const int launchFd = r.launchListener ? r.launchListener.Get() : -1;
     const std::shared_ptr<Apartment> home = r.apartment;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -129,6 +176,7 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
         impl_->registrations.push_back(std::move(r));
     }
     if (listenFd >= 0) StartAccepting(listenFd, home);
+    if (launchFd >= 0) StartAccepting(launchFd, home);
     return S_OK;
 }
 
@@ -145,6 +193,15 @@ HRESULT ClassObjects::Revoke(DWORD cookie) {
     }
     object->Release();
     return S_OK;
+}
+
+void ClassObjects::AnnounceServer(REFCLSID clsid) {
+    net::FileLock lock(net::ClassServerLockPath(clsid),
+                       std::chrono::steady_clock::now() + std::chrono::seconds(5),
+                       net::FileLock::Mode::Shared);
+    if (!lock.Held()) return;
+    std::lock_guard<std::mutex> guard(impl_->mutex);
+    impl_->announced.push_back(std::move(lock));
 }
 
 void ClassObjects::Suspend() {

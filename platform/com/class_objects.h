@@ -26,6 +26,9 @@ public:
 
     HRESULT Register(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie);
     HRESULT Revoke(DWORD cookie);
+    // This process will serve the class once it has started: from now until it ends, clients
+    // wait for it to serve rather than start another server of the class.
+    void AnnounceServer(REFCLSID clsid);
     // The process is ending: its local classes are no longer offered (their sockets go, and a
     // client that connected just before is answered CO_E_SERVER_STOPPING and starts a new
     // server), while the objects made already go on serving until they are released.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/com/apartment.h"
@@ -110,6 +111,27 @@ namespace jov::com {
 
 void SetServerStartTimeout(int milliseconds) { g_startTimeoutMs = std::max(1, milliseconds); }
 
+void AnnounceLocalServer(REFCLSID rclsid) { ClassObjects::Instance().AnnounceServer(rclsid); }
+
+namespace {
+
+// Waits until no server of the class runs or is ending (true: the caller starts one) or one
+// serves its socket (true, with `connected`); false at the deadline.
+bool WaitForServerOrNone(REFCLSID rclsid, const std::filesystem::path& socket, net::Deadline deadline,
+                         net::UniqueFd& connected) {
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (SUCCEEDED(net::Connect(socket, connected))) return true;
+        if (net::FileLock(net::ClassServerLockPath(rclsid), std::chrono::steady_clock::now()).Held())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
 HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -121,7 +143,8 @@ HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 }
 
 // The local server of the class: connect, or start it under the class's lock so that clients
-// that come at once start one server between them.
+// that come at once start one server between them. A class whose servers serve one client each
+// (single use) needs no lock: each client starts its own, side by side.
 HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_startTimeoutMs.load());
     const auto path = net::ClassSocketPath(rclsid);
@@ -138,21 +161,44 @@ HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
             if (!tryAgain(hr)) return hr;
             continue;
         }
-        std::filesystem::path program;
-        if (HRESULT found = LocalServerPath(rclsid, program); FAILED(found)) return found;
-        net::FileLock lock(net::ClassLockPath(rclsid), deadline);
-        if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
-        if (FAILED(net::Connect(path, fd))) {
-            // A server of the class that is still ending goes first: a second one started now
-            // could find it and end at once (a single-instance program does).
-            if (!net::FileLock(net::ClassServerLockPath(rclsid), deadline).Held()) return CO_E_SERVER_EXEC_FAILURE;
-            hr = LaunchLocalServer(program, rclsid, deadline, fd);
-            if (hr == CO_E_SERVER_STOPPING) {
-                hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
+        std::error_code ignored;
+        const bool singleUse = std::filesystem::exists(net::ClassSingleUsePath(rclsid), ignored);
+        // A server of the class that is still starting is waited for, registered or not (a
+        // user's first start registers its class only once it runs), and one that is still
+        // ending goes first (a second one started now could find it and end at once, as a
+        // single-instance program does). Servers of one client each are not waited for.
+        if (!singleUse) {
+            if (!WaitForServerOrNone(rclsid, path, deadline, fd)) return CO_E_SERVER_EXEC_FAILURE;
+            if (fd) {
+                hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
+                if (!tryAgain(hr)) return hr;
                 continue;
             }
-            if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
         }
+        std::filesystem::path program;
+        if (HRESULT found = LocalServerPath(rclsid, program); FAILED(found)) return found;
+        if (singleUse) {
+            hr = LaunchLocalServer(program, rclsid, deadline, fd);
+        } else {
+            net::FileLock lock(net::ClassLockPath(rclsid), deadline);
+            if (!lock.Held()) return CO_E_SERVER_EXEC_FAILURE;
+            hr = S_OK;
+            if (std::filesystem::exists(net::ClassSingleUsePath(rclsid), ignored)) {
+                // The first server of the class, which another client started meanwhile, has
+                // said that it serves one client: this one starts its own, side by side.
+                lock.Unlock();
+                hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            } else {
+                // Another client may have started one meanwhile.
+                if (!WaitForServerOrNone(rclsid, path, deadline, fd)) return CO_E_SERVER_EXEC_FAILURE;
+                if (!fd) hr = LaunchLocalServer(program, rclsid, deadline, fd);
+            }
+        }
+        if (hr == CO_E_SERVER_STOPPING) {
+            hr = CO_E_SERVER_EXEC_FAILURE;  // unless a later attempt does better
+            continue;
+        }
+        if (FAILED(hr)) return hr == RPC_E_TIMEOUT ? CO_E_SERVER_EXEC_FAILURE : hr;
         hr = Bootstrap(std::move(fd), rclsid, riid, ppv);
         if (!tryAgain(hr)) return hr;
     }

@@ -75,6 +75,9 @@ namespace jov::com {
 
 // How long a creation waits for a local server that it started (30 s unless set).
 JOV_COM_API void SetServerStartTimeout(int milliseconds);
+// A server program that registers its class late in its start calls this early: meanwhile
+// clients wait for it to serve the class instead of starting another server of it.
+JOV_COM_API void AnnounceLocalServer(REFCLSID rclsid);
 // The class object served by another process through its socket (no start, no registry).
 JOV_COM_API HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 // The program that a creation starts for a class: the registered LocalServer32 command.

@@ -26,6 +26,8 @@ constexpr HRESULT kServerUnavailable = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILAB
 constexpr HRESULT kCallFailed = HRESULT_FROM_WIN32(RPC_S_CALL_FAILED);
 
 std::atomic<int> g_callTimeoutMs{60000};
+// A thread's own limit (0: the process's), for calls that must not wait as long as others.
+thread_local int t_threadCallTimeoutMs = 0;
 std::atomic<Connection::BootstrapHandler> g_bootstrap{nullptr};
 std::atomic<long> g_exportCount{0};
 
@@ -54,7 +56,9 @@ std::vector<std::uint8_t>& SpareReply() {
     return spare;
 }
 
-net::Deadline DeadlineFromNow() { return std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeoutMs.load()); }
+net::Deadline DeadlineFromNow() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(CallTimeout());
+}
 
 long long SteadyMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -69,7 +73,9 @@ void PatchLength(std::vector<std::uint8_t>& frame) {
 }  // namespace
 
 void SetCallTimeout(int milliseconds) { g_callTimeoutMs = std::max(1, milliseconds); }
-int CallTimeout() { return g_callTimeoutMs.load(); }
+int CallTimeout() { return t_threadCallTimeoutMs > 0 ? t_threadCallTimeoutMs : g_callTimeoutMs.load(); }
+int ThreadCallTimeout() { return t_threadCallTimeoutMs; }
+void SetThreadCallTimeout(int milliseconds) { t_threadCallTimeoutMs = std::max(0, milliseconds); }
 void SetStalledFrameTimeout(int milliseconds) { g_stalledFrameTimeoutMs = std::max(1, milliseconds); }
 
 Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}

@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,27 @@ class RemoteObject;
 
 // The time a caller waits for an answer (the message filter's pending delay); 60 s unless set.
 JOV_COM_API void SetCallTimeout(int milliseconds);
+// The limit of the calling thread's calls: its own when set, else the process's.
 JOV_COM_API int CallTimeout();
+// A limit for the calling thread's calls alone (0 goes back to the process's); the thread's own
+// limit as set, 0 when none.
+JOV_COM_API void SetThreadCallTimeout(int milliseconds);
+JOV_COM_API int ThreadCallTimeout();
+
+// While it lives, the calling thread's calls wait at most `milliseconds` (or less, when the
+// thread's limit is lower already); the thread's limit comes back when it goes.
+class ThreadCallLimit {
+  public:
+    explicit ThreadCallLimit(int milliseconds) : saved_(ThreadCallTimeout()) {
+        SetThreadCallTimeout(std::min(CallTimeout(), milliseconds));
+    }
+    ~ThreadCallLimit() { SetThreadCallTimeout(saved_); }
+    ThreadCallLimit(const ThreadCallLimit&) = delete;
+    ThreadCallLimit& operator=(const ThreadCallLimit&) = delete;
+
+  private:
+    int saved_;
+};
 // How long a peer may leave a frame unfinished before its connection is closed; 10 s unless set.
 JOV_COM_API void SetStalledFrameTimeout(int milliseconds);
 // What may wait in one connection's outgoing queue for a peer that does not read: beyond it

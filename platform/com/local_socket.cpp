@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -80,6 +81,18 @@ std::filesystem::path ClassLockPath(REFCLSID clsid) {
 std::filesystem::path ClassServerLockPath(REFCLSID clsid) {
     auto folder = ComFolder();
     return folder.empty() ? folder : folder / (BareGuid(clsid) + L".server");
+}
+
+std::filesystem::path ClassSingleUsePath(REFCLSID clsid) {
+    auto folder = ComFolder();
+    return folder.empty() ? folder : folder / (BareGuid(clsid) + L".single");
+}
+
+std::filesystem::path LaunchSocketPath() {
+    static std::atomic<unsigned> next{0};
+    auto folder = ComFolder();
+    if (folder.empty()) return folder;
+    return folder / ("launch-" + std::to_string(getpid()) + "-" + std::to_string(++next) + ".sock");
 }
 
 std::filesystem::path ProcessSocketPath(pid_t pid) {

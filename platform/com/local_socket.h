@@ -50,6 +50,11 @@ JOV_COM_API std::filesystem::path ClassLockPath(REFCLSID clsid);
 // Held shared by every server process of the class that serves it or is ending: a client starts
 // a new server only once it can take it exclusively (the one before has gone).
 JOV_COM_API std::filesystem::path ClassServerLockPath(REFCLSID clsid);
+// Present once a server of the class has registered it for single use: each client then starts
+// a server of its own, without waiting for the others.
+JOV_COM_API std::filesystem::path ClassSingleUsePath(REFCLSID clsid);
+// A socket of one start of a server: only the client that started it connects there.
+JOV_COM_API std::filesystem::path LaunchSocketPath();
 JOV_COM_API std::filesystem::path ProcessSocketPath(pid_t pid);
 JOV_COM_API std::filesystem::path RunningObjectFolder();
 

@@ -4,8 +4,9 @@
 //
 // Lock rule (as the class library's): every live automation object (and every LockServer)
 // holds one lock. When the count drops to 0 and the user does not control the application
-// (it was started for embedding or automation), the application ends: its main window is
-// closed, or its thread is told to quit. Started by the user, it stays.
+// (it was started for embedding or automation), the application ends (after its grace, when it
+// has one): its main window is closed, or its thread is told to quit. Started by the user, it
+// stays.
 
 #include "platform/com/export.h"
 #include "platform/com/interfaces.h"
@@ -24,6 +25,10 @@ JOV_COM_API void AfxOleSetUserCtrl(BOOL bUserCtrl);
 JOV_COM_API BOOL AfxOleGetUserCtrl();
 // What happens when the count reaches 0 (see above); called by AfxOleUnlockApp.
 JOV_COM_API void AfxOleOnReleaseAllObjects();
+// A server started for its clients waits this long after its last object went before it ends
+// (0, the default: it ends at once): a client that comes meanwhile is served by it instead of
+// waiting for it to end and for a new one to start. The wait runs on the application's thread.
+JOV_COM_API void AfxOleSetLastReleaseGrace(int milliseconds);
 
 // The settings of the thread's message filter. The pending delay bounds how long a caller
 // waits for the answer of another process (60 s unless set); there are no busy dialogs here.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,6 +19,21 @@ extern char** environ;
 
 namespace jov::com {
 namespace {
+
+// "<class id> <socket path>": the class and the socket of the start that made this process.
+constexpr const char* kLaunchVariable = "JOV_COM_LAUNCH";
+
+// The environment a started server gets: the caller's, with the start's own socket in place of
+// any the caller was started with.
+std::vector<std::string> ServerEnvironment(REFCLSID clsid, const std::filesystem::path& launchSocket) {
+    std::vector<std::string> variables;
+    const std::string prefix = std::string(kLaunchVariable) + "=";
+    for (char** each = environ; each && *each; ++each)
+        if (std::strncmp(*each, prefix.c_str(), prefix.size()) != 0) variables.emplace_back(*each);
+    std::wstring wide = GuidText(clsid);
+    variables.push_back(prefix + std::string(wide.begin(), wide.end()) + " " + launchSocket.string());
+    return variables;
+}
 
 // What a started server gets as standard input, output and error: nothing to read, and a log
 // file of its own in the data folder, so that it never writes to its client's terminal nor
@@ -44,8 +61,8 @@ bool OpenServerStdio(const std::filesystem::path& program, ServerStdio& stdio) {
 
 // Forks twice so that the server is nobody's child here; returns the server's pid, or -1.
 // Only async-signal-safe calls happen between fork and exec.
-pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, const ServerStdio& stdio,
-                    int& execFailed) {
+pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, char* const* envp,
+                    const ServerStdio& stdio, int& execFailed) {
     int pids[2];
     int errors[2];
     if (pipe2(pids, O_CLOEXEC) != 0) return -1;
@@ -69,7 +86,7 @@ pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, 
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
             signal(SIGPIPE, SIG_DFL);
-            execve(program.c_str(), argv.data(), environ);
+            execve(program.c_str(), argv.data(), envp);
             const int e = errno;
             [[maybe_unused]] ssize_t n = write(errors[1], &e, sizeof(e));
             _exit(127);
@@ -114,22 +131,47 @@ HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, 
     int execFailed = 0;
     ServerStdio stdio;
     if (!OpenServerStdio(program, stdio)) return CO_E_SERVER_EXEC_FAILURE;
-    const pid_t server = SpawnDetached(path, argv, stdio, execFailed);
+    const std::filesystem::path launchSocket = net::LaunchSocketPath();
+    if (launchSocket.empty()) return E_ACCESSDENIED;
+    std::vector<std::string> environment = ServerEnvironment(clsid, launchSocket);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const pid_t server = SpawnDetached(path, argv, envp.data(), stdio, execFailed);
     if (server <= 0 || execFailed) return CO_E_SERVER_EXEC_FAILURE;
-    const auto socket = net::ClassSocketPath(clsid);
+    // The name is this start's alone: it goes once connected (the listening socket and the
+    // connection live on), or when the start failed.
+    struct RemoveName {
+        const std::filesystem::path& path;
+        ~RemoveName() { ::unlink(path.c_str()); }
+    } removeName{launchSocket};
+    const auto classSocket = net::ClassSocketPath(clsid);
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
+        if (SUCCEEDED(net::Connect(launchSocket, connected))) return S_OK;
         // Gone before it served the class.
         if (HasEnded(server)) {
-            if (SUCCEEDED(net::Connect(socket, connected))) return S_OK;
-            // It ran: other clients may have reached it first and let it end already.
+            if (SUCCEEDED(net::Connect(launchSocket, connected))) return S_OK;
+            // A server of the class that ran already (this one ended at once, as a second
+            // instance does) may serve.
+            if (SUCCEEDED(net::Connect(classSocket, connected))) return S_OK;
             return CO_E_SERVER_STOPPING;
         }
         if (std::chrono::steady_clock::now() >= deadline) return RPC_E_TIMEOUT;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(25));
     }
+}
+
+std::filesystem::path LaunchSocketOf(REFCLSID clsid) {
+    const char* value = std::getenv(kLaunchVariable);
+    if (!value) return {};
+    const std::string text = value;
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) return {};
+    std::wstring wide = GuidText(clsid);
+    if (text.compare(0, space, std::string(wide.begin(), wide.end())) != 0) return {};
+    return text.substr(space + 1);
 }
 
 }  // namespace jov::com

@@ -532,6 +532,13 @@ std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
 
 std::map<CellAddress, ExcelValue> ExcelHost::CheckRtdServers() {
     std::map<CellAddress, ExcelValue> changed;
+    // The cells of a server that could not be had or went away ask for one again.
+    for (const CellAddress& cell : rtd_.TakeCellsToSubscribeAgain()) {
+        if (!formulas_.count(cell)) continue;
+        ExcelValue before = book_.Cell(cell);
+        ExcelValue after = Recalculate(cell);
+        if (!(before == after)) changed[cell] = after;
+    }
     for (const CellAddress& cell : rtd_.DropDeadServers()) {
         book_.SetCell(cell, ExcelValue::Error(xlerrNA));
         changed[cell] = ExcelValue::Error(xlerrNA);

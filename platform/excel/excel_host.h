@@ -150,8 +150,10 @@ class JOV_EXCEL_API ExcelHost {
     // Takes the servers' new values and recalculates the cells that use them; the cells whose
     // value changed, with their new values.
     std::map<CellAddress, ExcelValue> RefreshRtd();
-    // Asks the RTD servers whether they still run; the cells of a server that went away show
-    // #N/A (returned with that value) until a new evaluation starts the server again.
+    // Asks the RTD servers whether they still run: the cells of a server that went away show
+    // #N/A, and at the next check are evaluated again, which starts a new server; so are the
+    // cells whose server could not be started, once its pause has passed. The cells whose value
+    // changed, with their new values.
     std::map<CellAddress, ExcelValue> CheckRtdServers();
 
     // Test mode.

@@ -7,22 +7,6 @@
 
 namespace jov::excel {
 
-namespace {
-
-struct ErrorName {
-    int code;
-    const char* text;
-};
-
-constexpr ErrorName kErrorNames[] = {
-    {xlerrNull, "#NULL!"},   {xlerrDiv0, "#DIV/0!"},
-    {xlerrValue, "#VALUE!"}, {xlerrRef, "#REF!"},
-    {xlerrName, "#NAME?"},   {xlerrNum, "#NUM!"},
-    {xlerrNA, "#N/A"},       {xlerrGettingData, "#GETTING_DATA"},
-};
-
-}  // namespace
-
 ExcelValue ExcelValue::Missing() {
     ExcelValue v;
     v.kind = ValueKind::kMissing;
@@ -122,14 +106,14 @@ std::ostream& operator<<(std::ostream& out, const ExcelValue& value) {
 }
 
 std::string ErrorText(int code) {
-    for (const ErrorName& e : kErrorNames)
-        if (e.code == code) return e.text;
-    return "#ERR";
+    const char* text = XlErrorText(code);
+    return text ? text : "#ERR";
 }
 
 int ErrorCodeFromText(const std::string& text) {
-    for (const ErrorName& e : kErrorNames)
-        if (text == e.text) return e.code;
+    for (int code :
+         {xlerrNull, xlerrDiv0, xlerrValue, xlerrRef, xlerrName, xlerrNum, xlerrNA, xlerrGettingData})
+        if (text == XlErrorText(code)) return code;
     return -1;
 }
 

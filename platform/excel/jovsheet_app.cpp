@@ -17,6 +17,7 @@
 #include "platform/excel/excel_host.h"
 #include "platform/win/folders.h"
 #include "platform/win/library.h"
+#include "platform/win/registry_file_check.h"
 
 namespace jov::excel {
 
@@ -56,6 +57,9 @@ private:
 void PrintAlerts(ExcelHost& host, std::ostream& err) {
     for (const Alert& alert : host.Alerts()) err << "alert: " << alert.text << "\n";
     host.ClearAlerts();
+    // A damaged settings file that this process found first and kept aside.
+    for (const std::filesystem::path& kept : TakeKeptSettingsFiles())
+        err << "jovsheet: " << KeptSettingsNotice(kept) << "\n";
 }
 
 void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& out) {
@@ -64,7 +68,7 @@ void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& ou
 }
 
 // The watch: prints the cells RTD servers change, and now and then asks the servers whether they
-// still run (the cells of one that went away change to #N/A).
+// still run (the cells of one that went away change to #N/A, then start a new one).
 class RtdWatch {
   public:
     RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
@@ -87,7 +91,7 @@ class RtdWatch {
     }
 
   private:
-    static constexpr std::chrono::seconds kHeartbeatInterval{2};
+    static constexpr std::chrono::seconds kHeartbeatInterval{1};
     ExcelHost& host_;
     std::ostream& out_;
     std::ostream& err_;

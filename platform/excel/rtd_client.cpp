@@ -17,20 +17,35 @@ void RtdClient::ServerSlot::UpdateNotify() {
 }
 
 RtdClient::ServerSlot* RtdClient::Server(const std::wstring& progId) {
+    const TimePoint now = std::chrono::steady_clock::now();
     auto it = servers_.find(progId);
-    if (it != servers_.end()) return it->second && it->second->server ? it->second.get() : nullptr;
-    auto slot = std::make_unique<ServerSlot>(this);
+    if (it != servers_.end()) {
+        ServerSlot* slot = it->second.get();
+        if (slot->server) return slot;
+        if (now < slot->retryAt) return nullptr;
+    } else {
+        it = servers_.emplace(progId, std::make_unique<ServerSlot>(this)).first;
+    }
+    ServerSlot* slot = it->second.get();
     if (factory_) slot->server = factory_(progId);
-    if (slot->server && slot->server->ServerStart(slot.get()) <= 0) slot->server.reset();
-    ServerSlot* result = slot->server ? slot.get() : nullptr;
-    servers_[progId] = std::move(slot);
-    return result;
+    if (slot->server && slot->server->ServerStart(slot) <= 0) slot->server.reset();
+    if (slot->server) return slot;
+    slot->retryAt = std::chrono::steady_clock::now() + failedStartPause_;
+    return nullptr;
+}
+
+void RtdClient::SubscribeAgainAt(const CellAddress& cell, TimePoint when) {
+    auto [it, added] = subscribeAgain_.emplace(cell, when);
+    if (!added && when < it->second) it->second = when;
 }
 
 ExcelValue RtdClient::Subscribe(const std::wstring& progId, const std::wstring& server,
                                 const std::vector<std::wstring>& topics, const CellAddress& cell) {
     ServerSlot* slot = Server(progId);
-    if (!slot) return ExcelValue::Error(xlerrNA);
+    if (!slot) {
+        SubscribeAgainAt(cell, servers_[progId]->retryAt);
+        return ExcelValue::Error(xlerrNA);
+    }
     TopicKey key{progId, server};
     key.insert(key.end(), topics.begin(), topics.end());
     auto it = topics_.find(key);
@@ -132,11 +147,29 @@ std::set<CellAddress> RtdClient::DropDeadServers() {
             }
             cells.insert(topic->second.cells.begin(), topic->second.cells.end());
             for (const CellAddress& cell : topic->second.cells) cellTopics_[cell].erase(topic->first);
+            topicsById_.erase(topic->second.id);
             topic = topics_.erase(topic);
         }
         slot = servers_.erase(slot);
     }
+    // At the next check: the cells show #N/A meanwhile.
+    const TimePoint again = std::chrono::steady_clock::now();
+    for (const CellAddress& cell : cells) SubscribeAgainAt(cell, again);
     return cells;
+}
+
+std::set<CellAddress> RtdClient::TakeCellsToSubscribeAgain() {
+    std::set<CellAddress> due;
+    const TimePoint now = std::chrono::steady_clock::now();
+    for (auto it = subscribeAgain_.begin(); it != subscribeAgain_.end();) {
+        if (it->second > now) {
+            ++it;
+            continue;
+        }
+        due.insert(it->first);
+        it = subscribeAgain_.erase(it);
+    }
+    return due;
 }
 
 void RtdClient::Shutdown() {
@@ -144,6 +177,7 @@ void RtdClient::Shutdown() {
     topics_.clear();
     topicsById_.clear();
     cellTopics_.clear();
+    subscribeAgain_.clear();
     for (auto& [id, slot] : servers_)
         if (slot && slot->server) {
             slot->server->ServerTerminate();

@@ -2,7 +2,9 @@
 // RtdClient: Excel's side of RTD in the host. It starts each RTD server once, connects every
 // distinct topic once and keeps its latest value, remembers which cells use which topics,
 // disconnects topics that no cell uses after a recalculation, and turns the servers' update
-// notices into the list of cells to recalculate.
+// notices into the list of cells to recalculate. A server that could not be started, or that
+// went away, is not kept: its cells show #N/A and are evaluated again a little later, which
+// starts a new one.
 
 #include <chrono>
 #include <condition_variable>
@@ -46,9 +48,15 @@ class JOV_EXCEL_API RtdClient {
     std::set<CellAddress> Refresh();
 
     // Excel's heartbeat: a server that no longer answers is dropped, so that its cells show #N/A
-    // instead of a value that no longer moves and the next evaluation that needs it starts it
-    // again. The cells of its topics, which now hold #N/A.
+    // instead of a value that no longer moves; they are evaluated again (which starts a new
+    // server) once the pause below has passed. The cells of its topics, which now hold #N/A.
     std::set<CellAddress> DropDeadServers();
+    // The cells whose server could not be had or went away, due to be evaluated again now.
+    std::set<CellAddress> TakeCellsToSubscribeAgain();
+
+    // How long a server that could not be started is left before a cell asks for it again (2 s
+    // unless set).
+    void SetFailedStartPause(std::chrono::milliseconds pause) { failedStartPause_ = pause; }
 
     // Disconnects every topic and terminates every server.
     void Shutdown();
@@ -62,6 +70,8 @@ class JOV_EXCEL_API RtdClient {
         RtdClient* client;
         std::unique_ptr<RtdServer> server;
         bool notified = false;  // guarded by the client's mutex
+        // Without a server: when the next cell may try to start one.
+        std::chrono::steady_clock::time_point retryAt{};
     };
     struct Topic {
         long id = 0;
@@ -72,13 +82,19 @@ class JOV_EXCEL_API RtdClient {
     using TopicKey = std::vector<std::wstring>;  // identifier, server, then the topic strings
 
     using TopicMap = std::map<TopicKey, Topic>;
+    using TimePoint = std::chrono::steady_clock::time_point;
 
+    // The running server of the identifier, started when there is none and the last failed start
+    // is long enough ago; null when none can be had (now).
     ServerSlot* Server(const std::wstring& progId);
+    void SubscribeAgainAt(const CellAddress& cell, TimePoint when);
     // Disconnects the topic when no cell uses it any more.
     void DisconnectIfUnused(TopicMap::iterator topic);
 
     RtdServerFactory factory_;
-    std::map<std::wstring, std::unique_ptr<ServerSlot>> servers_;  // by identifier; null slot: none to be had
+    std::map<std::wstring, std::unique_ptr<ServerSlot>> servers_;  // by identifier; no server: start failed
+    std::map<CellAddress, TimePoint> subscribeAgain_;
+    std::chrono::milliseconds failedStartPause_{2000};
     TopicMap topics_;
     // The same topics by id (ids are unique across servers), so that a refresh finds each
     // changed topic directly.

@@ -165,6 +165,30 @@ inline constexpr WORD xlerrNum = 36;
 inline constexpr WORD xlerrNA = 42;
 inline constexpr WORD xlerrGettingData = 43;
 
+// The text a cell shows for an error value; nullptr for a code that is none of them.
+inline constexpr const char* XlErrorText(int code) {
+    switch (code) {
+        case xlerrNull:
+            return "#NULL!";
+        case xlerrDiv0:
+            return "#DIV/0!";
+        case xlerrValue:
+            return "#VALUE!";
+        case xlerrRef:
+            return "#REF!";
+        case xlerrName:
+            return "#NAME?";
+        case xlerrNum:
+            return "#NUM!";
+        case xlerrNA:
+            return "#N/A";
+        case xlerrGettingData:
+            return "#GETTING_DATA";
+        default:
+            return nullptr;
+    }
+}
+
 // Return codes of the callbacks.
 inline constexpr int xlretSuccess = 0;
 inline constexpr int xlretAbort = 1;

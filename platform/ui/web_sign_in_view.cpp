@@ -1,5 +1,8 @@
 #include "platform/ui/web_sign_in_view.h"
 
+#include <dlfcn.h>
+#include <glib-object.h>
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
@@ -55,6 +58,21 @@ class ProgressBox : public wxDialog {
     std::function<void()> onCancel_;
 };
 
+// The web engine (WebKitGTK) keeps its default context in a static object that the C++ runtime
+// releases when the process exits, on the thread that ends the process; the toolkit runs on the
+// GUI thread, and the web engine aborts the process when its context is destroyed on another
+// thread than its own. One reference held to the end (reachable, not a leak) keeps that release
+// from destroying it; the end of the process frees it.
+void HoldWebContextToTheEnd() {
+    static gpointer held = [] {
+        using DefaultContext = gpointer (*)();
+        auto get = reinterpret_cast<DefaultContext>(dlsym(RTLD_DEFAULT, "webkit_web_context_get_default"));
+        gpointer context = get ? get() : nullptr;
+        return context ? g_object_ref(context) : nullptr;
+    }();
+    (void)held;
+}
+
 }  // namespace
 
 class WebSignInView::Face : public wxDialog {
@@ -66,6 +84,7 @@ class WebSignInView::Face : public wxDialog {
           events_(std::move(events)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         browser_ = wxWebView::New(this, wxID_ANY);
+        HoldWebContextToTheEnd();
         browser_->EnableContextMenu(false);
         column->Add(browser_, 1, wxEXPAND | wxALL, 8);
         auto* statusRow = new wxBoxSizer(wxHORIZONTAL);

@@ -91,6 +91,10 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
     return ERROR_SUCCESS;
 }
 
+std::string KeptSettingsNotice(const fs::path& kept) {
+    return "Settings file damaged; kept as " + kept.string() + "; settings are back to their defaults";
+}
+
 std::vector<fs::path> TakeKeptSettingsFiles() {
     std::lock_guard<std::mutex> guard(KeptLock());
     std::vector<fs::path> kept;

@@ -6,6 +6,7 @@
 // remembers what it kept until its program takes the notice to tell the user.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/win/export.h"
@@ -20,5 +21,8 @@ JOV_WIN_API LONG KeepDamagedSettingsFileAside(const std::filesystem::path& file)
 
 // The copies of damaged settings files this process kept, each reported once.
 JOV_WIN_API std::vector<std::filesystem::path> TakeKeptSettingsFiles();
+// What every program tells its user of one of them (UTF-8): "Settings file damaged; kept as
+// <path>; settings are back to their defaults".
+JOV_WIN_API std::string KeptSettingsNotice(const std::filesystem::path& kept);
 
 }  // namespace jov

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/client/engine_ids.h"
 #include "common/options/global_options_lite.h"
+#include "common/rtd/tests/rtd_test_support.h"
 #include "rtd-bridge/rtd_data_thread.h"
 
 namespace {
@@ -15,6 +17,19 @@ class CNoEngine final : public CBridgeEngine {
     bool IsConnected() const override { return false; }
     short PassMessage(long, const CString&, CString&, double&) override { return 0; }
     bool GetGroupInfo(CRequestArray&) override { return false; }
+    void Disconnect() override {}
+    bool IsEngineGone() const override { return false; }
+};
+
+// An engine that was reached once and answers the counter request while `answering` holds.
+class CProbedEngine final : public CBridgeEngine {
+  public:
+    bool answering = true;
+    bool Connect() override { return true; }
+    bool IsConnected() const override { return answering; }
+    int GetLinkCount() const override { return 1; }
+    short PassMessage(long, const CString&, CString&, double&) override { return 0; }
+    bool GetGroupInfo(CRequestArray&) override { return answering; }
     void Disconnect() override {}
     bool IsEngineGone() const override { return false; }
 };
@@ -74,6 +89,42 @@ TEST_F(DataThreadTest, ResetRequestMakesTheNextRefreshDeliverEverything) {
     store->CollectChanges(&count, &array);
     EXPECT_EQ(array, nullptr) << "no topic: nothing to deliver";
     EXPECT_EQ(store->RefreshState().load(), 0);
+}
+
+// The engine stops answering the probe (the counter request): the next check has work whatever
+// the workers hold, and the refresh gives every data topic the not-running text; answering
+// again, every topic is asked for again.
+TEST_F(DataThreadTest, AnEngineThatStopsAnsweringTurnsEveryTopicToNotRunning) {
+    options.SetLongValue(jov::options::ids::kXlUpdateFrequency, 0);
+    auto engine = std::make_unique<CProbedEngine>();
+    CProbedEngine* probed = engine.get();
+    thread->SetEngine(std::move(engine));
+    CRTDTopicStore* store = thread->Store();
+    for (int topic : {7, 8}) {
+        SAFEARRAY* strings = jov::rtdtest::TopicStrings({L"100", topic == 7 ? L"AAPL" : L"MSFT", L"EODHD"});
+        VARIANT_BOOL fresh = VARIANT_TRUE;
+        VARIANT value;
+        VariantInit(&value);
+        store->ConnectTopic(topic, strings, &fresh, &value);
+        VariantClear(&value);
+        SafeArrayDestroy(strings);
+    }
+    EXPECT_FALSE(thread->HasWork()) << "the engine answers: nothing waits";
+    EXPECT_EQ(shared.engineProbe.load(), 1);
+    probed->answering = false;
+    EXPECT_TRUE(thread->HasWork()) << "the silence is delivered at once";
+    EXPECT_EQ(shared.engineProbe.load(), 0);
+    int count = 0;
+    SAFEARRAY* array = nullptr;
+    store->CollectChanges(&count, &array);
+    const auto delivered = jov::rtdtest::ReadAnswer(array, count);
+    ASSERT_EQ(delivered.size(), 2u);
+    for (const auto& column : delivered) EXPECT_EQ(column.text, std::wstring(kEngineNotRunningText));
+    EXPECT_FALSE(thread->HasWork()) << "told once";
+    probed->answering = true;
+    EXPECT_TRUE(thread->HasWork()) << "answering again, every topic is asked again";
+    EXPECT_EQ(shared.engineProbe.load(), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(store->ChangeSet(i)->RefreshState().load(), 1);
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ class EngineClientsTest : public ::testing::Test {
     }
 
     // Threads connect to the engine together (the first cycle starts it), sign on, ask it,
-    // then sign off together, cycle after cycle. One engine start serves them all.
-    void ConnectTogether(int threads, int cycles) {
+    // then sign off together, cycle after cycle, `pause` apart. A cycle that comes after the
+    // engine's grace finds it ending: its clients wait for the next one and sign on.
+    void ConnectTogether(int threads, int cycles, milliseconds pause = milliseconds(0)) {
         ASSERT_EQ(jov::test::RegisterEngineForCom(kEngine, home_), S_OK);
         std::barrier together(threads);
         std::mutex mutex;
@@ -93,19 +94,13 @@ class EngineClientsTest : public ::testing::Test {
             pool.emplace_back([&, t] {
                 CoInitialize(nullptr);
                 for (int cycle = 0; cycle < cycles; ++cycle) {
+                    if (cycle > 0 && t == 0) std::this_thread::sleep_for(pause);
                     together.arrive_and_wait();
                     std::string failure;
                     {
                         CSinkCallBack owner;
                         CJOVEngineDriver driver;
-                        // A cycle's clients may arrive while the engine the last cycle started
-                        // for them is still ending; under the sanitizers its exit alone can
-                        // outlast the sign-on's limit. A user would try once more, as here.
-                        bool connected = driver.Connect(&owner) && driver.IsAdvised();
-                        if (!connected) {
-                            std::this_thread::sleep_for(milliseconds(1000));
-                            connected = driver.Connect(&owner) && driver.IsAdvised();
-                        }
+                        const bool connected = driver.Connect(&owner) && driver.IsAdvised();
                         if (!connected) {
                             failure = "connect";
                         } else {
@@ -145,6 +140,11 @@ class EngineClientsTest : public ::testing::Test {
 
 TEST_F(EngineClientsTest, SixThreadsConnectTogether) { ConnectTogether(6, 8); }
 TEST_F(EngineClientsTest, TwelveThreadsConnectTogether) { ConnectTogether(12, 8); }
+// The engine started for a cycle's clients waits 3 s after the last of them; the next cycle
+// comes a little after, while it ends.
+TEST_F(EngineClientsTest, ThreadsArrivingWhileTheEngineEndsSignOn) {
+    ConnectTogether(6, 4, milliseconds(3300));
+}
 
 TEST_F(EngineClientsTest, EngineStartedByAClientKeepsOffItsTerminalAndDescriptors) {
     // Registered as installed: the program itself, no script between.

@@ -124,3 +124,86 @@ TEST_F(EngineDesktopTest, ExitInTheTrayMenuEndsTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every default source on, Schwab included: with no Schwab sign-in stored, the engine opens the
+// broker's sign-in window (an embedded browser) by itself. Its stop signal and the Exit hot key
+// end it cleanly all the same, time after time.
+class EngineDesktopDefaultSourcesTest : public ::testing::Test {
+  protected:
+    static constexpr int kRounds = 10;
+    static constexpr const char* kSchwabSignIn = "JOV2 Secure Signin - Schwab";
+    void SetUp() override {
+        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        CRegKey settings;
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, kSettingsKey), ERROR_SUCCESS);
+        settings.SetStringValue(L"TIMESERVERS", L" ");
+    }
+    void TearDown() override {
+        if (engine_ > 0) {
+            kill(engine_, SIGKILL);
+            waitpid(engine_, nullptr, 0);
+        }
+    }
+    // Starts the engine until its hot keys are held; its output goes to a file of the round.
+    std::filesystem::path StartRound(int round) {
+        const std::filesystem::path output =
+            jov::test::TestHome() / ("engine-" + std::to_string(round) + ".out");
+        engine_ = SpawnEngine(output);
+        EXPECT_GT(engine_, 0);
+        EXPECT_TRUE(desktop_.WaitForTrayIcons(1, 20s)) << ReadTextFile(output);
+        EXPECT_TRUE(
+            WaitFor([&] { return ReadTextFile(output).find("Global hot keys:") != std::string::npos; }, 20s))
+            << ReadTextFile(output);
+        return output;
+    }
+    // Waits for the engine's end; its status, or -1.
+    int EndOfRound() {
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(engine_, &status, WNOHANG) == engine_; }, 30s)) return -1;
+        engine_ = -1;
+        return status;
+    }
+
+    jov::test::VirtualDesktop desktop_;
+    pid_t engine_ = -1;
+};
+
+TEST_F(EngineDesktopDefaultSourcesTest, StopSignalEndsTheEngineWithStatusZero) {
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        const std::filesystem::path output = StartRound(round);
+        EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
+                                                               << ReadTextFile(output);
+        ASSERT_EQ(kill(engine_, SIGTERM), 0);
+        const int status = EndOfRound();
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << ": status " << status << "\n"
+            << ReadTextFile(output);
+        EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
+    }
+}
+
+TEST_F(EngineDesktopDefaultSourcesTest, ExitHotKeyEndsTheEngineWithStatusZero) {
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        const std::filesystem::path output = StartRound(round);
+        EXPECT_NE(desktop_.FindWindow(kSchwabSignIn, 20s), 0u) << "round " << round << "\n"
+                                                               << ReadTextFile(output);
+        // Pressed until the engine goes (a key can meet the engine while a window takes focus).
+        int status = -1;
+        for (int press = 0; press < 10 && status == -1; ++press) {
+            desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "m"});
+            if (WaitFor([&] { return waitpid(engine_, &status, WNOHANG) == engine_; }, 3s))
+                engine_ = -1;
+            else
+                status = -1;
+        }
+        if (status == -1) status = EndOfRound();
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << ": status " << status << "\n"
+            << ReadTextFile(output);
+        EXPECT_TRUE(desktop_.WaitForTrayIcons(0, 5s));
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -174,19 +175,22 @@ TEST_F(UserRoadTest, WatchedCellFollowsTheEngineAwayAndBack) {
 }
 
 // The bridge dies while a price is watched: the cell shows an error text instead of the price
-// that no longer moves.
-TEST_F(UserRoadTest, WatchedCellShowsAnErrorWhenTheBridgeDies) {
+// that no longer moves, then the price again within 5 s through a new bridge, with no new formula.
+TEST_F(UserRoadTest, WatchedCellComesBackByItselfWhenTheBridgeDies) {
     StartEngine();
     StartWatch();
     ShowsThePrice();
     const pid_t bridge = ProcessOfThisHome("jov2Bridge", home_);
     ASSERT_GT(bridge, 0);
     ASSERT_EQ(kill(bridge, SIGKILL), 0);
-    ASSERT_TRUE(watch_->WaitForLine("A1\t#N/A", seconds(10))) << Diagnosis();
-    // A new evaluation starts a new bridge.
-    ProgramProcess again(JOV_SHEET_PROGRAM, {"--watch", kPriceFormula});
-    EXPECT_EQ(again.ReadLine(seconds(30)), "#jov");
-    EXPECT_TRUE(again.WaitForLine("A1\t190.25", seconds(30))) << again.OutputSoFar();
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(watch_->WaitForLine("A1\t#N/A", seconds(5))) << Diagnosis();
+    const auto left = seconds(5) - (std::chrono::steady_clock::now() - killed);
+    EXPECT_TRUE(watch_->WaitForLine("A1\t190.25", std::chrono::duration_cast<milliseconds>(left)))
+        << Diagnosis();
+    const pid_t again = ProcessOfThisHome("jov2Bridge", home_);
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, bridge);
 }
 
 // The README's and `jovsheet --help`'s examples, on a fresh install without provider keys.
@@ -251,6 +255,48 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     waiting.Signal(SIGTERM);
     EXPECT_NE(waiting.WaitForExit(seconds(5)), -1) << "jovsheet did not end on SIGTERM";
     engine_->Signal(SIGCONT);
+}
+
+// jovsheet is the first program to open a damaged settings file: it keeps the file aside, as the
+// engine does, and says so on standard error; the formula is answered all the same.
+TEST_F(UserRoadTest, ADamagedSettingsFileThatJovsheetFindsIsReported) {
+    const std::filesystem::path settings = home_ / "config" / "registry.sqlite";
+    std::string damaged(8192, '\0');
+    for (std::size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 131 + 7) & 0xff);
+    std::ofstream(settings.string() + ".new", std::ios::binary) << damaged;
+    std::filesystem::rename(settings.string() + ".new", settings);
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(settings.string() + suffix, ignored);
+    ProgramProcess call(JOV_SHEET_PROGRAM,
+                        {"=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")"});
+    EXPECT_EQ(call.ReadLine(seconds(30)), "AAPL  240119C00150000[SMART,OPT,USD]");
+    ASSERT_NE(call.WaitForExit(seconds(30)), -1);
+    EXPECT_NE(
+        call.ErrorSoFar().find("jovsheet: Settings file damaged; kept as " + settings.string() + ".damaged-"),
+        std::string::npos)
+        << call.ErrorSoFar();
+}
+
+// An engine that cannot be started (its registered program fails at once): the cell says that
+// no engine runs, and the bridge and the loader, which keep trying, say why once, not once per
+// try.
+TEST_F(UserRoadTest, AnEngineThatCannotStartIsReportedOnceNotOncePerTry) {
+    ASSERT_EQ(jov::test::RegisterEngineClass("/bin/false"), S_OK);
+    StartWatch();
+    // At once, or as soon as the bridge has found no engine.
+    if (watch_->ReadLine(seconds(30)) != "#ENGINE_NOT_RUNNING")
+        ASSERT_TRUE(watch_->WaitForLine("A1\t#ENGINE_NOT_RUNNING", seconds(30))) << Diagnosis();
+    std::this_thread::sleep_for(seconds(6));
+    const auto count = [](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find("JOVD Unable to create"); at != std::string::npos;
+             at = text.find("JOVD Unable to create", at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_LE(count(jov::test::ReadTextFile(home_ / "data" / "jov2Bridge.log")), 1u)
+        << jov::test::ReadTextFile(home_ / "data" / "jov2Bridge.log");
+    EXPECT_LE(count(watch_->ErrorSoFar()), 1u) << watch_->ErrorSoFar();
 }
 
 // The first line of a plain call is the cell's value, whatever else runs: an engine started

@@ -1,8 +1,15 @@
 #include "tests/support/test_home.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +30,18 @@ std::filesystem::path& CurrentHome() {
     return home;
 }
 
+// What a test started and left running (servers that COM started for it end by themselves once
+// their clients have gone, some after a grace) is ended with the test, before its home goes.
+void EndProcessesOfHome(const std::filesystem::path& home) {
+    const std::vector<pid_t> left = ProcessesOfHome(home);
+    for (pid_t pid : left) ::kill(pid, SIGKILL);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (pid_t pid : left)
+        while (::kill(pid, 0) == 0 && ::waitpid(pid, nullptr, WNOHANG) != pid &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 class FreshHomeListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         std::string pattern = (std::filesystem::temp_directory_path() / "jov-test-XXXXXX").string();
@@ -32,6 +51,7 @@ class FreshHomeListener : public ::testing::EmptyTestEventListener {
         for (auto& reset : Resets()) reset();
     }
     void OnTestEnd(const ::testing::TestInfo& info) override {
+        EndProcessesOfHome(CurrentHome());
         for (auto& reset : Resets()) reset();
         std::error_code ec;
         // Keep the folder of a failed test for inspection.
@@ -42,6 +62,29 @@ class FreshHomeListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 std::filesystem::path TestHome() { return CurrentHome(); }
+
+std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home, const std::filesystem::path& program) {
+    const std::string wanted = "JOV_HOME=" + home.string();
+    std::vector<pid_t> pids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (pid == getpid()) continue;
+        if (!program.empty()) {
+            std::error_code linkError;
+            if (std::filesystem::read_symlink(entry.path() / "exe", linkError) != program) continue;
+        }
+        std::ifstream in(entry.path() / "environ");
+        for (std::string variable; std::getline(in, variable, '\0');)
+            if (variable == wanted) {
+                pids.push_back(pid);
+                break;
+            }
+    }
+    return pids;
+}
 
 void AddPerTestReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
 

@@ -2,13 +2,22 @@
 // Each test runs with its own, fresh $JOV_HOME, so that no registry file, database or lock of
 // one test is seen by another.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace jov::test {
 
 // The current test's home folder.
 std::filesystem::path TestHome();
+
+// The processes with this home in their environment (the servers COM started for a test are
+// nobody's children), running `program` when one is given. Every test ends those of its home
+// that are left when it ends.
+std::vector<pid_t> ProcessesOfHome(const std::filesystem::path& home,
+                                   const std::filesystem::path& program = {});
 
 // Layers with process-wide state (the clock, cached registry connections...) register a
 // reset here; it runs before every test.

@@ -73,6 +73,7 @@ class EngineDriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gSeen = Seen{};
+        CJOVEngineDriver::ForgetReportedFailure();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         previous_ = jov::SetMessageBoxHandler([this](const jov::MessageBoxRequest& box) {
             boxes_.push_back(box.text);
@@ -116,6 +117,28 @@ TEST_F(EngineDriverTest, UnreachableEngineShowsOneBoxAndLaterCallsDoNothing) {
     auto request = Request(kRequestField, 1);
     driver.GetGroupInfo(*request);
     EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// A client that tries again and again while no engine runs (the bridge's threads, the loader)
+// says so once; after the engine was reached, a new failure is news again.
+TEST_F(EngineDriverTest, AFailureToReachTheEngineIsShownOncePerChange) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CJOVEngineDriver driver;
+        EXPECT_FALSE(driver.Connect(nullptr));
+    }
+    EXPECT_EQ(boxes_.size(), 1u) << "the same failure three times";
+    {
+        COleObjectFactory factory(
+            CLSID_jovEng1Document, [] { return new FakeEngineDocument; }, FALSE, kEngineProgId);
+        ASSERT_TRUE(factory.Register());
+        CJOVEngineDriver driver;
+        ASSERT_TRUE(driver.Connect(nullptr));
+        driver.Disconnect();
+        factory.Revoke();
+    }
+    CJOVEngineDriver again;
+    EXPECT_FALSE(again.Connect(nullptr));
+    EXPECT_EQ(boxes_.size(), 2u) << "unreachable again after it was reached";
 }
 
 // A document that takes no event subscription: a client that would not hear the engine's exit

@@ -1,5 +1,9 @@
 #include "engine/database/kit/kit_database.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/database/kit/kit_error.h"
 #include "engine/database/kit/regexp_function.h"
 
@@ -8,9 +12,14 @@ namespace jov::database::kit {
 KitDatabase::KitDatabase(sqlite3* db) : db_(db) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     RegisterRegexpFunction(db_);
-    // ":memory:" answers "memory" and stays so; a file switches to WAL.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // ":memory:" answers "memory" and stays so; a file switches to WAL (patiently: another
+    // connection may be switching it at the same moment). A refusal leaves the file as it is.
+    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        try {
+            Execute(setting);
+        } catch (const KitError&) {
+        }
+    }
 }
 
 bool KitDatabase::IsDamageCode(int rc) {
@@ -62,12 +71,27 @@ void KitDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
 
 void KitDatabase::Execute(const std::string& sql) {
     std::lock_guard lock(mutex_);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const std::string text = message ? message : LastErrorText();
-        sqlite3_free(message);
-        Fail(rc, text);
+    // One statement at a time, so that a statement told "busy" runs again alone.
+    const char* next = sql.c_str();
+    while (next && *next) {
+        sqlite3_stmt* statement = nullptr;
+        const char* rest = nullptr;
+        int rc = sqlite3_prepare_v2(db_, next, -1, &statement, &rest);
+        if (rc != SQLITE_OK) {
+            const std::string text = LastErrorText();
+            sqlite3_finalize(statement);
+            Fail(rc, text);
+        }
+        next = rest;
+        if (!statement) continue;  // blanks or a comment
+        bool rowsGiven = false;
+        while ((rc = StepPatiently(db_, statement, rowsGiven)) == SQLITE_ROW) rowsGiven = true;
+        if (rc != SQLITE_DONE) {
+            const std::string text = LastErrorText();
+            sqlite3_finalize(statement);
+            Fail(rc, text);
+        }
+        sqlite3_finalize(statement);
     }
 }
 
@@ -109,6 +133,21 @@ std::int64_t KitDatabase::UserVersion() {
 
 void KitDatabase::SetUserVersion(std::int64_t version) {
     Execute("PRAGMA user_version=" + std::to_string(version));
+}
+
+int StepPatiently(sqlite3* db, sqlite3_stmt* statement, bool rowsGiven) {
+    const bool inTransaction = sqlite3_get_autocommit(db) == 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if ((rc & 0xff) != SQLITE_BUSY || rowsGiven) return rc;
+        if (inTransaction && sqlite3_get_autocommit(db) != 0) return rc;  // the transaction went with it
+        if (std::chrono::steady_clock::now() >= until) return rc;
+        sqlite3_reset(statement);
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
 }
 
 std::string QuoteIdentifier(const std::string& name) {

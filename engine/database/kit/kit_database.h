@@ -70,6 +70,13 @@ class KitDatabase {
     bool inTransaction_ = false;
 };
 
+// One step of the statement. SQLite answers "busy" at once, without its busy handler, to a
+// connection whose read view another connection's commit has made stale (and while another
+// connection switches a new file to WAL); the statement has done nothing then, so it is reset
+// and stepped again, for up to the busy timeout. Not once it has given a row (it would start
+// over), nor when the busy answer ended the transaction it ran in.
+int StepPatiently(sqlite3* db, sqlite3_stmt* statement, bool rowsGiven);
+
 // A name written as an SQL identifier: in double quotes, inner quotes doubled.
 std::string QuoteIdentifier(const std::string& name);
 // A text written as an SQL string literal: in single quotes, inner quotes doubled.

@@ -35,8 +35,12 @@ KitStatement& KitStatement::Bind(int index, const KitValue& value) {
 }
 
 bool KitStatement::Step() {
-    const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW) return true;
+    const int rc = StepPatiently(owner_->Handle(), statement_, rowsGiven_);
+    if (rc == SQLITE_ROW) {
+        rowsGiven_ = true;
+        return true;
+    }
+    rowsGiven_ = false;  // done: a next step runs the statement anew
     if (rc == SQLITE_DONE) return false;
     owner_->Fail(rc, owner_->LastErrorText());
 }

@@ -21,8 +21,11 @@ class KitStatement {
                  std::unique_lock<std::recursive_mutex> lock);
     ~KitStatement();
     KitStatement(KitStatement&& other) noexcept
-        : owner_(other.owner_), sql_(std::move(other.sql_)), statement_(other.statement_),
-          lock_(std::move(other.lock_)) {
+        : owner_(other.owner_),
+          sql_(std::move(other.sql_)),
+          statement_(other.statement_),
+          lock_(std::move(other.lock_)),
+          rowsGiven_(other.rowsGiven_) {
         other.statement_ = nullptr;
     }
     KitStatement(const KitStatement&) = delete;
@@ -36,7 +39,10 @@ class KitStatement {
     // Steps to the end (for statements that write).
     void Run();
     // Ready to run again with new bindings.
-    void Reset() { sqlite3_reset(statement_); }
+    void Reset() {
+        sqlite3_reset(statement_);
+        rowsGiven_ = false;
+    }
 
     int ColumnCount() const;
     std::string ColumnName(int column) const;
@@ -48,6 +54,8 @@ class KitStatement {
     std::string sql_;
     sqlite3_stmt* statement_;
     std::unique_lock<std::recursive_mutex> lock_;
+    // This run of the statement has given rows: a busy answer now is not run again.
+    bool rowsGiven_ = false;
 };
 
 }  // namespace jov::database::kit

@@ -39,7 +39,7 @@ constexpr std::int32_t kOptionForceRecalc = 34;
 constexpr std::int32_t kOptionProcessingPaused = 42;
 constexpr std::int32_t kOptionGridsReady = 123;
 constexpr UINT kTimerPeriodMs = 100;
-constexpr auto kStopPoll = std::chrono::milliseconds(500);
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
 constexpr LPARAM kProgressBridgeBars = 2;
 
 bool CrashReportingOn() {

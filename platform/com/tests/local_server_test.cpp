@@ -20,6 +20,7 @@
 #include "platform/com/class_registration.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_runtime.h"
+#include "platform/com/connection.h"
 #include "platform/com/local_socket.h"
 #include "platform/com/ole_app.h"
 #include "platform/com/protocol.h"
@@ -353,6 +354,45 @@ TEST_F(LocalServerTest, CallsWaitNoLongerThanThePendingDelay) {
     EXPECT_GT(CallLong(object, kProcessId), 0);
 }
 
+// A thread that signs on waits briefly for each answer; the other threads of the process keep
+// their usual limit meanwhile.
+TEST_F(LocalServerTest, AThreadsOwnCallLimitHoldsForItsCallsAlone) {
+    CComPtr<IDispatch> object = Create();
+    ASSERT_TRUE(object);
+    auto hold = [](IDispatch* target, LONG ms) {
+        DISPPARAMS params{};
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_I4;
+        value.lVal = ms;
+        params.rgvarg = &value;
+        params.cArgs = 1;
+        return target->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    };
+    const int processLimit = jov::com::CallTimeout();
+    std::atomic<bool> limitHeld{false};
+    HRESULT limitedResult = S_OK;
+    int limitAfter = -1;
+    std::thread limited([&] {
+        CoInitialize(nullptr);
+        {
+            CComPtr<IDispatch> own = Create();
+            jov::com::ThreadCallLimit limit(200);
+            limitHeld = true;
+            limitedResult = hold(own, 1500);
+        }
+        limitAfter = jov::com::ThreadCallTimeout();
+        CoUninitialize();
+    });
+    while (!limitHeld) std::this_thread::sleep_for(milliseconds(1));
+    // Served after the other thread's hold: longer than its limit, far below the process's.
+    EXPECT_EQ(hold(object, 400), S_OK);
+    limited.join();
+    EXPECT_EQ(limitedResult, RPC_E_TIMEOUT);
+    EXPECT_EQ(limitAfter, 0) << "the thread's limit goes with the scope";
+    EXPECT_EQ(jov::com::CallTimeout(), processLimit);
+}
+
 TEST_F(LocalServerTest, TwoClientsStartingAStoppedServerShareOne) {
     ChildProcess a(COM_TEST_CLIENT, {"hold", "server"});
     ChildProcess b(COM_TEST_CLIENT, {"hold", "server"});
@@ -370,6 +410,71 @@ TEST_F(LocalServerTest, SingleUseClassStartsOneProcessPerObject) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(CallLong(first, kProcessId), CallLong(second, kProcessId));
     EXPECT_EQ(ServerPids().size(), 2u);
+}
+
+// Clients that ask for a single-use class at once each get a server of their own, in time: the
+// first round finds no server of the class yet, the second knows that its servers serve one
+// client each. No client takes the server that another one started and waits for.
+TEST_F(LocalServerTest, ClientsAskingForASingleUseClassTogetherEachGetAServer) {
+    constexpr int kClients = 8;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::thread> clients;
+        std::vector<long> pids(kClients, 0);
+        std::atomic<int> ready{0};
+        const auto started = std::chrono::steady_clock::now();
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back([&, i] {
+                CoInitialize(nullptr);
+                ++ready;
+                while (ready.load() < kClients) std::this_thread::yield();
+                {
+                    CComPtr<IDispatch> object;
+                    if (CoCreateInstance(CLSID_ComTestSingleUse, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                         reinterpret_cast<void**>(&object)) == S_OK)
+                        pids[static_cast<std::size_t>(i)] = CallLong(object, kProcessId);
+                }
+                CoUninitialize();
+            });
+        for (auto& client : clients) client.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "round " << round;
+        std::set<long> distinct(pids.begin(), pids.end());
+        EXPECT_EQ(distinct.count(0), 0u) << "every client got its object, round " << round;
+        EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kClients)) << "one server each, round " << round;
+    }
+}
+
+// Another client that takes whatever server of the class it finds never takes the one a client
+// started for itself: that client is served, not left waiting for a server that is gone.
+TEST_F(LocalServerTest, ASingleUseServerStartedForAClientServesThatClient) {
+    jov::com::SetServerStartTimeout(5000);
+    std::atomic<bool> stop{false};
+    std::atomic<int> taken{0};
+    std::thread thief([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        while (!stop) {
+            IClassFactory* factory = nullptr;
+            if (jov::com::ConnectToClassObject(CLSID_ComTestSingleUse, IID_IClassFactory,
+                                               reinterpret_cast<void**>(&factory)) == S_OK) {
+                ++taken;
+                factory->Release();
+            }
+        }
+        CoUninitialize();
+    });
+    for (int i = 0; i < 3; ++i) {
+        CComPtr<IDispatch> object;
+        EXPECT_EQ(CoCreateInstance(CLSID_ComTestSingleUse, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&object)),
+                  S_OK)
+            << "creation " << i;
+        if (object) {
+            EXPECT_GT(CallLong(object, kProcessId), 0);
+        }
+    }
+    stop = true;
+    thief.join();
+    jov::com::SetServerStartTimeout(30000);
+    EXPECT_EQ(taken.load(), 0) << "a server started for a client offered itself to others";
 }
 
 TEST_F(LocalServerTest, RunningObjectTableAcrossProcesses) {

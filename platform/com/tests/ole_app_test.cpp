@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/com/command_line_info.h"
 #include "platform/com/ole_app.h"
 #include "platform/com/ole_date.h"
@@ -61,6 +64,35 @@ TEST(OleApp, LastUnlockEndsAServerTheUserDoesNotControl) {
     EXPECT_TRUE(AfxOleCanExitApp());
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "started for embedding, it ends";
     EXPECT_EQ(msg.message, WM_QUIT);
+    jov::com::ResetOleAppState();
+}
+
+// Runs the thread's messages for the time given; whether WM_QUIT came.
+bool QuitWithin(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return true;
+            DispatchMessage(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// With a grace, a client that comes right after the last one went keeps the server; it ends
+// once the grace passed with no client.
+TEST(OleApp, AServerWithAGraceEndsOnlyWhenNoClientCameMeanwhile) {
+    jov::com::ResetOleAppState();
+    AfxOleSetUserCtrl(FALSE);
+    AfxOleSetLastReleaseGrace(100);
+    AfxOleLockApp();
+    AfxOleUnlockApp();
+    AfxOleLockApp();  // the next client
+    EXPECT_FALSE(QuitWithin(std::chrono::milliseconds(250))) << "served by this server";
+    AfxOleUnlockApp();
+    EXPECT_TRUE(QuitWithin(std::chrono::milliseconds(2000))) << "ends after its grace";
     jov::com::ResetOleAppState();
 }
 

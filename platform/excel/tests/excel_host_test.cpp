@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace jov::excel {
 namespace {
 
@@ -222,8 +224,8 @@ TEST_F(ExcelHostTest, SharedTopicsStayUntilTheirLastCellLetsGo) {
 }
 
 // A server that no longer answers the heartbeat is dropped: its cells show #N/A instead of the
-// last value, and the next evaluation starts the server again.
-TEST_F(ExcelHostTest, CellsOfAServerThatWentAwayShowNotAvailable) {
+// last value, and at the next heartbeat they start the server again by themselves.
+TEST_F(ExcelHostTest, CellsOfAServerThatWentAwayShowNotAvailableThenComeBack) {
     Load();
     std::vector<long> disconnected;
     std::vector<FakeRtdServer*> made;
@@ -237,14 +239,39 @@ TEST_F(ExcelHostTest, CellsOfAServerThatWentAwayShowNotAvailable) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_TRUE(host_->CheckRtdServers().empty()) << "both answer";
     made[0]->alive = false;
-    const auto changed = host_->CheckRtdServers();
+    auto changed = host_->CheckRtdServers();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.begin()->first, host_->CellAt(0, 0));
     EXPECT_EQ(changed.begin()->second.DisplayText(), "#N/A");
     EXPECT_EQ(host_->Rtd().TopicCount(), 1u);
-    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
-    EXPECT_EQ(made.size(), 3u) << "a new evaluation starts the server again";
+    changed = host_->CheckRtdServers();
+    ASSERT_EQ(changed.size(), 1u) << "no new formula";
+    EXPECT_EQ(changed.begin()->second, ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(made.size(), 3u) << "the cell started the server again";
+    EXPECT_EQ(host_->Rtd().TopicCount(), 2u);
     host_.reset();  // before the list its servers write to
+}
+
+// A server that cannot be started is not kept as an answer: the cell shows #N/A and asks again
+// after the pause, when the server can be had.
+TEST_F(ExcelHostTest, AServerThatCouldNotStartIsAskedForAgain) {
+    Load();
+    std::vector<long> disconnected;
+    int starts = 0;
+    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        if (++starts == 1) return nullptr;
+        return std::make_unique<FakeRtdServer>(&disconnected);
+    });
+    host_->Rtd().SetFailedStartPause(std::chrono::milliseconds(50));
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")").DisplayText(), "#N/A");
+    EXPECT_TRUE(host_->CheckRtdServers().empty()) << "within the pause";
+    EXPECT_EQ(starts, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto changed = host_->CheckRtdServers();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.begin()->second, ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(starts, 2);
+    host_.reset();
 }
 
 TEST_F(ExcelHostTest, NewHostsStartWithTheDefaultRtdFactory) {
