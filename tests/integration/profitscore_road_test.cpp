@@ -48,8 +48,8 @@ TEST_F(ProfitScoreRoadTest, DailyCloseIsPendingThenTheStreamsValueForThatDay) {
     const std::string output = watch.OutputSoFar();
     const std::string engineLog = EngineLog();
     ASSERT_TRUE(shown) << output << "\n" << watch.ErrorSoFar() << "\n" << engineLog;
-    EXPECT_TRUE(Shows(output, "A1\t0")) << output;
-    EXPECT_LT(output.find("A1\t0"), output.find("A1\t101.25"));
+    // While the stream's values are fetched the close shows no value, never a 0.
+    EXPECT_FALSE(Shows(output, "A1\t0")) << output;
     EndWatch(watch);
 
     const auto requests = server_.Requests();
