@@ -585,6 +585,9 @@ void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
                 int column = 0;
                 PutStatusValues(&column, *array);
                 for (CTopicInfo* topic : m_topics) {
+                    // A topic still without a value (the engine asked to be asked again) keeps
+                    // what the cell shows, as in every other delivery: its 0 is no answer.
+                    if (topic->GetAnswerStatus() == CTopicInfo::kAnswerNoValue) continue;
                     VARIANT id;
                     VariantInit(&id);
                     id.vt = VT_I4;
@@ -594,6 +597,7 @@ void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {
                     PutColumn(*array, column++, id, value);
                     VariantClear(&value);
                 }
+                if (topicCount) *topicCount = column;
             }
         }
         m_nRefreshState.store(0);
