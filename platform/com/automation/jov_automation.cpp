@@ -1,5 +1,6 @@
 #include "platform/com/automation/jov_automation.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -87,6 +88,16 @@ HRESULT ToVariant(const jov_value* value, VARIANT& out) {
             out.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
             return out.bstrVal ? S_OK : E_OUTOFMEMORY;
         }
+        case JOV_INTEGER:
+            // A long where it fits, as a script's whole number travels.
+            if (value->number >= INT32_MIN && value->number <= INT32_MAX) {
+                out.vt = VT_I4;
+                out.lVal = static_cast<LONG>(value->number);
+            } else {
+                out.vt = VT_R8;
+                out.dblVal = value->number;
+            }
+            return S_OK;
         case JOV_DATE:
             out.vt = VT_DATE;
             out.date = value->number;
@@ -238,6 +249,23 @@ std::unique_ptr<jov_value> FromVariant(const VARIANT& in) {
             value->number = static_cast<double>(v->scode);
             return value;
         }
+        case VT_I1:
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_INT:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_UI8:
+        case VT_UINT: {
+            VARIANT number;
+            VariantInit(&number);
+            VARIANT copy = *v;
+            auto value = Make(JOV_INTEGER);
+            if (VariantChangeType(&number, &copy, 0, VT_R8) == S_OK) value->number = number.dblVal;
+            return value;
+        }
         default: {
             VARIANT number;
             VariantInit(&number);
@@ -302,6 +330,12 @@ jov_value* jov_value_number(double number) {
     return value.release();
 }
 
+jov_value* jov_value_integer(long long integer) {
+    auto value = Make(JOV_INTEGER);
+    value->number = static_cast<double>(integer);
+    return value.release();
+}
+
 jov_value* jov_value_text(const char* utf8) {
     auto value = Make(JOV_TEXT);
     value->text = utf8 ? utf8 : "";
@@ -350,6 +384,7 @@ double jov_value_number_of(const jov_value* value) {
     if (!value) return 0;
     switch (value->kind) {
         case JOV_NUMBER:
+        case JOV_INTEGER:
         case JOV_DATE:
         case JOV_BOOL:
         case JOV_ERROR:

@@ -28,11 +28,13 @@ enum jov_kind {
     JOV_DATE = 3, /* an OLE date: days since 30 December 1899, the time as the fraction */
     JOV_BOOL = 4,
     JOV_ARRAY = 5, /* rows and columns of values */
-    JOV_ERROR = 6  /* an error value (its code as the number) */
+    JOV_ERROR = 6,  /* an error value (its code as the number) */
+    JOV_INTEGER = 7 /* a whole number, as a method answers a short or a long */
 };
 
 JOV_AUTOMATION_API jov_value* jov_value_empty(void);
 JOV_AUTOMATION_API jov_value* jov_value_number(double number);
+JOV_AUTOMATION_API jov_value* jov_value_integer(long long integer);
 JOV_AUTOMATION_API jov_value* jov_value_text(const char* utf8);
 JOV_AUTOMATION_API jov_value* jov_value_date(double oleDate);
 JOV_AUTOMATION_API jov_value* jov_value_bool(int truth);
@@ -44,7 +46,7 @@ JOV_AUTOMATION_API int jov_array_put(jov_value* array, int row, int column, jov_
 JOV_AUTOMATION_API void jov_value_free(jov_value* value);
 
 JOV_AUTOMATION_API int jov_value_kind(const jov_value* value);
-/* A number, a date, a boolean (1 or 0) or an error code; 0 for other kinds. */
+/* A number, a whole number, a date, a boolean (1 or 0) or an error code; 0 for other kinds. */
 JOV_AUTOMATION_API double jov_value_number_of(const jov_value* value);
 /* A text (valid while the value lives); "" for other kinds. */
 JOV_AUTOMATION_API const char* jov_value_text_of(const jov_value* value);

@@ -95,6 +95,7 @@ std::string DateText(double date) {
 std::string CellText(const jov_value* value) {
     switch (jov_value_kind(value)) {
         case JOV_NUMBER:
+        case JOV_INTEGER:
             return NumberText(jov_value_number_of(value));
         case JOV_TEXT:
             return jov_value_text_of(value);

@@ -44,7 +44,7 @@ TEST_F(AutomationLibraryTest, MethodsAreCalledByNameAndByReferenceAnswersComeBac
     std::vector<jov_value*> arguments = {jov_value_text("handle"), jov_value_empty(), jov_value_empty()};
     jov_value* result = nullptr;
     ASSERT_EQ(Call("getmiscinfo", arguments, &result), 0) << jov_last_error();  // names compare without case
-    EXPECT_EQ(jov_value_kind(result), JOV_NUMBER);
+    EXPECT_EQ(jov_value_kind(result), JOV_INTEGER);
     EXPECT_EQ(jov_value_number_of(result), 0);
     EXPECT_EQ(jov_value_kind(arguments[1]), JOV_TEXT);
     EXPECT_STREQ(jov_value_text_of(arguments[1]), "OK handle");

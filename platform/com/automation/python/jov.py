@@ -10,7 +10,7 @@ into build/bin/ (JOV_AUTOMATION_LIBRARY names another). Standard library only:
     api = jov.create("jovCom.jovAPI")
     status, price = api.jovDayValue("Price", "AAPL", "EODHD", jov.OUT)
 
-A method is called by its name with numbers, texts, booleans, dates (datetime.date or
+A method is called by its name with numbers (whole ones travel as longs), texts, booleans, dates (datetime.date or
 datetime.datetime), None and 2-D arrays (lists of rows). Every argument travels by reference;
 an argument given as jov.OUT (an empty variable) or jov.Ref(value) comes back after the
 method's answer, so a call with such arguments answers a tuple (answer, out1, out2, ...) and a
@@ -23,7 +23,7 @@ import os
 
 __all__ = ["create", "Object", "Ref", "OUT", "ErrorValue", "JovError"]
 
-_EMPTY, _NUMBER, _TEXT, _DATE, _BOOL, _ARRAY, _ERROR = range(7)
+_EMPTY, _NUMBER, _TEXT, _DATE, _BOOL, _ARRAY, _ERROR, _INTEGER = range(8)
 _EPOCH = datetime.datetime(1899, 12, 30)
 
 
@@ -68,6 +68,8 @@ def _load():
     lib.jov_value_empty.restype = value
     lib.jov_value_number.restype = value
     lib.jov_value_number.argtypes = [ctypes.c_double]
+    lib.jov_value_integer.restype = value
+    lib.jov_value_integer.argtypes = [ctypes.c_longlong]
     lib.jov_value_text.restype = value
     lib.jov_value_text.argtypes = [ctypes.c_char_p]
     lib.jov_value_date.restype = value
@@ -122,6 +124,8 @@ def _to_value(lib, python):
         return lib.jov_value_empty()
     if isinstance(python, bool):
         return lib.jov_value_bool(1 if python else 0)
+    if isinstance(python, int) and -(2 ** 63) <= python < 2 ** 63:
+        return lib.jov_value_integer(python)
     if isinstance(python, (int, float)):
         return lib.jov_value_number(float(python))
     if isinstance(python, str):
@@ -147,6 +151,8 @@ def _from_value(lib, value):
     kind = lib.jov_value_kind(value)
     if kind == _NUMBER:
         return lib.jov_value_number_of(value)
+    if kind == _INTEGER:
+        return int(lib.jov_value_number_of(value))
     if kind == _TEXT:
         return lib.jov_value_text_of(value).decode("utf-8", "replace")
     if kind == _DATE:
