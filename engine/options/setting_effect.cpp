@@ -15,7 +15,8 @@ constexpr std::int32_t kUpdateFrequencies[] = {213, 235, 240, 254, 257, 265, 273
 // Read where they are used: a request, a connection or a page opened from now on takes the new
 // value. The providers' addresses, the certificate authorities, the web pages the windows open,
 // whether quotes and raw intraday data are kept, the Stockwatch exchanges and days (its client
-// reads them as it runs), the grid line intensity (its setter repaints) and FMP's bid and ask.
+// reads them as it runs) and FMP's bid and ask. (The grid line intensity is not among them: its
+// windows are repainted from the GUI thread, which Preferences' Apply runs on.)
 constexpr std::int32_t kReadAtUse[] = {
     // provider and service addresses
     ids::kEodhdApiHost, ids::kFmpApiHost, ids::kYahooCookieHost, ids::kYahooQueryHost, ids::kTiingoApiHost,
@@ -34,8 +35,8 @@ constexpr std::int32_t kReadAtUse[] = {
     171, 172, 173, 174, 175, 210, 222, 238, 241, 255, 258, 312, 410, 338, 339, 340, 341,
     // Stockwatch
     90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 105, 205, 207,
-    // the grids, FMP's snapshot bid and ask
-    151, 445};
+    // FMP's snapshot bid and ask
+    445};
 
 template <std::size_t N>
 bool Holds(const std::int32_t (&ids)[N], std::int32_t id) {
