@@ -221,6 +221,14 @@ bool CjovCurlSingle::EndTransfer(int logId) {
     return false;
 }
 
+bool CjovCurlSingle::LogRefusedAnswer(int logId, const CString& path) const {
+    if (m_nResponseCode < 400) return false;
+    CString line;
+    line.Format(L"Request failed (HTTP %d): %ls", m_nResponseCode, path.GetString());
+    AddStatusLine(logId, line);
+    return true;
+}
+
 std::string CjovCurlSingle::DescribeCertificateRefusal() const {
     if (!m_pCurl) return std::string();
     const std::string detail = m_szErrorBuffer;

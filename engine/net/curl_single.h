@@ -65,6 +65,9 @@ class CjovCurlSingle {
     // the handle (the next Perform opens it again) and returns to idle. False when it failed.
     static constexpr int kNoStatusLog = -1;
     bool EndTransfer(int logId);
+    // When the finished transfer's HTTP status is an error (400 or above), writes "Request failed
+    // (HTTP n): " and the path to status log `logId` and returns true.
+    bool LogRefusedAnswer(int logId, const CString& path) const;
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;

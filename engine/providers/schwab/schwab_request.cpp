@@ -256,6 +256,9 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
     // A failed transfer closes the handle so that the next kind opens it again.
     const bool transferred = EndTransfer(kNoStatusLog);
     CopyResponseToAnsiString();
+    // A history's side request that Schwab refused leaves the bars standing; the user sees why
+    // its quote details or option chain are missing in one line of the source's log.
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     if (kind == kSchwabAccounts) {
         accountsAnswerRead_ = false;
         DumpAnswer(kAccountsCacheFile, CString());
@@ -351,6 +354,14 @@ void CSchwabSimpleRequest::ReadTransactionsAnswer(CJsonItem& item) {
 void CSchwabSimpleRequest::ReadUserPreferenceAnswer(CJsonItem& item) {
     CSchwabInfo* holder = GetSchwabHolder();
     if (!holder) return;
+    // Schwab documents the answer as a list of preference documents (one in practice); a bare
+    // document is read alike.
+    if (item.isArray) {
+        item.Reset();
+        std::unique_ptr<CJsonItem> first = item.hasCurrent ? item.GetChild() : nullptr;
+        if (first && first->value && first->value->IsObject()) ReadUserPreferenceAnswer(*first);
+        return;
+    }
     for (; item.hasCurrent; item.Next()) {
         const bool accounts = item.IsNamed(L"accounts");
         const bool streamers = item.IsNamed(L"streamerInfo");

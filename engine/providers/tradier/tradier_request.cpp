@@ -348,6 +348,9 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
     OnComplete();
     CopyResponseToAnsiString();
     ClearResponse();
+    // A history's side request that Tradier refused leaves the bars standing; the user sees why
+    // its dividends, splits or options are missing in one line of the source's log.
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     const ErrorCode code = CheckErrorResponse();
     if (code == kQuotaWaited) {
         retryRequested = true;
