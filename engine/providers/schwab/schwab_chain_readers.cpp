@@ -165,6 +165,7 @@ CString CSchwabSimpleRequest::BuildChainHalfPath(std::int32_t kind) {
     const bool puts = kind == kSchwabPutsFirstHalf || kind == kSchwabPutsSecondHalf;
     CString path;
     path.Format(L"/marketdata/v1/chains?symbol=%ls&fromDate=%ls&toDate=%ls&contractType=%ls",
-                UrlEncodeUtf8(symbol).GetString(), from.GetString(), to.GetString(), puts ? L"PUT" : L"CALL");
+                UrlEncodePathSegment(symbol).GetString(), from.GetString(), to.GetString(),
+                puts ? L"PUT" : L"CALL");
     return path;
 }

@@ -195,13 +195,17 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
     CString path;
     switch (kind) {
         case kSchwabQuote:
-        case kSchwabUnderlyingQuote: path = L"/marketdata/v1/quotes?symbols=" + UrlEncodeUtf8(symbol); break;
-        case kSchwabExpirations: path = L"/marketdata/v1/expirationchain?symbol=" + UrlEncodeUtf8(symbol); break;
+        case kSchwabUnderlyingQuote:
+            path = L"/marketdata/v1/quotes?symbols=" + UrlEncodePathSegment(symbol);
+            break;
+        case kSchwabExpirations:
+            path = L"/marketdata/v1/expirationchain?symbol=" + UrlEncodePathSegment(symbol);
+            break;
         case kSchwabChainCalls:
-            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=CALL";
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodePathSegment(symbol) + L"&contractType=CALL";
             break;
         case kSchwabChainPuts:
-            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=PUT";
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodePathSegment(symbol) + L"&contractType=PUT";
             break;
         case kSchwabCallsFirstHalf:
         case kSchwabPutsFirstHalf:
@@ -213,10 +217,12 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
         case kSchwabTransactions: {
             const double now = jov::Clock::OleNow();
             // The account key is percent-encoded so that no key can change the request's path.
-            path.Format(L"/trader/v1/accounts/%ls/transactions?startDate=%lsT00:00:00.000Z&endDate=%lsT23:59:59.000Z"
-                        L"&types=%ls",
-                        UrlEncodeUtf8(text).GetString(), IsoDateOf(now - 360).GetString(),
-                        IsoDateOf(now + 1).GetString(), L"TRADE,DIVIDEND_OR_INTEREST,RECEIVE_AND_DELIVER,JOURNAL,MEMORANDUM");
+            path.Format(
+                L"/trader/v1/accounts/%ls/transactions?startDate=%lsT00:00:00.000Z&endDate=%lsT23:59:59.000Z"
+                L"&types=%ls",
+                UrlEncodePathSegment(text).GetString(), IsoDateOf(now - 360).GetString(),
+                IsoDateOf(now + 1).GetString(),
+                L"TRADE,DIVIDEND_OR_INTEREST,RECEIVE_AND_DELIVER,JOURNAL,MEMORANDUM");
             break;
         }
         default: break;
