@@ -20,6 +20,7 @@
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
 #include "tests/support/peers/test_certificates.h"
 #include "tests/support/test_home.h"
 
@@ -34,12 +35,6 @@ std::string ReadTestFile(const std::string& name) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// EODHD's real-time CSV answer for one symbol.
-std::string CsvAnswer(const std::string& code, const std::string& price) {
-    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n" + code +
-           ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
 }
 
 struct SheetRun {
@@ -140,9 +135,10 @@ class OneShotEodhdRoadTest : public OneShotRoadTest {
     void SetUp() override {
         OneShotRoadTest::SetUp();
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        eodhd_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "190.25")));
+        eodhd_.Route("/api/real-time/AAPL.US",
+                     HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
         // A provider that takes the request and never answers it in time.
-        HttpAnswer stalled = HttpAnswer::Text(200, CsvAnswer("MSFT.US", "401.5"));
+        HttpAnswer stalled = HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"MSFT.US", "401.5"}}));
         stalled.delay = 60s;
         eodhd_.Route("/api/real-time/MSFT.US", stalled);
         // What the EODHD database's updater asks for a symbol's fundamentals.

@@ -18,6 +18,7 @@
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
 #include "tests/support/peers/test_certificates.h"
 #include "tests/support/test_home.h"
 
@@ -32,11 +33,6 @@ std::string ReadTestFile(const std::string& name) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::string CsvAnswer(const std::string& code, const std::string& price) {
-    return "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n" + code +
-           ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
 }
 
 struct CommandRun {
@@ -58,7 +54,8 @@ class ScriptClientRoadTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        eodhd_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer("AAPL.US", "190.25")));
+        eodhd_.Route("/api/real-time/AAPL.US",
+                     HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
         yahoo_.Route("/v8/finance/chart/IBM",
                      HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
                                       {{"Content-Type", "application/json"}}));

@@ -16,6 +16,7 @@
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
 #include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
 #include "tests/support/test_home.h"
 
 namespace {
@@ -25,14 +26,6 @@ using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
 constexpr const char* kKey = "eodhd-terminal-key-83c1";
-
-// EODHD's real-time CSV answer: the heading, then a line per symbol.
-std::string CsvAnswer(const std::vector<std::pair<std::string, std::string>>& prices) {
-    std::string answer = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    for (const auto& [code, price] : prices)
-        answer += code + ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
-    return answer;
-}
 
 struct CommandRun {
     int status = -1;
@@ -46,11 +39,13 @@ class SettingsRoadTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
-        first_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", "190.25"}})));
+        first_.Route("/api/real-time/AAPL.US",
+                     HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
         // The moved provider: the engine asks its quotes in one request, the first symbol in the
         // path and the others after "s=", and gets a line for each.
-        second_.Route("/api/real-time/AAPL.US",
-                      HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", "190.5"}, {"IBM.US", "188.5"}})));
+        second_.Route(
+            "/api/real-time/AAPL.US",
+            HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.5"}, {"IBM.US", "188.5"}})));
     }
     void TearDown() override {
         unsetenv("JOV_TEST_POLL_SECONDS");
