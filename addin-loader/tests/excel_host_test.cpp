@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/client/engine_ids.h"
+#include "platform/com/class_registration.h"
+
 #include "addin-loader/tests/loader_test_support.h"
 #include "common/addin_seam/loader_interface.h"
 #include "platform/excel/excel_application_object.h"
@@ -94,7 +97,14 @@ TEST_F(LoaderInExcelTest, ExcelStartsTheAddinFromItsRegistration) {
     addins.RibbonCallbacks()->GetVisible(L"tabJOV2", &visible);
     EXPECT_EQ(visible, VARIANT_FALSE);
 
-    // No engine in this process: a direct formula says so.
+    // An engine that cannot be started (its registered program is gone; a fresh home would have
+    // the one beside the loader registered and started): a direct formula says none runs.
+    jov::com::ClassRegistration engine;
+    engine.clsid = CLSID_jovEng1Document;
+    engine.friendlyName = L"jovEng1 Document";
+    engine.progId = kEngineProgId;
+    engine.server = "/nonexistent/jovEng1";
+    ASSERT_EQ(jov::com::RegisterClassServer(engine), S_OK);
     EXPECT_EQ(host.Evaluate(host.CellAt(0, 0), "=jovPrice(\"IBM\", \"#TRADIER\")"),
               ExcelValue::TextUtf8("#ENGINE_NOT_RUNNING"));
 

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "common/client/engine_ids.h"
 #include "platform/com/bstr.h"
+#include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/connection.h"
 #include "platform/com/hresults.h"
 #include "platform/com/ole_exception.h"
 #include "platform/com/safe_array.h"
+#include "platform/com/server_launcher.h"
 #include "platform/com/variant.h"
 #include "platform/win/message_box.h"
 
@@ -81,6 +84,24 @@ CJOVEngineDriver::~CJOVEngineDriver() {
 
 void CJOVEngineDriver::ForgetReportedFailure() { CReachFailureReport::NoteReached(); }
 
+namespace {
+
+// A fresh installation has no engine class registered: the engine program beside this client
+// (the same build or installation folder) is registered once per process, as its installer
+// would. True when that registration ran.
+bool RegisterEngineBeside() {
+    static std::once_flag once;
+    static bool registered = false;
+    std::call_once(once, [] {
+        const std::filesystem::path here =
+            jov::com::ModulePathOf(reinterpret_cast<const void*>(&RegisterEngineBeside)).parent_path();
+        registered = SUCCEEDED(jov::com::RegisterServerFromFolder(here, kEngineProgramName));
+    });
+    return registered;
+}
+
+}  // namespace
+
 bool CJOVEngineDriver::Connect(CSinkCallBack* owner) {
     m_pOwner = owner;
     return Attach(true, true);
@@ -121,6 +142,10 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
         COleException error(S_OK);
         if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
         failure = error.m_sc;
+        if (failure == REGDB_E_CLASSNOTREG && RegisterEngineBeside()) {
+            if (CreateDispatch(CLSID_jovEng1Document, &error)) return true;
+            failure = error.m_sc;
+        }
         return false;
     };
     bool attached = false;
@@ -131,6 +156,10 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
             COleException error(S_OK);
             attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
             if (!attached) failure = error.m_sc;
+            if (!attached && failure == REGDB_E_CLASSNOTREG && RegisterEngineBeside()) {
+                attached = CreateDispatch(CLSID_jovEng1Document, &error) != FALSE;
+                if (!attached) failure = error.m_sc;
+            }
         }
     } else {
         while (!(attached = tryAttach())) {

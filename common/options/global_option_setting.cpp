@@ -8,10 +8,10 @@ std::unique_ptr<CRegistryKey> CGlobalOptionSetting::OpenKey(const wchar_t* secti
     return CreateSettingsKey(registryPath_, section, create ? 1 : 0);
 }
 
-void CGlobalOptionSettingLong::Load(const wchar_t* section) {
+std::int32_t CGlobalOptionSettingLong::ReadStored(const wchar_t* section) const {
     std::int32_t v = default_;
     if (auto key = OpenKey(section, false)) v = key->ReadInt(GetValueName(), default_);
-    SetValue(jov::options::RuleOfDescriptorKind(GetKind()).Apply(v));
+    return jov::options::RuleOfDescriptorKind(GetKind()).Apply(v);
 }
 
 bool CGlobalOptionSettingLong::Save(const wchar_t* section) const {
@@ -19,10 +19,10 @@ bool CGlobalOptionSettingLong::Save(const wchar_t* section) const {
     return key && key->WriteInt(GetValueName(), GetValue()) != 0;
 }
 
-void CGlobalOptionSettingDouble::Load(const wchar_t* section) {
+double CGlobalOptionSettingDouble::ReadStored(const wchar_t* section) const {
     double v = default_;
     if (auto key = OpenKey(section, false)) v = key->ReadDouble(GetValueName(), default_);
-    SetValue(v);
+    return v;
 }
 
 bool CGlobalOptionSettingDouble::Save(const wchar_t* section) const {
@@ -46,10 +46,10 @@ CString CGlobalOptionSettingCString::NormaliseLoaded(const CString& text, std::i
     }
 }
 
-void CGlobalOptionSettingCString::Load(const wchar_t* section, const std::string& passPhrase) {
+CString CGlobalOptionSettingCString::ReadStored(const wchar_t* section, const std::string& passPhrase) const {
     CString v = default_;
     if (auto key = OpenKey(section, false)) v = key->ReadString(GetValueName(), default_);
-    SetValue(NormaliseLoaded(v, GetKind(), passPhrase));
+    return NormaliseLoaded(v, GetKind(), passPhrase);
 }
 
 bool CGlobalOptionSettingCString::Save(const wchar_t* section, const std::string& passPhrase) const {

@@ -51,7 +51,9 @@ class CGlobalOptionSettingLong : public CGlobalOptionSetting {
     void SetValue(std::int32_t v) { value_.store(v, std::memory_order_relaxed); }
     std::int32_t GetDefault() const { return default_; }
     // Reads the registry (the default when the key or value is missing) and applies the kind.
-    void Load(const wchar_t* section);
+    void Load(const wchar_t* section) { SetValue(ReadStored(section)); }
+    // What Load would take, leaving the held value as it is.
+    std::int32_t ReadStored(const wchar_t* section) const;
     // Writes the value as a 4-byte binary value; false when the key or the value could not be
     // written.
     bool Save(const wchar_t* section) const;
@@ -70,7 +72,8 @@ class CGlobalOptionSettingDouble : public CGlobalOptionSetting {
     double GetValue() const { return value_.load(std::memory_order_relaxed); }
     void SetValue(double v) { value_.store(v, std::memory_order_relaxed); }
     double GetDefault() const { return default_; }
-    void Load(const wchar_t* section);
+    void Load(const wchar_t* section) { SetValue(ReadStored(section)); }
+    double ReadStored(const wchar_t* section) const;
     bool Save(const wchar_t* section) const;
 
   private:
@@ -94,7 +97,10 @@ class CGlobalOptionSettingCString : public CGlobalOptionSetting {
     const CString& GetDefault() const { return default_; }
     // A protected text is deciphered with the settings pass phrase when it is loaded and
     // enciphered when it is saved (an empty one is stored as the empty text).
-    void Load(const wchar_t* section, const std::string& passPhrase);
+    void Load(const wchar_t* section, const std::string& passPhrase) {
+        SetValue(ReadStored(section, passPhrase));
+    }
+    CString ReadStored(const wchar_t* section, const std::string& passPhrase) const;
     bool Save(const wchar_t* section, const std::string& passPhrase) const;
 
     // The text as the kind accepts it after a load.

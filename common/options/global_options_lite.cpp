@@ -79,6 +79,11 @@ bool CGlobalOptionsLite::WriteFixedLong(const LiteLongOptionRow& row, std::int32
     return WriteSettingInt(row.valueName, value);
 }
 
+std::int32_t CGlobalOptionsLite::ReadFixedLong(const LiteLongOptionRow& row) const {
+    if (row.storedAsText) return ReadSettingString(row.valueName, L"0") == L"0" ? 0 : 1;
+    return row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue));
+}
+
 bool CGlobalOptionsLite::SetLong(std::int32_t id, std::int32_t value) {
     const LiteLongOptionRow* row = FindFixedRow(id);
     // The version number and the grid mode are not set through here.
@@ -131,12 +136,7 @@ void CGlobalOptionsLite::Load() {
 
     for (const LiteLongOptionRow& row : LiteLongOptions()) {
         if (!row.valueName) continue;  // not stored
-        std::int32_t value;
-        if (row.storedAsText)
-            value = ReadSettingString(row.valueName, L"0") == L"0" ? 0 : 1;
-        else
-            value = row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue));
-        fixedLongs_.at(row.id).store(value);
+        fixedLongs_.at(row.id).store(ReadFixedLong(row));
     }
 
     for (const LiteStringOptionRow& row : LiteStringOptions()) {

@@ -144,6 +144,19 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     CGlobalOptionSettingLong* FindLongSetting(std::int32_t id) const;
     CGlobalOptionSettingDouble* FindDoubleSetting(std::int32_t id) const;
     CGlobalOptionSettingCString* FindStringSetting(std::int32_t id) const;
+    // Every descriptor of a kind, keyed by id (for listings; the maps do not change after the
+    // constructors).
+    const std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingLong>>& LongSettings() const {
+        return longSettings_;
+    }
+    const std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingDouble>>& DoubleSettings()
+        const {
+        return doubleSettings_;
+    }
+    const std::unordered_map<std::int32_t, std::unique_ptr<CGlobalOptionSettingCString>>& StringSettings()
+        const {
+        return stringSettings_;
+    }
 
     // The pass phrase of the protected settings (UTF-8), as the last Load read it; its built-in
     // default before.
@@ -161,6 +174,8 @@ class CGlobalOptionsLite : public CGlobalOptionsBase {
     const jov::options::LiteLongOptionRow* FindFixedRow(std::int32_t id) const;
     // Writes a fixed long the way its row stores it (a text for 264).
     bool WriteFixedLong(const jov::options::LiteLongOptionRow& row, std::int32_t value) const;
+    // A fixed long as Load reads it from the registry.
+    std::int32_t ReadFixedLong(const jov::options::LiteLongOptionRow& row) const;
 
     CSourceList realtimeSources_;
     CSourceList historicSources_;

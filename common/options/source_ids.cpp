@@ -176,6 +176,13 @@ CString GetSourceName(const CSourceList& list, int id) {
     return CString();
 }
 
+CString GetHistoricSourceName(int id) {
+    if (id == 1000) return CString();  // the default source's id, not a source of its own
+    for (const NamedId& entry : kHistoricIdsByName)
+        if (entry.id == id) return entry.name;
+    return CString();
+}
+
 int GetSourceIdByName(const CString& name, int numbering) {
     switch (numbering) {
         case kRealtimeNumbering:

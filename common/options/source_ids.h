@@ -21,6 +21,10 @@ inline constexpr int kSymbolNonAscii = 8;
 // names.
 CString GetSourceName(const CSourceList& list, int id);
 
+// The name a user types for a historic id (1001 "YAHOO", 1031 "EODHD", ...); empty for an id
+// that no history source answers under a name (1000, 1006, 1014, ...).
+CString GetHistoricSourceName(int id);
+
 // The id of an exact, case-sensitive name in the numbering: kRealtimeNumbering ("" gives 0) or
 // kHistoricNumbering ("" gives 1000); -1 for an unknown name or numbering.
 int GetSourceIdByName(const CString& name, int numbering);

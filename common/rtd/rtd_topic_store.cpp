@@ -567,6 +567,9 @@ void CRTDTopicStore::DeliverAll(int* topicCount, SAFEARRAY** array, const wchar_
     int column = 0;
     PutStatusValues(&column, *array);
     for (CTopicInfo* topic : m_topics) {
+        // A topic still without a value (the engine asked to be asked again) keeps what the
+        // cell shows, as in every other delivery: its 0 is no answer.
+        if (!dataText && topic->GetAnswerStatus() == CTopicInfo::kAnswerNoValue) continue;
         VARIANT id;
         VariantInit(&id);
         id.vt = VT_I4;
@@ -582,6 +585,7 @@ void CRTDTopicStore::DeliverAll(int* topicCount, SAFEARRAY** array, const wchar_
         PutColumn(*array, column++, id, value);
         VariantClear(&value);
     }
+    if (topicCount) *topicCount = column;
 }
 
 void CRTDTopicStore::CollectChanges(int* topicCount, SAFEARRAY** array) {

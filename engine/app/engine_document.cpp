@@ -12,6 +12,7 @@
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/options/global_options.h"
+#include "engine/options/setting_effect.h"
 #include "engine/quotes/quote_change_sequence.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/bstr.h"
@@ -150,6 +151,25 @@ void CjovEng1Doc::GetGroupInfo2(VARIANT* request, VARIANT* result) {
     AnswerRequest(wrapper);
 }
 
+namespace {
+
+// A setting another program wrote into the registry (the terminal's settings command): read
+// again and acted on as after Preferences' Apply when the engine takes it at once. The answer:
+// kSettingTaken, kSettingAtNextStart, or 0 for an id that is no stored setting.
+int TakeChangedSetting(std::int32_t id) {
+    using jov::options::SettingEffect;
+    CGlobalOptions* options = GetGlobalOptions();
+    if (!options) return 0;
+    const SettingEffect effect = jov::options::EffectOfChange(id);
+    if (effect == SettingEffect::kRestart) return kSettingAtNextStart;
+    if (!options->ReloadSetting(id)) return 0;
+    if (effect == SettingEffect::kStreamsTold)
+        if (CGlobalDoc* doc = options->GetGlobalDoc()) doc->NotifyStreamsSettingsChanged();
+    return kSettingTaken;
+}
+
+}  // namespace
+
 short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* value) {
     const int passed = value ? static_cast<int>(*value) : 0;
     double answer = 0.0;
@@ -183,6 +203,12 @@ short CjovEng1Doc::PassJOVMessage(LONG code, BSTR* text, BSTR* text2, double* va
         case 2050:
             answer = m_nConnectionId;
             line = message;
+            break;
+        case kSettingChangedMessage:
+            // The value passed in is the setting's id; the line names no value (it may be a key).
+            answer = TakeChangedSetting(passed);
+            line.Format(L"Setting %d changed by %s: %s", passed, message.GetString(),
+                        answer == kSettingTaken ? L"taken" : L"taken at the next start");
             break;
         default:
             break;

@@ -18,13 +18,19 @@ bool IsKnown(const CString& word) {
     return false;
 }
 
-// The historic sources' logs have no fixed names: their ids say which they are.
-CString LogName(int id) {
-    const CString name = GetSourceName(CSourceList(), id);
-    if (!name.IsEmpty()) return name;
-    CString fallback;
-    fallback.Format(L"source %d", id);
-    return fallback;
+// The sources that no formula names: their logs go by the provider.
+struct UnnamedSource {
+    int id;
+    const wchar_t* name;
+};
+constexpr UnnamedSource kUnnamedSources[] = {{6, L"POLYGON"},     {15, L"BARCHART"},
+                                             {1006, L"POLYGON"},  {1027, L"ETRADE"},
+                                             {1029, L"BARCHART"}, {1032, L"OWN DATA SERVICE"}};
+
+CString UnnamedSourceName(int id) {
+    for (const UnnamedSource& unnamed : kUnnamedSources)
+        if (unnamed.id == id) return unnamed.name;
+    return CString();
 }
 
 }  // namespace
@@ -69,10 +75,27 @@ int AnswerTerminalSwitches(const CTerminalSwitches& switches, std::ostream& out,
     return -1;
 }
 
+CString StatusLogName(int id) {
+    if (id >= 1000 && id < 2000) {
+        // A history source shares its name with the quote source of the same provider: the
+        // word "history" tells its lines apart.
+        CString name = GetHistoricSourceName(id);
+        if (name.IsEmpty()) name = UnnamedSourceName(id);
+        if (!name.IsEmpty()) return name + L" history";
+    } else {
+        CString name = GetSourceName(CSourceList(), id);
+        if (name.IsEmpty()) name = UnnamedSourceName(id);
+        if (!name.IsEmpty()) return name;
+    }
+    CString fallback;
+    fallback.Format(L"source %d", id);
+    return fallback;
+}
+
 void EchoStatusLogs(CStatusLogMap& logs) {
     for (CStatusItem* log : logs.GetAllLogs()) {
         const int id = logs.GetLogId(log);
-        if (id != kMainStatusLog) log->echoPrefix = LogName(id) + L": ";
+        if (id != kMainStatusLog) log->echoPrefix = StatusLogName(id) + L": ";
         log->echoToStdout = true;
     }
 }

@@ -25,6 +25,10 @@ const char* EngineUsage();
 // (0) or an unknown switch refused with one line on `err` (2).
 int AnswerTerminalSwitches(const CTerminalSwitches& switches, std::ostream& out, std::ostream& err);
 
+// The name a source's echoed lines carry: the quote source's name ("EODHD"), or a history
+// source's name and "history" ("YAHOO history").
+CString StatusLogName(int id);
+
 // A foreground engine echoes its main log and every source's log to standard output; a source's
 // lines carry its name in front, so a wrong key or host can be told from the terminal.
 void EchoStatusLogs(CStatusLogMap& logs);

@@ -376,9 +376,10 @@ bool CVDBRecHistSymbol::CheckRequestRow(std::int32_t fieldId, CRequestArray& req
         jov::historic::RequiredHistory(fieldId, periodLetter_, param, request.GetCellInt(row, 3),
                                        request.GetCellInt(row, 4), request.GetCellInt(row, 5), request.GetCellInt(row, 6));
     if (Long(p, kResult) == 0) {
-        // Never updated: whatever the field needs is wanted now.
+        // Never updated: whatever the field needs is wanted now, and its first retrieval brings it.
         request.SetAnswerShort(row, 205);
         IsAvailable(needed);
+        fetchPending = true;
         return false;
     }
     IsAvailable(needed);

@@ -47,7 +47,14 @@ class CGlobalOptions : public CGlobalOptionsDB {
     std::int32_t GetLong(std::int32_t id) const override;
     // GetStringOption: the engine's texts and plain views, then the lite store's.
     CString GetString(std::int32_t id) const override;
+    // ReadStoredSettings, then the settings file stamped with the settings version.
     void Load() override;
+    // Fills the object from the registry as the load does, writing nothing.
+    void ReadStoredSettings();
+    // Reads one setting again from the registry and holds it through its setter, so that what
+    // is derived from it follows: a change that another program wrote. False for an id that is
+    // no stored setting, or a folder (whose default the load makes).
+    bool ReloadSetting(std::int32_t id);
     std::int32_t GetLookbackStart(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
                                   std::int32_t p1, std::int32_t p2, std::int32_t p3) const override;
 
@@ -175,6 +182,9 @@ class CGlobalOptions : public CGlobalOptionsDB {
     CLockedText* FindBaseText(std::int32_t id);
     void SetEngineLong(std::int32_t id, std::int32_t value) { FindEngineLong(id)->store(value); }
     void SetTradingTime(std::int32_t id, const CString& text);
+    // A setting of the table as the load reads it from the registry.
+    std::int32_t StoredLong(const jov::options::LongOptionRow& row) const;
+    CString StoredText(const jov::options::StringOptionRow& row, const std::string& passPhrase) const;
     bool SetFolderOption(const jov::options::StringOptionRow& row, CString text);
     bool SetHeldEnciphered(const jov::options::StringOptionRow& row, const CString& text);
     bool WriteText(const wchar_t* valueName, const CString& stored) const;

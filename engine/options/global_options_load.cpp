@@ -43,16 +43,40 @@ void CGlobalOptions::SetTradingTime(std::int32_t id, const CString& text) {
     }
 }
 
+std::int32_t CGlobalOptions::StoredLong(const LongOptionRow& row) const {
+    return row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue));
+}
+
+CString CGlobalOptions::StoredText(const StringOptionRow& row, const std::string& passPhrase) const {
+    if (row.kind == TextKind::AaiiFolder)
+        return WithFinalSeparator(ReadSettingString(row.valueName, AaiiProgramFolder()));
+    CString value =
+        ReadSettingString(row.valueName, row.kind == TextKind::Enciphered ? L"" : row.defaultValue);
+    switch (row.kind) {
+        case TextKind::Enciphered:
+            // Only a stored text is enciphered; a default is held plain.
+            return value.IsEmpty() ? CString(row.defaultValue)
+                                   : DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
+        case TextKind::Folder:
+            return WithFinalSeparator(value);
+        default:
+            return value;
+    }
+}
+
 void CGlobalOptions::Load() {
-    DetectNorgateInstallation();
-    const CString aaiiFolder = AaiiProgramFolder();
-    CGlobalOptionsDB::Load();
+    ReadStoredSettings();
+    // The settings file is stamped with the version of the settings the engine keeps.
     if (CGlobalOptionsLite::GetLong(ids::kVersionNo) != kSettingsVersion)
         SetLongOption(ids::kVersionNo, kSettingsVersion);
+}
+
+void CGlobalOptions::ReadStoredSettings() {
+    DetectNorgateInstallation();
+    CGlobalOptionsDB::Load();
     const std::string passPhrase = GetSettingsPassPhrase();
 
-    for (const LongOptionRow& row : LongOptions())
-        SetEngineLong(row.id, row.rule.Apply(ReadSettingInt(row.valueName, row.defaultValue)));
+    for (const LongOptionRow& row : LongOptions()) SetEngineLong(row.id, StoredLong(row));
     for (const RuntimeOptionRow& row : RuntimeOptions())
         if (row.atLoad == RuntimeReset::ResetAtLoad) SetEngineLong(row.id, 0);
 
@@ -62,19 +86,7 @@ void CGlobalOptions::Load() {
             aaiiRows.push_back(&row);  // read after the data folders have their defaults
             continue;
         }
-        CString value = ReadSettingString(row.valueName, row.kind == TextKind::Enciphered ? L"" : row.defaultValue);
-        switch (row.kind) {
-            case TextKind::Enciphered:
-                // Only a stored text is enciphered; a default is held plain.
-                value = value.IsEmpty() ? CString(row.defaultValue)
-                                        : DecryptText(value, passPhrase.c_str(), kCipherTextBase64);
-                break;
-            case TextKind::Folder:
-                value = WithFinalSeparator(value);
-                break;
-            default:
-                break;
-        }
+        const CString value = StoredText(row, passPhrase);
         if (CLockedText* text = FindEngineText(row.id))
             text->Set(value);
         else if (CLockedText* base = FindBaseText(row.id))
@@ -97,8 +109,36 @@ void CGlobalOptions::Load() {
     FillDefaultDataFolders(
         DataRoot(), [this](std::int32_t id) { return GetString(id); },
         [this](std::int32_t id, const CString& folder) { FindEngineText(id)->Set(folder); });
-    for (const StringOptionRow* row : aaiiRows) {
-        CString value = ReadSettingString(row->valueName, aaiiFolder);
-        FindEngineText(row->id)->Set(WithFinalSeparator(value));
+    for (const StringOptionRow* row : aaiiRows) FindEngineText(row->id)->Set(StoredText(*row, passPhrase));
+}
+
+bool CGlobalOptions::ReloadSetting(std::int32_t id) {
+    const std::string passPhrase = GetSettingsPassPhrase();
+    if (auto row = longRows_.find(id); row != longRows_.end()) {
+        SetLongOption(id, StoredLong(*row->second));
+        return true;
     }
+    if (const LiteLongOptionRow* row = FindFixedRow(id); row && row->valueName && id != ids::kVersionNo) {
+        SetLongOption(id, ReadFixedLong(*row));
+        return true;
+    }
+    if (const CGlobalOptionSettingLong* setting = FindLongSetting(id)) {
+        SetLongOption(id, setting->ReadStored(kSettingsSection));
+        return true;
+    }
+    if (const CGlobalOptionSettingDouble* setting = FindDoubleSetting(id)) {
+        SetDoubleOption(id, setting->ReadStored(kSettingsSection));
+        return true;
+    }
+    // Texts other than folders (their defaults are made at load).
+    if (auto row = textRows_.find(id); row != textRows_.end()) {
+        if (row->second->kind != TextKind::Plain && row->second->kind != TextKind::Enciphered) return false;
+        SetStringOption(id, StoredText(*row->second, passPhrase));
+        return true;
+    }
+    if (const CGlobalOptionSettingCString* setting = FindStringSetting(id)) {
+        SetStringOption(id, setting->ReadStored(kSettingsSection, passPhrase));
+        return true;
+    }
+    return false;
 }

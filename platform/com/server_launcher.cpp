@@ -121,7 +121,53 @@ bool HasEnded(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// Runs the program as a child of this process with the given stdio; its pid, or -1.
+pid_t SpawnChild(const std::string& program, const std::vector<char*>& argv, const ServerStdio& stdio) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(stdio.input, 0) < 0 || dup2(stdio.output, 1) < 0 || dup2(stdio.output, 2) < 0) _exit(126);
+        close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        execve(program.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+    return child;
+}
+
 }  // namespace
+
+HRESULT RegisterServerFromFolder(const std::filesystem::path& folder, const std::filesystem::path& program,
+                                 std::chrono::milliseconds limit) {
+    const std::filesystem::path path = program.is_absolute() ? program : folder / program;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored) || access(path.c_str(), X_OK) != 0)
+        return REGDB_E_CLASSNOTREG;
+    const std::string text = path.string();
+    std::string regServer = "/RegServer";
+    std::vector<char*> argv{const_cast<char*>(text.c_str()), regServer.data(), nullptr};
+    ServerStdio stdio;
+    if (!OpenServerStdio(path, stdio)) return CO_E_SERVER_EXEC_FAILURE;
+    const pid_t child = SpawnChild(text, argv, stdio);
+    if (child <= 0) return CO_E_SERVER_EXEC_FAILURE;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) return CO_E_SERVER_EXEC_FAILURE;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return CO_E_SERVER_EXEC_FAILURE;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? S_OK : CO_E_SERVER_EXEC_FAILURE;
+}
 
 HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
                           net::UniqueFd& connected) {

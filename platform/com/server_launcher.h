@@ -1,6 +1,7 @@
 #pragma once
 // Starts a local server's program for a creation and waits until it serves the class.
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/com/export.h"
@@ -24,5 +25,14 @@ JOV_COM_API HRESULT LaunchLocalServer(const std::filesystem::path& program, REFC
 // In a server process: the socket on which the client that started it waits for the class
 // (empty when this process was not started for that class).
 JOV_COM_API std::filesystem::path LaunchSocketOf(REFCLSID clsid);
+
+// A fresh installation, where no installer has run: registers a server as its installer would,
+// by running `program` (a path, or a name looked up in `folder`) with "/RegServer" and waiting
+// for it to end, at most `limit`. Its output goes to its log file as a started server's does.
+// S_OK when it ended with status 0; REGDB_E_CLASSNOTREG when there is no such program (nothing
+// to register from), CO_E_SERVER_EXEC_FAILURE when it failed or did not end in time.
+JOV_COM_API HRESULT RegisterServerFromFolder(const std::filesystem::path& folder,
+                                             const std::filesystem::path& program,
+                                             std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 }  // namespace jov::com

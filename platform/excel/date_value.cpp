@@ -108,6 +108,10 @@ std::optional<double> DateValue(const std::u16string& text) {
     }
     if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return std::nullopt;
+    return DateSerial(year, month, day);
+}
+
+double DateSerial(int year, int month, int day) {
     long long serial = DaysSinceEpoch(year, month, day);
     // Excel counts 29 February 1900, which never was: its serials before March 1900 are one less.
     if (serial < 61) serial -= 1;

@@ -8,6 +8,7 @@
 #include "platform/excel/entry_point_call.h"
 #include "platform/excel/message_hook.h"
 #include "platform/excel/value_coercion.h"
+#include "platform/excel/worksheet_functions.h"
 #include "platform/excel/xlcall_host.h"
 #include "platform/excel/xloper_values.h"
 #include "platform/win/messages.h"
@@ -401,20 +402,85 @@ CallbackAnswer ExcelHost::Rtd(const std::vector<ExcelValue>& a) {
     return Success(rtd_.Subscribe(progId, WideOf(a[1]), topics, *caller_));
 }
 
-ExcelValue ExcelHost::ArgumentValue(const FormulaArgument& argument, const CellAddress& cell) const {
-    switch (argument.kind) {
-        case FormulaArgument::Kind::kMissing:
+namespace {
+
+// The first reason of an evaluation is the one a user is told.
+void KeepReason(std::string& kept, const std::string& why) {
+    if (kept.empty()) kept = why;
+}
+
+}  // namespace
+
+ExcelValue ExcelHost::ReferenceValue(const FormulaNode& node, const CellAddress& cell, std::string& why) {
+    references_[cell].push_back(node);
+    if (node.sheet.empty()) return ExcelValue::SheetReference(node.area);
+    IDSHEET sheet = book_.SheetId(node.sheet);
+    if (!sheet) {
+        KeepReason(why, "no sheet " + node.sheet);
+        return ExcelValue::Error(xlerrRef);
+    }
+    if (sheet == cell.sheet) return ExcelValue::SheetReference(node.area);
+    return ExcelValue::Reference(sheet, {node.area});
+}
+
+ExcelValue ExcelHost::EvaluateNode(const FormulaNode& node, const CellAddress& cell, std::string& why) {
+    using Kind = FormulaNode::Kind;
+    switch (node.kind) {
+        case Kind::kValue:
+            return node.value;
+        case Kind::kMissing:
             return ExcelValue::Missing();
-        case FormulaArgument::Kind::kValue:
-            return argument.value;
-        case FormulaArgument::Kind::kReference:
+        case Kind::kReference:
+            return ReferenceValue(node, cell, why);
+        case Kind::kCall:
+            return EvaluateCall(node, cell, why);
+        case Kind::kNegate:
+        case Kind::kAdd:
+        case Kind::kSubtract:
+        case Kind::kMultiply:
+        case Kind::kDivide:
             break;
     }
-    if (argument.sheet.empty()) return ExcelValue::SheetReference(argument.area);
-    IDSHEET sheet = book_.SheetId(argument.sheet);
-    if (!sheet) return ExcelValue::Error(xlerrRef);
-    if (sheet == cell.sheet) return ExcelValue::SheetReference(argument.area);
-    return ExcelValue::Reference(sheet, {argument.area});
+    ExcelValue operands[2];
+    for (std::size_t i = 0; i < node.operands.size() && i < 2; ++i)
+        operands[i] = book_.Resolve(EvaluateNode(node.operands[i], cell, why), cell.sheet);
+    std::string reason;
+    ExcelValue result = ApplyArithmetic(node.kind, operands[0], operands[1], reason);
+    KeepReason(why, reason);
+    return result;
+}
+
+ExcelValue ExcelHost::EvaluateCall(const FormulaNode& call, const CellAddress& cell, std::string& why) {
+    std::vector<ExcelValue> arguments;
+    arguments.reserve(call.operands.size());
+    // Excel's own functions come first: no add-in replaces them.
+    if (IsBuiltInFunction(call.name)) {
+        for (const FormulaNode& operand : call.operands)
+            arguments.push_back(book_.Resolve(EvaluateNode(operand, cell, why), cell.sheet));
+        std::string reason;
+        ExcelValue result = CallBuiltInFunction(call.name, arguments, reason);
+        KeepReason(why, reason);
+        return result;
+    }
+    const Registration* registration = FindFunction(call.name);
+    if (!registration) {
+        KeepReason(why, "no function " + call.name);
+        return ExcelValue::Error(xlerrName);
+    }
+    // The registration is copied: a call may register functions.
+    void* entryPoint = registration->entryPoint;
+    const std::string typeText = registration->typeText;
+    for (const FormulaNode& operand : call.operands) arguments.push_back(EvaluateNode(operand, cell, why));
+    ExcelValue result = CallRegistered(cell, entryPoint, typeText, arguments);
+    if (result.Is(ValueKind::kError) && result.code == xlerrValue &&
+        arguments.size() > ArgumentCount(typeText))
+        KeepReason(why, "too many arguments for " + call.name);
+    return result;
+}
+
+std::size_t ExcelHost::ArgumentCount(const std::string& typeText) const {
+    TypeText type;
+    return ReadTypeText(typeText, excel12_, type) ? type.argumentCodes.size() : 0;
 }
 
 ExcelValue ExcelHost::Evaluate(const CellAddress& cell, const std::string& formula) {
@@ -422,8 +488,8 @@ ExcelValue ExcelHost::Evaluate(const CellAddress& cell, const std::string& formu
     if (entered.text != formula || !entered.readable) {
         entered.text = formula;
         entered.parsed = ParsedFormula{};
-        std::string error;
-        entered.readable = ParseFormula(formula, entered.parsed, error);
+        entered.parseError.clear();
+        entered.readable = ParseFormula(formula, entered.parsed, entered.parseError);
     }
     return Recalculate(cell);
 }
@@ -432,22 +498,63 @@ ExcelValue ExcelHost::Recalculate(const CellAddress& cell) {
     auto it = formulas_.find(cell);
     if (it == formulas_.end()) return book_.Cell(cell);
     rtd_.BeginCell(cell);
+    references_.erase(cell);
     ExcelValue value;
-    const ParsedFormula& formula = it->second.parsed;
+    std::string why;
     if (!it->second.readable) {
-        value = ExcelValue::Error(xlerrName);
-    } else if (const Registration* registration = FindFunction(formula.name); !registration) {
+        // Excel would not take the formula; the cell shows what a formula it cannot read shows.
+        why = it->second.parseError;
         value = ExcelValue::Error(xlerrName);
     } else {
-        value = CallRegistered(cell, registration->entryPoint, registration->typeText, formula.arguments);
+        value = book_.Resolve(EvaluateNode(it->second.parsed.root, cell, why), cell.sheet);
+        if (value.Is(ValueKind::kMissing)) value = ExcelValue::Nil();
     }
     rtd_.EndCell(cell);
+    if (value.Is(ValueKind::kError) && !why.empty())
+        reasons_[cell] = why;
+    else
+        reasons_.erase(cell);
     book_.SetCell(cell, value);
     return value;
 }
 
+std::string ExcelHost::EvaluationError(const CellAddress& cell) const {
+    auto it = reasons_.find(cell);
+    return it == reasons_.end() ? std::string() : it->second;
+}
+
+void ExcelHost::RecalculateDependents(std::map<CellAddress, ExcelValue>& changed) {
+    auto refersToChanged = [&](const CellAddress& cell) {
+        auto refs = references_.find(cell);
+        if (refs == references_.end()) return false;
+        for (const FormulaNode& reference : refs->second) {
+            const IDSHEET sheet = reference.sheet.empty() ? cell.sheet : book_.SheetId(reference.sheet);
+            for (const auto& [other, value] : changed)
+                if (other.sheet == sheet && other.row >= reference.area.firstRow &&
+                    other.row <= reference.area.lastRow && other.column >= reference.area.firstColumn &&
+                    other.column <= reference.area.lastColumn)
+                    return true;
+        }
+        return false;
+    };
+    // In the order of the cells, as often as a pass changes something (a cell may refer to a
+    // later one), but never more passes than there are formulas: a circle of references ends.
+    for (std::size_t pass = 0; pass < formulas_.size(); ++pass) {
+        bool more = false;
+        for (const auto& [cell, formula] : formulas_) {
+            if (!refersToChanged(cell)) continue;
+            const ExcelValue before = book_.Cell(cell);
+            const ExcelValue after = Recalculate(cell);
+            if (before == after || (changed.count(cell) && changed[cell] == after)) continue;
+            changed[cell] = after;
+            more = true;
+        }
+        if (!more) break;
+    }
+}
+
 ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, const std::string& typeText,
-                                     const std::vector<FormulaArgument>& arguments) {
+                                     const std::vector<ExcelValue>& arguments) {
     TypeText type;
     if (!entryPoint || !ReadTypeText(typeText, excel12_, type)) return ExcelValue::Error(xlerrName);
     std::size_t count = type.argumentCodes.size();
@@ -458,9 +565,10 @@ ExcelValue ExcelHost::CallRegistered(const CellAddress& cell, void* entryPoint, 
     std::vector<XLOPER> opers(count);
     std::vector<XLOPER12> opers12(count);
     std::vector<EntryArgument> entry(count);
+    const ExcelValue missing = ExcelValue::Missing();
     for (std::size_t i = 0; i < count; ++i) {
         char code = type.argumentCodes[i];
-        ExcelValue value = i < arguments.size() ? ArgumentValue(arguments[i], cell) : ExcelValue::Missing();
+        const ExcelValue& value = i < arguments.size() ? arguments[i] : missing;
         entry[i].code = code;
         if (code == 'R') {
             ValueToXloper(value, opers[i], argumentMemory);
@@ -527,6 +635,7 @@ std::map<CellAddress, ExcelValue> ExcelHost::RefreshRtd() {
         ExcelValue after = Recalculate(cell);
         if (!(before == after)) changed[cell] = after;
     }
+    RecalculateDependents(changed);
     return changed;
 }
 
@@ -543,6 +652,7 @@ std::map<CellAddress, ExcelValue> ExcelHost::CheckRtdServers() {
         book_.SetCell(cell, ExcelValue::Error(xlerrNA));
         changed[cell] = ExcelValue::Error(xlerrNA);
     }
+    RecalculateDependents(changed);
     return changed;
 }
 

@@ -127,10 +127,14 @@ class JOV_EXCEL_API ExcelHost {
     double RegisterProcedure(const std::string& procedure, const std::string& typeText,
                              const std::string& functionText);
 
-    // Enters a formula into a cell and calculates it; the cell keeps the value.
+    // Enters a formula into a cell and calculates it; the cell keeps the value. A formula is a
+    // call of a registered or built-in function, a value, a reference, or arithmetic of them.
     ExcelValue Evaluate(const CellAddress& cell, const std::string& formula);
     // Calculates a cell again from its formula.
     ExcelValue Recalculate(const CellAddress& cell);
+    // Why the cell's last calculation answered an error, when the host knows (a formula it cannot
+    // read, an unknown function, a text in arithmetic, ...); empty otherwise.
+    std::string EvaluationError(const CellAddress& cell) const;
     Workbook& Book() { return book_; }
     // Excel's message loop, one round: every message waiting in the host thread's queue is shown
     // to the hooks on the loop (add-ins watch for their registered messages there). The number
@@ -177,10 +181,18 @@ class JOV_EXCEL_API ExcelHost {
     CallbackAnswer Coerce(const std::vector<ExcelValue>& arguments, bool excel12);
     CallbackAnswer GetCell(const std::vector<ExcelValue>& arguments);
     CallbackAnswer Rtd(const std::vector<ExcelValue>& arguments);
-    ExcelValue ArgumentValue(const FormulaArgument& argument, const CellAddress& cell) const;
-    // The registration's entry point and type text are copied: a call may register functions.
+    // One part of a cell's formula; the first reason of an error into `why`.
+    ExcelValue EvaluateNode(const FormulaNode& node, const CellAddress& cell, std::string& why);
+    ExcelValue EvaluateCall(const FormulaNode& call, const CellAddress& cell, std::string& why);
+    // A reference as the value an argument gets; the cell notes that it depends on it.
+    ExcelValue ReferenceValue(const FormulaNode& node, const CellAddress& cell, std::string& why);
+    std::size_t ArgumentCount(const std::string& typeText) const;
+    // Arguments are values (references included, as the add-in's reference types take them).
     ExcelValue CallRegistered(const CellAddress& cell, void* entryPoint, const std::string& typeText,
-                              const std::vector<FormulaArgument>& arguments);
+                              const std::vector<ExcelValue>& arguments);
+    // As Excel recalculates the cells that refer to changed ones: adds the dependents whose
+    // value changed to `changed`.
+    void RecalculateDependents(std::map<CellAddress, ExcelValue>& changed);
     // Reads what an entry point returned and frees it by its ownership bits.
     ExcelValue TakeResult(void* result, bool excel12Form, const CellAddress* cell);
     int CallIntExport(const char* name);
@@ -211,8 +223,12 @@ class JOV_EXCEL_API ExcelHost {
         std::string text;
         ParsedFormula parsed;
         bool readable = false;
+        std::string parseError;
     };
     std::map<CellAddress, CellFormula> formulas_;
+    // The references each cell's last calculation read, and the reasons of error answers.
+    std::map<CellAddress, std::vector<FormulaNode>> references_;
+    std::map<CellAddress, std::string> reasons_;
     CallbackScript script_;
     bool recordCalls_ = true;
     std::vector<CallbackCall> calls_;

@@ -8,10 +8,46 @@ namespace jov::excel {
 
 namespace {
 
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
+}
+
+// The characters that end an error value typed in a formula ("#N/A" and "#DIV/0!" hold a slash).
+bool EndsErrorValue(char c) {
+    return c == ',' || c == ')' || c == '(' || c == '+' || c == '-' || c == '*' ||
+           std::isspace(static_cast<unsigned char>(c));
+}
+
+FormulaNode ValueNode(ExcelValue value) {
+    FormulaNode node;
+    node.kind = FormulaNode::Kind::kValue;
+    node.value = std::move(value);
+    return node;
+}
+
+FormulaNode OperatorNode(FormulaNode::Kind kind, std::vector<FormulaNode> operands) {
+    FormulaNode node;
+    node.kind = kind;
+    node.operands = std::move(operands);
+    return node;
+}
+
+// A recursive-descent reader of one formula; each operation reads one part of the grammar and
+// answers false with the reason in `error_` when the text does not follow it.
 class Reader {
   public:
     explicit Reader(const std::string& text) : text_(text) {}
 
+    bool Formula(FormulaNode& root) {
+        Take('=');
+        if (AtEnd()) return Fail("the formula is empty");
+        if (!Expression(root)) return false;
+        if (!AtEnd()) return Fail(std::string("unexpected ") + Peek() + " after the formula");
+        return true;
+    }
+    const std::string& Error() const { return error_; }
+
+  private:
     bool AtEnd() {
         SkipBlanks();
         return pos_ >= text_.size();
@@ -21,154 +57,216 @@ class Reader {
         return pos_ < text_.size() ? text_[pos_] : '\0';
     }
     bool Take(char c) {
-        if (Peek() != c) return false;
+        if (Peek() != c || pos_ >= text_.size()) return false;
         ++pos_;
         return true;
     }
-    std::string Name() {
-        SkipBlanks();
-        std::size_t start = pos_;
-        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                       text_[pos_] == '_' || text_[pos_] == '.'))
-            ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-    bool Argument(FormulaArgument& argument, std::string& error);
-
-  private:
     void SkipBlanks() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
-    bool QuotedText(std::string& out, char quote);
-    bool Reference(const std::string& word, FormulaArgument& argument, std::string& error);
+    bool Fail(std::string why) {
+        if (error_.empty()) error_ = std::move(why);
+        return false;
+    }
 
-    const std::string& text_;
-    std::size_t pos_ = 0;
-};
+    bool Expression(FormulaNode& node) {
+        if (!Term(node)) return false;
+        for (;;) {
+            FormulaNode::Kind kind;
+            if (Take('+'))
+                kind = FormulaNode::Kind::kAdd;
+            else if (Take('-'))
+                kind = FormulaNode::Kind::kSubtract;
+            else
+                return true;
+            FormulaNode right;
+            if (!Term(right)) return false;
+            node = OperatorNode(kind, {std::move(node), std::move(right)});
+        }
+    }
 
-bool Reader::QuotedText(std::string& out, char quote) {
-    ++pos_;  // the opening quote
-    while (pos_ < text_.size()) {
-        char c = text_[pos_++];
-        if (c == quote) {
-            if (pos_ < text_.size() && text_[pos_] == quote) {
-                out += quote;
-                ++pos_;
-                continue;
+    bool Term(FormulaNode& node) {
+        if (!Unary(node)) return false;
+        for (;;) {
+            FormulaNode::Kind kind;
+            if (Take('*'))
+                kind = FormulaNode::Kind::kMultiply;
+            else if (Take('/'))
+                kind = FormulaNode::Kind::kDivide;
+            else
+                return true;
+            FormulaNode right;
+            if (!Unary(right)) return false;
+            node = OperatorNode(kind, {std::move(node), std::move(right)});
+        }
+    }
+
+    bool Unary(FormulaNode& node) {
+        if (Take('+')) return Unary(node);
+        if (Take('-')) {
+            FormulaNode operand;
+            if (!Unary(operand)) return false;
+            // A signed number is that number, as Excel shows it again.
+            if (operand.kind == FormulaNode::Kind::kValue && operand.value.Is(ValueKind::kNumber)) {
+                operand.value.number = -operand.value.number;
+                node = std::move(operand);
+            } else {
+                node = OperatorNode(FormulaNode::Kind::kNegate, {std::move(operand)});
             }
             return true;
         }
-        out += c;
+        return Primary(node);
     }
-    return false;
-}
 
-bool Reader::Reference(const std::string& first, FormulaArgument& argument, std::string& error) {
-    std::string cell = first;
-    if (Take('!')) {
-        argument.sheet = first;
-        SkipBlanks();
-        std::size_t start = pos_;
-        while (pos_ < text_.size() &&
-               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
+    bool Primary(FormulaNode& node) {
+        const char c = Peek();
+        if (c == '\0') return Fail("the formula ends where a value was expected");
+        if (c == '(') {
             ++pos_;
-        cell = text_.substr(start, pos_ - start);
+            if (!Expression(node)) return false;
+            return Take(')') || Fail(") expected");
+        }
+        if (c == '"') {
+            std::string text;
+            if (!QuotedText(text, '"')) return Fail("a text is not closed with \"");
+            node = ValueNode(ExcelValue::TextUtf8(text));
+            return true;
+        }
+        if (c == '\'') {
+            std::string sheet;
+            if (!QuotedText(sheet, '\'') || Peek() != '!')
+                return Fail("a quoted sheet name must be followed by !");
+            ++pos_;
+            return Reference(sheet, node);
+        }
+        if (c == '#') return ErrorValue(node);
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return Number(node);
+        return Word(node);
     }
-    int row = 0, column = 0;
-    if (!ParseCellText(cell, row, column)) {
-        error = "not a value or reference: " + cell;
+
+    bool QuotedText(std::string& out, char quote) {
+        ++pos_;  // the opening quote
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (c == quote) {
+                if (pos_ < text_.size() && text_[pos_] == quote) {
+                    out += quote;
+                    ++pos_;
+                    continue;
+                }
+                return true;
+            }
+            out += c;
+        }
         return false;
     }
-    argument.kind = FormulaArgument::Kind::kReference;
-    argument.area = {row, row, column, column};
-    if (Take(':')) {
+
+    bool ErrorValue(FormulaNode& node) {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !EndsErrorValue(text_[pos_])) ++pos_;
+        const std::string word = text_.substr(start, pos_ - start);
+        const int code = ErrorCodeFromText(word);
+        if (code < 0) return Fail("unknown error value " + word);
+        node = ValueNode(ExcelValue::Error(code));
+        return true;
+    }
+
+    // Digits with an optional fraction and exponent: no sign (that is an operator), no hex or
+    // named values.
+    bool Number(FormulaNode& node) {
+        const std::size_t start = pos_;
+        auto digits = [&] {
+            const std::size_t from = pos_;
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+            return pos_ - from;
+        };
+        std::size_t count = digits();
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            ++pos_;
+            count += digits();
+        }
+        if (count == 0) return Fail("a number has no digits");
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+            const std::size_t mark = pos_++;
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+            if (digits() == 0) pos_ = mark;  // "2E" is not an exponent
+        }
+        if (pos_ < text_.size() &&
+            (std::isalpha(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+            return Fail("bad number " + text_.substr(start, pos_ - start + 1));
+        node = ValueNode(ExcelValue::Number(std::strtod(text_.substr(start, pos_ - start).c_str(), nullptr)));
+        return true;
+    }
+
+    bool Word(FormulaNode& node) {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && IsWordCharacter(text_[pos_])) ++pos_;
+        std::string word = text_.substr(start, pos_ - start);
+        if (word.empty()) return Fail(std::string("unexpected ") + text_[pos_]);
+        if (Take('!')) return Reference(word, node);
+        if (Peek() == '(') {
+            ++pos_;
+            node = {};
+            node.kind = FormulaNode::Kind::kCall;
+            node.name = word;
+            return Arguments(node);
+        }
+        std::string upper = word;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (upper == "TRUE" || upper == "FALSE") {
+            node = ValueNode(ExcelValue::Bool(upper == "TRUE"));
+            return true;
+        }
+        pos_ = start;
+        return Reference(std::string(), node);
+    }
+
+    bool Arguments(FormulaNode& call) {
+        if (Take(')')) return true;
+        for (;;) {
+            FormulaNode argument;
+            const char c = Peek();
+            if (c != ',' && c != ')' && !Expression(argument)) return false;
+            call.operands.push_back(std::move(argument));
+            if (Take(',')) continue;
+            if (Take(')')) return true;
+            return Fail(", or ) expected in the arguments of " + call.name);
+        }
+    }
+
+    std::string CellWord() {
         SkipBlanks();
-        std::size_t start = pos_;
+        const std::size_t start = pos_;
         while (pos_ < text_.size() &&
                (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '$'))
             ++pos_;
-        int lastRow = 0, lastColumn = 0;
-        if (!ParseCellText(text_.substr(start, pos_ - start), lastRow, lastColumn)) {
-            error = "bad block reference";
-            return false;
+        return text_.substr(start, pos_ - start);
+    }
+
+    bool Reference(const std::string& sheet, FormulaNode& node) {
+        const std::string first = CellWord();
+        int row = 0, column = 0;
+        if (!ParseCellText(first, row, column)) {
+            if (first.empty()) return Fail("a cell reference is missing");
+            return Fail("unknown name " + first);
         }
-        argument.area = {std::min(row, lastRow), std::max(row, lastRow), std::min(column, lastColumn),
+        node = {};
+        node.kind = FormulaNode::Kind::kReference;
+        node.sheet = sheet;
+        node.area = {row, row, column, column};
+        if (Take(':')) {
+            int lastRow = 0, lastColumn = 0;
+            if (!ParseCellText(CellWord(), lastRow, lastColumn)) return Fail("bad block reference");
+            node.area = {std::min(row, lastRow), std::max(row, lastRow), std::min(column, lastColumn),
                          std::max(column, lastColumn)};
+        }
+        return true;
     }
-    return true;
-}
 
-bool Reader::Argument(FormulaArgument& argument, std::string& error) {
-    argument = {};
-    char c = Peek();
-    if (c == ',' || c == ')') return true;  // omitted
-    if (c == '"') {
-        std::string text;
-        if (!QuotedText(text, '"')) {
-            error = "unterminated text";
-            return false;
-        }
-        argument.kind = FormulaArgument::Kind::kValue;
-        argument.value = ExcelValue::TextUtf8(text);
-        return true;
-    }
-    if (c == '\'') {
-        std::string sheet;
-        if (!QuotedText(sheet, '\'') || Peek() != '!') {
-            error = "a quoted sheet name must be followed by !";
-            return false;
-        }
-        return Reference(sheet, argument, error);
-    }
-    if (c == '#') {
-        std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ')' &&
-               !std::isspace(static_cast<unsigned char>(text_[pos_])))
-            ++pos_;
-        int code = ErrorCodeFromText(text_.substr(start, pos_ - start));
-        if (code < 0) {
-            error = "unknown error value " + text_.substr(start, pos_ - start);
-            return false;
-        }
-        argument.kind = FormulaArgument::Kind::kValue;
-        argument.value = ExcelValue::Error(code);
-        return true;
-    }
-    if (c == '-' || c == '+' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) {
-        const char* begin = text_.c_str() + pos_;
-        char* end = nullptr;
-        double number = std::strtod(begin, &end);
-        if (end == begin) {
-            error = "bad number";
-            return false;
-        }
-        pos_ += static_cast<std::size_t>(end - begin);
-        argument.kind = FormulaArgument::Kind::kValue;
-        argument.value = ExcelValue::Number(number);
-        return true;
-    }
-    std::size_t start = pos_;
-    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                   text_[pos_] == '$' || text_[pos_] == '_' || text_[pos_] == '.'))
-        ++pos_;
-    std::string word = text_.substr(start, pos_ - start);
-    if (word.empty()) {
-        error = std::string("unexpected character ") + c;
-        return false;
-    }
-    std::string upper = word;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if ((upper == "TRUE" || upper == "FALSE") && Peek() != '!') {
-        argument.kind = FormulaArgument::Kind::kValue;
-        argument.value = ExcelValue::Bool(upper == "TRUE");
-        return true;
-    }
-    if (Peek() == '(') {
-        error = "formulas inside arguments are not supported";
-        return false;
-    }
-    return Reference(word, argument, error);
-}
+    const std::string& text_;
+    std::size_t pos_ = 0;
+    std::string error_;
+};
 
 }  // namespace
 
@@ -201,32 +299,10 @@ bool ParseCellText(const std::string& text, int& row, int& column) {
 bool ParseFormula(const std::string& text, ParsedFormula& formula, std::string& error) {
     formula = {};
     Reader reader(text);
-    reader.Take('=');
-    formula.name = reader.Name();
-    if (formula.name.empty()) {
-        error = "a formula starts with a function name";
-        return false;
-    }
-    if (!reader.Take('(')) {
-        error = "( expected after " + formula.name;
-        return false;
-    }
-    if (!reader.Take(')')) {
-        for (;;) {
-            FormulaArgument argument;
-            if (!reader.Argument(argument, error)) return false;
-            formula.arguments.push_back(std::move(argument));
-            if (reader.Take(',')) continue;
-            if (reader.Take(')')) break;
-            error = ", or ) expected";
-            return false;
-        }
-    }
-    if (!reader.AtEnd()) {
-        error = "text after the formula";
-        return false;
-    }
-    return true;
+    if (reader.Formula(formula.root)) return true;
+    error = reader.Error();
+    formula = {};
+    return false;
 }
 
 }  // namespace jov::excel

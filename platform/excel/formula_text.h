@@ -1,8 +1,10 @@
 #pragma once
-// Reading a worksheet formula typed as text: =NAME(argument, ...). An argument is a text in
-// double quotes ("" for a quote inside), a number, TRUE or FALSE, an error value (#N/A), a cell
-// or block reference (A1, $B$2, Sheet2!C3, 'My Sheet'!A1:B4), or nothing (an omitted argument).
-// Formulas inside arguments are not read: a cell of the host holds one call.
+// Reading a worksheet formula typed as text into a tree, as Excel's formula bar reads what a
+// user types: values (a text in double quotes with "" for a quote inside, a number, TRUE or
+// FALSE, an error value such as #N/A), cell and block references (A1, $B$2, Sheet2!C3,
+// 'My Sheet'!A1:B4), calls of worksheet functions with their arguments (an argument may be
+// omitted), parentheses, the signs + and - and the operators * / + - with Excel's precedence
+// (the signs first, then * and /, then + and -, each from left to right).
 
 #include <string>
 #include <vector>
@@ -12,20 +14,21 @@
 
 namespace jov::excel {
 
-struct JOV_EXCEL_API FormulaArgument {
-    enum class Kind { kValue, kReference, kMissing };
+struct JOV_EXCEL_API FormulaNode {
+    enum class Kind { kValue, kReference, kMissing, kCall, kNegate, kAdd, kSubtract, kMultiply, kDivide };
     Kind kind = Kind::kMissing;
-    ExcelValue value;   // kValue
-    std::string sheet;  // kReference: empty for the calling sheet
-    CellArea area;      // kReference
+    ExcelValue value;                   // kValue
+    std::string sheet;                  // kReference: empty for the calling sheet
+    CellArea area;                      // kReference
+    std::string name;                   // kCall: the function's name as typed
+    std::vector<FormulaNode> operands;  // kCall: the arguments; kNegate one operand, the others two
 };
 
 struct JOV_EXCEL_API ParsedFormula {
-    std::string name;
-    std::vector<FormulaArgument> arguments;
+    FormulaNode root;
 };
 
-// False with a message for text that is not one call.
+// False with the reason for text that is not a formula.
 JOV_EXCEL_API bool ParseFormula(const std::string& text, ParsedFormula& formula, std::string& error);
 
 // Reads "A1" / "$B$12" into row and column counted from 0; false for anything else.

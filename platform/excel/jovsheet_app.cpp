@@ -1,14 +1,16 @@
 #include "platform/excel/jovsheet_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <cstdlib>
 #include <istream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/apartment.h"
@@ -24,20 +26,39 @@ namespace jov::excel {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: jovsheet [--addin PATH] [--loader PATH] [--excel-version VERSION] [--watch] [FORMULA...]\n"
+    "usage: jovsheet [--addin PATH] [--loader PATH] [--excel-version VERSION] [--timeout SECONDS]\n"
+    "                [--watch] [FORMULA...]\n"
     "  Evaluates worksheet formulas such as =jovPrice(\"AAPL\",\"EODHD\") through the add-in library.\n"
     "  Formulas come from the command line, or one per line from standard input. Each goes into the\n"
     "  next cell of column A of Sheet1 (A1, A2, ...); later formulas may refer to earlier cells.\n"
+    "  Besides the add-in's functions a formula takes numbers, \"texts\", TRUE and FALSE, DATE(y,m,d),\n"
+    "  TODAY(), + - * / and parentheses, and references to cells (A1, B2): "
+    "=jovhClose(\"IBM\",A1-1,\"YAHOO\").\n"
+    "  Without --watch jovsheet waits until no cell shows #jov, Busy..., #Fetch, #JOVCALC or #Init\n"
+    "  (the engine's answer is still to come), then prints the cells and ends: exit status 0 when\n"
+    "  every cell has its answer, 1 when the time-out came first (the cells print as they stand).\n"
     "  One value is printed alone, several each beside its cell address.\n"
     "  example: jovsheet '=jov2OptionSymbolConvert(\"AAPL240119C00150000\",\"YAHOO\",\"IB\")'\n"
     "           prints AAPL  240119C00150000[SMART,OPT,USD]\n"
+    "  example: jovsheet '=DATE(2024,3,1)' '=jovhClose(\"IBM\",A1,\"YAHOO\")'\n"
+    "           prints A1<TAB>45352 and A2<TAB>the close of that day\n"
     "  example: echo '=jovPrice(\"AAPL\",\"EODHD\")' | jovsheet --watch   (with the engine running)\n"
     "           prints #jov, then A1<TAB>Busy..., then the price after each poll\n"
     "  --addin PATH           the add-in library (default: libjov2.so beside jovsheet)\n"
     "  --loader PATH          the loader library (default: libjov2init.so beside the add-in, if any)\n"
     "  --excel-version V      the Excel version to play (default 16.0; 11.0 or older: the older API)\n"
+    "  --timeout SECONDS      without --watch: the longest wait for the answers (default 60)\n"
     "  --watch                stay and print cells again as RTD brings new values; standard input\n"
     "                         may stay open (Ctrl+C or SIGTERM ends)\n";
+
+// The texts a cell shows while the engine's answer is still to come: the RTD topic has no data
+// yet, the provider has not answered, a date is being fetched, an indicator is being computed,
+// the source is starting.
+bool IsPendingText(const std::string& text) {
+    return text == "#jov" || text == "Busy..." || text == "#Fetch" || text == "#JOVCALC" || text == "#Init";
+}
+
+constexpr double kDefaultTimeoutSeconds = 60;
 
 // Excel's thread is a single-threaded apartment, and the COM add-in and the RTD servers' calls
 // back run in it: the host's thread enters one for as long as the host runs.
@@ -67,12 +88,14 @@ void PrintCells(const std::map<CellAddress, ExcelValue>& cells, std::ostream& ou
         out << Workbook::CellText(cell.row, cell.column) << "\t" << value.DisplayText() << "\n" << std::flush;
 }
 
-// The watch: prints the cells RTD servers change, and now and then asks the servers whether they
-// still run (the cells of one that went away change to #N/A, then start a new one).
+// The watch: takes the values RTD servers bring (printing the cells they change when it prints),
+// and now and then asks the servers whether they still run (the cells of one that went away
+// change to #N/A).
 class RtdWatch {
   public:
-    RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
-    // Waits up to `wait` for new values and prints what changed.
+    RtdWatch(ExcelHost& host, std::ostream& out, std::ostream& err, bool print)
+        : host_(host), out_(out), err_(err), print_(print) {}
+    // Waits up to `wait` for new values and takes what changed.
     void Step(std::chrono::milliseconds wait) {
         // The RTD servers' UpdateNotify comes into the host's apartment, served while the thread
         // waits there (elsewhere it comes on another thread and only the update is waited for).
@@ -81,20 +104,25 @@ class RtdWatch {
         if (ownApartment) current->WaitAndRunPending(static_cast<int>(wait.count()));
         host_.ProcessMessages();
         if (host_.WaitForRtdUpdate(ownApartment ? std::chrono::milliseconds(0) : wait)) {
-            PrintCells(host_.RefreshRtd(), out_);
+            Take(host_.RefreshRtd());
             PrintAlerts(host_, err_);
         }
         const auto now = std::chrono::steady_clock::now();
         if (now < nextHeartbeat_) return;
         nextHeartbeat_ = now + kHeartbeatInterval;
-        PrintCells(host_.CheckRtdServers(), out_);
+        Take(host_.CheckRtdServers());
     }
 
   private:
+    void Take(const std::map<CellAddress, ExcelValue>& changed) {
+        if (print_) PrintCells(changed, out_);
+    }
+
     static constexpr std::chrono::seconds kHeartbeatInterval{1};
     ExcelHost& host_;
     std::ostream& out_;
     std::ostream& err_;
+    bool print_;
     std::chrono::steady_clock::time_point nextHeartbeat_ = std::chrono::steady_clock::now() + kHeartbeatInterval;
 };
 
@@ -178,11 +206,41 @@ void FinishInputReader(std::unique_ptr<RunningInput> input) {
 
 }  // namespace
 
+namespace {
+
+// Reads "--timeout" 's value: a number of seconds above 0.
+bool ReadSeconds(const char* text, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(text, &end);
+    return end != text && *end == '\0' && seconds > 0 && seconds < 1e7;
+}
+
+// Waits until no cell of the sheet shows a pending text, the time is up or a stop is asked for;
+// true when every cell has its answer.
+bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
+                    std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& stop) {
+    auto answered = [&] {
+        for (int row = 0; row < cells; ++row)
+            if (IsPendingText(host.Book().Cell(host.CellAt(row, 0)).DisplayText())) return false;
+        return true;
+    };
+    while (!answered()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (stop.load() || now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        watch.Step(std::min(left, std::chrono::milliseconds(200)));
+    }
+    return true;
+}
+
+}  // namespace
+
 int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
                 const std::atomic<bool>& stop) {
     ExcelHost::Options options;
     std::filesystem::path addin;
     bool watch = false;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
     std::vector<std::string> formulas;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -210,6 +268,13 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
             const char* v = value("--excel-version");
             if (!v) return 2;
             options.excelVersion = v;
+        } else if (arg == "--timeout") {
+            const char* v = value("--timeout");
+            if (!v) return 2;
+            if (!ReadSeconds(v, timeoutSeconds)) {
+                err << "jovsheet: --timeout takes a number of seconds above 0, not " << v << "\n";
+                return 2;
+            }
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             err << "jovsheet: unknown option " << arg << "\n" << kUsage;
             return 2;
@@ -237,28 +302,28 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     }
     PrintAlerts(host, err);
 
-    RtdWatch rtdWatch(host, out, err);
+    RtdWatch rtdWatch(host, out, err, watch);
     int row = 0;
-    // A value stands beside its cell address once there is more than one cell to tell apart.
-    auto evaluate = [&](const std::string& formula, bool labelled) {
-        CellAddress cell = host.CellAt(row++, 0);
-        const std::string address = Workbook::CellText(cell.row, cell.column);
-        ExcelValue value = host.Evaluate(cell, formula);
-        // Only a #NAME? answer needs the reason: a formula the host could not read, or a
-        // function no add-in registered.
-        if (value.Is(ValueKind::kError) && value.code == xlerrName) {
-            ParsedFormula parsed;
-            std::string why;
-            if (!ParseFormula(formula, parsed, why))
-                err << "jovsheet: " << address << ": " << why << "\n";
-            else if (!host.FindFunction(parsed.name))
-                err << "jovsheet: " << address << ": no function " << parsed.name << "\n";
-        }
-        const std::string text = value.DisplayText();
+    auto print = [&](const CellAddress& cell, bool labelled) {
+        const std::string text = host.Book().Cell(cell).DisplayText();
         if (labelled)
-            out << address << "\t" << text << "\n" << std::flush;
+            out << Workbook::CellText(cell.row, cell.column) << "\t" << text << "\n" << std::flush;
         else
             out << text << "\n" << std::flush;
+    };
+    // A value stands beside its cell address once there is more than one cell to tell apart.
+    // The watch prints a cell at once; a single evaluation prints them all once they answered.
+    auto explain = [&](const CellAddress& cell) {
+        if (const std::string why = host.EvaluationError(cell); !why.empty())
+            err << "jovsheet: " << Workbook::CellText(cell.row, cell.column) << ": " << why << "\n";
+    };
+    auto evaluate = [&](const std::string& formula, bool labelled) {
+        CellAddress cell = host.CellAt(row++, 0);
+        host.Evaluate(cell, formula);
+        if (watch) {
+            explain(cell);
+            print(cell, labelled);
+        }
         // What was posted to the host meanwhile goes through its message hooks, as Excel's
         // message loop runs between calculations.
         host.ProcessMessages();
@@ -292,11 +357,28 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
         FinishInputReader(std::move(input));
     }
 
-    while (watch && !stop.load()) rtdWatch.Step(std::chrono::milliseconds(200));
+    int status = 0;
+    if (watch) {
+        while (!stop.load()) rtdWatch.Step(std::chrono::milliseconds(200));
+    } else if (row > 0 && !stop.load()) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(timeoutSeconds));
+        const bool answered = WaitForAnswers(host, rtdWatch, row, deadline, stop);
+        // The reasons of the errors the cells end with (an error on the way, such as arithmetic
+        // on a cell still pending, is not one).
+        for (int cell = 0; cell < row; ++cell) explain(host.CellAt(cell, 0));
+        for (int cell = 0; cell < row; ++cell) print(host.CellAt(cell, 0), row > 1);
+        if (!answered && !stop.load()) {
+            err << "jovsheet: no answer within " << GeneralNumberText(timeoutSeconds)
+                << " s; the cells print as they stand\n";
+            status = 1;
+        }
+    }
     comAddins.Shutdown();
     host.Unload();
     PrintAlerts(host, err);
-    return 0;
+    return status;
 }
 
 }  // namespace jov::excel

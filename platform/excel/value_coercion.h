@@ -15,6 +15,10 @@ namespace jov::excel {
 // "Jan 19, 2024"); a time in the text is ignored. Nothing for a text that names no day.
 JOV_EXCEL_API std::optional<double> DateValue(const std::u16string& text);
 
+// The serial of a day of the calendar (month 1-12, day 1-31 of that month), with Excel's
+// 29 February 1900: 1 January 1900 is 1, 1 March 1900 is 61.
+JOV_EXCEL_API double DateSerial(int year, int month, int day);
+
 // VALUE: a number text (blanks around it, a sign, decimals, an exponent, a trailing "%"), else a
 // date text; nothing otherwise.
 JOV_EXCEL_API std::optional<double> NumberFromText(const std::u16string& text);

@@ -49,12 +49,13 @@ class ConformanceRoadTest : public DesktopEngineRoadTest {
             if (request.target.rfind(targetStart, 0) == 0) return true;
         return false;
     }
-    // Each request for `target` that the fake refused with a 500 is one line of the source's log.
-    void ExpectEachRefusalLogged(const FakeHttpServer& fake, int sourceId, const std::string& target) const {
+    // Each request for `target` that the fake refused with a 500 is one line of the source's log,
+    // echoed under the log's name ("TRADIER history").
+    void ExpectEachRefusalLogged(const FakeHttpServer& fake, const std::string& logName,
+                                 const std::string& target) const {
         std::size_t asked = 0, logged = 0;
         for (const auto& request : fake.Requests()) asked += request.target == target;
-        const std::string line =
-            "source " + std::to_string(sourceId) + ": Request failed (HTTP 500): " + target + "\n";
+        const std::string line = logName + ": Request failed (HTTP 500): " + target + "\n";
         const std::string output = Output();
         for (std::size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
             ++logged;

@@ -60,4 +60,12 @@ bool UseFakeYahooHistory(const std::string& baseUrl, const std::filesystem::path
 // Ends an engine a test left running (SIGKILL) and waits for it to be gone.
 void EndEngine(pid_t pid);
 
+// The process of a program that COM started for this test: its name and the test's home in its
+// environment; 0 when none runs.
+pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home);
+
+// The port of the time server on 127.0.0.1 whose clock stands inside a market day (what
+// UseFakeEodhd sets as the time server), for tests that give the engine its settings themselves.
+int MarketHoursTimeServerPort();
+
 }  // namespace jov::test

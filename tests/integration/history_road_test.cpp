@@ -111,12 +111,12 @@ class HistoryRoadTest : public ::testing::Test {
 };
 
 TEST_F(HistoryRoadTest, CloseIsPendingThenFetchedThenAnsweredFromTheDatabase) {
-    // The pending answer (status 205) shows first; the fetched close replaces it.
-    const std::string first = WatchUntil({"A1\t0", "A2\t#Fetch", "A1\t188.2"}, std::chrono::seconds(60));
-    EXPECT_TRUE(Shows(first, "A1\t0") && Shows(first, "A2\t#Fetch"))
-        << first << jov::test::ReadTextFile(home_ / "engine.out");
+    // While the bars are fetched the close shows no value (its topic stays "#jov") and the date
+    // "#Fetch"; the fetched close then shows.
+    const std::string first = WatchUntil({"A2\t#Fetch", "A1\t188.2"}, std::chrono::seconds(60));
+    EXPECT_TRUE(Shows(first, "A2\t#Fetch")) << first << jov::test::ReadTextFile(home_ / "engine.out");
     EXPECT_TRUE(Shows(first, "A1\t188.2")) << first << jov::test::ReadTextFile(home_ / "engine.out");
-    EXPECT_LT(first.find("A1\t0"), first.find("A1\t188.2"));
+    EXPECT_FALSE(Shows(first, "A1\t0")) << "no 0 the provider did not send\n" << first;
     EXPECT_EQ(server_.RequestCount(), 1u);
 
     EndEngine();

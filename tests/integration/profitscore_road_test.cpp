@@ -65,7 +65,8 @@ TEST_F(ProfitScoreRoadTest, DailyAndWeeklyFormulasArePendingThenTheStreamsValues
     EXPECT_EQ(table.TypeAndWait(watch, 90s), "") << WatchDiagnosis(watch);
     const std::string output = watch.OutputSoFar();
     EndWatch(watch);
-    EXPECT_LT(output.find("A1\t0"), output.find("A1\t101.25")) << "pending before the stream's value";
+    // While the stream's values are fetched the close shows no value, never a 0.
+    EXPECT_EQ(output.find("A1\t0\n"), std::string::npos) << output;
 
     const auto requests = server_.Requests();
     bool askedDaily = false, askedWeekly = false;

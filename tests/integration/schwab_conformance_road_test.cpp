@@ -257,7 +257,7 @@ TEST_F(SchwabConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
     EXPECT_EQ(Output().find("ACC2"), std::string::npos) << "no token reaches the log";
     // IBM's failed side requests are each one line of the source's log.
     for (const std::string& refusedTarget : kRefusedSideRequests)
-        ExpectEachRefusalLogged(api_, 1028, refusedTarget);
+        ExpectEachRefusalLogged(api_, "SCHWAB history", refusedTarget);
 }
 
 }  // namespace

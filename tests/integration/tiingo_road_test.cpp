@@ -139,8 +139,8 @@ TEST_F(TiingoRoadTest, DailyCloseIsPendingThenTheFetchedClose) {
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"SPY\",45379,\"TIINGO\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t523.07", 60s)) << Diagnosis(watch);
     const std::string output = watch.OutputSoFar();
-    ASSERT_TRUE(Shows(output, "A1\t0")) << Diagnosis(watch);
-    EXPECT_LT(output.find("A1\t0"), output.find("A1\t523.07"));
+    // While the prices are fetched the close shows no value, never a 0.
+    EXPECT_FALSE(Shows(output, "A1\t0")) << Diagnosis(watch);
     EndWatch(watch);
 
     std::vector<std::string> targets;

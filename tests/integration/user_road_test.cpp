@@ -40,28 +40,7 @@ std::string CsvAnswer(const std::string& price) {
            price + ",51234567,189,1.1,0.582\n";
 }
 
-// The process of a program that COM started for this test: its name and the test's home in its
-// environment; 0 when none runs.
-pid_t ProcessOfThisHome(const std::string& name, const std::filesystem::path& home) {
-    const std::string wanted = "JOV_HOME=" + home.string();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string comm = jov::test::ReadTextFile(entry.path() / "comm");
-        if (comm.substr(0, comm.find('\n')) != name) continue;
-        const std::string environment = jov::test::ReadTextFile(entry.path() / "environ");
-        std::size_t at = 0;
-        while (at < environment.size()) {
-            const std::size_t end = environment.find('\0', at);
-            if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, wanted) == 0)
-                return static_cast<pid_t>(std::stol(pid));
-            if (end == std::string::npos) break;
-            at = end + 1;
-        }
-    }
-    return 0;
-}
+using jov::test::ProcessOfThisHome;
 
 // Whether every thread of the process is stopped (state T in /proc): a stop signal takes effect
 // thread by thread.
@@ -230,7 +209,7 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
     StartEngine();
     {
         ProgramProcess first(JOV_SHEET_PROGRAM, {kPriceFormula});
-        EXPECT_EQ(first.ReadLine(seconds(30)), "#jov") << EngineOutput();
+        EXPECT_EQ(first.ReadLine(seconds(30)), "190.25") << EngineOutput();
         EXPECT_NE(first.WaitForExit(seconds(30)), -1);
     }
     // The first call's bridge has gone with its host.
@@ -299,7 +278,7 @@ TEST_F(UserRoadTest, AnEngineThatCannotStartIsReportedOnceNotOncePerTry) {
     EXPECT_LE(count(watch_->ErrorSoFar()), 1u) << watch_->ErrorSoFar();
 }
 
-// The first line of a plain call is the cell's value, whatever else runs: an engine started
+// The first line of a plain call is the cell's answer, whatever else runs: an engine started
 // for the call writes nothing into jovsheet's output. Servers that COM starts write into a log
 // file of their own, not into their client's output, once the launcher gives them one.
 TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
@@ -308,7 +287,7 @@ TEST_F(UserRoadTest, FirstLineOfAPlainCallIsTheCellValue) {
     engine_->Signal(SIGTERM);
     ASSERT_NE(engine_->WaitForExit(seconds(30)), -1);
     ProgramProcess call(JOV_SHEET_PROGRAM, {kPriceFormula});
-    EXPECT_EQ(call.ReadLine(seconds(30)), "#jov") << call.ErrorSoFar();
+    EXPECT_EQ(call.ReadLine(seconds(30)), "190.25") << call.ErrorSoFar();
     EXPECT_EQ(call.WaitForExit(seconds(30)) >> 8, 0) << call.ErrorSoFar();
     EXPECT_EQ(call.OutputSoFar().find("Crash Reporting"), std::string::npos) << call.OutputSoFar();
 }

@@ -243,6 +243,24 @@ TEST_F(TopicStoreTest, FullRefreshDeliversStatusTopicsFirstThenTopicsInIdOrder) 
     EXPECT_EQ(store->RefreshState().load(), 0);
 }
 
+// A topic the engine has not answered yet (the bridge skips it: no value) is left out of a full
+// delivery as of every other, so that its cell goes on showing that no answer came, not a 0.
+TEST_F(TopicStoreTest, FullRefreshLeavesOutTopicsStillWithoutAValue) {
+    Connect(1, {L"100", L"IBM", L"TRADIER"});
+    Connect(2, {L"100", L"MSFT", L"TRADIER"});
+    store->FindTopic(1)->SetNumber(0.0, CTopicInfo::kAnswerNoValue);
+    store->FindTopic(2)->SetNumber(101.5, CTopicInfo::kAnswerLive);
+    for (int i = 0; i < 4; ++i) store->ChangeSet(i)->RefreshState().store(2);
+    store->RefreshState().store(2);
+    int count = 0;
+    SAFEARRAY* array = nullptr;
+    store->CollectChanges(&count, &array);
+    ASSERT_EQ(count, 1);
+    auto columns = ReadAnswer(array, count);
+    EXPECT_EQ(columns[0].topicId, 2);
+    EXPECT_DOUBLE_EQ(columns[0].number, 101.5);
+}
+
 TEST_F(TopicStoreTest, ChangedTopicsAreDeliveredFromTheChangeSets) {
     Connect(1, {L"100", L"IBM", L"TRADIER"});
     CTopicInfo* topic = store->FindTopic(1);

@@ -355,6 +355,8 @@ TEST_F(HistoricDatabaseTest, RequestRowsAnsweredFromTheDatabaseOrFetched) {
     EXPECT_TRUE(ibm->CheckRequestRow(70001, request, fundamentals, pending));
     EXPECT_FALSE(ibm->CheckRequestRow(10000, request, neverUpdated, pending));
     EXPECT_EQ(answer(neverUpdated), 205);
+    EXPECT_TRUE(pending) << "the first retrieval of a symbol brings its bars";
+    pending = false;
     EXPECT_EQ(ibm->State(0), R::kPriority);
 
     // After an update that stored the last year, dates inside it are served.

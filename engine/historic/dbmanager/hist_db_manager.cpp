@@ -61,6 +61,7 @@ constexpr std::int32_t kYahooTdaLimit = 2000;
 constexpr std::int32_t kRequestCodeUpdateCount = 2001;
 constexpr std::int32_t kRequestCodeMakeKnown = 1500;
 constexpr double kMinute = 1.0 / 1440.0;
+constexpr std::int16_t kNotYetAnswered = 7;
 
 fs::path PathOf(const CString& text) { return fs::path(text.ToUtf8()); }
 bool Exists(const CString& file) {
@@ -866,8 +867,14 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
             const std::int32_t fieldId = request.GetFieldId(row);
             if (fieldId == -1) break;
             bool fetchPending = false;
-            // A refused row keeps the status the symbol record wrote into it.
-            if (!symbol->CheckRequestRow(fieldId, request, row, fetchPending)) continue;
+            // A refused row keeps the status the symbol record wrote into it, unless a retrieval
+            // is still to bring its bars: then it stays not yet answered (the answer record's
+            // first status), so that the client keeps asking and shows no value meanwhile rather
+            // than a 0 that reads as the answer.
+            if (!symbol->CheckRequestRow(fieldId, request, row, fetchPending)) {
+                if (fetchPending) request.SetAnswerShort(row, kNotYetAnswered);
+                continue;
+            }
             const CHistoricalsJOV2SymbolInfoParams params =
                 ReadRowParameters(request, row, IndicatorKindOf(settings_.catalog, fieldId));
             CFieldAnswer answer;

@@ -244,6 +244,21 @@ Record* LoadProfileOnce(std::unique_ptr<Record>& slot, bool& made, CVDBTableBase
 }
 }  // namespace
 
+bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                                          CFieldAnswer& answer) {
+    const CFieldAnswer before = answer;
+    const bool changed = Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
+    // No row of the symbol at all, and no company row either: its fundamentals are still to be
+    // stored, so the field waits for them (not yet answered) rather than answering that none
+    // exist. A symbol the provider does not list, or one whose company row is stored, answers.
+    if (answer.status == CFieldAnswer::kNoRowAtPosition && PeriodResult() != 2 &&
+        !Fundamentals(symbolText).HoldsRows(fieldId) && !Summary(symbolText)) {
+        answer = before;
+        return false;
+    }
+    return changed;
+}
+
 CVDBRecSummary* CHistSymbolAnswer::Summary(const CString& symbolText) {
     const CGlobalOptions* options = GetGlobalOptions();
     return LoadProfileOnce(summary_, summaryMade_, options ? options->GetSummaryTable(sourceId_) : nullptr,
@@ -352,9 +367,8 @@ bool CHistSymbolAnswer::AnswerStoredAtDate(std::int32_t fieldId, const CString& 
         if (sourceId_ == 1037 && CFMPPeriodAnswers::Serves(fieldId))
             return FmpPeriods(symbolText).AnswerAtDate(fieldId, date, answer);
         // Fields of tables not answered here wait for their records; nothing is written.
-        return CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)
-                   ? Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer)
-                   : false;
+        if (!CEODHDFundamentalsAnswers::Serves(sourceId_, fieldId)) return false;
+        return FundamentalAtDate(fieldId, symbolText, date, answer);
     }
     if (IsOptionField(fieldId)) return OptionsAtDate(fieldId, symbolText, date, params, answer);
     return HistoryAtDate(fieldId, symbolText, date, params, answer, retryOnly);

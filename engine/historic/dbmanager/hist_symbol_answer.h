@@ -74,6 +74,8 @@ class CHistSymbolAnswer {
     // The symbol as the EODHD and FMP databases key it (EODHD's US symbols carry ".US").
     CString ProviderKey(const CString& symbolText) const;
     // The symbol's Summary and HistStats rows, loaded once; null when the row is missing.
+    // A statement, earnings or insider field of the EODHD layouts at a date.
+    bool FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date, CFieldAnswer& answer);
     CVDBRecSummary* Summary(const CString& symbolText);
     CVDBRecHistStats* Statistics(const CString& symbolText);
     bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);

@@ -7,6 +7,9 @@
 
 #include <thread>
 
+#include "platform/excel/value_coercion.h"
+#include "platform/win/clock.h"
+
 namespace jov::excel {
 namespace {
 
@@ -133,6 +136,74 @@ TEST_F(ExcelHostTest, CallsWithArgumentsFromTypedText) {
     int row = 0;
     for (const Case& c : cases) EXPECT_EQ(Eval(row++, c.formula).DisplayText(), c.shown) << c.formula;
     EXPECT_GE(FreeCount(*host_), 2);  // the two joins came back through xlAutoFree
+}
+
+// Excel's own calculation around the add-in's functions: operators, DATE and references, and
+// the error a user sees with the reason the host gives for it. Serials from Excel's calendar
+// (1 March 2024 is 45352).
+TEST_F(ExcelHostTest, EvaluatesArithmeticDatesAndReferencesAsExcelDoes) {
+    Load();
+    host_->Book().SetCell(host_->CellAt(0, 1), ExcelValue::TextUtf8("12"));   // B1
+    host_->Book().SetCell(host_->CellAt(1, 1), ExcelValue::TextUtf8("abc"));  // B2
+    struct Case {
+        const char* formula;
+        const char* shown;
+        const char* reason;  // part of the reason; "" when none is given
+    } cases[] = {
+        {"=DATE(2024,3,1)", "45352", ""},
+        {"=DATE(2024,14,1)", "45689", ""},  // month 14 is February of the next year
+        {"=DATE(2024,3,0)", "45351", ""},   // day 0 is the last day of the month before
+        {"=DATE(124,1,1)", "45292", ""},    // years below 1900 count from 1900
+        {"=DATE(1900,1,1)", "1", ""},
+        {"=DATE(1900,3,1)", "61", ""},
+        {"=DATE(10000,1,1)", "#NUM!", "outside 1900 to 9999"},
+        {"=DATE(2024,3)", "#VALUE!", "DATE takes 3 arguments"},
+        {"=DATE(\"x\",1,1)", "#VALUE!", "the text \"x\" is not a number"},
+        {"=1+2*3", "7", ""},
+        {"=(1+2)*3-4/8", "8.5", ""},
+        {"=1/0", "#DIV/0!", "division by zero"},
+        {"=B1*2", "24", ""},
+        {"=B2+1", "#VALUE!", "the text \"abc\" is not a number"},
+        {"=C1+1", "1", ""},
+        {"=TRUE+1", "2", ""},
+        {"=#N/A+1", "#N/A", ""},
+        {"=\"text\"", "text", ""},
+        {"=TestAdd(1,2)*2", "6", ""},
+        {"=-TestAdd(1,2)", "-3", ""},
+        {"=TestAdd(DATE(2024,3,1),1)", "45353", ""},
+        {"=TestJoin(\"d\",DATE(2024,3,1)-1)", "d|45351", ""},
+        {"=Nope(1)+1", "#NAME?", "no function Nope"},
+        {"=Sheet9!A1", "#REF!", "no sheet Sheet9"},
+        {"=TestAdd(1,2,3)", "#VALUE!", "too many arguments for TestAdd"},
+        {"=1+", "#NAME?", "ends where a value was expected"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const CellAddress cell = host_->CellAt(row++, 0);
+        EXPECT_EQ(host_->Evaluate(cell, c.formula).DisplayText(), c.shown) << c.formula;
+        const std::string why = host_->EvaluationError(cell);
+        if (*c.reason == '\0')
+            EXPECT_EQ(why, "") << c.formula;
+        else
+            EXPECT_NE(why.find(c.reason), std::string::npos) << c.formula << ": " << why;
+    }
+    // Later cells refer to earlier ones, as a user builds a date and uses it.
+    EXPECT_EQ(Eval(40, "=DATE(2024,3,1)").DisplayText(), "45352");
+    EXPECT_EQ(Eval(41, "=A41+1").DisplayText(), "45353");
+    EXPECT_EQ(Eval(42, "=TestAdd(A42-1,0)").DisplayText(), "45352");
+}
+
+TEST_F(ExcelHostTest, TodayIsTheLocalDayOfTheSettableClock) {
+    Load();
+    using namespace std::chrono;
+    const Clock::time_point noon = sys_days{year{2024} / March / 1} + hours{12};
+    Clock::SetFixed(noon);
+    const SYSTEMTIME local = ToLocalSystemTime(noon);
+    const double expected = DateSerial(local.wYear, local.wMonth, local.wDay);
+    EXPECT_EQ(Eval(0, "=TODAY()"), ExcelValue::Number(expected));
+    EXPECT_EQ(Eval(1, "=TODAY()-DATE(2024,2,29)"), ExcelValue::Number(expected - 45351));
+    EXPECT_EQ(Eval(2, "=TODAY(1)").DisplayText(), "#VALUE!");
+    Clock::ResetToReal();
 }
 
 TEST_F(ExcelHostTest, ReferencesAreLookedUpAndExcelOwnedResultsFreed) {
@@ -309,6 +380,31 @@ TEST_F(ExcelHostTest, UnloadClosesTheAddin) {
     int unregisters = 0;
     for (const CallbackCall& call : host_->Calls()) unregisters += call.function == xlfUnregister;
     EXPECT_EQ(unregisters, 8);
+}
+
+// A cell that refers to an RTD cell is calculated again when the RTD value arrives, as Excel
+// recalculates the dependents of a changed cell.
+TEST_F(ExcelHostTest, CellsThatReferToAnRtdCellFollowIt) {
+    Load();
+    std::vector<long> disconnected;
+    FakeRtdServer* server = nullptr;
+    host_->SetRtdServerFactory([&](const std::wstring&) -> std::unique_ptr<RtdServer> {
+        auto made = std::make_unique<FakeRtdServer>(&disconnected);
+        server = made.get();
+        return made;
+    });
+    EXPECT_EQ(Eval(0, "=TestRtd(\"Fake.Server\", \"T1\")"), ExcelValue::TextUtf8("first"));
+    EXPECT_EQ(Eval(1, "=A1*2").DisplayText(), "#VALUE!");
+    EXPECT_EQ(Eval(2, "=A2+1").DisplayText(), "#VALUE!");
+    EXPECT_EQ(Eval(3, "=5").DisplayText(), "5");
+    ASSERT_NE(server, nullptr);
+    server->Notify();
+    ASSERT_TRUE(host_->WaitForRtdUpdate(std::chrono::milliseconds(1000)));
+    const auto changed = host_->RefreshRtd();
+    ASSERT_EQ(changed.size(), 3u);
+    EXPECT_EQ(changed.at(host_->CellAt(1, 0)), ExcelValue::Number(85));
+    EXPECT_EQ(changed.at(host_->CellAt(2, 0)), ExcelValue::Number(86));
+    host_.reset();
 }
 
 }  // namespace

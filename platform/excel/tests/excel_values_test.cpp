@@ -4,6 +4,7 @@
 
 #include "platform/excel/formula_text.h"
 #include "platform/excel/value_coercion.h"
+#include "platform/excel/workbook.h"
 #include "platform/excel/xloper_values.h"
 
 namespace jov::excel {
@@ -15,27 +16,102 @@ TEST(FormulaText, ReadsOneCall) {
     ASSERT_TRUE(ParseFormula(
         "=jovFx(\"jovhClose\", \"MSFT\", , -1, 2.5e1, TRUE, #N/A, B2, 'My Sheet'!$C$3:D4)", f, error))
         << error;
-    EXPECT_EQ(f.name, "jovFx");
-    ASSERT_EQ(f.arguments.size(), 9u);
-    EXPECT_EQ(f.arguments[0].value, ExcelValue::TextUtf8("jovhClose"));
-    EXPECT_EQ(f.arguments[2].kind, FormulaArgument::Kind::kMissing);
-    EXPECT_EQ(f.arguments[3].value, ExcelValue::Number(-1));
-    EXPECT_EQ(f.arguments[4].value, ExcelValue::Number(25));
-    EXPECT_EQ(f.arguments[5].value, ExcelValue::Bool(true));
-    EXPECT_EQ(f.arguments[6].value, ExcelValue::Error(xlerrNA));
-    EXPECT_EQ(f.arguments[7].kind, FormulaArgument::Kind::kReference);
-    EXPECT_EQ(f.arguments[7].area, (CellArea{1, 1, 1, 1}));
-    EXPECT_EQ(f.arguments[8].sheet, "My Sheet");
-    EXPECT_EQ(f.arguments[8].area, (CellArea{2, 3, 2, 3}));
+    ASSERT_EQ(f.root.kind, FormulaNode::Kind::kCall);
+    EXPECT_EQ(f.root.name, "jovFx");
+    const std::vector<FormulaNode>& a = f.root.operands;
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_EQ(a[0].value, ExcelValue::TextUtf8("jovhClose"));
+    EXPECT_EQ(a[2].kind, FormulaNode::Kind::kMissing);
+    EXPECT_EQ(a[3].value, ExcelValue::Number(-1));
+    EXPECT_EQ(a[4].value, ExcelValue::Number(25));
+    EXPECT_EQ(a[5].value, ExcelValue::Bool(true));
+    EXPECT_EQ(a[6].value, ExcelValue::Error(xlerrNA));
+    EXPECT_EQ(a[7].kind, FormulaNode::Kind::kReference);
+    EXPECT_EQ(a[7].area, (CellArea{1, 1, 1, 1}));
+    EXPECT_EQ(a[8].sheet, "My Sheet");
+    EXPECT_EQ(a[8].area, (CellArea{2, 3, 2, 3}));
 }
 
-TEST(FormulaText, RefusesWhatIsNotOneCall) {
-    for (const char* text : {"", "=", "jovPrice", "jovPrice(\"a\"", "jovPrice(\"a)", "f(g(1))", "f(1) + 2",
-                             "f(#BAD!)", "f(XYZ1234567)"}) {
+// The tree written back in prefix form, to compare whole formulas at once.
+std::string Shape(const FormulaNode& node) {
+    using K = FormulaNode::Kind;
+    auto join = [&](const char* op) {
+        std::string text = std::string("(") + op;
+        for (const FormulaNode& operand : node.operands) text += " " + Shape(operand);
+        return text + ")";
+    };
+    switch (node.kind) {
+        case K::kValue:
+            return node.value.DisplayText();
+        case K::kReference:
+            return Workbook::CellText(node.area.firstRow, node.area.firstColumn);
+        case K::kMissing:
+            return "_";
+        case K::kCall:
+            return join(node.name.c_str());
+        case K::kNegate:
+            return join("neg");
+        case K::kAdd:
+            return join("+");
+        case K::kSubtract:
+            return join("-");
+        case K::kMultiply:
+            return join("*");
+        case K::kDivide:
+            return join("/");
+    }
+    return "?";
+}
+
+TEST(FormulaText, ReadsArithmeticWithExcelsPrecedence) {
+    const struct {
+        const char* text;
+        const char* shape;
+    } cases[] = {
+        {"=1+2*3", "(+ 1 (* 2 3))"},
+        {"=(1+2)*3", "(* (+ 1 2) 3)"},
+        {"=10-4-3", "(- (- 10 4) 3)"},
+        {"=8/4/2", "(/ (/ 8 4) 2)"},
+        {"=-A1*2", "(* (neg A1) 2)"},
+        {"=--2", "2"},
+        {"=+A2-1", "(- A2 1)"},
+        {"=DATE(2024,3,1)+1", "(+ (DATE 2024 3 1) 1)"},
+        {"=jovhClose(\"IBM\", A2 - 1, \"YAHOO\")", "(jovhClose IBM (- A2 1) YAHOO)"},
+        {"=f(g(1), , h())", "(f (g 1) _ (h))"},
+        {"45352", "45352"},
+        {"=1E3+2.5", "(+ 1000 2.5)"},
+    };
+    for (const auto& c : cases) {
         ParsedFormula f;
         std::string error;
-        EXPECT_FALSE(ParseFormula(text, f, error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        ASSERT_TRUE(ParseFormula(c.text, f, error)) << c.text << ": " << error;
+        EXPECT_EQ(Shape(f.root), c.shape) << c.text;
+    }
+}
+
+TEST(FormulaText, RefusesWhatIsNoFormulaWithItsReason) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"", "empty"},
+        {"=", "empty"},
+        {"jovPrice", "unknown name jovPrice"},
+        {"jovPrice(\"a\"", ", or ) expected"},
+        {"jovPrice(\"a)", "not closed"},
+        {"f(#BAD!)", "unknown error value #BAD!"},
+        {"f(XYZ1234567)", "unknown name XYZ1234567"},
+        {"=1+", "ends where a value was expected"},
+        {"=(1+2", ") expected"},
+        {"=1 2", "unexpected 2"},
+        {"=0x1F", "bad number"},
+        {"=2*/3", "unexpected /"},
+    };
+    for (const auto& c : cases) {
+        ParsedFormula f;
+        std::string error;
+        EXPECT_FALSE(ParseFormula(c.text, f, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
     }
 }
 

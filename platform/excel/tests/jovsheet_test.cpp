@@ -2,11 +2,16 @@
 
 #include "platform/excel/jovsheet_app.h"
 
+#include "platform/excel/excel_host.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace jov::excel {
@@ -57,6 +62,85 @@ TEST(JovsheetTest, UsageAndLoadFailures) {
     SheetRun missing = Jovsheet({"--addin", "/nonexistent/libjov2.so", "=x()"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot load"), std::string::npos);
+}
+
+// An RTD server that answers "#jov" at first and 42 once `delay` has passed, as the bridge
+// answers a formula whose engine answer is still to come; a negative delay never answers.
+class LateRtdServer : public RtdServer {
+  public:
+    explicit LateRtdServer(std::chrono::milliseconds delay) : delay_(delay) {}
+    ~LateRtdServer() override {
+        if (notifier_.joinable()) notifier_.join();
+    }
+    long ServerStart(RtdUpdateEvent* callback) override {
+        callback_ = callback;
+        return 1;
+    }
+    ExcelValue ConnectData(long topicId, const std::vector<std::wstring>&, bool&) override {
+        topics_.push_back(topicId);
+        if (delay_.count() >= 0 && !notifier_.joinable())
+            notifier_ = std::thread([this] {
+                std::this_thread::sleep_for(delay_);
+                callback_->UpdateNotify();
+            });
+        return ExcelValue::TextUtf8("#jov");
+    }
+    std::vector<std::pair<long, ExcelValue>> RefreshData() override {
+        std::vector<std::pair<long, ExcelValue>> values;
+        for (long id : topics_) values.emplace_back(id, ExcelValue::Number(42));
+        return values;
+    }
+    void DisconnectData(long) override {}
+    void ServerTerminate() override {
+        if (notifier_.joinable()) notifier_.join();
+    }
+
+  private:
+    std::chrono::milliseconds delay_;
+    RtdUpdateEvent* callback_ = nullptr;
+    std::vector<long> topics_;
+    std::thread notifier_;
+};
+
+// Every host made during a test reaches LateRtdServer for "Late.Server".
+class OneShotTest : public ::testing::Test {
+  protected:
+    void Answer(std::chrono::milliseconds delay) {
+        ExcelHost::SetDefaultRtdServerFactory(
+            [delay](const std::wstring& progId) -> std::unique_ptr<RtdServer> {
+                if (progId != L"Late.Server") return nullptr;
+                return std::make_unique<LateRtdServer>(delay);
+            });
+    }
+    void TearDown() override { ExcelHost::SetDefaultRtdServerFactory({}); }
+};
+
+TEST_F(OneShotTest, WaitsUntilEveryCellHasItsAnswer) {
+    Answer(std::chrono::milliseconds(300));
+    SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "=TestRtd(\"Late.Server\", \"T\")", "=A1+1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "A1\t42\nA2\t43\n");
+    EXPECT_EQ(run.err, "") << "the arithmetic on the pending cell is no error of the answer";
+}
+
+TEST_F(OneShotTest, EndsWithTheCellsAsTheyStandAfterItsTimeOut) {
+    Answer(std::chrono::milliseconds(-1));
+    const auto start = std::chrono::steady_clock::now();
+    SheetRun run =
+        Jovsheet({"--addin", TEST_XLL_PATH, "--timeout", "0.3", "=TestRtd(\"Late.Server\", \"T\")"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "#jov\n");
+    EXPECT_NE(run.err.find("no answer within 0.3 s"), std::string::npos) << run.err;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+}
+
+TEST_F(OneShotTest, ATimeOutMustBeSecondsAboveZero) {
+    for (const char* bad : {"abc", "0", "-1", "2s"}) {
+        SheetRun run = Jovsheet({"--addin", TEST_XLL_PATH, "--timeout", bad, "=TestAdd(1,2)"});
+        EXPECT_EQ(run.code, 2) << bad;
+        EXPECT_NE(run.err.find("--timeout"), std::string::npos) << bad;
+    }
 }
 
 TEST(JovsheetTest, PlaysTheOlderExcel) {

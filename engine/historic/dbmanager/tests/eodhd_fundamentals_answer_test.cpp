@@ -96,6 +96,17 @@ TEST_F(EODHDFundamentalsAnswerTest, StatementAndEarningsFieldsAtStoredDates) {
     EXPECT_EQ(index.value, -1);
 }
 
+// A symbol whose fundamentals are not stored yet (no statement row, no company row) is not yet
+// answered: its cell waits for the updater instead of showing that no data exists.
+TEST_F(EODHDFundamentalsAnswerTest, ASymbolWithoutStoredFundamentalsWaitsForThem) {
+    CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(context, 70412, k2024Mar31, L"MSFT").status, CFieldAnswer::kNotAsked);
+    EXPECT_EQ(Answer(context, 70412, -1, L"MSFT").status, CFieldAnswer::kNotAsked);
+    // A symbol with rows answers a date without one as before.
+    CHistSymbolAnswer stored(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(stored, 70412, k2023Sep30 - 400).status, CFieldAnswer::kNoRowAtPosition);
+}
+
 TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {
     const auto today = static_cast<std::int32_t>(std::floor(GetLocalNow()));
     auto add = [&](const char* symbol, std::int32_t fiscalEnd, std::int32_t report) {

@@ -31,7 +31,7 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     auto request = Request(L"IBM", kClose, kMarch1st2024);
     manager->AnswerRequest(L'D', *request);
     EXPECT_EQ(request->GetCellType(1, 1), VT_I2);
-    EXPECT_EQ(request->GetCellInt(1, 1), 205);
+    EXPECT_EQ(request->GetCellInt(1, 1), 7) << "not yet answered while its bars are fetched";
     auto ibm = manager->FindSymbol(L"IBM", L'D', false);
     ASSERT_NE(ibm, nullptr);
     EXPECT_EQ(ibm->GetSymbolId(), 1000001);

@@ -164,7 +164,7 @@ TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChar
     auto first = Request(L"IBM", 1001, kClose, kMarch1st2024);
     thread.HandleRequest(*first);
     EXPECT_EQ(first->GetCellType(1, 1), VT_I2);
-    EXPECT_EQ(first->GetCellInt(1, 1), 205);
+    EXPECT_EQ(first->GetCellInt(1, 1), 7) << "not yet answered while its bars are fetched";
 
     ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
     EXPECT_GE(LogOf(1001).Find(L"D IBM Begin Processing"), 0);

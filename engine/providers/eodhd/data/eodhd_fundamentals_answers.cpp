@@ -134,6 +134,13 @@ bool CEODHDFundamentalsAnswers::NextEarnings(std::int32_t fieldId, CFieldAnswer&
     return answer.SetNumber(fieldId == kEarningsDateIndex ? index : valid, CFieldAnswer::kAnswered);
 }
 
+bool CEODHDFundamentalsAnswers::HoldsRows(std::int32_t fieldId) {
+    Table table{};
+    if (!TableOf(sourceId_, fieldId, table)) return true;
+    CVDBRecEODHDLayout* record = Record(table);
+    return !record || record->HoldsRowsOf(symbolKey_, fieldId);
+}
+
 bool CEODHDFundamentalsAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {
     Table table{};
     if (!TableOf(sourceId_, fieldId, table)) return false;

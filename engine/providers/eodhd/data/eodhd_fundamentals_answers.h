@@ -24,6 +24,8 @@ class CEODHDFundamentalsAnswers {
     // Answers the field at the date; false (the answer untouched) when the source's table is not
     // open, so that the field waits for its updater.
     bool AnswerAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
+    // Whether the field's table holds any row of the symbol; true for a table that is not open.
+    bool HoldsRows(std::int32_t fieldId);
 
     // The total of the symbol's dividends 10155 or 10158 from one date or row index to another;
     // false when the source's table is not open.

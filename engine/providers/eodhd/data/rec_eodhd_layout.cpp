@@ -258,6 +258,12 @@ bool CVDBRecEODHDLayout::AnswerFieldAtDate(const CString& symbol, std::int32_t f
     return AnswerReadValue(column, series.values[static_cast<size_t>(row)], cell);
 }
 
+bool CVDBRecEODHDLayout::HoldsRowsOf(const CString& symbol, std::int32_t fieldId) {
+    const std::int32_t column = layout_.ColumnOfField(fieldId);
+    if (column < 0 || !Values().Slot(column)) return true;  // not a dated column: nothing to wait for
+    return !SeriesOf(symbol, column).dates.empty();
+}
+
 double CVDBRecEODHDLayout::GetDouble(std::int32_t column) const {
     const CVDBFieldValNew* slot = Values().Slot(column);
     return slot ? slot->GetDouble() : 0.0;

@@ -52,6 +52,8 @@ class CVDBRecEODHDLayout : public CVDBRecBase {
     // without such a row answers status 206.
     bool AnswerFieldAtDate(const CString& symbol, std::int32_t fieldId, std::int32_t date,
                            CFieldAnswer& cell);
+    // Whether the symbol has any row for the field's column (read as AnswerFieldAtDate reads it).
+    bool HoldsRowsOf(const CString& symbol, std::int32_t fieldId);
 
     double GetDouble(std::int32_t column) const;
     std::int32_t GetLong(std::int32_t column) const;

@@ -1,0 +1,25 @@
+// jovsettings: the engine's settings from a terminal.
+
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/settings_command/running_engine.h"
+#include "engine/settings_command/settings_command.h"
+#include "platform/win/stop_signals.h"
+#include "platform/win/terminal_input.h"
+
+int main(int argc, char** argv) {
+    jov::win::IgnoreBrokenPipes();
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    jov::settings::SettingsCommandHooks hooks;
+    hooks.readSecret = [](const std::string& prompt) -> std::optional<std::string> {
+        if (jov::StandardInputIsTerminal()) return jov::ReadLineWithoutEcho(prompt);
+        std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        if (all.empty()) return std::nullopt;
+        return all;
+    };
+    hooks.tellEngine = &jov::settings::TellRunningEngine;
+    return jov::settings::RunSettingsCommand(arguments, std::cout, std::cerr, hooks);
+}

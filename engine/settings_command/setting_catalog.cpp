@@ -1,0 +1,265 @@
+#include "engine/settings_command/setting_catalog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "common/options/lite_option_table.h"
+#include "common/options/registry_key.h"
+#include "common/options/source_ids.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_table.h"
+#include "platform/win/text_convert.h"
+
+namespace jov::settings {
+
+namespace {
+
+using jov::options::LoadRule;
+using Kind = SettingEntry::Kind;
+
+constexpr std::int32_t kPassPhraseId = jov::options::ids::kSettingsPassPhrase;
+
+CString Number(std::int64_t value) {
+    CString text;
+    text.Format(L"%lld", static_cast<long long>(value));
+    return text;
+}
+
+}  // namespace
+
+CString DecimalText(double value) {
+    CString text;
+    text.Format(L"%.15g", value);
+    return text;
+}
+
+namespace {
+
+bool AllDigits(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < L'0' || text[i] > L'9') return false;
+    return !text.IsEmpty();
+}
+
+int PairOf(const CString& text, int at) { return (text[at] - L'0') * 10 + (text[at + 1] - L'0'); }
+
+std::optional<std::int32_t> WholeNumber(const CString& text) {
+    const std::string narrow = jov::Utf8FromWide(text.GetString());
+    if (narrow.empty()) return std::nullopt;
+    std::size_t at = narrow[0] == '-' || narrow[0] == '+' ? 1 : 0;
+    if (at >= narrow.size()) return std::nullopt;
+    for (std::size_t i = at; i < narrow.size(); ++i)
+        if (narrow[i] < '0' || narrow[i] > '9') return std::nullopt;
+    errno = 0;
+    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+CSettingCatalog::CSettingCatalog(const CGlobalOptions& options) {
+    using namespace jov::options;
+    for (const LongOptionRow& row : LongOptions())
+        Add({row.id, row.valueName, Kind::kNumber, row.rule, -1, L"", Number(row.defaultValue)});
+    for (const LiteLongOptionRow& row : LiteLongOptions()) {
+        if (!row.valueName) continue;  // never stored
+        SettingEntry entry{
+            row.id, row.valueName, Kind::kNumber,           row.storedAsText ? OnOff() : row.rule,
+            -1,     L"",           Number(row.defaultValue)};
+        if (row.id == ids::kVersionNo) entry.readOnly = L"the engine stamps the settings with its version";
+        Add(entry);
+    }
+    for (const StringOptionRow& row : StringOptions()) {
+        SettingEntry entry{row.id, row.valueName, Kind::kText, {}, -1, L"", row.defaultValue};
+        switch (row.kind) {
+            case TextKind::Folder:
+            case TextKind::AaiiFolder:
+                entry.kind = Kind::kFolder;
+                break;
+            case TextKind::Enciphered:
+            case TextKind::HeldEnciphered:
+                entry.kind = Kind::kProtected;
+                break;
+            case TextKind::Plain:
+                break;
+        }
+        if (row.id == ids::kDefaultSource || row.id == ids::kDefaultHistoricSource) {
+            entry.kind = Kind::kSource;
+            entry.numbering = row.id == ids::kDefaultSource ? kRealtimeNumbering : kHistoricNumbering;
+        }
+        // The folders before the last change of the data and intraday folders, kept by the store.
+        if (row.id == 23 || row.id == 57)
+            entry.readOnly = L"the store keeps the folder before the last change here";
+        Add(entry);
+    }
+    for (const LiteStringOptionRow& row : LiteStringOptions()) {
+        // 167 is a second reading of the historic default source's value (35).
+        if (row.id == ids::kLiteDefaultHistoricSource) continue;
+        Add({row.id, row.valueName, Kind::kSource, {}, kRealtimeNumbering, L"", row.defaultValue});
+    }
+    for (const auto& [id, setting] : options.LongSettings())
+        Add({id, setting->GetValueName(), Kind::kNumber, RuleOfDescriptorKind(setting->GetKind()), -1, L"",
+             Number(setting->GetDefault())});
+    for (const auto& [id, setting] : options.DoubleSettings())
+        Add({id, setting->GetValueName(), Kind::kDecimal, {}, -1, L"", DecimalText(setting->GetDefault())});
+    for (const auto& [id, setting] : options.StringSettings()) {
+        Kind kind = Kind::kText;
+        switch (setting->GetKind()) {
+            case CGlobalOptionSettingCString::kKindTimeHHMM:
+                kind = Kind::kTimeHHMM;
+                break;
+            case CGlobalOptionSettingCString::kKindMarketTimeHHMMSS:
+                kind = Kind::kTimeHHMMSS;
+                break;
+            case CGlobalOptionSettingCString::kKindProtected:
+                kind = Kind::kProtected;
+                break;
+            default:
+                break;
+        }
+        Add({id, setting->GetValueName(), kind, {}, -1, L"", setting->GetDefault()});
+    }
+    Add({kPassPhraseId,
+         L"SETTINGSPASSPHRASE",
+         Kind::kProtected,
+         {},
+         -1,
+         L"the protected settings are enciphered with it: changed alone, they would no longer read",
+         L""});
+    std::sort(entries_.begin(), entries_.end(),
+              [](const SettingEntry& a, const SettingEntry& b) { return a.id < b.id; });
+}
+
+void CSettingCatalog::Add(SettingEntry entry) {
+    for (const SettingEntry& known : entries_)
+        if (known.id == entry.id) return;  // the store holds one setting per id
+    entries_.push_back(std::move(entry));
+}
+
+const SettingEntry* CSettingCatalog::Find(const CString& idOrName) const {
+    if (AllDigits(idOrName)) {
+        const std::optional<std::int32_t> id = WholeNumber(idOrName);
+        for (const SettingEntry& entry : entries_)
+            if (id && entry.id == *id) return &entry;
+        return nullptr;
+    }
+    for (const SettingEntry& entry : entries_)
+        if (entry.valueName.CompareNoCase(idOrName) == 0) return &entry;
+    return nullptr;
+}
+
+CString CSettingCatalog::WhyNotASetting(std::int32_t id) const {
+    using namespace jov::options;
+    for (const PlainViewRow& view : PlainViews())
+        if (view.viewId == id) {
+            CString why;
+            why.Format(L"%d reads protected setting %d deciphered; it cannot be shown or set, set %d instead",
+                       id, view.storedId, view.storedId);
+            return why;
+        }
+    for (const RuntimeOptionRow& row : RuntimeOptions())
+        if (row.id == id) return Number(id) + L" is a value the engine keeps while it runs, never stored";
+    return CString();
+}
+
+CString CSettingCatalog::Accepted(const SettingEntry& entry) {
+    switch (entry.kind) {
+        case Kind::kNumber: {
+            const LoadRule& rule = entry.rule;
+            switch (rule.kind) {
+                case LoadRule::Kind::OnOff:
+                case LoadRule::Kind::NonZeroOn:
+                    return L"0 or 1";
+                case LoadRule::Kind::Bounds:
+                    if (rule.hi == jov::options::kNoLimit) return Number(rule.lo) + L" or more";
+                    return Number(rule.lo) + L" to " + Number(rule.hi);
+                case LoadRule::Kind::OneOf: {
+                    CString text = L"one of ";
+                    for (int i = 0; i < rule.allowedCount; ++i)
+                        text += (i ? L", " : L"") + Number(rule.allowed[i]);
+                    return text;
+                }
+                case LoadRule::Kind::ZeroAs:
+                    return L"a whole number but 0";
+                case LoadRule::Kind::Always:
+                    return L"only " + Number(rule.other);
+                case LoadRule::Kind::AsStored:
+                    return L"a whole number";
+            }
+            return L"a whole number";
+        }
+        case Kind::kDecimal:
+            return L"a number";
+        case Kind::kText:
+            return L"a text";
+        case Kind::kFolder:
+            return L"a folder";
+        case Kind::kProtected:
+            return L"a protected text";
+        case Kind::kTimeHHMM:
+            return L"a time HHMM";
+        case Kind::kTimeHHMMSS:
+            return L"a time HHMMSS";
+        case Kind::kSource:
+            return entry.numbering == kRealtimeNumbering ? L"a quote source name" : L"a history source name";
+    }
+    return L"a text";
+}
+
+std::optional<CString> CSettingCatalog::Check(const SettingEntry& entry, const CString& typed, CString& why) {
+    const CString label = Number(entry.id) + L" " + entry.valueName;
+    auto refuse = [&](const CString& reason) -> std::optional<CString> {
+        why = reason;
+        return std::nullopt;
+    };
+    switch (entry.kind) {
+        case Kind::kNumber: {
+            const std::optional<std::int32_t> value = WholeNumber(typed);
+            if (!value)
+                return refuse(label + L" takes a whole number (" + Accepted(entry) + L"), not \"" + typed +
+                              L"\"");
+            if (entry.rule.Apply(*value) != *value)
+                return refuse(label + L" takes " + Accepted(entry) + L", not " + typed);
+            return Number(*value);
+        }
+        case Kind::kDecimal: {
+            const std::string narrow = jov::Utf8FromWide(typed.GetString());
+            char* end = nullptr;
+            const double value = std::strtod(narrow.c_str(), &end);
+            if (narrow.empty() || !end || *end != '\0' || !std::isfinite(value) ||
+                narrow.find_first_of("xXnN") != std::string::npos)
+                return refuse(label + L" takes a number, not \"" + typed + L"\"");
+            return typed;
+        }
+        case Kind::kTimeHHMM:
+            if (typed.GetLength() != 4 || !AllDigits(typed) || PairOf(typed, 0) > 23 || PairOf(typed, 2) > 59)
+                return refuse(label + L" takes a time of four digits, HHMM (0930), not \"" + typed + L"\"");
+            return typed;
+        case Kind::kTimeHHMMSS:
+            if (typed.GetLength() != 6 || !AllDigits(typed) || PairOf(typed, 0) > 23 ||
+                PairOf(typed, 2) > 59 || PairOf(typed, 4) > 59)
+                return refuse(label + L" takes a time of six digits, HHMMSS (160000), not \"" + typed +
+                              L"\"");
+            return typed;
+        case Kind::kSource:
+            if (GetSourceIdByName(typed, entry.numbering) == -1)
+                return refuse(label + L" takes " + Accepted(entry) +
+                              L" as the engine spells it (EODHD, YAHOO, ...), not \"" + typed + L"\"");
+            return typed;
+        case Kind::kText:
+        case Kind::kFolder:
+        case Kind::kProtected:
+            break;
+    }
+    if (typed.GetLength() > CRegistryKey::kMaxWrittenCharacters)
+        return refuse(label + L" takes at most 2540 characters");
+    if (typed.Find(L'\n') >= 0 || typed.Find(L'\r') >= 0) return refuse(label + L" takes one line of text");
+    return typed;
+}
+
+}  // namespace jov::settings

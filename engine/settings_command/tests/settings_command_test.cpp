@@ -1,0 +1,204 @@
+// jovsettings as a user runs it from a terminal, against the test's own settings file: what it
+// lists, what it writes (read back by the engine's options object), and what it refuses.
+
+#include "engine/settings_command/settings_command.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "common/client/engine_ids.h"
+#include "common/helpers/text_cipher.h"
+#include "common/options/settings_registry.h"
+#include "engine/options/global_options.h"
+#include "engine/options/option_table.h"
+#include "engine/settings_command/setting_catalog.h"
+#include "platform/win/registry.h"
+
+namespace jov::settings {
+namespace {
+
+constexpr const wchar_t* kSettingsPath = L"Software\\Vantrell JOV\\JOVEng1\\Settings";
+
+struct CommandRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class SettingsCommandTest : public ::testing::Test {
+  protected:
+    CommandRun Jovsettings(std::vector<std::string> arguments) {
+        std::ostringstream out, err;
+        const int code = RunSettingsCommand(arguments, out, err, hooks_);
+        return {code, out.str(), err.str()};
+    }
+    // The engine's view of the settings file, as it loads it at start.
+    static std::unique_ptr<CGlobalOptions> Engine() {
+        auto options = std::make_unique<CGlobalOptions>();
+        options->Initialize();
+        return options;
+    }
+    // Every value of the settings key with its stored bytes: what a refused command must leave.
+    static std::map<std::wstring, std::vector<BYTE>> StoredValues() {
+        std::map<std::wstring, std::vector<BYTE>> values;
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, kSettingsPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[256];
+            DWORD size = 256;
+            BYTE data[4096];
+            DWORD bytes = sizeof(data);
+            if (RegEnumValue(key, i, name, &size, nullptr, nullptr, data, &bytes) != ERROR_SUCCESS) break;
+            values[name] = std::vector<BYTE>(data, data + bytes);
+        }
+        RegCloseKey(key);
+        return values;
+    }
+
+    SettingsCommandHooks hooks_;
+    std::vector<std::int32_t> told_;
+};
+
+TEST_F(SettingsCommandTest, ListsEverySettingOnceAndProtectedOnesOnlyAsSetOrNotSet) {
+    ASSERT_TRUE(Engine()->SetStringOption(260, L"SECRET-EODHD-KEY"));
+    const CommandRun all = Jovsettings({"list"});
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(all.out.find("SECRET-EODHD-KEY"), std::string::npos);
+    std::set<std::string> ids;
+    std::istringstream lines(all.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(ids.insert(line.substr(0, line.find('\t'))).second) << "listed twice: " << line;
+    // Every setting the tables and the options object hold, and none it only keeps at run time.
+    CGlobalOptions layout;
+    for (const auto& row : jov::options::LongOptions())
+        EXPECT_TRUE(ids.count(std::to_string(row.id))) << row.id;
+    for (const auto& row : jov::options::StringOptions())
+        EXPECT_TRUE(ids.count(std::to_string(row.id))) << row.id;
+    for (const auto& [id, setting] : layout.StringSettings())
+        EXPECT_TRUE(ids.count(std::to_string(id))) << id;
+    for (const auto& [id, setting] : layout.DoubleSettings())
+        EXPECT_TRUE(ids.count(std::to_string(id))) << id;
+    for (const auto& row : jov::options::RuntimeOptions())
+        EXPECT_FALSE(ids.count(std::to_string(row.id))) << row.id;
+    for (const auto& row : jov::options::PlainViews())
+        EXPECT_FALSE(ids.count(std::to_string(row.viewId))) << row.viewId;
+
+    const CommandRun eodhd = Jovsettings({"list", "eodhd"});
+    EXPECT_NE(eodhd.out.find("260\tEODHDToken\tprotected\tset\n"), std::string::npos) << eodhd.out;
+    EXPECT_NE(eodhd.out.find("904\tEODHDAPIHOST\ttext\thttps://eodhd.com/\n"), std::string::npos)
+        << eodhd.out;
+    EXPECT_NE(eodhd.out.find("254\tEODHDUPDATEFREQUENCY\tnumber 1 to 240\t3\n"), std::string::npos)
+        << eodhd.out;
+    EXPECT_EQ(eodhd.out.find("FMPToken"), std::string::npos) << eodhd.out;
+    EXPECT_EQ(Jovsettings({"get", "261"}).out, "not set\n");
+    EXPECT_EQ(Jovsettings({"get", "eodhdtoken"}).out, "set\n");
+}
+
+TEST_F(SettingsCommandTest, WritesThroughTheStoreWhatTheEngineThenReads) {
+    EXPECT_EQ(Jovsettings({"set", "904", "http://127.0.0.1:8123/"}).out,
+              "904 EODHDAPIHOST = http://127.0.0.1:8123/\n");
+    EXPECT_EQ(Jovsettings({"set", "EODHDUPDATEFREQUENCY", "5"}).code, 0);
+    EXPECT_EQ(Jovsettings({"set", "22", "/tmp/jov-data"}).out, "22 FILEPATH = /tmp/jov-data/\n");
+    EXPECT_EQ(Jovsettings({"set", "239", "0945"}).code, 0);
+    EXPECT_EQ(Jovsettings({"set", "19", "EODHD"}).code, 0);
+    hooks_.readSecret = [](const std::string& prompt) -> std::optional<std::string> {
+        EXPECT_EQ(prompt, "Value of 260 EODHDToken: ");
+        return std::string("KEY-123\n");
+    };
+    const CommandRun secret = Jovsettings({"set-secret", "260"});
+    EXPECT_EQ(secret.out, "260 EODHDToken set\n");
+    EXPECT_EQ(secret.err, "");
+
+    auto engine = Engine();
+    EXPECT_EQ(engine->GetStringOption(904), CString(L"http://127.0.0.1:8123/"));
+    EXPECT_EQ(engine->GetLongOption(254), 5);
+    EXPECT_EQ(engine->GetStringOption(22), CString(L"/tmp/jov-data/"));
+    EXPECT_EQ(engine->GetStringOption(239), CString(L"0945"));
+    EXPECT_EQ(engine->GetStringOption(19), CString(L"EODHD"));
+    EXPECT_EQ(engine->GetStringOption(260), CString(L"KEY-123"));
+    EXPECT_EQ(engine->GetLongOption(262), 1) << "the key-present flag follows the key";
+    // Kept enciphered, as the store writes protected texts.
+    const CString stored = ReadRegistryString(kEngineRegistryPrefix, kSettingsSection, L"EODHDToken", L"");
+    EXPECT_NE(stored, CString(L"KEY-123"));
+    EXPECT_EQ(DecryptText(stored, engine->GetSettingsPassPhrase().c_str(), kCipherTextBase64),
+              CString(L"KEY-123"));
+
+    EXPECT_EQ(Jovsettings({"set", "254", "5"}).out, "254 EODHDUPDATEFREQUENCY = 5 (unchanged)\n");
+    EXPECT_EQ(Jovsettings({"unset", "254"}).out, "254 EODHDUPDATEFREQUENCY = 3\n");
+    EXPECT_EQ(Jovsettings({"unset", "260"}).out, "260 EODHDToken not set\n");
+    EXPECT_EQ(Engine()->GetLongOption(254), 3);
+    EXPECT_EQ(Engine()->GetStringOption(260), CString());
+}
+
+TEST_F(SettingsCommandTest, RefusesWithAReasonAndWritesNothing) {
+    const std::map<std::wstring, std::vector<BYTE>> before = StoredValues();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"set", "260x", "1"}, "no setting has the id or name 260x"},
+        {{"set", "254", "abc"}, "254 EODHDUPDATEFREQUENCY takes a whole number (1 to 240), not \"abc\""},
+        {{"set", "254", "500"}, "254 EODHDUPDATEFREQUENCY takes 1 to 240, not 500"},
+        {{"set", "254", "99999999999"}, "takes a whole number"},
+        {{"set", "55", "2"}, "55 MAKEBACKUPONSAVE takes 0 or 1, not 2"},
+        {{"set", "260", "KEY"}, "is protected: give it with set-secret"},
+        {{"set", "165", "x"}, "165 reads protected setting 112 deciphered"},
+        {{"set", "233", "1"}, "a value the engine keeps while it runs"},
+        {{"set", "27", "1"}, "27 VERSIONNO cannot be set"},
+        {{"set", "900", "x"}, "900 SETTINGSPASSPHRASE cannot be set"},
+        {{"set-secret", "900"}, "SETTINGSPASSPHRASE cannot be set"},
+        {{"set", "239", "9:45"}, "takes a time of four digits"},
+        {{"set", "19", "NOSUCHSOURCE"}, "takes a quote source name"},
+        {{"set", "35", "EODHD2"}, "takes a history source name"},
+        {{"set", "437", "soon"}, "takes a number"},
+        {{"set", "904", std::string(3000, 'x')}, "takes at most 2540 characters"},
+        {{"set-secret", "254"}, "is a number: give it with set"},
+        {{"set-secret", "261"}, "no value came on standard input"},
+        {{"get", "nothing"}, "no setting has the id or name nothing"},
+    };
+    hooks_.readSecret = [](const std::string&) { return std::optional<std::string>("\n"); };
+    hooks_.tellEngine = [this](std::int32_t id) {
+        told_.push_back(id);
+        return std::optional<int>(kSettingTaken);
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Jovsettings(c.arguments);
+        EXPECT_EQ(run.code, 1) << c.arguments[1];
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments[1] << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments[1];
+    }
+    EXPECT_EQ(StoredValues(), before);
+    EXPECT_TRUE(told_.empty()) << "a refused setting is no news for the engine";
+}
+
+TEST_F(SettingsCommandTest, ARunningEngineHearsOfAChangeAndItsAnswerIsShown) {
+    hooks_.tellEngine = [this](std::int32_t id) {
+        told_.push_back(id);
+        return std::optional<int>(id == 904 ? kSettingTaken : kSettingAtNextStart);
+    };
+    hooks_.readSecret = [](const std::string&) { return std::optional<std::string>("KEY"); };
+    EXPECT_NE(Jovsettings({"set", "904", "http://127.0.0.1:1/"}).out.find("jovEng1 took the change"),
+              std::string::npos);
+    EXPECT_NE(Jovsettings({"set-secret", "261"}).out.find("takes this setting when it starts again"),
+              std::string::npos);
+    Jovsettings({"set", "904", "http://127.0.0.1:1/"});  // unchanged: nothing to tell
+    EXPECT_EQ(told_, (std::vector<std::int32_t>{904, 261}));
+    hooks_.tellEngine = [](std::int32_t) { return std::optional<int>(); };  // no engine runs
+    EXPECT_EQ(Jovsettings({"set", "905", "http://127.0.0.1:2/"}).out,
+              "905 FMPAPIHOST = http://127.0.0.1:2/\n");
+}
+
+TEST_F(SettingsCommandTest, UsageMistakesAreTold) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"frobnicate"}, {"set", "254"}, {"get"}, {"list", "a", "b"}}) {
+        const CommandRun run = Jovsettings(arguments);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("usage: jovsettings"), std::string::npos);
+    }
+    EXPECT_EQ(Jovsettings({"--help"}).code, 0);
+}
+
+}  // namespace
+}  // namespace jov::settings

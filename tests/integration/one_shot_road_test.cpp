@@ -1,0 +1,186 @@
+// One value into a script: jovsheet called without --watch in a fresh home, where nothing is
+// registered and no engine runs, against fake providers on 127.0.0.1. It starts every program
+// the formula needs (registering each from the build folder as an installer would), waits until
+// the cells have their answers, prints them and ends with its status.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/client/engine_ids.h"
+#include "platform/com/com_runtime.h"
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
+#include "tests/support/peers/test_certificates.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct SheetRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+class OneShotRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override { home_ = jov::test::TestHome(); }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        // What COM started for the test ends with it.
+        for (const char* program : {"jovEng1", "jov2Bridge"})
+            if (const pid_t pid = jov::test::ProcessOfThisHome(program, home_); pid > 0)
+                jov::test::EndEngine(pid);
+    }
+
+    // jovsheet as typed in a terminal: run to its end.
+    static SheetRun OneShot(const std::vector<std::string>& arguments, std::chrono::seconds limit = 120s) {
+        ProgramProcess sheet(JOVSHEET_PROGRAM, arguments);
+        SheetRun run;
+        run.out = sheet.ReadToEnd(limit);
+        run.status = sheet.WaitForExit(10s);
+        run.err = sheet.ErrorSoFar();
+        return run;
+    }
+    std::string EngineLog() const { return jov::test::ReadTextFile(home_ / "data" / "jovEng1.log"); }
+    std::string Diagnosis(const SheetRun& run) const {
+        return "status " + std::to_string(run.status) + "\njovsheet printed:\n" + run.out + "\n[stderr]\n" +
+               run.err + "\nengine:\n" + EngineLog();
+    }
+
+    std::filesystem::path home_;
+};
+
+class OneShotHistoryRoadTest : public OneShotRoadTest {
+  protected:
+    OneShotHistoryRoadTest() : yahoo_(jov::test::FakeHttpServer::Scheme::Https) {}
+    void SetUp() override {
+        OneShotRoadTest::SetUp();
+        // The provider answers after a while, as one over the network does.
+        HttpAnswer chart = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                                            {{"Content-Type", "application/json"}});
+        chart.delay = 2s;
+        yahoo_.Route("/v8/finance/chart/IBM", chart);
+        yahoo_.Route("/v8/finance/chart/TEST",
+                     HttpAnswer::Text(200, ReadTestFile("yahoo/chart_test_daily.json"),
+                                      {{"Content-Type", "application/json"}}));
+        ASSERT_TRUE(jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile));
+    }
+
+    jov::test::FakeHttpServer yahoo_;
+};
+
+TEST_F(OneShotHistoryRoadTest, ACloseInAFreshHomeStartsWhatItNeedsAndPrintsTheClose) {
+    const SheetRun run = OneShot({"=jovhClose(\"IBM\",DATE(2024,3,1),\"YAHOO\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "188.2\n") << Diagnosis(run);
+    // The engine was registered from the build folder, as its installer would.
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    std::filesystem::path server;
+    EXPECT_EQ(jov::com::LocalServerPath(CLSID_jovEng1Document, server), S_OK);
+    EXPECT_EQ(server, std::filesystem::path(JOV_ENGINE_PROGRAM));
+    CoUninitialize();
+    // Its log names the history source by its name.
+    EXPECT_NE(EngineLog().find("YAHOO history: "), std::string::npos) << EngineLog();
+}
+
+TEST_F(OneShotHistoryRoadTest, DatesArithmeticAndReferencesFeedTheFormula) {
+    const SheetRun run = OneShot({"=DATE(2024,3,1)", "=A1+1", "=jovhClose(\"IBM\",A2-1,\"YAHOO\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "A1\t45352\nA2\t45353\nA3\t188.2\n") << Diagnosis(run);
+}
+
+TEST_F(OneShotHistoryRoadTest, AnIndicatorIsPrintedOnceComputed) {
+    // Closes 1 to 30: the 3-bar average of the newest bar is 29.
+    const SheetRun run = OneShot({"=jovxhSMA(\"TEST\",-1,3,\"YAHOO\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "29\n") << Diagnosis(run);
+}
+
+TEST_F(OneShotHistoryRoadTest, AMistypedFormulaShowsExcelsErrorWithItsReason) {
+    const SheetRun run =
+        OneShot({"=jovhClose(\"IBM\",DATE(2024,3),\"YAHOO\")", "=jovhClose(\"IBM\",\"soon\"+1,\"YAHOO\")",
+                 "=jovhClos(\"IBM\",45352,\"YAHOO\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "A1\t#VALUE!\nA2\t#VALUE!\nA3\t#NAME?\n") << Diagnosis(run);
+    EXPECT_NE(run.err.find("A1: DATE takes 3 arguments"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("A2: the text \"soon\" is not a number"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("A3: no function jovhClos"), std::string::npos) << run.err;
+}
+
+class OneShotEodhdRoadTest : public OneShotRoadTest {
+  protected:
+    void SetUp() override {
+        OneShotRoadTest::SetUp();
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        eodhd_.Route("/api/real-time/AAPL.US",
+                     HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
+        // A provider that takes the request and never answers it in time.
+        HttpAnswer stalled = HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"MSFT.US", "401.5"}}));
+        stalled.delay = 60s;
+        eodhd_.Route("/api/real-time/MSFT.US", stalled);
+        // What the EODHD database's updater asks for a symbol's fundamentals.
+        eodhd_.Route("/api/user/", HttpAnswer::Text(200, ReadTestFile("eodhd/user_account.json")));
+        eodhd_.Route("/api/exchanges-list/",
+                     HttpAnswer::Text(200, ReadTestFile("eodhd/exchanges_list.json")));
+        eodhd_.Route(
+            "/api/exchange-symbol-list/US",
+            HttpAnswer::Text(200, R"([{"Code":"TEST","Name":"Test Company Inc","Country":"USA",)"
+                                  R"("Exchange":"NASDAQ","Currency":"USD","Type":"Common Stock"}])"));
+        eodhd_.Route("/api/fundamentals/TEST.US",
+                     HttpAnswer::Text(200, ReadTestFile("eodhd/fundamentals_test_us.json")));
+        eodhd_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
+        ASSERT_TRUE(jov::test::UseFakeEodhd(eodhd_.BaseUrl(), L"eodhd-one-shot-key", 1));
+    }
+
+    jov::test::FakeHttpServer eodhd_;
+};
+
+TEST_F(OneShotEodhdRoadTest, AQuotePrintsThePriceOnceTheProviderAnswered) {
+    const SheetRun run = OneShot({"=jovPrice(\"AAPL\",\"EODHD\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "190.25\n") << Diagnosis(run);
+}
+
+TEST_F(OneShotEodhdRoadTest, AFundamentalWaitsForTheUpdatedDatabase) {
+    // The latest quarter's total assets: the statement is fetched with the symbol's fundamentals
+    // and stored by the updater.
+    const SheetRun run = OneShot({"=jovhbsqTotalAssets(\"TEST.US\",-1,\"EODHD\")"});
+    EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
+    EXPECT_EQ(run.out, "337411000000\n") << Diagnosis(run);
+}
+
+TEST_F(OneShotEodhdRoadTest, AProviderThatNeverAnswersEndsWithTheCellAfterTheTimeOut) {
+    const auto start = std::chrono::steady_clock::now();
+    const SheetRun run = OneShot({"--timeout", "5", "=jovPrice(\"MSFT\",\"EODHD\")"}, 60s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(run.Ended(1)) << Diagnosis(run);
+    EXPECT_TRUE(run.out == "Busy...\n" || run.out == "#jov\n") << Diagnosis(run);
+    EXPECT_NE(run.err.find("no answer within 5 s"), std::string::npos) << run.err;
+    EXPECT_GE(took, 5s);
+    EXPECT_LT(took, 30s);
+}
+
+}  // namespace

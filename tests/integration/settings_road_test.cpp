@@ -1,0 +1,156 @@
+// Settings from a terminal: jovsettings gives a fresh home the provider's address and key, a
+// one-shot jovsheet then answers from the fake provider on 127.0.0.1, and a change made while
+// the engine runs reaches it (or is said to wait for its next start).
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/integration/engine_harness.h"
+#include "tests/integration/program_process.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/peers/provider_answers.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+using jov::test::ProgramProcess;
+using namespace std::chrono_literals;
+
+constexpr const char* kKey = "eodhd-terminal-key-83c1";
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+class SettingsRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = jov::test::TestHome();
+        setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+        first_.Route("/api/real-time/AAPL.US",
+                     HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
+        // The moved provider: the engine asks its quotes in one request, the first symbol in the
+        // path and the others after "s=", and gets a line for each.
+        second_.Route(
+            "/api/real-time/AAPL.US",
+            HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.5"}, {"IBM.US", "188.5"}})));
+    }
+    void TearDown() override {
+        unsetenv("JOV_TEST_POLL_SECONDS");
+        for (const char* program : {"jovEng1", "jov2Bridge"})
+            if (const pid_t pid = jov::test::ProcessOfThisHome(program, home_); pid > 0)
+                jov::test::EndEngine(pid);
+    }
+
+    static CommandRun Run(const char* program, const std::vector<std::string>& arguments,
+                          const std::string& input = "", std::chrono::seconds limit = 60s) {
+        ProgramProcess process(program, arguments);
+        if (!input.empty()) process.WriteInput(input);
+        process.CloseInput();
+        CommandRun run;
+        run.out = process.ReadToEnd(limit);
+        run.status = process.WaitForExit(10s);
+        run.err = process.ErrorSoFar();
+        return run;
+    }
+    static CommandRun Settings(const std::vector<std::string>& arguments, const std::string& input = "") {
+        return Run(JOVSETTINGS_PROGRAM, arguments, input);
+    }
+    // The settings of a fresh home, every one typed at the terminal: the time server, EODHD's
+    // address and key.
+    void ConfigureFromTheTerminal() {
+        for (const std::vector<std::string>& set :
+             {std::vector<std::string>{"set", "TIMESERVERS", "127.0.0.1"},
+              {"set", "902", std::to_string(jov::test::MarketHoursTimeServerPort())},
+              {"set", "904", first_.BaseUrl() + "/"}}) {
+            const CommandRun run = Settings(set);
+            ASSERT_TRUE(run.Ended(0)) << set[1] << ": " << run.err;
+        }
+        const CommandRun key = Settings({"set-secret", "260"}, std::string(kKey) + "\n");
+        ASSERT_TRUE(key.Ended(0)) << key.err;
+        EXPECT_EQ(key.out, "260 EODHDToken set\n");
+    }
+    std::string EngineLog() const { return jov::test::ReadTextFile(home_ / "data" / "jovEng1.log"); }
+
+    std::filesystem::path home_;
+    jov::test::FakeHttpServer first_;
+    jov::test::FakeHttpServer second_;
+};
+
+TEST_F(SettingsRoadTest, AHostAndAKeyTypedAtTheTerminalAnswerTheQuote) {
+    ConfigureFromTheTerminal();
+    const CommandRun list = Settings({"list", "EODHD"});
+    ASSERT_TRUE(list.Ended(0)) << list.err;
+    EXPECT_NE(list.out.find("260\tEODHDToken\tprotected\tset\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("904\tEODHDAPIHOST\ttext\t" + first_.BaseUrl() + "/\n"), std::string::npos)
+        << list.out;
+    EXPECT_EQ(list.out.find(kKey), std::string::npos) << "a key is never shown";
+
+    const CommandRun quote = Run(JOVSHEET_PROGRAM, {"=jovPrice(\"AAPL\",\"EODHD\")"}, "", 120s);
+    EXPECT_TRUE(quote.Ended(0)) << quote.out << quote.err << EngineLog();
+    EXPECT_EQ(quote.out, "190.25\n") << quote.err << EngineLog();
+    // The key reached the provider and no log line.
+    EXPECT_TRUE(first_.SawTargetContaining(std::string("api_token=") + kKey));
+    EXPECT_EQ(EngineLog().find(kKey), std::string::npos);
+}
+
+TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"set", "260x", "1"}, "no setting has the id or name 260x"},
+        {{"set", "254", "often"}, "254 EODHDUPDATEFREQUENCY takes a whole number (1 to 240)"},
+        {{"set", "254", "500"}, "254 EODHDUPDATEFREQUENCY takes 1 to 240, not 500"},
+        {{"set", "260", kKey}, "is protected: give it with set-secret"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Settings(c.arguments);
+        EXPECT_TRUE(run.Ended(1)) << c.arguments[1];
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Settings({"get", "254"}).out, "3\n");
+    EXPECT_EQ(Settings({"get", "260"}).out, "not set\n");
+    EXPECT_TRUE(Settings({"frobnicate"}).Ended(2));
+}
+
+TEST_F(SettingsRoadTest, ARunningEngineTakesANewHostAndSaysWhenAKeyWaitsForItsRestart) {
+    ConfigureFromTheTerminal();
+    // A sheet stays open, and with it the engine its formula started.
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
+    watch.WriteInput("=jovPrice(\"AAPL\",\"EODHD\")\n");
+    ASSERT_TRUE(watch.WaitForLine("A1\t190.25", 120s))
+        << watch.OutputSoFar() << watch.ErrorSoFar() << EngineLog();
+
+    // The provider moves: the running engine asks the new address from its next request on.
+    const CommandRun moved = Settings({"set", "EODHDAPIHOST", second_.BaseUrl() + "/"});
+    ASSERT_TRUE(moved.Ended(0)) << moved.err;
+    EXPECT_NE(moved.out.find("jovEng1 took the change"), std::string::npos) << moved.out;
+    watch.WriteInput("=jovPrice(\"IBM\",\"EODHD\")\n");
+    EXPECT_TRUE(watch.WaitForLine("A2\t188.5", 60s)) << watch.OutputSoFar() << EngineLog();
+    EXPECT_TRUE(second_.SawTargetContaining("s=IBM.US"));
+    EXPECT_NE(EngineLog().find("Setting 904 changed by jovsettings: taken"), std::string::npos)
+        << EngineLog();
+
+    // A key, as after Preferences, waits for the engine's next start.
+    const CommandRun key = Settings({"set-secret", "FMPToken"}, "fmp-key\n");
+    ASSERT_TRUE(key.Ended(0)) << key.err;
+    EXPECT_NE(key.out.find("takes this setting when it starts again"), std::string::npos) << key.out;
+    EXPECT_EQ(EngineLog().find("fmp-key"), std::string::npos);
+    watch.Signal(SIGTERM);
+    watch.WaitForExit(10s);
+}
+
+}  // namespace
