@@ -10,6 +10,7 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -17,7 +18,10 @@
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/ui/property_editors.h"
 #include "platform/ui/toolkit.h"
@@ -103,6 +107,101 @@ class DurationEditor : public wxPGTextCtrlEditor {
     }
 };
 
+// Two small step buttons drawn beside a number's text box, up over down; a click on a half steps
+// the number once. They take no focus: the typing stays in the text box.
+class StepButtons : public wxWindow {
+  public:
+    StepButtons(wxWindow* parent, const wxPoint& pos, const wxSize& size, std::function<void(int)> step)
+        : wxWindow(parent, wxID_ANY, pos, size, wxBORDER_NONE), step_(std::move(step)) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            if (step_) step_(event.GetY() < GetClientSize().y / 2 ? 1 : -1);
+        });
+    }
+    bool AcceptsFocus() const override { return false; }
+
+  private:
+    void Paint() {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        const int half = size.y / 2;
+        dc.SetBrush(wxBrush(GetForegroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int part = 0; part < 2; ++part) {
+            const wxRect box(0, part * half, size.x, part == 0 ? half : size.y - half);
+            wxRendererNative::Get().DrawPushButton(this, dc, box, 0);
+            const int middle = box.x + box.width / 2;
+            const int rise = std::max(2, std::min(box.width / 3, box.height / 2 - 1));
+            const int top = box.y + (box.height - rise) / 2;
+            if (part == 0) {
+                const wxPoint up[3] = {
+                    {middle - rise, top + rise}, {middle + rise, top + rise}, {middle, top}};
+                dc.DrawPolygon(3, up);
+            } else {
+                const wxPoint down[3] = {{middle - rise, top}, {middle + rise, top}, {middle, top + rise}};
+                dc.DrawPolygon(3, down);
+            }
+        }
+    }
+    std::function<void(int)> step_;
+};
+
+// Our spin editor: the number in a text box with our step buttons beside it (the toolkit's own
+// spin button is taller than a row of the list and complains when squeezed into one). Up and Down
+// step by one, Page Up and Page Down by ten, always within the item's range.
+class StepEditor : public wxPGTextCtrlEditor {
+  public:
+    wxString GetName() const override { return "JovStep"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override {
+        const int buttonWidth = std::max(12, size.y * 3 / 4);
+        const wxSize textSize(size.x - buttonWidth - 1, size.y);
+        wxWindow* text = wxPGTextCtrlEditor::CreateControls(grid, property, pos, textSize).GetPrimary();
+        auto* buttons = new StepButtons(grid->GetPanel(), wxPoint(pos.x + textSize.x + 1, pos.y),
+                                        wxSize(buttonWidth, size.y), [grid, property](int by) {
+                                            if (Step(grid, property, by)) grid->CommitChangesFromEditor();
+                                        });
+        return wxPGWindowList(text, buttons);
+    }
+    bool OnEvent(wxPropertyGrid* grid, wxPGProperty* property, wxWindow* control,
+                 wxEvent& event) const override {
+        if (event.GetEventType() == wxEVT_KEY_DOWN) {
+            const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+            const int by = key == WXK_UP         ? 1
+                           : key == WXK_DOWN     ? -1
+                           : key == WXK_PAGEUP   ? 10
+                           : key == WXK_PAGEDOWN ? -10
+                                                 : 0;
+            if (by != 0) return Step(grid, property, by);
+        }
+        return wxPGTextCtrlEditor::OnEvent(grid, property, control, event);
+    }
+
+  private:
+    // The number in the text box moved by `by` and held within the item's range; false when it
+    // did not move.
+    static bool Step(wxPropertyGrid* grid, wxPGProperty* property, int by) {
+        auto* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        if (!text) return false;
+        long value = 0;
+        if (!text->GetValue().ToLong(&value)) value = property->GetValue().GetLong();
+        long stepped = value + by;
+        const wxVariant low = property->GetAttribute(wxPG_ATTR_MIN),
+                        high = property->GetAttribute(wxPG_ATTR_MAX);
+        if (!low.IsNull()) stepped = std::max(stepped, low.GetLong());
+        if (!high.IsNull()) stepped = std::min(stepped, high.GetLong());
+        if (stepped == value) return false;
+        text->SetValue(wxString::Format("%ld", stepped));
+        return true;
+    }
+};
+
+wxPGEditor* Step() {
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new StepEditor());
+    return editor;
+}
+
 wxPGEditor* Duration() {
     static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new DurationEditor());
     return editor;
@@ -147,14 +246,47 @@ wxBitmap GlyphBitmap(const PropImageStrip::Image& image) {
     return bitmap;
 }
 
+// The grid of a page's list. Moving the selection hides the editor of the item left (the grid
+// deletes it later) and may then scroll; the toolkit's scroll moves every child, hidden ones too,
+// which GTK refuses with a critical message. The hidden children are shown for the length of the
+// scroll (nothing is drawn in between) and hidden again.
+class ListGrid : public wxPropertyGrid {
+  public:
+    void ScrollWindow(int dx, int dy, const wxRect* rect) override {
+        std::vector<wxWindow*> hidden;
+        for (wxWindow* child : GetChildren())
+            if (!child->IsShown() && !child->IsTopLevel()) hidden.push_back(child);
+        for (wxWindow* child : hidden) child->Show(true);
+        wxPropertyGrid::ScrollWindow(dx, dy, rect);
+        for (wxWindow* child : hidden) child->Show(false);
+    }
+};
+
+class ListGridManager : public wxPropertyGridManager {
+  protected:
+    wxPropertyGrid* CreatePropertyGrid() const override { return new ListGrid; }
+};
+
 // One page's face: the property grid over the page's list, with its description area and links.
 class ListPanel : public wxPanel {
   public:
+    // The description area's height, as the toolkit makes it by default.
+    static constexpr int kDescriptionHeight = 100;
+
     ListPanel(wxWindow* parent, CBCGPPropList& list, std::function<void(int)> onCommand)
         : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(600, 480)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
-                                             wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+        manager_ = new ListGridManager;
+        manager_->Create(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
+                         wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+        // The description area comes once the list knows its size: made with the list, it would
+        // be laid out at the first size change before the list has a width, and the toolkit would
+        // be handed a negative one.
+        wxSizeEvent sized(manager_->GetSize(), manager_->GetId());
+        sized.SetEventObject(manager_);
+        manager_->ProcessWindowEvent(sized);
+        manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+        manager_->SetDescBoxHeight(kDescriptionHeight);
         // Never laid out smaller than its description area needs.
         manager_->SetMinSize(wxSize(300, 220));
         SetMinSize(wxSize(320, 260));
@@ -179,7 +311,11 @@ class ListPanel : public wxPanel {
             CommitEdit();
             event.Skip();
         });
-        if (wxPGProperty* first = FirstItem()) grid_->SelectProperty(first, false);
+        if (wxPGProperty* first = FirstItem()) {
+            grid_->SelectProperty(first, false);
+            // A selection made by the program is not announced: the description area is told.
+            manager_->SetDescription(first->GetLabel(), first->GetHelpString());
+        }
     }
 
     void RefreshValues() {
@@ -237,7 +373,7 @@ class ListPanel : public wxPanel {
         else if (item.GetEditor() == PropEditor::Button)
             grid_->SetPropertyEditor(property, wxPGEditor_TextCtrlAndButton);
         else if (item.HasSpin())
-            grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
+            grid_->SetPropertyEditor(property, Step());
         if (item.IsGroup()) {
             for (const auto& child : item.GetSubItems()) AddItem(*child, property);
             if (!item.IsExpanded()) grid_->Collapse(property);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace jov::test {
@@ -249,6 +250,15 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
 }
 
 }  // namespace
+
+std::vector<std::string> ToolkitComplaints(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("-WARNING **") != std::string::npos || line.find("-CRITICAL **") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
 
 std::filesystem::path ReviewShotPath(const std::filesystem::path& testHome, const std::string& name) {
     const char* folder = std::getenv("JOV_SCREENSHOTS");

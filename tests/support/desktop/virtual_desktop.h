@@ -20,6 +20,10 @@ namespace jov::test {
 // when missing), else the test's home (kept when the test fails).
 std::filesystem::path ReviewShotPath(const std::filesystem::path& testHome, const std::string& name);
 
+// The lines of a program's output in which GLib's libraries (GTK, GDK, GLib, GObject...) report a
+// warning or a critical condition ("Gtk-WARNING **: ...", "Gtk-CRITICAL **: ...").
+std::vector<std::string> ToolkitComplaints(const std::string& output);
+
 class VirtualDesktop {
   public:
     VirtualDesktop();
