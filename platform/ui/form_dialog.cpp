@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/ui/toolkit.h"
+#include "platform/ui/window_placement.h"
 
 namespace jov::ui {
 
@@ -55,6 +56,7 @@ class FormDialog::Face : public wxDialog {
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
         CentreOnScreen();
+        KeepInsideWorkArea(this);
     }
 
     wxTextCtrl* text = nullptr;

@@ -5,7 +5,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
@@ -23,6 +22,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/link_control.h"
 #include "platform/ui/property_editors.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_placement.h"
@@ -297,9 +297,9 @@ class ListPanel : public wxPanel {
         column->Add(manager_, 1, wxEXPAND | wxALL, 4);
         auto* links = new wxBoxSizer(wxHORIZONTAL);
         for (size_t i = 0; i < list.GetCommands().size(); ++i) {
-            auto* link = new wxHyperlinkCtrl(this, wxID_ANY, Wx(list.GetCommands()[i]), "about:blank");
-            // The page decides what a link opens; the toolkit's own browser launch is not used.
-            link->Bind(wxEVT_HYPERLINK, [onCommand, i](wxHyperlinkEvent&) { onCommand(static_cast<int>(i)); });
+            // The page decides what a link opens.
+            wxWindow* link = MakeLinkControl(this, list.GetCommands()[i], CString(),
+                                             [onCommand, i] { onCommand(static_cast<int>(i)); });
             links->Add(link, 0, wxALL, 4);
         }
         column->Add(links, 0, wxLEFT | wxBOTTOM, 4);
@@ -661,6 +661,7 @@ class PropertySheetView::Face : public wxDialog {
 
     void RestorePlacement() {
         if (!RestoreWindowPlacement(this, layout_.placementKey)) CentreOnScreen();
+        KeepInsideWorkArea(this);
     }
 
     void ShowPage(int bookPage) {

@@ -11,9 +11,12 @@
 #include <memory>
 #include <thread>
 
+#include "common/helpers/text_cipher.h"
 #include "engine/core/engine_shutdown_flag.h"
+#include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
+#include "engine/gui/start_message.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
@@ -31,7 +34,27 @@ inline bool WaitUntilTrue(const std::function<bool()>& done,
     return true;
 }
 
-enum class DesktopKind { BareWithTray, WindowManager };
+// A start message "JOV News" ready to show (its settings stored), and the frame told it came.
+inline void PostStartMessage(CGlobalOptions& options, HWND frame) {
+    const char* key = "0123456789abcdefghijklmn";
+    options.SetStringOption(kStartMessageKeyOption, CString(key));
+    options.SetStringOption(kStartMessageStartMarkerOption, L"JOVSTART");
+    options.SetStringOption(kStartMessageEndMarkerOption, L"JOVEND");
+    const CString payload = EncryptText(
+        L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"JOV News\",\"MessageType\":1,"
+        L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
+        L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\",\"MessageEndValidator\":\"JOVEND\"}",
+        key);
+    CString wire;
+    wire.Format(L"%d~", payload.GetLength());
+    options.SetAlertMessage(wire + payload);
+    options.SetLongOption(208, 46000);
+    options.SetLongOption(209, 1);
+    options.SetLongOption(225, 1);
+    ::PostMessage(frame, WM_JOV_START_MESSAGE, 0, 0);
+}
+
+enum class DesktopKind { BareWithTray, WindowManager, WindowManagerPanelAtBottom };
 
 // `Thread` is the GUI thread class (CGuiThread or a test's own with more doors).
 template <class Thread>
@@ -41,8 +64,11 @@ class DesktopFixture : public ::testing::Test {
         app_.SetRegistryKey(L"Vantrell JOV");
     }
     void SetUp() override {
-        if (kind_ == DesktopKind::WindowManager)
-            ASSERT_TRUE(desktop_.StartWithWindowManager()) << desktop_.Failure();
+        if (kind_ != DesktopKind::BareWithTray)
+            ASSERT_TRUE(desktop_.StartWithWindowManager(kind_ == DesktopKind::WindowManager
+                                                            ? VirtualDesktop::PanelEdge::Top
+                                                            : VirtualDesktop::PanelEdge::Bottom))
+                << desktop_.Failure();
         else if (!desktop_.Start(true))
             GTEST_SKIP() << "Xvfb cannot run here";
         EngineShutdownFlag = false;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include "common/helpers/text_cipher.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/gui/about_box.h"
 #include "engine/gui/gui_messages.h"
@@ -333,22 +332,7 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
 }
 
 TEST_F(GuiDesktopTest, TheStartMessageStandsAtTheBottomRightWithItsBell) {
-    const char* key = "0123456789abcdefghijklmn";
-    options_->SetStringOption(kStartMessageKeyOption, CString(key));
-    options_->SetStringOption(kStartMessageStartMarkerOption, L"JOVSTART");
-    options_->SetStringOption(kStartMessageEndMarkerOption, L"JOVEND");
-    const CString payload = EncryptText(
-        L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"JOV News\",\"MessageType\":1,"
-        L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
-        L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\",\"MessageEndValidator\":\"JOVEND\"}",
-        key);
-    CString wire;
-    wire.Format(L"%d~", payload.GetLength());
-    options_->SetAlertMessage(wire + payload);
-    options_->SetLongOption(208, 46000);
-    options_->SetLongOption(209, 1);
-    options_->SetLongOption(225, 1);
-    ::PostMessage(FrameWindow(), WM_JOV_START_MESSAGE, 0, 0);
+    jov::test::PostStartMessage(*options_, FrameWindow());
     const unsigned long popup = desktop_.FindWindow("JOV News", 10s);
     ASSERT_NE(popup, 0u);
     int rect[4] = {};

@@ -325,7 +325,7 @@ bool VirtualDesktop::StartDesktopProgram(const std::vector<std::string>& command
     return true;
 }
 
-bool VirtualDesktop::StartWithWindowManager() {
+bool VirtualDesktop::StartWithWindowManager(PanelEdge edge) {
     if (!StartServer()) {
         failure_ = "Xvfb does not start";
         return false;
@@ -351,9 +351,9 @@ bool VirtualDesktop::StartWithWindowManager() {
     // The panel's tray serves once it owns the tray selection.
     const std::string selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, selectionName.c_str(), False);
-    if (!StartDesktopProgram({"trayer", "--edge", "top", "--align", "left", "--widthtype", "request",
-                              "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
-                              "--transparent", "false"}) ||
+    if (!StartDesktopProgram({"trayer", "--edge", edge == PanelEdge::Top ? "top" : "bottom", "--align",
+                              "left", "--widthtype", "request", "--height", "24", "--SetDockType", "true",
+                              "--SetPartialStrut", "true", "--transparent", "false"}) ||
         !WaitUntil(std::chrono::seconds(10),
                    [&] { return XGetSelectionOwner(display, selection) != None; })) {
         failure_ = "the panel's tray (trayer) does not start";
@@ -556,6 +556,27 @@ bool VirtualDesktop::PointerPosition(int& x, int& y) {
     unsigned int mask = 0;
     return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
                          &mask);
+}
+
+bool VirtualDesktop::FrameRect(unsigned long window, int rect[4]) {
+    if (!WindowRect(window, rect)) return false;
+    // The frame's widths as the window manager announces them: left, right, top, bottom.
+    Display* display = state_->input;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 4) {
+        const long* extents = reinterpret_cast<const long*>(data);
+        rect[0] -= static_cast<int>(extents[0]);
+        rect[2] += static_cast<int>(extents[1]);
+        rect[1] -= static_cast<int>(extents[2]);
+        rect[3] += static_cast<int>(extents[3]);
+    }
+    if (data) XFree(data);
+    return true;
 }
 
 void VirtualDesktop::WorkArea(int rect[4]) {

@@ -5,7 +5,7 @@
 // screenshots. Everything ends with the object.
 //
 // A desktop as users have it runs a window manager (openbox) and a panel with a system tray
-// (trayer, along the top edge from the left) instead of the small tray: StartWithWindowManager. Both programs
+// (trayer, from the left) instead of the small tray: StartWithWindowManager. Both programs
 // must be installed (tools/install-deps installs them); a test that asks for them fails without them.
 
 #include <chrono>
@@ -33,9 +33,11 @@ class VirtualDesktop {
 
     // Starts Xvfb and the tray (when asked); false when Xvfb cannot run here.
     bool Start(bool withTray);
-    // Starts Xvfb, the window manager and the panel's tray, each waited for until it serves;
-    // false (with the reason in Failure()) when one of them does not start.
-    bool StartWithWindowManager();
+    // Starts Xvfb, the window manager and the panel's tray (along the top edge, or the bottom
+    // one), each waited for until it serves; false (with the reason in Failure()) when one of them
+    // does not start.
+    enum class PanelEdge { Top, Bottom };
+    bool StartWithWindowManager(PanelEdge edge = PanelEdge::Top);
     const std::string& Failure() const { return failure_; }
     const std::string& DisplayName() const { return display_; }
 
@@ -76,6 +78,8 @@ class VirtualDesktop {
     bool PointerPosition(int& x, int& y);
     // The window's rectangle on the screen: left, top, right, bottom.
     bool WindowRect(unsigned long window, int rect[4]);
+    // The same with the window manager's frame around it (the window's own without a frame).
+    bool FrameRect(unsigned long window, int rect[4]);
     // The part of the screen that windows may use (the window manager's work area, without the
     // panel), left, top, right, bottom; the whole screen when no window manager says.
     void WorkArea(int rect[4]);
