@@ -57,10 +57,23 @@ TEST_F(DesktopWarningsTest, NoWindowOfOursMakesTheToolkitComplain) {
     const unsigned long about = desktop_.FindWindow("About JOV2", 10s);
     ASSERT_NE(about, 0u);
     Shot(about, "about_box_openbox.png");
+    // Add Symbols on a source with history, its list dropped down and its calendar opened.
+    options_->SetStringOption(19, L"EODHD");
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::AddSymbols, 0);
     const unsigned long addSymbols = desktop_.FindWindow("JOV Add Symbol", 10s);
     ASSERT_NE(addSymbols, 0u);
     Shot(addSymbols, "add_symbols_openbox.png");
+    int form[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(addSymbols, form));
+    for (const auto& [x, y] : {std::pair{(form[0] + form[2]) / 2, form[1] + 101}, std::pair{form[0] + 122, form[1] + 165}}) {
+        desktop_.ClickAt(x, y, 1);
+        const unsigned long drop = desktop_.FindPopup(5s);
+        desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), "dbg.png"));
+        ASSERT_NE(drop, 0u) << x << "," << y;
+        std::this_thread::sleep_for(200ms);
+        desktop_.PressChord({"Escape"});
+        ASSERT_TRUE(desktop_.WaitUntilHidden(drop, 5s));
+    }
 
     // Every Preferences page, walked down the tree from the keyboard.
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::Preferences, 0);

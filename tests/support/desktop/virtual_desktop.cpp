@@ -174,13 +174,13 @@ std::string TitleOf(Display* display, Window window) {
 }
 
 // Menus say what they are in their window type, as tips and drop-downs do.
-bool IsPopupMenu(Display* display, Window window) {
+bool HasWindowType(Display* display, Window window, const char* typeName) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    const Atom popupMenu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    const Atom popupMenu = XInternAtom(display, typeName, False);
     bool menu = false;
     if (XGetWindowProperty(display, window, windowType, 0, 16, False, XA_ATOM, &type, &format, &count, &after,
                            &data) == Success &&
@@ -500,7 +500,11 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     return found;
 }
 
-unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
+unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) { return FindTopPopup(limit, true); }
+
+unsigned long VirtualDesktop::FindPopup(std::chrono::milliseconds limit) { return FindTopPopup(limit, false); }
+
+unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool menusOnly) {
     Display* display = state_->input;
     Window found = 0;
     WaitUntil(limit, [&] {
@@ -514,7 +518,10 @@ unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
             for (unsigned int i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    attributes.override_redirect && IsPopupMenu(display, children[i]))
+                    attributes.override_redirect && attributes.c_class == InputOutput && attributes.width > 1 &&
+                    attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0 &&
+                    !HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_TOOLTIP") &&
+                    (!menusOnly || HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_POPUP_MENU")))
                     found = children[i];
             }
             if (children) XFree(children);

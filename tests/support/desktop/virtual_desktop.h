@@ -68,6 +68,9 @@ class VirtualDesktop {
     // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
     // (bounded).
     unsigned long FindPopupMenu(std::chrono::milliseconds limit);
+    // The topmost window shown above the others without the window manager (a drop-down, a
+    // menu; tips are not counted), 0 when none shows; waits (bounded).
+    unsigned long FindPopup(std::chrono::milliseconds limit);
     // True when the window no longer shows (unmapped or gone); waits (bounded).
     bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
     // Clicks a mouse button at a screen point.
@@ -92,6 +95,7 @@ class VirtualDesktop {
   private:
     struct State;
     bool StartServer();
+    unsigned long FindTopPopup(std::chrono::milliseconds limit, bool menusOnly);
     // Starts a program of the desktop on it; its output goes nowhere.
     bool StartDesktopProgram(const std::vector<std::string>& command);
     std::unique_ptr<State> state_;

@@ -1,0 +1,104 @@
+// Add Symbols on the desktop users have (a window manager and a panel's tray): the date reads
+// "dd-MMM-yyyy" on the day of the program's clock, and the source list drops down as tall as its
+// names, below the box.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/gui/add_symbol_dialog.h"
+#include "engine/gui/tests/desktop_fixture.h"
+#include "engine/gui/tray_menu.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_map.h"
+#include "tests/support/test_home.h"
+
+using namespace std::chrono_literals;
+using jov::test::WaitUntilTrue;
+
+// The GUI thread with a door: what the open Add Symbols form shows, read on its own thread.
+class AddSymbolsGuiThread : public CGuiThread {
+    DECLARE_DYNCREATE(AddSymbolsGuiThread)
+  public:
+    static constexpr UINT kReadForm = WM_APP + 11;
+    struct Shown {
+        CString date;
+        int sources = 0;
+        bool read = false;
+    };
+    Shown Read() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return shown_;
+    }
+
+  private:
+    void OnReadForm(WPARAM, LPARAM) {
+        auto* dialog = dynamic_cast<CDlgAddSymbol*>(m_pFrame.load()->GetDialog(CHiddenFrame::kAddSymbolDialogId));
+        std::lock_guard<std::mutex> guard(lock_);
+        shown_.read = dialog != nullptr;
+        if (!dialog) return;
+        shown_.date = dialog->GetFormDialog().GetDateText();
+        shown_.sources = static_cast<int>(dialog->GetForm().GetSourceNames().size());
+    }
+    std::mutex lock_;
+    Shown shown_;
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(AddSymbolsGuiThread, CGuiThread)
+BEGIN_MESSAGE_MAP(AddSymbolsGuiThread, CGuiThread)
+ON_THREAD_MESSAGE(kReadForm, OnReadForm)
+END_MESSAGE_MAP()
+
+namespace {
+
+using namespace std::chrono;
+
+class AddSymbolsDesktopTest : public jov::test::DesktopFixture<AddSymbolsGuiThread> {
+  protected:
+    AddSymbolsDesktopTest() : DesktopFixture(jov::test::DesktopKind::WindowManager) {}
+};
+
+TEST_F(AddSymbolsDesktopTest, TheDateReadsDayShortMonthYearAndTheListDropsDownAsTallAsItsNames) {
+    // Noon of 19 December 2026 (UTC) on the program's clock.
+    jov::Clock::SetFixed(jov::Clock::time_point(sys_days{2026y / December / 19} + hours(12)));
+    ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::AddSymbols, 0);
+    const unsigned long dialog = desktop_.FindWindow("JOV Add Symbol", 10s);
+    ASSERT_NE(dialog, 0u);
+    AddSymbolsGuiThread::Shown shown;
+    ASSERT_TRUE(WaitUntilTrue([&] {
+        thread_->PostThreadMessage(AddSymbolsGuiThread::kReadForm, 0, 0);
+        std::this_thread::sleep_for(50ms);
+        shown = thread_->Read();
+        return shown.read;
+    }));
+    EXPECT_EQ(shown.date, CString(L"19-Dec-2026"));
+    ASSERT_GT(shown.sources, 10);
+
+    // The source box lies under its label, near the top of the form.
+    int rect[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(dialog, rect));
+    const int boxX = (rect[0] + rect[2]) / 2, boxY = rect[1] + 101;
+    desktop_.ClickAt(boxX, boxY, 1);
+    const unsigned long drop = desktop_.FindPopup(5s);
+    ASSERT_NE(drop, 0u) << "the list drops down";
+    std::this_thread::sleep_for(300ms);
+    desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), "add_symbols_drop_down.png"));
+    int list[4] = {}, area[4] = {};
+    ASSERT_TRUE(desktop_.WindowRect(drop, list));
+    desktop_.WorkArea(area);
+    const int height = list[3] - list[1];
+    // One row per name, no row taller than the closed box (about 30 pixels), and no blank space.
+    EXPECT_LE(height, shown.sources * 30) << "a drop-down of " << height << " pixels for " << shown.sources;
+    EXPECT_LE(height, area[3] - area[1]);
+    EXPECT_TRUE(std::abs(list[1] - (boxY + 15)) < 20 || std::abs(list[3] - (boxY - 15)) < 20)
+        << "the list stands right below (or above) the box: " << list[1] << " to " << list[3] << ", box at " << boxY;
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(drop, 5s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(desktop_.WaitUntilHidden(dialog, 1ms)) << "Escape closes the drop-down, not the form";
+}
+
+}  // namespace
