@@ -10,6 +10,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -212,20 +213,101 @@ wxPGEditor* Slider() {
     return editor;
 }
 
+// A push button drawn by us with its caption: one that fits a row of the list, which the
+// toolkit's own button (taller than a row) does not. A click, Space or Enter presses it.
+class DrawnButton : public wxWindow {
+  public:
+    DrawnButton(wxWindow* parent, const wxString& caption, const wxPoint& pos, int height,
+                std::function<void()> press)
+        : wxWindow(parent, wxID_ANY, pos, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
+          caption_(caption),
+          press_(std::move(press)) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetSize(GetTextExtent(caption_).x + 2 * GetCharWidth(), height);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            wxRendererNative::Get().DrawPushButton(this, dc, GetClientRect(),
+                                                   HasFocus() ? static_cast<int>(wxCONTROL_FOCUSED) : 0);
+            dc.SetFont(GetFont());
+            dc.SetTextForeground(GetForegroundColour());
+            dc.DrawLabel(caption_, GetClientRect(), wxALIGN_CENTRE);
+        });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            if (GetClientRect().Contains(event.GetPosition())) Press();
+        });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            const int key = event.GetKeyCode();
+            if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+                Press();
+            else
+                event.Skip();
+        });
+        const auto repaint = [this](wxFocusEvent& event) {
+            Refresh();
+            event.Skip();
+        };
+        Bind(wxEVT_SET_FOCUS, repaint);
+        Bind(wxEVT_KILL_FOCUS, repaint);
+    }
+
+  private:
+    void Press() {
+        // The action may open a window that takes the focus: it runs once this event is done.
+        CallAfter([this] {
+            if (press_) press_();
+        });
+    }
+    wxString caption_;
+    std::function<void()> press_;
+};
+
 // A text whose button runs the item's action (a sign-in window, say); the item takes no typing.
 class ButtonProperty : public wxStringProperty {
   public:
     ButtonProperty(const wxString& label, const wxString& key, CButtonProp& item)
         : wxStringProperty(label, key), item_(item) {}
-    bool OnEvent(wxPropertyGrid*, wxWindow*, wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_BUTTON) return false;
-        item_.OnClickButton();
-        return true;
-    }
+    void Press() { item_.OnClickButton(); }
+    wxString Caption() const { return wxString(item_.GetButtonCaption().GetString()); }
 
   private:
     CButtonProp& item_;
 };
+
+// The editor of a button item: the item's text read-only, its captioned button beside it; Enter
+// in the text presses the button too.
+class CaptionButtonEditor : public wxPGTextCtrlEditor {
+  public:
+    wxString GetName() const override { return "JovCaptionButton"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override {
+        auto* item = dynamic_cast<ButtonProperty*>(property);
+        if (!item) return wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
+        auto* button =
+            new DrawnButton(grid->GetPanel(), item->Caption(), pos, size.y, [item] { item->Press(); });
+        const int buttonWidth = std::min(button->GetSize().x, size.x / 2);
+        button->SetSize(pos.x + size.x - buttonWidth, pos.y, buttonWidth, size.y);
+        wxWindow* text = grid->GenerateEditorTextCtrl(pos, wxSize(size.x - buttonWidth - 1, size.y),
+                                                      property->GetValueAsString(), button, wxTE_READONLY);
+        return wxPGWindowList(text, button);
+    }
+    bool OnEvent(wxPropertyGrid* grid, wxPGProperty* property, wxWindow* control,
+                 wxEvent& event) const override {
+        if (event.GetEventType() == wxEVT_KEY_DOWN) {
+            const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+            if (auto* item = dynamic_cast<ButtonProperty*>(property);
+                item && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
+                item->Press();
+                return false;
+            }
+        }
+        return wxPGTextCtrlEditor::OnEvent(grid, property, control, event);
+    }
+};
+
+wxPGEditor* CaptionButton() {
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new CaptionButtonEditor());
+    return editor;
+}
 
 // The largest number a mask of "d" characters lets through.
 long MaskMax(const CString& mask) {
@@ -277,8 +359,9 @@ class ListPanel : public wxPanel {
         : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(600, 480)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         manager_ = new ListGridManager;
+        // A label or value that does not fit its column shows whole as the pointer's tip.
         manager_->Create(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
-                         wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+                         wxPG_TOOLTIPS | wxTAB_TRAVERSAL);
         // The description area comes once the list knows its size: made with the list, it would
         // be laid out at the first size change before the list has a width, and the toolkit would
         // be handed a negative one.
@@ -316,6 +399,43 @@ class ListPanel : public wxPanel {
             // A selection made by the program is not announced: the description area is told.
             manager_->SetDescription(first->GetLabel(), first->GetHelpString());
         }
+        // The names' column keeps the width of its longest name as the list changes size,
+        // until the user moves the splitter.
+        manager_->Bind(wxEVT_PG_COL_END_DRAG, [this](wxPropertyGridEvent& event) {
+            splitterMoved_ = true;
+            event.Skip();
+        });
+        grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            if (!splitterMoved_) CallAfter([this] { FitNamesColumn(); });
+        });
+        FitNamesColumn();
+    }
+
+    std::vector<CString> CutTexts() const {
+        std::vector<CString> cut;
+        wxPropertyGridPage* page = manager_->GetCurrentPage();
+        const int splitter = grid_->GetSplitterPosition();
+        const int values = grid_->GetClientSize().x - splitter;
+        for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+            if ((*it)->IsCategory()) continue;
+            if (page->GetColumnFullWidth(*it, 0) + grid_->GetMarginWidth() > splitter)
+                cut.push_back(FromWx((*it)->GetLabel()));
+            if (page->GetColumnFullWidth(*it, 1) > values) cut.push_back(FromWx((*it)->GetDisplayedString()));
+        }
+        return cut;
+    }
+    CString ShownTip() const { return FromWx(grid_->GetToolTipText()); }
+
+    // How much wider the list would have to be to show every name and value whole; 0 when it
+    // does.
+    int MissingWidth() const {
+        const int needed = NamesWidth() + ValuesWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid_);
+        return std::max(0, needed - grid_->GetClientSize().x);
+    }
+    // The splitter where the longest name ends.
+    void FitNamesColumn() {
+        if (grid_->GetSplitterPosition() != NamesWidth()) grid_->SetSplitterPosition(NamesWidth());
     }
 
     void RefreshValues() {
@@ -350,6 +470,18 @@ class ListPanel : public wxPanel {
     }
 
   private:
+    // The widest cell of a column (names 0, values 1), indents and images included.
+    int WidestCell(unsigned int column) const {
+        int widest = 0;
+        wxPropertyGridPage* page = manager_->GetCurrentPage();
+        for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+            widest = std::max(widest, page->GetColumnFullWidth(*it, column));
+        return widest;
+    }
+    int NamesWidth() const { return WidestCell(0) + grid_->GetMarginWidth(); }
+    // The values' widths with room for an editor's button at the right.
+    int ValuesWidth() const { return WidestCell(1) + grid_->GetRowHeight() + 8; }
+
     wxPGProperty* FirstItem() const {
         for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_NORMAL); !it.AtEnd(); ++it)
             if (!(*it)->IsCategory()) return *it;
@@ -371,7 +503,7 @@ class ListPanel : public wxPanel {
         else if (item.GetEditor() == PropEditor::Duration)
             grid_->SetPropertyEditor(property, Duration());
         else if (item.GetEditor() == PropEditor::Button)
-            grid_->SetPropertyEditor(property, wxPGEditor_TextCtrlAndButton);
+            grid_->SetPropertyEditor(property, CaptionButton());
         else if (item.HasSpin())
             grid_->SetPropertyEditor(property, Step());
         if (item.IsGroup()) {
@@ -494,6 +626,7 @@ class ListPanel : public wxPanel {
     wxPropertyGridManager* manager_ = nullptr;
     wxPropertyGrid* grid_ = nullptr;
     std::map<wxPGProperty*, CBCGPProp*> items_;
+    bool splitterMoved_ = false;
 };
 
 // The header over a page: a gradient band to light blue with the page's title, wrapped when it
@@ -580,7 +713,7 @@ class PropertySheetView::Face : public wxDialog {
             }
             book_->ExpandNode(book_->GetPageCount() - 1 - category.pages.size());
         }
-        book_->GetTreeCtrl()->SetMinSize(wxSize(320, -1));
+        FitTreeWidth();
         column->Add(book_, 1, wxEXPAND | wxALL, 6);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         // Alt with the underlined letter presses a button from anywhere in the sheet.
@@ -640,6 +773,16 @@ class PropertySheetView::Face : public wxDialog {
             if (page.list) page.list->RefreshValues();
     }
     void FocusTree() { book_->GetTreeCtrl()->SetFocus(); }
+    void SelectSheetPage(int sheetPage) {
+        for (const auto& [bookPage, page] : pageOf_)
+            if (page == sheetPage && book_->GetSelection() != static_cast<int>(bookPage))
+                book_->SetSelection(bookPage);
+    }
+    ListPanel* ShownList() const {
+        const int selection = book_->GetSelection();
+        const auto found = pageOf_.find(static_cast<size_t>(selection));
+        return found == pageOf_.end() ? nullptr : pages_[static_cast<size_t>(found->second)].list;
+    }
 
   private:
     struct Page {
@@ -653,10 +796,19 @@ class PropertySheetView::Face : public wxDialog {
             if (page.list) page.list->CommitEdit();
     }
 
-    ListPanel* ShownList() const {
-        const int selection = book_->GetSelection();
-        const auto found = pageOf_.find(static_cast<size_t>(selection));
-        return found == pageOf_.end() ? nullptr : pages_[static_cast<size_t>(found->second)].list;
+    // The tree as wide as its longest title, indented; the rest of the sheet goes to the page.
+    void FitTreeWidth() {
+        wxTreeCtrl* tree = book_->GetTreeCtrl();
+        wxClientDC dc(tree);
+        dc.SetFont(tree->GetFont());
+        int widest = 0;
+        for (const Category& category : layout_.categories) {
+            widest = std::max(widest, dc.GetTextExtent(Wx(category.name)).x);
+            for (const CString& title : category.pages)
+                widest =
+                    std::max(widest, dc.GetTextExtent(Wx(title)).x + static_cast<int>(tree->GetIndent()));
+        }
+        tree->SetMinSize(wxSize(widest + 2 * static_cast<int>(tree->GetIndent()) + 32, -1));
     }
 
     void RestorePlacement() {
@@ -677,6 +829,11 @@ class PropertySheetView::Face : public wxDialog {
         });
         page.holder->GetSizer()->Add(page.list, 1, wxEXPAND);
         page.holder->Layout();
+        // The sheet grows (within the work area) until the page's names and values show whole.
+        if (const int missing = page.list->MissingWidth(); missing > 0) {
+            const wxSize size = GetSize();
+            SetSize(size.x + missing, size.y);
+        }
     }
 
     // The handler may destroy this window: nothing of it is touched afterwards.
@@ -727,6 +884,20 @@ void PropertySheetView::EnableApply(bool on) {
 
 void PropertySheetView::RefreshValues() {
     if (face_) face_->RefreshValues();
+}
+
+void PropertySheetView::SelectPage(int page) {
+    if (face_) face_->SelectSheetPage(page);
+}
+
+std::vector<CString> PropertySheetView::CutTexts() const {
+    const ListPanel* list = face_ ? face_->ShownList() : nullptr;
+    return list ? list->CutTexts() : std::vector<CString>{};
+}
+
+CString PropertySheetView::ShownTip() const {
+    const ListPanel* list = face_ ? face_->ShownList() : nullptr;
+    return list ? list->ShownTip() : CString();
 }
 
 }  // namespace jov::ui

@@ -5,58 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/tests/desktop_fixture.h"
+#include "engine/gui/tests/door_gui_thread.h"
 #include "engine/gui/tray_menu.h"
 #include "platform/win/clock.h"
-#include "platform/win/message_map.h"
 #include "tests/support/test_home.h"
 
 using namespace std::chrono_literals;
 using jov::test::WaitUntilTrue;
 
-// The GUI thread with a door: what the open Add Symbols form shows, read on its own thread.
-class AddSymbolsGuiThread : public CGuiThread {
-    DECLARE_DYNCREATE(AddSymbolsGuiThread)
-  public:
-    static constexpr UINT kReadForm = WM_APP + 11;
-    struct Shown {
-        CString date;
-        int sources = 0;
-        bool read = false;
-    };
-    Shown Read() {
-        std::lock_guard<std::mutex> guard(lock_);
-        return shown_;
-    }
-
-  private:
-    void OnReadForm(WPARAM, LPARAM) {
-        auto* dialog = dynamic_cast<CDlgAddSymbol*>(m_pFrame.load()->GetDialog(CHiddenFrame::kAddSymbolDialogId));
-        std::lock_guard<std::mutex> guard(lock_);
-        shown_.read = dialog != nullptr;
-        if (!dialog) return;
-        shown_.date = dialog->GetFormDialog().GetDateText();
-        shown_.sources = static_cast<int>(dialog->GetForm().GetSourceNames().size());
-    }
-    std::mutex lock_;
-    Shown shown_;
-    DECLARE_MESSAGE_MAP()
-};
-IMPLEMENT_DYNCREATE(AddSymbolsGuiThread, CGuiThread)
-BEGIN_MESSAGE_MAP(AddSymbolsGuiThread, CGuiThread)
-ON_THREAD_MESSAGE(kReadForm, OnReadForm)
-END_MESSAGE_MAP()
-
 namespace {
 
 using namespace std::chrono;
 
-class AddSymbolsDesktopTest : public jov::test::DesktopFixture<AddSymbolsGuiThread> {
+class AddSymbolsDesktopTest : public jov::test::DesktopFixture<DoorGuiThread> {
   protected:
     AddSymbolsDesktopTest() : DesktopFixture(jov::test::DesktopKind::WindowManager) {}
 };
@@ -67,15 +33,22 @@ TEST_F(AddSymbolsDesktopTest, TheDateReadsDayShortMonthYearAndTheListDropsDownAs
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::AddSymbols, 0);
     const unsigned long dialog = desktop_.FindWindow("JOV Add Symbol", 10s);
     ASSERT_NE(dialog, 0u);
-    AddSymbolsGuiThread::Shown shown;
+    // What the form shows, read on its own thread once the frame keeps it.
+    CString date;
+    int sources = 0;
     ASSERT_TRUE(WaitUntilTrue([&] {
-        thread_->PostThreadMessage(AddSymbolsGuiThread::kReadForm, 0, 0);
-        std::this_thread::sleep_for(50ms);
-        shown = thread_->Read();
-        return shown.read;
+        bool read = false;
+        thread_->RunOnThread([&] {
+            auto* form = dynamic_cast<CDlgAddSymbol*>(frame_->GetDialog(CHiddenFrame::kAddSymbolDialogId));
+            if (!form) return;
+            read = true;
+            date = form->GetFormDialog().GetDateText();
+            sources = static_cast<int>(form->GetForm().GetSourceNames().size());
+        });
+        return read;
     }));
-    EXPECT_EQ(shown.date, CString(L"19-Dec-2026"));
-    ASSERT_GT(shown.sources, 10);
+    EXPECT_EQ(date, CString(L"19-Dec-2026"));
+    ASSERT_GT(sources, 10);
 
     // The source box lies under its label, near the top of the form.
     int rect[4] = {};
@@ -91,7 +64,7 @@ TEST_F(AddSymbolsDesktopTest, TheDateReadsDayShortMonthYearAndTheListDropsDownAs
     desktop_.WorkArea(area);
     const int height = list[3] - list[1];
     // One row per name, no row taller than the closed box (about 30 pixels), and no blank space.
-    EXPECT_LE(height, shown.sources * 30) << "a drop-down of " << height << " pixels for " << shown.sources;
+    EXPECT_LE(height, sources * 30) << "a drop-down of " << height << " pixels for " << sources;
     EXPECT_LE(height, area[3] - area[1]);
     EXPECT_TRUE(std::abs(list[1] - (boxY + 15)) < 20 || std::abs(list[3] - (boxY - 15)) < 20)
         << "the list stands right below (or above) the box: " << list[1] << " to " << list[3] << ", box at " << boxY;

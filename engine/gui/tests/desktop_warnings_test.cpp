@@ -79,8 +79,9 @@ TEST_F(DesktopWarningsTest, NoWindowOfOursMakesTheToolkitComplain) {
     ::PostMessage(FrameWindow(), WM_COMMAND, TrayCommand::Preferences, 0);
     const unsigned long sheetWindow = desktop_.FindWindow("JOV2 Preferences", 10s);
     ASSERT_NE(sheetWindow, 0u);
+    // The frame keeps the sheet once its window is made.
+    ASSERT_TRUE(WaitUntilTrue([&] { return frame_->GetPreferencesSheet() != nullptr; }));
     CPreferencePropertySheet* sheet = frame_->GetPreferencesSheet();
-    ASSERT_NE(sheet, nullptr);
     const std::vector<CjovBCGPPropertyPage*> pages = sheet->GetPages();
     const auto built = [&] {
         std::size_t count = 0;
