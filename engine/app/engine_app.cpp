@@ -19,12 +19,13 @@
 #include "engine/app/excel_detection.h"
 #include "engine/app/install_switches.h"
 #include "engine/app/kept_settings_report.h"
+#include "engine/app/main_frame.h"
 #include "engine/app/provider_catalogues.h"
 #include "engine/app/terminal_switches.h"
-#include "engine/app/main_frame.h"
-#include "engine/gui/custom_occ_manager.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
+#include "engine/gui/child_frame.h"
+#include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/grid_color_scheme.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
@@ -32,32 +33,32 @@
 #include "engine/gui/resource_library.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/historic/thread/historic_thread.h"
-#include "engine/options/tda_token.h"
-#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
+#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/streaming/streaming_thread.h"
-#include "platform/com/class_registration.h"
-#include "platform/com/command_line_info.h"
-#include "platform/com/ole_app.h"
-#include "platform/win/cmd_ui.h"
-#include "platform/win/registry.h"
-#include "platform/win/crash_handler.h"
-#include "platform/win/doc_template.h"
-#include "platform/win/file_system.h"
-#include "platform/win/library.h"
 #include "engine/updaters/eodhd_thread.h"
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "engine/updaters/schwab_thread.h"
 #include "engine/updaters/tradier_thread.h"
+#include "platform/com/class_registration.h"
+#include "platform/com/command_line_info.h"
+#include "platform/com/ole_app.h"
+#include "platform/win/cmd_ui.h"
+#include "platform/win/crash_handler.h"
+#include "platform/win/doc_template.h"
+#include "platform/win/file_system.h"
+#include "platform/win/library.h"
 #include "platform/win/message_box.h"
+#include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 #include "platform/win/text_convert.h"
 
@@ -84,6 +85,10 @@ constexpr int kDeleteDataOnExit = 176;
 constexpr int kDeleteDataNextExit = 233;
 constexpr int kDeleteDataOnExitAlways = 177;
 constexpr int kDeleteDataFilesOnOpen = 150;
+// The Yahoo sign-in's user name, password (both enciphered) and captured cookie.
+constexpr int kYahooUserName = 13;
+constexpr int kYahooPassword = 14;
+constexpr int kYahooCookie = 15;
 // A build setting: the installation page that the first run opens.
 constexpr const wchar_t* kInstallationPage = L"https://www.vantrell.com/jov/installed.htm";
 
@@ -180,8 +185,9 @@ BOOL CjovEng1App::InitInstance() {
     m_pEngineTemplate = new CMultiDocTemplate(kEngineTemplateResource, RUNTIME_CLASS(CjovEng1Doc), nullptr,
                                               RUNTIME_CLASS(CjovEng1View));
     AddDocTemplate(m_pEngineTemplate);
-    m_pHtmlTemplate = new CMultiDocTemplate(kHtmlTemplateResource, RUNTIME_CLASS(CJOVInternalDoc), nullptr,
-                                            RUNTIME_CLASS(CJOVHTMLView));
+    // The internal document has its frame and view, in which the sign-in's page is worked on.
+    m_pHtmlTemplate = new CMultiDocTemplate(kHtmlTemplateResource, RUNTIME_CLASS(CJOVInternalDoc),
+                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CJOVHTMLView));
     AddDocTemplate(m_pHtmlTemplate);
     m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
     COleObjectFactory::RegisterAll();
@@ -274,10 +280,25 @@ BOOL CjovEng1App::InitInstance() {
     // 22-24: help beside the program, first run after installation, browser emulation.
     OpenFirstRunPage();
     SetBrowserEmulation();
+    StartYahooSignInWhenDue();
 
     // 25: a plain start writes the automation server's registry entries.
     if (!m_bStartedByCom) WriteServerRegistration();
     return TRUE;
+}
+
+void CjovEng1App::StartYahooSignInWhenDue() {
+    // The sign-in's page needs the browser, which needs the display.
+    if (!m_pGuiThread || !m_pGuiThread->HasToolkit() || !m_pMainWnd) return;
+    SetHtmlViewBrowserOpener([tasks = m_pGuiThread->GetTasks()](CHtmlViewBrowser::Events events) {
+        return CHtmlViewBrowser::Open(tasks, std::move(events));
+    });
+    // With a user name and password stored and no sign-in cookie yet, the engine signs in once.
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (options && !options->GetStringOption(kYahooUserName).IsEmpty() &&
+        !options->GetStringOption(kYahooPassword).IsEmpty() &&
+        options->GetStringOption(kYahooCookie).IsEmpty())
+        ::PostMessage(m_pMainWnd->m_hWnd, CMainFrame::kYahooSignInMessage, 0, 0);
 }
 
 bool CjovEng1App::StartGuiThread() {

@@ -91,7 +91,7 @@ CString FormDialog::FormatDate(const Date& date) {
     const wxString month = wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(date.month - 1),
                                                     wxDateTime::Name_Abbr);
     CString text;
-    text.Format(L"%02d-%ls-%04d", date.day, static_cast<const wchar_t*>(month.wc_str()), date.year);
+    text.Format(L"%02d-%s-%04d", date.day, static_cast<const wchar_t*>(month.wc_str()), date.year);
     return text;
 }
 
