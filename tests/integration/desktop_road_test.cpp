@@ -1,10 +1,12 @@
-// The engine program on the desktop users have (a window manager and a panel's tray): the
-// brokers' sign-in windows with their embedded browsers and the tray menu come up as a user
-// meets them, and the engine's output holds no warning or critical line of the toolkit.
+// The engine program on the desktop users have (a window manager and a panel's tray): the tray
+// menu opens where the pointer is and stays open after the click, by its hot key too; the
+// brokers' sign-in windows with their embedded browsers come up as a user meets them, and the
+// engine's output holds no warning or critical line of the toolkit.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,54 @@ TEST_F(DesktopRoadTest, TheSignInWindowsAndTheTrayMenuMakeTheToolkitSayNothing) 
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front()
                                     << "\n"
                                     << Output();
+}
+
+TEST_F(DesktopRoadTest, TheTrayMenuOpensAtThePointerAndStaysOpenAfterTheClick) {
+    StartEngine(
+        JOV_ENGINE_PROGRAM, [](CGlobalOptions&) { jov::test::TurnSchwabOff(); }, true);
+    const unsigned long icon = desktop_.TrayIcons().front();
+    // The menu needs the engine's data document, which comes a little after the icon.
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+        desktop_.ClickHeld(icon, 3, 100ms);
+        menu = desktop_.FindPopupMenu(1s);
+        if (menu) break;
+    }
+    ASSERT_NE(menu, 0u) << Output();
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    for (const auto held : {100ms, 300ms}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "held " << held.count() << " ms, round " << round);
+            std::this_thread::sleep_for(200ms);
+            desktop_.ClickHeld(icon, 3, held);
+            menu = desktop_.FindPopupMenu(5s);
+            ASSERT_NE(menu, 0u);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_FALSE(desktop_.WaitUntilHidden(menu, 1ms)) << "open after the release";
+            int x = 0, y = 0, rect[4] = {};
+            ASSERT_TRUE(desktop_.PointerPosition(x, y));
+            ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+            EXPECT_LE(std::max(std::abs(rect[0] - x), std::abs(rect[1] - y)), 40)
+                << rect[0] << "," << rect[1];
+            desktop_.PressChord({"Escape"});
+            ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+        }
+    }
+    // The hot key, pressed briefly and held.
+    for (const auto held : {50ms, 800ms}) {
+        std::this_thread::sleep_for(200ms);
+        desktop_.MovePointer(500, 400);
+        desktop_.PressChordHeld({"Control_L", "Alt_L", "Shift_L", "q"}, held);
+        menu = desktop_.FindPopupMenu(5s);
+        ASSERT_NE(menu, 0u) << "held " << held.count() << " ms";
+        int rect[4] = {};
+        ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+        EXPECT_LE(std::max(std::abs(rect[0] - 500), std::abs(rect[1] - 400)), 40);
+        desktop_.PressChord({"Escape"});
+        ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    }
+    EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
 }
 
 }  // namespace
