@@ -117,6 +117,20 @@ void CopyWideText(const XLOPER12* value, XCHAR* buffer) {
     std::free(text);
 }
 
+// Excel's DATEVALUE of a text: its serial and the date flag when the text names a date.
+void ReadTextAsDate(const XLOPER12* textValue, double* number, bool* dateRead) {
+    XLOPER12 date{};
+    int rc = Excel12(xlfDatevalue, &date, 1, const_cast<XLOPER12*>(textValue));
+    DWORD dateType = date.xltype & ~static_cast<DWORD>(kOwnershipBits);
+    if (rc == xlretSuccess && (dateType == xltypeNum || dateType == xltypeInt)) {
+        *number = dateType == xltypeNum ? date.val.num : date.val.w;
+        *dateRead = *number != 0.0;
+    } else {
+        *dateRead = false;
+    }
+    Excel12(xlFree, nullptr, 1, &date);
+}
+
 }  // namespace
 
 bool ReadDateArgument(const XLOPER12* argument, double* number, XCHAR* text, bool* dateRead) {
@@ -132,20 +146,10 @@ bool ReadDateArgument(const XLOPER12* argument, double* number, XCHAR* text, boo
         case xltypeInt:
             *number = argument->val.w;
             return false;
-        case xltypeStr: {
+        case xltypeStr:
             CopyWideText(argument, text);
-            XLOPER12 date{};
-            int rc = Excel12(xlfDatevalue, &date, 1, const_cast<XLOPER12*>(argument));
-            DWORD dateType = date.xltype & ~static_cast<DWORD>(kOwnershipBits);
-            if (rc == xlretSuccess && (dateType == xltypeNum || dateType == xltypeInt)) {
-                *number = dateType == xltypeNum ? date.val.num : date.val.w;
-                *dateRead = *number != 0.0;
-            } else {
-                *dateRead = false;
-            }
-            Excel12(xlFree, nullptr, 1, &date);
+            ReadTextAsDate(argument, number, dateRead);
             return true;
-        }
         case xltypeRef:
         case xltypeSRef:
         case xltypeErr: {
@@ -163,7 +167,11 @@ bool ReadDateArgument(const XLOPER12* argument, double* number, XCHAR* text, boo
                 if (valueType == xltypeNum) {
                     *number = value.val.num;
                 } else if (valueType == xltypeStr) {
-                    if (type != xltypeErr) CopyWideText(&value, text);
+                    // A cell holding a date text names that date, as the same text typed in does.
+                    if (type != xltypeErr) {
+                        CopyWideText(&value, text);
+                        ReadTextAsDate(&value, number, dateRead);
+                    }
                     supplied = true;
                 }
                 Excel12(xlFree, nullptr, 1, &value);

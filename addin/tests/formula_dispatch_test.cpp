@@ -368,7 +368,7 @@ TEST_F(FormulaDispatchTest, FunctionWrappersFindTheFormulaByName) {
     EXPECT_EQ(seen.id, 10000);
     EXPECT_EQ(seen.numbers[0], -1);
     EXPECT_EQ(seen.wrapperId, 2000000);
-    EXPECT_EQ(seen.extraText1, L"0");
+    EXPECT_EQ(seen.extraText1, L"") << "a number gives no text";
     EXPECT_EQ(seen.formulaName, L"jovhclose");
     addin_->Evaluate(1, "=jovFx(\" JOVXHRSI \", \"MSFT\", \"\")");
     EXPECT_EQ(seen.id, 40003);
@@ -387,6 +387,11 @@ TEST_F(FormulaDispatchTest, FunctionWrappersFindTheFormulaByName) {
     addin_->host->Book().SetCell(addin_->host->CellAt(0, 1), ExcelValue::Number(-3));
     addin_->Evaluate(7, "=jovFx(\"jovhClose\", \"MSFT\", \"\", B1)");
     EXPECT_EQ(seen.numbers[0], -3);
+    // A reference to a date text reads as that date.
+    addin_->host->Book().SetCell(addin_->host->CellAt(1, 1), ExcelValue::TextUtf8("19 January 2024"));
+    EXPECT_NE(addin_->Evaluate(8, "=jovFx(\"jovhClose\", \"MSFT\", \"\", B2)"),
+              ExcelValue::Error(xlerrValue));
+    EXPECT_EQ(seen.numbers[0], 45310);
 }
 
 TEST_F(FormulaDispatchTest, OlderFormWrapperReadsNumbersAndDateTexts) {

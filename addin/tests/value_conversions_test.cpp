@@ -110,6 +110,19 @@ TEST_F(LinkedValueTest, ReadDateArgumentReadsNumbersDatesAndReferences) {
     EXPECT_EQ(number, 5);
     EXPECT_EQ(std::u16string(text), u"0");
 
+    // A reference to a date text reads as the date, as the text itself does.
+    addin_->host->Book().SetCell(addin_->host->CellAt(5, 1), ExcelValue::TextUtf8("19 January 2024"));
+    reference.val.sref = {1, {5, 5, 1, 1}};
+    dateRead = false;
+    EXPECT_TRUE(ReadDateArgument(&reference, &number, text, &dateRead));
+    EXPECT_EQ(number, 45310);
+    EXPECT_TRUE(dateRead);
+    EXPECT_EQ(std::u16string(text), u"19 January 2024");
+    addin_->host->Book().SetCell(addin_->host->CellAt(5, 1), ExcelValue::TextUtf8("abc"));
+    EXPECT_TRUE(ReadDateArgument(&reference, &number, text, &dateRead));
+    EXPECT_EQ(number, 0);
+    EXPECT_FALSE(dateRead);
+
     XLOPER12 nothing{};
     nothing.xltype = xltypeMissing;
     EXPECT_FALSE(ReadDateArgument(&nothing, &number, text, &dateRead));

@@ -39,7 +39,7 @@ class CVDBRecCorporateAction : public CVDBRecBase {
     // Adds the new row or updates the current one with the changed columns.
     bool Save();
 
-    // a < 0: the a-th row from the end (-1 the last); a >= 0: the last row dated 10000 to a.
+    // a < 0: the a-th row from the end (-1 the last); a >= 0: the last row dated a or earlier.
     bool GoToDate(std::int32_t a);
     // a < 0: the date of the a-th row from the end; a >= 0: the first date from a to a + 9999.
     bool GetValidDateOrNext(std::int32_t a, std::int32_t& date);

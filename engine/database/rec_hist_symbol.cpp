@@ -18,6 +18,7 @@
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/historic/bars/symbol_asset_class.h"
 
 using namespace symbols_columns;
 namespace setting = jov::historic::setting;
@@ -43,8 +44,11 @@ bool InRanges(std::int32_t id, std::initializer_list<std::pair<std::int32_t, std
     return false;
 }
 
-// Fields answered without the bar history: fundamentals, options and the symbol's own texts.
-bool IsAnsweredWithoutBars(std::int32_t f) {
+}  // namespace
+
+// Fundamentals, options and the symbol's own texts.
+
+bool CVDBRecHistSymbol::IsAnsweredWithoutBars(std::int32_t f) {
     if (f == 10155 || f == 10158) return true;
     const bool excluded = f == 70639 || f == 70640 || f == 70642 || f == 70647 || f == 70652 || f == 71639 ||
                           f == 71640 || f == 71642 || f == 71647 || f == 71652;
@@ -55,6 +59,8 @@ bool IsAnsweredWithoutBars(std::int32_t f) {
     return CFieldCatalog::IsBalanceSheetQuarterField(f) || CFieldCatalog::IsBalanceSheetYearField(f) ||
            CFieldCatalog::IsOptionDateField(f) || CFieldCatalog::IsOptionContractField(f);
 }
+
+namespace {
 
 constexpr std::int32_t kHistoricOptionsKind = 44;
 
@@ -227,6 +233,9 @@ std::unique_ptr<HistoricSymbolState> CVDBRecHistSymbol::TakeNextWork(bool& recal
     if (p == kPeriods) return nullptr;
 
     auto state = std::make_unique<HistoricSymbolState>(kLetters[p], GetSymbol(), sourceId_);
+    // The row keeps no asset class; the symbol's text tells currency pairs and coins, which have
+    // no dividends, splits or option chains for the provider to be asked for.
+    state->note = AssetClassOfSymbol(state->symbol);
     state->lastStoredDate = Long(p, kLastDate);
     state->historyComplete = Long(p, kComplete);
     state->firstStoredDate = Long(p, kFirstDate);

@@ -57,6 +57,9 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     // True when the request row can be answered from the database; otherwise its answer cell
     // gets the status and fetchPending tells that a retrieval will bring the data.
     bool CheckRequestRow(std::int32_t fieldId, CRequestArray& request, long row, bool& fetchPending);
+    // Fields read from the symbol's dividends, splits, statements or option tables, whose
+    // answers need no bars (the dividend totals among them).
+    static bool IsAnsweredWithoutBars(std::int32_t fieldId);
 
     bool SetPeriodDates(std::int32_t resultCode, std::int32_t first, std::int32_t last, std::int32_t complete);
     void SetStoredRange(std::int32_t count, std::int32_t first, std::int32_t last);

@@ -54,7 +54,7 @@ bool CVDBTableCorporateActions::FindFirstOnOrAfter(std::int32_t symbolId, std::i
 
 CVDBTableBase::RecIdSet CVDBTableCorporateActions::SelectUpTo(std::int32_t symbolId, std::int32_t date) {
     return jov::database::GuardedCall("corporate actions up to", RecIdSet{},
-                                      [&] { return Range(symbolId, 10000, true, std::min(date, kLatestDay)); });
+                                      [&] { return Range(symbolId, 1, true, std::min(date, kLatestDay)); });
 }
 
 void CVDBTableCorporateActions::DeleteSymbol(std::int32_t symbolId) {

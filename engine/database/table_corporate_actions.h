@@ -23,7 +23,7 @@ class CVDBTableCorporateActions : public CVDBTableBase {
     std::int32_t GetDateIndex(std::int32_t symbolId, std::int32_t date);
     // The first row dated from `date` to `date` + 9999.
     bool FindFirstOnOrAfter(std::int32_t symbolId, std::int32_t date, RecId& recId);
-    // The symbol's rows dated from 10000 to `date`.
+    // The symbol's rows dated up to `date`, however early.
     RecIdSet SelectUpTo(std::int32_t symbolId, std::int32_t date);
     // Deletes every row of the symbol.
     void DeleteSymbol(std::int32_t symbolId);

@@ -15,8 +15,8 @@ constexpr CCalcOutputIds kRateIds[] = {{6099, 40065}};
 
 // ---- standard deviation ----
 
-CCalcStdDev::CCalcStdDev(std::int32_t type, const CCalcParamBlock& block)
-    : CCalcBase(type, block), sampleDeviation_(type != kPopulationTypeId) {
+CCalcStdDev::CCalcStdDev(std::int32_t kind, const CCalcParamBlock& block)
+    : CCalcBase(kTypeId, block), sampleDeviation_(kind != kPopulationTypeId) {
     outputCount = 1;
     outputs[0] = &deviation_;
     window_.Reset(p0);

@@ -17,8 +17,9 @@ class CCalcStdDev : public CCalcBase {
     static constexpr std::int32_t kPopulationTypeId = 47;
     static constexpr std::int32_t kLiveId = 40038;
     static constexpr std::int32_t kLivePopulationId = 40101;
-    // The type decides the divisor: sample for 15, population for 47.
-    CCalcStdDev(std::int32_t typeId, const CCalcParamBlock& block);
+    // The kind asked for decides the divisor: sample for 15, population for 47. Either way the
+    // object is of type 15.
+    CCalcStdDev(std::int32_t kind, const CCalcParamBlock& block);
 
     void Begin(bool saveState) override;
     void AddBar(double open, double close, double high, double low, double volume,

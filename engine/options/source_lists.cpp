@@ -56,7 +56,10 @@ constexpr ListEntry kHistoric[] = {
     {L"PREMIUMDATA-US", L"PremiumData US(Historic)", L"D", 1009, 0, kAlways},
     {L"PREMIUMDATA-ASX", L"PremiumData ASX(Historic)", L"E", 1010, 0, kAlways},
     {L"PREMIUMDATA-SGX", L"PremiumData SGX(Historic)", L"P", 1011, 0, kAlways},
-    {L"PREMIUMDATA-FOREX", L"PremiumData Forex(Historic)", L"P", 1013, 0, kAlways},
+    // Each source keeps its own code: the code names its CSV exports, and the historic thread
+    // selects these sources by the same letters (H forex, F futures).
+    {L"PREMIUMDATA-FOREX", L"PremiumData Forex(Historic)", L"H", 1013, 0, kAlways},
+    {L"PREMIUMDATA-FUT", L"PremiumData FUT(Historic)", L"F", 1012, 0, kAlways},
     {L"PROFITSCORE", L"Profitscore (Historic)", L"5", 1030, 0, kAlways},
     {L"NORGATE-US", L"Norgate US(Historic)", L"U", 1015, 0, kNorgateConnected},
     {L"NORGATE-AU", L"Norgate AU(Historic)", L"V", 1016, 0, kNorgateConnected},

@@ -215,6 +215,9 @@ class CQuote2 {
     // Interactive Brokers: one tick already turned into its field id (1028: symbol refused),
     // an option computation (each computed greek as its own tick) and contract details.
     bool UpdateFromIBTick(int fieldId, double value);
+    // A price tick that carries its size (a bid and the bid size): both values are one update,
+    // so the intraday array gets one entry, which holds the new size.
+    bool UpdateFromIBPriceWithSize(int priceFieldId, double price, int sizeFieldId, double size);
     bool UpdateFromIBOptionComputation(int tickType, double impliedVolatility, double delta, double gamma,
                                        double vega, double theta);
     bool UpdateFromIBContract(const CIBContractDetails& details);
@@ -338,6 +341,12 @@ class CQuote2 {
 
   private:
     void NoteVeryFirstUpdate();
+    // The values of one workstation message, in the order they are written.
+    struct IBTickValue {
+        int fieldId;
+        double value;
+    };
+    bool ApplyIBTicks(const IBTickValue* ticks, int count);
     void FeedIntradayAndHistory(bool feedsArray);
     // Fixed positions of the primary list, the same in every layout.
     static constexpr int kSlotLastUpdate = 0;

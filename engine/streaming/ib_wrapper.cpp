@@ -332,6 +332,21 @@ void CIBWrapper::tickPrice(long id, int tickType, double price) {
     if (quote && field != 0 && quote->UpdateFromIBTick(field, price)) Publish();
 }
 
+void CIBWrapper::tickPriceWithSize(long id, int tickType, double price, int sizeTickType,
+                                   std::string_view size) {
+    // An unset price (-1) leaves the size as the only news.
+    if (price == -1) return tickSize(id, sizeTickType, size);
+    if (Stopping()) return;
+    CQuote2* quote = MarketQuote(id);
+    const int priceField = IBTickFieldId(CIBTickCallback::kPrice, tickType);
+    const int sizeField = IBTickFieldId(CIBTickCallback::kSize, sizeTickType);
+    if (!quote || priceField == 0) return tickSize(id, sizeTickType, size);
+    const bool published = sizeField != 0 ? quote->UpdateFromIBPriceWithSize(priceField, price, sizeField,
+                                                                             IBDecimalToDouble(size))
+                                          : quote->UpdateFromIBTick(priceField, price);
+    if (published) Publish();
+}
+
 void CIBWrapper::tickSize(long id, int tickType, std::string_view size) {
     if (Stopping()) return;
     CQuote2* quote = MarketQuote(id);

@@ -59,6 +59,8 @@ class CIBWrapper : public IIBCallbacks {
 
     // IIBCallbacks.
     void tickPrice(long id, int tickType, double price) override;
+    void tickPriceWithSize(long id, int tickType, double price, int sizeTickType,
+                           std::string_view size) override;
     void tickSize(long id, int tickType, std::string_view size) override;
     void tickOptionComputation(long id, int tickType, double impliedVolatility, double delta, double gamma,
                                double vega, double theta) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/status_logs.h"
 #include "engine/core/thread_name.h"
@@ -122,9 +123,15 @@ void CStreamingThread::AttachQuote(CQuote2* quote) {
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         const CString& symbol = quote->GetSymbol();
         auto found = symbolLists.m_quoteMap.find(symbol);
-        // An older record of the symbol stays reachable under "-delete" until it is freed.
-        if (found != symbolLists.m_quoteMap.end() && found->second != quote)
-            symbolLists.m_quoteMap[symbol + L"-delete"] = found->second;
+        // An older record of the symbol stays reachable under "-delete" until it is freed; one
+        // that held that key already moves on to the next "-delete", so that none is lost.
+        CQuote2* displaced =
+            found != symbolLists.m_quoteMap.end() && found->second != quote ? found->second : nullptr;
+        for (CString key = symbol + L"-delete"; displaced; key += L"-delete") {
+            CQuote2*& slot = symbolLists.m_quoteMap[key];
+            if (slot == displaced) break;
+            std::swap(slot, displaced);
+        }
         symbolLists.m_quoteMap[symbol] = quote;
         if (symbolLists.m_bKeepOrdered) symbolLists.m_attachedQuotes.push_back(quote);
     }
@@ -244,7 +251,7 @@ void CStreamingThread::RunBrokerBacklog(const wchar_t* poolName, std::int32_t jo
     if (!intradayBacklogWanted.load() && !historyBacklogWanted.load()) return;
     if (!BacklogPool) {
         BacklogPool = std::make_unique<CMsgThreadPool>();
-        BacklogPool->StartThreads(poolName, kBacklogThreads, notifyWindow, true);
+        BacklogPool->StartThreads(poolName, kBacklogThreads, notifyWindow, true, &requestFailed);
     }
     if (!BacklogPool->FindIdle()) return;
     int outstanding = 0;

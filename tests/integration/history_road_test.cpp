@@ -200,6 +200,9 @@ class MetaStockRoadTest : public HistoryRoadTest {
                                                 {1240103, 11, 13, 10, 12, 1100, 0},
                                                 {1240104, 12, 14, 11, 13.25f, 1200, 0},
                                                 {1240105, 13, 15, 12, 14.5f, 1300, 0}});
+        WriteMaster(root / "Futures" / "MASTER", {{1, "ES", "E-mini S&P 500"}});
+        WriteDataFile(root / "Futures" / "F1.dat", {{1240104, 4700, 4750, 4690, 4725.5f, 2000, 0},
+                                                    {1240105, 4725, 4760, 4710, 4741.25f, 2100, 0}});
         CGlobalOptions options;
         options.Initialize();
         options.SetStringOption(kOptionMetaStockFolder, CString(root.wstring()));
@@ -221,6 +224,20 @@ TEST_F(MetaStockRoadTest, DailyCloseComesFromTheMetaStockFolderAndWeeklyIsAnErro
     EXPECT_TRUE(Shows(output, "A2\t#ERROR")) << output;
     const size_t lastPending = output.rfind("A2\t0");
     EXPECT_TRUE(lastPending == std::string::npos || lastPending < output.find("A2\t#ERROR")) << output;
+}
+
+TEST_F(MetaStockRoadTest, FuturesAndAWrappedFormulaOverADateTextAnswerTheirCloses) {
+    // The futures market is a source of its own. The wrapper reads the date text that cell A2
+    // holds (a formula's text answer, "2024-01-05") as the date it names, as it reads the same
+    // text typed into its argument.
+    const std::vector<std::string> formulas = {"=jovhClose(\"ES\", 45296, \"PREMIUMDATA-FUT\")",
+                                               "=jov2ReverseString(\"50-10-4202\")",
+                                               "=jovFx(\"jovhClose\", \"ABC\", \"PREMIUMDATA-US\", A2)"};
+    const std::string output = WatchUntil({"A1\t4741.25", "A3\t14.5"}, std::chrono::seconds(60), formulas);
+    const std::string logs = jov::test::ReadTextFile(home_ / "engine.out");
+    EXPECT_TRUE(Shows(output, "A1\t4741.25")) << output << logs;
+    EXPECT_TRUE(Shows(output, "A3\t14.5")) << output << logs;
+    EXPECT_EQ(output.find("#VALUE!"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -140,6 +140,29 @@ TEST_F(TradierRoadTest, DailyCloseComesFromTradierHistoryWithItsCorporateActions
     EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
+TEST_F(TradierRoadTest, ACurrencyPairsDailyCloseAsksForNoDividendsSplitsOrOptions) {
+    server_.Route(
+        "/v1/markets/history",
+        HttpAnswer::Text(
+            200,
+            R"({"history":{"day":[)"
+            R"({"date":"2024-03-27","open":1.0825,"high":1.0841,"low":1.0809,"close":1.0826,"volume":0},)"
+            R"({"date":"2024-03-28","open":1.0826,"high":1.0838,"low":1.0776,"close":1.0787,"volume":0}]}})"));
+    Start();
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"EURUSD\",45379,\"TRADIER\")"});
+    ASSERT_TRUE(WaitForShown(watch, "A1\t1.0787", 60s)) << Diagnosis(watch);
+    EndWatch(watch);
+    bool askedHistory = false;
+    for (const auto& request : server_.Requests()) {
+        if (request.Path() == "/v1/markets/history") askedHistory = true;
+        // A currency pair has no dividends, splits or option chains to ask for.
+        EXPECT_EQ(request.Path().rfind("/beta/markets/fundamentals/", 0), std::string::npos)
+            << request.target;
+        EXPECT_EQ(request.Path().rfind("/v1/markets/options/", 0), std::string::npos) << request.target;
+    }
+    EXPECT_TRUE(askedHistory);
+}
+
 TEST_F(TradierRoadTest, OptionChainFormulasAnswerFromTheChainTheUpdaterStored) {
     server_.Route("/v1/markets/quotes",
                   HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q","last":101}}})"));

@@ -27,15 +27,18 @@ struct Entry {
 };
 
 // One tree in the file: header at the current end, then its nodes; returns the header offset.
-std::uint32_t AppendTree(std::vector<char>& file, std::vector<Entry> entries, std::size_t keyLength) {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.record < b.record;
+std::uint32_t AppendTree(std::vector<char>& file, std::vector<Entry> entries, std::size_t keyLength,
+                         bool descending = false) {
+    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+        return a.record < b.record;
     });
     const std::uint32_t header = static_cast<std::uint32_t>(file.size());
     file.resize(file.size() + kTagHeader, 0);
     PutLe(file, header + 4, 0xFFFFFFFF, 4);
     PutLe(file, header + 12, keyLength, 2);
     file[header + 14] = 0x60;  // compact, compound
+    PutLe(file, header + 502, descending ? 1 : 0, 2);
 
     // Leaves, filled while the key bytes and the entry infos fit.
     struct Node {
@@ -151,8 +154,8 @@ void DbfWriter::AddRecord(const std::vector<std::optional<std::string>>& values)
     records_.push_back(record + nullFlags);
 }
 
-void DbfWriter::AddTag(const std::string& tagName, const std::string& columnName) {
-    tags_.emplace_back(tagName, columnName);
+void DbfWriter::AddTag(const std::string& tagName, const std::string& columnName, bool descending) {
+    tags_.push_back({tagName, columnName, descending});
 }
 
 std::vector<char> DbfWriter::DbfBytes() const {
@@ -199,24 +202,24 @@ std::vector<char> DbfWriter::CdxBytes() const {
     std::vector<Entry> directory;
     std::vector<char> tagsPart;
     std::vector<std::uint32_t> headers;
-    for (const auto& [tagName, columnName] : tags_) {
+    for (const Tag& tag : tags_) {
         std::size_t offset = 1, length = 0;
         for (const auto& column : columns_) {
-            if (column.name == columnName) {
+            if (column.name == tag.column) {
                 length = column.length;
                 break;
             }
             offset += column.length;
         }
-        if (length == 0) throw std::runtime_error("no column " + columnName);
+        if (length == 0) throw std::runtime_error("no column " + tag.column);
         std::vector<Entry> entries;
         for (std::size_t r = 0; r < records_.size(); ++r)
             entries.push_back({records_[r].substr(offset, length), static_cast<std::uint32_t>(r + 1)});
-        headers.push_back(AppendTree(tagsPart, std::move(entries), length));
+        headers.push_back(AppendTree(tagsPart, std::move(entries), length, tag.descending));
     }
     const std::uint32_t base = kTagHeader + kNode;
     for (std::size_t i = 0; i < tags_.size(); ++i) {
-        std::string name = tags_[i].first;
+        std::string name = tags_[i].name;
         name.resize(10, ' ');
         directory.push_back({name, base + headers[i]});
     }

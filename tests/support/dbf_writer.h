@@ -28,8 +28,9 @@ class DbfWriter {
     // One record: a value per column (raw bytes, blank-padded or cut to the column's width;
     // numbers are right-aligned), nullopt for a null.
     void AddRecord(const std::vector<std::optional<std::string>>& values);
-    // An index tag ordered by the values of one column.
-    void AddTag(const std::string& tagName, const std::string& columnName);
+    // An index tag ordered by the values of one column; a descending tag keeps its keys from the
+    // highest to the lowest, with the header's order word set to 1.
+    void AddTag(const std::string& tagName, const std::string& columnName, bool descending = false);
 
     // Writes file.dbf, and file.cdx when a tag was added (file without extension).
     void Write(const std::filesystem::path& fileWithoutExtension) const;
@@ -43,7 +44,11 @@ class DbfWriter {
     std::vector<DbfColumnDef> columns_;
     std::uint8_t languageDriver_;
     std::vector<std::string> records_;  // whole record bytes, deletion flag first
-    std::vector<std::pair<std::string, std::string>> tags_;
+    struct Tag {
+        std::string name, column;
+        bool descending = false;
+    };
+    std::vector<Tag> tags_;
 };
 
 }  // namespace jov::test

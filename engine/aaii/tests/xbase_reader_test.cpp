@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/aaii/aaii_db_connect.h"
 #include "engine/aaii/tests/aaii_test_support.h"
@@ -20,6 +23,16 @@ using jov::test::DbfRow;
 
 std::string Text(FIELD4* field) { return std::string(f4ptr(field), f4len(field)); }
 
+// The column's values from the top of the selected tag to its end (at most `limit`).
+std::vector<std::string> WalkFromTop(DATA4* data, const char* column, int limit) {
+    std::vector<std::string> values;
+    if (d4top(data) != 0) return values;
+    for (int moved = 0; moved == 0 && !d4eof(data) && static_cast<int>(values.size()) < limit;
+         moved = d4skip(data, 1))
+        values.push_back(Text(d4field(data, column)));
+    return values;
+}
+
 class XBaseReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -30,6 +43,15 @@ class XBaseReaderTest : public ::testing::Test {
     void TearDown() override { code4close(&context_); }
 
     DATA4* Open(const std::string& file) { return d4open(&context_, (folder_ / file).string().c_str()); }
+    // The table with its index open and the tag selected; null when any of them fails.
+    DATA4* OpenInTagOrder(const std::string& file, const char* tagName) {
+        DATA4* data = Open(file + ".dbf");
+        if (!data || !i4open(data, (folder_ / (file + ".cdx")).string().c_str())) return nullptr;
+        TAG4* tag = d4tag(data, tagName);
+        if (!tag) return nullptr;
+        d4tagSelect(data, tag);
+        return data;
+    }
 
     std::filesystem::path folder_;
     CODE4 context_;
@@ -41,12 +63,8 @@ TEST_F(XBaseReaderTest, SeeksAndWalksInTagOrderAcrossManyLeaves) {
     for (int i = 1500; i >= 1; --i) rows.push_back({"T" + std::to_string(i), std::to_string(i)});
     jov::test::WriteAaiiTable(folder_, "big", {{"TICKER", 'C', 8}, {"ID", 'C', 6}}, rows, "TICKER", "TICKER");
 
-    DATA4* data = Open("big.dbf");
+    DATA4* data = OpenInTagOrder("big", "ticker");
     ASSERT_NE(data, nullptr);
-    ASSERT_NE(i4open(data, (folder_ / "big.cdx").string().c_str()), nullptr);
-    TAG4* tag = d4tag(data, "ticker");
-    ASSERT_NE(tag, nullptr);
-    d4tagSelect(data, tag);
     FIELD4* id = d4field(data, "id");
     ASSERT_NE(id, nullptr);
 
@@ -59,19 +77,39 @@ TEST_F(XBaseReaderTest, SeeksAndWalksInTagOrderAcrossManyLeaves) {
     EXPECT_NE(d4seek(data, "T0"), 0);
 
     // Tag order is byte order of the keys: T1, T10, T100, T1000, T1001...
-    ASSERT_EQ(d4top(data), 0);
-    std::string previous;
-    int count = 0;
-    for (int moved = 0; moved == 0 && !d4eof(data) && count < 2000; moved = d4skip(data, 1), ++count) {
-        const std::string key = Text(d4field(data, "TICKER"));
-        EXPECT_LT(previous, key);
-        previous = key;
-    }
-    EXPECT_EQ(count, 1500);
+    const std::vector<std::string> walked = WalkFromTop(data, "TICKER", 2000);
+    EXPECT_EQ(walked.size(), 1500u);
+    EXPECT_TRUE(std::adjacent_find(walked.begin(), walked.end(), std::greater_equal<>()) == walked.end());
     ASSERT_EQ(d4top(data), 0);
     EXPECT_EQ(d4skip(data, 2), 0);
     EXPECT_EQ(Text(d4field(data, "TICKER")), "T100    ");
     EXPECT_NE(d4skip(data, 1500), 0);
+}
+
+TEST_F(XBaseReaderTest, ADescendingTagSeeksAndWalksFromItsHighestKey) {
+    // 600 tickers: the tag has several leaves under an interior node.
+    jov::test::DbfWriter writer({{"TICKER", 'C', 8}, {"ID", 'C', 6}});
+    for (int i = 1; i <= 600; ++i) writer.AddRecord({"T" + std::to_string(1000 + i), std::to_string(i)});
+    writer.AddTag("TICKER", "TICKER", true);
+    writer.Write(folder_ / "down");
+
+    DATA4* data = OpenInTagOrder("down", "TICKER");
+    ASSERT_NE(data, nullptr);
+    FIELD4* id = d4field(data, "ID");
+    for (int wanted : {1, 2, 300, 599, 600}) {
+        ASSERT_EQ(d4seek(data, ("T" + std::to_string(1000 + wanted)).c_str()), 0) << wanted;
+        EXPECT_EQ(std::stoi(Text(id)), wanted);
+    }
+    // Keys that share the sought beginning: the first of them in the tag's order.
+    ASSERT_EQ(d4seek(data, "T15"), 0);
+    EXPECT_EQ(std::stoi(Text(id)), 599);
+    EXPECT_NE(d4seek(data, "T0"), 0);
+    EXPECT_NE(d4seek(data, "U"), 0);
+
+    const std::vector<std::string> walked = WalkFromTop(data, "TICKER", 700);
+    ASSERT_EQ(walked.size(), 600u);
+    EXPECT_EQ(walked.front(), "T1600   ");
+    EXPECT_TRUE(std::adjacent_find(walked.begin(), walked.end(), std::less_equal<>()) == walked.end());
 }
 
 TEST_F(XBaseReaderTest, NullFlagsAndCodePageDecoding) {

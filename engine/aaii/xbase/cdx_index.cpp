@@ -16,6 +16,8 @@ constexpr std::uint16_t kLeafNode = 0x02;
 constexpr std::size_t kLeafKeysStart = 24;
 constexpr std::size_t kInteriorKeysStart = 12;
 constexpr std::uint16_t kLongestKey = 240;
+// The header's order word: 0 ascending, 1 descending.
+constexpr std::size_t kOrderOffset = 502;
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -66,9 +68,12 @@ long CCdxTag::Seek(std::string_view search) const {
     // An empty key would match every record; it names none.
     if (search.empty()) return -1;
     if (search.size() > keyLength_) search = search.substr(0, keyLength_);
+    // The keys that begin with the search text stand together, in either order; the first of
+    // them follows every key that comes before it in the tag's order.
     auto at =
         std::lower_bound(keys_.begin(), keys_.end(), search, [&](const CdxKey& key, std::string_view wanted) {
-            return std::string_view(key.key).substr(0, wanted.size()) < wanted;
+            const std::string_view start = std::string_view(key.key).substr(0, wanted.size());
+            return descending_ ? start > wanted : start < wanted;
         });
     if (at == keys_.end() || std::string_view(at->key).substr(0, search.size()) != search) return -1;
     return static_cast<long>(at - keys_.begin());
@@ -82,7 +87,8 @@ std::optional<CCdxIndex> CCdxIndex::Open(const std::filesystem::path& file, std:
     // its record numbers the offsets of the tags' headers.
     std::uint16_t keyLength = 0;
     std::vector<CdxKey> directory;
-    if (!index.ReadTree(0, keyLength, directory)) return std::nullopt;
+    bool descending = false;
+    if (!index.ReadTree(0, keyLength, directory, descending)) return std::nullopt;
     for (const CdxKey& entry : directory) {
         std::string name = entry.key;
         while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
@@ -107,22 +113,27 @@ const CCdxTag* CCdxIndex::FindTag(std::string_view name) {
     if (cached == tags_.end()) {
         std::uint16_t keyLength = 0;
         std::vector<CdxKey> keys;
+        bool descending = false;
         std::optional<CCdxTag> tag;
-        if (ReadTree(header->second, keyLength, keys)) {
+        if (ReadTree(header->second, keyLength, keys, descending)) {
             const bool recordsValid = std::all_of(keys.begin(), keys.end(), [&](const CdxKey& k) {
                 return k.record >= 1 && k.record <= recordCount_;
             });
-            if (recordsValid) tag.emplace(key, keyLength, std::move(keys));
+            if (recordsValid) tag.emplace(key, keyLength, std::move(keys), descending);
         }
         cached = tags_.emplace(key, std::move(tag)).first;
     }
     return cached->second ? &*cached->second : nullptr;
 }
 
-bool CCdxIndex::ReadTree(std::uint32_t header, std::uint16_t& keyLength, std::vector<CdxKey>& keys) const {
+bool CCdxIndex::ReadTree(std::uint32_t header, std::uint16_t& keyLength, std::vector<CdxKey>& keys,
+                         bool& descending) const {
     const std::size_t size = bytes_.size();
     if (static_cast<std::uint64_t>(header) + kTagHeaderSize > size) return false;
     keyLength = Le16(bytes_.data() + header + 12);
+    // The leaves hold a descending tag's keys from the highest on; read left to right they are
+    // in the tag's order either way.
+    descending = Le16(bytes_.data() + header + kOrderOffset) == 1;
     if (keyLength == 0 || keyLength > kLongestKey) return false;
     const auto nodeAt = [&](std::uint32_t offset) -> const char* {
         return static_cast<std::uint64_t>(offset) + kNodeSize <= size ? bytes_.data() + offset : nullptr;

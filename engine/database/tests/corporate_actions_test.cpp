@@ -47,10 +47,7 @@ class CorporateActionsTest : public HistoricDatabaseTest {
     double StoredAmount(std::int32_t day, std::int32_t column = CVDBTableHistDividends::kAmount) {
         bool found = false;
         auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), kSymbol, found);
-        // Walked from the end: GoToDate by day only serves days from 10000 on.
-        for (std::int32_t back = -1; record->GoToDate(back); --back)
-            if (record->GetDate() == day) return record->GetDouble(column);
-        return NAN;
+        return record->GoToDate(day) && record->GetDate() == day ? record->GetDouble(column) : NAN;
     }
 
     std::unique_ptr<CVDBTableHistDividends> dividends_;
@@ -112,6 +109,21 @@ TEST_F(CorporateActionsTest, DateLookups) {
     EXPECT_EQ(cell.value, 200);
     EXPECT_FALSE(record->GetValueByFieldId(70099, cell));
     EXPECT_EQ(cell.status, 3);
+}
+
+TEST_F(CorporateActionsTest, ADateFindsTheLastRowOnOrBeforeItHoweverEarly) {
+    // Day 10000 is 1927-05-18; dividend histories reach further back.
+    MergeDividends({Dividend(100, 0.1), Dividend(9500, 0.2), Dividend(45000, 0.3)});
+    bool found = false;
+    auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), kSymbol, found);
+    const struct {
+        std::int32_t asked, found;
+    } cases[] = {{100, 100}, {150, 100}, {9999, 9500}, {10000, 9500}, {45001, 45000}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(record->GoToDate(c.asked)) << c.asked;
+        EXPECT_EQ(record->GetDate(), c.found) << c.asked;
+    }
+    EXPECT_FALSE(record->GoToDate(99));
 }
 
 TEST_F(CorporateActionsTest, SplitsOfFactorOneCountOnlyFromEodhd) {

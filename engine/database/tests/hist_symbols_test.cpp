@@ -177,6 +177,23 @@ TEST_F(HistoricDatabaseTest, TakeNextWorkHandsOutTheFirstFlaggedPeriod) {
     EXPECT_EQ(pending.GetSymbol(), CString(L"IBM"));
 }
 
+TEST_F(HistoricDatabaseTest, HandedOutWorkCarriesTheAssetClassOfItsSymbol) {
+    // The retrieval asks no dividends, splits or option chains of a currency pair or a coin.
+    const struct {
+        const wchar_t* symbol;
+        const wchar_t* assetClass;
+    } cases[] = {{L"EURUSD", L"forex"}, {L"BTC-USD", L"crypto"}, {L"IBM", L""}};
+    for (const auto& c : cases) {
+        auto symbol = AddSymbol(c.symbol);
+        symbol->FlagForProcessing(L'D', R::kPriority, false);
+        bool recalculate = false;
+        auto state = symbol->TakeNextWork(recalculate);
+        ASSERT_NE(state, nullptr) << c.symbol;
+        EXPECT_EQ(state->note, CString(c.assetClass)) << c.symbol;
+        EXPECT_EQ(state->IsCryptoOrForex(), *c.assetClass != 0) << c.symbol;
+    }
+}
+
 TEST_F(HistoricDatabaseTest, StatusTextsOfRecordAndTable) {
     auto ibm = AddSymbol(L"IBM");
     ibm->SetLong(0, R::kState, R::kHandedOut);

@@ -217,7 +217,9 @@ bool CHistDBManager::OpenIfPending() {
 
 bool CHistDBManager::KeepsCorporateActions() const {
     const std::int32_t s = sourceId_;
-    return s == 1002 || s == 1025 || s == 1031 || s == 1037 || (s >= 1015 && s <= 1024) || (s >= 1033 && s <= 1036);
+    // 1032: the own data service's packages bring the symbol's dividends and splits too.
+    return s == 1002 || s == 1025 || s == 1031 || s == 1032 || s == 1037 || (s >= 1015 && s <= 1024) ||
+           (s >= 1033 && s <= 1036);
 }
 
 bool CHistDBManager::Open() {
@@ -831,7 +833,11 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     if (!symbol) return;
     if (code != kRequestCodeMakeKnown) {
         const std::int32_t first = request.GetRowParam(1);
-        symbol->IsAvailable(first >= 0 && first <= 999 ? -1 : first);
+        // A first row read from the dividends, splits or statements wants no bars of its date,
+        // only that the symbol is fetched at all (its latest bar); the rows that want bars are
+        // checked one by one below.
+        const bool withoutBars = CVDBRecHistSymbol::IsAnsweredWithoutBars(request.GetFieldId(1));
+        symbol->IsAvailable(withoutBars || (first >= 0 && first <= 999) ? -1 : first);
         CHistSymbolAnswer context(*tables_, *symbol, letter, settings_.catalog);
         if (first != 0) PrefetchRowDates(context, request);
         for (long row = 1;; ++row) {

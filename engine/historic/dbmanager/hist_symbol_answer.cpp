@@ -36,10 +36,12 @@ bool IsOneOf(std::int32_t source, std::initializer_list<std::int32_t> sources) {
 }
 bool IsNorgate(std::int32_t source) { return jov::historic::IsNorgateSource(source); }
 
-// The generic Dividends and Splits tables serve these databases.
-bool KeepsGenericDividends(std::int32_t source) { return source == 1002 || source == 1025 || IsNorgate(source); }
+// The generic Dividends and Splits tables serve these databases (1032: the own data service).
+bool KeepsGenericDividends(std::int32_t source) {
+    return source == 1002 || source == 1025 || source == 1032 || IsNorgate(source);
+}
 bool KeepsGenericSplits(std::int32_t source) {
-    return source == 1002 || source == 1025 || source == 1031 || IsNorgate(source);
+    return source == 1002 || source == 1025 || source == 1031 || source == 1032 || IsNorgate(source);
 }
 
 bool IsSummaryField(std::int32_t id) {

@@ -4,6 +4,7 @@
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/intraday_backfill_bars.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/quotes/quote2.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool CDataConnectionBrokerHistory::RetrieveHistory() {
         retrieval.barSet->ConnectionFailed = true;
         retrieval.statusText = L"NO CONNECT";
         Log(L"Connection Failed");
+        if (Owner()) Owner()->MarkOwnerFailed();
     }
     if (!retrieval.barSet) {
         StartBarSet(request.kind, sourceId_).InvalidSymbol = true;
@@ -95,6 +97,7 @@ bool CDataConnectionBrokerHistory::RunIntradayBackfill(int kind, CQuote2& quote,
         // The quote stays wanting its backfill; the streaming thread asks again later.
         NotifyOwner(3);
         Log(L"Connection Failed");
+        if (Owner()) Owner()->MarkOwnerFailed();
         return true;
     }
     ++pageCount;

@@ -2,10 +2,22 @@
 
 #include <memory>
 
+#include "engine/core/date_helpers.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/owndata/jov2_historic_simple.h"
 #include "engine/providers/owndata/raw_quote_jov2_company_info.h"
+#include "engine/providers/owndata/raw_quote_jov2_dividend.h"
+#include "engine/providers/owndata/raw_quote_jov2_split.h"
+
+namespace {
+
+// The service writes its dates as text; no date is 0.
+std::int32_t DayOf(const CRowText& date) {
+    return date.present ? static_cast<std::int32_t>(ParseDateText(date.value, CString())) : 0;
+}
+
+}  // namespace
 
 CDataConnectionJOV2Historic::CDataConnectionJOV2Historic(CMsgThreadBase* owner)
     : CWebServiceConnection(owner, {kSourceId, kSourceId, kSourceId}, false) {}
@@ -43,5 +55,33 @@ void CDataConnectionJOV2Historic::FileEquityResult(const CJOV2EquityResult& resu
         bars.ownServiceBlock = std::make_unique<CSymbolDetailsBlock>();
         bars.ownServiceBlock->name = company->companyName.value;
         bars.ownServiceBlock->exchange = company->exchange.value;
+    }
+    if (result.package) FileCorporateActions(*result.package, bars);
+}
+
+void CDataConnectionJOV2Historic::FileCorporateActions(const Cjov2iex2Data& package, CHistoricBarSet& bars) {
+    // The announced next dividend and split are left out: they may still move before they are
+    // paid, and the past lists bring them once they are.
+    for (const auto& row : package.List(Cjov2iex2Data::kDividendList)) {
+        const auto& dividend = static_cast<const CRawQuoteJOV2Dividend&>(*row);
+        CDividendItem item;
+        item.exDate = DayOf(dividend.exDate);
+        if (item.exDate < 1) continue;
+        item.paidDate = DayOf(dividend.paymentDate);
+        item.recordDate = DayOf(dividend.recordDate);
+        item.declaredDate = DayOf(dividend.declaredDate);
+        item.amount = item.adjustedAmount = dividend.amount.value;
+        item.type = dividend.frequency.value;
+        bars.dividendList.push_back(item);
+    }
+    for (const auto& row : package.List(Cjov2iex2Data::kSplitList)) {
+        const auto& split = static_cast<const CRawQuoteJOV2Split&>(*row);
+        CSplitItem item;
+        item.date = DayOf(split.exDate);
+        // Shares after the split per share before it; a split without both sides says neither.
+        if (item.date < 1 || !(split.toFactor.value > 0) || !(split.fromFactor.value > 0)) continue;
+        item.factor = split.toFactor.value / split.fromFactor.value;
+        item.reason = split.Description.value;
+        bars.splitList.push_back(item);
     }
 }

@@ -98,8 +98,9 @@ CDataConnectionPolygonHistoric::PageVerdict CDataConnectionPolygonHistoric::Judg
 
 bool CDataConnectionPolygonHistoric::RetrieveHistory() {
     HistoricSymbolState& state = Retrieval().requestState;
-    // The store reads this source's sets by Yahoo's rules.
-    CHistoricBarSet& bars = StartBarSet(state.period, 1001);
+    // The set is the source's own: Yahoo's rules (its adjusted closes above all) are for
+    // Yahoo's answers, which carry what they read.
+    CHistoricBarSet& bars = StartBarSet(state.period, Retrieval().sourceId);
     bars.ReloadAll = state.reset;
     CString ticker, exchange;
     if (SplitIntervalSymbol(state.symbol, ticker, exchange)) return RetrieveIntervalPrices(ticker, exchange);

@@ -84,6 +84,12 @@ class CMsgThreadBase : public CWinThread {
 
     // Set by the pool before the thread is resumed.
     void SetUp(int threadNumber, const CString& poolName, HWND notifyWindow);
+    // The failure flag of the streaming thread whose backfills the thread runs (none for the
+    // historic thread's pools); a provider request that fails sets it.
+    void SetOwnerFailureFlag(std::atomic<bool>* flag) { ownerFailed_ = flag; }
+    void MarkOwnerFailed() const {
+        if (ownerFailed_) ownerFailed_->store(true);
+    }
 
     // The source's database that a market-day job loads into (not owned; null for other jobs).
     void SetMarketDayContext(CHistDBManager* database) { marketDayContext_ = database; }
@@ -122,6 +128,7 @@ class CMsgThreadBase : public CWinThread {
     CString poolName_;
     HWND notifyWindow_ = nullptr;
     CHistDBManager* marketDayContext_ = nullptr;
+    std::atomic<bool>* ownerFailed_ = nullptr;
     std::atomic<bool> idle_{true};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> done_{false};

@@ -10,7 +10,8 @@ CMsgThreadPool::~CMsgThreadPool() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-bool CMsgThreadPool::StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority) {
+bool CMsgThreadPool::StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority,
+                                  std::atomic<bool>* ownerFailed) {
     while (nextThreadNumber_ < count) {
         auto* thread = static_cast<CMsgThreadBase*>(
             AfxBeginThread(RUNTIME_CLASS(CMsgThreadBase),
@@ -18,6 +19,7 @@ bool CMsgThreadPool::StartThreads(const CString& name, int count, HWND notifyWin
         if (!thread) return false;
         thread->m_bAutoDelete = FALSE;
         thread->SetUp(nextThreadNumber_++, name, notifyWindow);
+        thread->SetOwnerFailureFlag(ownerFailed);
         thread->ResumeThread();
         threads_.push_back(thread);
     }

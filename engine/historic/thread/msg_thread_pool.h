@@ -3,6 +3,7 @@
 // source's private pool, a streaming thread's backfill pool), in start order. The owner starts
 // it once, hands jobs to idle threads and reaps it while it stops.
 
+#include <atomic>
 #include <functional>
 #include <list>
 
@@ -19,7 +20,9 @@ class CMsgThreadPool {
     CMsgThreadPool& operator=(const CMsgThreadPool&) = delete;
 
     // Starts threads until `count` were started in all; each is named "<name> Msg Thread <n>".
-    bool StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority);
+    // A streaming thread's pool gives its owner's failure flag, which a failed job sets.
+    bool StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority,
+                      std::atomic<bool>* ownerFailed = nullptr);
     // Deletes the objects of ended threads and asks live ones to stop; the number left.
     int Reap();
     // Asks every thread to stop (each call counts as one request).

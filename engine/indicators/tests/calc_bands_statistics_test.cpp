@@ -134,6 +134,8 @@ TEST(KeltnerTest, ParametersKeepTheMiddleLineKindForARenewedCalculator) {
 TEST(StdDevTest, SampleAndPopulationOfOneTwoThree) {
     for (const auto& [type, expected] : {std::pair{15, 1.0}, std::pair{47, std::sqrt(2.0 / 3.0)}}) {
         auto deviation = MakeCalculatorOfKind(type, CCalcParamBlock{3});
+        // Both are the deviation class of type 15; only the divisor tells them apart.
+        EXPECT_EQ(deviation->TypeId(), CCalcStdDev::kTypeId) << type;
         RunPass(*deviation, CloseBars({1, 2, 3}));
         EXPECT_NEAR(Column(*deviation, 1).back(), expected, 1e-12) << type;
         EXPECT_EQ(Column(*deviation, 1)[1], 0.0);

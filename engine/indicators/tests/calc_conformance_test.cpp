@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/indicators/calc_factory.h"
+#include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/tests/calc_test_support.h"
 #include "engine/indicators/tests/fake_quote_router.h"
 
@@ -154,7 +155,8 @@ TEST_P(CalcConformanceTest, OneRowPerBarAndTheNewestAtMinusOne) {
     const std::vector<TestBar> bars = WalkBars(300);
     auto calculator = Made(c);
     ASSERT_TRUE(calculator);
-    EXPECT_EQ(calculator->TypeId(), c.kind);
+    // The population deviation (47) is the class of type 15 with its divisor n.
+    EXPECT_EQ(calculator->TypeId(), c.kind == CCalcStdDev::kPopulationTypeId ? CCalcStdDev::kTypeId : c.kind);
     EXPECT_EQ(calculator->OutputCount(), static_cast<std::int32_t>(c.ids.size()));
     RunPass(*calculator, bars);
     ASSERT_NE(calculator->State(), nullptr);

@@ -108,6 +108,14 @@ TEST_F(CalcSetTest, PopulationThenSampleDeviationUnderEqualNumbersAreTwoCalculat
     EXPECT_NEAR(value, std::sqrt(2.0 / 3.0), 1e-12);
     ASSERT_EQ(sample->GetValue(kDailyStdDev, -1, value), CALC_OK);
     EXPECT_NEAR(value, 1.0, 1e-12);
+
+    // Renewed after new bars, each stays what it was asked as.
+    set_->InstantiateCalculators();
+    Pass(CloseBars({1, 2, 3}));
+    ASSERT_EQ(Get(kDailyStdDevP, {3, 0, 0, 0, 0, 1})->GetValue(kDailyStdDevP, -1, value), CALC_OK);
+    EXPECT_NEAR(value, std::sqrt(2.0 / 3.0), 1e-12);
+    ASSERT_EQ(Get(kDailyStdDev, {3, 0, 0, 0, 0, 1})->GetValue(kDailyStdDev, -1, value), CALC_OK);
+    EXPECT_NEAR(value, 1.0, 1e-12);
 }
 
 TEST_F(CalcSetTest, ValuesByPositionAndByDate) {

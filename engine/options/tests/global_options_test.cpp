@@ -413,8 +413,8 @@ TEST(SourceLists, EverySwitchOffAndNorgateDisconnected) {
               (std::vector<std::wstring>{L"<UNUSED>", L"IQFEED", L"IB"}));
     EXPECT_EQ(Names(options->GetHistoricSourceList()),
               (std::vector<std::wstring>{L"<UNUSED>", L"IQFEED", L"IB", L"PREMIUMDATA-US", L"PREMIUMDATA-ASX",
-                                         L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX", L"PROFITSCORE",
-                                         L"STOCKWATCH", L"STOCKWATCH-C"}));
+                                         L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX", L"PREMIUMDATA-FUT",
+                                         L"PROFITSCORE", L"STOCKWATCH", L"STOCKWATCH-C"}));
     EXPECT_EQ(options->GetRealtimeSourceList().GetEntry(2).label, CString(L"InteractiveBrokers"));
     EXPECT_EQ(options->GetHistoricSourceList().GetEntry(0).id, 1026);
 }
@@ -422,9 +422,28 @@ TEST(SourceLists, EverySwitchOffAndNorgateDisconnected) {
 TEST(SourceLists, EverySourceOfferedByDefault) {
     auto options = StartedOptions();
     EXPECT_EQ(options->GetRealtimeSourceList().GetCount(), 14);
-    EXPECT_EQ(options->GetHistoricSourceList().GetCount(), 30);
+    EXPECT_EQ(options->GetHistoricSourceList().GetCount(), 31);
     EXPECT_TRUE(options->GetHistoricSourceList().HasSource(L"NORGATE-CAINDEX"));
     EXPECT_EQ(options->GetRealtimeSourceList().GetSourceId(L"TRADIER2"), 22);
+}
+
+TEST(SourceLists, EveryPremiumDataSourceIsListedUnderItsOwnCode) {
+    // The code names a source's CSV exports: two sources of one code would write one file.
+    auto options = StartedOptions();
+    const CSourceList& historic = options->GetHistoricSourceList();
+    const struct {
+        const wchar_t* name;
+        int id;
+        const wchar_t* code;
+    } cases[] = {{L"PREMIUMDATA-US", 1009, L"D"},
+                 {L"PREMIUMDATA-ASX", 1010, L"E"},
+                 {L"PREMIUMDATA-SGX", 1011, L"P"},
+                 {L"PREMIUMDATA-FUT", 1012, L"F"},
+                 {L"PREMIUMDATA-FOREX", 1013, L"H"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(historic.GetSourceId(c.name), c.id) << c.name;
+        EXPECT_EQ(historic.GetSourceCode(c.name), CString(c.code)) << c.name;
+    }
 }
 
 TEST(SourceLists, DefaultSourcesAreValidated) {

@@ -14,6 +14,13 @@ class IIBCallbacks {
     virtual void tickPrice(long /*id*/, int /*tickType*/, double /*price*/) {}
     // Sizes are decimal texts (IBDecimalToDouble).
     virtual void tickSize(long /*id*/, int /*tickType*/, std::string_view /*size*/) {}
+    // A price message that carries its size (a bid and the bid size); by default the two
+    // callbacks the workstation's own library makes of it, the price first.
+    virtual void tickPriceWithSize(long id, int tickType, double price, int sizeTickType,
+                                   std::string_view size) {
+        tickPrice(id, tickType, price);
+        tickSize(id, sizeTickType, size);
+    }
     // Values the workstation could not compute arrive as the largest double.
     virtual void tickOptionComputation(long /*id*/, int /*tickType*/, double /*impliedVolatility*/, double /*delta*/,
                                        double /*gamma*/, double /*vega*/, double /*theta*/) {}

@@ -54,9 +54,11 @@ bool CIBMessageDecoder::DispatchMessage(int messageId, CIBFieldReader& in, std::
             const double price = in.Double();
             const std::string_view size = in.Text();
             if (in.Failed()) return false;
-            callbacks_.tickPrice(id, tickType, price);
             const int sizeTick = SizeTickOfPrice(tickType);
-            if (sizeTick >= 0 && !size.empty()) callbacks_.tickSize(id, sizeTick, size);
+            if (sizeTick >= 0 && !size.empty())
+                callbacks_.tickPriceWithSize(id, tickType, price, sizeTick, size);
+            else
+                callbacks_.tickPrice(id, tickType, price);
             return true;
         }
         case kTickSize: {

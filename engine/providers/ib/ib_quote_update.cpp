@@ -41,17 +41,23 @@ int MinuteOfDay(double dateTime) {
 }  // namespace
 
 bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
-    // The tick's writes move the quote change sequence once.
+    const IBTickValue tick{fieldId, value};
+    return ApplyIBTicks(&tick, 1);
+}
+
+bool CQuote2::UpdateFromIBPriceWithSize(int priceFieldId, double price, int sizeFieldId, double size) {
+    // The size first: the entry that the price makes in the intraday array then carries it.
+    const IBTickValue ticks[] = {{sizeFieldId, size}, {priceFieldId, price}};
+    return ApplyIBTicks(ticks, 2);
+}
+
+bool CQuote2::ApplyIBTicks(const IBTickValue* ticks, int count) {
+    // The message's writes move the quote change sequence once.
     const CQuoteChangeBatch changes;
     NoteFirstUpdate();
-    if (fieldId == kIBNotFoundFieldId) return BlockAsNotFound();
+    if (count == 1 && ticks[0].fieldId == kIBNotFoundFieldId) return BlockAsNotFound();
     const IQuoteSettings* settings = GetQuoteSettings();
-    if (LongOption(settings, kKeepGreeksOption) == 1) {
-        // A greek the workstation could not compute keeps the last one it could.
-        const bool isGreek = fieldId == 193 || (fieldId >= 204 && fieldId <= 207);
-        if (fieldId == 193 && (value == kNoImpliedVolatility || value == 0) && GetValue(193) != 0) return false;
-        if (isGreek && value == kNoGreek && GetValue(fieldId) != 0) return false;
-    }
+    const bool keepGreeks = LongOption(settings, kKeepGreeksOption) == 1;
     const double now = GetLocalNow();
     // The exchange's clock only matters to these options; ticks come by the thousand a second.
     const bool showEasternTime = LongOption(settings, kShowEasternTimeOption) == 1;
@@ -67,58 +73,77 @@ bool CQuote2::UpdateFromIBTick(int fieldId, double value) {
     }
 
     bool changed = false;
-    SetValue(fieldId, value, changed);
-    int effectiveId = fieldId;
-    if (fieldId == 107 && isForex) {
-        // Currencies trade without a last price: the bid stands in for it.
-        SetValue(100, value, changed);
-        effectiveId = 100;
-    }
-    switch (effectiveId) {
-        case 100:
-            if (value != 0) {
-                const double previousClose = GetValue(114);
-                if (previousClose != 0) {
-                    SetValue(101, value - previousClose, changed);
-                    SetValue(115, (value - previousClose) / previousClose * 100, changed);
-                }
-                if (value > GetValue(103)) SetValue(103, value, changed);
-                if (value < GetValue(104) || GetValue(104) == 0) SetValue(104, value, changed);
-            }
-            break;
-        case 114:
-            if (value != 0) {
-                if (GetValue(100) == 0) SetValue(100, value, changed);
-                const double price = GetValue(100);
-                SetValue(101, price - value, changed);
-                SetValue(115, (price - value) / value * 100, changed);
-                if (GetValue(102) == 0) SetValue(102, value, changed);
-            }
-            break;
-        case 105: {
-            const double average = GetValue(109);
-            if (average > 0 && value > 0) SetValue(148, (value - average) / average * 100, changed);
-            break;
+    bool applied = false;
+    bool priceRange = false;
+    bool bidOrAsk = false;
+    for (int i = 0; i < count; ++i) {
+        const int fieldId = ticks[i].fieldId;
+        const double value = ticks[i].value;
+        if (keepGreeks) {
+            // A greek the workstation could not compute keeps the last one it could.
+            const bool isGreek = fieldId == 193 || (fieldId >= 204 && fieldId <= 207);
+            if (fieldId == 193 && (value == kNoImpliedVolatility || value == 0) && GetValue(193) != 0)
+                continue;
+            if (isGreek && value == kNoGreek && GetValue(fieldId) != 0) continue;
         }
-        case 194:
-        case 195:
-            // Futures report their open interest themselves.
-            if (GetText(166) != L"FUT") SetValue(139, GetValue(194) + GetValue(195), changed);
-            break;
-        default:
-            break;
+        applied = true;
+        SetValue(fieldId, value, changed);
+        int effectiveId = fieldId;
+        if (fieldId == 107 && isForex) {
+            // Currencies trade without a last price: the bid stands in for it.
+            SetValue(100, value, changed);
+            effectiveId = 100;
+        }
+        switch (effectiveId) {
+            case 100:
+                if (value != 0) {
+                    const double previousClose = GetValue(114);
+                    if (previousClose != 0) {
+                        SetValue(101, value - previousClose, changed);
+                        SetValue(115, (value - previousClose) / previousClose * 100, changed);
+                    }
+                    if (value > GetValue(103)) SetValue(103, value, changed);
+                    if (value < GetValue(104) || GetValue(104) == 0) SetValue(104, value, changed);
+                }
+                break;
+            case 114:
+                if (value != 0) {
+                    if (GetValue(100) == 0) SetValue(100, value, changed);
+                    const double price = GetValue(100);
+                    SetValue(101, price - value, changed);
+                    SetValue(115, (price - value) / value * 100, changed);
+                    if (GetValue(102) == 0) SetValue(102, value, changed);
+                }
+                break;
+            case 105: {
+                const double average = GetValue(109);
+                if (average > 0 && value > 0) SetValue(148, (value - average) / average * 100, changed);
+                break;
+            }
+            case 194:
+            case 195:
+                // Futures report their open interest themselves.
+                if (GetText(166) != L"FUT") SetValue(139, GetValue(194) + GetValue(195), changed);
+                break;
+            default:
+                break;
+        }
+        // The values made of others are worked out again only by a tick of what they are made
+        // of (a tick of any other field leaves them as they are, and most ticks are sizes): the
+        // typical price and the day's range of the last price, the high and the low (which a
+        // last price or a previous close can move), the spread and the mid price of the bid and
+        // the ask.
+        priceRange = priceRange || effectiveId == 100 || effectiveId == 103 || effectiveId == 104 ||
+                     effectiveId == 114;
+        bidOrAsk = bidOrAsk || fieldId == 107 || fieldId == 108;
     }
+    if (!applied) return false;
     SetValue(106, tickTime, changed);
-    // The values made of others are worked out again only by a tick of what they are made of
-    // (a tick of any other field leaves them as they are, and most ticks are sizes): the
-    // typical price and the day's range of the last price, the high and the low (which a last
-    // price or a previous close can move), the spread and the mid price of the bid and the ask.
-    const bool priceRange = effectiveId == 100 || effectiveId == 103 || effectiveId == 104 || effectiveId == 114;
     if (priceRange)
         StampUpdate(changed, now);
     else
         MarkUpdatedAt(now);
-    if (fieldId == 107 || fieldId == 108) {
+    if (bidOrAsk) {
         SetDifference(140, GetValue(108), GetValue(107), changed);
         SetValue(312, (GetValue(108) + GetValue(107)) * 0.5, changed);
     }

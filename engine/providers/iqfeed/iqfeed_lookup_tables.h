@@ -1,6 +1,6 @@
 #pragma once
 // The IQFeed lookup session's tables the quote updates read: listed markets (ids 0 to 199) and
-// security types (ids 0 to 24), each as the short name of the entry. Either is absent until
+// security types (ids 0 to 41), each as the short name of the entry. Either is absent until
 // the lookup session has loaded it; a table is replaced whole, never edited in place.
 
 #include <memory>
@@ -12,7 +12,7 @@
 class CIQFeedLookupTables {
   public:
     static constexpr int kListedMarketLimit = 200;
-    static constexpr int kSecurityTypeLimit = 25;
+    static constexpr int kSecurityTypeLimit = 42;
 
     void SetListedMarkets(std::vector<CString> shortNames);
     void SetSecurityTypes(std::vector<CString> shortNames);

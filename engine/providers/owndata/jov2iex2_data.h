@@ -17,8 +17,10 @@ class Cjov2iex2Data {
   public:
     static constexpr int kListCount = 20;
     // List numbers the engine reads.
+    static constexpr int kDividendList = 0;
     static constexpr int kHistoricList = 1;
     static constexpr int kHistoricExtraList = 2;
+    static constexpr int kSplitList = 5;
 
     // The single-row slots, in their order.
     enum Slot {

@@ -81,7 +81,11 @@ bool CTDAHistoricSimple::RequestPriceHistory(int kind, const CString& symbol, in
         std::lock_guard<std::mutex> pace(gPacingLock);
         TdaWait(kPacingMs);
     }
-    if (!Perform(path, L"", false)) return true;
+    if (!Perform(path, L"", false)) {
+        // Nothing was sent, so nothing is known of the symbol: the caller asks again later.
+        barSet->ConnectionFailed = true;
+        return false;
+    }
     return ParsePriceHistory();
 }
 
@@ -99,8 +103,16 @@ bool CTDAHistoricSimple::ParsePriceHistory() {
             return false;
         }
         AddStatusLine(kRealtimeLog, error);
+        const bool answered = m_nResponseCode != 0;
         Close();
         m_nState = kStateIdle;
+        if (!answered) {
+            // The server never answered: an empty reply says nothing about the symbol.
+            AddStatusLine(kHistoricLog, L"connect error, retry");
+            barSet->ConnectionFailed = true;
+            ClearResponse();
+            return false;
+        }
     }
     if (ResponseLength() == 0) {
         if (outOfRange_) {

@@ -24,7 +24,8 @@ class CTDAHistoricSimple : public CjovCurlSingle, public CTDAHelperFunctions {
     bool Open();
     // Kind 1 daily, 2 weekly, 3 monthly, others minutes (7 from the first day, 8 today only);
     // firstDay 0 for none. True when the answer was handled (bars, an empty answer, an unknown
-    // symbol); false when the transfer failed or the server rejected it: ask again later.
+    // symbol); false when the request could not be sent, the server did not answer or rejected
+    // it: ask again later.
     bool RequestPriceHistory(int kind, const CString& symbol, int firstDay, bool outOfRange);
     bool ParsePriceHistory();
     // Reads the candles of a price-history answer into the bar set, by the set's kind (public for

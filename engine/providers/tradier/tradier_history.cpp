@@ -158,7 +158,10 @@ bool CTradierSimpleRequest::RequestHistory(std::int32_t kind, const CString& sym
             result = DispatchAnswer(AnswerKindOf(kind));
         } while (retryRequested && !IsEngineShuttingDown());
     }
-    if (kind == 1 && !barSet->InvalidSymbol && !IsOccOptionSymbol(symbol)) RunDailyFollowUp();
+    // Currencies and coins have no dividends, corporate actions or option chains to ask for.
+    const bool cryptoOrForex = record && record->IsCryptoOrForex();
+    if (kind == 1 && !barSet->InvalidSymbol && !IsOccOptionSymbol(symbol) && !cryptoOrForex)
+        RunDailyFollowUp();
     auto bundle = std::make_unique<CTradierBundle>();
     corporateData->FillBundle(*bundle);
     bundle->historicOptionsDone = corporateData->optionChainsWanted;

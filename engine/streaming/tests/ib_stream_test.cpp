@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/historic/bars/historic_bar_set.h"
@@ -194,6 +196,51 @@ TEST_F(IBStreamTest, TicksFollowTheirTableAndErrorTwoHundredMarksTheQuoteNotFoun
         return LogHolds(L"NOSUCH[SMART,STK,USD] No security definition has been found (200)");
     }));
     EXPECT_NE(quote->GetStatus(), kQuoteStatusNotFound);
+}
+
+// The intraday entries of the ticks the quote hands on: bid and its size, in order.
+struct RecordedTicks {
+    struct Array : IQuoteIntradayArray {
+        explicit Array(RecordedTicks* owner) : owner(owner) {}
+        void AddTick(double, double bid, double, long bidSize, long, double, long, double, double, double,
+                     double, double, double, double) override {
+            std::lock_guard guard(owner->lock);
+            owner->entries.emplace_back(bid, bidSize);
+        }
+        void ResetSlotPositions() override {}
+        void ClearTicks() override {}
+        int ExportToRequest(CRequestArray&, int row) override { return row; }
+        void LoadTickLog() override {}
+        void WriteTickLog() override {}
+        RecordedTicks* owner;
+    };
+    RecordedTicks() {
+        SetIntradayStoreLinks({[this](const CString&, int) { return std::make_unique<Array>(this); },
+                               [](int, const CString&) -> IQuoteIntradayHistory* { return nullptr; }});
+    }
+    ~RecordedTicks() { SetIntradayStoreLinks({}); }
+    std::vector<std::pair<double, long>> Entries() {
+        std::lock_guard guard(lock);
+        return entries;
+    }
+    std::mutex lock;
+    std::vector<std::pair<double, long>> entries;
+};
+
+TEST_F(IBStreamTest, ABidWithItsSizeIsOneIntradayEntryCarryingTheNewSize) {
+    RecordedTicks recorded;
+    options->SetLongOption(29, 3);  // bars of a length no backfill is asked for
+    auto ibm = Ask(L"IBM", kIB, {100});
+    ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s)) << Log(kIB).ToUtf8();
+    CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
+    quote->EnableIntradayArray(true);
+    const std::string id = MarketDataId("IBM");
+    tws.Broadcast({"2", "6", id, "0", "100"});  // the bid size alone
+    ASSERT_TRUE(WaitFor([&] { return quote->GetValue(123) == 100; }));
+    tws.Broadcast({"1", "6", id, "1", "10.5", "300", "0"});  // a bid with its size
+    tws.Broadcast({"1", "6", id, "1", "-1", "200", "0"});    // an unset bid with a size
+    ASSERT_TRUE(WaitFor([&] { return quote->GetValue(123) == 200; }));
+    EXPECT_EQ(recorded.Entries(), (std::vector<std::pair<double, long>>{{0, 100}, {10.5, 300}, {10.5, 200}}));
 }
 
 TEST_F(IBStreamTest, ClientIdInUseMovesTheNextConnectsToTheIdPlusOffsets) {

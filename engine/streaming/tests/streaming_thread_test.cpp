@@ -86,7 +86,7 @@ TEST_F(StreamingThreadTest, SetUpKeepsTheOrderedListForPollingSources) {
     EXPECT_STREQ("Stream Thread TDA SNAP Day", CStreamingThread::ThreadNameOf(12, true));
 }
 
-TEST_F(StreamingThreadTest, ReattachedSymbolKeepsTheOlderRecordUnderDelete) {
+TEST_F(StreamingThreadTest, ReattachedSymbolKeepsEveryOlderRecordUnderDelete) {
     CQuote2* first = NewRecord(L"AAPL.US");
     CQuote2* second = NewRecord(L"AAPL.US");
     CQuote2* third = NewRecord(L"AAPL.US");
@@ -96,6 +96,8 @@ TEST_F(StreamingThreadTest, ReattachedSymbolKeepsTheOlderRecordUnderDelete) {
     EXPECT_EQ(first, thread->symbolLists.m_quoteMap.at(L"AAPL.US-delete"));
     thread->AttachQuote(third);
     EXPECT_EQ(second, thread->symbolLists.m_quoteMap.at(L"AAPL.US-delete"));
+    // The record the third one displaced from "-delete" stays reachable until it is freed.
+    EXPECT_EQ(first, thread->symbolLists.m_quoteMap.at(L"AAPL.US-delete-delete"));
     EXPECT_EQ(3u, thread->symbolLists.m_attachedQuotes.size());
     EXPECT_TRUE(first->attachedToStream.load());
     EXPECT_TRUE(thread->updateInterval.forced.load());
@@ -104,15 +106,13 @@ TEST_F(StreamingThreadTest, ReattachedSymbolKeepsTheOlderRecordUnderDelete) {
     first->removed = 1;
     second->removed = 1;
     bool pending = true;
-    EXPECT_EQ(1,
-              RemoveDetachedQuotes(thread->symbolLists, *thread, pending));  // "first" is filed nowhere now
+    EXPECT_EQ(2, RemoveDetachedQuotes(thread->symbolLists, *thread, pending));
     EXPECT_FALSE(pending);
     EXPECT_EQ(third, thread->symbolLists.m_quoteMap.at(L"AAPL.US"));
-    EXPECT_EQ(0u, thread->symbolLists.m_quoteMap.count(L"AAPL.US-delete"));
-    EXPECT_EQ(2u, thread->symbolLists.m_attachedQuotes.size());
+    EXPECT_EQ(1u, thread->symbolLists.m_quoteMap.size());
+    EXPECT_EQ(1u, thread->symbolLists.m_attachedQuotes.size());
     thread->symbolLists.m_quoteMap.clear();
     thread->symbolLists.m_attachedQuotes.clear();
-    delete first;
     delete third;
 }
 

@@ -189,4 +189,34 @@ TEST_F(TdaStreamingThreadTest, FiledRecordsGetTheirBackfillsOnTheTdaIntradayPool
     }
 }
 
+TEST_F(TdaStreamingThreadTest, AFailedBackfillMarksTheThreadsRequestAsFailed) {
+    options.SetStringOption(268, L"refresh-1");
+    options.SetStringOption(267, L"acc-f");
+    HttpAnswer dropped = HttpAnswer::Text(200, "");
+    dropped.dropWithoutAnswer = true;  // the connection ends before any answer
+    server.Route("/v1/marketdata/AAPL/pricehistory", dropped);
+    CQuote2 recent(nullptr, 9);
+    recent.SetSymbol(L"AAPL");
+    recent.intradayBackfillPending = 1;
+    Start(12);
+    {
+        CSingleLock hold(&Lists().m_mutex, TRUE);
+        Lists().m_quoteMap[recent.GetSymbol()] = &recent;
+    }
+    thread->ResumeThread();
+    ASSERT_TRUE(
+        WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamIntradayBacklog, 0, 0); }));
+    ASSERT_TRUE(WaitFor([&] { return thread->requestFailed.load(); })) << StatusLogText(9);
+    EXPECT_GE(CountOf(StatusLogText(9), "Connection Failed"), 1) << StatusLogText(9);
+    EXPECT_EQ(recent.intradayBackfillPending.load(), 1) << "asked again on a later backlog step";
+    for (int i = 0; i < 200 && !thread->HasEnded(); ++i) {
+        thread->Stop();
+        Sleep(50);
+    }
+    {
+        CSingleLock hold(&Lists().m_mutex, TRUE);
+        Lists().m_quoteMap.clear();
+    }
+}
+
 }  // namespace

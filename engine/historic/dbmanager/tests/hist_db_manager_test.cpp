@@ -438,6 +438,67 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
     }
 }
 
+// The symbol made known, then a retrieval of its daily bars from 45280 to 45352 that brings a
+// dividend on 45300 and, when its factor is given, a split on 45320.
+class CorporateActionsStoreTest : public ManagerTest {
+  protected:
+    std::unique_ptr<CHistDBManager> ManagerHolding(std::int32_t source, const CString& symbol,
+                                                   double dividend, double splitFactor = 0) {
+        auto manager = MakeManager(source);
+        manager->AnswerRequest(L'D', *Request(symbol, 10000, 45352));
+        auto bars = Bars(symbol, 45280, std::vector<double>(73, 1.0));
+        CDividendItem item;
+        item.exDate = 45300;
+        item.amount = dividend;
+        bars->dividendList.push_back(item);
+        if (splitFactor != 0) {
+            CSplitItem split;
+            split.date = 45320;
+            split.factor = splitFactor;
+            bars->splitList.push_back(split);
+        }
+        manager->ApplyRetrieval(std::move(bars));
+        return manager;
+    }
+};
+
+TEST_F(CorporateActionsStoreTest, ATotalOfDividendsFromBeforeTheStoredBarsAsksForNoOlderBars) {
+    using R = CVDBRecHistSymbol;
+    auto manager = ManagerHolding(1025, L"IBM", 0.25);
+    auto settled = manager->FindSymbol(L"IBM", L'D', false);
+    const std::int32_t wantedFirst = settled->Long(0, R::kWantedFirst);
+    ASSERT_EQ(settled->GetOverallState(), 0);
+
+    // The total is read from the dividends alone: a start long before the first bar wants none.
+    EXPECT_NEAR(AnswerNumber(*manager, L"IBM", 10155, 40000), 0.25, 1e-9);
+    auto ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_EQ(ibm->GetOverallState(), 0);
+    EXPECT_EQ(ibm->Long(0, R::kWantedFirst), wantedFirst);
+
+    // A close of that day does want the older bars.
+    AnswerNumber(*manager, L"IBM", 10000, 40000);
+    ibm = manager->FindSymbol(L"IBM", L'D', false);
+    EXPECT_NE(ibm->GetOverallState(), 0);
+    EXPECT_EQ(ibm->Long(0, R::kWantedFirst), 40000);
+
+    // A symbol never fetched is fetched for its dividends, though not from the total's start.
+    AnswerNumber(*manager, L"MSFT", 10155, 40000);
+    auto msft = manager->FindSymbol(L"MSFT", L'D', false);
+    ASSERT_NE(msft, nullptr);
+    EXPECT_NE(msft->GetOverallState(), 0);
+    EXPECT_NE(msft->Long(0, R::kWantedFirst), 40000);
+}
+
+TEST_F(CorporateActionsStoreTest, TheOwnDataServicesDividendsAndSplitsAreAnsweredByDate) {
+    auto manager = ManagerHolding(1032, L"AAPL", 0.24, 4.0);
+    const struct {
+        std::int32_t field, date;
+        double value;
+    } rows[] = {{70002, 45300, 0.24}, {70101, 45320, 4.0}, {10155, 45290, 0.24}};
+    for (const auto& row : rows)
+        EXPECT_NEAR(AnswerNumber(*manager, L"AAPL", row.field, row.date), row.value, 1e-9);
+}
+
 // A Tradier retrieval brings the provider's symbol block and Tradier's bundle beside the bars:
 // names, both kinds of corporate actions and the historic options status all reach the database.
 TEST_F(ManagerTest, SymbolBlockAndTradierBundleAreStoredWithTheBars) {

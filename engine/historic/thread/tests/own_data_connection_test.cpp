@@ -25,10 +25,11 @@ using jov::test::FormValues;
 using jov::test::HttpAnswer;
 using jov::test::ReadOwnDataFile;
 
-HttpAnswer Package(const char* part, const std::string& file) {
-    return HttpAnswer::Text(200,
-                            BuildZipPackage({{"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")},
-                                             {file, ReadOwnDataFile(file)}}),
+HttpAnswer Package(const char* part, std::initializer_list<std::string> files) {
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")}};
+    for (const std::string& file : files) members.emplace_back(file, ReadOwnDataFile(file));
+    return HttpAnswer::Text(200, BuildZipPackage(members),
                             {{"data-type", part}, {"data-refB", "refB-1"}, {"data-refX", "refX-1"}});
 }
 
@@ -65,9 +66,9 @@ class OwnDataConnectionTest : public ::testing::Test, public jov::test::OwnDataS
 };
 
 TEST_F(OwnDataConnectionTest, TheExchangeFilesTheWholeHistoryAsBarsOfTheService) {
-    answers["A"] = Package("A", "CompanyInfoV2.csv");
-    answers["All"] = Package("All", "HistoricV2.csv");
-    answers["B"] = Package("B", "TargetV2.csv");
+    answers["A"] = Package("A", {"CompanyInfoV2.csv"});
+    answers["All"] = Package("All", {"HistoricV2.csv"});
+    answers["B"] = Package("B", {"TargetV2.csv"});
     EXPECT_TRUE(Retrieve(daily));
 
     const auto requests = server.Requests();
@@ -90,6 +91,26 @@ TEST_F(OwnDataConnectionTest, TheExchangeFilesTheWholeHistoryAsBarsOfTheService)
     EXPECT_EQ(bars.ownServiceBlock->name, CString(L"Apple Inc."));
     EXPECT_EQ(bars.ownServiceBlock->exchange, CString(L"NASDAQ"));
     EXPECT_EQ(ProgressNotices(), std::vector<LPARAM>{2});
+}
+
+TEST_F(OwnDataConnectionTest, ThePackagesDividendsAndSplitsComeWithTheBars) {
+    answers["A"] = Package("A", {"CompanyInfoV2.csv"});
+    answers["All"] = Package("All", {"HistoricV2.csv"});
+    answers["B"] = Package("B", {"DividendsV2.csv", "SplitsV2.csv"});
+    EXPECT_TRUE(Retrieve(daily));
+    CHistoricBarSet& bars = Bars();
+    ASSERT_EQ(bars.dividendList.size(), 2u);
+    const CDividendItem& dividend = bars.dividendList.back();
+    EXPECT_EQ(dividend.exDate, 45331);        // 2024-02-09
+    EXPECT_EQ(dividend.paidDate, 45337);      // 2024-02-15
+    EXPECT_EQ(dividend.recordDate, 45334);    // 2024-02-12
+    EXPECT_EQ(dividend.declaredDate, 45323);  // 2024-02-01
+    EXPECT_DOUBLE_EQ(dividend.amount, 0.24);
+    EXPECT_EQ(bars.dividendList.front().exDate, 45240);  // 2023-11-10
+    ASSERT_EQ(bars.splitList.size(), 1u);
+    EXPECT_EQ(bars.splitList[0].date, 44074);  // 2020-08-31
+    EXPECT_DOUBLE_EQ(bars.splitList[0].factor, 4.0);
+    EXPECT_EQ(bars.BarCount(), 2);
 }
 
 TEST_F(OwnDataConnectionTest, ASymbolTheServiceDoesNotKnowIsInvalid) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/bars/historic_bar.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
@@ -201,6 +202,23 @@ TEST_F(WebHistoryConnectionTest, IntervalLinesResolveTheirOffsetsAndSkipWeekends
     }
     EXPECT_EQ(thread_.GetRetrieval()->requestState.firstStoredDate, 45350);
     EXPECT_EQ(thread_.GetRetrieval()->requestState.lastStoredDate, 45352);
+}
+
+TEST_F(WebHistoryConnectionTest, ItsBarsAreItsOwnAndKeepTheirPricesUnderYahoosAdjustments) {
+    // Yahoo's adjusted-close options take a bar's close from its adjusted close, which this
+    // site's pages do not carry: they must not reach the bars of this source.
+    settings_.longs[jov::historic::setting::kYahooAdjustClose] = 1;
+    settings_.longs[jov::historic::setting::kYahooAdjustOhl] = 1;
+    StartRetrieval(L"IBM:NYSE");
+    connection_.pages = {IntervalFixture()};
+    EXPECT_TRUE(connection_.RetrieveHistory());
+    const CHistoricBarSet& bars = *thread_.GetRetrieval()->barSet;
+    EXPECT_EQ(bars.sourceId, 1006);
+    ASSERT_EQ(bars.BarCount(), 3);
+    CHistoricBar stored = *bars.Bars().front();
+    PrepareBarForStore(stored, bars.sourceId);
+    EXPECT_DOUBLE_EQ(stored.close, 185.03);
+    EXPECT_DOUBLE_EQ(stored.open, 184.2);
 }
 
 TEST_F(WebHistoryConnectionTest, IntervalHistoryIsCompleteWhenItStartsAfterThePlannedStart) {

@@ -111,8 +111,10 @@ TEST(IQFeedFundamentalUpdate, WritesFieldsAndNamesFromTheLookupTables) {
     record.SetStatus(kQuoteStatusNotFound);
     std::vector<CString> markets(200);
     markets[5] = L"NYSE";
-    std::vector<CString> types(25);
+    // The lookup session's table holds every security type the client lists.
+    std::vector<CString> types(42);
     types[1] = L"EQUITY";
+    types[40] = L"ICSPREAD";
     GetIQFeedLookupTables().SetListedMarkets(markets);
     GetIQFeedLookupTables().SetSecurityTypes(types);
 
@@ -129,14 +131,21 @@ TEST(IQFeedFundamentalUpdate, WritesFieldsAndNamesFromTheLookupTables) {
     EXPECT_DOUBLE_EQ(OleDateFromParts(2020, 6, 15, 0, 0, 0), record.GetValue(179));
     EXPECT_DOUBLE_EQ(150.5, record.GetValue(141));
 
+    // The Apple line with one part of it replaced.
+    const auto applyChanged = [&](const std::string& part, const std::string& replacement) {
+        std::string line = kAppleLine;
+        line.replace(line.find(part), part.size(), replacement);
+        line += "Q";
+        int at = 0;
+        record.UpdateFromIQFeedFundamental(
+            CRawQuoteIQFeedFundamental(line.data(), at, static_cast<int>(line.size())));
+    };
     // Market 250 lies outside the table: the exchange text stays.
-    std::string outside = kAppleLine;
-    outside.replace(outside.find(",5,,"), 4, ",250,,");
-    outside += "Q";
-    position = 0;
-    record.UpdateFromIQFeedFundamental(
-        CRawQuoteIQFeedFundamental(outside.data(), position, static_cast<int>(outside.size())));
+    applyChanged(",5,,", ",250,,");
     EXPECT_EQ(CString(L"NYSE"), record.GetText(113));
+    // Every id of the table names its type, the last ones too.
+    applyChanged(",1,5,", ",40,5,");
+    EXPECT_EQ(CString(L"ICSPREAD"), record.GetText(166));
     GetIQFeedLookupTables().Clear();
 }
 

@@ -97,6 +97,23 @@ TEST_F(TdaHistoricTest, RejectedRequestWaitsASecondAndAsksToRetry) {
     EXPECT_TRUE(client.barSet->ConnectionFailed);
 }
 
+TEST_F(TdaHistoricTest, ATransferThatFailsIsAskedAgainAndNamesNoSymbolUnknown) {
+    HttpAnswer dropped = HttpAnswer::Text(200, "");
+    dropped.dropWithoutAnswer = true;  // the connection ends before any answer
+    server.Route("/v1/marketdata/IBM/pricehistory", dropped);
+    CTDAHistoricSimple client;
+    EXPECT_FALSE(Request(client, 1, L"IBM", k20240317));
+    EXPECT_TRUE(client.barSet->ConnectionFailed);
+    EXPECT_FALSE(client.barSet->InvalidSymbol);
+    EXPECT_NE(StatusLogText(1005).find("connect error, retry"), std::string::npos);
+
+    // A request that cannot be sent at all (its transfer was never opened) likewise.
+    CTDAHistoricSimple unopened;
+    EXPECT_FALSE(unopened.RequestPriceHistory(1, L"IBM", k20240317, false));
+    EXPECT_TRUE(unopened.barSet->ConnectionFailed);
+    EXPECT_FALSE(unopened.barSet->InvalidSymbol);
+}
+
 TEST_F(TdaHistoricTest, EmptyAndUnknownAnswersEndAsTheyMean) {
     server.Route("/v1/marketdata/NONE/pricehistory", HttpAnswer::Text(200, R"({"candles":[],"empty":true})"));
     server.Route("/v1/marketdata/GONE/pricehistory", HttpAnswer::Text(200, ""));

@@ -223,8 +223,9 @@ TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
     EXPECT_EQ(Targets().size(), 3u);
 }
 
-// A currency or coin asks for none of the three wanted kinds, however the record marks them.
-TEST_F(TradierHistoryTest, CurrenciesAndCoinsWantNoOptionChains) {
+// A currency or coin asks for none of the three wanted kinds, however the record marks them,
+// and no dividends, corporate actions or option symbols are asked for it at all.
+TEST_F(TradierHistoryTest, CurrenciesAndCoinsAskForNoDividendsSplitsOrOptionChains) {
     fake.Route("/v1/markets/quotes",
                HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"BTCUSD","description":"Bitcoin","last":60000}}})"));
     fake.Route("/v1/markets/history",
@@ -241,8 +242,15 @@ TEST_F(TradierHistoryTest, CurrenciesAndCoinsWantNoOptionChains) {
         record.dataKindStatus[29] = 1;  // option chains wanted
         Request request;
         ASSERT_TRUE(request.PrepareBearerRequest());
+        const size_t before = Targets().size();
         request.RequestHistory(1, L"BTCUSD", Day("2024-03-14"), 0, &record);
         ASSERT_TRUE(request.corporateData && request.barSet && request.barSet->tradier);
+        const std::vector<std::string> targets = Targets();
+        const std::vector<std::string> asked(targets.begin() + static_cast<std::ptrdiff_t>(before),
+                                             targets.end());
+        const bool followedUp =
+            Asked(asked, "/beta/markets/fundamentals/") || Asked(asked, "/v1/markets/options/");
+        EXPECT_EQ(followedUp, c.wanted) << Narrow(c.assetClass);
         EXPECT_EQ(request.corporateData->dividendsWanted, c.wanted) << Narrow(c.assetClass);
         EXPECT_EQ(request.corporateData->splitsWanted, c.wanted) << Narrow(c.assetClass);
         EXPECT_EQ(request.corporateData->optionChainsWanted, c.wanted) << Narrow(c.assetClass);
