@@ -74,6 +74,12 @@ class PopupMenu::Shown {
         return picked_;
     }
 
+    // The command of the toolkit's item id; 0 for none.
+    UINT CommandOf(int itemId) const {
+        if (itemId <= 0 || static_cast<std::size_t>(itemId) > commands_.size()) return 0;
+        return commands_[static_cast<std::size_t>(itemId) - 1];
+    }
+
     // The toolkit offers no call that closes a shown menu: its menu shell's own cancel action
     // (what Escape runs) does. A menu still waiting for its grab gives up.
     void Cancel() {
@@ -105,14 +111,6 @@ class PopupMenu::Shown {
         }
     }
 
-  public:
-    // The command of the toolkit's item id; 0 for none.
-    UINT CommandOf(int itemId) const {
-        if (itemId <= 0 || static_cast<std::size_t>(itemId) > commands_.size()) return 0;
-        return commands_[static_cast<std::size_t>(itemId) - 1];
-    }
-
-  private:
     // As on Windows: the corner at the point, the menu opening to the left of it or above it
     // where it would leave the work area on the right or at the bottom, and moved inside the
     // work area where it fits on neither side.
