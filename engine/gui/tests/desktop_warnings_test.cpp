@@ -65,12 +65,17 @@ TEST_F(DesktopWarningsTest, NoWindowOfOursMakesTheToolkitComplain) {
     Shot(addSymbols, "add_symbols_openbox.png");
     int form[4] = {};
     ASSERT_TRUE(desktop_.WindowRect(addSymbols, form));
-    for (const auto& [x, y] : {std::pair{(form[0] + form[2]) / 2, form[1] + 101}, std::pair{form[0] + 122, form[1] + 165}}) {
+    const struct {
+        int x, y;
+        const char* shot;
+    } drops[] = {{(form[0] + form[2]) / 2, form[1] + 101, "add_symbols_sources.png"},
+                 {form[0] + 122, form[1] + 165, "add_symbols_calendar.png"}};
+    for (const auto& [x, y, shot] : drops) {
         desktop_.ClickAt(x, y, 1);
         const unsigned long drop = desktop_.FindPopup(5s);
-        desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), "dbg.png"));
         ASSERT_NE(drop, 0u) << x << "," << y;
         std::this_thread::sleep_for(200ms);
+        desktop_.SaveScreen(jov::test::ReviewShotPath(jov::test::TestHome(), shot));
         desktop_.PressChord({"Escape"});
         ASSERT_TRUE(desktop_.WaitUntilHidden(drop, 5s));
     }
