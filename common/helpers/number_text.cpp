@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,10 +22,49 @@ int MeaningfulEnd(const std::wstring& rest, int from) {
     return end;
 }
 
+// The power of ten of the leading digit of a decimal number text ("123.4" 2, "0.05" -2,
+// "1e400" 400); 0 for a text of zeros. Saturates far beyond any double's range.
+long DecimalMagnitude(std::string_view text) {
+    constexpr long kFar = 100000;
+    size_t i = 0;
+    long magnitude = 0;
+    bool nonZero = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (text[i] != '0' || nonZero) {
+            if (nonZero && magnitude < kFar) ++magnitude;
+            nonZero = true;
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        long zeros = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (nonZero) continue;
+            if (text[i] == '0') {
+                if (zeros < kFar) ++zeros;
+            } else {
+                nonZero = true;
+                magnitude = -(zeros + 1);
+            }
+        }
+    }
+    if (!nonZero) return 0;
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            if (exponent < kFar) exponent = exponent * 10 + (text[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent;
+}
+
 }  // namespace
 
-double ReadLeadingDouble(const wchar_t* text, int* consumed) {
+double ReadLeadingDouble(const wchar_t* text, int* consumed, bool* outOfRange) {
     if (consumed) *consumed = 0;
+    if (outOfRange) *outOfRange = false;
     if (!text) return 0.0;
     const wchar_t* p = text;
     while (*p && std::iswspace(static_cast<wint_t>(*p))) ++p;
@@ -40,7 +80,13 @@ double ReadLeadingDouble(const wchar_t* text, int* consumed) {
     double value = 0.0;
     auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
     if (end == narrow.data()) return 0.0;
-    (void)error;  // out of range: from_chars leaves the value; the text still was a number
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; the C library answers infinity for a number too
+        // large and zero for one too small, and so does this reading.
+        if (outOfRange) *outOfRange = true;
+        const std::string_view read(narrow.data(), static_cast<size_t>(end - narrow.data()));
+        value = DecimalMagnitude(read) > 0 ? HUGE_VAL : 0.0;
+    }
     if (consumed) *consumed = static_cast<int>((p - text) + (end - narrow.data()));
     return negative ? -value : value;
 }
@@ -123,8 +169,9 @@ double ParseNumber(const CString& source) {
     }
     // The number must start at once: no blank, and a sign only as its first character.
     int consumed = 0;
-    const double value = ReadLeadingDouble(number.c_str(), &consumed);
-    if (consumed != static_cast<int>(number.size())) return 0.0;
+    bool outOfRange = false;
+    const double value = ReadLeadingDouble(number.c_str(), &consumed, &outOfRange);
+    if (consumed != static_cast<int>(number.size()) || outOfRange) return 0.0;
     return parenthesised ? -value : value;
 }
 
@@ -133,8 +180,10 @@ bool ReadNumberText(const CString& text, double& value) {
     trimmed.Trim();
     if (trimmed.IsEmpty()) return false;
     int consumed = 0;
-    const double read = ReadLeadingDouble(trimmed.GetString(), &consumed);
-    if (consumed != trimmed.GetLength() || !std::isfinite(read)) return false;
+    bool outOfRange = false;
+    const double read = ReadLeadingDouble(trimmed.GetString(), &consumed, &outOfRange);
+    // A number that does not fit a double is as unreadable as a word: never 0, never infinity.
+    if (consumed != trimmed.GetLength() || outOfRange || !std::isfinite(read)) return false;
     value = read;
     return true;
 }

@@ -6,18 +6,20 @@
 
 // Reads a number in plain, grouped, currency, accounting or percent form: "1,234.50", "$1,234",
 // "(12.5)" (negative), "12%" (not scaled), "1.5E3", with leading blanks and surrounding double
-// quotes. Thousands separators must stand three digits apart. A text it does not accept gives
-// 0.0; it never fails otherwise.
+// quotes. Thousands separators must stand three digits apart. A text it does not accept (a
+// number beyond a double's range among them) gives 0.0; it never fails otherwise.
 double ParseNumber(const CString& text);
 
 // The C library's text-to-double reading, independent of the process locale: leading white
 // space, a sign, digits with a '.' decimal point, an exponent, "inf" and "nan". `consumed`
-// receives the number of characters read (0 when no number starts the text).
-double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr);
+// receives the number of characters read (0 when no number starts the text). A number beyond a
+// double's range reads as infinity (too large) or zero (too small), as strtod reads it, and sets
+// `outOfRange`.
+double ReadLeadingDouble(const wchar_t* text, int* consumed = nullptr, bool* outOfRange = nullptr);
 
 // True when the whole text (blanks around it aside) is one finite number in the C library's
-// form ("189.5", "-1.2e3"), which goes to `value`. Provider readers use it so that a word where
-// a number belongs is told apart from a 0.
+// form ("189.5", "-1.2e3") within a double's range, which goes to `value`. Provider readers use
+// it so that a word, or a number too long to hold, where a number belongs is told apart from a 0.
 bool ReadNumberText(const CString& text, double& value);
 
 // "%f" with trailing zeros and then a trailing point removed: 100 gives "100", 2.5 "2.5",

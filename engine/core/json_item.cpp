@@ -4,7 +4,6 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -178,7 +177,10 @@ double JsonValueDouble(const rapidjson::Value* current, bool& isNull) {
         const CString text = WideFromJsonString(*current);
         if (text.IsEmpty() || text == L"NaN") return 0.0;
         if (IsDecimalText(text)) return ParseNumber(text);
-        return ReadLeadingDouble(text);
+        // A leading number beyond a double's range is no value, as ParseNumber has it.
+        bool outOfRange = false;
+        const double leading = ReadLeadingDouble(text, nullptr, &outOfRange);
+        return outOfRange ? 0.0 : leading;
     }
     return 0.0;
 }

@@ -15,8 +15,10 @@ void AddStatusLine(int id, const CString& text) {
     if (CStatusItem* log = GetStatusLog(id)) log->AddLine(text, true);
 }
 
-void AddAlertLine(const CString& text) {
-    AddStatusLine(kMainStatusLog, text);
+void AddAlertLine(const CString& text) { AddSourceAlertLine(kMainStatusLog, text); }
+
+void AddSourceAlertLine(int id, const CString& text) {
+    AddStatusLine(id, text);
     std::fprintf(stderr, "%s\n", jov::Utf8FromWide(text.GetString()).c_str());
     std::fflush(stderr);
 }

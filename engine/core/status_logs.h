@@ -15,3 +15,6 @@ void AddStatusLine(int id, const CString& text);
 // A line the user must not miss (kept damaged files, settings lost): the main log and standard
 // error, which stays on the terminal even when the main log goes to a file.
 void AddAlertLine(const CString& text);
+// The same for a line that belongs to a source (a database of it that did not open): the
+// source's log and standard error.
+void AddSourceAlertLine(int id, const CString& text);

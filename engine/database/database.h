@@ -39,6 +39,12 @@ class CVDBDatabase {
 
     bool IsOpen() const { return open_; }
     bool WasRolledBack() const { return rolledBack_; }
+    // What the open had to do about a file that would not open (empty when it opened or was
+    // made anew without trouble): "Database <file> could not be opened: <reason>; kept as
+    // <copy>; a new database is used", or why the database stays closed.
+    const CString& OpenReport() const { return openReport_; }
+    // Whether a statement found the open file damaged since it opened.
+    bool IsDamaged() const;
 
     // Closes the database and drops the connection; takes no lock (the owning thread calls it
     // after deleting its tables).
@@ -68,6 +74,7 @@ class CVDBDatabase {
     std::atomic<std::int32_t> unlockCount_{0};
     CCriticalSection tableLock_;
     bool rolledBack_ = false;
+    CString openReport_;
     std::atomic<bool> updaterChecked_{false};
     std::mutex tablesMutex_;
     std::map<std::string, std::shared_ptr<jov::database::kit::KitTable>> tables_;
@@ -79,8 +86,20 @@ void StartDatabaseKit(const CString& databaseKey);
 
 // Fills the caller's owner: opens the file path + ".jov2db1", or creates it with the table set
 // of the kind (1 to 7) and encrypts it with the key; an empty path builds an in-memory
-// database. Always returns the owner; its open flag says whether the database can be used.
+// database. A file that does not open (damaged, enciphered with another key, unreadable) is
+// kept aside as "<file>.damaged-<UTC time>" and a new database is made in its place; the
+// owner's OpenReport says so. Always returns the owner; its open flag says whether the
+// database can be used.
 CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::int32_t kind);
+
+// Tells the user what the owner's open had to do, when anything: on status log `logId` and on
+// standard error. True when there was something to tell.
+bool ReportDatabaseOpen(const CVDBDatabase& owner, int logId);
+
+// Keeps the file of a database found damaged while in use aside (see OpenLocalDatabase), after
+// its owner has closed it; the line that tells the user, on status log `logId` and standard
+// error. False when it could not be moved (the line says so too).
+bool KeepDamagedDatabaseAside(const CString& path, int logId);
 
 // The one process-wide lock held for every open and every cursor statement.
 std::recursive_mutex& DatabaseOpenMutex();

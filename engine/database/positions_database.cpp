@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/status_log_map.h"
+
 namespace {
 constexpr std::int32_t kPositionsKind = 3;
 }
@@ -24,6 +26,7 @@ bool CPositionsDatabase::Open(const CString& dataFolder) {
     const CString base = dataFolder + kBaseName;
     DeleteLocalDatabaseFiles(base);
     OpenLocalDatabase(&owner_, base, kPositionsKind);
+    ReportDatabaseOpen(owner_, kMainStatusLog);
     if (!owner_.IsOpen()) return false;
     intraOhlcv_ = std::make_unique<CVDBTableIntraOHLCV>(&owner_);
     intraDates_ = std::make_unique<CVDBTableIntraDates>(&owner_);

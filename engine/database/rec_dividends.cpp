@@ -42,7 +42,8 @@ CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeItems(const std::vect
                 r.SetDouble(T::kFrankedPercent, first.frankedPercent);
                 r.SetDouble(T::kAdjustedAmount, adjusted);
             }
-            if (member == Member::kList) {
+            // Tradier's dividends carry their record and declaration dates as the common lists do.
+            if (member == Member::kList || member == Member::kTradier) {
                 r.SetLong(T::kRecordDate, first.recordDate);
                 r.SetLong(T::kDeclaredDate, first.declaredDate);
             }

@@ -1,5 +1,6 @@
 #include "engine/net/curl_single.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +18,20 @@ constexpr size_t kKeptResponseCapacity = 1 << 20;
 
 std::string Narrow(const CString& text) { return jov::Utf8FromWide(text.str()); }
 
+thread_local long tThreadTransferBoundMs = 0;
+
 }  // namespace
 
-CjovCurlSingle::CjovCurlSingle() {
+CTransferBoundScope::CTransferBoundScope(std::chrono::milliseconds bound)
+    : previous_(tThreadTransferBoundMs) {
+    tThreadTransferBoundMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(0, bound.count()));
+}
+
+CTransferBoundScope::~CTransferBoundScope() { tThreadTransferBoundMs = previous_; }
+
+long CTransferBoundScope::CurrentMilliseconds() { return tThreadTransferBoundMs; }
+
+CjovCurlSingle::CjovCurlSingle() : m_nTransferBoundMs(CTransferBoundScope::CurrentMilliseconds()) {
     m_szErrorBuffer[0] = 0;
     m_szPostBuffer[0] = 0;
 }
@@ -132,6 +144,7 @@ bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool noti
     if (!trust.folder.empty() || trust.onlyThese)
         curl_easy_setopt(m_pCurl, CURLOPT_CAPATH, trust.folder.empty() ? nullptr : trust.folder.c_str());
     curl_easy_setopt(m_pCurl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    if (m_nTransferBoundMs > 0) curl_easy_setopt(m_pCurl, CURLOPT_TIMEOUT_MS, m_nTransferBoundMs);
     if (useHeaders && settings.lowSpeedTimeSeconds > 0) {
         // Raw line streams may rightly be quiet for long; HTTP answers may not.
         curl_easy_setopt(m_pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -141,14 +154,35 @@ bool CjovCurlSingle::Open(const CString& name, const CString& baseUrl, bool noti
     return true;
 }
 
+void CjovCurlSingle::SetTransferBound(std::chrono::milliseconds bound) {
+    m_nTransferBoundMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(0, bound.count()));
+    if (m_pCurl) curl_easy_setopt(m_pCurl, CURLOPT_TIMEOUT_MS, m_nTransferBoundMs);
+}
+
 void CjovCurlSingle::FailBeforeTransfer(const std::string& message) {
     std::snprintf(m_szErrorBuffer, sizeof m_szErrorBuffer, "%s", message.c_str());
     m_nResponseCode = 0;
     m_bNoTransfer = true;
-    if (m_pMultiList) m_pMultiList->QueueFailed(this);
 }
 
 bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPost) {
+    if (!BeginTransfer(path, body, isPost)) return false;
+    if (m_bNoTransfer) {
+        if (m_pMultiList) m_pMultiList->QueueFailed(this);
+        return true;
+    }
+    if (m_pMultiList) {
+        m_pMultiList->Queue(this);
+        return true;
+    }
+    curl_easy_perform(m_pCurl);
+    long code = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
+    m_nResponseCode = static_cast<int>(code);
+    return true;
+}
+
+bool CjovCurlSingle::BeginTransfer(const CString& path, const CString& body, bool isPost) {
     if (m_nState == kStateRunning || m_nState == kStateReceiving || m_nState == kStateFailed) return false;
     if (!m_pCurl) {
         // A request closed after a failure is opened again as it was, so that its owner's next
@@ -189,15 +223,6 @@ bool CjovCurlSingle::Perform(const CString& path, const CString& body, bool isPo
     } else {
         curl_easy_setopt(m_pCurl, CURLOPT_HTTPGET, 1L);
     }
-
-    if (m_pMultiList) {
-        m_pMultiList->Queue(this);
-        return true;
-    }
-    curl_easy_perform(m_pCurl);
-    long code = 0;
-    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &code);
-    m_nResponseCode = static_cast<int>(code);
     return true;
 }
 
@@ -219,6 +244,14 @@ bool CjovCurlSingle::EndTransfer(int logId) {
     Close();
     m_nState = kStateIdle;
     return false;
+}
+
+bool CjovCurlSingle::LogRefusedAnswer(int logId, const CString& path) const {
+    if (m_nResponseCode < 400) return false;
+    CString line;
+    line.Format(L"Request failed (HTTP %d): %ls", m_nResponseCode, path.GetString());
+    AddStatusLine(logId, line);
+    return true;
 }
 
 std::string CjovCurlSingle::DescribeCertificateRefusal() const {

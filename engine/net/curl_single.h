@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,23 @@
 
 class CCurlMultiList;
 class COAuthSigner;
+
+// While it lives, every request made on this thread starts with this transfer bound (see
+// CjovCurlSingle::SetTransferBound). A polling pass holds one, so that whatever requests its
+// provider clients make are bounded under its interval as its own are.
+class CTransferBoundScope {
+  public:
+    explicit CTransferBoundScope(std::chrono::milliseconds bound);
+    ~CTransferBoundScope();
+    CTransferBoundScope(const CTransferBoundScope&) = delete;
+    CTransferBoundScope& operator=(const CTransferBoundScope&) = delete;
+
+    // The bound a request made now on this thread starts with (zero: none).
+    static long CurrentMilliseconds();
+
+  private:
+    long previous_;
+};
 
 class CjovCurlSingle {
   public:
@@ -58,6 +76,16 @@ class CjovCurlSingle {
     // refuses it (running, receiving or failed) or the request was never opened; true otherwise,
     // also when the transfer itself failed (TakeError then reports it).
     bool Perform(const CString& path, const CString& body, bool isPost);
+    // What Perform does before it runs the transfer: the handle is made ready for base URL +
+    // path, for a runner that drives the handle itself (CTransferSet). False when refused, as
+    // Perform; true also when the request failed before its transfer could start (a body over
+    // the limit), which FailedBeforeTransfer then says and TakeError reports.
+    bool BeginTransfer(const CString& path, const CString& body, bool isPost);
+    bool FailedBeforeTransfer() const { return m_bNoTransfer; }
+    // Every later transfer of the request ends, failed, once it has run this long from its
+    // start (connection included); zero: no bound but the low-speed time. A poller bounds its
+    // requests well under its interval, so that one that hangs is given up before the next.
+    void SetTransferBound(std::chrono::milliseconds bound);
     // True when the error buffer holds a message: it becomes the error text, the state 99.
     bool TakeError();
     // Ends a finished transfer for its caller: applies the outcome (OnComplete) and, when the
@@ -65,6 +93,9 @@ class CjovCurlSingle {
     // the handle (the next Perform opens it again) and returns to idle. False when it failed.
     static constexpr int kNoStatusLog = -1;
     bool EndTransfer(int logId);
+    // When the finished transfer's HTTP status is an error (400 or above), writes "Request failed
+    // (HTTP n): " and the path to status log `logId` and returns true.
+    bool LogRefusedAnswer(int logId, const CString& path) const;
     // For an error that is a refused peer certificate: the status-log line with the host and
     // the reason; else empty.
     std::string DescribeCertificateRefusal() const;
@@ -132,9 +163,9 @@ class CjovCurlSingle {
     curl_slist* m_pHeaderList = nullptr;
     CURL* m_pCurl = nullptr;
     std::unique_ptr<COAuthSigner> m_pOAuth;
-    bool m_bUseHeaders = true;
-    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started  // the header mode of
-                                 // the last Open, for a reopen after Close
+    bool m_bUseHeaders = true;   // the header mode of the last Open, for a reopen after Close
+    bool m_bNoTransfer = false;  // the last Perform failed before its transfer started
+    long m_nTransferBoundMs = 0;
     int m_nPostLength = 0;
     char m_szPostBuffer[kPostBufferSize];
 };

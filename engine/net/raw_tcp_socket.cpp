@@ -32,12 +32,21 @@ struct CRawTcpSocket::Impl {
     }
 };
 
-CRawTcpSocket::CRawTcpSocket() : impl_(std::make_unique<Impl>()) {}
+CRawTcpSocket::CRawTcpSocket() = default;
 
 CRawTcpSocket::~CRawTcpSocket() { Close(); }
 
 bool CRawTcpSocket::Connect(const CString& host, std::uint16_t port) {
     Close();
+    if (!impl_) {
+        // Made at the first connection, where a failure is a failed connection: a process at
+        // its descriptor limit cannot make the event descriptor an I/O context needs.
+        try {
+            impl_ = std::make_unique<Impl>();
+        } catch (const boost::system::system_error&) {
+            return false;
+        }
+    }
     boost::system::error_code ec;
     tcp::resolver resolver(impl_->io);
     const auto results = resolver.resolve(tcp::v4(), host.ToUtf8(), std::to_string(port), ec);
@@ -57,7 +66,7 @@ bool CRawTcpSocket::Connect(const CString& host, std::uint16_t port) {
     return true;
 }
 
-bool CRawTcpSocket::IsOpen() const { return impl_->socket.is_open(); }
+bool CRawTcpSocket::IsOpen() const { return impl_ && impl_->socket.is_open(); }
 
 std::size_t CRawTcpSocket::Send(const char* data, std::size_t length) {
     if (!IsOpen()) return 0;
@@ -87,7 +96,7 @@ long CRawTcpSocket::Receive(char* buffer, std::size_t capacity) {
 }
 
 void CRawTcpSocket::Close() {
-    if (!impl_->socket.is_open()) return;
+    if (!IsOpen()) return;
     boost::system::error_code ignored;
     impl_->socket.shutdown(tcp::socket::shutdown_both, ignored);
     impl_->socket.close(ignored);

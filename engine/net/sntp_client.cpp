@@ -57,14 +57,19 @@ NtpTimestamp GetTimestamp(const std::uint8_t* at) {
 
 // The system's name look-up of one IPv4 address.
 DWORD ResolveWithSystem(const std::string& host, std::string& address) {
-    asio::io_context io;
-    udp::resolver resolver(io);
-    boost::system::error_code ec;
-    auto results = resolver.resolve(udp::v4(), host, "", ec);
-    if (ec) return SocketErrorCode(ec);
-    if (results.empty()) return 11001;
-    address = results.begin()->endpoint().address().to_string();
-    return 0;
+    try {
+        asio::io_context io;
+        udp::resolver resolver(io);
+        boost::system::error_code ec;
+        auto results = resolver.resolve(udp::v4(), host, "", ec);
+        if (ec) return SocketErrorCode(ec);
+        if (results.empty()) return 11001;
+        address = results.begin()->endpoint().address().to_string();
+        return 0;
+    } catch (const boost::system::system_error& error) {
+        // No I/O context at the descriptor limit: a failed look-up.
+        return SocketErrorCode(error.code());
+    }
 }
 
 // Runs the look-up on a thread of its own and waits for it at most `timeout`; a look-up that
@@ -137,6 +142,17 @@ bool ReadNtpReply(const std::uint8_t* packet, std::size_t size, NtpTimestamp des
 }
 
 bool CSNTPClient::QueryServer(const CString& host, CNtpReply& reply) const {
+    try {
+        return QueryServerOnce(host, reply);
+    } catch (const boost::system::system_error& error) {
+        // The socket or its event descriptor could not be made (the process is at its
+        // descriptor limit): no answer from this server, as any failed query.
+        SetLastError(SocketErrorCode(error.code()));
+        return false;
+    }
+}
+
+bool CSNTPClient::QueryServerOnce(const CString& host, CNtpReply& reply) const {
     asio::io_context io;
     udp::socket socket(io);
     boost::system::error_code ec;

@@ -54,6 +54,9 @@ class CSNTPClient {
     void SetNameResolver(NameResolver resolver) { resolver_ = std::move(resolver); }
 
   private:
+    // QueryServer's steps; throws when the socket cannot be made at all.
+    bool QueryServerOnce(const CString& host, CNtpReply& reply) const;
+
     DWORD timeoutMs_ = kDefaultTimeout;
     std::uint16_t port_ = kDefaultPort;
     NameResolver resolver_;

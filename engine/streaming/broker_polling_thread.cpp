@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/status_logs.h"
+#include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/quotes/quote2.h"
@@ -45,7 +46,11 @@ void CBrokerPollingThread::RunPass() {
             if (LongOption(kOptionPaused) != 1 || updateInterval.woken.load()) {
                 CSourceInfoBase* holder = Holder();
                 if (holder) holder->inUse.store(true);
-                if (holder && IsSignedIn(*holder) && MayPoll()) RunQuoteCycle();
+                if (holder && IsSignedIn(*holder) && MayPoll()) {
+                    // A request that hangs is given up well before the next cycle.
+                    const CTransferBoundScope bound(updateInterval.TransferBound());
+                    RunQuoteCycle();
+                }
                 updateInterval.lastRun = jov::Clock::OleNow();
                 updateInterval.woken = false;
             }

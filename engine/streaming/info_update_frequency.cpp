@@ -1,5 +1,6 @@
 #include "engine/streaming/info_update_frequency.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/options/global_options.h"
@@ -58,4 +59,10 @@ void CInfoUpdateFrequency::Init(int sourceId) {
 bool CInfoUpdateFrequency::IsDue() const {
     if (forced.load() || woken.load() || lastRun == 0) return true;
     return jov::Clock::OleNow() - lastRun > days;
+}
+
+std::chrono::milliseconds CInfoUpdateFrequency::TransferBound() const {
+    constexpr double kShortest = 1000, kLongest = 20000;
+    const double third = days * 86400000.0 / 3;
+    return std::chrono::milliseconds(static_cast<long long>(std::clamp(third, kShortest, kLongest)));
 }

@@ -4,6 +4,7 @@
 // ran, or ran longer ago than the source's interval. Times come from the engine's clock.
 
 #include <atomic>
+#include <chrono>
 
 class CInfoUpdateFrequency {
   public:
@@ -14,6 +15,9 @@ class CInfoUpdateFrequency {
     // processes only) replaces the interval by that many seconds.
     void Init(int sourceId);
     bool IsDue() const;
+    // How long one request of a cycle may take: a third of the interval, at least 1 s and at
+    // most 20 s, so that a request that hangs is given up well before the next cycle asks again.
+    std::chrono::milliseconds TransferBound() const;
 
     int minutes = 0;
     double days = 0;

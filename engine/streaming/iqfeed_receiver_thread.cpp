@@ -55,7 +55,7 @@ constexpr auto kSendPatience = std::chrono::seconds(10);
 
 }  // namespace
 
-CIQFeedReceiverThread::CIQFeedReceiverThread() : socket_(std::make_unique<IQFeedLevel1Socket>()) {
+CIQFeedReceiverThread::CIQFeedReceiverThread() {
     // The streaming thread ends the receiver and deletes it once its thread is over.
     m_bAutoDelete = FALSE;
 }
@@ -95,6 +95,17 @@ bool CIQFeedReceiverThread::OpenLevel1Port() {
     bool connected = false;
     const int port = GetIQFeedLevel1Port();
     boost::system::error_code error;
+    if (!socket_) {
+        // Made at the first connection, where a failure is a failed connection: a process at
+        // its descriptor limit cannot make the event descriptor an I/O context needs.
+        try {
+            socket_ = std::make_unique<IQFeedLevel1Socket>();
+        } catch (const boost::system::system_error& failure) {
+            lastError_ = failure.code().value();
+            portState_ = kPortTried;
+            return false;
+        }
+    }
     if (port > 0 && port <= 65535) {
         // The client runs on this machine: the connection goes to 127.0.0.1 and nowhere else.
         socket_->socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)}, error);

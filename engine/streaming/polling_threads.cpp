@@ -1,5 +1,6 @@
 #include "engine/streaming/polling_threads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/options/source_ids.h"
@@ -44,6 +45,9 @@ constexpr std::int32_t kOptionPaused = 42;
 constexpr std::int32_t kOptionFmpBidAsk = 445;
 constexpr int kFieldLastUpdate = 135;
 constexpr int kEodhdHistoricalLog = 1031;
+constexpr int kFmpHistoricalLog = 1037;
+// FMP's limit reply asks for this pause before the next request.
+constexpr std::chrono::milliseconds kFmpLimitPause{40000};
 constexpr size_t kMaxLineLength = 2046;
 
 std::int32_t LongOption(std::int32_t id) {
@@ -75,13 +79,90 @@ void CIntervalStreamingThread::OnTimerPass() {
 
 // ---- EODHD and FMP ----------------------------------------------------------------------
 
+int CPollingQuoteThread::ExitInstance() {
+    transfers_.Clear();
+    asked_.clear();
+    return CIntervalStreamingThread::ExitInstance();
+}
+
+void CPollingQuoteThread::SetTimerPeriod(UINT milliseconds) {
+    if (timerId && timerPeriod_ == milliseconds) return;
+    if (timerId) ::KillTimer(nullptr, timerId);
+    timerId = ::SetTimer(nullptr, 0, milliseconds, nullptr);
+    timerPeriod_ = milliseconds;
+}
+
+void CPollingQuoteThread::RestartTimer() {
+    SetTimerPeriod(transfers_.Count() > 0 ? kPumpMilliseconds : kTickMilliseconds);
+}
+
+void CPollingQuoteThread::OnTimerPass() {
+    if (transfers_.Count() > 0) PumpTransfers(0);
+    if (!stopRequested.load()) OnTick();
+    CIntervalStreamingThread::OnTimerPass();
+    RestartTimer();
+}
+
+void CPollingQuoteThread::PumpTransfers(int waitMs) {
+    transfers_.Pump(waitMs);
+    // Records that waited for their answer can be let go of now.
+    if (publishPending) Publish();
+}
+
+bool CPollingQuoteThread::DetachQuote(CQuote2* quote) {
+    if (asked_.count(quote) > 0) return false;
+    return CIntervalStreamingThread::DetachQuote(quote);
+}
+
+void CPollingQuoteThread::HoldCyclesFor(std::chrono::milliseconds pause) {
+    holdUntil_ = std::max(holdUntil_, jov::Clock::OleNow() + pause.count() / 86400000.0);
+}
+
+void CPollingQuoteThread::NoteUnreadableAnswer(const CString& reason) {
+    if (unreadableReported_) return;
+    unreadableReported_ = true;
+    AddStatusLine(sourceId, L"Unreadable answer, asked again at the next update: " + reason);
+}
+
+void CPollingQuoteThread::HoldQuotes(const std::map<CString, CQuote2*>& batch) {
+    for (const auto& [symbol, quote] : batch) asked_.insert(quote);
+}
+
+void CPollingQuoteThread::ReleaseQuotes(const std::map<CString, CQuote2*>& batch) {
+    for (const auto& [symbol, quote] : batch) {
+        auto found = asked_.find(quote);
+        if (found != asked_.end()) asked_.erase(found);
+    }
+}
+
+bool CPollingQuoteThread::StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
+                                            const std::map<CString, CQuote2*>& batch,
+                                            CTransferSet::Completion completion) {
+    request->SetTransferBound(updateInterval.TransferBound());
+    HoldQuotes(batch);
+    // Whatever its outcome, an ended request is a moment for the engine to look at the quotes.
+    auto done = [this, completion = std::move(completion), batch](CjovCurlSingle& request) {
+        completion(request);
+        ReleaseQuotes(batch);
+        Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+    };
+    const bool started = transfers_.Start(std::move(request), path, std::move(done));
+    if (!started) ReleaseQuotes(batch);
+    return started;
+}
+
 void CPollingQuoteThread::RunPass() {
     if (stopRequested.load() && !passRunning) {
+        transfers_.Clear();
+        DropPending();
+        asked_.clear();
         stopDone = true;
         return;
     }
     if (passRunning || (LongOption(kOptionPaused) == 1 && !updateInterval.woken.load())) return;
     CStreamingThread::RunPass();
+    // A rate-limit pause holds the next cycle back; the wish for it stays until then.
+    if (jov::Clock::OleNow() < holdUntil_) return;
     passRunning = true;
     std::vector<CQuote2*> chosen;
     bool any = false;
@@ -91,6 +172,8 @@ void CPollingQuoteThread::RunPass() {
         const bool all = IsMarketDayOpen() || updateInterval.woken.load();
         const double today = std::floor(jov::Clock::OleNow());
         for (CQuote2* quote : symbolLists.m_attachedQuotes) {
+            // A quote whose request is still out is not asked twice.
+            if (asked_.count(quote) > 0) continue;
             // Outside the session a session symbol already updated today has nothing new.
             if (all || !IsSessionSymbol(quote->GetSymbol()) ||
                 std::floor(quote->GetValue(kFieldLastUpdate)) != today)
@@ -99,13 +182,17 @@ void CPollingQuoteThread::RunPass() {
     }
     if (any) {
         updateInterval.forced = false;
-        if (RunQuoteCycle(chosen)) {
+        const size_t running = transfers_.Count();
+        if (StartQuoteCycle(chosen)) {
             updateInterval.lastRun = jov::Clock::OleNow();
             updateInterval.woken = false;
-            Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
+            // A cycle that asked nothing is done at once; the others tell as their answers end.
+            if (transfers_.Count() == running) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
         }
     }
     passRunning = false;
+    if (transfers_.Count() > 0) PumpTransfers(0);
+    RestartTimer();
     if (stopRequested.load()) stopDone = true;
 }
 
@@ -113,7 +200,7 @@ bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
     return IsSymbolSupported(symbol, 16);
 }
 
-bool CStreamingThreadEODHD::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
+bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes) {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (catalog.SnapshotRefused.load()) return true;
     size_t next = 0;
@@ -121,26 +208,34 @@ bool CStreamingThreadEODHD::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
         if (stopRequested.load()) return false;
         CQuoteBatch batch = NextQuoteBatch(quotes, next, kBatchSize, true);
         if (batch.count == 0) return true;
-        CEODHDHistoricSimple client;
-        client.notifyWindow = notifyWindow;
-        client.Open();
-        client.symbol = batch.first;
-        client.extraSymbols = batch.others;
-        client.lastPath = client.BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
-        if (!client.Perform(client.lastPath, L"", false)) continue;
-        client.OnComplete();
-        client.CheckRateLimit();
-        if (client.TakeError()) {
-            // A transfer that failed is no connection to report as working.
-            AddStatusLine(kEodhdHistoricalLog, client.m_strError);
-            client.Close();
-            client.m_nState = CjovCurlSingle::kStateIdle;
-            continue;
-        }
-        AddStatusLine(sourceId, L"Connection OK");
-        Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
-        ReadAnswer(client.ResponseView(), batch.quotes);
+        auto client = std::make_unique<CEODHDHistoricSimple>();
+        client->notifyWindow = notifyWindow;
+        client->Open();
+        client->symbol = batch.first;
+        client->extraSymbols = batch.others;
+        client->lastPath = client->BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
+        const CString path = client->lastPath;
+        StartBatchRequest(std::move(client), path, batch.quotes,
+                          [this, quotes = batch.quotes](CjovCurlSingle& request) mutable {
+                              OnBatchAnswer(request, quotes);
+                          });
     }
+}
+
+void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch) {
+    auto& client = static_cast<CEODHDHistoricSimple&>(request);
+    // Nearly used up, the minute's requests hold the next cycle back instead of this thread.
+    const std::chrono::milliseconds pause = client.rateLimit.Read(client.m_headerLines);
+    if (pause.count() > 0) HoldCyclesFor(pause);
+    if (client.TakeError()) {
+        // A transfer that failed, hung or was cut off is no connection to report as working;
+        // its quotes keep their values and are asked again at the next cycle.
+        AddStatusLine(kEodhdHistoricalLog, client.m_strError);
+        return;
+    }
+    AddStatusLine(sourceId, L"Connection OK");
+    Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+    ReadAnswer(client.ResponseView(), batch);
 }
 
 void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch) {
@@ -175,26 +270,90 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
     }
 }
 
-bool CStreamingThreadFMP::RunQuoteCycle(const std::vector<CQuote2*>& quotes) {
+bool CStreamingThreadFMP::StartQuoteCycle(const std::vector<CQuote2*>& quotes) {
     if (GetFMPRequestCatalog().quotesBlocked.load()) return true;
     size_t next = 0;
     for (;;) {
         if (stopRequested.load()) return false;
         CQuoteBatch batch = NextQuoteBatch(quotes, next, kBatchSize, false);
         if (batch.count == 0) return true;
-        CFMPHistoricSimple client;
-        client.notifyWindow = notifyWindow;
-        client.Open();
-        std::map<CString, CQuote2*> quoteMap = batch.quotes;
-        if (!client.FetchQuotes(CFMPHistoricSimple::kKindQuote, batch.first, batch.others, quoteMap))
-            continue;
-        if (LongOption(kOptionFmpBidAsk) == 1) {
-            std::map<CString, CQuote2*> bidAskMap = batch.quotes;
-            client.FetchQuotes(CFMPHistoricSimple::kKindRealTimePrice, batch.first, batch.others, bidAskMap);
-        }
+        StartFetch(CFMPHistoricSimple::kKindQuote, batch);
+    }
+}
+
+bool CStreamingThreadFMP::StartFetch(int kind, const CQuoteBatch& batch, int retries) {
+    auto client = std::make_unique<CFMPHistoricSimple>();
+    client->notifyWindow = notifyWindow;
+    client->Open();
+    client->symbol = batch.first;
+    client->moreSymbols = batch.others;
+    client->lastPath = client->FormatRequestPath(kind);
+    const CString path = client->lastPath;
+    auto done = [this, kind, batch, retries](CjovCurlSingle& request) {
+        OnFetchAnswer(kind, static_cast<CFMPHistoricSimple&>(request), batch, retries);
+    };
+    if (!StartBatchRequest(std::move(client), path, batch.quotes, std::move(done))) return false;
+    GetFMPRequestCatalog().CountApiCall();
+    return true;
+}
+
+void CStreamingThreadFMP::OnFetchAnswer(int kind, CFMPHistoricSimple& client, const CQuoteBatch& batch,
+                                        int retries) {
+    if (client.TakeError()) {
+        // Failed, hung or cut off: the quotes keep their values and are asked at the next cycle.
+        AddStatusLine(kFmpHistoricalLog, client.m_strError);
+        return;
+    }
+    client.CopyResponseToAnsiString();
+    client.ClassifyAnswer();
+    std::map<CString, CQuote2*> quotes = batch.quotes;
+    CString reason;
+    switch (client.ReadQuotesAnswer(kind, quotes, &reason)) {
+        case CFMPHistoricSimple::QuotesAnswer::kLimit:
+            // The limit reply: the same request goes again after FMP's pause (its quotes stay
+            // asked meanwhile), a bounded number of times; no cycle starts during the pause.
+            HoldCyclesFor(kFmpLimitPause);
+            if (retries < kLimitRetries) {
+                HoldQuotes(batch.quotes);
+                limitRetries_.push_back(
+                    {jov::Clock::OleNow() + kFmpLimitPause.count() / 86400000.0, kind, batch, retries + 1});
+            }
+            return;
+        case CFMPHistoricSimple::QuotesAnswer::kUnreadable:
+            NoteUnreadableAnswer(reason);
+            return;
+        case CFMPHistoricSimple::QuotesAnswer::kNotUsable:
+        case CFMPHistoricSimple::QuotesAnswer::kApplied:
+            break;
+    }
+    NoteReadableAnswer();
+    if (kind == CFMPHistoricSimple::kKindQuote) {
+        if (LongOption(kOptionFmpBidAsk) == 1) StartFetch(CFMPHistoricSimple::kKindRealTimePrice, batch);
         AddStatusLine(sourceId, L"Connection OK");
         Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
     }
+}
+
+void CStreamingThreadFMP::OnTick() {
+    const double now = jov::Clock::OleNow();
+    std::vector<CLimitRetry> due;
+    for (auto retry = limitRetries_.begin(); retry != limitRetries_.end();) {
+        if (retry->notBefore <= now) {
+            due.push_back(std::move(*retry));
+            retry = limitRetries_.erase(retry);
+        } else {
+            ++retry;
+        }
+    }
+    for (const CLimitRetry& retry : due) {
+        StartFetch(retry.kind, retry.batch, retry.retries);
+        ReleaseQuotes(retry.batch.quotes);
+    }
+}
+
+void CStreamingThreadFMP::DropPending() {
+    for (const CLimitRetry& retry : limitRetries_) ReleaseQuotes(retry.batch.quotes);
+    limitRetries_.clear();
 }
 
 // ---- Yahoo ------------------------------------------------------------------------------

@@ -5,11 +5,18 @@
 // BarChart (15) only holds its quotes. The E*Trade, Tradier, Tiingo and CoinMarketCap threads
 // join them with their providers.
 
+#include <chrono>
 #include <map>
+#include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
+#include "engine/net/transfer_set.h"
+#include "engine/streaming/quote_batch.h"
 #include "engine/streaming/streaming_thread.h"
+
+class CFMPHistoricSimple;
 
 // The timer of the threads that poll at their source's interval: a one-second tick that runs a
 // pass once the interval has passed on the engine's clock (or a stop waits), so that the
@@ -25,18 +32,59 @@ class CIntervalStreamingThread : public CStreamingThread {
 };
 
 // The pass shared by the threads that poll in attach order (EODHD, FMP): on their interval and
-// on pass requests, unless paused, the attached quotes are chosen and one quote cycle runs.
+// on pass requests, unless paused, the attached quotes are chosen and one quote cycle starts
+// their requests. The requests of a cycle run at once, each bounded well under the interval,
+// and the thread stays free while they run: every answer is read as soon as it has come, a
+// request that hangs holds only its own quotes (they are not asked again while it is out), and
+// new quotes and the next cycle are served meanwhile.
 class CPollingQuoteThread : public CIntervalStreamingThread {
     DECLARE_DYNAMIC(CPollingQuoteThread)
   public:
+    // While requests are out the timer ticks this often, to read their answers.
+    static constexpr UINT kPumpMilliseconds = 50;
+
+    int ExitInstance() override;
+    void RestartTimer() override;
+    void OnTimerPass() override;
     void RunPass() override;
+    // A quote whose request is out is let go of once its answer has been read.
+    bool DetachQuote(CQuote2* quote) override;
 
   protected:
     // Whether the source answers the symbol only in the North-American session (such quotes are
     // not polled again on the day they were updated while the session is closed).
     virtual bool IsSessionSymbol(const CString& symbol) const = 0;
-    // One cycle over the chosen quotes; true when it completed (not cut short by a stop).
-    virtual bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) = 0;
+    // Starts the requests of one cycle over the chosen quotes, none of which has a request out;
+    // true when it completed (not cut short by a stop).
+    virtual bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) = 0;
+
+    // Starts one request of a cycle (opened; the transfer bound is set here). The quotes of the
+    // batch count as asked until `completion` has run. False when the request refused it.
+    bool StartBatchRequest(std::unique_ptr<CjovCurlSingle> request, const CString& path,
+                           const std::map<CString, CQuote2*>& batch, CTransferSet::Completion completion);
+    // The quotes count as asked (not asked again, not freed) until released, once per hold.
+    void HoldQuotes(const std::map<CString, CQuote2*>& batch);
+    void ReleaseQuotes(const std::map<CString, CQuote2*>& batch);
+    // Runs on every timer tick, before a due pass.
+    virtual void OnTick() {}
+    // Drops what a subclass keeps for later (stop).
+    virtual void DropPending() {}
+    // No cycle starts before this engine-clock time (a provider's rate limit asked for a pause).
+    void HoldCyclesFor(std::chrono::milliseconds pause);
+    // Reports an unreadable answer once until an answer reads again.
+    void NoteUnreadableAnswer(const CString& reason);
+    void NoteReadableAnswer() { unreadableReported_ = false; }
+
+  private:
+    // Runs the completions of the requests that ended, waiting up to waitMs for one.
+    void PumpTransfers(int waitMs);
+    void SetTimerPeriod(UINT milliseconds);
+
+    CTransferSet transfers_;
+    std::multiset<CQuote2*> asked_;
+    UINT timerPeriod_ = 0;
+    double holdUntil_ = 0;
+    bool unreadableReported_ = false;
 };
 
 class CStreamingThreadEODHD : public CPollingQuoteThread {
@@ -46,9 +94,11 @@ class CStreamingThreadEODHD : public CPollingQuoteThread {
 
   protected:
     bool IsSessionSymbol(const CString& symbol) const override;
-    bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) override;
+    bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
 
   private:
+    // The end of one real-time request: the transfer's outcome, then its answer.
+    void OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch);
     // Applies one real-time answer to the quotes of its batch.
     void ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch);
 };
@@ -60,7 +110,26 @@ class CStreamingThreadFMP : public CPollingQuoteThread {
 
   protected:
     bool IsSessionSymbol(const CString&) const override { return false; }
-    bool RunQuoteCycle(const std::vector<CQuote2*>& quotes) override;
+    bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
+
+    void OnTick() override;
+    void DropPending() override;
+
+  private:
+    // The limit reply: the request is sent again after FMP's pause, at most this many times.
+    static constexpr int kLimitRetries = 10;
+    struct CLimitRetry {
+        double notBefore = 0;  // engine-clock time
+        int kind = 0;
+        CQuoteBatch batch;
+        int retries = 0;
+    };
+    // Starts the quote (kind 2) or bid/ask (kind 45) request of a batch; `retries` is how often
+    // it was sent again after a limit reply.
+    bool StartFetch(int kind, const CQuoteBatch& batch, int retries = 0);
+    void OnFetchAnswer(int kind, CFMPHistoricSimple& request, const CQuoteBatch& batch, int retries);
+
+    std::vector<CLimitRetry> limitRetries_;
 };
 
 class CStreamingThreadYahoo : public CIntervalStreamingThread {

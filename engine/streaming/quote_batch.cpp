@@ -4,7 +4,7 @@
 #include "engine/quotes/quote2.h"
 
 CString EncodeStreamSymbol(const CString& symbol, bool keepSlash) {
-    CString encoded = UrlEncodeUtf8(symbol);
+    CString encoded = UrlEncodePathSegment(symbol);
     if (keepSlash) encoded.Replace(L"%2F", L"/");
     return encoded;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
@@ -63,6 +64,8 @@ void CStreamingThreadCoinmarketcap::FetchListings() {
     if (!any || !quoteSet) return;
     if (jov::Clock::OleNow() - updateInterval.lastRun <= kMinimumGapDays) return;
     updateInterval.forced = false;
+    // A request that hangs is given up well before the next pass.
+    const CTransferBoundScope bound(updateInterval.TransferBound());
     CDataConnectionCoinmarketcap connection(CListingsPassOwner{&stopRequested, notifyWindow, sourceId});
     if (!connection.RequestListings(quoteSet)) return;
     // A failed fetch leaves the last run as it was, so the next pass after 120 s tries again.

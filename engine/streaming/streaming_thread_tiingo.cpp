@@ -1,6 +1,7 @@
 #include "engine/streaming/streaming_thread_tiingo.h"
 
 #include "engine/core/status_logs.h"
+#include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
@@ -56,6 +57,8 @@ void CStreamingThreadTiingo::RunPass() {
             handledTick = tickCount;
             if (updateInterval.IsDue()) {
                 updateInterval.forced = false;
+                // A request that hangs is given up well before the next cycle.
+                const CTransferBoundScope bound(updateInterval.TransferBound());
                 bool changed = RunCycle(false);
                 if (RunCycle(true)) changed = true;
                 if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);

@@ -112,8 +112,9 @@ void CEODHDThread::WorkThroughDates(CBulkDateList& dates, const DatedBulkJob& jo
             int age = -1;
             if (!OpenEODHDDataFile(fileName, L"", job.kind.m_strName, age) || age != 0) {
                 AddStatusLine(kProgressLog, L"Retrieve: " + fileName);
-                DownloadDatedList(L"api/eod-bulk-last-day/" + UrlEncodeUtf8(exchange->m_strCode) + L"?",
-                                  job.query, dateText, CString(), job.kind, fileKey, job.refused);
+                DownloadDatedList(
+                    L"api/eod-bulk-last-day/" + UrlEncodePathSegment(exchange->m_strCode) + L"?", job.query,
+                    dateText, CString(), job.kind, fileKey, job.refused);
             }
             if (job.refused.load()) continue;
             // A pair counts as done only once its whole file is stored: a failed download without

@@ -107,7 +107,7 @@ void CEODHDThread::UpdateExchangeSymbols() {
             OpenRequest(request);
             CString path;
             path.Format(L"api/exchange-symbol-list/%s?api_token=%s&fmt=json",
-                        UrlEncodeUtf8(exchange->m_strCode).GetString(),
+                        UrlEncodePathSegment(exchange->m_strCode).GetString(),
                         UrlEncodeUtf8(request.apiToken).GetString());
             if (request.Perform(path, L"", false) && request.m_nResponseCode != 0)
                 request.OnSymbolListAnswer(kind, exchange->m_strCode);

@@ -33,6 +33,7 @@ void CNorgateThread::OpenDatabase() {
     RegisterNorgateTableSet();
     const CString folder = options ? options->GetStringOption(kOptionDataFolder) : CString();
     OpenLocalDatabase(&database_, folder + kDatabaseName, kDatabaseKind);
+    ReportDatabaseOpen(database_, kLogSourceId);
     if (database_.IsOpen()) {
         master_ = std::make_unique<CVDBTableNorgateMaster>(&database_, GetNotifyWindow());
         master_->Connect();

@@ -2,12 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
 
-#include "platform/win/clock.h"
+#include "platform/win/damaged_file.h"
 
 namespace jov {
 namespace {
@@ -66,27 +65,6 @@ Soundness CheckFile(const fs::path& file) {
     return result;
 }
 
-// "<file>.damaged-<UTC time>", with a count added when that name is taken.
-fs::path KeptName(const fs::path& file) {
-    const SYSTEMTIME t = ToSystemTime(Clock::UtcNow());
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04u%02u%02uT%02u%02u%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
-    const std::string base = file.string() + ".damaged-" + stamp;
-    std::error_code ec;
-    fs::path name = base;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(WithSuffix(name, "-wal"), ec); ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
-}
-
-bool MoveIfPresent(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (!fs::exists(from, ec)) return true;
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
 }  // namespace
 
 LONG KeepDamagedSettingsFileAside(const fs::path& file) {
@@ -104,14 +82,10 @@ LONG KeepDamagedSettingsFileAside(const fs::path& file) {
         case Soundness::kDamaged:
             break;
     }
-    const fs::path kept = KeptName(file);
-    // The -wal and -shm go first: a main file without them is never mistaken for the damaged
-    // one by a later open.
     if (!hadWal) fs::remove(wal, ec);
     if (!hadShm) fs::remove(shm, ec);
-    if (!MoveIfPresent(wal, WithSuffix(kept, "-wal")) || !MoveIfPresent(shm, WithSuffix(kept, "-shm")) ||
-        !MoveIfPresent(file, kept))
-        return ERROR_REGISTRY_IO_FAILED;
+    const fs::path kept = MoveDamagedFileAside(file, ec);
+    if (kept.empty()) return ERROR_REGISTRY_IO_FAILED;
     std::lock_guard<std::mutex> guard(KeptLock());
     KeptFiles().push_back(kept);
     return ERROR_SUCCESS;

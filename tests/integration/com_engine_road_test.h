@@ -29,7 +29,8 @@ class ComEngineRoadTest : public ::testing::Test {
         home_ = TestHome();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         CRegKey settings;
-        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"), ERROR_SUCCESS);
+        ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"),
+                  ERROR_SUCCESS);
         settings.SetStringValue(L"TIMESERVERS", L" ");
         {
             CGlobalOptions options;
@@ -48,7 +49,9 @@ class ComEngineRoadTest : public ::testing::Test {
         CoUninitialize();
     }
 
-    static CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+    static CString Wide(const std::string& text) {
+        return CString(std::wstring(text.begin(), text.end()).c_str());
+    }
     static bool Shows(const std::string& output, const std::string& line) {
         return ("\n" + output + "\n").find("\n" + line + "\n") != std::string::npos;
     }
@@ -65,6 +68,11 @@ class ComEngineRoadTest : public ::testing::Test {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     std::string EngineLog() const { return ReadTextFile(home_ / "engine.out"); }
+    // What the sheet showed, its errors and the engine's output: the story of a failed road.
+    std::string WatchDiagnosis(ProgramProcess& watch) const {
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
+    }
     // Ends the engine COM started and waits until it is gone.
     void EndStartedEngine() {
         const pid_t engine = RegisteredEnginePid(home_);
@@ -87,8 +95,8 @@ class ComEngineRoadTest : public ::testing::Test {
     }
     // Runs the step (sending a trade, say) once a second until the line shows or the time is up,
     // as a live market goes on sending until the sheet shows it.
-    static bool WaitForShownRepeating(ProgramProcess& watch, const std::string& line, std::chrono::seconds limit,
-                                      const std::function<void()>& step) {
+    static bool WaitForShownRepeating(ProgramProcess& watch, const std::string& line,
+                                      std::chrono::seconds limit, const std::function<void()>& step) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!Shows(watch.OutputSoFar(), line) && std::chrono::steady_clock::now() < deadline) {
             step();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,6 +401,75 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
         EXPECT_EQ(info.st_mode & 077, 0u) << entry.path() << " mode " << std::oct << (info.st_mode & 0777);
     }
     EXPECT_GT(entries, 0);
+}
+
+// Starts the engine in the foreground with at most `soft` open files (and a hard limit of
+// `hard`), its standard output and error going to the file.
+pid_t SpawnWithDescriptorLimit(rlim_t soft, rlim_t hard, const std::filesystem::path& output) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) _exit(126);
+    dup2(out, 1);
+    dup2(out, 2);
+    // Only the three standard descriptors go with the engine: it meets its limit on its own.
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    const rlimit limit{soft, hard};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    execl(kEngine.c_str(), kEngine.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// An engine that may open fewer files than it needs at rest says so at once and does not start;
+// one that may open enough starts and ends on SIGTERM; a low soft limit under a high hard one is
+// raised. No run crashes and, under the sanitizers, none leaves a report.
+TEST_F(EngineProcessTest, StartingAtTheDescriptorLimitEndsWithoutACrashOrSanitizerReport) {
+    for (int run = 0; run < 20; ++run) {
+        const rlim_t soft = 10 + 16 * run;
+        const rlim_t hard = run % 4 == 3 ? 4096 : soft;
+        SCOPED_TRACE(std::to_string(soft) + " of " + std::to_string(hard));
+        const bool refused = hard < 256;
+        const std::filesystem::path output = home_ / ("limited-" + std::to_string(soft) + ".out");
+        const pid_t engine = SpawnWithDescriptorLimit(soft, hard, output);
+        ASSERT_GT(engine, 0);
+        enginePid_ = engine;
+        int status = 0;
+        bool ended = false;
+        // Until it ends, or (with enough descriptors) until it has started.
+        WaitFor(
+            [&] {
+                ended = ended || waitpid(engine, &status, WNOHANG) == engine;
+                return ended ||
+                       (!refused && ReadTextFile(output).find("Crash Reporting") != std::string::npos);
+            },
+            seconds(20));
+        if (!ended) {
+            EXPECT_FALSE(refused) << "the engine started with too few descriptors\n" << ReadTextFile(output);
+            kill(engine, SIGTERM);
+            ended = WaitFor([&] { return waitpid(engine, &status, WNOHANG) == engine; }, seconds(30));
+            if (!ended) {
+                kill(engine, SIGKILL);
+                waitpid(engine, &status, 0);
+            }
+            EXPECT_TRUE(ended) << "the engine did not end on SIGTERM\n" << ReadTextFile(output);
+        }
+        enginePid_ = -1;
+        const std::string log = ReadTextFile(output);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+            << log;
+        if (refused) {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << log;
+            EXPECT_EQ(log,
+                      "jovEng1: this process may open only " + std::to_string(soft) +
+                          " files (ulimit -n); the engine needs 256: raise the limit and start it again\n");
+        } else {
+            EXPECT_NE(log.find("Crash Reporting"), std::string::npos) << log;
+        }
+        for (const char* report : {"runtime error", "AddressSanitizer", "LeakSanitizer",
+                                   "UndefinedBehaviorSanitizer", "fatal signal", "terminate called"})
+            EXPECT_EQ(log.find(report), std::string::npos) << report << "\n" << log;
+    }
 }
 
 // The switches a user types: the help ends without starting anything, an unknown switch is

@@ -1,7 +1,8 @@
 // Interactive Brokers quotes as a user meets them in jovsheet, with the engine started by COM
 // and a fake trading workstation on 127.0.0.1: the last price follows the workstation's ticks,
 // the name comes from the contract details, and a symbol the workstation does not know is not
-// found; and a daily close of the IB history source from the workstation's daily bars.
+// found. (Every formula family against the TWS API reference's messages:
+// ib_conformance_road_test.cpp.)
 
 #include <sys/wait.h>
 
@@ -90,22 +91,6 @@ TEST_F(IBRoadTest, NameComesFromTheContractDetailsAndAnUnknownSymbolIsNotFound) 
     ProgramProcess missing(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"NOSUCH\",\"IB\")"});
     ASSERT_TRUE(WaitForShown(missing, "A1\t#N/A", 60s)) << Diagnosis(missing);
     EndWatch(missing);
-}
-
-TEST_F(IBRoadTest, DailyCloseComesFromTheWorkstationsDailyBars) {
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\",45379,\"IB\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t190.96", 60s)) << Diagnosis(watch);
-    EndWatch(watch);
-    // The history pool's own session, with its own client id.
-    bool historySession = false;
-    for (const TwsFields& start : tws_.RequestsOf("71")) historySession |= start.at(2) == "32";
-    EXPECT_TRUE(historySession);
-    const std::vector<TwsFields> history = tws_.RequestsOf("20");
-    ASSERT_FALSE(history.empty());
-    const TwsFields& request = history.front();
-    EXPECT_EQ(request.at(16), "1 day");
-    EXPECT_EQ(request.at(17), "5 Y");
-    EXPECT_EQ(request.at(19), "TRADES");
 }
 
 }  // namespace

@@ -1,31 +1,37 @@
 // IQFeed as a user meets it in jovsheet, with the engine started by COM and a fake local IQFeed
 // client on 127.0.0.1: a live quote that moves with the client's level-1 lines, a symbol the
-// client does not know, an admin connection the client closes, and a daily close from the
-// client's history reply.
+// client does not know, an admin connection the client closes, and every formula family against
+// the client's lines as DTN documents them (tests/data/iqfeed).
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/com_engine_road_test.h"
+#include "tests/integration/formula_table.h"
 #include "tests/support/peers/fake_iqfeed_client.h"
 
 namespace {
 
+using jov::test::FormulaTable;
 using jov::test::IQFeedLine;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
 class IQFeedRoadTest : public jov::test::ComEngineRoadTest {
   protected:
-    void Start() {
-        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions&) {
+    void Start(const std::function<void(CGlobalOptions&)>& store = [](CGlobalOptions&) {}) {
+        StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
+            store(options);
             // The client's port settings, as the client keeps them: texts under its own key.
             CRegKey key;
             ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kIQFeedStartupKey), ERROR_SUCCESS);
@@ -85,16 +91,84 @@ TEST_F(IQFeedRoadTest, AnAdminConnectionTheClientClosesIsOpenedAgainAndQuotesKee
     EndWatch(watch);
 }
 
-TEST_F(IQFeedRoadTest, DailyCloseComesFromTheClientsHistoryReply) {
-    client_.SetHistoryReply("HDX", {"C,LH,2024-03-01,181.10,178.20,179.90,180.40,5123400,0,",
-                                    "C,LH,2024-03-04,183.00,180.50,180.90,182.75,4987000,0,"});
-    Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\", 45355, \"IQFEED\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t182.75", 90s)) << Diagnosis(watch);
+// The lines of a file of tests/data/iqfeed, without their line ends.
+std::vector<std::string> ClientLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::istringstream text(jov::test::ReadTestData("iqfeed/" + file));
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(IQFeedRoadTest, EveryFormulaFamilyShowsTheClientsDocumentedLines) {
+    client_.SetWatchReply("IBM", ClientLines("level1_watch_ibm.txt"));
+    client_.SetHistoryReply("HDX", ClientLines("history_daily_ibm.txt"));
+    client_.SetHistoryReply("HWX", ClientLines("history_weekly_ibm.txt"));
+    client_.SetHistoryReply("HMX", ClientLines("history_monthly_ibm.txt"));
+    client_.SetHistoryReply("HID", ClientLines("backfill_minutes_ibm.txt"));
+    Start([](CGlobalOptions& options) {
+        // One-minute intraday bars: a quote's ring is backfilled from the client's minute bars.
+        options.SetLongOption(29, 1);
+    });
+    // The trade's stamp is its date and time of day, 2024-03-28 15:59:58.123456; the
+    // fundamental dates are whole days (45360 is 2024-03-09, 45330 2024-02-08). Day numbers of
+    // the bars: 45377 is 2024-03-26, 45369 the week of 2024-03-18, 45323 February 2024.
+    const FormulaTable table({
+        // The summary update.
+        {R"(=jovPrice("IBM","IQFEED"))", "191.35"},
+        {R"(=jovLastSize("IBM","IQFEED"))", "100"},
+        {R"(=jovTradeTime("IBM","IQFEED"))", "45379.6666449474"},
+        {R"(=jovBid("IBM","IQFEED"))", "191.34"},
+        {R"(=jovAsk("IBM","IQFEED"))", "191.36"},
+        {R"(=jovBidSize("IBM","IQFEED"))", "300"},
+        {R"(=jovAskSize("IBM","IQFEED"))", "200"},
+        {R"(=jovOpen("IBM","IQFEED"))", "190.6"},
+        {R"(=jovHigh("IBM","IQFEED"))", "192.3"},
+        {R"(=jovLow("IBM","IQFEED"))", "190.4"},
+        {R"(=jovPreviousClose("IBM","IQFEED"))", "190.5"},
+        {R"(=jovVolume("IBM","IQFEED"))", "3410000"},
+        {R"(=jovChange("IBM","IQFEED"))", "0.85"},
+        {R"(=jovRange("IBM","IQFEED"))", "1.9"},
+        {R"(=jovSpread("IBM","IQFEED"))", "0.02"},
+        {R"(=jovVWAP("IBM","IQFEED"))", "191.2"},
+        {R"(=jovPreviousDaysVolume("IBM","IQFEED"))", "3900000"},
+        {R"(=jovNoOfTradesToday("IBM","IQFEED"))", "41250"},
+        {R"(=jovChangeFromOpen("IBM","IQFEED"))", "0.75"},
+        // The fundamental message.
+        {R"(=jovName("IBM","IQFEED"))", "INTERNATIONAL BUSINESS MACHINES"},
+        {R"(=jovPricePerEarnings("IBM","IQFEED"))", "22.14"},
+        {R"(=jov52WeekHigh("IBM","IQFEED"))", "199.18"},
+        {R"(=jov52WeekLow("IBM","IQFEED"))", "120.55"},
+        {R"(=jovYield("IBM","IQFEED"))", "3.48"},
+        {R"(=jovDividendAmount("IBM","IQFEED"))", "1.66"},
+        {R"(=jovDividendRate("IBM","IQFEED"))", "6.64"},
+        {R"(=jovDividendPayDate("IBM","IQFEED"))", "45360"},
+        {R"(=jovExDividendDate("IBM","IQFEED"))", "45330"},
+        {R"(=jovEarningsPerShare("IBM","IQFEED"))", "8.14"},
+        {R"(=jovBeta("IBM","IQFEED"))", "0.71"},
+        {R"(=jovSharesOutstanding("IBM","IQFEED"))", "916316"},
+        {R"(=jovSecurityType("IBM","IQFEED"))", "EQUITY"},
+        {R"(=jovExchange("IBM","IQFEED"))", "NYSE"},
+        // Daily, weekly and monthly history.
+        {R"(=jovhClose("IBM",45379,"IQFEED"))", "190.96"},
+        {R"(=jovhOpen("IBM",45377,"IQFEED"))", "190.1"},
+        {R"(=jovhHigh("IBM",45378,"IQFEED"))", "191.9"},
+        {R"(=jovhVolume("IBM",45378,"IQFEED"))", "3300000"},
+        {R"(=jovhwClose("IBM",45369,"IQFEED"))", "191.72"},
+        {R"(=jovhmLow("IBM",45323,"IQFEED"))", "182.6"},
+        // The quote's intraday ring, backfilled from the minute bars: the newest bar last.
+        {R"(=jovIntraPrice("IBM",0,"IQFEED"))", "191.35"},
+        {R"(=jovIntraHigh("IBM",0,"IQFEED"))", "191.4"},
+        {R"(=jovIntraPrice("IBM",-2,"IQFEED"))", "191"},
+    });
+    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
+    ASSERT_TRUE(watch.Started());
+    EXPECT_EQ(table.TypeAndWait(watch, 90s), "") << Diagnosis(watch);
     EndWatch(watch);
-    bool asked = false;
-    for (const std::string& command : client_.LookupCommands()) asked = asked || command.rfind("HDX,IBM,", 0) == 0;
-    EXPECT_TRUE(asked);
+    bool askedDaily = false;
+    for (const std::string& command : client_.LookupCommands())
+        askedDaily |= command.rfind("HDX,IBM,", 0) == 0;
+    EXPECT_TRUE(askedDaily);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // a Schwab sign-in stored by an earlier run, quote formulas on SCHWAB that a fake Schwab on
 // 127.0.0.1 answers through the quotes endpoint, a price that moves at the next due cycle, a
 // symbol the answer leaves out (not found, and never asked again) and a future answered by the
-// record of its front contract, whose product it is.
+// record of its front contract, whose product it is. (Every formula family against Schwab's
+// documented shapes: schwab_conformance_road_test.cpp.)
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -116,57 +116,6 @@ TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
     }
     EXPECT_EQ(EngineLog().find("ACC2"), std::string::npos) << "no token reaches the log";
     EXPECT_EQ(EngineLog().find("REF"), std::string::npos);
-}
-
-TEST_F(SchwabQuotesRoadTest, ADailyCloseFormulaShowsSchwabsCandle) {
-    Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM,
-                         {"--watch", "=jovhClose(\"AAPL\",45379,\"SCHWAB\")", "=jovhName(\"AAPL\",\"SCHWAB\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t190.96", 60s)) << Diagnosis(watch);
-    // The name comes from the quote asked with the history.
-    EXPECT_TRUE(WaitForShown(watch, "A2\tApple Inc", 60s)) << Diagnosis(watch);
-    EndWatch(watch);
-    bool asked = false;
-    for (const auto& request : server_.Requests()) {
-        if (request.Path() != "/marketdata/v1/pricehistory") continue;
-        asked = true;
-        const std::string& target = request.target;
-        EXPECT_NE(target.find("symbol=AAPL&periodType=year&frequencyType=daily&startDate="), std::string::npos) << target;
-        EXPECT_NE(target.find("&needExtendedHoursData=false"), std::string::npos) << target;
-        EXPECT_EQ(target.find("&frequency="), std::string::npos) << target;
-        // The range starts at local midnight of the first of a month.
-        const std::size_t at = target.find("startDate=") + 10;
-        const std::time_t start = static_cast<std::time_t>(std::stoll(target.substr(at)) / 1000);
-        std::tm local{};
-        localtime_r(&start, &local);
-        EXPECT_EQ(local.tm_mday, 1) << target;
-        EXPECT_EQ(local.tm_hour, 0) << target;
-        EXPECT_EQ(request.Header("Authorization"), "Bearer ACC2");
-    }
-    EXPECT_TRUE(asked);
-}
-
-TEST_F(SchwabQuotesRoadTest, OptionChainFormulasAnswerFromTheChainTheUpdaterStored) {
-    server_.Route("/marketdata/v1/expirationchain",
-                  HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-04-19","expirationType":"S"}]})"));
-    // Each side's request is answered with that side's map, as Schwab answers a contract type.
-    server_.SetFallback([this](const HttpRequestSeen& request) {
-        if (request.Path() != "/marketdata/v1/chains") return Answer(request);
-        const bool puts = request.target.find("contractType=PUT") != std::string::npos;
-        const std::string side = puts ? "PUT" : "CALL";
-        return HttpAnswer::Text(200, R"({"symbol":"AAPL","status":"SUCCESS",")" + std::string(puts ? "put" : "call") +
-                                         R"(ExpDateMap":{"2024-04-19:22":{"150.0":[{"putCall":")" + side +
-                                         R"(","bid":1.0,"ask":1.2,"totalVolume":)" + (puts ? "7" : "12") +
-                                         R"(,"openInterest":3,"strikePrice":150,"expirationDate":"2024-04-19T20:00:00.000+00:00"}]}}})");
-    });
-    Start(true);
-    // 45401 is 19 April 2024, the chain's expiry; 45405 lies after it.
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhOptionDateDate(\"AAPL\",45405,\"SCHWAB\")",
-                                            "=jovhOptionDateCallVolume(\"AAPL\",45401,\"SCHWAB\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t45401", 90s)) << Diagnosis(watch);
-    EXPECT_TRUE(WaitForShown(watch, "A2\t12", 60s)) << Diagnosis(watch);
-    EndWatch(watch);
-    EXPECT_EQ(EngineLog().find("ACC2"), std::string::npos);
 }
 
 }  // namespace

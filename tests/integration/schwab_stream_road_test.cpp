@@ -42,10 +42,10 @@ class SchwabStreamRoadTest : public jov::test::ComEngineRoadTest {
         api_.Route("/v1/oauth/token",
                    HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
         api_.Route("/trader/v1/userPreference",
-                   HttpAnswer::Text(200, R"({"accounts":[],"streamerInfo":[{"streamerSocketUrl":")" + wss_.Url("/ws") +
+                   HttpAnswer::Text(200, R"([{"accounts":[],"streamerInfo":[{"streamerSocketUrl":")" + wss_.Url("/ws") +
                                              R"(","schwabClientCustomerId":"CUST","schwabClientCorrelId":"CORR",)"
                                              R"("schwabClientChannel":"N9","schwabClientFunctionId":"APIAPP"}],)"
-                                             R"("offers":[]})"));
+                                             R"("offers":[]}])"));
         api_.Route("/trader/v1/accounts", HttpAnswer::Text(200, "[]"));
         api_.Route("/trader/v1/accounts/accountNumbers", HttpAnswer::Text(200, "[]"));
         wss_.SetOnMessage([](FakeWebSocketServer::ConnectionId, const std::string& text) {

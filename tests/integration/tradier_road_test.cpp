@@ -1,16 +1,15 @@
 // The Tradier road as a user meets it in jovsheet, with the engine started by COM: a sign-in
 // stored by an earlier run (valid for hours), a quote formula on TRADIER that a fake Tradier on
 // 127.0.0.1 answers through its quote poll and that moves at the next poll, and a symbol the
-// fake leaves out, which turns not found; the same quote streamed on TRADIER2 from the fake's
-// market-event stream; and a daily close on Tradier's history, fetched with
-// the symbol's dividends and corporate actions.
+// fake leaves out, which turns not found; and the same quote streamed on TRADIER2 from the
+// fake's market-event stream, moving with each trade. (Every formula family against Tradier's
+// documented answers: tradier_conformance_road_test.cpp.)
 
 #include <chrono>
 #include <mutex>
 #include <string>
 
-#include "engine/options/option_ids.h"
-#include "platform/win/clock.h"
+#include "tests/integration/broker_sign_ins.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/fake_websocket_server.h"
@@ -39,14 +38,7 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
     void Start() {
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
-            options.SetStringOption(jov::options::ids::kTradierApiHost, Wide(server_.BaseUrl()));
-            options.SetStringOption(jov::options::ids::kTradierStreamHost, Wide(stream_.Url("")));
-            options.SetLongOption(411, 1);
-            options.SetStringOption(405, L"AT1");
-            options.SetStringOption(431, L"RT1");
-            SetDoubleOption(408, jov::Clock::OleNow() + 0.5);
-            options.SetLongOption(414, 1);
-            options.SetLongOption(412, 1);
+            jov::test::StoreTradierSignIn(options, server_.BaseUrl(), stream_.Url(""));
         });
     }
     void TearDown() override {
@@ -109,37 +101,6 @@ TEST_F(TradierRoadTest, AStreamedQuoteFollowsTheTradesOfTheEventStream) {
     EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
-TEST_F(TradierRoadTest, DailyCloseComesFromTradierHistoryWithItsCorporateActions) {
-    server_.Route("/v1/markets/history",
-                  HttpAnswer::Text(200, R"({"history":{"day":[)"
-                                        R"({"date":"2024-03-27","open":170,"high":173.5,"low":169.5,"close":173.31,"volume":60000},)"
-                                        R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48,"volume":65000}]}})"));
-    server_.Route("/beta/markets/fundamentals/dividends",
-                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"cash_dividends":)"
-                                        R"({"cash_amount":1.66,"ex_date":"2024-02-08","pay_date":"2024-03-09","dividend_type":"CD"}}}]}])"));
-    server_.Route("/beta/markets/fundamentals/corporate_actions",
-                  HttpAnswer::Text(200, R"([{"request":"IBM","results":[{"tables":{"stock_splits":null}}]}])"));
-    Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\",45379,\"TRADIER\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t171.48", 60s)) << Diagnosis(watch);
-    EndWatch(watch);
-    bool askedHistory = false, askedDividends = false, askedActions = false;
-    for (const auto& request : server_.Requests()) {
-        EXPECT_EQ(request.Header("Authorization"), "Bearer AT1") << request.target;
-        if (request.Path() == "/v1/markets/history") {
-            askedHistory = true;
-            EXPECT_EQ(request.target.rfind("/v1/markets/history?symbol=IBM&interval=daily&start=", 0), 0u)
-                << request.target;
-        }
-        if (request.target == "/beta/markets/fundamentals/dividends?symbols=IBM") askedDividends = true;
-        if (request.target == "/beta/markets/fundamentals/corporate_actions?symbols=IBM") askedActions = true;
-    }
-    EXPECT_TRUE(askedHistory);
-    EXPECT_TRUE(askedDividends);
-    EXPECT_TRUE(askedActions);
-    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
-}
-
 TEST_F(TradierRoadTest, ACurrencyPairsDailyCloseAsksForNoDividendsSplitsOrOptions) {
     server_.Route(
         "/v1/markets/history",
@@ -161,37 +122,6 @@ TEST_F(TradierRoadTest, ACurrencyPairsDailyCloseAsksForNoDividendsSplitsOrOption
         EXPECT_EQ(request.Path().rfind("/v1/markets/options/", 0), std::string::npos) << request.target;
     }
     EXPECT_TRUE(askedHistory);
-}
-
-TEST_F(TradierRoadTest, OptionChainFormulasAnswerFromTheChainTheUpdaterStored) {
-    server_.Route("/v1/markets/quotes",
-                  HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q","last":101}}})"));
-    server_.Route("/v1/markets/history",
-                  HttpAnswer::Text(200, R"({"history":{"day":[)"
-                                        R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48,"volume":65000}]}})"));
-    server_.Route("/beta/markets/fundamentals/dividends", HttpAnswer::Text(200, R"([{"request":"AAPL","results":[]}])"));
-    server_.Route("/beta/markets/fundamentals/corporate_actions", HttpAnswer::Text(200, R"([{"request":"AAPL","results":[]}])"));
-    server_.Route("/v1/markets/options/lookup",
-                  HttpAnswer::Text(200, R"({"symbols":[{"rootSymbol":"AAPL","options":["AAPL240419C00100000","AAPL240419P00100000"]}]})"));
-    server_.Route("/v1/markets/options/expirations",
-                  HttpAnswer::Text(200, R"({"expirations":{"expiration":[)"
-                                        R"({"date":"2024-04-19","contract_size":100,"expiration_type":"standard","strikes":{"strike":[95,100,105]}}]}})"));
-    server_.Route("/v1/markets/options/chains",
-                  HttpAnswer::Text(200, R"({"options":{"option":[)"
-                                        R"({"symbol":"AAPL240419P00100000","option_type":"put","strike":100,"bid":1.5,"volume":5,"open_interest":50},)"
-                                        R"({"symbol":"AAPL240419C00100000","option_type":"call","strike":100,"bid":2.25,"volume":10,"open_interest":20}]}})"));
-    Start();
-    // 45401 is 19 April 2024, the chain's expiry; 45405 lies after it.
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhOptionDateDate(\"AAPL\",45405,\"TRADIER\")",
-                                            "=jovhOptionDateCallVolume(\"AAPL\",45401,\"TRADIER\")"});
-    ASSERT_TRUE(WaitForShown(watch, "A1\t45401", 90s)) << Diagnosis(watch);
-    EXPECT_TRUE(WaitForShown(watch, "A2\t10", 60s)) << Diagnosis(watch);
-    EndWatch(watch);
-    bool askedChain = false;
-    for (const auto& request : server_.Requests())
-        if (request.target == "/v1/markets/options/chains?symbol=AAPL&expiration=2024-04-19&greeks=true") askedChain = true;
-    EXPECT_TRUE(askedChain);
-    EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);
 }
 
 }  // namespace

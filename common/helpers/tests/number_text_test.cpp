@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct NumberCase {
@@ -70,6 +72,35 @@ TEST(ReadLeadingDouble, FollowsTheCLibraryReadingWithoutLocale) {
     EXPECT_EQ(consumed, 0);
     EXPECT_EQ(ReadLeadingDouble(L"--1", &consumed), 0.0);
     EXPECT_EQ(consumed, 0);
+}
+
+// A number longer than a double holds reads as strtod reads it (infinity or zero, flagged), and
+// is no number for a provider reader: never a 0 that the provider did not send.
+TEST(ReadLeadingDouble, ANumberBeyondTheRangeIsFlagged) {
+    const CString huge = CString(L"1") + CString(L'0', 399);
+    struct Case {
+        CString text;
+        double value;
+    };
+    const Case cases[] = {{huge, HUGE_VAL},       {L"-" + huge, -HUGE_VAL}, {L"1e400", HUGE_VAL},
+                          {L"0.5e309", HUGE_VAL}, {L"1e-400", 0.0},         {L"0.000001e-320", 0.0},
+                          {L"-1e-400", -0.0}};
+    for (const Case& c : cases) {
+        int consumed = 0;
+        bool outOfRange = false;
+        EXPECT_EQ(ReadLeadingDouble(c.text.GetString(), &consumed, &outOfRange), c.value) << c.text.ToUtf8();
+        EXPECT_TRUE(outOfRange) << c.text.ToUtf8();
+        EXPECT_EQ(consumed, c.text.GetLength()) << c.text.ToUtf8();
+        double value = 7.0;
+        EXPECT_FALSE(ReadNumberText(c.text, value)) << c.text.ToUtf8();
+        EXPECT_EQ(value, 7.0);
+    }
+    bool outOfRange = true;
+    EXPECT_EQ(ReadLeadingDouble(L"1.7e308", nullptr, &outOfRange), 1.7e308);
+    EXPECT_FALSE(outOfRange);
+    EXPECT_EQ(ParseNumber(L"1e400"), 0.0) << "a text ParseNumber refuses";
+    double value = 0;
+    EXPECT_TRUE(ReadNumberText(L"1.7e308", value));
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-// Storing records and reading a table through a grid cursor, in memory.
+// Storing records and reading a table through a grid cursor, in memory; opening a historic
+// database file, which reads every page once to find damage, against the bare open.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 
 #include "engine/database/cursor.h"
+#include "engine/database/database_key.h"
+#include "engine/database/kit/encrypted_vfs.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_hist_stats.h"
 #include "engine/database/selection.h"
@@ -103,5 +110,56 @@ void BM_HistStatsLoadAndAnswer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fields.size()));
 }
 BENCHMARK(BM_HistStatsLoadAndAnswer)->Unit(benchmark::kMicrosecond);
+
+// An encrypted historic database of `rows` bars on disk, made once per size.
+CString HistoricFileOfRows(int rows) {
+    static std::map<int, CString> made;
+    auto found = made.find(rows);
+    if (found != made.end()) return found->second;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("jov_open_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const CString path((folder / ("h2_" + std::to_string(rows))).string());
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path, 1);
+    TestBarsTable::CreateIn(owner);
+    TestBarsTable bars(&owner);
+    FillBars(owner, bars, rows);
+    owner.Close();
+    return made[rows] = path;
+}
+
+void ReportFileSize(benchmark::State& state, const CString& path) {
+    const auto bytes = std::filesystem::file_size((path + kDatabaseExtension).ToUtf8());
+    state.counters["MiB"] = static_cast<double>(bytes) / (1 << 20);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void BM_OpenExistingHistoricDatabase(benchmark::State& state) {
+    const CString path = HistoricFileOfRows(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CVDBDatabase owner;
+        OpenLocalDatabase(&owner, path, 1);
+        if (!owner.IsOpen()) state.SkipWithError("did not open");
+    }
+    ReportFileSize(state, path);
+}
+BENCHMARK(BM_OpenExistingHistoricDatabase)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The reference: the same file opened through the encrypting layer, its first page read, no
+// check.
+void BM_OpenExistingDatabaseFileBare(benchmark::State& state) {
+    const CString path = HistoricFileOfRows(static_cast<int>(state.range(0)));
+    const std::string file = (path + kDatabaseExtension).ToUtf8();
+    const std::string key = CString(jov::database::kDefaultDatabaseKey).ToUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (jov::database::OpenDatabaseFile(file, key, false, &db) != jov::database::OpenOutcome::Opened)
+            state.SkipWithError("did not open");
+        sqlite3_close_v2(db);
+    }
+    ReportFileSize(state, path);
+}
+BENCHMARK(BM_OpenExistingDatabaseFileBare)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

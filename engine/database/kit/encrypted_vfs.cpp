@@ -31,6 +31,11 @@ bool ReadFileStart(const std::string& path, std::size_t amount, std::vector<std:
 
 enum class KeyCheck { Matches, Mismatch, Unreadable };
 
+bool ReadableFile(const std::string& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return static_cast<bool>(file);
+}
+
 // Opens page 1 of an encrypted file with the key, reading the file only.
 KeyCheck CheckKey(const std::string& path, const std::string& key) {
     std::vector<std::uint8_t> page;
@@ -61,12 +66,17 @@ bool Exec(sqlite3* db, const char* sql) {
 // schema's version: that reads page 1, and with it recovers a WAL or rolls back a hot journal
 // left by a process that ended mid-transaction. *db is set only when all of it succeeds.
 bool OpenAndRead(const std::string& path, int flags, const char* vfs,
-                 const std::function<bool(sqlite3*)>& prepare, sqlite3** db) {
+                 const std::function<bool(sqlite3*)>& prepare, sqlite3** db, OpenFailure* failure) {
     sqlite3* handle = nullptr;
     const bool ready = sqlite3_open_v2(path.c_str(), &handle, flags, vfs) == SQLITE_OK &&
                        sqlite3_busy_timeout(handle, kOpenBusyTimeoutMs) == SQLITE_OK &&
                        prepare(handle) && Exec(handle, "PRAGMA schema_version");
     if (!ready) {
+        if (failure) {
+            failure->text = handle ? sqlite3_errmsg(handle) : "out of memory";
+            const int primary = handle ? sqlite3_errcode(handle) & 0xff : SQLITE_NOMEM;
+            failure->damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        }
         sqlite3_close_v2(handle);
         return false;
     }
@@ -74,8 +84,9 @@ bool OpenAndRead(const std::string& path, int flags, const char* vfs,
     return true;
 }
 
-bool OpenPlain(const std::string& path, int flags, sqlite3** db) {
-    return OpenAndRead(path, flags, nullptr, [](sqlite3*) { return true; }, db);
+bool OpenPlain(const std::string& path, int flags, sqlite3** db, OpenFailure* failure = nullptr) {
+    return OpenAndRead(
+        path, flags, nullptr, [](sqlite3*) { return true; }, db, failure);
 }
 
 // Gives a database without pages its page 1, with the reserve that holds each page's nonce and
@@ -88,9 +99,13 @@ bool WriteFirstPage(sqlite3* db) {
 }
 
 // Opens through the encrypting VFS; `fresh` for a file without pages yet.
-OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool fresh, sqlite3** db) {
+OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool fresh, sqlite3** db,
+                          OpenFailure* failure) {
     const char* vfs = EncryptedVfsName();
-    if (!vfs) return OpenOutcome::Failed;
+    if (!vfs) {
+        if (failure) failure->text = "the encrypting file layer is not available";
+        return OpenOutcome::Failed;
+    }
     const KeyForNextOpen keyScope(key);
     const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
     const auto prepare = [fresh](sqlite3* handle) {
@@ -98,7 +113,7 @@ OpenOutcome OpenEncrypted(const std::string& path, const std::string& key, bool 
         // hold page content in the clear.
         return (!fresh || WriteFirstPage(handle)) && Exec(handle, "PRAGMA temp_store = MEMORY");
     };
-    if (!OpenAndRead(path, flags, vfs, prepare, db)) return OpenOutcome::Failed;
+    if (!OpenAndRead(path, flags, vfs, prepare, db, failure)) return OpenOutcome::Failed;
     return fresh ? OpenOutcome::Created : OpenOutcome::Opened;
 }
 
@@ -125,8 +140,11 @@ DatabaseFileState ProbeDatabaseFile(const std::string& utf8Path) {
     return DatabaseFileState::Unreadable;
 }
 
-OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create,
-                             sqlite3** db) {
+OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key, bool create, sqlite3** db,
+                             OpenFailure* failure) {
+    OpenFailure ignored;
+    if (!failure) failure = &ignored;
+    *failure = OpenFailure();
     if (!db) return OpenOutcome::Failed;
     *db = nullptr;
     if (utf8Path.empty()) return OpenOutcome::Failed;
@@ -137,23 +155,27 @@ OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key
     }
     switch (ProbeDatabaseFile(utf8Path)) {
         case DatabaseFileState::Missing:
-            return create ? OpenEncrypted(utf8Path, key, true, db) : OpenOutcome::Failed;
+            return create ? OpenEncrypted(utf8Path, key, true, db, failure) : OpenOutcome::Failed;
         case DatabaseFileState::Empty:
-            return OpenEncrypted(utf8Path, key, true, db);
+            return OpenEncrypted(utf8Path, key, true, db, failure);
         case DatabaseFileState::Plain:
-            return OpenPlain(utf8Path, SQLITE_OPEN_READWRITE, db) ? OpenOutcome::Opened
-                                                                   : OpenOutcome::Failed;
+            return OpenPlain(utf8Path, SQLITE_OPEN_READWRITE, db, failure) ? OpenOutcome::Opened
+                                                                           : OpenOutcome::Failed;
         case DatabaseFileState::Encrypted:
             switch (CheckKey(utf8Path, key)) {
                 case KeyCheck::Matches:
-                    return OpenEncrypted(utf8Path, key, false, db);
+                    return OpenEncrypted(utf8Path, key, false, db, failure);
                 case KeyCheck::Mismatch:
+                    *failure = {"it is enciphered with another key than the database key setting's", true};
                     return OpenOutcome::WrongKey;
                 case KeyCheck::Unreadable:
+                    *failure = {"its first page is cut short", true};
                     return OpenOutcome::Failed;
             }
             return OpenOutcome::Failed;
         case DatabaseFileState::Unreadable:
+            // A file that cannot be read at all is as unusable as one that is no database.
+            *failure = {ReadableFile(utf8Path) ? "it is no database file" : "it cannot be read", true};
             return OpenOutcome::Failed;
     }
     return OpenOutcome::Failed;

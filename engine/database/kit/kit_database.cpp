@@ -13,6 +13,16 @@ KitDatabase::KitDatabase(sqlite3* db) : db_(db) {
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
+bool KitDatabase::IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void KitDatabase::Fail(int rc, const std::string& text) {
+    if (IsDamageCode(rc)) damaged_ = true;
+    throw KitError(rc, text);
+}
+
 KitDatabase::~KitDatabase() {
     std::lock_guard lock(mutex_);
     if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -34,7 +44,7 @@ KitStatement KitDatabase::Prepare(const std::string& sql) {
                                       &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
-        throw KitError(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());
+        Fail(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());
     }
     return KitStatement(*this, sql, statement, std::move(lock));
 }
@@ -57,7 +67,7 @@ void KitDatabase::Execute(const std::string& sql) {
     if (rc != SQLITE_OK) {
         const std::string text = message ? message : LastErrorText();
         sqlite3_free(message);
-        throw KitError(rc, text);
+        Fail(rc, text);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -54,7 +55,15 @@ class KitDatabase {
     // Called by a statement lease when it ends.
     void GiveBack(const std::string& sql, sqlite3_stmt* statement);
 
+    // Throws the KitError of a failed call, noting first whether SQLite found the file damaged.
+    [[noreturn]] void Fail(int rc, const std::string& text);
+    // Whether some call found the file damaged (malformed, or a page that does not open): its
+    // owner then keeps the file aside and starts a fresh one.
+    bool IsDamaged() const { return damaged_.load(); }
+    static bool IsDamageCode(int rc);
+
   private:
+    std::atomic<bool> damaged_{false};
     sqlite3* db_;
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;

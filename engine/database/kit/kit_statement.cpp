@@ -30,7 +30,7 @@ KitStatement& KitStatement::Bind(int index, const KitValue& value) {
     } else {
         rc = sqlite3_bind_null(statement_, index);
     }
-    if (rc != SQLITE_OK) throw KitError(rc, owner_->LastErrorText());
+    if (rc != SQLITE_OK) owner_->Fail(rc, owner_->LastErrorText());
     return *this;
 }
 
@@ -38,7 +38,7 @@ bool KitStatement::Step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw KitError(rc, owner_->LastErrorText());
+    owner_->Fail(rc, owner_->LastErrorText());
 }
 
 void KitStatement::Run() {

@@ -74,6 +74,29 @@ TEST_F(CorporateActionsTest, ItemsOfOneDateAreSummedAndAZeroGroupWritesNothing) 
     EXPECT_TRUE(std::isnan(StoredAmount(250)));
 }
 
+TEST_F(CorporateActionsTest, TradierDividendsKeepTheirRecordAndDeclarationDates) {
+    // Tradier's cash dividend of 2015-11-17: paid 2015-12-10, recorded 2015-11-19, declared
+    // 2015-09-15 (day numbers 42325, 42348, 42327, 42262).
+    CDividendItem item = Dividend(42325, 0.36);
+    item.paidDate = 42348;
+    item.recordDate = 42327;
+    item.declaredDate = 42262;
+    item.type = L"CD";
+    bool found = false;
+    CVDBRecDividends::CreateForSymbol(dividends_.get(), kSymbol, found)->MergeFromTradier({item});
+    auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), kSymbol, found);
+    ASSERT_TRUE(record->GoToDate(-1));
+    const struct {
+        std::int32_t field;
+        double value;
+    } cases[] = {{70000, 42325}, {70001, 42348}, {70005, 42327}, {70006, 42262}, {70002, 0.36}};
+    for (const auto& c : cases) {
+        CFieldAnswer cell;
+        EXPECT_TRUE(record->GetValueByFieldId(c.field, cell)) << c.field;
+        EXPECT_DOUBLE_EQ(cell.value, c.value) << c.field;
+    }
+}
+
 TEST_F(CorporateActionsTest, AmountsMoveOnlyByTheComparisonRule) {
     MergeDividends({Dividend(100, 1.0), Dividend(200, 0.0000001)});  // 200 not valued: no row
     MergeDividends({Dividend(100, 1.0000005)});

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -89,21 +90,88 @@ TEST(DatabaseOpenTest, EmptyPathIsInMemoryAndWritesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator()), before);
 }
 
-TEST(DatabaseOpenTest, UnusableFilesLeaveTheOwnerClosedAndUntouched) {
-    // A folder that does not exist, and a file that is not a database this key can read.
+// The file that the report says a damaged one is kept as.
+std::string KeptFileOf(const CVDBDatabase& owner) {
+    const std::string report = owner.OpenReport().ToUtf8();
+    const size_t at = report.find("kept as ");
+    if (at == std::string::npos) return std::string();
+    return report.substr(at + 8, report.find(';', at) - at - 8);
+}
+
+// Writes a database of one stored bar, then damages its file as `damage` does.
+void WriteThenDamage(const CString& path, const std::function<void(const std::string& file)>& damage) {
+    {
+        CVDBDatabase owner;
+        OpenLocalDatabase(&owner, path, 1);
+        ASSERT_TRUE(owner.IsOpen());
+        TestBarsTable::CreateIn(owner);
+        TestBarsTable bars(&owner);
+        for (int day = 0; day < 600; ++day) ASSERT_TRUE(AddBar(bars, L"IBM", 1000001, 40000 + day, day));
+    }
+    damage(FileOf(path));
+}
+
+// A file that does not open as a database, one cut short and one with bytes changed are each
+// kept aside byte for byte, and a new database is used in their place.
+TEST(DatabaseOpenTest, DamagedFilesAreKeptAsideAndANewDatabaseOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"noise",
+         [](const std::string& file) { std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a'); },
+         "no database file"},
+        {"truncated", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+         "damaged"},
+        {"flipped",
+         [](const std::string& file) {
+             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+             bytes.write("\xff\x00\xff\x00", 4);
+         },
+         "damaged"},
+        {"first page flipped",
+         [](const std::string& file) {
+             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.seekp(200);
+             bytes.write("\xff\x00\xff\x00", 4);
+         },
+         "could not be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = PathIn((std::string("h2_") + c.name).c_str());
+        WriteThenDamage(path, c.damage);
+        const std::string damaged = Bytes(FileOf(path));
+        CVDBDatabase owner;
+        OpenLocalDatabase(&owner, path, 1);
+        ASSERT_TRUE(owner.IsOpen()) << owner.OpenReport().ToUtf8();
+        EXPECT_NE(owner.OpenReport().Find(CString(c.reason)), -1) << owner.OpenReport().ToUtf8();
+        const std::string kept = KeptFileOf(owner);
+        EXPECT_EQ(kept.rfind(FileOf(path) + ".damaged-", 0), 0u) << kept;
+        EXPECT_EQ(Bytes(kept), damaged);
+        EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM HistCalcs"), 0) << "a new database";
+        EXPECT_EQ(owner.GetTable(L"Bars"), nullptr);
+    }
+    // A sound file opens as it is, with nothing to tell.
+    const CString sound = PathIn("h2_sound");
+    WriteThenDamage(sound, [](const std::string&) {});
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, sound, 1);
+    ASSERT_TRUE(owner.IsOpen());
+    EXPECT_TRUE(owner.OpenReport().IsEmpty());
+    EXPECT_EQ(CountRows(owner, "SELECT count(*) FROM Bars"), 600);
+}
+
+TEST(DatabaseOpenTest, AFileThatCannotBeReplacedLeavesTheOwnerClosedAndSaysWhy) {
+    // A folder that does not exist: nothing to keep, nothing can be made.
     CVDBDatabase nowhere;
     OpenLocalDatabase(&nowhere, PathIn("missing/folder/h2_x"), 1);
     EXPECT_FALSE(nowhere.IsOpen());
     EXPECT_EQ(nowhere.RunSql(L"SELECT 1"), nullptr);
-
-    const CString path = PathIn("h2_noise");
-    const std::string noise(8192, '\x5a');
-    std::ofstream(FileOf(path), std::ios::binary) << noise;
-    CVDBDatabase owner;
-    OpenLocalDatabase(&owner, path, 1);
-    EXPECT_FALSE(owner.IsOpen());
-    EXPECT_EQ(owner.GetTable(L"HistCalcs"), nullptr);
-    EXPECT_EQ(Bytes(FileOf(path)), noise);
+    EXPECT_NE(nowhere.OpenReport().Find(L"could not be made"), -1) << nowhere.OpenReport().ToUtf8();
     // The open lock was released on that path: another thread can open.
     bool opened = false;
     std::thread([&] {
@@ -111,6 +179,27 @@ TEST(DatabaseOpenTest, UnusableFilesLeaveTheOwnerClosedAndUntouched) {
         opened = OpenLocalDatabase(&other, CString(), 3)->IsOpen();
     }).join();
     EXPECT_TRUE(opened);
+
+    // A damaged file in a folder nothing can be renamed in stays as it is, and the owner closed.
+    const fs::path folder = jov::test::TestHome() / "sealed";
+    fs::create_directories(folder);
+    const CString path = CString((folder / "h2_noise").string());
+    const std::string noise(8192, '\x5a');
+    std::ofstream(FileOf(path), std::ios::binary) << noise;
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool renameRefused = [&] {
+        std::error_code ec;
+        fs::rename(FileOf(path), FileOf(path) + ".probe", ec);
+        if (!ec) fs::rename(FileOf(path) + ".probe", FileOf(path));
+        return static_cast<bool>(ec);
+    }();
+    CVDBDatabase owner;
+    OpenLocalDatabase(&owner, path, 1);
+    fs::permissions(folder, fs::perms::owner_all);
+    if (!renameRefused) GTEST_SKIP() << "this user may rename in a read-only folder (root)";
+    EXPECT_FALSE(owner.IsOpen());
+    EXPECT_NE(owner.OpenReport().Find(L"could not be moved aside"), -1) << owner.OpenReport().ToUtf8();
+    EXPECT_EQ(Bytes(FileOf(path)), noise);
 }
 
 TEST(DatabaseOpenTest, RunSqlAnswersNullForARejectedStatement) {

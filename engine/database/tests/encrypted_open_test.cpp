@@ -56,19 +56,32 @@ TEST_F(EncryptedOpenTest, NewFileAndItsWalHoldNoHeaderAndNoStoredText) {
     EXPECT_TRUE(again.IsOpen());
 }
 
-TEST_F(EncryptedOpenTest, AnotherKeyLeavesTheOwnerClosedAndTheFileUnchanged) {
+// A file enciphered with another key than the setting's is kept as it was, aside, and the
+// source goes on with a new database; the report names both files and the reason.
+TEST_F(EncryptedOpenTest, AnotherKeyKeepsTheFileAsideUnchangedAndOpensANewOne) {
     StartDatabaseKit(jov::database::kDefaultDatabaseKey);
     {
         CVDBDatabase owner;
         OpenLocalDatabase(&owner, path_, 1);
         ASSERT_TRUE(owner.IsOpen());
+        EXPECT_TRUE(owner.OpenReport().IsEmpty());
     }
     const std::string before = Bytes(file_);
     StartDatabaseKit(L"not the key it was written with");
     CVDBDatabase owner;
     OpenLocalDatabase(&owner, path_, 1);
-    EXPECT_FALSE(owner.IsOpen());
-    EXPECT_EQ(Bytes(file_), before);
+    EXPECT_TRUE(owner.IsOpen());
+    const std::string report = owner.OpenReport().ToUtf8();
+    EXPECT_NE(report.find("Database " + file_ + " could not be opened"), std::string::npos) << report;
+    EXPECT_NE(report.find("another key"), std::string::npos) << report;
+    const size_t at = report.find("kept as ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string kept = report.substr(at + 8, report.find(';', at) - at - 8);
+    EXPECT_EQ(kept.rfind(file_ + ".damaged-", 0), 0u) << kept;
+    EXPECT_EQ(Bytes(kept), before) << "the kept file is the file as it was";
+    owner.Close();
+    StartDatabaseKit(jov::database::kDefaultDatabaseKey);
+    EXPECT_EQ(ProbeDatabaseFile(kept), DatabaseFileState::Encrypted);
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ bool CHistDBManager::Open() {
     openPending_ = false;
     database_ = std::make_unique<CVDBDatabase>();
     OpenLocalDatabase(database_.get(), dataFolder_ + BaseFileNameOf(sourceId_), 1);
+    ReportDatabaseOpen(*database_, sourceId_);
     if (!database_->IsOpen()) return false;
     CVDBDatabase* db = database_.get();
     symbols_ = std::make_unique<CVDBTableSymbols>(db, sourceId_);

@@ -126,7 +126,7 @@ CString CIntraQuarterPlan::EODHDIntradayPath(const CString& token, const CString
         static_cast<long long>((quarter->end - kQuarterEndMargin - kUnixEpochDay) * kSecondsPerDay);
     CString path;
     path.Format(L"api/intraday/%s?api_token=%s&interval=%s&from=%lld&to=%lld&fmt=csv",
-                UrlEncodeUtf8(symbol_).GetString(), UrlEncodeUtf8(token).GetString(),
+                UrlEncodePathSegment(symbol_).GetString(), UrlEncodeUtf8(token).GetString(),
                 UrlEncodeUtf8(interval).GetString(), from, to);
     return path;
 }
@@ -144,8 +144,9 @@ CString CIntraQuarterPlan::NextFMPMinutePath(const CString& key) {
     quarter.windowEnd += quarter.windowLength;
     if (std::floor(quarter.windowEnd) >= std::floor(quarter.end)) quarter.windowEnd = quarter.end - 1;
     CString path;
-    path.Format(L"api/v4/historical-price/%s/1/minute/%s/%s?apikey=%s", UrlEncodeUtf8(symbol_).GetString(),
-                from.GetString(), to.GetString(), UrlEncodeUtf8(key).GetString());
+    path.Format(L"api/v4/historical-price/%s/1/minute/%s/%s?apikey=%s",
+                UrlEncodePathSegment(symbol_).GetString(), from.GetString(), to.GetString(),
+                UrlEncodeUtf8(key).GetString());
     return path;
 }
 
@@ -171,7 +172,7 @@ CString CIntraQuarterPlan::FMPCalendarPath(std::int32_t kind) const {
         case 24: {
             CString path;
             path.Format(L"api/v4/insider-trading?symbol=%s&from=%s&to=%s&apikey=%s",
-                        UrlEncodeUtf8(symbol_).GetString(), from.GetString(), to.GetString(), L"%s");
+                        UrlEncodePathSegment(symbol_).GetString(), from.GetString(), to.GetString(), L"%s");
             return path;
         }
         default:

@@ -161,8 +161,8 @@ bool CDataConnection::RetrieveHistory() {
         const CalendarDay to = CalendarOf(last);
         const CalendarDay from = CalendarOf(first);
         CString address;
-        address.Format(urlTemplates[0].GetString(), UrlEncodeUtf8(state.symbol).GetString(), to.month - 1, to.day,
-                       to.year, from.month - 1, from.day, from.year);
+        address.Format(urlTemplates[0].GetString(), UrlEncodePathSegment(state.symbol).GetString(),
+                       to.month - 1, to.day, to.year, from.month - 1, from.day, from.year);
         CString page;
         int error = 0;
         if (!DownloadPage(address, page, error)) {

@@ -113,7 +113,7 @@ bool CDataConnectionStockWatchHistoric::RetrieveSymbol() {
     if (!PlanHistoricDateRange(state, first, last, trace)) return Fail();
     const std::int32_t since = jov::historic::TodayDayNumber() - kSymbolHistoryDays;
     CString address;
-    address.Format(urlTemplates[0].GetString(), UrlEncodeUtf8(state.symbol).GetString(),
+    address.Format(urlTemplates[0].GetString(), UrlEncodePathSegment(state.symbol).GetString(),
                    retrieval.sourceId == kCanadianSource ? L"C" : L"U", IsoDayText(since).GetString(),
                    UrlEncodeUtf8(loginId_).GetString(), UrlEncodeUtf8(password_).GetString());
     CString page;

@@ -122,8 +122,9 @@ bool CDataConnectionPolygonHistoric::RetrieveDailyPages() {
         if (!PlanHistoricDateRange(state, first, last, trace)) return false;
         first = std::max(first, last - WindowDays(static_cast<wchar_t>(state.period)));
         CString address;
-        address.Format(urlTemplates[0].GetString(), UrlEncodeUtf8(state.symbol).GetString(),
-                       UrlEncodeUtf8(FormatPathDate(first)).GetString(), UrlEncodeUtf8(FormatPathDate(last)).GetString());
+        address.Format(urlTemplates[0].GetString(), UrlEncodePathSegment(state.symbol).GetString(),
+                       UrlEncodeUtf8(FormatPathDate(first)).GetString(),
+                       UrlEncodeUtf8(FormatPathDate(last)).GetString());
         if (state.period == L'W') address += L"&histperiod=weekly";
         address += L"&output=csv";
         CString page;
@@ -173,7 +174,8 @@ bool CDataConnectionPolygonHistoric::RetrieveIntervalPrices(const CString& ticke
     std::int32_t first = 0, last = 0;
     if (!PlanHistoricDateRange(Retrieval().requestState, first, last, trace)) return false;
     CString address;
-    address.Format(urlTemplates[1].GetString(), UrlEncodeUtf8(ticker).GetString(), UrlEncodeUtf8(exchange).GetString(),
+    address.Format(urlTemplates[1].GetString(), UrlEncodePathSegment(ticker).GetString(),
+                   UrlEncodePathSegment(exchange).GetString(),
                    IntervalYears(first, jov::historic::TodayDayNumber(), exchange));
     CString page;
     int error = 0;

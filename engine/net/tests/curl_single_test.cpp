@@ -9,6 +9,7 @@
 
 #include "engine/net/oauth_signer.h"
 #include "engine/net/tests/net_test_env.h"
+#include "engine/net/url_encode.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -64,6 +65,28 @@ TEST_F(CurlSingleTest, DefaultModeSendsFormHeadersAndExtraLinesAndReadsTheAnswer
     EXPECT_NE(seen.Header("Accept-Encoding").find("gzip"), std::string::npos);
     EXPECT_EQ(seen.Header("Authorization"), "Bearer T0K");
     EXPECT_EQ(seen.Header("Accept"), "*/*");
+}
+
+// The client resolves dot segments of a path before it sends it; an encoded symbol is never one,
+// so each reaches the server inside the path it was put into.
+TEST_F(CurlSingleTest, SymbolsEncodedAsPathSegmentsStayInsideTheirPath) {
+    FakeHttpServer server;
+    struct Case {
+        const wchar_t* symbol;
+        const char* target;
+    };
+    const Case cases[] = {
+        {L"..", "/api/real-time/%2E%2E?k=1"},   {L".", "/api/real-time/%2E?k=1"},
+        {L"A/B", "/api/real-time/A%2FB?k=1"},   {L"../x", "/api/real-time/..%2Fx?k=1"},
+        {L"?x#", "/api/real-time/%3Fx%23?k=1"}, {L"BRK.B", "/api/real-time/BRK.B?k=1"},
+        {L"...", "/api/real-time/...?k=1"},
+    };
+    CjovCurlSingle request;
+    ASSERT_TRUE(request.Open(L"test", Url(server), false, true));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RunRequest(request, L"/api/real-time/" + UrlEncodePathSegment(c.symbol) + L"?k=1"));
+        EXPECT_EQ(server.Requests().back().target, c.target) << CString(c.symbol).ToUtf8();
+    }
 }
 
 TEST_F(CurlSingleTest, HeaderModesSendTheirOwnLines) {

@@ -43,10 +43,10 @@ CString CEODHDHistoricSimple::BuildRequestPath(int kind) const {
     switch (kind) {
         case kKindRealTime:
             if (extraSymbols.IsEmpty())
-                path.Format(L"api/real-time/%s?api_token=%s", UrlEncodeUtf8(symbol).GetString(),
+                path.Format(L"api/real-time/%s?api_token=%s", UrlEncodePathSegment(symbol).GetString(),
                             token.GetString());
             else
-                path.Format(L"api/real-time/%s?api_token=%s&s=%s", UrlEncodeUtf8(symbol).GetString(),
+                path.Format(L"api/real-time/%s?api_token=%s&s=%s", UrlEncodePathSegment(symbol).GetString(),
                             token.GetString(), extraSymbols.GetString());
             break;
         case kKindFundamentals: {
@@ -60,11 +60,12 @@ CString CEODHDHistoricSimple::BuildRequestPath(int kind) const {
                     break;
                 }
             }
-            path.Format(format, UrlEncodeUtf8(code).GetString(), token.GetString());
+            path.Format(format, UrlEncodePathSegment(code).GetString(), token.GetString());
             break;
         }
         case kKindOptions:
-            path.Format(L"api/options/%s?api_token=%s", UrlEncodeUtf8(symbol).GetString(), token.GetString());
+            path.Format(L"api/options/%s?api_token=%s", UrlEncodePathSegment(symbol).GetString(),
+                        token.GetString());
             break;
         default:
             break;

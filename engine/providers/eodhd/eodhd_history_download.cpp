@@ -149,7 +149,7 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
         const std::int32_t chunkEnd = HistoryChunkEnd(chunkStart, span.lastDay);
         recentChunk = IsRecentChunk(chunkEnd);
         lastChunk = chunkEnd >= span.lastDay;
-        lastPath.Format(format, UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(),
+        lastPath.Format(format, UrlEncodePathSegment(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(),
                         FormatIsoDay(chunkStart).GetString(), FormatIsoDay(chunkEnd).GetString(), periodText);
         if (feedRefused) {
             if (periodType == 1)
@@ -215,6 +215,9 @@ bool CEODHDHistoricSimple::OnHistoryAnswer(int periodType, int mode) {
     const AnswerKind kind = ClassifyAnswer(text, true, false);
     bool result = true;
     if (kind == AnswerKind::kDailyLimit) barSet->LimitReached = true;
+    // An error page in place of the bars stores nothing: the download failed, to be asked again,
+    // and is no update of nothing.
+    if (kind == AnswerKind::kErrorPage) return false;
     if (OnCommonAnswer(static_cast<int>(kind), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (kind == AnswerKind::kShortValue) {
@@ -373,8 +376,8 @@ void CEODHDHistoricSimple::DownloadCorporateActions(int kind) {
     const wchar_t* format = kind == 0   ? L"api/div/%s?api_token=%s&from=%s&to=%s&fmt=json"
                             : kind == 1 ? L"api/splits/%s?api_token=%s&from=%s&to=%s"
                                         : L"api/shorts/%s?api_token=%s&from=%s&to=%s";
-    lastPath.Format(format, UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(), L"1980-01-01",
-                    L"2100-01-01");
+    lastPath.Format(format, UrlEncodePathSegment(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(),
+                    L"1980-01-01", L"2100-01-01");
     if (Perform(lastPath, L"", false)) OnCorporateActionAnswer(kind);
 }
 
@@ -429,8 +432,8 @@ void CEODHDHistoricSimple::DownloadMarketCap() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (catalog.MarketCapRefused) return;
     lastPath.Format(L"api/historical-market-cap/%s?api_token=%s&from=%s&to=%s&fmt=json",
-                    UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(), L"1980-01-01",
-                    L"2100-01-01");
+                    UrlEncodePathSegment(symbol).GetString(), UrlEncodeUtf8(apiToken).GetString(),
+                    L"1980-01-01", L"2100-01-01");
     if (!Perform(lastPath, L"", false)) return;
     const std::string json(ResponseView());
     OnDocumentAnswer(catalog.MarketCap, 7);

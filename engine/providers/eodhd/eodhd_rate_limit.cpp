@@ -30,6 +30,12 @@ bool HeaderValue(const CString& line, const wchar_t* name, int& value) {
 }  // namespace
 
 void CEODHDRateLimit::Check(std::vector<CString>& headerLines) {
+    const std::chrono::milliseconds pause = Read(headerLines);
+    if (pause.count() == 0 || !WaitUnlessShuttingDown(kPause)) return;
+    if (pause > kPause) WaitUnlessShuttingDown(pause - kPause);
+}
+
+std::chrono::milliseconds CEODHDRateLimit::Read(std::vector<CString>& headerLines) {
     int answerLimit = 0, answerRemaining = 0;
     bool hasLimit = false, hasRemaining = false;
     for (const CString& line : headerLines) {
@@ -43,13 +49,12 @@ void CEODHDRateLimit::Check(std::vector<CString>& headerLines) {
         }
     }
     headerLines.clear();
-    if (!hasLimit || !hasRemaining) return;
+    if (!hasLimit || !hasRemaining) return std::chrono::milliseconds(0);
     limit = answerLimit;
     remaining = answerRemaining;
-    if (remaining >= 50 || limit <= 0) return;
+    if (remaining >= 50 || limit <= 0) return std::chrono::milliseconds(0);
     CString line;
     line.Format(L"Minute API Limit %d of %d remaining", remaining, limit);
     AddStatusLine(kHistoricalLog, line);
-    if (!WaitUnlessShuttingDown(kPause)) return;
-    if (remaining < 30) WaitUnlessShuttingDown(kPause);
+    return remaining < 30 ? 2 * kPause : kPause;
 }

@@ -69,7 +69,7 @@ std::unique_ptr<CJsonItem> ChildIfFirst(const CJsonItem& item, const wchar_t* na
 
 }  // namespace
 
-CString EncodeETradeSymbol(const CString& symbol) { return UrlEncodeUtf8(symbol); }
+CString EncodeETradeSymbol(const CString& symbol) { return UrlEncodePathSegment(symbol); }
 
 CETradeConnect::CETradeConnect(CETradeInfo& holder) : ApiBaseUrl(Setting(ids::kETradeApiHost)), holder_(holder) {}
 

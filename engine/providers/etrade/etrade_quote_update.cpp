@@ -20,10 +20,17 @@ double MarketTimeOf(const COptionalDouble& epoch) {
     return utc != 0 ? ConvertUtcToMarketTime(utc) : 0.0;
 }
 
-// "HH:MM:SS ... MM/DD/YYYY": the time of day first, the date in the last ten characters.
+// "HH:MM:SS ... MM/DD/YYYY": the time of day first, the date in the last ten characters. E*Trade
+// writes the date month first with dashes ("15:17:00 EDT 06-20-2018"), which the date reader
+// would take for a day and a month name: it is read as MM/DD/YYYY.
 void SetStampedTime(CQuote2& quote, int fieldId, const COptionalText& text, bool& changed) {
     if (!text.present || text.value.GetLength() <= 20) return;
-    quote.SetValue(fieldId, ParseDateText(text.value.Right(10), text.value.Left(8)), changed);
+    CString date = text.value.Right(10);
+    if (date[2] == L'-' && date[5] == L'-') {
+        date.SetAt(2, L'/');
+        date.SetAt(5, L'/');
+    }
+    quote.SetValue(fieldId, ParseDateText(date, text.value.Left(8)), changed);
 }
 
 }  // namespace

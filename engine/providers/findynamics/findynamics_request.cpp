@@ -55,7 +55,7 @@ CString CFinDynamicsSimpleRequest::QuotaPath(const CString& user) {
 
 CString CFinDynamicsSimpleRequest::EstimateFactsPath(const CString& symbol, const CString& conceptName) {
     return CString(L"/api/v2/estimatefacts?") + (IsNumericText(symbol) ? L"cik=" : L"ticker=") +
-           UrlEncodeUtf8(symbol) + L"&concept=" + UrlEncodeUtf8(conceptName);
+           UrlEncodePathSegment(symbol) + L"&concept=" + UrlEncodeUtf8(conceptName);
 }
 
 std::string CFinDynamicsSimpleRequest::FactsBody(const CString& symbol, const CString& quotedConcepts,

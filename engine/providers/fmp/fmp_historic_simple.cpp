@@ -136,7 +136,7 @@ void CFMPHistoricSimple::Open() {
 
 CString CFMPHistoricSimple::FormatRequestPath(int kind) const {
     const CString key = UrlEncodeUtf8(apiKey);
-    const CString first = UrlEncodeUtf8(symbol);
+    const CString first = UrlEncodePathSegment(symbol);
     CString path;
     if (kind == kKindQuote || kind == kKindRealTimePrice) {
         const wchar_t* stem = kind == kKindQuote ? L"api/v3/quote/" : L"api/v3/stock/full/real-time-price/";
@@ -210,64 +210,60 @@ void CFMPHistoricSimple::ReportSuccess(int logId) {
     if (notifyWindow) PostMessage(notifyWindow, kMsgProviderRequestOutcome, 0, 2);
 }
 
-bool CFMPHistoricSimple::FetchQuotes(int kind, const CString& first, const CString& more,
-                                     std::map<CString, CQuote2*>& quotes) {
-    symbol = first;
-    moreSymbols = more;
-    const CString path = FormatRequestPath(kind);
-    limitRetries = 0;
-    for (;;) {
-        if (!Send(path, kHistoricalLog)) return false;
-        if (OnQuotesAnswer(kind, quotes)) return true;
-        if (!WaitAfterLimit()) return false;
-    }
-}
-
 void CFMPHistoricSimple::ReportUnreadable(const CString& quoteSymbol, const CFMPUnreadable& unreadable) {
     if (!unreadable.IsEmpty())
         ReportUnreadableValue(kRealTimeLog, quoteSymbol, L"key \"" + unreadable.key + L"\"", unreadable.text);
 }
 
 bool CFMPHistoricSimple::OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes) {
-    if (lastClass == kFMPAnswerLimit) return false;
-    if (lastClass != kFMPAnswerUsable) return true;
+    return ReadQuotesAnswer(kind, quotes) != QuotesAnswer::kLimit;
+}
+
+CFMPHistoricSimple::QuotesAnswer CFMPHistoricSimple::ReadQuotesAnswer(int kind,
+                                                                      std::map<CString, CQuote2*>& quotes,
+                                                                      CString* reason) {
+    if (lastClass == kFMPAnswerLimit) return QuotesAnswer::kLimit;
+    if (lastClass != kFMPAnswerUsable) return QuotesAnswer::kNotUsable;
     CJsonDocument document;
-    if (document.Parse(m_strResponseNarrow.c_str()) && document.GetRoot() && document.GetRoot()->isArray) {
-        for (CJsonItem* list = document.GetRoot(); list->hasCurrent; list->Next()) {
-            std::unique_ptr<CJsonItem> item = list->GetChild();
-            if (!item) continue;
-            if (kind == kKindQuote) {
-                const CFMPData_Quote row(*item);
-                auto found = quotes.find(row.symbol.value);
-                if (found == quotes.end()) {
-                    CString line;
-                    line.Format(L"Unmatched Symbol %s (%s)", row.symbol.value.GetString(),
-                                row.name.value.GetString());
-                    AddStatusLine(kRealTimeLog, line);
-                    continue;
-                }
-                found->second->UpdateFromFMPQuote(row);
-                ReportUnreadable(row.symbol.value, row.unreadable);
-                quotes.erase(found);
-            } else {
-                const CFMPData_RealTimePrice row(*item);
-                auto found = quotes.find(row.symbol.value);
-                if (found == quotes.end()) {
-                    AddStatusLine(kRealTimeLog, L"Unmatched Symbol " + row.symbol.value);
-                    continue;
-                }
-                found->second->UpdateFromFMPRealTime(row);
-                ReportUnreadable(row.symbol.value, row.unreadable);
+    if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot() || !document.GetRoot()->isArray) {
+        if (reason)
+            *reason = document.GetErrorText().IsEmpty() ? CString(L"no list") : document.GetErrorText();
+        return QuotesAnswer::kUnreadable;
+    }
+    for (CJsonItem* list = document.GetRoot(); list->hasCurrent; list->Next()) {
+        std::unique_ptr<CJsonItem> item = list->GetChild();
+        if (!item) continue;
+        if (kind == kKindQuote) {
+            const CFMPData_Quote row(*item);
+            auto found = quotes.find(row.symbol.value);
+            if (found == quotes.end()) {
+                CString line;
+                line.Format(L"Unmatched Symbol %s (%s)", row.symbol.value.GetString(),
+                            row.name.value.GetString());
+                AddStatusLine(kRealTimeLog, line);
+                continue;
             }
+            found->second->UpdateFromFMPQuote(row);
+            ReportUnreadable(row.symbol.value, row.unreadable);
+            quotes.erase(found);
+        } else {
+            const CFMPData_RealTimePrice row(*item);
+            auto found = quotes.find(row.symbol.value);
+            if (found == quotes.end()) {
+                AddStatusLine(kRealTimeLog, L"Unmatched Symbol " + row.symbol.value);
+                continue;
+            }
+            found->second->UpdateFromFMPRealTime(row);
+            ReportUnreadable(row.symbol.value, row.unreadable);
         }
     }
     if (kind == kKindQuote) {
-        // The symbols FMP left out of its answer are not known to it.
+        // The symbols FMP left out of its list are not known to it.
         for (auto& [name, quote] : quotes) {
             if (quote->GetStatus() != kQuoteStatusNotFound) quote->SetNotFoundNow();
         }
     }
-    return true;
+    return QuotesAnswer::kApplied;
 }
 
 bool CFMPHistoricSimple::DownloadToCache(int kindNumber, const CDataRequestKind& kind,

@@ -41,12 +41,19 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // Classifies the narrow answer text (see fmp_answer_class.h) and keeps the class.
     int ClassifyAnswer();
 
-    // Quotes of kind 2 or 45 for the first symbol and the further ones, applied to the records of
-    // the map (by symbol). Kind 2 takes the answered symbols out of the map and marks the records
-    // left in it not found. False when no answer could be read: transfers failed, the limit
-    // reply persisted, or the engine shut down.
-    bool FetchQuotes(int kind, const CString& first, const CString& more,
-                     std::map<CString, CQuote2*>& quotes);
+    // What a quote answer (kind 2 or 45) was, once classified (ClassifyAnswer).
+    enum class QuotesAnswer {
+        kApplied,     // read into the records of the map
+        kLimit,       // the limit reply: ask again later
+        kNotUsable,   // an answer of another class (refused, empty...): nothing applied
+        kUnreadable,  // not the list FMP sends (an error page, cut short, garbage): nothing applied
+    };
+    // Applies the answer to the records of the map (by symbol). Kind 2 takes the answered symbols
+    // out of the map and marks the records left in it not found, but only from a list that reads
+    // as one: an unreadable answer says nothing about any symbol. `reason` says why an answer
+    // was unreadable.
+    QuotesAnswer ReadQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes, CString* reason = nullptr);
+    // ReadQuotesAnswer; false only for the limit reply.
     bool OnQuotesAnswer(int kind, std::map<CString, CQuote2*>& quotes);
     // A value of a symbol's item that was no number, to the real-time log once per symbol.
     static void ReportUnreadable(const CString& quoteSymbol, const CFMPUnreadable& unreadable);
@@ -66,12 +73,15 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // day numbers, with the per-symbol fundamentals the plan wants for a daily request. The
     // request record (may be null) says what was asked for and receives what was fetched; its
     // note carries the symbol's asset class. Fills barSet and, for daily requests, its FMP lists.
-    // Always true.
+    // False when the end-of-day bars did not arrive (a failed transfer, an error page, text that
+    // is no CSV), so that the symbol is asked again.
     bool FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
                       HistoricSymbolState* record);
     void PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay, HistoricSymbolState* record);
     // False only after the limit reply.
     bool OnHistoryCsvAnswer(int periodType, int adjustment);
+    // A usable answer that is neither FMP's CSV history nor an empty list.
+    bool IsUnreadableHistoryCsv() const;
     // Reads a daily CSV answer (header first) into the bar set as daily, weekly or monthly bars.
     // Public for the benchmark.
     void ReadHistoryCsv(const std::string& text, int periodType, int adjustment);

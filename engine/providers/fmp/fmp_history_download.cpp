@@ -234,9 +234,15 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
         const int adjustment = cryptoOrForex ? 2 : LongOption(315, 0);
         for (;;) {
             lastPath.Format(L"api/v3/historical-price-full/%s?apikey=%s&from=%s&to=%s&datatype=csv",
-                            UrlEncodeUtf8(symbol).GetString(), UrlEncodeUtf8(apiKey).GetString(),
+                            UrlEncodePathSegment(symbol).GetString(), UrlEncodeUtf8(apiKey).GetString(),
                             FormatIsoDay(chunkStart).GetString(), FormatIsoDay(chunkEnd).GetString());
-            if (!Send(lastPath, kSource)) break;
+            // A chunk whose bars did not arrive (the transfer failed, an error page or text that
+            // is no CSV came) stores nothing: the download fails, to be asked again.
+            if (!Send(lastPath, kSource)) return false;
+            if (lastClass == kFMPAnswerRefused || IsUnreadableHistoryCsv()) {
+                AddStatusLine(kSource, L"History answer unreadable, asked again later");
+                return false;
+            }
             if (OnHistoryCsvAnswer(periodType, adjustment)) {
                 if (chunkEnd >= span.lastDay) break;
                 // Only the first chunk is limited; the rest comes in one piece.
@@ -257,6 +263,15 @@ bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymb
         if (!IsEngineShuttingDown()) QueueSymbolForUpdater(kSource, symbol);
     }
     return true;
+}
+
+bool CFMPHistoricSimple::IsUnreadableHistoryCsv() const {
+    if (lastClass != kFMPAnswerUsable) return false;
+    // FMP's CSV history opens with its heading; an empty history is an empty list.
+    const std::string_view text = m_strResponseNarrow;
+    const size_t start = text.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    if (start == std::string_view::npos) return false;
+    return text.compare(start, 5, "date,") != 0 && text.compare(start, 1, "[") != 0;
 }
 
 bool CFMPHistoricSimple::OnHistoryCsvAnswer(int periodType, int adjustment) {

@@ -124,7 +124,7 @@ CString FormatFMPInsiderUrl(const CFMPPagedRequest& request, int kindNumber) {
         // The symbol is encoded and appended, never used as a format, so a "%" or "&" in it
         // cannot reshape the path.
         path = L"api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=";
-        path += UrlEncodeUtf8(request.symbol);
+        path += UrlEncodePathSegment(request.symbol);
         CString rest;
         rest.Format(L"&&page=%d&apikey=", page);
         path += rest;

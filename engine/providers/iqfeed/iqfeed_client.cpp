@@ -67,13 +67,18 @@ int GetIQFeedLevel1Port() { return GetIQFeedPort(L"Level1Port", 5009); }
 bool IsIQFeedClientRunning() {
     const int port = GetIQFeedAdminPort();
     if (port <= 0 || port > 65535) return false;
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::socket socket(io);
-    boost::system::error_code error;
-    socket.connect({boost::asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)}, error);
-    if (error) return false;
-    socket.close(error);
-    return true;
+    try {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::socket socket(io);
+        boost::system::error_code error;
+        socket.connect({boost::asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)},
+                       error);
+        if (error) return false;
+        socket.close(error);
+        return true;
+    } catch (const boost::system::system_error&) {
+        return false;  // no I/O context at the descriptor limit: no client seen
+    }
 }
 
 bool LaunchIQFeedClient() {

@@ -57,12 +57,12 @@ CString CMedTechAnalytics::BuildStreamPath(int periodKind, const CString& symbol
     const CString since = FormatIsoDay(sinceDay);
     CString path;
     if (IsStreamId(symbol)) {
-        path.Format(L"/api/v1/streams/?id=%s&since=%s&autolag=true", UrlEncodeUtf8(symbol).GetString(),
+        path.Format(L"/api/v1/streams/?id=%s&since=%s&autolag=true", UrlEncodePathSegment(symbol).GetString(),
                     since.GetString());
     } else {
         const wchar_t* streamNamespace = periodKind == 2 ? L"HAVER_INTWKLY" : L"HAVER_INTDAILY";
-        path.Format(L"/api/v1/streams/?name=%s%%40%s&since=%s&autolag=true", UrlEncodeUtf8(symbol).GetString(),
-                    streamNamespace, since.GetString());
+        path.Format(L"/api/v1/streams/?name=%s%%40%s&since=%s&autolag=true",
+                    UrlEncodePathSegment(symbol).GetString(), streamNamespace, since.GetString());
     }
     return path;
 }

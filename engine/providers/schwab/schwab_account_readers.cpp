@@ -72,6 +72,7 @@ void CAccountInfo::ReadSchwabAccount(CJsonItem& item, const CString& memberName)
     };
     accountDescription = {memberName, true, false};
     const CRawQuoteSchwabCurrentBalances* current = nullptr;
+    const CRawQuoteSchwabInitialBalances* initial = nullptr;
     for (; item.hasCurrent; item.Next()) {
         if (item.IsNamed(L"positions")) {
             auto elements = item.GetChild();
@@ -79,8 +80,11 @@ void CAccountInfo::ReadSchwabAccount(CJsonItem& item, const CString& memberName)
                 if (auto element = elements->GetChild())
                     AddPosition(CPosition::ReadSchwab(accountNumber.value, *element));
         } else if (item.IsNamed(L"initialBalances")) {
-            if (auto child = item.GetChild())
-                schwabInitialBalances = std::make_unique<CRawQuoteSchwabInitialBalances>(*child);
+            if (auto child = item.GetChild()) {
+                auto balances = std::make_unique<CRawQuoteSchwabInitialBalances>(*child);
+                initial = balances.get();
+                schwabInitialBalances = std::move(balances);
+            }
         } else if (item.IsNamed(L"currentBalances")) {
             if (auto child = item.GetChild()) {
                 auto balances = std::make_unique<CRawQuoteSchwabCurrentBalances>(*child);
@@ -96,7 +100,9 @@ void CAccountInfo::ReadSchwabAccount(CJsonItem& item, const CString& memberName)
     }
     accountId = accountNumber.value;
     if (current) {
-        cash = current->cashBalance.value;
+        // Schwab's specification gives a margin account's cash balance with its initial balances
+        // only; a cash account's current balances carry it.
+        cash = current->cashBalance.present || !initial ? current->cashBalance.value : initial->cashBalance.value;
         margin = current->marginBalance.value;
         buyingPower = current->buyingPower.value;
         buyingPowerNonMarginable = current->buyingPowerNonMarginableTrade.value;

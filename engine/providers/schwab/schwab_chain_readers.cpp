@@ -56,10 +56,17 @@ bool CSchwabSimpleRequest::ReadQuotesAnswer(CJsonItem& item, std::int32_t kind) 
             assetType = walk->GetString(isNull);
             break;
         }
+        // The answer is keyed by symbol and may hold more symbols than were asked: the quote of
+        // the request's symbol is its own member.
+        if ((kind == kSchwabQuote || kind == kSchwabUnderlyingQuote) && !item.IsNamed(L"errors") &&
+            item.GetName() != symbol)
+            continue;
         auto object = item.GetChild();
         std::shared_ptr<CRawQuoteSchwabBase> record = object ? ReadQuoteOfType(assetType, *object) : nullptr;
         if (!record) {
-            if (item.IsNamed(L"errors") && barSet) barSet->InvalidSymbol = true;
+            // A quote answer names unknown symbols in its "errors"; a refused request's error
+            // answer has "errors" too, but says nothing of the symbol, whose bars stand.
+            if (item.IsNamed(L"errors") && barSet && m_nResponseCode < 400) barSet->InvalidSymbol = true;
             continue;
         }
         if (kind == kSchwabUnderlyingQuote && holder) {
@@ -105,12 +112,20 @@ bool CSchwabSimpleRequest::ReadOptionChainAnswer(CJsonItem& item) {
             if (!chain) continue;
             for (auto expiries = item.GetChild(); expiries && expiries->hasCurrent; expiries->Next()) {
                 COptionSymbolDate& date = DateOfDay(*chain, expiries->GetName());
+                auto add = [&](CJsonItem& contract) {
+                    date.schwabContracts.push_back(
+                        std::make_shared<CRawQuoteSchwabOption>(contract, SchwabQuoteSource::Chain));
+                };
                 for (auto strikes = expiries->GetChild(); strikes && strikes->hasCurrent; strikes->Next()) {
-                    for (auto contracts = strikes->GetChild(); contracts && contracts->hasCurrent; contracts->Next()) {
-                        if (auto contract = contracts->GetChild())
-                            date.schwabContracts.push_back(
-                                std::make_shared<CRawQuoteSchwabOption>(*contract, SchwabQuoteSource::Chain));
+                    // Schwab's specification gives each strike one contract object; its answers
+                    // give a list of them. Both are read.
+                    const rapidjson::Value* value = strikes->Current();
+                    if (value && value->IsObject()) {
+                        if (auto contract = strikes->GetChild()) add(*contract);
+                        continue;
                     }
+                    for (auto contracts = strikes->GetChild(); contracts && contracts->hasCurrent; contracts->Next())
+                        if (auto contract = contracts->GetChild()) add(*contract);
                 }
                 date.ComputeStatisticsOver(date.schwabContracts, [](const CRawQuoteSchwabOption& contract) {
                     return COptionContractFigures{contract.contractType.value == L"PUT", contract.totalVolume.value,
@@ -150,6 +165,7 @@ CString CSchwabSimpleRequest::BuildChainHalfPath(std::int32_t kind) {
     const bool puts = kind == kSchwabPutsFirstHalf || kind == kSchwabPutsSecondHalf;
     CString path;
     path.Format(L"/marketdata/v1/chains?symbol=%ls&fromDate=%ls&toDate=%ls&contractType=%ls",
-                UrlEncodeUtf8(symbol).GetString(), from.GetString(), to.GetString(), puts ? L"PUT" : L"CALL");
+                UrlEncodePathSegment(symbol).GetString(), from.GetString(), to.GetString(),
+                puts ? L"PUT" : L"CALL");
     return path;
 }

@@ -35,7 +35,7 @@ CString BuildSchwabPriceHistoryPath(std::int32_t kind, const CString& symbol, st
     const CPriceHistoryRange range = PriceHistoryRange(kind, startDay);
     const bool daily = kind >= 1 && kind <= 3;
     const wchar_t* extendedHours = daily ? L"false" : L"true";
-    const CString encoded = UrlEncodeUtf8(symbol);
+    const CString encoded = UrlEncodePathSegment(symbol);
     CString path;
     if (startDay != 0)
         path.Format(L"/marketdata/v1/pricehistory?symbol=%ls&periodType=%ls&frequencyType=%ls&startDate=%lld"

@@ -261,7 +261,11 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
             NUM("intrinsicValue", moneyIntrinsicValue) NUM("extrinsicValue", extrinsicValue)
             TXT("optionRoot", optionRoot) TXT("exerciseType", exerciseType) NUM("high52Week", high52Week)
             NUM("low52Week", low52Week) FLAG("inTheMoney", inTheMoney) FLAG("mini", mini)
-            FLAG("nonStandard", nonStandard) FLAG("pennyPilot", isPennyPilot)};
+            FLAG("nonStandard", nonStandard) FLAG("pennyPilot", isPennyPilot)
+            // The names of Schwab's specification for the same members.
+            NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("markPrice", mark)
+            FLAG("isInTheMoney", inTheMoney) FLAG("isMini", mini) FLAG("isNonStandard", nonStandard)
+            FLAG("isPennyPilot", isPennyPilot)};
         Read(*this, kChain, item);
         assetKind = kSchwabOption;
         if (expirationDate.present && expirationDate.value.GetLength() > 10)

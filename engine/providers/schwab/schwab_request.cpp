@@ -195,13 +195,17 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
     CString path;
     switch (kind) {
         case kSchwabQuote:
-        case kSchwabUnderlyingQuote: path = L"/marketdata/v1/quotes?symbols=" + UrlEncodeUtf8(symbol); break;
-        case kSchwabExpirations: path = L"/marketdata/v1/expirationchain?symbol=" + UrlEncodeUtf8(symbol); break;
+        case kSchwabUnderlyingQuote:
+            path = L"/marketdata/v1/quotes?symbols=" + UrlEncodePathSegment(symbol);
+            break;
+        case kSchwabExpirations:
+            path = L"/marketdata/v1/expirationchain?symbol=" + UrlEncodePathSegment(symbol);
+            break;
         case kSchwabChainCalls:
-            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=CALL";
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodePathSegment(symbol) + L"&contractType=CALL";
             break;
         case kSchwabChainPuts:
-            path = L"/marketdata/v1/chains?symbol=" + UrlEncodeUtf8(symbol) + L"&contractType=PUT";
+            path = L"/marketdata/v1/chains?symbol=" + UrlEncodePathSegment(symbol) + L"&contractType=PUT";
             break;
         case kSchwabCallsFirstHalf:
         case kSchwabPutsFirstHalf:
@@ -213,10 +217,12 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
         case kSchwabTransactions: {
             const double now = jov::Clock::OleNow();
             // The account key is percent-encoded so that no key can change the request's path.
-            path.Format(L"/trader/v1/accounts/%ls/transactions?startDate=%lsT00:00:00.000Z&endDate=%lsT23:59:59.000Z"
-                        L"&types=%ls",
-                        UrlEncodeUtf8(text).GetString(), IsoDateOf(now - 360).GetString(),
-                        IsoDateOf(now + 1).GetString(), L"TRADE,DIVIDEND_OR_INTEREST,RECEIVE_AND_DELIVER,JOURNAL,MEMORANDUM");
+            path.Format(
+                L"/trader/v1/accounts/%ls/transactions?startDate=%lsT00:00:00.000Z&endDate=%lsT23:59:59.000Z"
+                L"&types=%ls",
+                UrlEncodePathSegment(text).GetString(), IsoDateOf(now - 360).GetString(),
+                IsoDateOf(now + 1).GetString(),
+                L"TRADE,DIVIDEND_OR_INTEREST,RECEIVE_AND_DELIVER,JOURNAL,MEMORANDUM");
             break;
         }
         default: break;
@@ -256,6 +262,9 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
     // A failed transfer closes the handle so that the next kind opens it again.
     const bool transferred = EndTransfer(kNoStatusLog);
     CopyResponseToAnsiString();
+    // A history's side request that Schwab refused leaves the bars standing; the user sees why
+    // its quote details or option chain are missing in one line of the source's log.
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     if (kind == kSchwabAccounts) {
         accountsAnswerRead_ = false;
         DumpAnswer(kAccountsCacheFile, CString());
@@ -351,6 +360,14 @@ void CSchwabSimpleRequest::ReadTransactionsAnswer(CJsonItem& item) {
 void CSchwabSimpleRequest::ReadUserPreferenceAnswer(CJsonItem& item) {
     CSchwabInfo* holder = GetSchwabHolder();
     if (!holder) return;
+    // Schwab documents the answer as a list of preference documents (one in practice); a bare
+    // document is read alike.
+    if (item.isArray) {
+        item.Reset();
+        std::unique_ptr<CJsonItem> first = item.hasCurrent ? item.GetChild() : nullptr;
+        if (first && first->value && first->value->IsObject()) ReadUserPreferenceAnswer(*first);
+        return;
+    }
     for (; item.hasCurrent; item.Next()) {
         const bool accounts = item.IsNamed(L"accounts");
         const bool streamers = item.IsNamed(L"streamerInfo");

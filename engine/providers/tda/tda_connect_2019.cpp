@@ -175,7 +175,7 @@ bool CTDAConnect2019::RequestUserPrincipals() {
 bool CTDAConnect2019::RequestQuotes(const std::list<CString>& symbols) {
     CString path;
     path.Format(L"/v1/marketdata/quotes?apikey=%s&symbol=%s", UrlEncodeText(GetClientId()).GetString(),
-                UrlEncodeUtf8(JoinSymbols(symbols)).GetString());
+                UrlEncodePathSegment(JoinSymbols(symbols)).GetString());
     return Send(path, L"", false);
 }
 
@@ -183,7 +183,8 @@ bool CTDAConnect2019::RequestFundamentals(const std::list<CString>& symbols) {
     SetAuthHeaders();
     CString path;
     path.Format(L"/v1/instruments?apikey=%s&symbol=%s&projection=fundamental",
-                UrlEncodeText(GetClientId()).GetString(), UrlEncodeUtf8(JoinSymbols(symbols)).GetString());
+                UrlEncodeText(GetClientId()).GetString(),
+                UrlEncodePathSegment(JoinSymbols(symbols)).GetString());
     return Send(path, L"", false);
 }
 

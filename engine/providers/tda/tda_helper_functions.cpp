@@ -143,7 +143,7 @@ CPriceHistoryRange PriceHistoryRange(int kind, int startDay) {
 CString CTDAHelperFunctions::BuildPriceHistoryPath(int kind, const CString& symbol, int startDay) const {
     const CPriceHistoryRange range = PriceHistoryRange(kind, startDay);
     // The symbol is a path segment: a slash or query character in it must not change the path.
-    const CString encodedSymbol = UrlEncodeUtf8(symbol);
+    const CString encodedSymbol = UrlEncodePathSegment(symbol);
     const CString apiKey = UrlEncodeText(GetClientId());
     CString path;
     if (startDay != 0) {

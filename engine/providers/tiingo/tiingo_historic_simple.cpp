@@ -99,7 +99,7 @@ bool CTiingoHistoricSimple::RequestHistory(int kind, const CString& symbol, std:
     barSet->RequestedStart = firstDay;
     barSet->RequestedSpan = lastDay - firstDay;
     barSet->sourceId = kHistoricLog;
-    const CString encoded = UrlEncodeUtf8(symbol);
+    const CString encoded = UrlEncodePathSegment(symbol);
     bool result = true;
     if (metaDay < Today() && Perform(L"/tiingo/daily/" + encoded, L"", false)) ReadMetaAnswer();
     if (notFound) return result;
@@ -140,14 +140,14 @@ bool CTiingoHistoricSimple::RequestCryptoHistory(int kind, const CString& symbol
     CString path;
     if (joined) {
         path.Format(L"/tiingo/crypto/prices?tickers=%s&startDate=%s&endDate=%s&resampleFreq=%s",
-                    UrlEncodeUtf8(base + quote).GetString(), FormatDay(firstDay).GetString(),
+                    UrlEncodePathSegment(base + quote).GetString(), FormatDay(firstDay).GetString(),
                     FormatDay(lastDay + 1).GetString(), CryptoResampleWord(kind));
     } else {
         path.Format(
             L"/tiingo/crypto/"
             L"prices?baseCurrency=%s&convertCurrency=%s&consolidateBaseCurrency=true&startDate=%s"
             L"&endDate=%s&resampleFreq=%s",
-            UrlEncodeUtf8(base).GetString(), UrlEncodeUtf8(quote).GetString(),
+            UrlEncodePathSegment(base).GetString(), UrlEncodePathSegment(quote).GetString(),
             FormatDay(firstDay).GetString(), FormatDay(lastDay + 1).GetString(), CryptoResampleWord(kind));
     }
     return Perform(path, L"", false) && ReadCryptoPricesJson(kind);
@@ -331,7 +331,7 @@ bool CTiingoHistoricSimple::RequestQuoteBatches(const QuoteMap& map, bool crypto
         if ((pair != nullptr) != crypto) continue;
         // Each ticker is encoded; the commas between them stay.
         if (count > 0) list += L",";
-        list += UrlEncodeUtf8(crypto ? pair->ticker.value : symbol);
+        list += UrlEncodePathSegment(crypto ? pair->ticker.value : symbol);
         pendingSymbols.push_back(symbol);
         if (++count == batchSize) result = SendQuoteBatch(crypto, list, count);
     }
@@ -380,7 +380,7 @@ bool CTiingoHistoricSimple::ReadQuotes(bool crypto) {
 }
 
 std::unique_ptr<CTiingoEquitySymbol> CTiingoHistoricSimple::FetchTickerMeta(const CString& symbol) {
-    if (!Perform(L"/tiingo/daily/" + UrlEncodeUtf8(symbol), L"", false)) return nullptr;
+    if (!Perform(L"/tiingo/daily/" + UrlEncodePathSegment(symbol), L"", false)) return nullptr;
     EndTransfer(kHistoricLog);
     const std::string text(ResponseView());
     ClearResponse();

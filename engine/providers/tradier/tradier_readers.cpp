@@ -49,6 +49,18 @@ void ForEachFundamentalsTable(CJsonItem& root, ReadTable readTable) {
     }
 }
 
+// Tradier's corporate actions answer keys its splits by their ex-dates: "stock_splits" is an
+// object whose members are the splits, in ex-date order. A split object itself (its members plain
+// values) and an array of splits are read as any other list.
+template <typename Use>
+void ForEachSplit(const CJsonItem& table, Use use) {
+    const rapidjson::Value* value = table.Current();
+    const bool keyedByDate = value && value->IsObject() && value->MemberCount() > 0 && value->MemberBegin()->value.IsObject();
+    if (!keyedByDate) return ForEachEntry(table, use);
+    for (std::unique_ptr<CJsonItem> splits = table.GetChild(); splits && splits->hasCurrent; splits->Next())
+        ForEachEntry(*splits, use);
+}
+
 COptionInfoByRoot* ChainOf(const CString& symbol, bool create) {
     CTradierInfo* holder = GetTradierHolder();
     return holder ? holder->OptionRoots().FindOrAdd(symbol, create) : nullptr;
@@ -121,7 +133,7 @@ bool ReadTradierCorporateActionsAnswer(CTradierSimpleRequest& request, CJsonItem
     if (!request.corporateData) return true;
     ForEachFundamentalsTable(root, [&](CJsonItem& table) {
         if (!table.IsNamed(L"stock_splits")) return;
-        ForEachEntry(table, [&](CJsonItem& entry) {
+        ForEachSplit(table, [&](CJsonItem& entry) {
             request.corporateData->splits.push_back(std::make_unique<CRawQuoteTradierSplit>(entry));
         });
     });

@@ -86,7 +86,7 @@ bool StoreTokens(bool accessRead, const CString& accessToken, bool refreshRead, 
 
 }  // namespace
 
-CString EncodeTradierSymbol(const CString& symbol) { return UrlEncodeUtf8(symbol); }
+CString EncodeTradierSymbol(const CString& symbol) { return UrlEncodePathSegment(symbol); }
 
 CTradierSimpleRequest::CTradierSimpleRequest() : baseUrl(ApiBaseUrl()) {}
 
@@ -301,7 +301,7 @@ bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes
 CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString& text) {
     // Every value is percent-encoded, so that a symbol or search text can never add parameters
     // or change the path.
-    const CString encodedSymbol = UrlEncodeUtf8(symbol);
+    const CString encodedSymbol = UrlEncodePathSegment(symbol);
     switch (kind) {
         case kDividends: lastPath = L"/beta/markets/fundamentals/dividends?symbols=" + encodedSymbol; break;
         case kCorporateActions:
@@ -322,9 +322,15 @@ CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString
         case kFinancials: lastPath = L"/beta/markets/fundamentals/financials?symbols=" + encodedSymbol; break;
         case kCalendars: lastPath = L"/beta/markets/fundamentals/calendars?symbols=" + encodedSymbol; break;
         case kUserProfile: lastPath = L"/v1/user/profile"; break;
-        case kBalances: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/balances"; break;
-        case kPositions: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/positions"; break;
-        case kAccountHistory: lastPath = L"/v1/accounts/" + UrlEncodeUtf8(text) + L"/history"; break;
+        case kBalances:
+            lastPath = L"/v1/accounts/" + UrlEncodePathSegment(text) + L"/balances";
+            break;
+        case kPositions:
+            lastPath = L"/v1/accounts/" + UrlEncodePathSegment(text) + L"/positions";
+            break;
+        case kAccountHistory:
+            lastPath = L"/v1/accounts/" + UrlEncodePathSegment(text) + L"/history";
+            break;
         case kUnderlyingQuote:
         case kSymbolQuote: lastPath = L"/v1/markets/quotes?symbols=" + encodedSymbol; break;
         case kSymbolLookup: lastPath = L"/v1/markets/lookup?q=" + UrlEncodeUtf8(searchText); break;
@@ -348,6 +354,9 @@ bool CTradierSimpleRequest::DispatchAnswer(std::int32_t kind) {
     OnComplete();
     CopyResponseToAnsiString();
     ClearResponse();
+    // A history's side request that Tradier refused leaves the bars standing; the user sees why
+    // its dividends, splits or options are missing in one line of the source's log.
+    if (barSet) LogRefusedAnswer(kHistoricSourceId, lastPath);
     const ErrorCode code = CheckErrorResponse();
     if (code == kQuotaWaited) {
         retryRequested = true;

@@ -73,8 +73,12 @@ bool CQuote2::UpdateFromTradierStream(const CTradierStreamQuote& event) {
     }
     const double price = GetValue(100);
     const double previousClose = GetValue(114);
-    if (price > GetValue(103)) SetValue(103, price, changed);
-    if (GetValue(104) > price || GetValue(104) == 0) SetValue(104, price, changed);
+    // Before the first trade there is no price to widen the day's range with: a quote event then
+    // would take the low down to 0.
+    if (price != 0) {
+        if (price > GetValue(103)) SetValue(103, price, changed);
+        if (GetValue(104) > price || GetValue(104) == 0) SetValue(104, price, changed);
+    }
     if (previousClose != 0 && price != 0) {
         SetValue(101, price - previousClose, changed);
         SetValue(115, (price - previousClose) / previousClose * 100.0, changed);

@@ -63,7 +63,7 @@ CString CYahooHistoricSimple::FormatChartPath(int kind, const CString& symbol, d
     path.Format(
         L"/v8/finance/chart/"
         L"%s?period1=%lld&period2=%lld&interval=%s&events=history&includeAdjustedCLose=true",
-        UrlEncodeUtf8(symbol).GetString(), UnixSecondsOfLocalDay(firstDay),
+        UrlEncodePathSegment(symbol).GetString(), UnixSecondsOfLocalDay(firstDay),
         UnixSecondsOfLocalDay(std::floor(lastDay) + 1), IntervalWord(kind));
     return path;
 }
@@ -119,24 +119,40 @@ bool CYahooHistoricSimple::RequestHistory(int kind, const CString& symbol, doubl
     pathSymbol = symbol;
     if (symbol.Left(1) == L"^") skipZeroVolume = false;
     // Every character that could change the request path is percent-encoded, not only "^".
-    if (Perform(FormatChartPath(kind, symbol, firstDay, lastDay), L"", false)) ReadChartAnswer(kind);
+    if (Perform(FormatChartPath(kind, symbol, firstDay, lastDay), L"", false))
+        ReadChartAnswer(kind);
+    else
+        barSet->ConnectionFailed = true;
     return true;
 }
 
 bool CYahooHistoricSimple::ReadChartAnswer(int kind) {
-    if (!EndTransfer(1001)) return true;
+    if (!barSet) barSet = std::make_unique<CHistoricBarSet>();
+    // A transfer that failed, and an answer that is no chart, store nothing and are no
+    // history of the symbol: the retrieval fails, to be asked again.
+    if (!EndTransfer(1001)) {
+        barSet->ConnectionFailed = true;
+        return true;
+    }
     const std::string text(ResponseView());
-    ReadChartText(kind, text.c_str());
+    if (!ReadChartText(kind, text.c_str())) {
+        CString line;
+        line.Format(L"%s: answer (HTTP %d) is no chart, asked again later", pathSymbol.GetString(),
+                    m_nResponseCode);
+        AddStatusLine(1001, line);
+        barSet->ConnectionFailed = true;
+    }
     ClearResponse();
     return true;
 }
 
-void CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
+bool CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
     if (!barSet) barSet = std::make_unique<CHistoricBarSet>();
     CYahooChartAnswer answer;
     CJsonDocument document;
     CJsonItem* root = document.Parse(utf8) ? document.GetRoot() : nullptr;
-    if (root && root->hasCurrent && root->IsNamed(L"chart")) {
+    const bool isChart = root && root->hasCurrent && root->IsNamed(L"chart");
+    if (isChart) {
         std::unique_ptr<CJsonItem> chart = root->GetChild();
         for (; chart && chart->hasCurrent; chart->Next()) {
             if (chart->IsNamed(L"result")) {
@@ -191,4 +207,5 @@ void CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
         barSet->longName = answer.meta->longName.value;
         barSet->secondName = answer.meta->exchangeName.value;
     }
+    return isChart;
 }

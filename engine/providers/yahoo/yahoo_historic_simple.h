@@ -24,12 +24,15 @@ class CYahooHistoricSimple : public CjovCurlSingle {
     static CString ExtractCookie(std::vector<CString>& headerLines);
 
     // On an opened object: one chart request of the kind (1 daily, 2 weekly, 3 monthly) between
-    // the two days; the bars land in `barSet` (none when the download failed). Always true.
+    // the two days; the bars land in `barSet`, which says ConnectionFailed when the download
+    // failed or its answer was no chart (so that the symbol is asked again). Always true.
     bool RequestHistory(int kind, const CString& symbol, double firstDay, double lastDay);
     // Reads the chart answer of the last transfer into `barSet`. Always true.
     bool ReadChartAnswer(int kind);
     // Reads chart answer text (JSON) into `barSet`; bars not yet final for today are dropped.
-    void ReadChartText(int kind, const char* utf8);
+    // False when the text is no chart answer (an error page, cut short, garbage): it says
+    // nothing of the symbol's history.
+    bool ReadChartText(int kind, const char* utf8);
 
     // After the cookie request on this object: takes the cookie and fetches the crumb with it.
     bool ExtractCookieAndFetchCrumb();

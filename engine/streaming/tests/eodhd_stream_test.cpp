@@ -1,6 +1,7 @@
 // The EODHD streaming thread against a fake EODHD server: requests answered "Busy..." and then
 // with the provider's values, batches of 25, symbol encoding, refusals and limits.
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/provider_answers.h"
 #include "tests/support/peers/test_certificates.h"
 
 namespace {
@@ -22,18 +24,25 @@ using Cell = jov::test::CMemoryRequest::Cell;
 constexpr UINT kQuotesChanged = 0x0400 + 21;
 constexpr int kEodhd = 16;
 
-// EODHD's real-time CSV answer (the shape its documentation gives for fmt=csv): a heading
-// line, then one line per symbol, each ending in a line feed.
+// EODHD's real-time CSV answer (the shape its documentation gives for fmt=csv).
 std::string CsvAnswer(const std::vector<std::pair<std::string, double>>& prices) {
-    std::string body = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    for (const auto& [code, price] : prices) {
-        body +=
-            code + ",1700000000,0,189.5,191.25,188.75," + std::to_string(price) + ",51234567,189,1.1,0.582\n";
-    }
-    return body;
+    jov::test::QuotePrices texts;
+    for (const auto& [code, price] : prices) texts.emplace_back(code, std::to_string(price));
+    return jov::test::EodhdRealTimeCsv(texts);
 }
 
-class EodhdStreamTest : public PollingStreamTest {};
+class EodhdStreamTest : public PollingStreamTest {
+  protected:
+    // The provider's next real-time answer for AAPL, asked for at once: waits for the request
+    // (the `nth` of the test) and the notification that follows its answer.
+    void NextAnswerIs(const std::string& body, size_t nth) {
+        server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, body));
+        DrainNotifications();
+        quotes.WakeStreamThreads(kEodhd);
+        ASSERT_TRUE(server.WaitForRequests(nth, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    }
+};
 
 TEST_F(EodhdStreamTest, BusyThenTheProvidersPriceThenItsChange) {
     server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
@@ -154,6 +163,72 @@ TEST_F(EodhdStreamTest, TheNextPollComesWhenTheIntervalHasPassedOnTheEnginesCloc
 
 namespace {
 
+// A batch whose answer hangs holds only its own quotes: the other batch of the cycle is read at
+// once, and the hung one is given up at its bound (a third of the poll) and asked again.
+TEST_F(EodhdStreamTest, AStalledBatchHoldsNoOtherBatch) {
+    setenv("JOV_TEST_POLL_SECONDS", "1", 1);
+    options->SetLongOption(42, 1);  // paused: both batches start with the wake below
+    for (int i = 0; i < 26; ++i) {
+        CString symbol;
+        symbol.Format(L"S%02d", i);
+        Ask(symbol, kEodhd, {100});
+    }
+    std::atomic<int> firstAsked{0};
+    server.SetFallback([&](const jov::test::HttpRequestSeen& request) {
+        if (request.Path() == "/api/real-time/S00.US" && firstAsked++ == 0) {
+            HttpAnswer stall;
+            stall.parts = {
+                "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n",
+                "S00.US,1700000000,0,1,1,1,5,1,1,0,0\n"};
+            stall.firstPartAtOnce = true;
+            stall.partPause = std::chrono::seconds(30);
+            return stall;
+        }
+        std::vector<std::pair<std::string, double>> prices;
+        for (int i = 0; i < 26; ++i)
+            prices.emplace_back("S" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".US", 77);
+        return HttpAnswer::Text(200, CsvAnswer(prices));
+    });
+    const ULONGLONG start = GetTickCount64();
+    quotes.WakeStreamThreads(kEodhd);
+    const ULONGLONG deadline = start + 10000;
+    while (Ask(L"S25", kEodhd, {100})->Answer(1).d != 77 && GetTickCount64() < deadline) Sleep(5);
+    EXPECT_DOUBLE_EQ(77, Ask(L"S25", kEodhd, {100})->Answer(1).d);
+    EXPECT_LT(GetTickCount64() - start, 900u) << "the second batch waited for the stalled first";
+    EXPECT_EQ(kStatusBusy, Ask(L"S00", kEodhd, {100})->GetStatus());
+    options->SetLongOption(42, 0);
+    while (Ask(L"S00", kEodhd, {100})->Answer(1).d != 77 && GetTickCount64() < deadline) Sleep(5);
+    EXPECT_DOUBLE_EQ(77, Ask(L"S00", kEodhd, {100})->Answer(1).d) << "asked again after its bound";
+    unsetenv("JOV_TEST_POLL_SECONDS");
+}
+
+// A symbol of dots is one encoded segment of the real-time path: it never climbs to another
+// endpoint.
+TEST_F(EodhdStreamTest, ADotSegmentSymbolIsAskedInsideTheRealTimePath) {
+    server.SetFallback([](const jov::test::HttpRequestSeen&) {
+        return HttpAnswer::Text(200, CsvAnswer({{"..", 42.5}}));
+    });
+    auto first = Ask(L"..", kEodhd, {100});
+    EXPECT_EQ(kStatusBusy, first->GetStatus());
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    EXPECT_EQ("/api/real-time/%2E%2E?api_token=eodhd-demo-key", server.Requests().at(0).target);
+    EXPECT_DOUBLE_EQ(42.5, Ask(L"..", kEodhd, {100})->Answer(1).d);
+}
+
+// A number of 400 digits does not fit: the price keeps its value, never 0.
+TEST_F(EodhdStreamTest, ANumberThatDoesNotFitLeavesThePrice) {
+    server.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer({{"AAPL.US", 190.25}})));
+    Ask(L"AAPL", kEodhd, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    std::string huge = CsvAnswer({{"AAPL.US", 1}});
+    huge.replace(huge.find("1.000000"), 8, std::string(400, '9'));
+    NextAnswerIs(huge, 2);
+    auto after = Ask(L"AAPL", kEodhd, {100});
+    EXPECT_EQ(kStatusOk, after->GetStatus());
+    EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d);
+}
+
 // One garbled line from the provider: the price keeps its last value, the source's log names the
 // column, and the next good answer updates the price.
 TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
@@ -165,13 +240,7 @@ TEST_F(EodhdStreamTest, AGarbledLineLeavesThePriceAndIsLoggedWithItsColumn) {
 
     const std::string heading =
         "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
-    server.Route(
-        "/api/real-time/AAPL.US",
-        HttpAnswer::Text(200, heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n"));
-    DrainNotifications();
-    quotes.WakeStreamThreads(kEodhd);
-    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd));
+    NextAnswerIs(heading + "AAPL.US,1700000060,0,189.5,191.25,188.75,abc,def,189,1.1,0.582\n", 2);
     auto after = Ask(L"AAPL", kEodhd, {100});
     EXPECT_EQ(kStatusOk, after->GetStatus());
     EXPECT_DOUBLE_EQ(190.25, after->Answer(1).d) << "never a 0";

@@ -1,15 +1,18 @@
 // The FMP streaming thread against a fake FMP server: the quote answer, batches of 1,500, the
 // bid/ask request, limit replies and refusals.
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "engine/core/engine_shutdown_flag.h"
-#include "engine/core/shutdown_wait.h"
 #include "engine/core/unreadable_value_log.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
+#include "tests/support/peers/provider_answers.h"
 
 namespace {
 
@@ -23,43 +26,42 @@ constexpr int kFmp = 18;
 
 // FMP's "api/v3/quote" answer (shape as its documentation publishes it), one item per symbol.
 std::string QuoteAnswer(const std::vector<std::pair<std::string, double>>& prices) {
-    std::string body = "[";
-    for (const auto& [symbol, price] : prices) {
-        if (body.size() > 1) body += ",";
-        body +=
-            R"({"symbol":")" + symbol + R"(","name":"Apple Inc.","price":)" + std::to_string(price) +
-            R"(,"changesPercentage":0.58,"change":1.1,"dayLow":188.75,"dayHigh":191.25,"yearHigh":199.62,)"
-            R"("yearLow":164.08,"marketCap":2950000000000,"priceAvg50":185.1,"priceAvg200":180.2,)"
-            R"("exchange":"NASDAQ","volume":51234567,"avgVolume":50000000,"open":189.5,"previousClose":189,)"
-            R"("eps":6.13,"pe":31.01,"earningsAnnouncement":"2024-01-25T21:30:00.000+0000",)"
-            R"("sharesOutstanding":15550061000,"timestamp":1700000000})";
-    }
-    return body + "]";
+    jov::test::QuotePrices texts;
+    for (const auto& [symbol, price] : prices) texts.emplace_back(symbol, std::to_string(price));
+    return jov::test::FmpQuoteList(texts);
 }
 
 const std::string kLimitReply = R"({"Error Message": "Limit Reach . Please upgrade your plan"})";
 
-class FmpStreamTest : public PollingStreamTest {
+class FmpStreamTest : public PollingStreamTest {};
+
+// The symbols of a quote request's path ("/api/v3/quote/AAPL,MSFT").
+std::vector<std::string> SymbolsOf(const jov::test::HttpRequestSeen& request) {
+    std::string list = request.Path().substr(std::string("/api/v3/quote/").size());
+    std::vector<std::string> symbols;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        symbols.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return symbols;
+}
+
+// Headers and a few bytes of the answer, then silence.
+HttpAnswer Stalled() {
+    HttpAnswer stall;
+    stall.parts = {R"([{"symbol":"AAPL",)", R"("price":1}])"};
+    stall.firstPartAtOnce = true;
+    stall.partPause = 30s;
+    return stall;
+}
+
+// With a poll of one second, as the tests of real processes poll, so that a request's bound is
+// one second.
+class FmpPollTest : public FmpStreamTest {
   protected:
-    // Waits are recorded and pass at once on the fixed clock.
-    void UseFixedClock() {
-        jov::Clock::SetFixed(jov::Clock::UtcNow());
-        SetShutdownWaitObserver([this](std::chrono::milliseconds wait) {
-            std::lock_guard<std::mutex> hold(waitsLock);
-            waits.push_back(wait);
-            jov::Clock::Advance(wait);
-        });
-    }
-    ~FmpStreamTest() override {
-        EngineShutdownFlag = true;  // no thread waits on past the test
-        SetShutdownWaitObserver({});
-    }
-    std::vector<std::chrono::milliseconds> Waits() {
-        std::lock_guard<std::mutex> hold(waitsLock);
-        return waits;
-    }
-    std::mutex waitsLock;
-    std::vector<std::chrono::milliseconds> waits;
+    FmpPollTest() { setenv("JOV_TEST_POLL_SECONDS", "1", 1); }
+    ~FmpPollTest() override { unsetenv("JOV_TEST_POLL_SECONDS"); }
 };
 
 TEST_F(FmpStreamTest, BusyThenTheProvidersPriceThenItsChange) {
@@ -94,53 +96,72 @@ TEST_F(FmpStreamTest, BatchesOfFifteenHundredAndTheBidAskRequest) {
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
     const auto requests = server.Requests();
     ASSERT_EQ(4u, requests.size());
-    EXPECT_EQ("/api/v3/quote/S0000,S0001,S0002", requests[0].target.substr(0, 31));
-    EXPECT_EQ(1500u, std::count(requests[0].target.begin(), requests[0].target.end(), ',') + 1);
-    EXPECT_EQ("/api/v3/stock/full/real-time-price/S0000,S0001", requests[1].target.substr(0, 46));
-    EXPECT_EQ("/api/v3/quote/S1500?apikey=fmp-demo-key", requests[2].target);
-    EXPECT_EQ("/api/v3/stock/full/real-time-price/S1500?apikey=fmp-demo-key", requests[3].target);
+    // The two batches run at once; each one's bid/ask request follows its quote answer.
+    auto position = [&](const std::string& start, size_t symbols) {
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const std::string& target = requests[i].target;
+            if (target.rfind(start, 0) == 0 &&
+                static_cast<size_t>(std::count(target.begin(), target.end(), ',') + 1) == symbols)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int quotes1500 = position("/api/v3/quote/S0000,S0001,S0002", 1500);
+    const int bidAsk1500 = position("/api/v3/stock/full/real-time-price/S0000,S0001", 1500);
+    const int quote1 = position("/api/v3/quote/S1500?apikey=fmp-demo-key", 1);
+    const int bidAsk1 = position("/api/v3/stock/full/real-time-price/S1500?apikey=fmp-demo-key", 1);
+    ASSERT_GE(quotes1500, 0);
+    ASSERT_GE(quote1, 0);
+    EXPECT_GT(bidAsk1500, quotes1500);
+    EXPECT_GT(bidAsk1, quote1);
     // An answer without a symbol's item: FMP does not know it.
     EXPECT_EQ(kStatusNotAvailable, Ask(L"S1500", kFmp, {100})->GetStatus());
 }
 
-TEST_F(FmpStreamTest, LimitReplyWaitsFortySecondsAndSendsAgain) {
-    UseFixedClock();
+// The limit reply: the request goes again once FMP's pause of 40 s has passed on the engine's
+// clock, while the thread itself waits for nothing.
+TEST_F(FmpStreamTest, LimitReplyIsSentAgainAfterFortySeconds) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
     server.RouteSequence("/api/v3/quote/AAPL", {HttpAnswer::Text(200, kLimitReply),
                                                 HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}}))});
     Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
-    EXPECT_EQ(2u, server.RequestCount());
-    EXPECT_EQ(std::vector<std::chrono::milliseconds>{40000ms}, Waits());
+    Sleep(1500);  // ticks pass, the pause does not
+    EXPECT_EQ(1u, server.RequestCount());
+    DrainNotifications();
+    jov::Clock::Advance(40s);
+    ASSERT_TRUE(server.WaitForRequests(2, 10s));
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
     EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
     EXPECT_GE(Log(1037).Find(L"Limit Reach detected"), 0);
 }
 
-TEST_F(FmpStreamTest, PersistentLimitReplyIsBoundedAndEndsTheBatch) {
-    UseFixedClock();
+TEST_F(FmpStreamTest, PersistentLimitReplyIsSentAgainTenTimesAtMost) {
+    jov::Clock::SetFixed(jov::Clock::UtcNow());
     server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, kLimitReply));
     Ask(L"AAPL", kFmp, {100});
-    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp, 20s));
-    EXPECT_EQ(11u, server.RequestCount()) << "the first request and ten retries";
-    EXPECT_EQ(11u, Waits().size()) << "the wait follows the last reply too";
+    for (size_t sent = 1; sent <= 11; ++sent) {
+        ASSERT_TRUE(server.WaitForRequests(sent, 10s)) << sent;
+        Sleep(100);
+        jov::Clock::Advance(40s);
+    }
+    Sleep(1500);
+    EXPECT_EQ(11u, server.RequestCount()) << "the first request and ten more";
     EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kFmp, {100})->GetStatus());
     EXPECT_LT(Log(kFmp).Find(L"Connection OK"), 0);
 }
 
-TEST_F(FmpStreamTest, ShutdownEndsALimitWait) {
+TEST_F(FmpStreamTest, AStopDuringTheLimitPauseSendsNothingMore) {
     jov::Clock::SetFixed(jov::Clock::UtcNow());
-    std::atomic<int> started{0};
-    SetShutdownWaitObserver([&](std::chrono::milliseconds) {
-        ++started;
-        EngineShutdownFlag = true;  // the engine begins to stop during the wait
-    });
     server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, kLimitReply));
     Ask(L"AAPL", kFmp, {100});
     ASSERT_TRUE(server.WaitForRequests(1, 10s));
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (started.load() == 0 && GetTickCount64() < deadline) Sleep(2);
-    Sleep(50);
-    EXPECT_EQ(1u, server.RequestCount()) << "nothing is sent again once the engine stops";
-    EXPECT_EQ(1, started.load());
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    StopStreamOf(kFmp);
+    jov::Clock::Advance(40s);
+    Sleep(200);
+    EXPECT_EQ(1u, server.RequestCount()) << "nothing is sent again once the thread stops";
 }
 
 TEST_F(FmpStreamTest, ForbiddenAnswerChangesNothing) {
@@ -185,6 +206,81 @@ TEST_F(FmpStreamTest, AValueThatIsNoNumberLeavesTheFieldAndIsLoggedWithItsKey) {
     quotes.WakeStreamThreads(kFmp);
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
     EXPECT_DOUBLE_EQ(193, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+}
+
+// A request that hangs holds its own quotes only: a symbol typed meanwhile is asked and
+// answered at once, and the hung request is given up at its bound and asked again.
+TEST_F(FmpPollTest, AStalledAnswerHoldsOnlyItsOwnQuotes) {
+    std::atomic<int> aaplAsked{0};
+    server.SetFallback([&](const jov::test::HttpRequestSeen& request) {
+        const std::vector<std::string> symbols = SymbolsOf(request);
+        if (std::find(symbols.begin(), symbols.end(), "AAPL") != symbols.end() && aaplAsked++ == 0)
+            return Stalled();
+        std::vector<std::pair<std::string, double>> prices;
+        for (const std::string& symbol : symbols)
+            prices.emplace_back(symbol, symbol == "AAPL" ? 190.25 : 410.5);
+        return HttpAnswer::Text(200, QuoteAnswer(prices));
+    });
+    Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(server.WaitForRequests(1, 10s));
+    const ULONGLONG stalledAt = GetTickCount64();
+    Ask(L"MSFT", kFmp, {100});
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (Ask(L"MSFT", kFmp, {100})->Answer(1).d != 410.5 && GetTickCount64() < deadline) Sleep(5);
+    EXPECT_DOUBLE_EQ(410.5, Ask(L"MSFT", kFmp, {100})->Answer(1).d);
+    EXPECT_LT(GetTickCount64() - stalledAt, 900u) << "the new symbol waited for the stalled request";
+    EXPECT_EQ("/api/v3/quote/MSFT?apikey=fmp-demo-key", server.Requests().at(1).target);
+    EXPECT_EQ(kStatusBusy, Ask(L"AAPL", kFmp, {100})->GetStatus());
+
+    while (Ask(L"AAPL", kFmp, {100})->Answer(1).d != 190.25 && GetTickCount64() < deadline) Sleep(5);
+    EXPECT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d) << "asked again after its bound";
+    EXPECT_GE(Log(1037).Find(L"imed out"), 0) << Log(1037).ToUtf8();
+}
+
+// Whatever FMP sends that is not its list says nothing about any symbol: the quote keeps its
+// value, is not taken as unknown, and the next poll asks for it again.
+TEST_F(FmpStreamTest, AnUnreadableAnswerKeepsTheValueAndTheSymbolIsAskedAgain) {
+    std::string cut = QuoteAnswer({{"AAPL", 500}});
+    cut.resize(cut.size() / 2);
+    std::string nan = QuoteAnswer({{"AAPL", 500}});
+    nan.replace(nan.find("500.000000"), 10, "NaN");
+    std::string huge = QuoteAnswer({{"AAPL", 500}});
+    huge.replace(huge.find("500.000000"), 10, std::string(400, '9'));
+    std::string noise;
+    for (int i = 0; i < 700; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
+    const std::string page = "<!doctype html><html><head><title>Service Unavailable</title></head><body>" +
+                             std::string(600, ' ') + "</body></html>";
+    const std::pair<const char*, std::string> answers[] = {{"an HTML page", page},
+                                                           {"cut JSON", cut},
+                                                           {"random bytes", noise},
+                                                           {"NaN", nan},
+                                                           {"400 digits", huge}};
+    server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", 190.25}})));
+    Ask(L"AAPL", kFmp, {100});
+    ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+    ASSERT_DOUBLE_EQ(190.25, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+    double price = 190.25;
+    for (const auto& [kind, body] : answers) {
+        SCOPED_TRACE(kind);
+        server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, body));
+        const size_t asked = server.RequestCount();
+        DrainNotifications();
+        quotes.WakeStreamThreads(kFmp);
+        ASSERT_TRUE(server.WaitForRequests(asked + 1, 10s));
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+        auto after = Ask(L"AAPL", kFmp, {100});
+        EXPECT_EQ(kStatusOk, after->GetStatus()) << "never taken as an unknown symbol";
+        EXPECT_DOUBLE_EQ(price, after->Answer(1).d) << "the value is kept, never 0";
+
+        price += 1;
+        server.Route("/api/v3/quote/AAPL", HttpAnswer::Text(200, QuoteAnswer({{"AAPL", price}})));
+        DrainNotifications();
+        quotes.WakeStreamThreads(kFmp);
+        ASSERT_TRUE(server.WaitForRequests(asked + 2, 10s)) << "the symbol is asked again";
+        ASSERT_TRUE(WaitForNotification(kQuotesChanged, kFmp));
+        EXPECT_DOUBLE_EQ(price, Ask(L"AAPL", kFmp, {100})->Answer(1).d);
+    }
+    EXPECT_GE(Log(kFmp).Find(L"Unreadable answer"), 0);
 }
 
 }  // namespace

@@ -240,4 +240,20 @@ TEST_F(StreamingThreadTest, StopBacklogPoolEndsEveryThreadAndDropsThePool) {
     EXPECT_EQ(thread->BacklogPool, nullptr);
 }
 
+// A request of a cycle is given up well before the next cycle asks again: a third of the
+// interval, within 1 s and 20 s.
+TEST(InfoUpdateFrequency, TheTransferBoundIsAThirdOfTheIntervalWithinLimits) {
+    struct Case {
+        const char* seconds;
+        long long boundMs;
+    } cases[] = {{"1", 1000}, {"2", 1000}, {"30", 10000}, {"60", 20000}, {"3600", 20000}};
+    for (const Case& c : cases) {
+        setenv("JOV_TEST_POLL_SECONDS", c.seconds, 1);
+        CInfoUpdateFrequency interval;
+        interval.Init(16);
+        EXPECT_EQ(interval.TransferBound().count(), c.boundMs) << c.seconds;
+    }
+    unsetenv("JOV_TEST_POLL_SECONDS");
+}
+
 }  // namespace

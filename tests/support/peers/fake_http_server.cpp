@@ -232,9 +232,10 @@ struct FakeHttpServer::Impl {
             co_await asio::async_write(stream, asio::buffer(head), asio::use_awaitable);
         } else {
             co_await asio::async_write(stream, asio::buffer(head), asio::use_awaitable);
-            for (const auto& part : answer.parts) {
-                if (answer.partPause.count() > 0) co_await Pause(answer.partPause);
-                co_await asio::async_write(stream, asio::buffer(part), asio::use_awaitable);
+            for (size_t i = 0; i < answer.parts.size(); ++i) {
+                if (answer.partPause.count() > 0 && !(i == 0 && answer.firstPartAtOnce))
+                    co_await Pause(answer.partPause);
+                co_await asio::async_write(stream, asio::buffer(answer.parts[i]), asio::use_awaitable);
             }
         }
         co_return close;

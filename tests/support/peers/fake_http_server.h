@@ -31,6 +31,7 @@ struct HttpAnswer {
     // The body in parts, each written separately after `partPause` (used instead of body).
     std::vector<std::string> parts;
     std::chrono::milliseconds partPause{0};
+    bool firstPartAtOnce = false;        // the first part goes with the head, the pauses after it
     std::chrono::milliseconds delay{0};  // before anything of the answer is written
     bool dropWithoutAnswer = false;      // close the connection instead of answering
     bool closeAfterAnswer = false;       // "Connection: close", then close

@@ -6,6 +6,7 @@ CEODHDDatabaseTables::CEODHDDatabaseTables(const CString& path, std::int32_t kin
     : sourceId_(sourceId) {
     RegisterEODHDTableSets();
     OpenLocalDatabase(&database_, path, kind);
+    ReportDatabaseOpen(database_, sourceId_);
     if (!database_.IsOpen()) return;
     for (const CEODHDTableSetMember& member : EODHDTablesOfKind(kind))
         tables_.emplace(member.name, member.make(&database_));

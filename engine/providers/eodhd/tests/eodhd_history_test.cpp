@@ -131,6 +131,23 @@ TEST_F(EodhdHistoryTest, EmptyEarlyChunksDoNotHideALaterSymbolsBars) {
     EXPECT_TRUE(none.barSet->InvalidSymbol);
 }
 
+// An error page where the bars belong stores nothing: the download fails, to be asked again,
+// and the symbol is not taken for one without data.
+TEST_F(EodhdHistoryTest, AnErrorPageFailsTheDownload) {
+    server.Route("/api/technical/AAPL.US",
+                 HttpAnswer::Text(502, "<html><head><title>502 Bad Gateway</title></head></html>"));
+    CEODHDHistoricSimple failed;
+    failed.Open();
+    EXPECT_FALSE(failed.DownloadHistory(3, L"AAPL.US", Today() - 100, Today(), 0));
+    EXPECT_FALSE(failed.barSet->InvalidSymbol);
+    EXPECT_EQ(failed.barSet->BarCount(), 0);
+    server.Route("/api/technical/AAPL.US", HttpAnswer::Text(200, ReadData("technical_aapl_us.csv")));
+    CEODHDHistoricSimple again;
+    again.Open();
+    EXPECT_TRUE(again.DownloadHistory(3, L"AAPL.US", Today() - 100, Today(), 0));
+    EXPECT_GT(again.barSet->BarCount(), 0);
+}
+
 TEST_F(EodhdHistoryTest, AdjustmentModeThreeScalesByTheAdjustedClose) {
     options.SetLongOption(288, 3);
     server.Route("/api/eod/AAPL.US", HttpAnswer::Text(200, ReadData("eod_aapl_us.csv")));

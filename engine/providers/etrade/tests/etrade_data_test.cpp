@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "engine/core/date_helpers.h"
 #include "engine/providers/etrade/etrade_connect.h"
 #include "engine/providers/etrade/etrade_records.h"
 #include "engine/providers/etrade/tests/etrade_test_support.h"
@@ -199,6 +200,18 @@ TEST_F(ETradeQuoteTest, KnownSymbolsAreUpdatedAndInvalidOnesMarkedNotFound) {
     EXPECT_EQ(aapl.GetText(112), CString(L"AAPL Inc"));
     EXPECT_EQ(xyz.GetStatus(), 2);
     EXPECT_EQ(fake.BadSignatures(), 0);
+}
+
+TEST_F(ETradeQuoteTest, BidAndAskTimesReadTheirMonthFirstDates) {
+    // E*Trade's quote page writes the times as "HH:MM:SS EDT MM-DD-YYYY"; a slashed date reads alike.
+    StoreSignIn(1);
+    fake.SetNextQuoteBody(R"({"QuoteResponse":{"QuoteData":[{"All":{"lastTrade":5,)"
+                          R"("bidTime":"15:17:00 EDT 06-20-2018","askTime":"09:30:05 EST 12/03/2018"},)"
+                          R"("Product":{"symbol":"AAPL","securityType":"EQ"}}]}})");
+    std::map<CString, CQuote2*> batch = {{L"AAPL", &aapl}};
+    Poll(batch);
+    EXPECT_DOUBLE_EQ(aapl.GetValue(223), ParseDateText(L"2018-06-20", L"15:17:00"));
+    EXPECT_DOUBLE_EQ(aapl.GetValue(224), ParseDateText(L"2018-12-03", L"09:30:05"));
 }
 
 TEST_F(ETradeQuoteTest, AnUnmatchedSymbolIsLoggedAndTheAskedOneMarkedNotFound) {

@@ -56,6 +56,11 @@ void FakeETradeServer::SetLastTrade(const std::string& symbol, double lastTrade)
     lastTrades_[symbol] = lastTrade;
 }
 
+void FakeETradeServer::SetQuoteEntry(const std::string& symbol, const std::string& entry) {
+    std::lock_guard guard(lock_);
+    quoteEntries_[symbol] = entry;
+}
+
 void FakeETradeServer::SetNextQuoteBody(const std::string& body) {
     std::lock_guard guard(lock_);
     nextQuoteBody_ = body;
@@ -138,6 +143,10 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
         std::stringstream stream(list);
         std::string symbol;
         while (std::getline(stream, symbol, ',')) {
+            if (auto entry = quoteEntries_.find(symbol); entry != quoteEntries_.end()) {
+                quotes += std::string(quotes.empty() ? "" : ",") + entry->second;
+                continue;
+            }
             auto found = lastTrades_.find(symbol);
             if (found == lastTrades_.end()) {
                 messages += std::string(messages.empty() ? "" : ",") + R"({"description":")" + symbol +

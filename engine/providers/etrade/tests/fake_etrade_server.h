@@ -29,6 +29,8 @@ class FakeETradeServer {
     void SetBody(const std::string& path, int status, const std::string& body);
     // The last trade that the quote request answers for a symbol.
     void SetLastTrade(const std::string& symbol, double lastTrade);
+    // The whole QuoteData entry (a JSON object) that every quote request answers for a symbol.
+    void SetQuoteEntry(const std::string& symbol, const std::string& entry);
     // Answers the next quote request with this body instead (once).
     void SetNextQuoteBody(const std::string& body);
     int BadSignatures() const;
@@ -50,6 +52,7 @@ class FakeETradeServer {
     std::string redirectTarget_;
     std::map<std::string, HttpAnswer> bodies_;
     std::map<std::string, double> lastTrades_;
+    std::map<std::string, std::string> quoteEntries_;
     std::string nextQuoteBody_;
     int badSignatures_ = 0;
     std::map<std::string, int> counts_;

@@ -113,6 +113,31 @@ TEST_F(FmpHistoryTest, AnEmptyFirstChunkDoesNotHideTheRest) {
     EXPECT_EQ(client.barSet->BarCount(), 1);
 }
 
+// Whatever comes where the CSV bars belong but is none (an error page, garbage, a failed
+// transfer) stores nothing: the download fails, to be asked again, and the symbol is not taken
+// for one without data.
+TEST_F(FmpHistoryTest, AnAnswerThatIsNoCsvFailsTheDownload) {
+    HttpAnswer dropped;
+    dropped.dropWithoutAnswer = true;
+    const HttpAnswer bad[] = {
+        HttpAnswer::Text(200, "<!DOCTYPE HTML><html><body>502 Bad Gateway</body></html>"),
+        HttpAnswer::Text(200, std::string(600, '\x7f') + "\x01 noise"), dropped};
+    for (const HttpAnswer& answer : bad) {
+        server.Route("/api/v3/historical-price-full/AAPL", answer);
+        CFMPHistoricSimple client;
+        client.Open();
+        EXPECT_FALSE(client.FetchHistory(1, L"AAPL", Today() - 20, Today(), nullptr));
+        EXPECT_FALSE(client.barSet->InvalidSymbol);
+        EXPECT_EQ(client.barSet->BarCount(), 0);
+    }
+    server.Route("/api/v3/historical-price-full/AAPL",
+                 HttpAnswer::Text(200, kHeader + Row("2024-03-28", 10)));
+    CFMPHistoricSimple client;
+    client.Open();
+    EXPECT_TRUE(client.FetchHistory(1, L"AAPL", Today() - 20, Today(), nullptr));
+    EXPECT_EQ(client.barSet->BarCount(), 1);
+}
+
 TEST_F(FmpHistoryTest, WeeklyPeriodsAfterTheFirstWeek) {
     const std::string weeks[] = {Row("2024-03-11", 10) + Row("2024-03-15", 11),
                                  Row("2024-03-18", 20) + Row("2024-03-20", 25) + Row("2024-03-22", 21),

@@ -148,7 +148,10 @@ TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAn
     fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
     fake.Route("/marketdata/v1/quotes",
                HttpAnswer::Text(200, R"({"MSFT":{"assetMainType":"EQUITY","symbol":"MSFT","quote":{"lastPrice":400},)"
-                                     R"("reference":{"description":"Microsoft Corp","exchangeName":"NASDAQ"}}})"));
+                                     R"("reference":{"description":"Microsoft Corp","exchangeName":"NASDAQ"}},)"
+                                     // The answer is keyed by symbol: another symbol's entry is not the quote.
+                                     R"("BAC":{"assetMainType":"EQUITY","symbol":"BAC","quote":{"lastPrice":47.195},)"
+                                     R"("reference":{"description":"Bank Of America Corp","exchangeName":"NYSE"}}})"));
     const HistoricSymbolState record(L'W', L"MSFT", 1028);
     ASSERT_TRUE(request.PrepareBearerRequest());
     ASSERT_TRUE(request.RequestPriceHistory(2, L"MSFT", 45292, false, &record));
@@ -167,6 +170,39 @@ TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAn
     EXPECT_EQ(fake.Requests().size(), before + 1);
 }
 
+// The quote asked before the candles: an unknown symbol, named in a quote answer's "errors", marks
+// the set as without data; a refused quote request (its error answer has "errors" too) leaves the
+// candles standing and is one line of the log.
+TEST_F(SchwabPriceHistoryTest, ARefusedQuoteRequestLeavesTheCandles) {
+    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"symbol":"IBM","empty":false,"candles":[
+        {"open":185.1,"high":186,"low":184,"close":185.64,"volume":1000,"datetime":1704175200000}]})"));
+    const HistoricSymbolState record(L'W', L"IBM", 1028);
+    const struct {
+        int status;
+        const char* body;
+        bool noData;
+        const wchar_t* line;
+    } cases[] = {
+        {200, R"({"errors":{"invalidSymbols":["IBM"]}})", true, nullptr},
+        {500, R"({"errors":[{"id":"6808262e","status":"500","title":"Internal Server Error"}]})", false,
+         L"Request failed (HTTP 500): /marketdata/v1/quotes?symbols=IBM"},
+    };
+    for (const auto& row : cases) {
+        GetStatusLog(1028)->Clear();
+        fake.Route("/marketdata/v1/quotes", HttpAnswer::Text(row.status, row.body));
+        ASSERT_TRUE(request.PrepareBearerRequest());
+        ASSERT_TRUE(request.RequestPriceHistory(2, L"IBM", 45292, false, &record));
+        EXPECT_EQ(request.barSet->InvalidSymbol, row.noData) << row.body;
+        EXPECT_EQ(request.barSet->BarCount(), 1) << row.body;
+        if (row.line) {
+            const CString log = LogText(1028);
+            const int first = log.Find(row.line);
+            EXPECT_GE(first, 0) << log.ToUtf8();
+            EXPECT_LT(log.Find(row.line, first + 1), 0) << log.ToUtf8();
+        }
+    }
+}
+
 class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
   protected:
     SchwabOptionFollowUpTest() {
@@ -182,12 +218,16 @@ class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
             if (tooBig && seen.target.find("fromDate") == std::string::npos)
                 return HttpAnswer::Text(400, R"({"fault":{"faultstring":"Body buffer overflow",)"
                                              R"("detail":{"errorcode":"protocol.http.TooBigBody"}}})");
+            // The calls as Schwab answers them, a list per strike; the puts as its specification
+            // gives them, one contract object per strike.
             const bool puts = seen.target.find("contractType=PUT") != std::string::npos;
             return HttpAnswer::Text(200, std::string(R"({"symbol":"AAPL","status":"SUCCESS",")") +
                                              (puts ? "putExpDateMap" : "callExpDateMap") +
-                                             R"(":{"2024-01-19:5":{"150.0":[{"putCall":")" + (puts ? "PUT" : "CALL") +
+                                             R"(":{"2024-01-19:5":{"150.0":)" + (puts ? "" : "[") + R"({"putCall":")" +
+                                             (puts ? "PUT" : "CALL") +
                                              R"(","bid":1.0,"ask":1.2,"totalVolume":10,"openInterest":5,"strikePrice":150,)"
-                                             R"("expirationDate":"2024-01-19T21:00:00.000+00:00"}]}}})");
+                                             R"("expirationDate":"2024-01-19T21:00:00.000+00:00"})" + (puts ? "" : "]") +
+                                             "}}}");
         });
     }
     std::vector<std::string> MarketPaths() const {

@@ -126,6 +126,9 @@ TEST(SchwabQuoteReaders, ChainContractsDeriveMidPriceAndExpiry) {
          ParseDateText(L"2024-01-19", CString())},
         {R"({"bid":0,"ask":1.2,"expirationDate":"2024-01-19"})", 0, 0},
         {R"({"ask":1.2})", 0, 0},
+        // The member names of Schwab's specification.
+        {R"({"bidPrice":4.25,"askPrice":4.4,"expirationDate":"2022-01-21T21:00:00.000+00:00"})", 4.325,
+         ParseDateText(L"2022-01-21", CString())},
     };
     for (const auto& row : cases) {
         const auto contract = ReadAs<CRawQuoteSchwabOption>(row.json, SchwabQuoteSource::Chain);
@@ -139,6 +142,11 @@ TEST(SchwabQuoteReaders, ChainContractsDeriveMidPriceAndExpiry) {
     EXPECT_DOUBLE_EQ(contract.moneyIntrinsicValue.value, 3.5);
     EXPECT_DOUBLE_EQ(contract.tradeTimeMarket, 0) << "a stamp that is no millisecond time";
     EXPECT_EQ(contract.symbol.value, CString(L"AAPL  240119C00150000"));
+    const auto specified = ReadAs<CRawQuoteSchwabOption>(R"({"lastPrice":4.3,"markPrice":4.325,"isInTheMoney":true})",
+                                                         SchwabQuoteSource::Chain);
+    EXPECT_DOUBLE_EQ(specified.lastPrice.value, 4.3);
+    EXPECT_DOUBLE_EQ(specified.mark.value, 4.325);
+    EXPECT_EQ(specified.inTheMoney.value, 1);
 }
 
 TEST(SchwabQuoteReaders, OptionStreamTakesWhicheverSymbolKeyComesFirst) {

@@ -157,6 +157,26 @@ TEST_F(SchwabReadersTest, UserPreferenceIsRequestedOnceAndFillsTheLists) {
     EXPECT_EQ(info.nickName.value, CString(L"Main Account"));
 }
 
+TEST_F(SchwabReadersTest, TheDocumentedAnswersReadAsSchwabsOwn) {
+    // The specification's user preference is a list of one preference document.
+    fake.Route("/trader/v1/userPreference", HttpAnswer::Text(200, Recorded("user_preference_documented.json")));
+    EXPECT_TRUE(holder->RequestUserPreferenceOnce());
+    EXPECT_EQ(holder->CountAccountInfos(), 1u);
+    EXPECT_EQ(holder->CountStreamerInfos(), 1u);
+    EXPECT_EQ(holder->CountOffers(), 1u);
+    // Its margin account's current balances carry no cash balance: the initial balances give it.
+    fake.Route("/trader/v1/accounts", HttpAnswer::Text(200, Recorded("accounts_documented.json")));
+    fake.Route("/trader/v1/accounts/accountNumbers", HttpAnswer::Text(200, Recorded("account_numbers_documented.json")));
+    ASSERT_TRUE(Refresh());
+    CAccountInfo* margin = Pending(L"11112222");
+    ASSERT_NE(margin, nullptr);
+    EXPECT_DOUBLE_EQ(margin->cash, 1250.5);
+    EXPECT_DOUBLE_EQ(margin->buyingPower, 4000.75);
+    CAccountInfo* cash = Pending(L"33334444");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_DOUBLE_EQ(cash->cash, 10);
+}
+
 // The raw answers are kept only when asked for; the transactions file is named by the account's
 // hash value (its '/' made '~'), never by its number, is its user's alone and carries no token.
 TEST_F(SchwabReadersTest, RawAnswerDumpsAreOptInPrivateAndNamedByTheHash) {

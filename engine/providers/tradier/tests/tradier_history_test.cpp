@@ -193,6 +193,53 @@ TEST_F(TradierHistoryTest, DailyRequestReadsBarsQuoteDividendsSplitsAndOptionsAn
     EXPECT_TRUE(Asked(later, "/beta/markets/fundamentals/dividends"));
 }
 
+TEST_F(TradierHistoryTest, SplitsKeyedByTheirExDatesAreEachRead) {
+    // Tradier's documented corporate-actions answer: a company result without splits, then the
+    // share class's "stock_splits" object whose members, named by ex-date, are the splits.
+    fake.Route("/v1/markets/history", HttpAnswer::Text(200, R"({"history":null})"));
+    fake.Route("/beta/markets/fundamentals/corporate_actions",
+               HttpAnswer::Text(200, R"([{"request":"MSFT","type":"Symbol","results":[)"
+                                     R"({"type":"Company","id":"0C000008EC","tables":{"mergers_and_acquisitions":{"cash_amount":196.0}}},)"
+                                     R"({"type":"Stock","id":"0P000003MH","tables":{"stock_splits":{)"
+                                     R"("1987-09-21":{"share_class_id":"0P000003MH","ex_date":"1987-09-21","adjustment_factor":2.0,"split_from":1.0,"split_to":2.0,"split_type":"SS"},)"
+                                     R"("1991-06-27":{"share_class_id":"0P000003MH","ex_date":"1991-06-27","adjustment_factor":1.5,"split_from":2.0,"split_to":3.0,"split_type":"SS"}}}}]}])"));
+    Request request;
+    ASSERT_TRUE(request.PrepareBearerRequest());
+    request.RequestHistory(1, L"MSFT", Day("2024-03-14"), 0, nullptr);
+    ASSERT_TRUE(request.barSet && request.barSet->tradier);
+    const auto& splits = request.barSet->tradier->splits;
+    ASSERT_EQ(splits.size(), 2u);
+    EXPECT_EQ(splits[0].date, Day("1987-09-21"));
+    EXPECT_DOUBLE_EQ(splits[0].factor, 2.0);
+    EXPECT_EQ(splits[1].date, Day("1991-06-27"));
+    EXPECT_DOUBLE_EQ(splits[1].factor, 1.5);
+    EXPECT_EQ(splits[1].reason, CString(L"SS"));
+}
+
+// A refused side request leaves the bars and is one line of the source's log.
+TEST_F(TradierHistoryTest, ARefusedSideRequestKeepsTheBarsAndIsOneLogLine) {
+    fake.Route("/v1/markets/history",
+               HttpAnswer::Text(200, R"({"history":{"day":{"date":"2019-01-02","open":154.89,"high":158.85,)"
+                                     R"("low":154.23,"close":157.92,"volume":37039737}}})"));
+    fake.Route("/beta/markets/fundamentals/dividends", HttpAnswer::Text(500, "Internal Server Error"));
+    fake.Route("/beta/markets/fundamentals/corporate_actions", HttpAnswer::Text(200, "[]"));
+    GetStatusLog(1002)->Clear();
+    Request request;
+    ASSERT_TRUE(request.PrepareBearerRequest());
+    request.RequestHistory(1, L"IBM", Day("2019-01-01"), 0, nullptr);
+    ASSERT_TRUE(request.barSet);
+    EXPECT_EQ(request.barSet->BarCount(), 1);
+    EXPECT_FALSE(request.barSet->InvalidSymbol);
+    EXPECT_TRUE(Asked(Targets(), "/beta/markets/fundamentals/corporate_actions?symbols=IBM"));
+    CString log;
+    GetStatusLog(1002)->GetText(log);
+    const CString line = L"Request failed (HTTP 500): /beta/markets/fundamentals/dividends?symbols=IBM";
+    const int first = log.Find(line);
+    EXPECT_GE(first, 0) << Narrow(log);
+    EXPECT_LT(log.Find(line, first + 1), 0) << Narrow(log);
+    EXPECT_LT(log.Find(L"corporate_actions"), 0) << Narrow(log);
+}
+
 TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
     fake.Route("/v1/markets/history", HttpAnswer::Text(200, R"({"history":null})"));
     Request request;

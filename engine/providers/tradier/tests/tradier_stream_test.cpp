@@ -74,6 +74,18 @@ TEST_F(TradierStreamTest, UpdatesByEventType) {
     EXPECT_GT(quote.GetValue(106), tradeTime);
 }
 
+TEST_F(TradierStreamTest, AQuoteBeforeTheFirstTradeKeepsTheDaysRange) {
+    // The order a new subscription meets (Tradier's streaming examples): summary, quote, trade.
+    quote.UpdateFromTradierStream(Event(R"({"type":"summary","symbol":"SPY","open":"282.42","high":"283.49","low":"281.07","prevClose":"288.1"})"));
+    quote.UpdateFromTradierStream(Event(R"({"type":"quote","symbol":"SPY","bid":281.84,"bidsz":60,"ask":281.85,"asksz":6})"));
+    EXPECT_DOUBLE_EQ(quote.GetValue(104), 281.07);
+    EXPECT_DOUBLE_EQ(quote.GetValue(103), 283.49);
+    quote.UpdateFromTradierStream(Event(R"({"type":"trade","symbol":"SPY","price":"281.85","size":"100","cvol":"27978993","date":"1557757190000","last":"281.85"})"));
+    EXPECT_DOUBLE_EQ(quote.GetValue(104), 281.07);
+    EXPECT_DOUBLE_EQ(quote.GetValue(103), 283.49);
+    EXPECT_NEAR(quote.GetValue(138), 283.49 - 281.07, 1e-9);
+}
+
 TEST_F(TradierStreamTest, AMissingSessionIdRenewsTheSession) {
     StoreSignIn(0.5);
     fake.Route("/v1/markets/events/session",

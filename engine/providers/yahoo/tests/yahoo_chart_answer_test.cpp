@@ -60,6 +60,25 @@ TEST(YahooChartAnswerTest, NotFoundErrorGivesAnEmptySetMarkedNotFound) {
     EXPECT_TRUE(client.barSet->InvalidSymbol);
 }
 
+// What an error page, a proxy, a cut transfer or a broken server sends is no history: the read
+// says so, so that the retrieval fails and is asked for again instead of storing nothing.
+TEST(YahooChartAnswerTest, AnAnswerThatIsNoChartIsNotRead) {
+    const char* unreadable[] = {
+        "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head></html>",
+        R"({"chart":{"result":[{"timestamp":[1709217000,17093)",
+        "\x8f\x01garbage\xff",
+        R"({"finance":{"result":null,"error":{"code":"Internal"}}})",
+        "",
+    };
+    for (const char* text : unreadable) {
+        CYahooHistoricSimple client;
+        EXPECT_FALSE(client.ReadChartText(1, text)) << text;
+        EXPECT_EQ(client.barSet->BarCount(), 0);
+    }
+    CYahooHistoricSimple client;
+    EXPECT_TRUE(client.ReadChartText(1, R"({"chart":{"result":[],"error":null}})"));
+}
+
 TEST(YahooChartAnswerTest, TimestampUnitsGiveTheSameDay) {
     const double seconds = 1709303400;  // 2024-03-01 14:30 UTC
     for (double scale : {1.0, 1e3, 1e6, 1e9})
