@@ -24,6 +24,7 @@
 #include "engine/app/terminal_switches.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
+#include "engine/gui/child_frame.h"
 #include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/grid_color_scheme.h"
 #include "engine/gui/gui_messages.h"
@@ -86,6 +87,10 @@ constexpr int kDeleteDataOnExit = 176;
 constexpr int kDeleteDataNextExit = 233;
 constexpr int kDeleteDataOnExitAlways = 177;
 constexpr int kDeleteDataFilesOnOpen = 150;
+// The Yahoo sign-in's user name, password (both enciphered) and captured cookie.
+constexpr int kYahooUserName = 13;
+constexpr int kYahooPassword = 14;
+constexpr int kYahooCookie = 15;
 // A build setting: the installation page that the first run opens.
 constexpr const wchar_t* kInstallationPage = L"https://www.vantrell.com/jov/installed.htm";
 
@@ -185,8 +190,9 @@ BOOL CjovEng1App::InitInstance() {
     m_pEngineTemplate = new CMultiDocTemplate(kEngineTemplateResource, RUNTIME_CLASS(CjovEng1Doc), nullptr,
                                               RUNTIME_CLASS(CjovEng1View));
     AddDocTemplate(m_pEngineTemplate);
-    m_pHtmlTemplate = new CMultiDocTemplate(kHtmlTemplateResource, RUNTIME_CLASS(CJOVInternalDoc), nullptr,
-                                            RUNTIME_CLASS(CJOVHTMLView));
+    // The internal document has its frame and view, in which the sign-in's page is worked on.
+    m_pHtmlTemplate = new CMultiDocTemplate(kHtmlTemplateResource, RUNTIME_CLASS(CJOVInternalDoc),
+                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CJOVHTMLView));
     AddDocTemplate(m_pHtmlTemplate);
     m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
     SetExcelConnector(ConnectExcelByAutomation);
@@ -282,6 +288,7 @@ BOOL CjovEng1App::InitInstance() {
     // 22-24: help beside the program, first run after installation, browser emulation.
     OpenFirstRunPage();
     SetBrowserEmulation();
+    StartYahooSignInWhenDue();
 
     // 25: a plain start writes the automation server's registry entries.
     if (!m_bStartedByCom) WriteServerRegistration();
@@ -289,6 +296,20 @@ BOOL CjovEng1App::InitInstance() {
     // answered at once, not after the rest of the start (its sign-on waits only so long).
     COleObjectFactory::RegisterAll();
     return TRUE;
+}
+
+void CjovEng1App::StartYahooSignInWhenDue() {
+    // The sign-in's page needs the browser, which needs the display.
+    if (!m_pGuiThread || !m_pGuiThread->HasToolkit() || !m_pMainWnd) return;
+    SetHtmlViewBrowserOpener([tasks = m_pGuiThread->GetTasks()](CHtmlViewBrowser::Events events) {
+        return CHtmlViewBrowser::Open(tasks, std::move(events));
+    });
+    // With a user name and password stored and no sign-in cookie yet, the engine signs in once.
+    const CGlobalOptions* options = GetGlobalOptions();
+    if (options && !options->GetStringOption(kYahooUserName).IsEmpty() &&
+        !options->GetStringOption(kYahooPassword).IsEmpty() &&
+        options->GetStringOption(kYahooCookie).IsEmpty())
+        ::PostMessage(m_pMainWnd->m_hWnd, CMainFrame::kYahooSignInMessage, 0, 0);
 }
 
 bool CjovEng1App::StartGuiThread() {

@@ -66,6 +66,9 @@ class CjovEng1App : public CWinApp {
     void LogAccountDataSwitches();
     void CreateProviderFolders();
     bool StartGuiThread();
+    // Gives the internal documents their browser on the GUI thread and, when the Yahoo
+    // credentials are stored without a sign-in cookie, starts the Yahoo sign-in.
+    void StartYahooSignInWhenDue();
     void OpenFirstRunPage();
     void SetBrowserEmulation();
 

@@ -1,6 +1,13 @@
 #include "engine/app/engine_views.h"
 
+#include "engine/core/installed_hook.h"
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
+#include "engine/gui/sign_in/authorize_address.h"
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
+#include "platform/win/single_lock.h"
+#include "platform/win/window.h"
 
 IMPLEMENT_DYNCREATE(CjovEng1View, CView)
 IMPLEMENT_DYNCREATE(CJOVInternalDoc, CDocument)
@@ -12,35 +19,86 @@ constexpr int kYahooUserName = 13;
 constexpr int kYahooPassword = 14;
 constexpr int kYahooCookie = 15;
 constexpr int kYahooSignInFailures = 59;
+// The main frame's sign-in message.
+constexpr UINT kSignInMessage = WM_USER + 18;
 
 // Found after the first character, as the sign-in's text tests require.
-bool ContainsAfterFirst(const CString& text, const wchar_t* part) { return text.Find(part) > 0; }
+bool ContainsAfterFirst(const CString& text, const CString& part) { return text.Find(part) > 0; }
+
+CInstalledHook<HtmlViewBrowserOpener> gBrowserOpener;
 
 }  // namespace
 
+void SetHtmlViewBrowserOpener(HtmlViewBrowserOpener opener) { gBrowserOpener.Install(std::move(opener)); }
+
+CString CJOVInternalDoc::GetResult() const {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_strResult;
+}
+
+void CJOVInternalDoc::SetResult(const CString& result) {
+    CSingleLock lock(&m_lock, TRUE);
+    m_strResult = result;
+}
+
+CString YahooSignInPage() {
+    const CGlobalOptions* options = GetGlobalOptions();
+    const CString page = options ? options->GetStringOption(jov::options::ids::kYahooSignInPage) : CString();
+    // The credentials go to the service itself, over https (plain http only on this machine).
+    return jov::sign_in::IsAllowedAuthorizationAddress(page) && !jov::sign_in::AddressOrigin(page).IsEmpty()
+               ? page
+               : CString();
+}
+
 bool IsYahooSignInAddress(const CString& url) {
+    const CString page = YahooSignInPage();
+    if (page.IsEmpty() || jov::sign_in::AddressOrigin(url) != jov::sign_in::AddressOrigin(page)) return false;
+    // The domain by which the page is known: the configured page's host.
+    CString domain = jov::sign_in::AddressOrigin(page);
+    domain = domain.Mid(domain.Find(L"://") + 3);
+    domain = domain.Left(domain.ReverseFind(L':'));
     CString upper = url;
     upper.MakeUpper();
-    // The credentials go only to the service itself: the host must be its domain or a
-    // sub-domain of it, reached over https.
-    const CString scheme = L"HTTPS://";
-    if (upper.Left(scheme.GetLength()) != scheme) return false;
-    CString host = upper.Mid(scheme.GetLength());
-    const int end = host.FindOneOf(L"/?#:");
-    if (end >= 0) host = host.Left(end);
-    CString domain = kYahooDomain;
     domain.MakeUpper();
-    const bool ours = host == domain || (host.GetLength() > domain.GetLength() &&
-                                         host.Right(domain.GetLength() + 1) == L"." + domain);
-    return ours && ContainsAfterFirst(upper, domain) && ContainsAfterFirst(upper, L"LOGIN");
+    return ContainsAfterFirst(upper, domain) && ContainsAfterFirst(upper, L"LOGIN");
 }
+
+CJOVHTMLView::~CJOVHTMLView() { CloseBrowser(); }
 
 CJOVInternalDoc* CJOVHTMLView::GetInternalDoc() const {
     return dynamic_cast<CJOVInternalDoc*>(GetDocument());
 }
 
 void CJOVHTMLView::SetResult(const CString& result) {
-    if (CJOVInternalDoc* doc = GetInternalDoc()) doc->m_strResult = result;
+    if (CJOVInternalDoc* doc = GetInternalDoc()) doc->SetResult(result);
+}
+
+void CJOVHTMLView::Navigate(const CString& url) {
+    m_strNavigatedTo = url;
+    if (!m_browser) {
+        const HtmlViewBrowserOpener open = gBrowserOpener.Get();
+        if (!open) return;
+        CHtmlViewBrowser::Events events;
+        // The pages come on the browser's thread; the main frame hears of a result on its own.
+        events.onLoaded = [this](IHtmlDocument& page, const CString& loaded) {
+            OnDocumentComplete(page, loaded);
+            if (CJOVInternalDoc* doc = GetInternalDoc();
+                doc && !doc->GetResult().IsEmpty() && m_hResultWindow)
+                ::PostMessage(m_hResultWindow, kSignInMessage, 0, 0);
+        };
+        events.onFailed = [this](const CString& failed) {
+            OnNavigationFailed(failed);
+            if (m_hResultWindow) ::PostMessage(m_hResultWindow, kSignInMessage, 0, 0);
+        };
+        m_browser = open(std::move(events));
+    }
+    if (m_browser) m_browser->Navigate(url);
+}
+
+void CJOVHTMLView::CloseBrowser() {
+    if (!m_browser) return;
+    m_browser->Close();
+    m_browser.reset();
 }
 
 void CJOVHTMLView::OnDocumentComplete(IHtmlDocument& page, const CString& url) {
@@ -56,6 +114,11 @@ void CJOVHTMLView::OnDocumentComplete(IHtmlDocument& page, const CString& url) {
     }
     // The page after the form was submitted.
     if (!ReadSignInCookie(page.GetCookie())) SetResult(L"#UNKNOWN");
+}
+
+void CJOVHTMLView::OnNavigationFailed(const CString&) {
+    CJOVInternalDoc* doc = GetInternalDoc();
+    if (doc && doc->GetResult().IsEmpty()) SetResult(m_bSignInPageSeen ? L"#UNKNOWN" : L"#ERROR");
 }
 
 void CJOVHTMLView::FillLoginForm(IHtmlDocument& page) {
@@ -93,8 +156,18 @@ void CYahooSignIn::End() {
     m_page = Page{};
 }
 
+void CYahooSignIn::Abandon() {
+    if (m_page.document) End();
+}
+
 void CYahooSignIn::OnSignInMessage() {
     if (!m_page.document) {
+        const CString signInPage = YahooSignInPage();
+        if (signInPage.IsEmpty()) {
+            AddStatusLine(kMainStatusLog,
+                          L"Yahoo sign-in: the sign-in page setting is no https address; no sign-in.");
+            return;
+        }
         m_page = m_open ? m_open() : Page{};
         if (!m_page.document || !m_page.view) {
             m_page = Page{};
@@ -102,19 +175,28 @@ void CYahooSignIn::OnSignInMessage() {
         }
         m_page.view->m_bSignInPageSeen = false;
         m_page.view->m_bFormFilled = false;
-        m_page.view->Navigate(kYahooSignInPage);
+        m_page.view->Navigate(signInPage);
         return;
     }
-    const CString result = m_page.document->m_strResult;
+    const CString result = m_page.document->GetResult();
     if (result.IsEmpty()) return;
     CGlobalOptions* options = GetGlobalOptions();
     if (result == L"#ERROR" || result == L"#UNKNOWN") {
         End();
-        if (options)
-            options->SetLongOption(kYahooSignInFailures, options->GetLongOption(kYahooSignInFailures) + 1);
+        if (!options) return;
+        const std::int32_t failures = options->GetLongOption(kYahooSignInFailures) + 1;
+        options->SetLongOption(kYahooSignInFailures, failures);
+        CString line;
+        line.Format(L"Yahoo sign-in failed (%s); failed sign-ins in this run: %d.",
+                    result == L"#ERROR" ? L"no sign-in page" : L"no sign-in cookie", failures);
+        AddStatusLine(kMainStatusLog, line);
         return;
     }
     if (options) options->SetStringOption(kYahooCookie, result);
     End();
-    if (options) options->SetLongOption(kYahooSignInFailures, 0);
+    if (!options) return;
+    options->SetLongOption(kYahooSignInFailures, 0);
+    // Neither the cookie nor the credentials reach the log.
+    AddStatusLine(kMainStatusLog,
+                  L"Yahoo sign-in: signed in, the sign-in cookie is stored; failed sign-ins in this run: 0.");
 }

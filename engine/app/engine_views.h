@@ -3,14 +3,24 @@
 // nothing. The internal template serves the Yahoo sign-in: an embedded page signs in with the
 // user's stored credentials and captures the sign-in cookie, which the main frame stores.
 //
-// The sign-in works on a model of the loaded page (forms, input elements, cookie); the embedded
-// browser supplies that model when the engine's windows are built, and tests drive it directly.
+// The sign-in works on a model of the loaded page (forms, input elements, cookie). The browser
+// behind the view, out of sight, lives on the GUI thread and gives that model as its pages load;
+// the view's steps run there, while the main frame, on the application thread, reads the
+// document's result. Tests drive the steps with pages of their own.
 
 #include <functional>
+#include <memory>
 
+#include "engine/gui/html_view_browser.h"
+#include "platform/ui/html_page.h"
+#include "platform/win/critical_section.h"
 #include "platform/win/cstring.h"
 #include "platform/win/document.h"
 #include "platform/win/view.h"
+
+using jov::ui::IHtmlDocument;
+using jov::ui::IHtmlForm;
+using jov::ui::IHtmlInputElement;
 
 // The view of the automation documents: supplies printing only.
 class CjovEng1View : public CView {
@@ -19,54 +29,37 @@ class CjovEng1View : public CView {
     CjovEng1View() = default;
 };
 
-// The internal document: the sign-in result ("#ERROR", "#UNKNOWN" or the cookie text).
+// The internal document: the sign-in result ("#ERROR", "#UNKNOWN" or the cookie text), written by
+// the view on the browser's thread and read by the main frame on its own.
 class CJOVInternalDoc : public CDocument {
     DECLARE_DYNCREATE(CJOVInternalDoc)
   public:
+    CString GetResult() const;
+    void SetResult(const CString& result);
+
+  private:
+    mutable CCriticalSection m_lock;
     CString m_strResult;
 };
-
-// One INPUT element of a loaded page.
-class IHtmlInputElement {
-  public:
-    virtual ~IHtmlInputElement() = default;
-    virtual CString GetAttribute(const wchar_t* name) const = 0;
-    virtual void SetAttribute(const wchar_t* name, const CString& value) = 0;
-};
-
-// One form of a loaded page with its INPUT elements in document order.
-class IHtmlForm {
-  public:
-    virtual ~IHtmlForm() = default;
-    virtual int GetInputCount() const = 0;
-    virtual IHtmlInputElement* GetInput(int index) = 0;
-    virtual void Submit() = 0;
-};
-
-// A loaded page: its forms in document order and its cookie text.
-class IHtmlDocument {
-  public:
-    virtual ~IHtmlDocument() = default;
-    virtual int GetFormCount() const = 0;
-    virtual IHtmlForm* GetForm(int index) = 0;
-    virtual CString GetCookie() const = 0;
-};
-
-// Build settings: the sign-in page and the domain by which its address is recognised.
-inline constexpr const wchar_t* kYahooSignInPage = L"https://login.yahoo.com/";
-inline constexpr const wchar_t* kYahooDomain = L"yahoo.com";
 
 class CJOVHTMLView : public CView {
     DECLARE_DYNCREATE(CJOVHTMLView)
   public:
     CJOVHTMLView() = default;
+    ~CJOVHTMLView() override;
 
     // Where the browser is sent; the embedded browser follows it.
-    void Navigate(const CString& url) { m_strNavigatedTo = url; }
+    void Navigate(const CString& url);
     const CString& GetNavigatedTo() const { return m_strNavigatedTo; }
+    // Lets the browser go; the view hears of no page after this.
+    void CloseBrowser();
+    // The window told (WM_USER+18) once the view has set its result: the main frame's.
+    void SetResultWindow(HWND window) { m_hResultWindow = window; }
 
     // A page has loaded: the sign-in steps.
     void OnDocumentComplete(IHtmlDocument& page, const CString& url);
+    // A page could not be loaded: no sign-in page came, as when another page had loaded first.
+    void OnNavigationFailed(const CString& url);
     // Fills "login" with the user name and "passwd" with the password, submitting the form at
     // the password.
     void FillLoginForm(IHtmlDocument& page);
@@ -82,15 +75,25 @@ class CJOVHTMLView : public CView {
   private:
     void SetResult(const CString& result);
     CString m_strNavigatedTo;
+    std::shared_ptr<CHtmlViewBrowser> m_browser;
+    HWND m_hResultWindow = nullptr;
 };
 
-// Whether the address is the sign-in page of the Yahoo service: an https address whose host is
-// the service's domain or one of its sub-domains, with "LOGIN" in it.
+// The browser an HTML view is given (the application gives one on the GUI thread); without an
+// opener a view has no browser, and only its steps work.
+using HtmlViewBrowserOpener = std::function<std::shared_ptr<CHtmlViewBrowser>(CHtmlViewBrowser::Events)>;
+void SetHtmlViewBrowserOpener(HtmlViewBrowserOpener opener);
+
+// The configured Yahoo sign-in page (setting 1114) when it may be used: https, or plain http to a
+// loopback host; empty otherwise.
+CString YahooSignInPage();
+// Whether the address is a sign-in page of the Yahoo service: on the configured sign-in page's
+// host (scheme, host and port alike), with that host and "LOGIN" in it.
 bool IsYahooSignInAddress(const CString& url);
 
 // The main frame's part of the sign-in (its WM_USER+18 handler): opens the internal document,
 // waits for its result, then stores the cookie (string option 15) or counts a failure (long
-// option 59).
+// option 59), and says which on the main status log.
 class CYahooSignIn {
   public:
     struct Page {
@@ -106,6 +109,8 @@ class CYahooSignIn {
     // One message: starts a sign-in, or finishes the one in progress once it has a result.
     void OnSignInMessage();
     bool IsInProgress() const { return m_page.document != nullptr; }
+    // Closes a sign-in still in progress (the frame goes); nothing is counted.
+    void Abandon();
 
   private:
     void End();

@@ -6,6 +6,7 @@
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/app.h"
+#include "platform/win/doc_template.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -13,13 +14,49 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_NCDESTROY()
 ON_COMMAND_RANGE(kFirstLook, kLastLook, OnApplicationLook)
 ON_UPDATE_COMMAND_UI_RANGE(kFirstLook, kLastLook, OnUpdateApplicationLook)
+ON_MESSAGE(kYahooSignInMessage, OnYahooSignIn)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kNorgateDisabled = 264;
 
+// The internal document of a sign-in, with its frame and view, from the application's template.
+CYahooSignIn::Page OpenInternalDocument(HWND resultWindow) {
+    auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp());
+    CDocTemplate* htmlTemplate = app ? app->GetHtmlTemplate() : nullptr;
+    auto* document = htmlTemplate
+                         ? dynamic_cast<CJOVInternalDoc*>(htmlTemplate->OpenDocumentFile(nullptr, FALSE))
+                         : nullptr;
+    CJOVHTMLView* view = nullptr;
+    if (document)
+        for (CView* each : document->GetViews())
+            if (!view) view = dynamic_cast<CJOVHTMLView*>(each);
+    if (!view) {
+        if (document) document->OnCloseDocument();
+        return CYahooSignIn::Page{};
+    }
+    view->SetResultWindow(resultWindow);
+    return CYahooSignIn::Page{document, view};
+}
+
+void CloseInternalDocument(CJOVInternalDoc* document) {
+    if (!document) return;
+    // The browser goes before the document: no page reaches a view that is going.
+    for (CView* view : document->GetViews())
+        if (auto* html = dynamic_cast<CJOVHTMLView*>(view)) html->CloseBrowser();
+    document->OnCloseDocument();
+}
+
 }  // namespace
+
+CMainFrame::CMainFrame()
+    : m_yahooSignIn([this] { return OpenInternalDocument(m_hWnd); }, &CloseInternalDocument) {}
+
+LRESULT CMainFrame::OnYahooSignIn(WPARAM, LPARAM) {
+    m_yahooSignIn.OnSignInMessage();
+    return 0;
+}
 
 BOOL CMainFrame::LoadFrame() {
     if (!Create(L"jovEng1")) return FALSE;
@@ -81,6 +118,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnNcDestroy() {
+    m_yahooSignIn.Abandon();
     if (IsEngineShuttingDown()) return;
     if (auto* app = dynamic_cast<CjovEng1App*>(AfxGetApp())) {
         app->RequestShutdown();

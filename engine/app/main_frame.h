@@ -1,9 +1,11 @@
 #pragma once
 // CMainFrame: the application's main window, never shown. It receives the Norgate software's
-// broadcast that asks for a new check of the Norgate databases, and its destruction before the
+// broadcast that asks for a new check of the Norgate databases, drives the Yahoo sign-in (its
+// WM_USER+18 starts one, and tells it when its page has a result), and its destruction before the
 // workers were stopped (a close by another path, such as the last client of an engine started
 // by COM going away) starts the orderly stop of the GUI thread.
 
+#include "engine/app/engine_views.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/frame_wnd.h"
 
@@ -14,8 +16,10 @@ class CMainFrame : public CFrameWnd {
     static constexpr UINT kFirstLook = 32826;
     static constexpr UINT kLastLook = 32838;
     static constexpr UINT kDefaultLook = 32836;
+    // Starts the Yahoo sign-in, or finishes the one whose page has a result.
+    static constexpr UINT kYahooSignInMessage = WM_USER + 18;
 
-    CMainFrame() = default;
+    CMainFrame();
 
     // Makes the frame's window and applies the default look; FALSE on failure.
     BOOL LoadFrame();
@@ -31,8 +35,10 @@ class CMainFrame : public CFrameWnd {
     // no start reads back); the frame stays hidden.
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    LRESULT OnYahooSignIn(WPARAM, LPARAM);
 
   private:
     UINT m_nAppLook = kDefaultLook;
+    CYahooSignIn m_yahooSignIn;
     DECLARE_MESSAGE_MAP()
 };

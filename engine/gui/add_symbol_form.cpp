@@ -1,5 +1,6 @@
 #include "engine/gui/add_symbol_form.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -48,6 +49,9 @@ std::vector<CString> CAddSymbolForm::GetSourceNames() const {
             for (const CString& name : names) present = present || name.CompareNoCase(entry.name) == 0;
             if (!present) names.push_back(entry.name);
         }
+    // The list is a sorted one, as the user reads it: by name, whatever the case.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const CString& left, const CString& right) { return left.CompareNoCase(right) < 0; });
     return names;
 }
 

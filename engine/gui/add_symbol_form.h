@@ -28,7 +28,8 @@ class CAddSymbolForm {
 
     CAddSymbolForm(const CSourceList& realtime, const CSourceList& historic);
 
-    // The names to offer: the real-time list, then the historical one, each name once.
+    // The names to offer: those of the real-time list and of the historical one, each name once
+    // (compared without regard to case), sorted by name as the drop-down shows them.
     std::vector<CString> GetSourceNames() const;
     // The state a fresh form starts in: the default source (when offered) or the first one,
     // "Day Quotes" and "Daily" ticked.

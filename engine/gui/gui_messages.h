@@ -29,3 +29,5 @@ inline constexpr UINT ID_JOV_APP_EXIT = 32864;  // the engine's Exit (tray menu,
 // Posted to the application thread when the system asks the engine to stop (SIGTERM, SIGINT):
 // the same shutdown as the Exit command.
 inline constexpr UINT WM_JOV_STOP_REQUEST = WM_USER + 60;
+// Posted to the GUI thread: run the tasks other threads handed it.
+inline constexpr UINT WM_JOV_RUN_TASKS = WM_USER + 61;

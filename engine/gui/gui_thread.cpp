@@ -24,6 +24,7 @@ IMPLEMENT_DYNCREATE(CGuiThread, CWinThread)
 BEGIN_MESSAGE_MAP(CGuiThread, CWinThread)
 ON_THREAD_MESSAGE(WM_TIMER, OnTimerTick)
 ON_THREAD_MESSAGE(WM_JOV_PASS, OnPassRequest)
+ON_THREAD_MESSAGE(WM_JOV_RUN_TASKS, OnRunTasks)
 END_MESSAGE_MAP()
 
 namespace {
@@ -42,7 +43,7 @@ bool CrashReportingOn(const CGlobalOptions* options) {
 
 }  // namespace
 
-CGuiThread::CGuiThread() = default;
+CGuiThread::CGuiThread() : m_tasks(std::make_shared<CGuiTaskQueue>()) {}
 
 CGuiThread::~CGuiThread() {
     delete m_pDocument.exchange(nullptr);
@@ -50,6 +51,7 @@ CGuiThread::~CGuiThread() {
 }
 
 BOOL CGuiThread::InitInstance() {
+    m_tasks->Attach(m_nThreadID, WM_JOV_RUN_TASKS);
     // The toolkit takes this thread as its own: the windows live here, other threads post.
     const jov::ui::ToolkitStart toolkit = jov::ui::StartToolkit();
     m_bToolkit = toolkit == jov::ui::ToolkitStart::Started;
@@ -117,6 +119,8 @@ int CGuiThread::ExitInstance() {
     if (CrashReportingOn(options)) jov::win::UninstallCrashHandlerFromCurrentThread();
     // A thread's windows end with it: the hidden frame's object deletes itself as its window goes.
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
+    // Tasks that come late find the thread gone; the windows they made go with the toolkit.
+    m_tasks->Close();
     if (m_bToolkit) {
         // The frame and its windows are gone by now.
         jov::ui::StopToolkit();
@@ -126,6 +130,8 @@ int CGuiThread::ExitInstance() {
 }
 
 void CGuiThread::OnTimerTick(WPARAM, LPARAM) { RunPass(); }
+
+void CGuiThread::OnRunTasks(WPARAM, LPARAM) { m_tasks->RunPending(); }
 
 void CGuiThread::OnPassRequest(WPARAM, LPARAM) {
     m_bPassQueued.store(false);

@@ -9,6 +9,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
+
+#include "engine/gui/gui_task_queue.h"
 
 #include "platform/win/critical_section.h"
 
@@ -47,6 +50,9 @@ class CGuiThread : public CWinThread {
 
     // Asks the thread to end: quit requested, and one WM_USER+16 unless one is pending.
     void RequestStop();
+    // The queue of tasks other threads hand this thread; it outlives the thread, and drops what
+    // comes after the thread's end.
+    std::shared_ptr<CGuiTaskQueue> GetTasks() const { return m_tasks; }
     // The hidden frame's object is being deleted.
     void OnFrameGone();
 
@@ -88,6 +94,7 @@ class CGuiThread : public CWinThread {
     bool m_bToolkit = false;
     mutable CCriticalSection m_displayLock;
     CFrameDisplayBlock m_display;
+    std::shared_ptr<CGuiTaskQueue> m_tasks;
 
     // Exchanges a TD Ameritrade code that the redirect listener captured while the sign-in waits
     // for it; a failed exchange is tried again on the next pass.
@@ -96,6 +103,7 @@ class CGuiThread : public CWinThread {
     // reminder's days.
     void RemindTdaSignIn();
     void OnPassRequest(WPARAM, LPARAM);
+    void OnRunTasks(WPARAM, LPARAM);
     void OnTimerTick(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()

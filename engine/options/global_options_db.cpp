@@ -27,6 +27,8 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
                     2);
     AddStringOption({L"JOV_GO_YAHOOQUERYHOST", ids::kYahooQueryHost}, L"YAHOOQUERYHOST",
                     L"https://query2.finance.yahoo.com", 2);
+    AddStringOption({L"JOV_GO_YAHOOSIGNINPAGE", ids::kYahooSignInPage}, L"YAHOOSIGNINPAGE",
+                    L"https://login.yahoo.com/", 2);
     AddStringOption({L"JOV_GO_TIINGOAPIHOST", ids::kTiingoApiHost}, L"TIINGOAPIHOST", L"https://api.tiingo.com/", 2);
     AddStringOption({L"JOV_GO_TIINGOSTREAMHOST", ids::kTiingoStreamHost}, L"TIINGOSTREAMHOST", L"wss://api.tiingo.com",
                     2);

@@ -129,5 +129,8 @@ inline constexpr std::int32_t kTdaConsumerKeyHelp = 1109;
 // sends the page of the current port, and Schwab's while its own redirect address is empty; with
 // no page the listener's own loopback address is sent.
 inline constexpr std::int32_t kListenerRedirectPage = 1110;  // 1110 to 1113
+// The Yahoo service's sign-in page ("https://host/..."; plain http only for a loopback host): the
+// engine's sign-in fills a login form only on a page of this host.
+inline constexpr std::int32_t kYahooSignInPage = 1114;
 
 }  // namespace jov::options::ids

@@ -3,6 +3,11 @@
 // with OK, Apply and Cancel. The owner reads and sets the controls through the calls below and
 // hears of the buttons and of a new selection. Without a display the form keeps the controls'
 // state itself and nothing is drawn.
+//
+// The drop-down is as tall as its choices (at most the screen's room). The date is shown as
+// "dd-MMM-yyyy" (19-Dec-2026, the month's short name in the user's language) with a calendar to
+// pick it from; it starts on today and goes no later than today (both of the program's clock); an
+// emptied date is none.
 
 #include <functional>
 #include <optional>
@@ -46,9 +51,18 @@ class FormDialog {
     // The date as year, month (1-12) and day; none when cleared.
     struct Date {
         int year, month, day;
+        bool operator==(const Date&) const = default;
     };
     std::optional<Date> GetDate() const;
     void SetDate(std::optional<Date> date);
+    // The date as the form shows it: "dd-MMM-yyyy", empty for none.
+    CString GetDateText() const;
+    // The form's way of writing a date, and of reading one typed (also with the month's full
+    // name or its number, "19-12-2026"); none for a text that is no date.
+    static CString FormatDate(const Date& date);
+    static std::optional<Date> ParseDate(const CString& text);
+    // Today on the program's clock.
+    static Date Today();
     void EnableDate(bool on);
     bool GetCheck(int index) const;
     void SetCheck(int index, bool on);

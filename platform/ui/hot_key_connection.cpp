@@ -132,6 +132,11 @@ void HotKeyConnection::ReadKeys(const std::function<void(unsigned, unsigned)>& o
         if (event.type != KeyPress) continue;
         KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(event.xkey.keycode), 0, 0);
         unsigned virtualKey = VirtualKeyOf(sym);
+        // The press made the grab active: this connection holds the whole keyboard until the key
+        // goes up. It is handed back at once, so that what the key opens (a menu that takes the
+        // keyboard) can have it while the key is still held.
+        XUngrabKeyboard(display, event.xkey.time);
+        XSync(display, False);
         if (virtualKey && onKey) onKey(ModifiersOf(event.xkey.state), virtualKey);
     }
 }

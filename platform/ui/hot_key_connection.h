@@ -3,7 +3,8 @@
 // grabbed on the root window, so that they reach this program whichever window has the focus.
 // Each combination is grabbed with and without NumLock and CapsLock, so that the lock keys do
 // not stop it. The owner watches Descriptor() (readable when the display sent something) and
-// calls ReadKeys() then; the connection never blocks.
+// calls ReadKeys() then; the connection never blocks. A pressed combination does not keep the
+// keyboard: it is free again before the owner hears of the key.
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
-#include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -14,8 +13,10 @@
 #include <charconv>
 #include <string>
 
+#include "platform/ui/link_control.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/window_placement.h"
 
 namespace jov::ui {
 
@@ -95,13 +96,9 @@ class InfoDialog::Face : public wxDialog {
             column->Add(new wxStaticText(this, wxID_ANY, wxString(line.GetString())), 0, wxALL, 6);
         for (const Link& link : owner.content_.links) {
             if (link.label.IsEmpty()) continue;
-            // The control needs an address to show; the click hands on the given one, even empty.
-            auto* control = new wxHyperlinkCtrl(this, wxID_ANY, wxString(link.label.GetString()),
-                                                wxString(link.address.IsEmpty() ? link.label.GetString()
-                                                                                : link.address.GetString()));
-            control->SetToolTip(wxString(link.address.GetString()));
+            // The click hands on the given address, even an empty one.
             const CString address = link.address;
-            control->Bind(wxEVT_HYPERLINK, [this, address](wxHyperlinkEvent&) {
+            wxWindow* control = MakeLinkControl(this, link.label, address, [this, address] {
                 if (owner_.events_.onLink) owner_.events_.onLink(address);
             });
             column->Add(control, 0, wxALL, 6);
@@ -114,6 +111,7 @@ class InfoDialog::Face : public wxDialog {
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_OK);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
         Place();
+        KeepInsideWorkArea(this);
         if (content.opacity < 255 && CanSetTransparent()) {
             if (content.fadeIn) {
                 SetTransparent(0);

@@ -47,8 +47,11 @@ class PopupMenu {
     void SetDefaultItem(UINT id) { defaultItem_ = id; }
     UINT GetDefaultItem() const { return defaultItem_; }
 
-    // Shows the menu with its top-left corner at the screen point, above every other window,
-    // and waits until the user picks an item or dismisses it. When the owner is a frame, its
+    // Shows the menu with its top-left corner at the screen point (its right or bottom edge
+    // there when it would leave the work area), above every other window, and waits until the
+    // user picks an item or dismisses it: the release of a button that was down as the menu
+    // opened leaves it open. The menu is placed by the program whether or not a window manager
+    // runs. When the owner is a frame, its
     // command routing decides each item's state as the menu opens: an update handler may
     // disable or rename an item, and an item that nothing handles is disabled. A picked command is sent to the
     // owner as WM_COMMAND and returned; 0 when nothing was picked, the owner is not a window,

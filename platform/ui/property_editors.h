@@ -113,12 +113,15 @@ class CBCGPFileProp : public CBCGPProp {
     PropEditor GetEditor() const override { return PropEditor::Folder; }
 };
 
-// A text shown read-only with a button beside it; the button runs what the owner set.
+// A text shown read-only with a button beside it; the button, captioned with what it does, runs
+// what the owner set.
 class CButtonProp : public CBCGPProp {
   public:
     CButtonProp(const CString& name, const CString& text, const CString& description);
     PropEditor GetEditor() const override { return PropEditor::Button; }
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    void SetButtonCaption(const CString& caption) { caption_ = caption; }
+    const CString& GetButtonCaption() const { return caption_; }
     // The button was pressed.
     virtual void OnClickButton();
     // Typed text is never taken.
@@ -126,6 +129,7 @@ class CButtonProp : public CBCGPProp {
 
   private:
     std::function<void()> onClick_;
+    CString caption_ = L"...";
 };
 
 // An edit that the user made in the view: the item takes it and, when it changed, tells the

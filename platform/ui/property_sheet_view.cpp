@@ -5,11 +5,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -17,8 +18,13 @@
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
+#include "platform/ui/link_control.h"
+#include "platform/ui/property_grid_editors.h"
 #include "platform/ui/property_editors.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_placement.h"
@@ -30,103 +36,6 @@ namespace {
 
 wxString Wx(const CString& text) { return wxString(text.GetString()); }
 CString FromWx(const wxString& text) { return CString(text.wc_str()); }
-
-// Our slider editor: a track bar of 0 to 100 in the value column; the number follows the thumb.
-class SliderEditor : public wxPGEditor {
-  public:
-    wxString GetName() const override { return "JovSlider"; }
-    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
-                                  const wxSize& size) const override {
-        auto* slider = new wxSlider(grid->GetPanel(), wxID_ANY, static_cast<int>(property->GetValue().GetLong()),
-                                    CSliderProp::kMin, CSliderProp::kMax, pos, size);
-        return wxPGWindowList(slider);
-    }
-    void UpdateControl(wxPGProperty* property, wxWindow* control) const override {
-        static_cast<wxSlider*>(control)->SetValue(static_cast<int>(property->GetValue().GetLong()));
-    }
-    bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent& event) const override {
-        return event.GetEventType() == wxEVT_SLIDER;
-    }
-    bool GetValueFromControl(wxVariant& variant, wxPGProperty* property, wxWindow* control) const override {
-        const long position = static_cast<wxSlider*>(control)->GetValue();
-        if (property->GetValue().GetLong() == position) return false;
-        variant = position;
-        return true;
-    }
-    void SetControlIntValue(wxPGProperty*, wxWindow* control, int value) const override {
-        static_cast<wxSlider*>(control)->SetValue(value);
-    }
-};
-
-// Our duration editor: the span as "HH:MM:SS" (or "HH:MM") in a text box whose Up and Down keys
-// step the part under the caret (hours, minutes or seconds), wrapping minutes and seconds.
-class DurationEditor : public wxPGTextCtrlEditor {
-  public:
-    wxString GetName() const override { return "JovDuration"; }
-    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
-                                  const wxSize& size) const override {
-        wxPGWindowList controls = wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
-        if (auto* text = dynamic_cast<wxTextCtrl*>(controls.GetPrimary())) {
-            text->Bind(wxEVT_KEY_DOWN, [text](wxKeyEvent& event) {
-                const int key = event.GetKeyCode();
-                if (key != WXK_UP && key != WXK_DOWN) {
-                    event.Skip();
-                    return;
-                }
-                Step(*text, key == WXK_UP ? 1 : -1);
-            });
-        }
-        return controls;
-    }
-
-  private:
-    static void Step(wxTextCtrl& text, int by) {
-        wxArrayString parts = wxSplit(text.GetValue(), ':');
-        if (parts.size() < 2 || parts.size() > 3) return;
-        long values[3] = {0, 0, 0};
-        for (size_t i = 0; i < parts.size(); ++i)
-            if (!parts[i].ToLong(&values[i])) return;
-        const long caret = text.GetInsertionPoint();
-        const size_t part = std::min<size_t>(parts.size() - 1, static_cast<size_t>(caret / 3));
-        values[part] += by;
-        if (part == 0) values[0] = std::max(0L, values[0]);
-        else values[part] = (values[part] + 60) % 60;
-        wxString stepped = wxString::Format("%02ld:%02ld", values[0], values[1]);
-        if (parts.size() == 3) stepped += wxString::Format(":%02ld", values[2]);
-        text.ChangeValue(stepped);
-        text.SetInsertionPoint(caret);
-        // The grid notices the edit as if it was typed.
-        wxCommandEvent changed(wxEVT_TEXT, text.GetId());
-        changed.SetEventObject(&text);
-        changed.SetString(stepped);
-        text.GetEventHandler()->ProcessEvent(changed);
-    }
-};
-
-wxPGEditor* Duration() {
-    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new DurationEditor());
-    return editor;
-}
-
-wxPGEditor* Slider() {
-    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new SliderEditor());
-    return editor;
-}
-
-// A text whose button runs the item's action (a sign-in window, say); the item takes no typing.
-class ButtonProperty : public wxStringProperty {
-  public:
-    ButtonProperty(const wxString& label, const wxString& key, CButtonProp& item)
-        : wxStringProperty(label, key), item_(item) {}
-    bool OnEvent(wxPropertyGrid*, wxWindow*, wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_BUTTON) return false;
-        item_.OnClickButton();
-        return true;
-    }
-
-  private:
-    CButtonProp& item_;
-};
 
 // The largest number a mask of "d" characters lets through.
 long MaskMax(const CString& mask) {
@@ -147,14 +56,48 @@ wxBitmap GlyphBitmap(const PropImageStrip::Image& image) {
     return bitmap;
 }
 
+// The grid of a page's list. Moving the selection hides the editor of the item left (the grid
+// deletes it later) and may then scroll; the toolkit's scroll moves every child, hidden ones too,
+// which GTK refuses with a critical message. The hidden children are shown for the length of the
+// scroll (nothing is drawn in between) and hidden again.
+class ListGrid : public wxPropertyGrid {
+  public:
+    void ScrollWindow(int dx, int dy, const wxRect* rect) override {
+        std::vector<wxWindow*> hidden;
+        for (wxWindow* child : GetChildren())
+            if (!child->IsShown() && !child->IsTopLevel()) hidden.push_back(child);
+        for (wxWindow* child : hidden) child->Show(true);
+        wxPropertyGrid::ScrollWindow(dx, dy, rect);
+        for (wxWindow* child : hidden) child->Show(false);
+    }
+};
+
+class ListGridManager : public wxPropertyGridManager {
+  protected:
+    wxPropertyGrid* CreatePropertyGrid() const override { return new ListGrid; }
+};
+
 // One page's face: the property grid over the page's list, with its description area and links.
 class ListPanel : public wxPanel {
   public:
+    // The description area's height, as the toolkit makes it by default.
+    static constexpr int kDescriptionHeight = 100;
+
     ListPanel(wxWindow* parent, CBCGPPropList& list, std::function<void(int)> onCommand)
         : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(600, 480)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        manager_ = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
-                                             wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxTAB_TRAVERSAL);
+        manager_ = new ListGridManager;
+        // A label or value that does not fit its column shows whole as the pointer's tip.
+        manager_->Create(this, wxID_ANY, wxDefaultPosition, wxSize(560, 420),
+                         wxPG_TOOLTIPS | wxTAB_TRAVERSAL);
+        // The description area comes once the list knows its size: made with the list, it would
+        // be laid out at the first size change before the list has a width, and the toolkit would
+        // be handed a negative one.
+        wxSizeEvent sized(manager_->GetSize(), manager_->GetId());
+        sized.SetEventObject(manager_);
+        manager_->ProcessWindowEvent(sized);
+        manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+        manager_->SetDescBoxHeight(kDescriptionHeight);
         // Never laid out smaller than its description area needs.
         manager_->SetMinSize(wxSize(300, 220));
         SetMinSize(wxSize(320, 260));
@@ -165,9 +108,9 @@ class ListPanel : public wxPanel {
         column->Add(manager_, 1, wxEXPAND | wxALL, 4);
         auto* links = new wxBoxSizer(wxHORIZONTAL);
         for (size_t i = 0; i < list.GetCommands().size(); ++i) {
-            auto* link = new wxHyperlinkCtrl(this, wxID_ANY, Wx(list.GetCommands()[i]), "about:blank");
-            // The page decides what a link opens; the toolkit's own browser launch is not used.
-            link->Bind(wxEVT_HYPERLINK, [onCommand, i](wxHyperlinkEvent&) { onCommand(static_cast<int>(i)); });
+            // The page decides what a link opens.
+            wxWindow* link = MakeLinkControl(this, list.GetCommands()[i], CString(),
+                                             [onCommand, i] { onCommand(static_cast<int>(i)); });
             links->Add(link, 0, wxALL, 4);
         }
         column->Add(links, 0, wxLEFT | wxBOTTOM, 4);
@@ -179,7 +122,48 @@ class ListPanel : public wxPanel {
             CommitEdit();
             event.Skip();
         });
-        if (wxPGProperty* first = FirstItem()) grid_->SelectProperty(first, false);
+        if (wxPGProperty* first = FirstItem()) {
+            grid_->SelectProperty(first, false);
+            // A selection made by the program is not announced: the description area is told.
+            manager_->SetDescription(first->GetLabel(), first->GetHelpString());
+        }
+        // The names' column keeps the width of its longest name as the list changes size,
+        // until the user moves the splitter.
+        manager_->Bind(wxEVT_PG_COL_END_DRAG, [this](wxPropertyGridEvent& event) {
+            splitterMoved_ = true;
+            event.Skip();
+        });
+        grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            if (!splitterMoved_) CallAfter([this] { FitNamesColumn(); });
+        });
+        FitNamesColumn();
+    }
+
+    std::vector<CString> CutTexts() const {
+        std::vector<CString> cut;
+        wxPropertyGridPage* page = manager_->GetCurrentPage();
+        const int splitter = grid_->GetSplitterPosition();
+        const int values = grid_->GetClientSize().x - splitter;
+        for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+            if ((*it)->IsCategory()) continue;
+            if (page->GetColumnFullWidth(*it, 0) + grid_->GetMarginWidth() > splitter)
+                cut.push_back(FromWx((*it)->GetLabel()));
+            if (page->GetColumnFullWidth(*it, 1) > values) cut.push_back(FromWx((*it)->GetDisplayedString()));
+        }
+        return cut;
+    }
+    CString ShownTip() const { return FromWx(grid_->GetToolTipText()); }
+
+    // How much wider the list would have to be to show every name and value whole; 0 when it
+    // does.
+    int MissingWidth() const {
+        const int needed = NamesWidth() + ValuesWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid_);
+        return std::max(0, needed - grid_->GetClientSize().x);
+    }
+    // The splitter where the longest name ends.
+    void FitNamesColumn() {
+        if (grid_->GetSplitterPosition() != NamesWidth()) grid_->SetSplitterPosition(NamesWidth());
     }
 
     void RefreshValues() {
@@ -214,6 +198,18 @@ class ListPanel : public wxPanel {
     }
 
   private:
+    // The widest cell of a column (names 0, values 1), indents and images included.
+    int WidestCell(unsigned int column) const {
+        int widest = 0;
+        wxPropertyGridPage* page = manager_->GetCurrentPage();
+        for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+            widest = std::max(widest, page->GetColumnFullWidth(*it, column));
+        return widest;
+    }
+    int NamesWidth() const { return WidestCell(0) + grid_->GetMarginWidth(); }
+    // The values' widths with room for an editor's button at the right.
+    int ValuesWidth() const { return WidestCell(1) + grid_->GetRowHeight() + 8; }
+
     wxPGProperty* FirstItem() const {
         for (wxPropertyGridIterator it = grid_->GetIterator(wxPG_ITERATE_NORMAL); !it.AtEnd(); ++it)
             if (!(*it)->IsCategory()) return *it;
@@ -231,13 +227,13 @@ class ListPanel : public wxPanel {
         if (item.GetEditor() == PropEditor::Password)
             property->SetAttribute(wxPG_STRING_PASSWORD, true);
         else if (item.GetEditor() == PropEditor::Slider)
-            grid_->SetPropertyEditor(property, Slider());
+            grid_->SetPropertyEditor(property, SliderEditorClass());
         else if (item.GetEditor() == PropEditor::Duration)
-            grid_->SetPropertyEditor(property, Duration());
+            grid_->SetPropertyEditor(property, DurationEditorClass());
         else if (item.GetEditor() == PropEditor::Button)
-            grid_->SetPropertyEditor(property, wxPGEditor_TextCtrlAndButton);
+            grid_->SetPropertyEditor(property, CaptionButtonEditorClass());
         else if (item.HasSpin())
-            grid_->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
+            grid_->SetPropertyEditor(property, StepEditorClass());
         if (item.IsGroup()) {
             for (const auto& child : item.GetSubItems()) AddItem(*child, property);
             if (!item.IsExpanded()) grid_->Collapse(property);
@@ -358,6 +354,7 @@ class ListPanel : public wxPanel {
     wxPropertyGridManager* manager_ = nullptr;
     wxPropertyGrid* grid_ = nullptr;
     std::map<wxPGProperty*, CBCGPProp*> items_;
+    bool splitterMoved_ = false;
 };
 
 // The header over a page: a gradient band to light blue with the page's title, wrapped when it
@@ -444,7 +441,7 @@ class PropertySheetView::Face : public wxDialog {
             }
             book_->ExpandNode(book_->GetPageCount() - 1 - category.pages.size());
         }
-        book_->GetTreeCtrl()->SetMinSize(wxSize(320, -1));
+        FitTreeWidth();
         column->Add(book_, 1, wxEXPAND | wxALL, 6);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         // Alt with the underlined letter presses a button from anywhere in the sheet.
@@ -504,6 +501,16 @@ class PropertySheetView::Face : public wxDialog {
             if (page.list) page.list->RefreshValues();
     }
     void FocusTree() { book_->GetTreeCtrl()->SetFocus(); }
+    void SelectSheetPage(int sheetPage) {
+        for (const auto& [bookPage, page] : pageOf_)
+            if (page == sheetPage && book_->GetSelection() != static_cast<int>(bookPage))
+                book_->SetSelection(bookPage);
+    }
+    ListPanel* ShownList() const {
+        const int selection = book_->GetSelection();
+        const auto found = pageOf_.find(static_cast<size_t>(selection));
+        return found == pageOf_.end() ? nullptr : pages_[static_cast<size_t>(found->second)].list;
+    }
 
   private:
     struct Page {
@@ -517,14 +524,24 @@ class PropertySheetView::Face : public wxDialog {
             if (page.list) page.list->CommitEdit();
     }
 
-    ListPanel* ShownList() const {
-        const int selection = book_->GetSelection();
-        const auto found = pageOf_.find(static_cast<size_t>(selection));
-        return found == pageOf_.end() ? nullptr : pages_[static_cast<size_t>(found->second)].list;
+    // The tree as wide as its longest title, indented; the rest of the sheet goes to the page.
+    void FitTreeWidth() {
+        wxTreeCtrl* tree = book_->GetTreeCtrl();
+        wxClientDC dc(tree);
+        dc.SetFont(tree->GetFont());
+        int widest = 0;
+        for (const Category& category : layout_.categories) {
+            widest = std::max(widest, dc.GetTextExtent(Wx(category.name)).x);
+            for (const CString& title : category.pages)
+                widest =
+                    std::max(widest, dc.GetTextExtent(Wx(title)).x + static_cast<int>(tree->GetIndent()));
+        }
+        tree->SetMinSize(wxSize(widest + 2 * static_cast<int>(tree->GetIndent()) + 32, -1));
     }
 
     void RestorePlacement() {
         if (!RestoreWindowPlacement(this, layout_.placementKey)) CentreOnScreen();
+        KeepInsideWorkArea(this);
     }
 
     void ShowPage(int bookPage) {
@@ -540,6 +557,11 @@ class PropertySheetView::Face : public wxDialog {
         });
         page.holder->GetSizer()->Add(page.list, 1, wxEXPAND);
         page.holder->Layout();
+        // The sheet grows (within the work area) until the page's names and values show whole.
+        if (const int missing = page.list->MissingWidth(); missing > 0) {
+            const wxSize size = GetSize();
+            SetSize(size.x + missing, size.y);
+        }
     }
 
     // The handler may destroy this window: nothing of it is touched afterwards.
@@ -590,6 +612,20 @@ void PropertySheetView::EnableApply(bool on) {
 
 void PropertySheetView::RefreshValues() {
     if (face_) face_->RefreshValues();
+}
+
+void PropertySheetView::SelectPage(int page) {
+    if (face_) face_->SelectSheetPage(page);
+}
+
+std::vector<CString> PropertySheetView::CutTexts() const {
+    const ListPanel* list = face_ ? face_->ShownList() : nullptr;
+    return list ? list->CutTexts() : std::vector<CString>{};
+}
+
+CString PropertySheetView::ShownTip() const {
+    const ListPanel* list = face_ ? face_->ShownList() : nullptr;
+    return list ? list->ShownTip() : CString();
 }
 
 }  // namespace jov::ui

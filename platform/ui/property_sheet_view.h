@@ -47,6 +47,12 @@ class PropertySheetView {
     void EnableApply(bool on);
     // The shown items take their items' values again (after an apply step held some in range).
     void RefreshValues();
+    // Shows the sheet's page (numbered across categories), building it the first time.
+    void SelectPage(int page);
+    // The names and values of the shown page that do not fit their columns (each shows whole as
+    // the pointer's tip), and the tip the list shows now (empty for none).
+    std::vector<CString> CutTexts() const;
+    CString ShownTip() const;
 
   private:
     class Face;

@@ -120,6 +120,7 @@ class WebSignInView::Face : public wxDialog {
             event.Skip();
         });
         if (!RestoreWindowPlacement(this, content.placementKey)) CentreOnScreen();
+        KeepInsideWorkArea(this);
     }
 
     void SetTexts(const CString& status, const CString& instruction) {

@@ -1,6 +1,10 @@
 #include "platform/ui/window_placement.h"
 
+#include <wx/display.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 #include "platform/win/registry_key.h"
 
@@ -26,6 +30,39 @@ bool RestoreWindowPlacement(wxWindow* window, const CString& key) {
         return false;
     window->SetSize(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
     return true;
+}
+
+ScreenRect FitInside(const ScreenRect& window, const ScreenRect& workArea) {
+    ScreenRect fitted = window;
+    fitted.width = std::min(window.width, workArea.width);
+    fitted.height = std::min(window.height, workArea.height);
+    fitted.x = std::clamp(window.x, workArea.x, workArea.x + workArea.width - fitted.width);
+    fitted.y = std::clamp(window.y, workArea.y, workArea.y + workArea.height - fitted.height);
+    return fitted;
+}
+
+namespace {
+
+void MoveInsideWorkArea(wxTopLevelWindow* window) {
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = window->GetRect();
+    const ScreenRect fitted =
+        FitInside({now.x, now.y, now.width, now.height}, {area.x, area.y, area.width, area.height});
+    if (fitted == ScreenRect{now.x, now.y, now.width, now.height}) return;
+    window->SetSize(fitted.x, fitted.y, fitted.width, fitted.height);
+}
+
+}  // namespace
+
+void KeepInsideWorkArea(wxTopLevelWindow* window) {
+    MoveInsideWorkArea(window);
+    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+        event.Skip();
+        // Moved once the size has settled: a move inside a size change would be undone by it.
+        window->CallAfter([window] { MoveInsideWorkArea(window); });
+    });
 }
 
 }  // namespace jov::ui

@@ -43,10 +43,16 @@ inline unsigned long OpenPreferencesSheet(VirtualDesktop& desktop) {
 class DesktopEngineRoadTest : public ::testing::Test {
   protected:
     // Starts the desktop (the test is skipped where Xvfb cannot run), stores the settings that
-    // `store` writes and starts the engine until its tray icon shows.
-    void StartEngine(const std::filesystem::path& engine, const std::function<void(CGlobalOptions&)>& store) {
+    // `store` writes and starts the engine until its tray icon shows. The desktop is bare with a
+    // small tray, or with a window manager and a panel's tray as users have it.
+    void StartEngine(const std::filesystem::path& engine, const std::function<void(CGlobalOptions&)>& store,
+                     bool withWindowManager = false) {
         home_ = TestHome();
-        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
+        if (withWindowManager) {
+            ASSERT_TRUE(desktop_.StartWithWindowManager()) << desktop_.Failure();
+        } else if (!desktop_.Start(true)) {
+            GTEST_SKIP() << "Xvfb cannot run here";
+        }
         {
             CRegKey settings;
             ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"), ERROR_SUCCESS);

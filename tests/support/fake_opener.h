@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace jov::test {
 
@@ -18,9 +19,12 @@ class FakeOpener {
 
     // The address handed to the opener, waiting up to `wait` for it; empty when none came.
     std::string WaitForOpened(std::chrono::milliseconds wait = std::chrono::seconds(2)) const;
+    // Every address handed to the opener so far, in order.
+    std::vector<std::string> AllOpened() const;
 
   private:
     std::filesystem::path opened_;
+    std::filesystem::path log_;
     std::string savedPath_;
 };
 

@@ -101,7 +101,7 @@ TEST_F(EngineViewsTest, SuccessfulSignInStoresTheCookieAndResetsTheFailures) {
     options_->SetLongOption(59, 2);
     signIn_->OnSignInMessage();
     ASSERT_TRUE(signIn_->IsInProgress());
-    EXPECT_EQ(view_->GetNavigatedTo(), CString(kYahooSignInPage));
+    EXPECT_EQ(view_->GetNavigatedTo(), CString(L"https://login.yahoo.com/")) << "the configured page";
     FakePage page = LoginPage();
     view_->OnDocumentComplete(page, L"https://login.yahoo.com/account/login?done=1");
     FakeForm& form = page.forms[0];
@@ -137,7 +137,7 @@ TEST_F(EngineViewsTest, FailuresCountAndKeepTheStoredCookie) {
     FakePage after;
     after.cookie = L"B=xyz; mt=abc";
     view_->OnDocumentComplete(after, L"https://www.yahoo.com/");
-    EXPECT_EQ(document_->m_strResult, CString(L"#UNKNOWN"));
+    EXPECT_EQ(document_->GetResult(), CString(L"#UNKNOWN"));
     signIn_->OnSignInMessage();
     EXPECT_EQ(options_->GetLongOption(59), 2);
     EXPECT_EQ(options_->GetStringOption(15), CString(L"old cookie"));
@@ -167,11 +167,36 @@ TEST_F(EngineViewsTest, FormFillFollowsNamesExactlyAndSubmitsAtThePassword) {
 }
 
 TEST_F(EngineViewsTest, SignInAddressAndCookieRules) {
-    EXPECT_TRUE(IsYahooSignInAddress(L"https://login.yahoo.com/"));
-    EXPECT_TRUE(IsYahooSignInAddress(L"https://api.login.yahoo.com/config/login"));
-    EXPECT_FALSE(IsYahooSignInAddress(L"http://login.yahoo.com/")) << "not over https";
-    EXPECT_FALSE(IsYahooSignInAddress(L"https://login.yahoo.com.evil.net/"));
-    EXPECT_FALSE(IsYahooSignInAddress(L"https://www.yahoo.com/news"));
+    // The form is filled only on the configured page's host, reached as configured.
+    const struct {
+        const wchar_t* page;
+        const wchar_t* loaded;
+        bool signIn;
+    } cases[] = {
+        {L"https://login.yahoo.com/", L"https://login.yahoo.com/", true},
+        {L"https://login.yahoo.com/", L"https://LOGIN.yahoo.com:443/account/challenge/password?done=1", true},
+        {L"https://login.yahoo.com/", L"http://login.yahoo.com/", false},
+        {L"https://login.yahoo.com/", L"https://api.login.yahoo.com/config/login", false},
+        {L"https://login.yahoo.com/", L"https://login.yahoo.com.evil.net/", false},
+        {L"https://login.yahoo.com/", L"https://login.yahoo.com@evil.net/login", false},
+        {L"https://login.yahoo.com/", L"https://www.yahoo.com/news", false},
+        {L"http://127.0.0.1:8080/login", L"http://127.0.0.1:8080/login?form=1", true},
+        {L"http://127.0.0.1:8080/login", L"http://127.0.0.1:8081/login", false},
+        {L"http://127.0.0.1:8080/login", L"http://localhost:8080/login", false},
+        // A sign-in page that is no https address (and not on this machine) is not used at all.
+        {L"http://login.yahoo.com/", L"http://login.yahoo.com/", false},
+    };
+    for (const auto& c : cases) {
+        options_->SetStringOption(1114, c.page);
+        EXPECT_EQ(IsYahooSignInAddress(c.loaded), c.signIn)
+            << CString(c.page).ToUtf8() << " " << CString(c.loaded).ToUtf8();
+    }
+    options_->SetStringOption(1114, L"http://login.yahoo.com/");
+    EXPECT_TRUE(YahooSignInPage().IsEmpty());
+    signIn_->OnSignInMessage();
+    EXPECT_FALSE(signIn_->IsInProgress()) << "no sign-in starts with such a page";
+    EXPECT_EQ(opened_, 0);
+
     CJOVInternalDoc doc;
     doc.m_bAutoDelete = FALSE;
     CJOVHTMLView view;
@@ -179,8 +204,25 @@ TEST_F(EngineViewsTest, SignInAddressAndCookieRules) {
     EXPECT_FALSE(view.ReadSignInCookie(L"mt=1&un=2&l=3")) << "each marker must follow the first character";
     EXPECT_FALSE(view.ReadSignInCookie(L"x=1&un=2&l=3"));
     EXPECT_TRUE(view.ReadSignInCookie(kGoodCookie));
-    EXPECT_EQ(doc.m_strResult, CString(kGoodCookie));
+    EXPECT_EQ(doc.GetResult(), CString(kGoodCookie));
     doc.RemoveView(&view);
+}
+
+TEST_F(EngineViewsTest, APageThatDoesNotLoadEndsTheSignInAsAFailure) {
+    // Before the sign-in page: no sign-in page came; after it: no cookie came.
+    for (const bool seen : {false, true}) {
+        CJOVInternalDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        CJOVHTMLView view;
+        doc.AddView(&view);
+        view.m_bSignInPageSeen = seen;
+        view.OnNavigationFailed(L"https://login.yahoo.com/");
+        EXPECT_EQ(doc.GetResult(), CString(seen ? L"#UNKNOWN" : L"#ERROR"));
+        // A result once set stays.
+        view.OnNavigationFailed(L"https://login.yahoo.com/");
+        EXPECT_EQ(doc.GetResult(), CString(seen ? L"#UNKNOWN" : L"#ERROR"));
+        doc.RemoveView(&view);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ PreferenceRow CPreferencePageBroker::AccountInfoRow(std::int32_t option) {
 std::unique_ptr<CBCGPProp> CPreferencePageBroker::BuildCustomItem(const PreferenceRow& row) {
     if (row.option == kSignInRow) {
         auto item = std::make_unique<jov::ui::CButtonProp>(row.label, SignInText(true), row.description);
+        item->SetButtonCaption(L"Sign in...");
         item->SetOnClick([this] { OpenSignIn(); });
         return item;
     }

@@ -136,6 +136,12 @@ void CPreferencePropertySheet::SetActivePage(CjovBCGPPropertyPage* page) {
     if (!page || closed_) return;
     active_ = page;
     if (!page->HasWindow()) page->OnInitDialog();
+    // The window shows it too (its own showing of a page comes back here once, as a no-op).
+    if (view_) {
+        const std::vector<CjovBCGPPropertyPage*> pages = GetPages();
+        const auto found = std::find(pages.begin(), pages.end(), page);
+        if (found != pages.end()) view_->SelectPage(static_cast<int>(found - pages.begin()));
+    }
 }
 
 bool CPreferencePropertySheet::IsApplyEnabled() const {

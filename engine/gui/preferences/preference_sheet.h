@@ -68,6 +68,8 @@ class CPreferencePropertySheet {
 
     // Shows the page, building it the first time.
     void SetActivePage(CjovBCGPPropertyPage* page);
+    // The window's face while one is shown (null without a display).
+    const jov::ui::PropertySheetView* GetView() const { return view_.get(); }
     // The buttons: Apply writes the shown pages and keeps the sheet open, OK writes and closes,
     // Cancel closes without writing.
     void Apply();

@@ -29,6 +29,29 @@ CString Host(std::int32_t id) {
 
 }  // namespace
 
+CString AddressOrigin(const CString& address) {
+    CString lower = address;
+    lower.MakeLower();
+    CString scheme;
+    for (const wchar_t* known : {L"https", L"http"})
+        if (lower.Find(CString(known) + L"://") == 0) {
+            scheme = known;
+            break;
+        }
+    if (scheme.IsEmpty()) return CString();
+    CString authority = lower.Mid(scheme.GetLength() + 3);
+    const int end = authority.FindOneOf(L"/?#");
+    if (end >= 0) authority = authority.Left(end);
+    if (authority.IsEmpty() || authority.Find(L'@') >= 0) return CString();
+    // A port follows the last colon, except inside an IPv6 address's brackets.
+    const int colon = authority.ReverseFind(L':');
+    const bool hasPort = colon >= 0 && authority.Find(L']', colon) < 0;
+    CString host = hasPort ? authority.Left(colon) : authority;
+    CString port = hasPort ? authority.Mid(colon + 1) : CString(scheme == L"https" ? L"443" : L"80");
+    if (host.IsEmpty() || port.IsEmpty() || port.SpanIncluding(L"0123456789") != port) return CString();
+    return scheme + L"://" + host + L":" + port;
+}
+
 bool IsAllowedAuthorizationAddress(const CString& address) {
     CString lower = address;
     lower.MakeLower();

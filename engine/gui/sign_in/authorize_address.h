@@ -10,6 +10,9 @@ namespace jov::sign_in {
 
 // True for an address the browser may be sent to: https, or plain http to a loopback host.
 bool IsAllowedAuthorizationAddress(const CString& address);
+// Where an address leads: "scheme://host:port" in lower case, the scheme's own port when it names
+// none; empty for an address that is not http or https, or that names a user before its host.
+CString AddressOrigin(const CString& address);
 
 CString TdaAuthorizeAddress();
 CString SchwabAuthorizeAddress();

@@ -56,14 +56,17 @@ class AddSymbolFormTest : public ::testing::Test {
     CSourceList realtime_, historic_;
 };
 
-TEST_F(AddSymbolFormTest, OffersEachNameOnceAndStartsOnTheDefaultSource) {
+TEST_F(AddSymbolFormTest, OffersEachNameOnceSortedAndStartsOnTheDefaultSource) {
+    historic_.AddSource(L"eodhd", L"", L"", 1031, 0);  // once, whatever the case
+    historic_.AddSource(L"barchart", L"", L"", 1030, 0);
     CAddSymbolForm form(realtime_, historic_);
-    EXPECT_EQ(form.GetSourceNames(),
-              (std::vector<CString>{L"EODHD", L"YAHOO", L"<UNUSED>", L"PREMIUMDATA-US", L"TIINGO"}));
+    EXPECT_EQ(form.GetSourceNames(), (std::vector<CString>{L"<UNUSED>", L"barchart", L"EODHD", L"PREMIUMDATA-US",
+                                                           L"TIINGO", L"YAHOO"}));
     form.Reset(L"tiingo");
     EXPECT_EQ(form.GetSource(), CString(L"TIINGO"));
+    // Without the default source, the first of the list.
     form.Reset(L"NOSUCH");
-    EXPECT_EQ(form.GetSource(), CString(L"EODHD"));
+    EXPECT_EQ(form.GetSource(), CString(L"<UNUSED>"));
     EXPECT_TRUE(form.dayQuotes.checked);
     EXPECT_TRUE(form.daily.checked);
 }

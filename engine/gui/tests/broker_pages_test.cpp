@@ -115,8 +115,10 @@ TEST_F(BrokerPagesTest, SchwabFrequencyEmptiesItsQuotesAndAccountDataTurnsCrashR
     page->OnApply();
     EXPECT_EQ(options_.GetLongOption(139), 0) << "switching back leaves crash reports off";
 
-    // The sign-in button and the command open the Schwab sign-in.
-    dynamic_cast<jov::ui::CButtonProp&>(ItemOf(*page, L"Secure Login")).OnClickButton();
+    // The sign-in button, which says what it does, and the command open the Schwab sign-in.
+    auto& signIn = dynamic_cast<jov::ui::CButtonProp&>(ItemOf(*page, L"Secure Login"));
+    EXPECT_EQ(signIn.GetButtonCaption(), CString(L"Sign in..."));
+    signIn.OnClickButton();
     page->OnCommandClicked(2);
     EXPECT_EQ(opened_, (std::vector<int>{3, 3}));
 }

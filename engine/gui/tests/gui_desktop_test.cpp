@@ -10,15 +10,15 @@
 #include <thread>
 
 #include "engine/core/engine_shutdown_flag.h"
-#include "common/helpers/text_cipher.h"
 #include "engine/gui/about_box.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/gui_thread.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/start_message.h"
+#include "engine/gui/tests/desktop_fixture.h"
 #include "engine/gui/tray_menu.h"
-#include "engine/router/global_doc.h"
 #include "engine/options/global_options.h"
+#include "engine/router/global_doc.h"
 #include "platform/ui/keyboard.h"
 #include "platform/win/app.h"
 #include "platform/win/message_box.h"
@@ -102,41 +102,11 @@ END_MESSAGE_MAP()
 namespace {
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    for (auto deadline = std::chrono::steady_clock::now() + limit; !done();) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return jov::test::WaitUntilTrue(done, limit);
 }
 
-class GuiDesktopTest : public ::testing::Test {
+class GuiDesktopTest : public jov::test::DesktopFixture<DesktopGuiThread> {
   protected:
-    GuiDesktopTest() : app_(L"JOVEng1") { app_.SetRegistryKey(L"Vantrell JOV"); }
-    void SetUp() override {
-        if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
-        EngineShutdownFlag = false;
-        options_ = std::make_unique<CGlobalOptions>();
-        options_->Initialize();
-        options_->BuildSourceLists();
-        options_->SetGlobalDoc(&doc_);
-        SetGlobalOptions(options_.get());
-        thread_ = static_cast<DesktopGuiThread*>(AfxBeginThread(RUNTIME_CLASS(DesktopGuiThread),
-                                                                THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
-        ASSERT_NE(thread_, nullptr);
-        thread_->ResumeThread();
-        ASSERT_TRUE(WaitFor([&] { return thread_->m_pFrame.load() != nullptr; }));
-        frame_ = thread_->m_pFrame.load();
-        ASSERT_TRUE(thread_->HasToolkit());
-    }
-    void TearDown() override {
-        if (thread_) {
-            thread_->RequestStop();
-            WaitForSingleObject(thread_->m_hThread, 10000);
-            delete thread_;
-        }
-        options_->SetGlobalDoc(nullptr);
-        SetGlobalOptions(nullptr);
-    }
     // Right-clicks the tray icon (keys held meanwhile) and waits for the menu's window.
     unsigned long OpenTrayMenu(int rect[4], const std::vector<std::string>& held = {}) {
         if (!desktop_.WaitForTrayIcons(1, 10s)) return 0;
@@ -152,7 +122,6 @@ class GuiDesktopTest : public ::testing::Test {
         if (menu) desktop_.WindowRect(menu, rect);
         return menu;
     }
-    HWND FrameWindow() const { return thread_->m_hFrameWnd.load(); }
     // The picture size an information box shows (see kMeasurePicture), waiting until it shows one.
     int ShownPictureSize(WPARAM which) {
         int size = 0;
@@ -166,13 +135,6 @@ class GuiDesktopTest : public ::testing::Test {
         return size;
     }
     const jov::ui::TrayIcon& Face() { return *frame_->GetTrayIcon().GetFace(); }
-
-    CWinApp app_;
-    jov::test::VirtualDesktop desktop_;
-    std::unique_ptr<CGlobalOptions> options_;
-    CGlobalDoc doc_;
-    DesktopGuiThread* thread_ = nullptr;
-    CHiddenFrame* frame_ = nullptr;
 };
 
 TEST_F(GuiDesktopTest, TrayIconShowsTheStateTakesClicksAndHotKeysAndLeavesAtTheEnd) {
@@ -370,22 +332,7 @@ TEST_F(GuiDesktopTest, EscapeClosesTheAboutBoxAndANewOneOpensAtOnce) {
 }
 
 TEST_F(GuiDesktopTest, TheStartMessageStandsAtTheBottomRightWithItsBell) {
-    const char* key = "0123456789abcdefghijklmn";
-    options_->SetStringOption(kStartMessageKeyOption, CString(key));
-    options_->SetStringOption(kStartMessageStartMarkerOption, L"JOVSTART");
-    options_->SetStringOption(kStartMessageEndMarkerOption, L"JOVEND");
-    const CString payload = EncryptText(
-        L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"JOV News\",\"MessageType\":1,"
-        L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
-        L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\",\"MessageEndValidator\":\"JOVEND\"}",
-        key);
-    CString wire;
-    wire.Format(L"%d~", payload.GetLength());
-    options_->SetAlertMessage(wire + payload);
-    options_->SetLongOption(208, 46000);
-    options_->SetLongOption(209, 1);
-    options_->SetLongOption(225, 1);
-    ::PostMessage(FrameWindow(), WM_JOV_START_MESSAGE, 0, 0);
+    jov::test::PostStartMessage(*options_, FrameWindow());
     const unsigned long popup = desktop_.FindWindow("JOV News", 10s);
     ASSERT_NE(popup, 0u);
     int rect[4] = {};

@@ -6,8 +6,8 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace jov::test {
@@ -173,13 +174,13 @@ std::string TitleOf(Display* display, Window window) {
 }
 
 // Menus say what they are in their window type, as tips and drop-downs do.
-bool IsPopupMenu(Display* display, Window window) {
+bool HasWindowType(Display* display, Window window, const char* typeName) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    const Atom popupMenu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    const Atom popupMenu = XInternAtom(display, typeName, False);
     bool menu = false;
     if (XGetWindowProperty(display, window, windowType, 0, 16, False, XA_ATOM, &type, &format, &count, &after,
                            &data) == Success &&
@@ -189,6 +190,35 @@ bool IsPopupMenu(Display* display, Window window) {
         XFree(data);
     }
     return menu;
+}
+
+// Icons docked in any XEmbed tray: the windows below the root's children that carry the
+// embedding information, as every tray icon does.
+void FindEmbeddedIcons(Display* display, Window parent, bool topLevel, std::vector<unsigned long>& icons) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return;
+    const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool embedded = !topLevel &&
+                              XGetWindowProperty(display, children[i], info, 0, 2, False, AnyPropertyType,
+                                                 &type, &format, &items, &after, &data) == Success &&
+                              type != None;
+        if (data) XFree(data);
+        if (embedded)
+            icons.push_back(children[i]);
+        else
+            FindEmbeddedIcons(display, children[i], false, icons);
+    }
+    if (children) XFree(children);
 }
 
 Window FindByTitle(Display* display, Window parent, const std::string& title) {
@@ -221,8 +251,27 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
 
 }  // namespace
 
+std::vector<std::string> ToolkitComplaints(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("-WARNING **") != std::string::npos || line.find("-CRITICAL **") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+std::filesystem::path ReviewShotPath(const std::filesystem::path& testHome, const std::string& name) {
+    const char* folder = std::getenv("JOV_SCREENSHOTS");
+    std::filesystem::path path = folder && *folder ? std::filesystem::path(folder) : testHome;
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path / name;
+}
+
 struct VirtualDesktop::State {
     pid_t server = -1;
+    std::vector<pid_t> programs;  // the window manager and the panel
+    bool panelTray = false;
     std::filesystem::path runtime;
     Display* input = nullptr;  // the test's own connection: input, lookups, screenshots
     std::unique_ptr<TrayHost> tray;
@@ -232,6 +281,10 @@ VirtualDesktop::VirtualDesktop() : state_(std::make_unique<State>()) {}
 
 VirtualDesktop::~VirtualDesktop() {
     state_->tray.reset();
+    for (pid_t program : state_->programs) {
+        kill(program, SIGTERM);
+        waitpid(program, nullptr, 0);
+    }
     if (state_->input) XCloseDisplay(state_->input);
     if (state_->server > 0) {
         kill(state_->server, SIGTERM);
@@ -244,6 +297,73 @@ VirtualDesktop::~VirtualDesktop() {
 }
 
 bool VirtualDesktop::Start(bool withTray) {
+    if (!StartServer()) return false;
+    if (withTray) {
+        state_->tray = std::make_unique<TrayHost>();
+        if (!state_->tray->Start()) return false;
+    }
+    return true;
+}
+
+bool VirtualDesktop::StartDesktopProgram(const std::vector<std::string>& command) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    state_->programs.push_back(child);
+    return true;
+}
+
+bool VirtualDesktop::StartWithWindowManager(PanelEdge edge) {
+    if (!StartServer()) {
+        failure_ = "Xvfb does not start";
+        return false;
+    }
+    Display* display = state_->input;
+    const Window root = DefaultRootWindow(display);
+    // The window manager serves once it names itself on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    if (!StartDesktopProgram({"openbox", "--sm-disable"}) || !WaitUntil(std::chrono::seconds(10), [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool named = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type,
+                                                  &format, &items, &after, &data) == Success &&
+                               items == 1;
+            if (data) XFree(data);
+            return named;
+        })) {
+        failure_ = "the window manager (openbox) does not start";
+        return false;
+    }
+    // The panel's tray serves once it owns the tray selection.
+    const std::string selectionName = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, selectionName.c_str(), False);
+    if (!StartDesktopProgram({"trayer", "--edge", edge == PanelEdge::Top ? "top" : "bottom", "--align",
+                              "left", "--widthtype", "request", "--height", "24", "--SetDockType", "true",
+                              "--SetPartialStrut", "true", "--transparent", "false"}) ||
+        !WaitUntil(std::chrono::seconds(10),
+                   [&] { return XGetSelectionOwner(display, selection) != None; })) {
+        failure_ = "the panel's tray (trayer) does not start";
+        return false;
+    }
+    state_->panelTray = true;
+    return true;
+}
+
+bool VirtualDesktop::StartServer() {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
     pid_t child = fork();
@@ -284,16 +404,17 @@ bool VirtualDesktop::Start(bool withTray) {
     state_->runtime = runtime;
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     state_->input = XOpenDisplay(display_.c_str());
-    if (!state_->input) return false;
-    if (withTray) {
-        state_->tray = std::make_unique<TrayHost>();
-        if (!state_->tray->Start()) return false;
-    }
-    return true;
+    return state_->input != nullptr;
 }
 
 std::vector<unsigned long> VirtualDesktop::TrayIcons() {
-    return state_->tray ? state_->tray->Icons() : std::vector<unsigned long>{};
+    if (state_->tray) return state_->tray->Icons();
+    std::vector<unsigned long> icons;
+    if (!state_->panelTray) return icons;
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    FindEmbeddedIcons(state_->input, DefaultRootWindow(state_->input), true, icons);
+    XSetErrorHandler(previous);
+    return icons;
 }
 
 bool VirtualDesktop::WaitForTrayIcons(std::size_t count, std::chrono::milliseconds limit) {
@@ -317,12 +438,31 @@ void VirtualDesktop::Click(unsigned long window, int button, bool twice) {
     XSync(display, False);
 }
 
+void VirtualDesktop::ClickHeld(unsigned long window, int button, std::chrono::milliseconds held) {
+    Display* display = state_->input;
+    PointAt(window);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(held);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
 void VirtualDesktop::PressChord(const std::vector<std::string>& keys) {
+    PressChordHeld(keys, std::chrono::milliseconds(0));
+}
+
+void VirtualDesktop::PressChordHeld(const std::vector<std::string>& keys, std::chrono::milliseconds held) {
     Display* display = state_->input;
     std::vector<KeyCode> codes;
     for (const std::string& key : keys) codes.push_back(XKeysymToKeycode(display, XStringToKeysym(key.c_str())));
     for (KeyCode code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
-    for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    if (held.count() > 0) {
+        XSync(display, False);
+        std::this_thread::sleep_for(held);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
     XSync(display, False);
 }
 
@@ -360,7 +500,11 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     return found;
 }
 
-unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
+unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) { return FindTopPopup(limit, true); }
+
+unsigned long VirtualDesktop::FindPopup(std::chrono::milliseconds limit) { return FindTopPopup(limit, false); }
+
+unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool menusOnly) {
     Display* display = state_->input;
     Window found = 0;
     WaitUntil(limit, [&] {
@@ -374,7 +518,10 @@ unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
             for (unsigned int i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    attributes.override_redirect && IsPopupMenu(display, children[i]))
+                    attributes.override_redirect && attributes.c_class == InputOutput && attributes.width > 1 &&
+                    attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0 &&
+                    !HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_TOOLTIP") &&
+                    (!menusOnly || HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_POPUP_MENU")))
                     found = children[i];
             }
             if (children) XFree(children);
@@ -404,6 +551,64 @@ void VirtualDesktop::ClickAt(int x, int y, int button) {
     XSync(display, False);
 }
 
+void VirtualDesktop::MovePointer(int x, int y) {
+    XTestFakeMotionEvent(state_->input, -1, x, y, CurrentTime);
+    XSync(state_->input, False);
+}
+
+bool VirtualDesktop::PointerPosition(int& x, int& y) {
+    Display* display = state_->input;
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                         &mask);
+}
+
+bool VirtualDesktop::FrameRect(unsigned long window, int rect[4]) {
+    if (!WindowRect(window, rect)) return false;
+    // The frame's widths as the window manager announces them: left, right, top, bottom.
+    Display* display = state_->input;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 4) {
+        const long* extents = reinterpret_cast<const long*>(data);
+        rect[0] -= static_cast<int>(extents[0]);
+        rect[2] += static_cast<int>(extents[1]);
+        rect[1] -= static_cast<int>(extents[2]);
+        rect[3] += static_cast<int>(extents[3]);
+    }
+    if (data) XFree(data);
+    return true;
+}
+
+void VirtualDesktop::WorkArea(int rect[4]) {
+    Display* display = state_->input;
+    const int screen = DefaultScreen(display);
+    rect[0] = 0;
+    rect[1] = 0;
+    rect[2] = DisplayWidth(display, screen);
+    rect[3] = DisplayHeight(display, screen);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False),
+                           0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 4) {
+        const long* area = reinterpret_cast<const long*>(data);
+        rect[0] = static_cast<int>(area[0]);
+        rect[1] = static_cast<int>(area[1]);
+        rect[2] = static_cast<int>(area[0] + area[2]);
+        rect[3] = static_cast<int>(area[1] + area[3]);
+    }
+    if (data) XFree(data);
+}
+
 bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
     Display* display = state_->input;
     XWindowAttributes attributes;
@@ -416,6 +621,10 @@ bool VirtualDesktop::WindowRect(unsigned long window, int rect[4]) {
     rect[2] = x + attributes.width;
     rect[3] = y + attributes.height;
     return true;
+}
+
+bool VirtualDesktop::SaveScreen(const std::filesystem::path& path) {
+    return SaveScreenshot(DefaultRootWindow(state_->input), path);
 }
 
 bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem::path& path) {

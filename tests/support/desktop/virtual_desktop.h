@@ -3,6 +3,10 @@
 // the test process and the programs it starts), a small XEmbed system tray that docks real
 // icons, synthetic keyboard and mouse input (XTest), windows found by title and PNG
 // screenshots. Everything ends with the object.
+//
+// A desktop as users have it runs a window manager (openbox) and a panel with a system tray
+// (trayer, from the left) instead of the small tray: StartWithWindowManager. Both programs
+// must be installed (tools/install-deps installs them); a test that asks for them fails without them.
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +15,14 @@
 #include <vector>
 
 namespace jov::test {
+
+// Where a test keeps a screenshot for review: the folder $JOV_SCREENSHOTS when it is set (made
+// when missing), else the test's home (kept when the test fails).
+std::filesystem::path ReviewShotPath(const std::filesystem::path& testHome, const std::string& name);
+
+// The lines of a program's output in which GLib's libraries (GTK, GDK, GLib, GObject...) report a
+// warning or a critical condition ("Gtk-WARNING **: ...", "Gtk-CRITICAL **: ...").
+std::vector<std::string> ToolkitComplaints(const std::string& output);
 
 class VirtualDesktop {
   public:
@@ -21,6 +33,12 @@ class VirtualDesktop {
 
     // Starts Xvfb and the tray (when asked); false when Xvfb cannot run here.
     bool Start(bool withTray);
+    // Starts Xvfb, the window manager and the panel's tray (along the top edge, or the bottom
+    // one), each waited for until it serves; false (with the reason in Failure()) when one of them
+    // does not start.
+    enum class PanelEdge { Top, Bottom };
+    bool StartWithWindowManager(PanelEdge edge = PanelEdge::Top);
+    const std::string& Failure() const { return failure_; }
     const std::string& DisplayName() const { return display_; }
 
     // The icons docked in the tray now (their windows).
@@ -29,12 +47,16 @@ class VirtualDesktop {
     bool WaitForTrayIcons(std::size_t count, std::chrono::milliseconds limit);
     // Clicks a mouse button (1 left, 3 right) on the window's middle; twice for a double click.
     void Click(unsigned long window, int button, bool twice = false);
+    // Presses the button on the window's middle and releases it after `held`, as a hand does.
+    void ClickHeld(unsigned long window, int button, std::chrono::milliseconds held);
 
     // Moves the pointer to the window's middle (the display's focus follows the pointer).
     void PointAt(unsigned long window);
     // Presses and releases the keys (X key names: "Control_L", "Alt_L", "Shift_L", "s") as one
     // chord, in order, then releases them in reverse.
     void PressChord(const std::vector<std::string>& keys);
+    // The same chord held down for `held` before it is released.
+    void PressChordHeld(const std::vector<std::string>& keys, std::chrono::milliseconds held);
     void HoldKey(const std::string& key);
     void ReleaseKey(const std::string& key);
     // Grabs Ctrl+Alt+Shift+key on this test's own connection (another client holding it);
@@ -46,19 +68,39 @@ class VirtualDesktop {
     // The topmost popup menu shown (a window typed as a popup menu), 0 when none shows; waits
     // (bounded).
     unsigned long FindPopupMenu(std::chrono::milliseconds limit);
+    // The topmost window shown above the others without the window manager (a drop-down, a
+    // menu; tips are not counted), 0 when none shows; waits (bounded).
+    unsigned long FindPopup(std::chrono::milliseconds limit);
     // True when the window no longer shows (unmapped or gone); waits (bounded).
     bool WaitUntilHidden(unsigned long window, std::chrono::milliseconds limit);
     // Clicks a mouse button at a screen point.
     void ClickAt(int x, int y, int button);
+    // Moves the pointer to a screen point.
+    void MovePointer(int x, int y);
+    // The pointer's place on the screen.
+    bool PointerPosition(int& x, int& y);
     // The window's rectangle on the screen: left, top, right, bottom.
     bool WindowRect(unsigned long window, int rect[4]);
+    // The same with the window manager's frame around it (the window's own without a frame).
+    bool FrameRect(unsigned long window, int rect[4]);
+    // The part of the screen that windows may use (the window manager's work area, without the
+    // panel), left, top, right, bottom; the whole screen when no window manager says.
+    void WorkArea(int rect[4]);
+
     // Saves the window's pixels as a PNG file.
     bool SaveScreenshot(unsigned long window, const std::filesystem::path& path);
+    // The same for the whole screen (menus, panel and all).
+    bool SaveScreen(const std::filesystem::path& path);
 
   private:
     struct State;
+    bool StartServer();
+    unsigned long FindTopPopup(std::chrono::milliseconds limit, bool menusOnly);
+    // Starts a program of the desktop on it; its output goes nowhere.
+    bool StartDesktopProgram(const std::vector<std::string>& command);
     std::unique_ptr<State> state_;
     std::string display_;
+    std::string failure_;
 };
 
 }  // namespace jov::test

@@ -1,0 +1,28 @@
+#include "platform/ui/gtk_calls.h"
+
+#include <dlfcn.h>
+
+namespace jov::ui::gtk {
+
+namespace {
+
+template <class Function>
+void Find(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
+
+const Calls& GetCalls() {
+    static const Calls calls = [] {
+        Calls found;
+        Find(found.menuPopup, "gtk_menu_popup");
+        Find(found.widgetGetVisible, "gtk_widget_get_visible");
+        Find(found.widgetGetPreferredSize, "gtk_widget_get_preferred_size");
+        Find(found.currentEventTime, "gtk_get_current_event_time");
+        return found;
+    }();
+    return calls;
+}
+
+}  // namespace jov::ui::gtk

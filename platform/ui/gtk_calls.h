@@ -1,0 +1,39 @@
+#pragma once
+// The few GTK 3 calls the layer makes below wxWidgets, where the toolkit offers no way of its
+// own (how a popup menu opens). Debian's wxWidgets development package brings neither GTK's
+// headers nor its link library, so the calls are looked up in the GTK library the toolkit has
+// loaded, with the types GTK 3 gives them (its interface is frozen). Only the layer's own
+// sources include this file.
+
+#include <glib-object.h>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkMenu GtkMenu;
+typedef union _GdkEvent GdkEvent;
+
+namespace jov::ui::gtk {
+
+// Where a menu shows: its top-left corner in screen coordinates.
+using MenuPositionFunc = void (*)(GtkMenu* menu, gint* x, gint* y, gboolean* pushIn, gpointer data);
+
+struct Requisition {
+    gint width;
+    gint height;
+};
+
+struct Calls {
+    void (*menuPopup)(GtkMenu* menu, GtkWidget* parentMenuShell, GtkWidget* parentMenuItem,
+                      MenuPositionFunc func, gpointer data, guint button, guint32 activateTime) = nullptr;
+    gboolean (*widgetGetVisible)(GtkWidget* widget) = nullptr;
+    void (*widgetGetPreferredSize)(GtkWidget* widget, Requisition* minimum, Requisition* natural) = nullptr;
+    // The time stamp of the event being handled; 0 outside an event.
+    guint32 (*currentEventTime)() = nullptr;
+    bool Complete() const {
+        return menuPopup && widgetGetVisible && widgetGetPreferredSize && currentEventTime;
+    }
+};
+
+// The calls, looked up once; Complete() is false when the toolkit has not loaded GTK 3.
+const Calls& GetCalls();
+
+}  // namespace jov::ui::gtk

@@ -1,0 +1,109 @@
+// The engine program on the desktop users have (a window manager and a panel's tray): the tray
+// menu opens where the pointer is and stays open after the click, by its hot key too; the
+// brokers' sign-in windows with their embedded browsers come up as a user meets them, and the
+// engine's output holds no warning or critical line of the toolkit.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/options/option_ids.h"
+#include "tests/integration/desktop_engine_road_test.h"
+#include "tests/support/peers/closed_port.h"
+
+namespace {
+
+namespace ids = jov::options::ids;
+using namespace std::chrono_literals;
+
+class DesktopRoadTest : public jov::test::DesktopEngineRoadTest {};
+
+TEST_F(DesktopRoadTest, TheSignInWindowsAndTheTrayMenuMakeTheToolkitSayNothing) {
+    // The brokers' pages stay on this machine, where nothing serves them.
+    jov::test::ClosedPort nobody;
+    const CString pages = L"http://127.0.0.1:" + CString(std::to_wstring(nobody.Port()).c_str()) + L"/";
+    StartEngine(
+        JOV_ENGINE_PROGRAM,
+        [&](CGlobalOptions& options) {
+            options.SetStringOption(ids::kSchwabAuthHost, pages);
+            options.SetStringOption(ids::kTradierAuthHost, pages);
+        },
+        true);
+    // Schwab, a source without a stored sign-in, asks for one by itself; Tradier's comes by its
+    // hot key (the engine's keys come a little after its icon).
+    const unsigned long schwab = desktop_.FindWindow("JOV2 Secure Signin - Schwab", 30s);
+    ASSERT_NE(schwab, 0u) << Output();
+    unsigned long tradier = 0;
+    for (int attempt = 0; attempt < 10 && !tradier; ++attempt) {
+        desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "r"});
+        tradier = desktop_.FindWindow("JOV2 Secure Signin - Tradier", 2s);
+    }
+    ASSERT_NE(tradier, 0u) << Output();
+    std::this_thread::sleep_for(2s);  // the browsers load (and fail: nothing answers)
+    desktop_.SaveScreen(jov::test::ReviewShotPath(home_, "sign_in_windows_openbox.png"));
+
+    desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "q"});
+    const unsigned long menu = desktop_.FindPopupMenu(10s);
+    ASSERT_NE(menu, 0u);
+    desktop_.PressChord({"Escape"});
+    EXPECT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    std::this_thread::sleep_for(1s);
+
+    const std::vector<std::string> complaints = jov::test::ToolkitComplaints(Output());
+    EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front()
+                                    << "\n"
+                                    << Output();
+}
+
+TEST_F(DesktopRoadTest, TheTrayMenuOpensAtThePointerAndStaysOpenAfterTheClick) {
+    StartEngine(
+        JOV_ENGINE_PROGRAM, [](CGlobalOptions&) { jov::test::TurnSchwabOff(); }, true);
+    const unsigned long icon = desktop_.TrayIcons().front();
+    // The menu needs the engine's data document, which comes a little after the icon.
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+        desktop_.ClickHeld(icon, 3, 100ms);
+        menu = desktop_.FindPopupMenu(1s);
+        if (menu) break;
+    }
+    ASSERT_NE(menu, 0u) << Output();
+    desktop_.PressChord({"Escape"});
+    ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    for (const auto held : {100ms, 300ms}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "held " << held.count() << " ms, round " << round);
+            std::this_thread::sleep_for(200ms);
+            desktop_.ClickHeld(icon, 3, held);
+            menu = desktop_.FindPopupMenu(5s);
+            ASSERT_NE(menu, 0u);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_FALSE(desktop_.WaitUntilHidden(menu, 1ms)) << "open after the release";
+            int x = 0, y = 0, rect[4] = {};
+            ASSERT_TRUE(desktop_.PointerPosition(x, y));
+            ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+            EXPECT_LE(std::max(std::abs(rect[0] - x), std::abs(rect[1] - y)), 40)
+                << rect[0] << "," << rect[1];
+            desktop_.PressChord({"Escape"});
+            ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+        }
+    }
+    // The hot key, pressed briefly and held.
+    for (const auto held : {50ms, 800ms}) {
+        std::this_thread::sleep_for(200ms);
+        desktop_.MovePointer(500, 400);
+        desktop_.PressChordHeld({"Control_L", "Alt_L", "Shift_L", "q"}, held);
+        menu = desktop_.FindPopupMenu(5s);
+        ASSERT_NE(menu, 0u) << "held " << held.count() << " ms";
+        int rect[4] = {};
+        ASSERT_TRUE(desktop_.WindowRect(menu, rect));
+        EXPECT_LE(std::max(std::abs(rect[0] - 500), std::abs(rect[1] - 400)), 40);
+        desktop_.PressChord({"Escape"});
+        ASSERT_TRUE(desktop_.WaitUntilHidden(menu, 5s));
+    }
+    EXPECT_TRUE(jov::test::ToolkitComplaints(Output()).empty()) << Output();
+}
+
+}  // namespace
