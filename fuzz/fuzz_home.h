@@ -1,0 +1,13 @@
+#pragma once
+// The engine state a reader expects around it, made once per fuzzing process: a home folder of
+// its own (settings, data folders, caches), the engine's settings with their defaults, and
+// message boxes answered at once. The folder goes when the process ends.
+
+#include "engine/options/global_options.h"
+
+namespace jov::fuzz {
+
+// The process's settings object; made, defaulted and installed on the first call.
+CGlobalOptions& FuzzHome();
+
+}  // namespace jov::fuzz
