@@ -33,6 +33,12 @@ CGlobalOptions& FuzzHome() {
             setenv("JOV_HOME", home.c_str(), 1);
             std::atexit(RemoveHome);
         }
+        // A reader that asked the network by mistake is refused at once on the loopback, never
+        // sent to a provider's real host.
+        for (const char* name : {"ALL_PROXY", "all_proxy", "http_proxy", "https_proxy", "HTTPS_PROXY"})
+            setenv(name, "http://127.0.0.1:9", 1);
+        unsetenv("no_proxy");
+        unsetenv("NO_PROXY");
         jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
         auto* made = new CGlobalOptions;
         made->Initialize();
@@ -41,6 +47,17 @@ CGlobalOptions& FuzzHome() {
         return made;
     }();
     return *options;
+}
+
+void EmptyFolderOf(std::int32_t folderOptionId) {
+    const std::string folder = FuzzHome().GetStringOption(folderOptionId).ToUtf8();
+    // Only a folder inside the fuzzing home: a setting never sends this anywhere else.
+    if (folder.empty() || HomeFolder().empty() || folder.rfind(HomeFolder() + "/", 0) != 0) return;
+    // The files only: the folders stay for the next input (removing and making folders again
+    // costs more than the reader's run).
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        if (entry.is_regular_file(ignored)) std::filesystem::remove(entry.path(), ignored);
 }
 
 }  // namespace jov::fuzz

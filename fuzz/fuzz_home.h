@@ -3,11 +3,17 @@
 // its own (settings, data folders, caches), the engine's settings with their defaults, and
 // message boxes answered at once. The folder goes when the process ends.
 
+#include <cstdint>
+
 #include "engine/options/global_options.h"
 
 namespace jov::fuzz {
 
 // The process's settings object; made, defaulted and installed on the first call.
 CGlobalOptions& FuzzHome();
+
+// Removes the files below the folder a folder setting names (the cache files of a provider), so
+// that what one input left there is never read by the next.
+void EmptyFolderOf(std::int32_t folderOptionId);
 
 }  // namespace jov::fuzz

@@ -1,7 +1,8 @@
 #pragma once
 // What a fuzz target reads: the fuzzer's bytes as the text of one answer, file or frame. A target
 // that covers several readers of one provider takes the first byte as the choice of reader, so
-// the fuzzer learns each reader's shape from the seeds without a target per answer kind.
+// the fuzzer learns each reader's shape from the seeds without a target per answer kind. The
+// first input of a process also makes the engine state around the readers (FuzzHome).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/core/json_document.h"
 #include "engine/net/curl_single.h"
+#include "fuzz/fuzz_home.h"
 #include "platform/win/cstring.h"
 #include "platform/win/text_convert.h"
 
@@ -17,8 +19,9 @@ namespace jov::fuzz {
 
 class FuzzInput {
   public:
-    FuzzInput(const std::uint8_t* data, std::size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), size) {}
+    FuzzInput(const std::uint8_t* data, std::size_t size) : bytes_(reinterpret_cast<const char*>(data), size) {
+        FuzzHome();
+    }
 
     // The first byte modulo `count` (0 for an empty input), taken off the text.
     int Choose(int count) {

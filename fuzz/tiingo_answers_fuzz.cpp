@@ -14,7 +14,6 @@
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/providers/tiingo/tiingo_websocket_session.h"
 #include "engine/quotes/quote2.h"
-#include "fuzz/fuzz_home.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -46,13 +45,7 @@ void ReadStreamMessage(const jov::fuzz::FuzzInput& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    jov::fuzz::FuzzHome();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    jov::fuzz::FuzzHome();
     jov::fuzz::FuzzInput input(data, size);
     const int reader = input.Choose(kReaderCount);
     switch (reader) {

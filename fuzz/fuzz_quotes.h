@@ -1,0 +1,32 @@
+#pragma once
+// Stand-alone quote records of one source for the symbols a target's seeds name, made fresh for
+// each input, as the streaming threads hand them to the readers: by symbol in a map, or filed in
+// the symbol lists a websocket session applies its messages to.
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/net/stream_symbol_lists.h"
+#include "engine/quotes/quote2.h"
+#include "platform/win/cstring.h"
+
+namespace jov::fuzz {
+
+class FuzzQuoteRecords {
+  public:
+    FuzzQuoteRecords(int sourceId, std::initializer_list<const wchar_t*> symbols);
+
+    // The records by symbol (the quote batches' map; the caller may take entries out).
+    std::map<CString, CQuote2*> Map() const;
+    // The symbol lists with every record in their quote map.
+    CStreamSymbolLists& Lists() { return lists_; }
+    CQuote2& First() { return *records_.front(); }
+
+  private:
+    std::vector<std::unique_ptr<CQuote2>> records_;
+    CStreamSymbolLists lists_;
+};
+
+}  // namespace jov::fuzz
