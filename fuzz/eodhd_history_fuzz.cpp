@@ -37,22 +37,15 @@ enum Reader {
 
 const CString kSymbol = L"AAPL.US";
 
-void ReadStreamMessage(const jov::fuzz::FuzzInput& input) {
-    jov::fuzz::FuzzQuoteRecords records(CjovWSocketsEODHD::kSourceId, {L"AAPL", L"BTC-USD", L"EURUSD"});
-    CjovWSocketsEODHD session(&records.Lists());
-    session.SetTickerValue(L"BTC-USD", L"BTC-USD");
-    session.ParseMessage(0, input.Wide());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     jov::fuzz::FuzzInput input(data, size);
     const int reader = input.Choose(kReaderCount);
-    if (reader == kStreamMessage) {
-        ReadStreamMessage(input);
-        return 0;
-    }
+    if (reader == kStreamMessage)
+        return jov::fuzz::ParseSessionMessage<CjovWSocketsEODHD>(
+            input, {L"AAPL", L"BTC-USD", L"EURUSD"},
+            [](CjovWSocketsEODHD& session) { session.SetTickerValue(L"BTC-USD", L"BTC-USD"); });
     jov::fuzz::EmptyFolderOf(jov::options::folder_ids::kEodhd);
     CEODHDHistoricSimple client;
     client.symbol = kSymbol;

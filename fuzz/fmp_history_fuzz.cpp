@@ -33,12 +33,6 @@ enum Reader {
 
 const CString kSymbol = L"AAPL";
 
-void ReadStreamMessage(const jov::fuzz::FuzzInput& input) {
-    jov::fuzz::FuzzQuoteRecords records(CjovWSocketsFMP::kSourceId, {L"AAPL", L"BTCUSD", L"EURUSD"});
-    CjovWSocketsFMP session(&records.Lists());
-    session.ParseMessage(0, input.Wide());
-}
-
 // The minute page as the quarter's download takes it: its bars into the quarter's cache file,
 // which the read-back then reads.
 void ReadIntradayQuarter(CFMPHistoricSimple& client) {
@@ -54,10 +48,8 @@ void ReadIntradayQuarter(CFMPHistoricSimple& client) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     jov::fuzz::FuzzInput input(data, size);
     const int reader = input.Choose(kReaderCount);
-    if (reader == kStreamMessage) {
-        ReadStreamMessage(input);
-        return 0;
-    }
+    if (reader == kStreamMessage)
+        return jov::fuzz::ParseSessionMessage<CjovWSocketsFMP>(input, {L"AAPL", L"BTCUSD", L"EURUSD"});
     jov::fuzz::EmptyFolderOf(jov::options::folder_ids::kFmp);
     CFMPHistoricSimple client;
     client.symbol = kSymbol;

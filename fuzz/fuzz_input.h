@@ -19,7 +19,8 @@ namespace jov::fuzz {
 
 class FuzzInput {
   public:
-    FuzzInput(const std::uint8_t* data, std::size_t size) : bytes_(reinterpret_cast<const char*>(data), size) {
+    FuzzInput(const std::uint8_t* data, std::size_t size)
+        : bytes_(reinterpret_cast<const char*>(data), size) {
         FuzzHome();
     }
 

@@ -10,6 +10,7 @@
 
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/quotes/quote2.h"
+#include "fuzz/fuzz_input.h"
 #include "platform/win/cstring.h"
 
 namespace jov::fuzz {
@@ -28,5 +29,23 @@ class FuzzQuoteRecords {
     std::vector<std::unique_ptr<CQuote2>> records_;
     CStreamSymbolLists lists_;
 };
+
+// Hands the input to a websocket session of the class as one received text frame, with quote
+// records of the symbols filed in its lists (and the session prepared by `prepare`, as its
+// streaming thread leaves it). Returns the fuzz run's result.
+template <class Session, class Prepare>
+int ParseSessionMessage(const FuzzInput& input, std::initializer_list<const wchar_t*> symbols,
+                        Prepare prepare) {
+    FuzzQuoteRecords records(Session::kSourceId, symbols);
+    Session session(&records.Lists());
+    prepare(session);
+    session.ParseMessage(0, input.Wide());
+    return 0;
+}
+
+template <class Session>
+int ParseSessionMessage(const FuzzInput& input, std::initializer_list<const wchar_t*> symbols) {
+    return ParseSessionMessage<Session>(input, symbols, [](Session&) {});
+}
 
 }  // namespace jov::fuzz
