@@ -2,11 +2,15 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "engine/core/shutdown_wait.h"
+#include "engine/options/option_ids.h"
+#include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 
 namespace jov::fuzz {
@@ -40,8 +44,13 @@ CGlobalOptions& FuzzHome() {
         unsetenv("no_proxy");
         unsetenv("NO_PROXY");
         jov::SetMessageBoxHandler([](const jov::MessageBoxRequest&) { return IDOK; });
+        // Waits a reader asks for (rate limits, quota resets) pass at once: the clock stands still
+        // and each wait moves it on by the wait's length, as in the tests.
+        jov::Clock::SetFixed(std::chrono::system_clock::now());
+        SetShutdownWaitObserver([](std::chrono::milliseconds wait) { jov::Clock::Advance(wait); });
         auto* made = new CGlobalOptions;
         made->Initialize();
+        made->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no clock check over the network
         made->BuildSourceLists();
         SetGlobalOptions(made);
         return made;
