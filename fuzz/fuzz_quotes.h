@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/net/stream_symbol_lists.h"
@@ -30,16 +31,16 @@ class FuzzQuoteRecords {
     CStreamSymbolLists lists_;
 };
 
-// Hands the input to a websocket session of the class as one received text frame, with quote
-// records of the symbols filed in its lists (and the session prepared by `prepare`, as its
-// streaming thread leaves it). Returns the fuzz run's result.
+// Hands the input to a websocket session of the class as its thread hands it a received frame,
+// with quote records of the symbols filed in its lists (and the session prepared by `prepare`,
+// as its streaming thread leaves it). Returns the fuzz run's result.
 template <class Session, class Prepare>
 int ParseSessionMessage(const FuzzInput& input, std::initializer_list<const wchar_t*> symbols,
                         Prepare prepare) {
     FuzzQuoteRecords records(Session::kSourceId, symbols);
     Session session(&records.Lists());
     prepare(session);
-    session.ParseMessage(0, input.Wide());
+    session.ParseFrame(0, std::string(input.View()));
     return 0;
 }
 
