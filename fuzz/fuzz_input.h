@@ -51,11 +51,15 @@ void WithJsonRoot(const FuzzInput& input, Reader reader) {
     if (document.Parse(text.c_str()) && document.GetRoot() != nullptr) reader(*document.GetRoot());
 }
 
-// Hands the text to a request as libcurl would deliver a completed answer's body.
-inline void DeliverAnswer(CjovCurlSingle& request, const FuzzInput& input) {
-    std::string body(input.View());
+// Hands the bytes to a request as libcurl would deliver a completed answer's body.
+inline void DeliverAnswer(CjovCurlSingle& request, std::string_view bytes) {
+    std::string body(bytes);
     if (!body.empty()) CjovCurlSingle::CurlWriteCallback(body.data(), 1, body.size(), &request);
     request.m_nResponseCode = 200;
+}
+
+inline void DeliverAnswer(CjovCurlSingle& request, const FuzzInput& input) {
+    DeliverAnswer(request, input.View());
 }
 
 }  // namespace jov::fuzz
