@@ -10,6 +10,7 @@
 
 #include "engine/core/shutdown_wait.h"
 #include "engine/options/option_ids.h"
+#include "engine/quotes/options_quote_settings.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 
@@ -53,6 +54,7 @@ CGlobalOptions& FuzzHome() {
         made->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no clock check over the network
         made->BuildSourceLists();
         SetGlobalOptions(made);
+        InstallQuoteSettings(*made);  // what quote sets and records read of the settings
         return made;
     }();
     return *options;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine state a reader expects around it, made once per fuzzing process: a home folder of
-// its own (settings, data folders, caches), the engine's settings with their defaults, message
+// its own (settings, data folders, caches), the engine's settings with their defaults (also as
+// the quote sets read them), message
 // boxes answered at once, and a clock that stands still while every wait a reader asks for moves
 // it on at once. The folder goes when the process ends.
 

@@ -5,26 +5,15 @@
 #include <cstdint>
 
 #include "engine/quotes/day_quote_thread.h"
-#include "engine/quotes/options_quote_settings.h"
+#include "engine/quotes/quote_settings.h"
 #include "fuzz/fuzz_home.h"
 #include "platform/win/file.h"
 
-namespace {
-
-IQuoteSettings* settings = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    settings = &InstallQuoteSettings(jov::fuzz::FuzzHome());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!settings) LLVMFuzzerInitialize(nullptr, nullptr);
+    jov::fuzz::FuzzHome();
     {
         CFile file;
-        if (!settings->OpenEngineDataFile(L"config.jov", file, kDataFileWrite)) return 0;
+        if (!GetQuoteSettings()->OpenEngineDataFile(L"config.jov", file, kDataFileWrite)) return 0;
         file.Write(data, static_cast<UINT>(size));
         file.Close();
     }
