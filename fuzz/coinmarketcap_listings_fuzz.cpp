@@ -7,8 +7,8 @@
 
 #include "engine/providers/coinmarketcap/coinmarketcap_listings_client.h"
 #include "engine/quotes/day_quote.h"
-#include "platform/win/single_lock.h"
 #include "fuzz/fuzz_input.h"
+#include "platform/win/single_lock.h"
 
 namespace {
 
