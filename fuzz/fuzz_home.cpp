@@ -60,6 +60,11 @@ CGlobalOptions& FuzzHome() {
     return *options;
 }
 
+std::filesystem::path FuzzHomeFolder() {
+    FuzzHome();
+    return HomeFolder();
+}
+
 void EmptyFolderOf(std::int32_t folderOptionId) {
     const std::string folder = FuzzHome().GetStringOption(folderOptionId).ToUtf8();
     // Only a folder inside the fuzzing home: a setting never sends this anywhere else.

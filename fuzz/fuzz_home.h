@@ -6,6 +6,7 @@
 // it on at once. The folder goes when the process ends.
 
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/options/global_options.h"
 
@@ -13,6 +14,9 @@ namespace jov::fuzz {
 
 // The process's settings object; made, defaulted and installed on the first call.
 CGlobalOptions& FuzzHome();
+
+// The fuzzing home's folder (made on the first call), for targets that lay out files of their own.
+std::filesystem::path FuzzHomeFolder();
 
 // Removes the files below the folder a folder setting names (the cache files of a provider), so
 // that what one input left there is never read by the next.
