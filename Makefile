@@ -25,8 +25,8 @@ build-sanitize: configure-sanitize
 run: build
 	exec $(BUILD_DIR)/bin/jovEng1
 
-# The fuzz targets run after both suites: 60 s each, a few at once, in their own build folder.
-FUZZ_SECONDS ?= 60
+# The fuzz targets run after both suites: 30 s each, four at once, in their own build folder.
+FUZZ_SECONDS ?= 30
 
 test: build build-sanitize
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure

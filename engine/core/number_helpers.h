@@ -45,6 +45,12 @@ inline double RoundToDecimals(double value, int decimals) {
 }
 void RoundToDecimalsInPlace(double& value, int decimals);
 
+// The whole part of a value read from outside data as a 32-bit integer; 0 (the reading of an
+// unreadable number) for a value that does not fit, NaN included.
+inline std::int32_t WholeInt32OrZero(double value) {
+    return value > -2147483649.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
+}
+
 // -1, 0 or 1; values less than 1 apart compare equal when their difference, scaled by the
 // precision's factor (index 0 to 8: 0, 1, 10, 100, 1e3, 1e4, 1e5, 1e7, 1e8), truncates to 0.
 int CompareToDecimals(double a, double b, int precisionIndex);

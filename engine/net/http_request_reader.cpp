@@ -37,6 +37,14 @@ bool is_special(int c) {
 // A token byte: 33 to 126 and not special.
 bool is_token(int c) { return is_char(c) && !is_ctl(c) && !is_special(c); }
 
+// Adds a digit to a version number; false for a number past three digits (versions are single
+// digits, and no run of digits may overflow the count).
+bool add_version_digit(int& version, int digit) {
+    if (!is_digit(digit) || version > 99) return false;
+    version = version * 10 + digit - '0';
+    return true;
+}
+
 }  // namespace
 
 request_reader::result_type request_reader::feed(request_record& req, char byte) {
@@ -87,8 +95,7 @@ request_reader::result_type request_reader::feed(request_record& req, char byte)
             state_ = version_major_start;
             return more_needed;
         case version_major_start:
-            if (!is_digit(input)) return bad;
-            req.major_version = req.major_version * 10 + input - '0';
+            if (!add_version_digit(req.major_version, input)) return bad;
             state_ = version_major;
             return more_needed;
         case version_major:
@@ -96,12 +103,10 @@ request_reader::result_type request_reader::feed(request_record& req, char byte)
                 state_ = version_minor_start;
                 return more_needed;
             }
-            if (!is_digit(input)) return bad;
-            req.major_version = req.major_version * 10 + input - '0';
+            if (!add_version_digit(req.major_version, input)) return bad;
             return more_needed;
         case version_minor_start:
-            if (!is_digit(input)) return bad;
-            req.minor_version = req.minor_version * 10 + input - '0';
+            if (!add_version_digit(req.minor_version, input)) return bad;
             state_ = version_minor;
             return more_needed;
         case version_minor:
@@ -109,8 +114,7 @@ request_reader::result_type request_reader::feed(request_record& req, char byte)
                 state_ = expecting_newline_1;
                 return more_needed;
             }
-            if (!is_digit(input)) return bad;
-            req.minor_version = req.minor_version * 10 + input - '0';
+            if (!add_version_digit(req.minor_version, input)) return bad;
             return more_needed;
         case expecting_newline_1:
             if (input != '\n') return bad;

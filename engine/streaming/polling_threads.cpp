@@ -262,7 +262,7 @@ void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, 
         if (end == std::string_view::npos) break;
         const std::string_view line = body.substr(start, end - start);
         if (line.size() > kMaxLineLength) break;
-        const CEODHDRealTimeRow row(CString(jov::WideFromUtf8(std::string(line))));
+        const CEODHDRealTimeRow row{CString(jov::WideFromUtf8(std::string(line)))};
         auto found = batch.find(row.code);
         if (found == batch.end()) continue;
         found->second->UpdateFromEODHD(row);

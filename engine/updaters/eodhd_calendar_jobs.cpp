@@ -66,15 +66,6 @@ void LogSummary(const wchar_t* loaded, const wchar_t* upToDate, int added, int u
 
 }  // namespace
 
-// The counts of the insider job, and what the store of the last window found.
-struct CEODHDThread::InsiderWindowStore {
-    int processed = 0;
-    int added = 0;
-    int updated = 0;
-    std::int32_t earliestDay = 0;
-    bool fullAnswer = false;
-};
-
 void CEODHDThread::RunCalendarJob(std::atomic<bool>& doneFlag, bool (CEODHDThread::*update)()) {
     if (doneFlag.load()) return;
     (this->*update)();

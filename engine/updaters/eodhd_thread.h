@@ -63,6 +63,20 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     // false when the file could not be read or the store was cut short by the engine's
     // shutdown, so that the pair is not recorded as done.
     bool StoreBulkHistoricFile(const CString& fileKey);
+    // The other stores of one cache file; each is false like StoreBulkHistoricFile.
+    bool StoreBulkDividendsFile(const CString& fileKey);
+    // The counts of the insider job, and what the store of the last window found.
+    struct InsiderWindowStore {
+        int processed = 0;
+        int added = 0;
+        int updated = 0;
+        std::int32_t earliestDay = 0;
+        bool fullAnswer = false;
+    };
+    bool StoreInsiderWindow(const CString& endText, InsiderWindowStore& store);
+    bool StoreEarningsYear(const CString& yearText, int& processed, int& added, int& updated);
+    // Stores one exchange's cached symbol list; counts rows added and updated and items read.
+    void LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& added, int& updated, int& processed);
     // Bulk dividends by date: any date joins (upcoming dividends are what the job fetches); the
     // job asks for today and the days after it.
     void RequestBulkDividendDate(std::int32_t day);
@@ -96,8 +110,6 @@ class CEODHDThread : public CDatabaseUpdaterThread {
     // The symbol window's re-query-all message once per thread life, and the ready-to-quit rule.
     void AnnounceAndCheckQuit();
     void RunStartupJobs();
-    // Stores one exchange's cached symbol list; counts rows added and updated and items read.
-    void LoadExchangeSymbols(const CEODHDDataExchange& exchange, int& added, int& updated, int& processed);
     // Removes the raw intraday folders of the enabled exchanges (when they are not to be kept).
     void RemoveRawIntradayFolders() const;
     // One bulk job by date: its option, its date list, its run-once flag, its work.
@@ -121,11 +133,6 @@ class CEODHDThread : public CDatabaseUpdaterThread {
                                    CJsonDocument& document) const;
     // Writes the line, the format filled with the count, to the progress log.
     static void LogProgress(const wchar_t* format, int count);
-    // The other stores of one cache file; each is false like StoreBulkHistoricFile.
-    bool StoreBulkDividendsFile(const CString& fileKey);
-    struct InsiderWindowStore;
-    bool StoreInsiderWindow(const CString& endText, InsiderWindowStore& store);
-    bool StoreEarningsYear(const CString& yearText, int& processed, int& added, int& updated);
     // A request object opened on the API host with the stored token.
     void OpenRequest(CEODHDHistoricSimple& request) const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/date_helpers.h"
+#include "engine/core/number_helpers.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/narrow_fields.h"
 #include "engine/net/csv_cache_file.h"
@@ -172,10 +173,10 @@ bool IsNumberColumn(Column column) {
 void AssignNumber(CHistoricBar& bar, Column column, double value) {
     switch (column) {
         case Column::kGmtOffset:
-            bar.gmtOffset = static_cast<std::int32_t>(value);
+            bar.gmtOffset = WholeInt32OrZero(value);
             break;
         case Column::kCount:
-            bar.count = static_cast<std::int32_t>(value);
+            bar.count = WholeInt32OrZero(value);
             break;
         case Column::kIntervalVolume:
             bar.intervalVolume = value;
@@ -266,7 +267,7 @@ void Assign(CHistoricBar& bar, Column column, const CString& token) {
     }
 }
 
-void SetDayFromDateTime(CHistoricBar& bar) { bar.day = static_cast<std::int32_t>(std::trunc(bar.dateTime)); }
+void SetDayFromDateTime(CHistoricBar& bar) { bar.day = WholeInt32OrZero(std::trunc(bar.dateTime)); }
 
 }  // namespace
 

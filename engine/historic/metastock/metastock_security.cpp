@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/number_helpers.h"
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
@@ -32,7 +33,7 @@ std::unique_ptr<CHistoricBar> BarOf(const unsigned char* record, std::int32_t le
     // A volume of -1 marks "not known"; the interval volume keeps it as stored.
     bar->volume = volume == -1.0 ? 0.0 : volume;
     bar->intervalVolume = volume;
-    bar->periodVolume = static_cast<std::int32_t>(ValueAt(record, length, 24));
+    bar->periodVolume = WholeInt32OrZero(ValueAt(record, length, 24));
     return bar;
 }
 

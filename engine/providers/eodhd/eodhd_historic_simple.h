@@ -58,6 +58,8 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     // Answer steps, each right after the Perform of its request.
     bool OnHistoryAnswer(int periodType, int mode);
     bool OnIntradayQuarterAnswer(const CString& quarterKey);
+    // Reads back the cached minute bars of one quarter of the current symbol into the bar set.
+    void ReadIntradayQuarterFile(const CString& quarterKey);
     // The side downloads of a daily request for the current symbol.
     bool DownloadFundamentals(const CString& documentSymbol);
     bool DownloadOptions(const CString& documentSymbol);
@@ -96,5 +98,4 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     void DownloadDailyExtras(bool corporateActions, bool fundamentals, bool optionsAndShortInterest);
     // kind: 0 dividends, 1 splits, 2 short interest.
     void DownloadCorporateActions(int kind);
-    void ReadIntradayQuarterFile(const CString& quarterKey);
 };

@@ -106,6 +106,10 @@ CString CETradeConnect::RequestRequestToken() {
     const CString path = L"/oauth/request_token";
     CString answer;
     if (!SetUp(path, Token::None, CString(), false) || !PerformTokenRequest(path, answer)) return CString();
+    return ReadRequestTokenAnswer(answer);
+}
+
+CString CETradeConnect::ReadRequestTokenAnswer(const CString& answer) {
     const int tokenAt = answer.Find(L"oauth_token=");
     const int secretAt = answer.Find(L"&oauth_token_secret=");
     const int confirmedAt = answer.Find(L"&oauth_callback_confirmed=true");
@@ -124,6 +128,10 @@ bool CETradeConnect::RequestAccessToken(const CString& token, const CString& ver
     const CString path = L"/oauth/access_token";
     CString answer;
     if (!SetUp(path, Token::Request, verifier, true) || !PerformTokenRequest(path, answer)) return false;
+    return ReadAccessTokenAnswer(answer);
+}
+
+bool CETradeConnect::ReadAccessTokenAnswer(const CString& answer) {
     const int secretAt = answer.Find(L"&oauth_token_secret=");
     if (answer.Find(L"oauth_token=") != 0 || secretAt < 0) return false;
     CString secret = answer.Mid(secretAt + 20);

@@ -33,6 +33,11 @@ class CETradeConnect : public CjovCurlSingle {
     // Exchanges the request token and verifier for the access token, stored enciphered with its
     // times; true when E*Trade gave a token.
     bool RequestAccessToken(const CString& token, const CString& verifier);
+    // The token answers' readers (the answer's text, form-encoded): the request token is held
+    // and the authorisation page's address returned (empty when the answer has none); the access
+    // token and its secret are stored (false when the answer has none).
+    CString ReadRequestTokenAnswer(const CString& answer);
+    bool ReadAccessTokenAnswer(const CString& answer);
     // True when E*Trade answered "Access Token has been renewed".
     bool RenewAccessToken();
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/json_item.h"
+#include "engine/core/number_helpers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ CString Text(const rapidjson::Value& value) {
 
 std::int32_t Int(const rapidjson::Value& value) {
     if (value.IsInt()) return value.GetInt();
-    if (value.IsNumber()) return static_cast<std::int32_t>(value.GetDouble());
+    if (value.IsNumber()) return WholeInt32OrZero(value.GetDouble());
     return 0;
 }
 

@@ -86,6 +86,10 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // Public for the benchmark.
     void ReadHistoryCsv(const std::string& text, int periodType, int adjustment);
     bool FetchIntradayQuarters(std::int32_t requestStartDay, bool readFromCache);
+    // The minute bars of the last answer as cache-file lines (a header line first), and the
+    // cached minute bars of one quarter of the current symbol read back into the bar set.
+    void AppendIntradayRows(CString& csv) const;
+    void ReadIntradayQuarterFile(const CString& quarterKey);
     void FetchDividends() { FetchCorporateList(0); }
     void FetchSplits() { FetchCorporateList(1); }
     void FetchMarketCap() { FetchCorporateList(48); }
@@ -122,8 +126,6 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     void FetchCorporateList(int kind);
     // One quarter's minute pages into its cache file; false when the engine shuts down.
     bool FetchIntradayQuarter(CIntraQuarterPlan& plan, const CDataRequestKind& kind);
-    // The minute bars of the last answer as cache-file lines (a header line first).
-    void AppendIntradayRows(CString& csv) const;
     // Marks the request record's data kind (its index) fetched.
     void MarkFetched(int dataKindIndex);
     // Sends the path once it is accepted, counting the call; runs the completion step and

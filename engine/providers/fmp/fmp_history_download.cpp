@@ -471,19 +471,20 @@ bool CFMPHistoricSimple::FetchIntradayQuarters(std::int32_t requestStartDay, boo
     plan.Build(symbol, start.year, start.quarter, kSource);
     const CDataRequestKind& kind = CIntraQuarterPlan::FmpIntradayKind();
     const bool walked = WalkIntradayQuarters(
-        plan, kOptionDataFolder, readFromCache,
-        [&] {
-            CCsvCacheFile table(kSource, kOptionDataFolder);
-            if (!table.LoadIfPresent(kind, plan.GetQuarterKey(), L"")) return;
-            for (int row = 0; row < table.m_csv.GetNumRows(); ++row) {
-                std::unique_ptr<CHistoricBar> bar = ParseHistoricBarCsvRow(table, row, kCsvLayoutFmpMinute);
-                if (bar->day >= 1) barSet->AddBar(std::move(bar));
-            }
-        },
+        plan, kOptionDataFolder, readFromCache, [&] { ReadIntradayQuarterFile(plan.GetQuarterKey()); },
         [&] { return FetchIntradayQuarter(plan, kind); });
     if (!walked) return false;
     if (readFromCache) FinishIntradayReadBack(*barSet);
     return true;
+}
+
+void CFMPHistoricSimple::ReadIntradayQuarterFile(const CString& quarterKey) {
+    CCsvCacheFile table(kSource, kOptionDataFolder);
+    if (!table.LoadIfPresent(CIntraQuarterPlan::FmpIntradayKind(), quarterKey, L"")) return;
+    for (int row = 0; row < table.m_csv.GetNumRows(); ++row) {
+        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarCsvRow(table, row, kCsvLayoutFmpMinute);
+        if (bar->day >= 1) barSet->AddBar(std::move(bar));
+    }
 }
 
 bool CFMPHistoricSimple::FetchIntradayQuarter(CIntraQuarterPlan& plan, const CDataRequestKind& kind) {

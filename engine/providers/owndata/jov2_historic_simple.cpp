@@ -88,13 +88,7 @@ bool CJOV2HistoricSimple::Differs(const wchar_t* column, const CString& referenc
 
 bool CJOV2HistoricSimple::RequestEquityInfo(int kind, const CString& symbol,
                                             std::unique_ptr<CRawQuoteJOV2UpdateInfo> stored) {
-    result_ = std::make_unique<CJOV2EquityResult>();
-    result_->symbol = symbol;
-    result_->kind = kind;
-    result_->sourceId = kHistoricalSource;
-    stored_ = std::move(stored);
-    package_ = std::make_unique<Cjov2iex2Data>();
-
+    StartEquityResult(kind, symbol, std::move(stored));
     CString part = L"A";
     bool send = true;
     bool ok = false;
@@ -125,10 +119,24 @@ bool CJOV2HistoricSimple::RequestEquityInfo(int kind, const CString& symbol,
             break;
         }
     }
+    FinishEquityResult();
+    return ok;
+}
+
+void CJOV2HistoricSimple::StartEquityResult(int kind, const CString& symbol,
+                                            std::unique_ptr<CRawQuoteJOV2UpdateInfo> stored) {
+    result_ = std::make_unique<CJOV2EquityResult>();
+    result_->symbol = symbol;
+    result_->kind = kind;
+    result_->sourceId = kHistoricalSource;
+    stored_ = std::move(stored);
+    package_ = std::make_unique<Cjov2iex2Data>();
+}
+
+void CJOV2HistoricSimple::FinishEquityResult() {
     TransferHistoricRows(1);
     TransferHistoricRows(2);
     result_->package = std::move(package_);
-    return ok;
 }
 
 bool CJOV2HistoricSimple::SendEquityInfoRequest(const CString& part, const CString& symbol) {
@@ -293,6 +301,7 @@ bool CJOV2HistoricSimple::RequestIntraday(const CString& part, const CString& ve
 }
 
 bool CJOV2HistoricSimple::ReadIntradayReply() {
+    if (!market_) market_ = std::make_unique<Cjov2iex2DataMarket>();
     if (!FinishTransfer(kRealTimeSource)) return false;
     if (ResponseLength() == kStatusWordLength) {
         // "UPTO...": nothing new since the version sent.

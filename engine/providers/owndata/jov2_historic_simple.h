@@ -77,14 +77,20 @@ class CJOV2HistoricSimple : public CjovCurlSingle {
     CString dataType, refA, refB, refC, refD, refX;
     bool noChange = false;
 
+    // The steps of the equity exchange around its replies, and the reply readers (each right
+    // after its request's transfer): a result is started for the symbol, each reply of the
+    // exchange read into its package, and the result finished with the package's bars.
+    void StartEquityResult(int kind, const CString& symbol, std::unique_ptr<CRawQuoteJOV2UpdateInfo> stored);
+    bool ReadEquityInfoReply();
+    void FinishEquityResult();
+    bool ReadIntradayReply();
+
   private:
     bool SendEquityInfoRequest(const CString& part, const CString& symbol);
-    bool ReadEquityInfoReply();
     void ReadVersionHeaders();
     void AddEquityInfoFile(const CString& name, const CString& content);
     bool NeedsPackageFile(int rowType) const;
     void TransferHistoricRows(int kind);
-    bool ReadIntradayReply();
     void AddMarketListFile(const CString& name, const CString& content);
     // The completion step: true when the transfer ended without a transport error; after one
     // the error goes to the source's log, the handle is closed and the request is idle.

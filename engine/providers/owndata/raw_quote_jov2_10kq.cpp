@@ -1,5 +1,6 @@
 #include "engine/providers/owndata/raw_quote_jov2_10kq.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "engine/core/date_helpers.h"
@@ -23,7 +24,11 @@ CRawQuoteJOV210KQ::CRawQuoteJOV210KQ(std::wstring_view headerLine) {
     const size_t tab = headerLine.rfind(L'\t');
     if (headerLine.empty() || tab == std::wstring_view::npos || tab < 1) return;
     const std::wstring number(tab + 7 < headerLine.size() ? headerLine.substr(tab + 7) : std::wstring_view());
-    periodCount_ = static_cast<int>(std::wcstol(number.c_str(), nullptr, 10)) + 1;
+    // The last column names the last period; a header never holds more periods than columns, so
+    // a garbled number announces no more than the header has (a bound on every entry's size).
+    const long columns = static_cast<long>(std::count(headerLine.begin(), headerLine.end(), L'\t'));
+    const long last = std::wcstol(number.c_str(), nullptr, 10);
+    periodCount_ = static_cast<int>(last < 0 ? 0 : std::min(last, columns - 1) + 1);
 }
 
 void CRawQuoteJOV210KQ::ApplyPeriodColumn(const std::wstring& label, C10KQPeriodInfo& period, std::wstring_view text) {

@@ -1,5 +1,8 @@
 #include "engine/providers/owndata/row_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/helpers/number_text.h"
 
 namespace {
@@ -52,14 +55,19 @@ std::int32_t ReadRowInteger(std::wstring_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
     std::int64_t value = 0;
+    // Digits beyond the 32-bit range only keep the value above it (it is cut to the largest
+    // integer below), so that no run of digits overflows the sum.
+    auto addDigit = [&value](wchar_t digit) {
+        value = std::min<std::int64_t>(value * 10 + (digit - L'0'), std::int64_t{INT32_MAX} + 1);
+    };
     size_t groupStart = i;
-    while (i < text.size() && IsDigit(text[i])) value = value * 10 + (text[i++] - L'0');
+    while (i < text.size() && IsDigit(text[i])) addDigit(text[i++]);
     // Thousands commas: only after a first group of one to three digits, each followed by
     // exactly three digits.
     if (i - groupStart >= 1 && i - groupStart <= 3) {
         while (i + 3 < text.size() && text[i] == L',' && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
                IsDigit(text[i + 3]) && (i + 4 >= text.size() || !IsDigit(text[i + 4]))) {
-            for (size_t k = 1; k <= 3; ++k) value = value * 10 + (text[i + k] - L'0');
+            for (size_t k = 1; k <= 3; ++k) addDigit(text[i + k]);
             i += 4;
         }
     }

@@ -36,8 +36,11 @@ class CMedTechAnalytics : public CjovCurlSingle {
 
     std::unique_ptr<CHistoricBarSet> barSet;
 
-  private:
+    // Reads the completed answer of a stream request into the bar set and the stream's details
+    // (the caller makes the bar set); false when the connection failed or nothing could be read.
     bool ProcessStreamResponse(int periodKind);
+
+  private:
     void ReadTabStreams(CJsonItem& metadata);
     void ReadTabStream(CJsonItem& entry);
     void ReadStreamList(CJsonItem& data, int periodKind);

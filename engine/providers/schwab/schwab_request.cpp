@@ -143,6 +143,10 @@ int CSchwabSimpleRequest::RequestTokens(const CString& code) {
         m_nState = kStateIdle;
     }
     if (ResponseLength() == 0) return kTokenDone;
+    return ReadTokenAnswer(codeGrant);
+}
+
+int CSchwabSimpleRequest::ReadTokenAnswer(bool codeGrant) {
     DecodeResponseUtf8(m_strResponseText);
     CJsonDocument document;
     if (!document.Parse(std::string(ResponseView()).c_str())) return kTokenDone;

@@ -52,6 +52,8 @@ class CSchwabSimpleRequest : public CjovCurlSingle, public CReadWriteFileHelper 
     // With a code, exchanges it (percent-decoded once) for tokens; with an empty code, refreshes
     // the access token. Holds the holder's lock through its caller.
     int RequestTokens(const CString& code);
+    // Reads the answer of a token call (codeGrant: of a code exchange) and stores its tokens.
+    int ReadTokenAnswer(bool codeGrant);
 
     // Performs the GET of the kind's path and reads the answer; false when it could not be
     // performed, else the reader's result.

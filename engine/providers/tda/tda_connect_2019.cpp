@@ -164,6 +164,10 @@ bool CTDAConnect2019::RequestUserPrincipals() {
         return false;
     const std::string text(ResponseView());
     ClearResponse();
+    return ReadUserPrincipals(text);
+}
+
+bool CTDAConnect2019::ReadUserPrincipals(const std::string& text) {
     CJsonDocument document;
     if (text.empty() || !document.Parse(text.c_str()) || !document.document.IsObject() ||
         document.document.MemberCount() == 0)

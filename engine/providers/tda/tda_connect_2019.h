@@ -6,6 +6,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 
 #include "engine/net/curl_single.h"
 #include "engine/providers/tda/tda_helper_functions.h"
@@ -32,6 +33,10 @@ class CTDAConnect2019 : public CjovCurlSingle, public CTDAHelperFunctions {
     // transport error: the caller finds no answer).
     bool RequestQuotes(const std::list<CString>& symbols);
     bool RequestFundamentals(const std::list<CString>& symbols);
+    // The answer readers of the token calls (exchange: of a code exchange; the response bytes) and
+    // of the user principals (the answer's text).
+    bool ReadTokenAnswer(bool exchange);
+    bool ReadUserPrincipals(const std::string& text);
 
     // The user principals read last; the caller takes it over.
     std::unique_ptr<CTDAUserPrincipals> principals;
@@ -42,7 +47,6 @@ class CTDAConnect2019 : public CjovCurlSingle, public CTDAHelperFunctions {
     // Opens the transfer with the standard header set and the extra lines set before, performs
     // the path and completes it; a transport error closes the request and drops its cookies.
     bool Send(const CString& path, const CString& body, bool isPost);
-    bool ReadTokenAnswer(bool exchange);
 };
 
 // Asks TD Ameritrade for a new access token with the stored refresh token; on success marks

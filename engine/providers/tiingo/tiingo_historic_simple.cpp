@@ -384,6 +384,10 @@ std::unique_ptr<CTiingoEquitySymbol> CTiingoHistoricSimple::FetchTickerMeta(cons
     EndTransfer(kHistoricLog);
     const std::string text(ResponseView());
     ClearResponse();
+    return ReadTickerMeta(text);
+}
+
+std::unique_ptr<CTiingoEquitySymbol> CTiingoHistoricSimple::ReadTickerMeta(const std::string& text) {
     CJsonDocument document;
     if (text.empty() || !document.Parse(text.c_str()) || !document.GetRoot()) return nullptr;
     if (!document.document.IsObject()) return nullptr;
@@ -398,6 +402,10 @@ bool CTiingoHistoricSimple::FetchCryptoList(CTiingoPairMaps& maps) {
     }
     const std::string text(ResponseView());
     ClearResponse();
+    return ReadCryptoList(text, maps);
+}
+
+bool CTiingoHistoricSimple::ReadCryptoList(const std::string& text, CTiingoPairMaps& maps) {
     CJsonDocument document;
     if (text.empty() || !document.Parse(text.c_str()) || !document.document.IsArray()) return false;
     for (CJsonItem* root = document.GetRoot(); root->hasCurrent; root->Next()) {

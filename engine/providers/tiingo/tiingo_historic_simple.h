@@ -8,6 +8,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "engine/historic/bars/historic_bar_set.h"
@@ -73,6 +74,10 @@ class CTiingoHistoricSimple : public CjovCurlSingle {
     bool ReadCryptoPricesJson(int kind);
     bool ReadIexQuotes() { return ReadQuotes(false); }
     bool ReadCryptoQuotes() { return ReadQuotes(true); }
+    // The meta answer of a ticker (null when it is no JSON object) and the pair list (false when
+    // it is no JSON array), from the answer's text.
+    static std::unique_ptr<CTiingoEquitySymbol> ReadTickerMeta(const std::string& text);
+    static bool ReadCryptoList(const std::string& text, CTiingoPairMaps& maps);
     // Reads a prices CSV text (header first) into the bar set; false when a line was cut off
     // before any bar was read. Public for the benchmark.
     bool ReadPricesText(std::string_view text, int kind);

@@ -1,5 +1,6 @@
 #include "engine/providers/tradier/tradier_request.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,9 @@ constexpr std::int32_t kOptionRefreshToken = 431;
 constexpr wchar_t kRequestName[] = L"TradierConnect";
 constexpr char kRejectedCodeText[] = "Invalid authorization code";
 constexpr char kRateLimitHeader[] = "X-Ratelimit-Used: ";
+// Tradier's rate limits reset every minute: a reset time further away than this (before or after
+// now) is no real one, and counts only this far instead of suspending the source for good.
+constexpr double kLongestQuotaWaitSeconds = 300.0;
 constexpr double kSecondsPerDay = 86400.0;
 
 CString Setting(std::int32_t id) {
@@ -115,6 +119,11 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const
     // failure and the stored sign-in stays for the next try.
     if (ResponseLength() == 0) return kTokenNotReached;
     CopyResponseToAnsiString();
+    return ReadTokenAnswer(refreshStored);
+}
+
+CTradierSimpleRequest::TokenResult CTradierSimpleRequest::ReadTokenAnswer(bool& refreshStored) {
+    refreshStored = false;
     if (Contains(m_strResponseNarrow, kRejectedCodeText)) return kTokenRejected;
     CJsonDocument document;
     if (!document.Parse(m_strResponseNarrow.c_str()) || !document.GetRoot()) return kTokenAnswered;
@@ -216,7 +225,8 @@ CTradierSimpleRequest::ErrorCode CTradierSimpleRequest::WaitOutQuota(const std::
         return kQuotaNoReset;
     }
     if (holder) holder->quotaResetTime.store(resetEpoch);
-    const double difference = (resetLocal - now) * kSecondsPerDay;
+    const double difference =
+        std::clamp((resetLocal - now) * kSecondsPerDay, -kLongestQuotaWaitSeconds, kLongestQuotaWaitSeconds);
     const std::int32_t seconds = static_cast<std::int32_t>(std::round(difference));
     CString line;
     line.Format(L"*** Request Limit hit till %ls Processing suspended for %d second(s)",

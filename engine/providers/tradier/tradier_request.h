@@ -95,6 +95,11 @@ class CTradierSimpleRequest : public CjovCurlSingle {
 
     // Reads the answer of the stream-session request; true with the session id when one came.
     bool ReadStreamSession(CString& sessionId);
+    // Reads a completed quote poll; true when an asked-for record changed.
+    bool ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly);
+    // Reads the narrow answer of a token call and stores the tokens of an answer that did not
+    // refuse; refreshStored: a refresh token was stored.
+    TokenResult ReadTokenAnswer(bool& refreshStored);
 
     // The profile, then the balances, positions and history of each account it gave, into the Tradier
     // holder's pending list. False when the profile gave no readable answer.
@@ -130,8 +135,6 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     void CompleteLoggingTransportError();
     ErrorCode CheckFault();
     ErrorCode WaitOutQuota(const std::string& answer);
-    // Reads a completed quote poll; true when an asked-for record changed.
-    bool ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly);
     void ReadProfile(CJsonItem& root);
     void ReadBalances(CJsonItem& root);
     void ReadPositions(CJsonItem& root);

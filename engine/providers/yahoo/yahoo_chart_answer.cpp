@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/json_item.h"
+#include "engine/core/number_helpers.h"
 
 double CYahooChartAnswer::DayOfTimestamp(double timestamp) {
     if (timestamp <= 15000) return 0.0;
@@ -18,9 +19,10 @@ double CYahooChartAnswer::DayOfTimestamp(double timestamp) {
 
 void CYahooChartAnswer::AddTimestamp(double timestamp) {
     auto bar = std::make_unique<CHistoricBar>();
-    const double day = std::floor(DayOfTimestamp(timestamp));
+    // A timestamp of no day a date can hold gives a bar of day 0, which the reading skips.
+    const std::int32_t day = WholeInt32OrZero(std::floor(DayOfTimestamp(timestamp)));
     bar->dateTime = day;
-    bar->day = static_cast<std::int32_t>(day);
+    bar->day = day;
     bars.push_back(std::move(bar));
 }
 

@@ -121,8 +121,16 @@ TEST(OwnDataRowText, NumbersIntegersAndLiterals) {
     struct IntegerCase {
         const wchar_t* text;
         int expected;
-    } const integers[] = {{L"12,500", 12500}, {L"1,234,567", 1234567}, {L"12a", 12}, {L"abc", 0},
-                          {L" -42", -42},     {L"1234,567", 1234},     {L"12,50", 12}};
+    } const integers[] = {{L"12,500", 12500},
+                          {L"1,234,567", 1234567},
+                          {L"12a", 12},
+                          {L"abc", 0},
+                          {L" -42", -42},
+                          {L"1234,567", 1234},
+                          {L"12,50", 12},
+                          // Beyond 32 bits, however many digits (no sum overflows): the largest.
+                          {L"99999999999999999999999999", 2147483647},
+                          {L"-999,999,999,999,999,999,999", -2147483647}};
     for (const auto& i : integers) EXPECT_EQ(ReadRowInteger(i.text), i.expected) << i.text;
     EXPECT_EQ(SqlLiteral(L"O'Brien"), CString(L"'O''Brien'"));
     EXPECT_EQ(SqlLiteral(L"C:\\"), CString(L"'C:\\\\'"));
@@ -403,6 +411,9 @@ TEST(OwnDataRows, FilingReportPeriodsDatesAndLineItems) {
     EXPECT_EQ(sink.lines[13], CString(L"Assets\t5\t6\n"));
     EXPECT_EQ(sink.lines[14], CString(L"Revenue\t0\t2500\n"));
     EXPECT_EQ(CRawQuoteJOV210KQ(L"no tab\n").PeriodCount(), 0);
+    // A header announcing more periods than it has columns (garbled) counts its columns only.
+    EXPECT_EQ(CRawQuoteJOV210KQ(L"Field\tPeriod0\tPeriod3333333333333333\n").PeriodCount(), 2);
+    EXPECT_EQ(CRawQuoteJOV210KQ(L"Field\tPeriod-7\n").PeriodCount(), 0);
 }
 
 }  // namespace

@@ -93,7 +93,14 @@ TEST_F(TradierRequestTest, AQuotaViolationWaitsTillItsResetTime) {
     EXPECT_TRUE(waits.empty());
     EXPECT_NE(LogText(13).Find(L"Processing suspended for -30 second(s)"), -1);
 
+    // A reset time years ahead (a garbled answer) is waited out for five minutes at the most.
+    waits.clear();
+    EXPECT_EQ(Check("Quota Violation: 9999999999999"), Request::kQuotaWaited);
+    EXPECT_EQ(waits.size(), 301u);
+    EXPECT_NE(LogText(13).Find(L" Processing suspended for 300 second(s)"), -1);
+
     // Without a usable reset time nothing is waited and the request is not repeated.
+    waits.clear();
     EXPECT_EQ(Check("Quota Violation: limit exceeded"), Request::kQuotaNoReset);
     EXPECT_TRUE(waits.empty());
     EXPECT_NE(LogText(13).Find(L"without a reset time"), -1);
