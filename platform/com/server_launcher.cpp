@@ -59,6 +59,22 @@ bool OpenServerStdio(const std::filesystem::path& program, ServerStdio& stdio) {
     return stdio.input >= 0 && stdio.output >= 0;
 }
 
+// In a forked child: becomes the server program with the given stdio, or returns when the exec
+// failed. dup2 clears close-on-exec on 0, 1 and 2; everything else the client had open closes at
+// exec (an exec-error pipe still reports a failed exec until then). The server starts with the
+// signal dispositions and mask of a fresh program, not with what the client's threads had
+// blocked or ignored. Only async-signal-safe calls.
+void ExecServer(const std::string& program, const std::vector<char*>& argv, char* const* envp,
+                const ServerStdio& stdio) {
+    if (dup2(stdio.input, 0) < 0 || dup2(stdio.output, 1) < 0 || dup2(stdio.output, 2) < 0) _exit(126);
+    close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    execve(program.c_str(), argv.data(), envp);
+}
+
 // Forks twice so that the server is nobody's child here; returns the server's pid, or -1.
 // Only async-signal-safe calls happen between fork and exec.
 pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, char* const* envp,
@@ -76,17 +92,7 @@ pid_t SpawnDetached(const std::string& program, const std::vector<char*>& argv, 
         setsid();
         const pid_t server = fork();
         if (server == 0) {
-            // dup2 clears close-on-exec on 0, 1 and 2; everything else the client had open
-            // closes at exec (the exec-error pipe still reports a failed exec until then).
-            if (dup2(stdio.input, 0) < 0 || dup2(stdio.output, 1) < 0 || dup2(stdio.output, 2) < 0) _exit(126);
-            close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
-            // The server starts with the signal dispositions and mask of a fresh program, not
-            // with what the client's threads had blocked or ignored.
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            signal(SIGPIPE, SIG_DFL);
-            execve(program.c_str(), argv.data(), envp);
+            ExecServer(program, argv, envp, stdio);
             const int e = errno;
             [[maybe_unused]] ssize_t n = write(errors[1], &e, sizeof(e));
             _exit(127);
@@ -125,13 +131,7 @@ bool HasEnded(pid_t pid) {
 pid_t SpawnChild(const std::string& program, const std::vector<char*>& argv, const ServerStdio& stdio) {
     const pid_t child = fork();
     if (child == 0) {
-        if (dup2(stdio.input, 0) < 0 || dup2(stdio.output, 1) < 0 || dup2(stdio.output, 2) < 0) _exit(126);
-        close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        execve(program.c_str(), argv.data(), environ);
+        ExecServer(program, argv, environ, stdio);
         _exit(127);
     }
     return child;

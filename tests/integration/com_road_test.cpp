@@ -46,13 +46,6 @@ std::string CsvAnswer(const std::string& code, const std::string& price) {
            ",1700000000,0,189.5,191.25,188.75," + price + ",51234567,189,1.1,0.582\n";
 }
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class ComRoadTest : public ::testing::Test {
   protected:
     explicit ComRoadTest(jov::test::FakeHttpServer::Scheme scheme = jov::test::FakeHttpServer::Scheme::Http)
@@ -131,8 +124,9 @@ class ComHistoryRoadTest : public ComRoadTest {
     ComHistoryRoadTest() : ComRoadTest(jov::test::FakeHttpServer::Scheme::Https) {}
 
     void RouteChart(const char* symbol, const std::string& file) {
-        server_.Route(std::string("/v8/finance/chart/") + symbol,
-                      HttpAnswer::Text(200, ReadTestFile(file), {{"Content-Type", "application/json"}}));
+        server_.Route(
+            std::string("/v8/finance/chart/") + symbol,
+            HttpAnswer::Text(200, jov::test::ReadTestDataFile(file), {{"Content-Type", "application/json"}}));
     }
     // The script's jovHistValue2(fx, "TEST", date, period, "YAHOO").
     short TestHistValue2(const wchar_t* fx, double date, double period, double* value) {

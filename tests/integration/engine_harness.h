@@ -17,6 +17,13 @@ namespace jov::test {
 // The whole text of a file; empty when it cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);
 
+#ifdef JOV_TEST_DATA_DIR
+// A recorded answer of tests/data (for the targets that are given that folder), by its path there.
+inline std::string ReadTestDataFile(const std::string& name) {
+    return ReadTextFile(std::filesystem::path(JOV_TEST_DATA_DIR) / name);
+}
+#endif
+
 // Polls until the condition holds or the time is up (another process's output and life give no
 // event to wait on here).
 bool WaitFor(const std::function<bool()>& condition,

@@ -39,13 +39,6 @@ constexpr const char* kTestChartPath = "/v8/finance/chart/TEST";
 // 2024-03-01 as a worksheet date.
 const std::vector<std::string> kFormulas = {"=jovhClose(\"IBM\", 45352, \"YAHOO\")", "=jovhDate(\"IBM\", 45352, \"YAHOO\")"};
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class HistoryRoadTest : public ::testing::Test {
   protected:
     HistoryRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {}
@@ -56,11 +49,11 @@ class HistoryRoadTest : public ::testing::Test {
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(server_.BaseUrl(), jov::test::TestPki().caFile));
         // The provider answers after a while, as a real one over the network does: the cells
         // show their pending answer first however quickly the engine reaches it.
-        HttpAnswer chart = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+        HttpAnswer chart = HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
                                             {{"Content-Type", "application/json"}});
         chart.delay = std::chrono::seconds(3);
         server_.Route(kChartPath, chart);
-        HttpAnswer closes = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_test_daily.json"),
+        HttpAnswer closes = HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_test_daily.json"),
                                              {{"Content-Type", "application/json"}});
         closes.delay = std::chrono::seconds(1);
         server_.Route(kTestChartPath, closes);

@@ -30,20 +30,6 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct SheetRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    bool Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-};
-
 class OneShotRoadTest : public ::testing::Test {
   protected:
     void SetUp() override { home_ = jov::test::TestHome(); }
@@ -56,16 +42,12 @@ class OneShotRoadTest : public ::testing::Test {
     }
 
     // jovsheet as typed in a terminal: run to its end.
-    static SheetRun OneShot(const std::vector<std::string>& arguments, std::chrono::seconds limit = 120s) {
-        ProgramProcess sheet(JOVSHEET_PROGRAM, arguments);
-        SheetRun run;
-        run.out = sheet.ReadToEnd(limit);
-        run.status = sheet.WaitForExit(10s);
-        run.err = sheet.ErrorSoFar();
-        return run;
+    static jov::test::ProgramRun OneShot(const std::vector<std::string>& arguments,
+                                         std::chrono::seconds limit = 120s) {
+        return jov::test::RunToEnd(JOVSHEET_PROGRAM, arguments, "", limit);
     }
     std::string EngineLog() const { return jov::test::ReadTextFile(home_ / "data" / "jovEng1.log"); }
-    std::string Diagnosis(const SheetRun& run) const {
+    std::string Diagnosis(const jov::test::ProgramRun& run) const {
         return "status " + std::to_string(run.status) + "\njovsheet printed:\n" + run.out + "\n[stderr]\n" +
                run.err + "\nengine:\n" + EngineLog();
     }
@@ -79,12 +61,12 @@ class OneShotHistoryRoadTest : public OneShotRoadTest {
     void SetUp() override {
         OneShotRoadTest::SetUp();
         // The provider answers after a while, as one over the network does.
-        HttpAnswer chart = HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+        HttpAnswer chart = HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
                                             {{"Content-Type", "application/json"}});
         chart.delay = 2s;
         yahoo_.Route("/v8/finance/chart/IBM", chart);
         yahoo_.Route("/v8/finance/chart/TEST",
-                     HttpAnswer::Text(200, ReadTestFile("yahoo/chart_test_daily.json"),
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_test_daily.json"),
                                       {{"Content-Type", "application/json"}}));
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile));
     }
@@ -93,7 +75,7 @@ class OneShotHistoryRoadTest : public OneShotRoadTest {
 };
 
 TEST_F(OneShotHistoryRoadTest, ACloseInAFreshHomeStartsWhatItNeedsAndPrintsTheClose) {
-    const SheetRun run = OneShot({"=jovhClose(\"IBM\",DATE(2024,3,1),\"YAHOO\")"});
+    const jov::test::ProgramRun run = OneShot({"=jovhClose(\"IBM\",DATE(2024,3,1),\"YAHOO\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
     EXPECT_EQ(run.out, "188.2\n") << Diagnosis(run);
     // The engine was registered from the build folder, as its installer would.
@@ -107,20 +89,21 @@ TEST_F(OneShotHistoryRoadTest, ACloseInAFreshHomeStartsWhatItNeedsAndPrintsTheCl
 }
 
 TEST_F(OneShotHistoryRoadTest, DatesArithmeticAndReferencesFeedTheFormula) {
-    const SheetRun run = OneShot({"=DATE(2024,3,1)", "=A1+1", "=jovhClose(\"IBM\",A2-1,\"YAHOO\")"});
+    const jov::test::ProgramRun run =
+        OneShot({"=DATE(2024,3,1)", "=A1+1", "=jovhClose(\"IBM\",A2-1,\"YAHOO\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
     EXPECT_EQ(run.out, "A1\t45352\nA2\t45353\nA3\t188.2\n") << Diagnosis(run);
 }
 
 TEST_F(OneShotHistoryRoadTest, AnIndicatorIsPrintedOnceComputed) {
     // Closes 1 to 30: the 3-bar average of the newest bar is 29.
-    const SheetRun run = OneShot({"=jovxhSMA(\"TEST\",-1,3,\"YAHOO\")"});
+    const jov::test::ProgramRun run = OneShot({"=jovxhSMA(\"TEST\",-1,3,\"YAHOO\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
     EXPECT_EQ(run.out, "29\n") << Diagnosis(run);
 }
 
 TEST_F(OneShotHistoryRoadTest, AMistypedFormulaShowsExcelsErrorWithItsReason) {
-    const SheetRun run =
+    const jov::test::ProgramRun run =
         OneShot({"=jovhClose(\"IBM\",DATE(2024,3),\"YAHOO\")", "=jovhClose(\"IBM\",\"soon\"+1,\"YAHOO\")",
                  "=jovhClos(\"IBM\",45352,\"YAHOO\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
@@ -142,15 +125,16 @@ class OneShotEodhdRoadTest : public OneShotRoadTest {
         stalled.delay = 60s;
         eodhd_.Route("/api/real-time/MSFT.US", stalled);
         // What the EODHD database's updater asks for a symbol's fundamentals.
-        eodhd_.Route("/api/user/", HttpAnswer::Text(200, ReadTestFile("eodhd/user_account.json")));
+        eodhd_.Route("/api/user/",
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("eodhd/user_account.json")));
         eodhd_.Route("/api/exchanges-list/",
-                     HttpAnswer::Text(200, ReadTestFile("eodhd/exchanges_list.json")));
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("eodhd/exchanges_list.json")));
         eodhd_.Route(
             "/api/exchange-symbol-list/US",
             HttpAnswer::Text(200, R"([{"Code":"TEST","Name":"Test Company Inc","Country":"USA",)"
                                   R"("Exchange":"NASDAQ","Currency":"USD","Type":"Common Stock"}])"));
         eodhd_.Route("/api/fundamentals/TEST.US",
-                     HttpAnswer::Text(200, ReadTestFile("eodhd/fundamentals_test_us.json")));
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("eodhd/fundamentals_test_us.json")));
         eodhd_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
         ASSERT_TRUE(jov::test::UseFakeEodhd(eodhd_.BaseUrl(), L"eodhd-one-shot-key", 1));
     }
@@ -159,7 +143,7 @@ class OneShotEodhdRoadTest : public OneShotRoadTest {
 };
 
 TEST_F(OneShotEodhdRoadTest, AQuotePrintsThePriceOnceTheProviderAnswered) {
-    const SheetRun run = OneShot({"=jovPrice(\"AAPL\",\"EODHD\")"});
+    const jov::test::ProgramRun run = OneShot({"=jovPrice(\"AAPL\",\"EODHD\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
     EXPECT_EQ(run.out, "190.25\n") << Diagnosis(run);
 }
@@ -167,14 +151,14 @@ TEST_F(OneShotEodhdRoadTest, AQuotePrintsThePriceOnceTheProviderAnswered) {
 TEST_F(OneShotEodhdRoadTest, AFundamentalWaitsForTheUpdatedDatabase) {
     // The latest quarter's total assets: the statement is fetched with the symbol's fundamentals
     // and stored by the updater.
-    const SheetRun run = OneShot({"=jovhbsqTotalAssets(\"TEST.US\",-1,\"EODHD\")"});
+    const jov::test::ProgramRun run = OneShot({"=jovhbsqTotalAssets(\"TEST.US\",-1,\"EODHD\")"});
     EXPECT_TRUE(run.Ended(0)) << Diagnosis(run);
     EXPECT_EQ(run.out, "337411000000\n") << Diagnosis(run);
 }
 
 TEST_F(OneShotEodhdRoadTest, AProviderThatNeverAnswersEndsWithTheCellAfterTheTimeOut) {
     const auto start = std::chrono::steady_clock::now();
-    const SheetRun run = OneShot({"--timeout", "5", "=jovPrice(\"MSFT\",\"EODHD\")"}, 60s);
+    const jov::test::ProgramRun run = OneShot({"--timeout", "5", "=jovPrice(\"MSFT\",\"EODHD\")"}, 60s);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(run.Ended(1)) << Diagnosis(run);
     EXPECT_TRUE(run.out == "Busy...\n" || run.out == "#jov\n") << Diagnosis(run);

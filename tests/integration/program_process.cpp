@@ -146,4 +146,18 @@ int ProgramProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
+bool ProgramRun::Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+ProgramRun RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& input, std::chrono::milliseconds limit) {
+    ProgramProcess process(program, arguments);
+    if (!input.empty()) process.WriteInput(input);
+    process.CloseInput();
+    ProgramRun run;
+    run.out = process.ReadToEnd(limit);
+    run.status = process.WaitForExit(std::chrono::seconds(10));
+    run.err = process.ErrorSoFar();
+    return run;
+}
+
 }  // namespace jov::test

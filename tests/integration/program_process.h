@@ -59,4 +59,18 @@ class ProgramProcess {
     int status_ = -1;
 };
 
+// A program run as a terminal runs a command to its end: what it printed and how it ended.
+struct ProgramRun {
+    int status = -1;  // as waitpid gives it; -1 when it did not end in time
+    std::string out;
+    std::string err;
+    bool Ended(int code) const;
+};
+
+// Runs the program with `input` on its standard input (then closed), reads its output for at
+// most `limit` and waits a little longer for it to end.
+ProgramRun RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& input = "",
+                    std::chrono::milliseconds limit = std::chrono::seconds(120));
+
 }  // namespace jov::test

@@ -395,10 +395,6 @@ TEST_F(RecoveryRoadTest, SymbolsStayEncodedInsideTheRealTimePath) {
 
 constexpr const char* kCloseFormula = "=jovhClose(\"IBM\", 45352, \"YAHOO\")";
 
-std::string ReadTestFile(const std::string& name) {
-    return jov::test::ReadTextFile(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-}
-
 fs::path FindFile(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     for (auto entry = fs::recursive_directory_iterator(folder, ec);
@@ -450,8 +446,9 @@ class DamagedHistoryRoadTest : public jov::test::ComEngineRoadTest,
 // once which file it could not open and why, keeps it, and answers the close again after a fetch.
 TEST_P(DamagedHistoryRoadTest, IsSaidOnceKeptAsideAndAnsweredAgainAfterAFetch) {
     ASSERT_TRUE(jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile));
-    yahoo_.Route("/v8/finance/chart/IBM", HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
-                                                           {{"Content-Type", "application/json"}}));
+    yahoo_.Route("/v8/finance/chart/IBM",
+                 HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
+                                  {{"Content-Type", "application/json"}}));
     StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
         options.SetLongOption(277, 1);
         options.SetStringOption(jov::options::ids::kYahooQueryHost, Wide(yahoo_.BaseUrl()));
@@ -520,7 +517,7 @@ TEST_F(DamagedHistoryRoadTest, AHistoryAnswerThatIsNoChartFailsAndIsFetchedAgain
         "/v8/finance/chart/IBM",
         {HttpAnswer::Text(200, "<!DOCTYPE html><html><body>Will be right back</body></html>"),
          HttpAnswer::Text(200, "\x8b\x1f garbage \xff\xfe"),
-         HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+         HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
                           {{"Content-Type", "application/json"}})});
     StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
         options.SetLongOption(277, 1);

@@ -28,20 +28,6 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    bool Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-};
-
 // A script as a user keeps it: the module's folder put on the path as the README shows.
 std::string PythonScript(const std::string& body) {
     return "import sys, time\nsys.path.insert(0, \"" + std::string(JOV_PYTHON_DIR) + "\")\nimport jov\n" +
@@ -57,7 +43,7 @@ class ScriptClientRoadTest : public ::testing::Test {
         eodhd_.Route("/api/real-time/AAPL.US",
                      HttpAnswer::Text(200, jov::test::EodhdRealTimeCsv({{"AAPL.US", "190.25"}})));
         yahoo_.Route("/v8/finance/chart/IBM",
-                     HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
                                       {{"Content-Type", "application/json"}}));
         ASSERT_TRUE(jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile));
         ASSERT_TRUE(jov::test::UseFakeEodhd(eodhd_.BaseUrl(), L"eodhd-script-key", 1));
@@ -68,25 +54,19 @@ class ScriptClientRoadTest : public ::testing::Test {
             while (const pid_t pid = jov::test::ProcessOfThisHome(program, home_)) jov::test::EndEngine(pid);
     }
 
-    static CommandRun Run(const std::string& program, const std::vector<std::string>& arguments,
-                          std::chrono::seconds limit = 120s) {
-        ProgramProcess process(program, arguments);
-        process.CloseInput();
-        CommandRun run;
-        run.out = process.ReadToEnd(limit);
-        run.status = process.WaitForExit(10s);
-        run.err = process.ErrorSoFar();
-        return run;
+    static jov::test::ProgramRun Run(const std::string& program, const std::vector<std::string>& arguments,
+                                     std::chrono::seconds limit = 120s) {
+        return jov::test::RunToEnd(program, arguments, "", limit);
     }
     // The interpreter is not built with the sanitizers: it gets their runtimes for the library
     // it loads when this build has them.
-    static CommandRun Python(const std::string& body) {
+    static jov::test::ProgramRun Python(const std::string& body) {
         const std::string preload = JOV_PYTHON_PRELOAD;
         if (preload.empty()) return Run(PYTHON3_PROGRAM, {"-c", PythonScript(body)});
         return Run("/usr/bin/env", {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=detect_leaks=0", PYTHON3_PROGRAM,
                                     "-c", PythonScript(body)});
     }
-    static CommandRun Jovcall(const std::vector<std::string>& arguments) {
+    static jov::test::ProgramRun Jovcall(const std::vector<std::string>& arguments) {
         return Run(JOVCALL_PROGRAM, arguments);
     }
     std::string Logs() const {
@@ -100,7 +80,7 @@ class ScriptClientRoadTest : public ::testing::Test {
 };
 
 TEST_F(ScriptClientRoadTest, APythonScriptPrintsThePriceFromEodhd) {
-    const CommandRun run = Python(
+    const jov::test::ProgramRun run = Python(
         "api = jov.create(\"jovCom.jovAPI\")\n"
         "for attempt in range(120):\n"
         "    status, price = api.jovDayValue(\"jovPrice\", \"AAPL\", \"EODHD\", jov.OUT)\n"
@@ -116,7 +96,7 @@ TEST_F(ScriptClientRoadTest, JovcallPrintsAStoredHistoryValue) {
     // A sheet stores the close and keeps the engine running.
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"IBM\",45352,\"YAHOO\")"});
     ASSERT_TRUE(watch.WaitForLine("A1\t188.2", 120s)) << watch.OutputSoFar() << watch.ErrorSoFar() << Logs();
-    const CommandRun run =
+    const jov::test::ProgramRun run =
         Jovcall({"jovCom.jovAPI", "jovHistValue", "jovhClose", "IBM", "45352", "YAHOO", "?"});
     EXPECT_TRUE(run.Ended(0)) << run.err << Logs();
     EXPECT_EQ(run.out, "0\n188.2\n") << run.err << Logs();
@@ -141,12 +121,12 @@ TEST_F(ScriptClientRoadTest, AMethodThatDoesNotExistOrArgumentsOfTheWrongKindFai
         {{"Nobody.Here", "Anything"}, "no class is registered as Nobody.Here"},
     };
     for (const auto& c : cases) {
-        const CommandRun run = Jovcall(c.arguments);
+        const jov::test::ProgramRun run = Jovcall(c.arguments);
         EXPECT_TRUE(run.Ended(1)) << c.arguments[1] << ": " << run.status;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
     EXPECT_TRUE(Jovcall({"jovCom.jovAPI"}).Ended(2));
-    const CommandRun python = Python(
+    const jov::test::ProgramRun python = Python(
         "api = jov.create(\"jovCom.jovAPI\")\n"
         "try:\n"
         "    api.jovHistValue(\"jovhClose\", \"IBM\", [[1, 2]], \"YAHOO\", jov.OUT)\n"

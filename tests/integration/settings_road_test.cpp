@@ -27,13 +27,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kKey = "eodhd-terminal-key-83c1";
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    bool Ended(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-};
-
 class SettingsRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,18 +47,12 @@ class SettingsRoadTest : public ::testing::Test {
                 jov::test::EndEngine(pid);
     }
 
-    static CommandRun Run(const char* program, const std::vector<std::string>& arguments,
-                          const std::string& input = "", std::chrono::seconds limit = 60s) {
-        ProgramProcess process(program, arguments);
-        if (!input.empty()) process.WriteInput(input);
-        process.CloseInput();
-        CommandRun run;
-        run.out = process.ReadToEnd(limit);
-        run.status = process.WaitForExit(10s);
-        run.err = process.ErrorSoFar();
-        return run;
+    static jov::test::ProgramRun Run(const char* program, const std::vector<std::string>& arguments,
+                                     const std::string& input = "", std::chrono::seconds limit = 60s) {
+        return jov::test::RunToEnd(program, arguments, input, limit);
     }
-    static CommandRun Settings(const std::vector<std::string>& arguments, const std::string& input = "") {
+    static jov::test::ProgramRun Settings(const std::vector<std::string>& arguments,
+                                          const std::string& input = "") {
         return Run(JOVSETTINGS_PROGRAM, arguments, input);
     }
     // The settings of a fresh home, every one typed at the terminal: the time server, EODHD's
@@ -75,10 +62,10 @@ class SettingsRoadTest : public ::testing::Test {
              {std::vector<std::string>{"set", "TIMESERVERS", "127.0.0.1"},
               {"set", "902", std::to_string(jov::test::MarketHoursTimeServerPort())},
               {"set", "904", first_.BaseUrl() + "/"}}) {
-            const CommandRun run = Settings(set);
+            const jov::test::ProgramRun run = Settings(set);
             ASSERT_TRUE(run.Ended(0)) << set[1] << ": " << run.err;
         }
-        const CommandRun key = Settings({"set-secret", "260"}, std::string(kKey) + "\n");
+        const jov::test::ProgramRun key = Settings({"set-secret", "260"}, std::string(kKey) + "\n");
         ASSERT_TRUE(key.Ended(0)) << key.err;
         EXPECT_EQ(key.out, "260 EODHDToken set\n");
     }
@@ -91,14 +78,14 @@ class SettingsRoadTest : public ::testing::Test {
 
 TEST_F(SettingsRoadTest, AHostAndAKeyTypedAtTheTerminalAnswerTheQuote) {
     ConfigureFromTheTerminal();
-    const CommandRun list = Settings({"list", "EODHD"});
+    const jov::test::ProgramRun list = Settings({"list", "EODHD"});
     ASSERT_TRUE(list.Ended(0)) << list.err;
     EXPECT_NE(list.out.find("260\tEODHDToken\tprotected\tset\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("904\tEODHDAPIHOST\ttext\t" + first_.BaseUrl() + "/\n"), std::string::npos)
         << list.out;
     EXPECT_EQ(list.out.find(kKey), std::string::npos) << "a key is never shown";
 
-    const CommandRun quote = Run(JOVSHEET_PROGRAM, {"=jovPrice(\"AAPL\",\"EODHD\")"}, "", 120s);
+    const jov::test::ProgramRun quote = Run(JOVSHEET_PROGRAM, {"=jovPrice(\"AAPL\",\"EODHD\")"}, "", 120s);
     EXPECT_TRUE(quote.Ended(0)) << quote.out << quote.err << EngineLog();
     EXPECT_EQ(quote.out, "190.25\n") << quote.err << EngineLog();
     // The key reached the provider and no log line.
@@ -117,7 +104,7 @@ TEST_F(SettingsRoadTest, BadSettingsAreRefusedAndChangeNothing) {
         {{"set", "260", kKey}, "is protected: give it with set-secret"},
     };
     for (const auto& c : cases) {
-        const CommandRun run = Settings(c.arguments);
+        const jov::test::ProgramRun run = Settings(c.arguments);
         EXPECT_TRUE(run.Ended(1)) << c.arguments[1];
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
@@ -135,7 +122,7 @@ TEST_F(SettingsRoadTest, ARunningEngineTakesANewHostAndSaysWhenAKeyWaitsForItsRe
         << watch.OutputSoFar() << watch.ErrorSoFar() << EngineLog();
 
     // The provider moves: the running engine asks the new address from its next request on.
-    const CommandRun moved = Settings({"set", "EODHDAPIHOST", second_.BaseUrl() + "/"});
+    const jov::test::ProgramRun moved = Settings({"set", "EODHDAPIHOST", second_.BaseUrl() + "/"});
     ASSERT_TRUE(moved.Ended(0)) << moved.err;
     EXPECT_NE(moved.out.find("jovEng1 took the change"), std::string::npos) << moved.out;
     watch.WriteInput("=jovPrice(\"IBM\",\"EODHD\")\n");
@@ -145,7 +132,7 @@ TEST_F(SettingsRoadTest, ARunningEngineTakesANewHostAndSaysWhenAKeyWaitsForItsRe
         << EngineLog();
 
     // A key, as after Preferences, waits for the engine's next start.
-    const CommandRun key = Settings({"set-secret", "FMPToken"}, "fmp-key\n");
+    const jov::test::ProgramRun key = Settings({"set-secret", "FMPToken"}, "fmp-key\n");
     ASSERT_TRUE(key.Ended(0)) << key.err;
     EXPECT_NE(key.out.find("takes this setting when it starts again"), std::string::npos) << key.out;
     EXPECT_EQ(EngineLog().find("fmp-key"), std::string::npos);

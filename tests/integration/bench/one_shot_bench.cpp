@@ -32,13 +32,6 @@ using namespace std::chrono_literals;
 constexpr const char* kFormula = "=jovhClose(\"IBM\",45352,\"YAHOO\")";
 constexpr const char* kValue = "188.2";
 
-std::string ReadTestFile(const std::string& name) {
-    std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // A home with the engine running and the close stored.
 class StoredClose {
   public:
@@ -65,7 +58,7 @@ class StoredClose {
         home_ = home;
         setenv("JOV_HOME", home, 1);
         yahoo_.Route("/v8/finance/chart/IBM",
-                     HttpAnswer::Text(200, ReadTestFile("yahoo/chart_ibm_daily.json"),
+                     HttpAnswer::Text(200, jov::test::ReadTestDataFile("yahoo/chart_ibm_daily.json"),
                                       {{"Content-Type", "application/json"}}));
         if (!jov::test::UseFakeYahooHistory(yahoo_.BaseUrl(), jov::test::TestPki().caFile)) return;
         // `make run`: the engine in the foreground, which registers its class for the clients.
