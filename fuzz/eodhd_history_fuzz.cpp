@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/options/data_folders.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"

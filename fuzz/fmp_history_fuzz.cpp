@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/quarters/intra_quarter_plan.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/options/data_folders.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/fmp_answer_class.h"

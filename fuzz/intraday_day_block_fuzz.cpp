@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/historic/intraday_day/intraday_day.h"
-#include "engine/historic/intraday_day/intraday_day_block.h"
+#include "engine/model/intraday_day/intraday_day.h"
+#include "engine/model/intraday_day/intraday_day_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CIntradayDay day(0);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
 #include "engine/providers/iqfeed/iqfeed_connect_historic.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"

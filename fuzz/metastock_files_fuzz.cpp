@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/metastock/metastock_reader.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"
 #include "fuzz/fuzz_input.h"

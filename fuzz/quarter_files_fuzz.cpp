@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/options/data_files.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "engine/providers/iqfeed/iqfeed_quarter_files.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/json_document.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/providers/tda/raw_quote_tda_equity.h"
 #include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/providers/tda/tda_connect_2019.h"

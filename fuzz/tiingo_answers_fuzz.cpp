@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
 #include "engine/providers/tiingo/tiingo_stream_quote.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"

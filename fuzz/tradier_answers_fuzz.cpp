@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/account_info.h"
 #include "engine/providers/brokers/option_chains.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 #include "fuzz/fuzz_input.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/database/rec_corporate_action.h"
 #include "engine/database/table_hist_dividends.h"
-#include "engine/historic/bars/corporate_action_items.h"
+#include "engine/model/bars/corporate_action_items.h"
 
 class CVDBRecDividends : public CVDBRecCorporateAction {
   public:

@@ -8,8 +8,8 @@
 #include "engine/database/period_code.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/selection.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_settings.h"
 
 using namespace hist_columns;
 using jov::database::kit::KitValue;

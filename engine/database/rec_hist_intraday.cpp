@@ -8,7 +8,7 @@
 #include "engine/database/period_code.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/selection.h"
-#include "engine/historic/intraday_day/intraday_day_block.h"
+#include "engine/model/intraday_day/intraday_day_block.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/database/rec_base.h"
 #include "engine/database/table_hist_intraday.h"
-#include "engine/historic/intraday_day/intraday_day.h"
+#include "engine/model/intraday_day/intraday_day.h"
 
 class CVDBRecHistSymbol;
 

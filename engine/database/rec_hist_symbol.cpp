@@ -15,10 +15,10 @@
 #include "engine/database/period_code.h"
 #include "engine/database/selection.h"
 #include "engine/database/table_base.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_settings.h"
-#include "engine/historic/bars/historic_symbol_state.h"
-#include "engine/historic/bars/symbol_asset_class.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/historic_symbol_state.h"
+#include "engine/model/bars/symbol_asset_class.h"
 
 using namespace symbols_columns;
 namespace setting = jov::historic::setting;

@@ -11,7 +11,7 @@
 
 #include "engine/database/rec_base.h"
 #include "engine/database/table_symbols.h"
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_symbol_state.h"
 
 class CHistSymbolIndex;
 class CRequestArray;

@@ -5,7 +5,7 @@
 #include "engine/database/framework_error.h"
 #include "engine/database/rec_hist_intraday.h"
 #include "engine/database/selection.h"
-#include "engine/historic/intraday_day/intraday_day.h"
+#include "engine/model/intraday_day/intraday_day.h"
 
 using jov::database::kit::KitValue;
 

@@ -1,6 +1,6 @@
 #include "engine/options/historic_settings_bridge.h"
 
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/market_time.h"
 #include "engine/options/market_time_service.h"

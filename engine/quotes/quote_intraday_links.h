@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/model/intraday_day/intraday_day_block_interface.h"
 #include "platform/win/cstring.h"
 
 class CRequestArray;
@@ -53,29 +54,12 @@ class IQuoteIntradayArray {
     std::atomic<bool> busy{false};
 };
 
-// One intraday day block of the history store (bars by slot).
-class IIntradayDayBlock {
-  public:
-    virtual ~IIntradayDayBlock() = default;
-    // -1 when the block holds no bar.
-    virtual int FirstUsedSlot() const = 0;
-    virtual int UsedCount() const = 0;
-    virtual int Capacity() const = 0;
-    // A copy that keeps only the used slots.
-    virtual std::unique_ptr<IIntradayDayBlock> CompactCopy() const = 0;
-};
-
 // The intraday history of one symbol by bar interval; owned by the intraday store.
 class IQuoteIntradayHistory {
   public:
     virtual ~IQuoteIntradayHistory() = default;
     virtual void AddTick(double time, double price, long size, double cumulativeVolume) = 0;
     virtual void AddDay(std::unique_ptr<IIntradayDayBlock> block) = 0;
-};
-
-// A finished history retrieval: day blocks, oldest first. The receiver takes the blocks.
-struct CIntradayHistoryRetrieval {
-    std::vector<std::unique_ptr<IIntradayDayBlock>> days;
 };
 
 struct CIntradayStoreLinks {

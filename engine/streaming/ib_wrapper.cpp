@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/brokers/source_info_base.h"

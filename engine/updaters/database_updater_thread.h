@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "engine/core/engine_workers.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "platform/win/cstring.h"
 #include "platform/win/message_map.h"
 #include "platform/win/win_thread.h"

@@ -8,9 +8,9 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
-#include "engine/historic/bars/historic_bar.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/quarters/intra_quarter_plan.h"
+#include "engine/model/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/options/data_folders.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"

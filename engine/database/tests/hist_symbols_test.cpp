@@ -11,8 +11,8 @@
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/period_code.h"
 #include "engine/database/tests/historic_tables.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_symbol_state.h"
 
 namespace jov::database::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/database/hist_symbol_index.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/table_symbols.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 
 namespace jov::database::test {
 

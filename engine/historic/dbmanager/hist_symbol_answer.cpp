@@ -10,7 +10,7 @@
 #include "engine/database/rec_splits.h"
 #include "engine/database/rec_summary.h"
 #include "engine/database/table_hist_data.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
 #include "engine/options/global_options.h"

@@ -9,7 +9,7 @@
 #include "common/client/request_array.h"
 #include "common/helpers/number_text.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
-#include "engine/historic/intraday_day/intraday_day_slots.h"
+#include "engine/model/intraday_day/intraday_day_slots.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/com/ole_date.h"
 #include "platform/win/clock.h"

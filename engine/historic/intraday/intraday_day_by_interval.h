@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/historic/intraday/intraday_calculators.h"
-#include "engine/historic/intraday_day/intraday_day.h"
+#include "engine/model/intraday_day/intraday_day.h"
 #include "platform/win/cstring.h"
 
 class CFieldAnswer;

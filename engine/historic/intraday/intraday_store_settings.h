@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/intraday_day/intraday_day_slots.h"
+#include "engine/model/intraday_day/intraday_day_slots.h"
 #include "platform/win/cstring.h"
 
 // The grid of an interval with the configured reference time and regular hours.

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/raw_tcp_socket.h"
 #include "engine/net/url_encode.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/intraday_backfill_bars.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/quotes/quote2.h"

@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_etrade.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/providers/etrade/etrade_connect.h"
 #include "engine/providers/etrade/etrade_info.h"
 

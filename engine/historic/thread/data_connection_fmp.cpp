@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_fmp.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 
 bool CDataConnectionFMPHistorical::Download(const Request& request, std::unique_ptr<CHistoricBarSet>& bars) {

@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_premiumdata.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/metastock/metastock_reader.h"
 

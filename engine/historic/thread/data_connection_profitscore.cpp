@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_profitscore.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"

@@ -1,7 +1,7 @@
 #include "engine/historic/thread/data_connection_rest_history.h"
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 bool CDataConnectionRestHistory::RetrieveHistory() {
     CHistoricRetrievalInfo& retrieval = Retrieval();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 bool CDataConnectionSchwabHistoric::Fetch(const Request& request, HistoricSymbolState& state,
                                           std::unique_ptr<CHistoricBarSet>& bars) {

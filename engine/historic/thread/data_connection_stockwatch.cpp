@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/curl_single.h"

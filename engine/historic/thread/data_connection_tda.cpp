@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_tda.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 bool CDataConnectionTDAHistoric::Fetch(const Request& request, HistoricSymbolState& state,
                                        std::unique_ptr<CHistoricBarSet>& bars) {

@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_tiingo.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"
 
 namespace {

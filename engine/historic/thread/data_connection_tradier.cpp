@@ -1,7 +1,7 @@
 #include "engine/historic/thread/data_connection_tradier.h"
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 bool CDataConnectionTradierHistoric::Fetch(const Request& request, HistoricSymbolState& state,
                                            std::unique_ptr<CHistoricBarSet>& bars) {

@@ -1,6 +1,6 @@
 #include "engine/historic/thread/data_connection_web_service.h"
 
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 CWebServiceConnection::CWebServiceConnection(CMsgThreadBase* owner, BarSetSources sources, bool noticeOnFailure)
     : CDataConnection(owner), sources_(sources), noticeOnFailure_(noticeOnFailure) {}

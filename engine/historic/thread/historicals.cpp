@@ -12,7 +12,7 @@
 #include "engine/core/request_clients.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"

@@ -4,7 +4,7 @@
 #include "engine/historic/thread/historicals.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"

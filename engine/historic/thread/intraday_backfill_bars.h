@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/quotes/quote_intraday_links.h"
 
 std::vector<CIntradayBackfillBar> BackfillBarsOf(const CHistoricBarSet& bars);

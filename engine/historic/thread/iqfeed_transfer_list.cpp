@@ -1,7 +1,7 @@
 #include "engine/historic/thread/iqfeed_transfer_list.h"
 
 #include "engine/core/installed_hook.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_multi_list.h"
 #include "engine/quotes/intraday_download.h"
 

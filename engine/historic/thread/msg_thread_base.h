@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_thread.h"
 #include "platform/win/win_types.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 // Adds the bars (oldest first) and spans the set from the first to the last bar's day.
 template <class NorgateBarRecord>

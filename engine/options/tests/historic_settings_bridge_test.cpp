@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/options/global_options.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/providers/eodhd/eodhd_rate_limit.h"

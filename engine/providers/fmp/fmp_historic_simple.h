@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/net/read_write_file_helper.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/text_convert.h"

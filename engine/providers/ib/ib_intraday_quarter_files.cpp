@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/quarters/intra_quarter_plan.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/options/data_files.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_settings.h"

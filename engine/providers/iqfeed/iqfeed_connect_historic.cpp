@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_history_record.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/providers/iqfeed/iqfeed_quarter_files.h"
 #include "engine/providers/iqfeed/iqfeed_session.h"
 #include "platform/win/win_types.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar.h"
 
 enum IQFeedHistoryFormat : std::int32_t {
     kIQFeedTickRecord = 0,      // time stamp, last, last size, total volume, bid, ask, tick id, basis,

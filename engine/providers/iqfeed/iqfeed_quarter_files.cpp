@@ -4,9 +4,9 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/quarters/intra_quarter_plan.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/net/data_request_kind.h"
 #include "engine/options/data_files.h"
 #include "engine/options/global_options.h"

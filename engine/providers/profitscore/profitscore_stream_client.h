@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 
 class CJsonItem;

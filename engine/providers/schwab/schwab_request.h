@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 #include "engine/net/curl_single.h"
 #include "engine/net/read_write_file_helper.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/json_item.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 

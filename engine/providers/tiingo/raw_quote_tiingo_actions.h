@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/historic/bars/corporate_action_items.h"
+#include "engine/model/bars/corporate_action_items.h"
 #include "platform/win/cstring.h"
 
 class CCsvCacheFile;

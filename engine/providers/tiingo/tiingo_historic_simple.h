@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 #include "engine/providers/tiingo/raw_quote_tiingo.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_parse.h"
-#include "engine/historic/bars/narrow_fields.h"
+#include "engine/model/bars/historic_bar_parse.h"
+#include "engine/model/bars/narrow_fields.h"
 
 namespace {
 

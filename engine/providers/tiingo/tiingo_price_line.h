@@ -7,6 +7,6 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/historic/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar.h"
 
 std::unique_ptr<CHistoricBar> ReadTiingoPriceLine(std::string_view line);

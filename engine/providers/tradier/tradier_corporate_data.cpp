@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 namespace {
 

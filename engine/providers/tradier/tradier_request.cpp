@@ -17,7 +17,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/brokers/account_info.h"
 #include "engine/providers/brokers/optional_field.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_info.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/historic/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar.h"
 #include "engine/providers/yahoo/yahoo_chart_meta.h"
 #include "platform/win/cstring.h"
 

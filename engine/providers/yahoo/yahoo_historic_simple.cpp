@@ -7,7 +7,7 @@
 #include "engine/core/json_document.h"
 #include "engine/core/json_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/net/url_encode.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/options/global_options.h"

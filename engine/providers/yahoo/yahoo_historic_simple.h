@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/curl_single.h"
 
 class CYahooHistoricSimple : public CjovCurlSingle {

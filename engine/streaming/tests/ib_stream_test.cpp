@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/brokers/source_info_base.h"

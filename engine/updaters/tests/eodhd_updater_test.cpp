@@ -20,7 +20,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/table_base.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/eodhd/data/tests/eodhd_test_support.h"

@@ -16,7 +16,7 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_hist_symbol.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/database/table_symbols.h"
-#include "engine/historic/bars/historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 #include "engine/providers/eodhd/data/eodhd_readers.h"

@@ -7,7 +7,7 @@
 
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
-#include "engine/historic/intraday_day/intraday_day_block.h"
+#include "engine/model/intraday_day/intraday_day_block.h"
 #include "common/options/source_list.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/win/clock.h"

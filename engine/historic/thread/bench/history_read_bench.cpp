@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/historic/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_bar_parse.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <deque>
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_settings.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/msg_thread_base.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"

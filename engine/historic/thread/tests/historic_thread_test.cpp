@@ -13,8 +13,8 @@
 
 #include "common/client/request_array.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar.h"
-#include "engine/historic/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"

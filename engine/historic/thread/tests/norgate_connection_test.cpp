@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "engine/historic/bars/historic_bar.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"

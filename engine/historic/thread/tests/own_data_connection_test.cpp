@@ -9,8 +9,8 @@
 
 #include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_settings.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"

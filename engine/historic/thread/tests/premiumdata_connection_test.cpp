@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/metastock/metastock_reader.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/updater_symbol_queue.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/historic_bar.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
-#include "engine/historic/bars/historic_settings.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/historic_bar.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/url_encode.h"

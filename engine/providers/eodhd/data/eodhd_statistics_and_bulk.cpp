@@ -2,7 +2,7 @@
 
 #include "engine/database/framework_error.h"
 #include "engine/database/table_base.h"
-#include "engine/historic/bars/historic_bar.h"
+#include "engine/model/bars/historic_bar.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
 #include "engine/providers/eodhd/data/eodhd_text_helpers.h"
 #include "engine/providers/eodhd/data/profile_column_fill.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
 // The day numbers of a dividend's four dates; a date sent as JSON null gives 0.

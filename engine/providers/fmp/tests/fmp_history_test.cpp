@@ -10,7 +10,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/date_helpers.h"
-#include "engine/historic/bars/historic_bar_set.h"
-#include "engine/historic/bars/historic_retrieval_info.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_historic_request.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/historic/bars/historic_symbol_state.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/providers/iqfeed/iqfeed_connect_historic.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
 #include "platform/win/clock.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/historic/bars/historic_bar_parse.h"
+#include "engine/model/bars/historic_bar_parse.h"
 #include "engine/providers/tiingo/tiingo_price_line.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/historic/bars/tests/fake_historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 

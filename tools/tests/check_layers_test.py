@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""tools/check-layers against small fake trees: clean layering passes, a cycle or an edge that the
+allow-list does not name fails, and each with the include that makes it."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-layers")
+
+TARGET_FOLDERS = ("", "engine", "engine/model", "engine/database", "engine/providers", "engine/providers/fmp")
+
+
+class FakeTree:
+    def __init__(self, root):
+        self.root = root
+        for folder in TARGET_FOLDERS:
+            self.write(os.path.join(folder, "CMakeLists.txt"), "")
+
+    def write(self, path, text):
+        full = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as out:
+            out.write(text)
+
+    def source(self, path, *includes):
+        self.write(path, "".join(f'#include "{included}"\n' for included in includes) + "int x;\n")
+
+    def check(self):
+        return subprocess.run([sys.executable, SCRIPT, "--root", self.root], capture_output=True, text=True)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.tree = FakeTree(self.folder.name)
+        # The layering as it should be: providers over the database over the model.
+        self.tree.source("engine/model/bar.h")
+        self.tree.source("engine/database/table.h", "engine/model/bar.h")
+        self.tree.source("engine/providers/fmp/reader.cpp", "engine/database/table.h", "engine/model/bar.h")
+        self.tree.source("engine/providers/fmp/reader.h", "<vector>")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_a_layered_tree_passes(self):
+        # Includes within a folder, of system headers and of files not in the tree are no edges; a
+        # folder's tests are a program of their own above it and may include what they test with.
+        self.tree.source("engine/model/bar.cpp", "bar.h", "engine/model/bar.h", "generated/missing.h")
+        self.tree.source("engine/database/tests/table_test.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("no cycle", result.stdout)
+
+    def test_an_include_from_the_database_into_a_provider_closes_a_cycle(self):
+        self.tree.source("engine/database/store.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("include cycle between folders: engine/database -> engine/providers/fmp -> engine/database",
+                      result.stdout)
+        self.assertIn("engine/database/store.cpp:1", result.stdout)
+
+    def test_a_cycle_through_three_folders_is_found_from_a_relative_include(self):
+        self.tree.source("engine/model/bar_store.h", "../providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("engine/model -> engine/providers/fmp  (engine/model/bar_store.h:1)", result.stdout)
+
+    def test_with_an_allow_list_an_edge_it_does_not_name_fails(self):
+        self.tree.write("tools/layers.allow",
+                        "# folder edges\nengine/database -> engine/model\nengine/providers/fmp -> *\n")
+        self.assertEqual(self.tree.check().returncode, 0)
+        # No cycle here (the provider no longer includes the database), but an edge the list forbids.
+        self.tree.source("engine/providers/fmp/reader.cpp", "engine/model/bar.h")
+        self.tree.source("engine/database/store.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertNotIn("cycle between", result.stdout)
+        self.assertIn("include edge not in the allow-list: engine/database -> engine/providers/fmp", result.stdout)
+
+    def test_a_malformed_allow_list_is_an_error(self):
+        self.tree.write("tools/layers.allow", "engine/database engine/model\n")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("layers.allow:1", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
