@@ -38,8 +38,13 @@
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/options/tda_token.h"
+#include "engine/providers/eodhd/eodhd_historic_traits.h"
+#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
+#include "engine/providers/norgate/norgate_historic_traits.h"
+#include "engine/providers/schwab/schwab_historic_traits.h"
 #include "engine/providers/tda/tda_connect_2019.h"
+#include "engine/providers/tradier/tradier_historic_traits.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
@@ -259,6 +264,12 @@ BOOL CjovEng1App::InitInstance() {
     InstallMakerStartupCheck(m_pGuiThread->m_hFrameWnd.load());
     RegisterDayQuoteWorker();
     RegisterHistoricWorker();
+    // What the historic core asks of particular providers about their historical sources.
+    RegisterEODHDHistoricTraits();
+    RegisterFMPHistoricTraits();
+    RegisterNorgateHistoricTraits();
+    RegisterSchwabHistoricTraits();
+    RegisterTradierHistoricTraits();
     RegisterEODHDUpdater();
     RegisterNorgateUpdater();
     RegisterTradierUpdater();

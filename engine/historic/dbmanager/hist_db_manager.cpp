@@ -30,7 +30,6 @@
 #include "engine/database/table_symbols.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/providers/norgate/norgate_answers.h"
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -38,6 +37,7 @@
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/historicals_request.h"
+#include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/indicators/std_indicator_set.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
@@ -260,10 +260,12 @@ bool CHistDBManager::RefreshSymbolCache() {
 void CHistDBManager::CheckNorgateDates() {
     std::lock_guard<std::recursive_mutex> lock(openLock_);
     if (!database_ || !database_->IsOpen() || !symbols_ || !IsNorgate(sourceId_)) return;
+    // The dates come from the provider's own symbol list, which its code registered.
+    const auto listedDates = HistoricSourceTraitsOf(sourceId_).listedDates;
+    if (!listedDates) return;
     R record(sourceId_);
     record.SetTable(symbols_.get());
-    const std::int32_t source = sourceId_;
-    record.CheckNorgateDates(*index_, [source](const CString& symbol) { return NorgateSymbolDates(source, symbol); });
+    record.CheckNorgateDates(*index_, listedDates);
 }
 
 void CHistDBManager::LoadSymbolIndex() {

@@ -16,6 +16,7 @@
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
+#include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"
@@ -24,10 +25,6 @@
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/providers/schwab/schwab_info.h"
-#include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/intraday_download.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -126,14 +123,8 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
 }
 
 CHistoricals::~CHistoricals() {
-    // The EODHD updater may close its database (whose tables this source reads) once it is gone.
-    if (sourceId_ == 1031) GetEODHDRequestCatalog().HistoricalsClosed = true;
-    if (sourceId_ == 1037) GetFMPRequestCatalog().historicConnectionClosed = true;
-    // Likewise the broker updaters, whose tables the Tradier and Schwab sources read.
-    if (sourceId_ == 1002)
-        if (CTradierInfo* tradier = GetTradierHolder()) tradier->stopRequested = true;
-    if (sourceId_ == 1028)
-        if (CSchwabInfo* schwab = GetSchwabHolder()) schwab->stopRequested = true;
+    // The provider's updater may close the tables this source reads once it is gone.
+    if (const auto closed = HistoricSourceTraitsOf(sourceId_).historicalsClosed) closed();
     privatePool_.reset();
     transfers_.reset();
     database_->SetSymbolInfoList(nullptr);

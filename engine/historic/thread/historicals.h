@@ -116,8 +116,8 @@ class CHistoricals {
     Gate BrokerGate(CBrokerInfoState* broker, bool tokenWaitCloses);
     Gate TdaGate();
     Gate IbPacingGate();
-    Gate EodhdGate();
-    Gate FmpGate();
+    // A source whose provider's start-up, token and limits gate it (EODHD, FMP), by its traits.
+    Gate ProviderGate(std::int32_t tokenStoredOption);
     Gate StockwatchGate();
     Gate NorgateGate();
     // The whole pass of a Norgate source while the bridge is loaded: symbol requests go to the

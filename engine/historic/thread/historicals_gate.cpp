@@ -6,13 +6,12 @@
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/options/pdu_dll_loader.h"
 #include "engine/options/tda_token.h"
-#include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/router/global_doc.h"
 
 namespace {
@@ -113,9 +112,9 @@ CHistoricals::Gate CHistoricals::PassGate() {
             Log(L"No Connection");
             return Gate::kClosed;
         case 1031:
-            return EodhdGate();
+            return ProviderGate(kOptionEodhdTokenStored);
         case 1037:
-            return FmpGate();
+            return ProviderGate(kOptionFmpTokenStored);
         default:
             return jov::historic::IsNorgateSource(sourceId_) ? NorgateGate() : Gate::kOpen;
     }
@@ -166,35 +165,22 @@ CHistoricals::Gate CHistoricals::TdaGate() {
 }
 
 // EODHD and FMP wait for their updaters' start-up, which loads the account and the symbol
-// tables the retrievals and the store rely on.
-CHistoricals::Gate CHistoricals::EodhdGate() {
-    const CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    if (!catalog.StartupJobsDone.load()) {
-        Log(L"Initializing EOD Historic Data");
+// tables the retrievals and the store rely on, then for their token and their provider's limits.
+CHistoricals::Gate CHistoricals::ProviderGate(std::int32_t tokenStoredOption) {
+    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(sourceId_);
+    if (const CString wait = traits.startupWait ? traits.startupWait() : CString(); !wait.IsEmpty()) {
+        Log(wait);
         return Gate::kClosed;
     }
-    if (LongOption(kOptionEodhdTokenStored) == 0) {
+    if (LongOption(tokenStoredOption) == 0) {
         Log(L"No Token");
         return Gate::kClosed;
     }
-    if (catalog.DailyLimitReached.load()) {
-        Log(L"daily API requests exceeded?");
+    if (const CString wait = traits.limitWait ? traits.limitWait() : CString(); !wait.IsEmpty()) {
+        Log(wait);
         return Gate::kClosed;
     }
-    return Gate::kOpen;
-}
-
-CHistoricals::Gate CHistoricals::FmpGate() {
-    CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-    if (!catalog.symbolTableReady.load()) {
-        Log(L"Initializing FMP");
-        return Gate::kClosed;
-    }
-    if (LongOption(kOptionFmpTokenStored) == 0) {
-        Log(L"No Token");
-        return Gate::kClosed;
-    }
-    inFlightLimit_ = catalog.GetThreadCount(false);
+    if (traits.inFlightLimit) inFlightLimit_ = traits.inFlightLimit();
     return Gate::kOpen;
 }
 

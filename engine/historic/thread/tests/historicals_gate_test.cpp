@@ -18,7 +18,9 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/options/tda_token.h"
+#include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
@@ -254,6 +256,9 @@ TEST_F(SourceGateTest, StockwatchNeedsItsAccountBeforeItsMarketDayRun) {
 }
 
 TEST_F(SourceGateTest, EODHDAndFMPWaitForTheirUpdatersAndTokens) {
+    // The providers tell the gate what their sources wait for, as at the engine's start-up.
+    RegisterEODHDHistoricTraits();
+    RegisterFMPHistoricTraits();
     CEODHDRequestCatalog& eodhd = GetEODHDRequestCatalog();
     CFMPRequestCatalog& fmp = GetFMPRequestCatalog();
     const struct {

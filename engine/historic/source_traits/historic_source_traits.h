@@ -1,0 +1,34 @@
+#pragma once
+// What the historic core asks of a particular provider about one of its historical sources. Each
+// provider's code registers the traits of its sources at start-up, so that the historic thread
+// and the historic database manager name no provider. A source without traits has none of these
+// needs: it waits for nothing and its provider keeps no list to check stored dates against.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/database/rec_hist_symbol.h"
+#include "platform/win/cstring.h"
+
+struct CHistoricSourceTraits {
+    // The source's historicals object is going: the provider's updater, which keeps open the
+    // tables the source reads, may close them (or stop its connection's work).
+    std::function<void()> historicalsClosed;
+    // Empty once the provider's own start-up has loaded what the source's retrievals rely on;
+    // until then the status line the source's pass logs while it waits.
+    std::function<CString()> startupWait;
+    // Empty while no limit of the provider holds the source back; else the status line logged.
+    std::function<CString()> limitWait;
+    // How many retrievals the source may have in flight at once, as the provider's account allows.
+    std::function<int()> inFlightLimit;
+    // The dates the provider's own symbol list holds for a symbol of the source, against which the
+    // stored symbols' dates are checked when the list is loaded again.
+    std::function<CVDBRecHistSymbol::NorgateDates(const CString& symbol)> listedDates;
+};
+
+// Sets the traits of a source (replacing any earlier ones). Called at start-up, before the
+// historic thread starts; an empty set removes them.
+void RegisterHistoricSourceTraits(std::int32_t sourceId, CHistoricSourceTraits traits);
+
+// The traits of a source, empty when no provider registered any. Safe from any thread.
+CHistoricSourceTraits HistoricSourceTraitsOf(std::int32_t sourceId);
