@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/providers/ib/ib_historic_request.h"
 #include "engine/providers/ib/ib_message_decoder.h"
 #include "engine/providers/ib/ib_wire.h"

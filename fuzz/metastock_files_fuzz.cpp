@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/metastock/metastock_reader.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/streaming/ib_history_connection.h"
 
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "platform/win/text_convert.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/status_logs.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_connected_indicator.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/historic/thread/msg_thread_base.h"
-#include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
+#include "engine/providers/ib/ib_settings.h"
 #include "engine/streaming/ib_wrapper.h"
 
 namespace {

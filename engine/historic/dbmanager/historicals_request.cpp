@@ -7,11 +7,11 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/client/request_array.h"
 #include "engine/database/rec_hist_symbol.h"
-#include "engine/model/bars/historic_settings.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/hist_symbol_info_list.h"
 #include "engine/historic/dbmanager/range_statistic.h"
+#include "engine/model/bars/historic_settings.h"
 #include "engine/quotes/symbol_forms.h"
 
 namespace {

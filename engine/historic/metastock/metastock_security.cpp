@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/number_helpers.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 namespace {
 

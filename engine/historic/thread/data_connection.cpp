@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_parse.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/raw_tcp_socket.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/intraday_backfill_bars.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/quotes/quote2.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/date_helpers.h"
-#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/providers/owndata/jov2_historic_simple.h"
 #include "engine/providers/owndata/raw_quote_jov2_company_info.h"
 #include "engine/providers/owndata/raw_quote_jov2_dividend.h"

@@ -1,8 +1,8 @@
 #include "engine/historic/thread/data_connection_premiumdata.h"
 
-#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/metastock/metastock_reader.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 
 bool CDataConnectionPremiumData1::RetrieveHistory() {
     const std::shared_ptr<CMetaStockReader> reader = CurrentMetaStockReader();

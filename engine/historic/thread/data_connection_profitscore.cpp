@@ -1,7 +1,7 @@
 #include "engine/historic/thread/data_connection_profitscore.h"
 
-#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/profitscore/profitscore_stream_client.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_parse.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/historic/dbmanager/hist_db_manager.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"

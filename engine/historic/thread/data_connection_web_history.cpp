@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_parse.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
 #include "engine/options/global_options.h"

@@ -1,8 +1,8 @@
 #include "engine/historic/thread/data_connection_yahoo.h"
 
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"

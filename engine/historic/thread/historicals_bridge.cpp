@@ -2,10 +2,10 @@
 // handed to the bridge's own request thread, as long as it is free; the historic thread collects
 // their bars later (CHistoricThread::CollectBridgeResults).
 
-#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
+#include "engine/model/bars/historic_symbol_state.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"

@@ -19,8 +19,8 @@
 #include "engine/database/symbol_period_cache.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/database/table_symbols.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/indicators/std_indicator_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/database/symbol_period_cache.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/database/tests/historic_tables.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/indicators/std_indicator_set.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 namespace jov::database::test {
 namespace {

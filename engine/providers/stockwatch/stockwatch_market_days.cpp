@@ -5,8 +5,8 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/model/bars/historic_bar_set.h"
 #include "engine/options/data_files.h"
 #include "platform/win/file_system.h"
 #include "platform/win/stdio_file.h"

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_connected_indicator.h"

@@ -16,8 +16,8 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_hist_symbol.h"
-#include "engine/model/bars/historic_bar_set.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
+#include "engine/model/bars/historic_bar_set.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
 #include "engine/database/rec_hist_symbol.h"
+#include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/historic/dbmanager/hist_db_manager.h"
 #include "platform/win/clock.h"
 
 namespace jov::historic::test {

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "common/options/source_list.h"
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/model/intraday_day/intraday_day_block.h"
-#include "common/options/source_list.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/win/clock.h"
 

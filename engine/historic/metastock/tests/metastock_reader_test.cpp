@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/model/bars/historic_bar_set.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/metastock/metastock_reader.h"
 #include "engine/historic/metastock/metastock_values.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"
+#include "engine/model/bars/historic_bar_set.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "tests/support/test_home.h"
 
 namespace {

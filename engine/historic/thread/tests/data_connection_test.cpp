@@ -8,10 +8,10 @@
 #include <deque>
 
 #include "engine/core/status_logs.h"
-#include "engine/model/bars/historic_settings.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 
 namespace {
 

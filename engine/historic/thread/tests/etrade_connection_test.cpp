@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/net/tests/net_test_env.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"

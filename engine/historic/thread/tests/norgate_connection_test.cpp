@@ -6,13 +6,13 @@
 
 #include <memory>
 
+#include "engine/historic/thread/data_connection_norgate.h"
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/historic/thread/data_connection_norgate.h"
-#include "engine/historic/thread/data_connection_table.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/norgate/tests/norgate_test_support.h"
 
 namespace {

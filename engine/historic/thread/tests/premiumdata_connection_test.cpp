@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/metastock/metastock_instance.h"
 #include "engine/historic/metastock/metastock_reader.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"
@@ -14,6 +13,7 @@
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/win/folders.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/historic/thread/tests/window_notices.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "platform/win/window.h"

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
+#include "engine/model/bars/historic_retrieval_info.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"

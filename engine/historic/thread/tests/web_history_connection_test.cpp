@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
+#include "engine/historic/thread/data_connection_web_history.h"
+#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/historic/thread/data_connection_web_history.h"
-#include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
 #include "platform/win/text_convert.h"

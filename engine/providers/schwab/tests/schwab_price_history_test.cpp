@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/core/date_helpers.h"
-#include "engine/providers/schwab/tests/schwab_test_support.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/model/bars/tests/recording_updater_queue.h"
+#include "engine/providers/brokers/option_chains.h"
+#include "engine/providers/schwab/schwab_quote_records.h"
+#include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 
 namespace {

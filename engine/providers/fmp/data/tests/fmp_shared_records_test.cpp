@@ -8,8 +8,8 @@
 
 #include "engine/database/kit/kit_cursor.h"
 #include "engine/database/kit/kit_database.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/model/bars/historic_bar.h"
+#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
 #include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
