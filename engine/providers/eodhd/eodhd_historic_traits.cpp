@@ -1,11 +1,10 @@
 #include "engine/providers/eodhd/eodhd_historic_traits.h"
 
+#include <utility>
+
+#include "common/options/source_ids.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-
-namespace {
-constexpr std::int32_t kEODHDHistoricSource = 1031;
-}
 
 void RegisterEODHDHistoricTraits() {
     CHistoricSourceTraits traits;
@@ -20,5 +19,5 @@ void RegisterEODHDHistoricTraits() {
         return GetEODHDRequestCatalog().DailyLimitReached.load() ? CString(L"daily API requests exceeded?")
                                                                  : CString();
     };
-    RegisterHistoricSourceTraits(kEODHDHistoricSource, std::move(traits));
+    RegisterHistoricSourceTraits(kHistoricSourceEodhd, std::move(traits));
 }

@@ -1,11 +1,10 @@
 #include "engine/providers/fmp/fmp_historic_traits.h"
 
+#include <utility>
+
+#include "common/options/source_ids.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-
-namespace {
-constexpr std::int32_t kFMPHistoricSource = 1037;
-}
 
 void RegisterFMPHistoricTraits() {
     CHistoricSourceTraits traits;
@@ -14,5 +13,5 @@ void RegisterFMPHistoricTraits() {
         return GetFMPRequestCatalog().symbolTableReady.load() ? CString() : CString(L"Initializing FMP");
     };
     traits.inFlightLimit = [] { return GetFMPRequestCatalog().GetThreadCount(false); };
-    RegisterHistoricSourceTraits(kFMPHistoricSource, std::move(traits));
+    RegisterHistoricSourceTraits(kHistoricSourceFmp, std::move(traits));
 }
