@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/com/ole_date.h"
+
 namespace {
 constexpr std::int32_t kSecondsPerDay = 86400;
 }
@@ -32,7 +34,8 @@ CIntraDayArraySlots::CIntraDayArraySlots(std::int32_t interval, std::int32_t ref
 }
 
 std::int32_t CIntraDayArraySlots::FindSlot(double time) {
-    if (ends_.empty()) return -1;
+    // A time no date can hold (a tick log's damaged row) has no slot.
+    if (ends_.empty() || !(time >= jov::com::kMinOleDate && time <= jov::com::kMaxOleDate)) return -1;
     const std::int32_t day = static_cast<std::int32_t>(std::floor(time));
     const std::int32_t second = SecondOfDay(time);
     if (day == cachedDay_ && cachedSlot_ >= 0 && second <= ends_[cachedSlot_]) return cachedSlot_;
