@@ -50,6 +50,10 @@ void RoundToDecimalsInPlace(double& value, int decimals);
 inline std::int32_t WholeInt32OrZero(double value) {
     return value > -2147483649.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
 }
+// The same as a 64-bit integer.
+inline long long WholeInt64OrZero(double value) {
+    return value > -9223372036854775808.0 && value < 9223372036854775808.0 ? static_cast<long long>(value) : 0;
+}
 
 // -1, 0 or 1; values less than 1 apart compare equal when their difference, scaled by the
 // precision's factor (index 0 to 8: 0, 1, 10, 100, 1e3, 1e4, 1e5, 1e7, 1e8), truncates to 0.

@@ -8,6 +8,7 @@
 
 #include "common/client/request_array.h"
 #include "common/helpers/number_text.h"
+#include "engine/core/number_helpers.h"
 #include "engine/historic/intraday/intraday_store_settings.h"
 #include "engine/model/intraday_day/intraday_day_slots.h"
 #include "engine/quotes/quote_settings.h"
@@ -332,8 +333,10 @@ void CIntraDayArray::LoadTickLog() {
         const double high = older ? v[12] : v[11];
         const double low = older ? v[13] : v[12];
         const double close = older ? v[11] : v[13];
-        AddTickLocked(v[0], v[1], v[2], static_cast<long>(v[3]), static_cast<long>(v[4]), v[5],
-                      static_cast<long>(v[6]), v[9], v[8], v[7], open, high, low, close);
+        // The sizes of a damaged row that fit no integer read as 0, as unreadable numbers do.
+        AddTickLocked(v[0], v[1], v[2], static_cast<long>(WholeInt64OrZero(v[3])),
+                      static_cast<long>(WholeInt64OrZero(v[4])), v[5], static_cast<long>(WholeInt64OrZero(v[6])),
+                      v[9], v[8], v[7], open, high, low, close);
         replay_ = false;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
+#include "engine/core/number_helpers.h"
 #include "engine/model/bars/historic_settings.h"
 
 namespace {
@@ -25,7 +26,8 @@ void CHistoricBar::Set(double dateTimeValue, double openValue, double highValue,
                        double volumeValue, std::int32_t countValue, double extra) {
     *this = CHistoricBar();
     dateTime = dateTimeValue;
-    day = static_cast<std::int32_t>(std::trunc(dateTimeValue));
+    // A time no day number can hold (outside data) gives day 0, which no reading takes as a date.
+    day = WholeInt32OrZero(std::trunc(dateTimeValue));
     open = openValue;
     high = highValue;
     low = lowValue;

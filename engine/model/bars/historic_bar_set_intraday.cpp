@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/number_helpers.h"
 #include "engine/model/bars/historic_bar_set.h"
 
 bool CHistoricBarSet::AddIntradayBar(const CHistoricBar& bar) {
-    const auto day = static_cast<std::int32_t>(std::trunc(bar.dateTime));
+    const auto day = WholeInt32OrZero(std::trunc(bar.dateTime));
     if (!currentSeries_ || day != currentDay_) {
         currentDay_ = day;
         TrimDaysFrom(day);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/date_helpers.h"
+#include "engine/core/number_helpers.h"
 #include "engine/providers/iqfeed/iqfeed_field_reader.h"
 
 namespace {
@@ -72,9 +73,9 @@ void StoreBarField(CHistoricBar& bar, std::int32_t format, int index, const CIQF
             if (format == kIQFeedDailyBarRecord)
                 bar.intervalVolume = std::atof(text);  // the open interest
             else
-                bar.periodVolume = std::atoi(text);
+                bar.periodVolume = WholeInt32OrZero(std::atof(text));
             break;
-        case 7: bar.count = static_cast<std::int32_t>(std::atof(text)); break;
+        case 7: bar.count = WholeInt32OrZero(std::atof(text)); break;
         default: break;
     }
 }
