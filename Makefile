@@ -25,13 +25,15 @@ build-sanitize: configure-sanitize
 run: build
 	exec $(BUILD_DIR)/bin/jovEng1
 
-# The fuzz targets run after both suites: 30 s each, four at once, in their own build folder.
+# The fuzz targets run after both suites: 30 s each, four at once, in their own build folder,
+# from one seed so that a run repeats.
 FUZZ_SECONDS ?= 30
+FUZZ_SEED ?= 1
 
 test: build build-sanitize
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(SANITIZE_BUILD_DIR) -j $(JOBS) --output-on-failure
-	tools/run-fuzzers $(FUZZ_SECONDS)
+	JOBS=$(JOBS) FUZZ_SEED=$(FUZZ_SEED) tools/run-fuzzers $(FUZZ_SECONDS)
 
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_BUILD_DIR) -j $(JOBS) --output-on-failure
