@@ -35,6 +35,7 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
+#include "engine/providers/registry.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
 #include "engine/options/tda_token.h"
@@ -274,7 +275,7 @@ BOOL CjovEng1App::InitInstance() {
         CGlobalOptions* global = GetGlobalOptions();
         if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
     });
-    RegisterPollingStreamClasses();
+    RegisterProviderSources();
     // The brokers' account holders, the portfolio handler and the account command.
     InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
     InstallIQFeedHistoryTransfers();

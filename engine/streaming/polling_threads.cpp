@@ -15,16 +15,17 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
+#include "engine/streaming/stream_class_starters.h"
 #include "engine/streaming/streaming_thread_coinmarketcap.h"
+#include "engine/streaming/streaming_thread_eodhd_ws.h"
 #include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
+#include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/streaming/streaming_thread_jov2.h"
 #include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_tda.h"
-#include "engine/streaming/streaming_thread_tiingo.h"
-#include "engine/streaming/streaming_thread_tiingo_ws.h"
 #include "engine/streaming/streaming_thread_tradier.h"
 #include "engine/streaming/streaming_thread_tradier_ws.h"
 #include "platform/win/clock.h"
@@ -406,31 +407,9 @@ void CStreamingThreadBarChart::RunPass() {
 
 // ---- Registration -----------------------------------------------------------------------
 
-namespace {
-
-template <class Thread>
-IQuoteStream* StartThread(CDayQuote&) {
-    auto* thread = static_cast<Thread*>(
-        AfxBeginThread(RUNTIME_CLASS(Thread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
-    return thread;
-}
-
-// Threads that reach their quote set themselves: the own data service's keeps every record of
-// the set current, not only the attached ones; Tiingo and CoinMarketCap add the symbols their
-// answers carry.
-template <class Thread>
-IQuoteStream* StartThreadWithSet(CDayQuote& set) {
-    auto* thread = static_cast<Thread*>(StartThread<Thread>(set));
-    if (thread) thread->quoteSet = &set;
-    return thread;
-}
-
-}  // namespace
-
 void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
     RegisterQuoteStreamClass(2, &StartThreadWithSet<CStreamingThreadCoinmarketcap>);
-    RegisterQuoteStreamClass(5, &StartThreadWithSet<CStreamingThreadTiingo>);
     RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
@@ -439,7 +418,8 @@ void RegisterPollingStreamClasses() {
     RegisterTradierStreamClass();
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
     RegisterFinDynamicsSymbols();
-    RegisterWebSocketStreamClasses();
+    RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
+    RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
     RegisterTdaStreamClass();

@@ -7,6 +7,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/providers/registry.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
@@ -29,7 +30,7 @@ class ETradeStreamTest : public ::testing::Test {
         options_.BuildSourceLists();
         SetGlobalOptions(&options_);
         InstallQuoteSettings(options_);
-        RegisterPollingStreamClasses();
+        RegisterProviderSources();
         jov::test::UseFakeETrade(options_, fake_);
         options_.SetStringOption(433, L"A1/x");
         options_.SetStringOption(435, L"AS1");

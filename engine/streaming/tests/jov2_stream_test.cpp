@@ -11,6 +11,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/options/market_time.h"
 #include "engine/providers/owndata/tests/owndata_test_support.h"
+#include "engine/providers/registry.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
@@ -63,7 +64,7 @@ class OwnDataStreamTest : public ::testing::Test, public jov::test::OwnDataServi
     OwnDataStreamTest() {
         options.BuildSourceLists();
         InstallQuoteSettings(options);
-        RegisterPollingStreamClasses();
+        RegisterProviderSources();
         window.Create(L"notification window");
         quotes.SetNotifyWindow(window);
         server.SetFallback([this](const HttpRequestSeen& request) { return Answer(request); });

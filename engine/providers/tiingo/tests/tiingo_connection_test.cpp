@@ -12,6 +12,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -32,6 +33,7 @@ class TiingoConnectionTest : public ::testing::Test {
         options_.Initialize();
         SetGlobalOptions(&options_);
         ConnectNetworkLayerToOptions();
+        RegisterTiingoSources();
         const std::string url = server_.BaseUrl();
         options_.SetStringOption(jov::options::ids::kTiingoApiHost,
                                  CString(std::wstring(url.begin(), url.end()).c_str()));

@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_tiingo.h"
+#include "engine/providers/tiingo/threads/data_connection_tiingo.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/providers/tiingo/tiingo_historic_simple.h"

@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_tiingo.h"
+#include "engine/providers/tiingo/threads/streaming_thread_tiingo.h"
 
 #include "engine/core/status_logs.h"
 #include "engine/net/connection_backoff.h"

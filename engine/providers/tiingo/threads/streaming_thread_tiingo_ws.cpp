@@ -1,8 +1,6 @@
-#include "engine/streaming/streaming_thread_tiingo_ws.h"
+#include "engine/providers/tiingo/threads/streaming_thread_tiingo_ws.h"
 
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
-#include "engine/streaming/streaming_thread_eodhd_ws.h"
-#include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/quotes/quote2.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadTiingo_WS, CWebSocketStreamingThread)
@@ -38,20 +36,4 @@ int CStreamingThreadTiingo_WS::ResolveSubscription(CQuote2* quote, CString& text
     // Pair messages name the Tiingo ticker; the session maps it back to the symbol.
     if (!pairTicker.IsEmpty()) session_.SetTickerValue(pairTicker, symbol);
     return group;
-}
-
-namespace {
-
-template <class Thread>
-IQuoteStream* StartThread(CDayQuote&) {
-    return static_cast<Thread*>(
-        AfxBeginThread(RUNTIME_CLASS(Thread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
-}
-
-}  // namespace
-
-void RegisterWebSocketStreamClasses() {
-    RegisterQuoteStreamClass(CjovWSocketsTiingo::kSourceId, &StartThread<CStreamingThreadTiingo_WS>);
-    RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
-    RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
 }

@@ -28,6 +28,3 @@ class CStreamingThreadTiingo_WS : public CWebSocketStreamingThread {
   private:
     CjovWSocketsTiingo session_;
 };
-
-// Registers the streaming classes of the websocket sources with the quote layer.
-void RegisterWebSocketStreamClasses();

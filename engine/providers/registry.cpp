@@ -1,0 +1,9 @@
+#include "engine/providers/registry.h"
+
+#include "engine/providers/tiingo/threads/tiingo_sources.h"
+#include "engine/streaming/streaming_thread.h"
+
+void RegisterProviderSources() {
+    RegisterPollingStreamClasses();
+    RegisterTiingoSources();
+}
