@@ -1,9 +1,11 @@
 #include "engine/providers/registry.h"
 
+#include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterCoinMarketCapSources();
     RegisterTiingoSources();
 }

@@ -16,7 +16,6 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/stream_class_starters.h"
-#include "engine/streaming/streaming_thread_coinmarketcap.h"
 #include "engine/streaming/streaming_thread_eodhd_ws.h"
 #include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
@@ -409,7 +408,6 @@ void CStreamingThreadBarChart::RunPass() {
 
 void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
-    RegisterQuoteStreamClass(2, &StartThreadWithSet<CStreamingThreadCoinmarketcap>);
     RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);

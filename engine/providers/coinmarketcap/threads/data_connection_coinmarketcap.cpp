@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"

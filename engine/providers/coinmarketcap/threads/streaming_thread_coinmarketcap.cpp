@@ -1,7 +1,7 @@
-#include "engine/streaming/streaming_thread_coinmarketcap.h"
+#include "engine/providers/coinmarketcap/threads/streaming_thread_coinmarketcap.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"

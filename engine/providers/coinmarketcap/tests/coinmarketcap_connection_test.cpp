@@ -8,7 +8,7 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/historic/thread/data_connection_coinmarketcap.h"
+#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
