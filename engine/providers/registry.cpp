@@ -1,11 +1,13 @@
 #include "engine/providers/registry.h"
 
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
+#include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterProfitScoreSources();
     RegisterCoinMarketCapSources();
     RegisterTiingoSources();
 }

@@ -9,7 +9,6 @@
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
-#include "engine/historic/thread/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_schwab.h"
 #include "engine/historic/thread/data_connection_stockwatch.h"
 #include "engine/historic/thread/data_connection_tda.h"
@@ -46,7 +45,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1027, &MakeHistoricConnection<CDataConnectionETrade>},
-    {1030, &MakeHistoricConnection<CDataConnectionProfitScoreHistoric>},
     {1031, &MakeHistoricConnection<CDataConnectionEODHDHistorical>},
     {1032, &MakeHistoricConnection<CDataConnectionJOV2Historic>},
     {1033, &MakeHistoricConnection<CDataConnectionPDU1>},

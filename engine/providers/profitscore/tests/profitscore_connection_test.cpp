@@ -9,12 +9,13 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
-#include "engine/historic/thread/data_connection_profitscore.h"
+#include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
 
@@ -25,6 +26,7 @@ using jov::test::HttpAnswer;
 class ProfitScoreConnectionTest : public ::testing::Test {
   protected:
     ProfitScoreConnectionTest() {
+        RegisterProfitScoreSources();
         options.Initialize();
         SetGlobalOptions(&options);
         PointAt(server.BaseUrl());

@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_profitscore.h"
+#include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/thread/msg_thread_base.h"
