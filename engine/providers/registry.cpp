@@ -2,11 +2,13 @@
 
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
+#include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterStockwatchSources();
     RegisterProfitScoreSources();
     RegisterCoinMarketCapSources();
     RegisterTiingoSources();

@@ -10,7 +10,6 @@
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_schwab.h"
-#include "engine/historic/thread/data_connection_stockwatch.h"
 #include "engine/historic/thread/data_connection_tda.h"
 #include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
@@ -27,8 +26,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1001, &MakeHistoricConnection<CDataConnectionYahoo2017Historical>},
     {1005, &MakeHistoricConnection<CDataConnectionTDAHistoric>},
     {1006, &MakeHistoricConnection<CDataConnectionPolygonHistoric>},
-    {1007, &MakeHistoricConnection<CDataConnectionStockWatchHistoric>},
-    {1008, &MakeHistoricConnection<CDataConnectionStockWatchHistoric>},
     {1009, &MakeHistoricConnection<CDataConnectionPremiumData1>},
     {1010, &MakeHistoricConnection<CDataConnectionPremiumData1>},
     {1011, &MakeHistoricConnection<CDataConnectionPremiumData1>},

@@ -1,4 +1,4 @@
-#include "engine/core/stockwatch_exchange_letters.h"
+#include "engine/providers/stockwatch/stockwatch_exchange_letters.h"
 
 #include <cstring>
 

@@ -13,13 +13,14 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/historic/thread/data_connection_stockwatch.h"
+#include "engine/providers/stockwatch/threads/data_connection_stockwatch.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/stockwatch/stockwatch_historic_simple.h"
+#include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -52,6 +53,7 @@ class StockwatchConnectionTest : public jov::historic::test::ManagerTest {
   protected:
     void SetUp() override {
         ManagerTest::SetUp();
+        RegisterStockwatchSources();
         options.Initialize();
         SetGlobalOptions(&options);
         ConnectNetworkLayerToOptions();

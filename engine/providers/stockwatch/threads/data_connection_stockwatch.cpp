@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_stockwatch.h"
+#include "engine/providers/stockwatch/threads/data_connection_stockwatch.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/stockwatch_exchange_letters.h"
+#include "engine/providers/stockwatch/stockwatch_exchange_letters.h"
 #include "engine/historic/thread/data_connection.h"
 
 class CHistDBManager;
