@@ -1,6 +1,7 @@
 #include "engine/providers/registry.h"
 
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
+#include "engine/providers/etrade/threads/etrade_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
@@ -8,6 +9,7 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterETradeSources();
     RegisterStockwatchSources();
     RegisterProfitScoreSources();
     RegisterCoinMarketCapSources();

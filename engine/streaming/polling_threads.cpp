@@ -17,7 +17,6 @@
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/stream_class_starters.h"
 #include "engine/streaming/streaming_thread_eodhd_ws.h"
-#include "engine/streaming/streaming_thread_etrade.h"
 #include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/streaming/streaming_thread_ib.h"
@@ -412,7 +411,6 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
-    RegisterETradeStreamClass();
     RegisterTradierStreamClass();
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
     RegisterFinDynamicsSymbols();

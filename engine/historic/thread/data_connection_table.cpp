@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "engine/historic/thread/data_connection_eodhd.h"
-#include "engine/historic/thread/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_fmp.h"
 #include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_norgate.h"
@@ -41,7 +40,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1022, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1027, &MakeHistoricConnection<CDataConnectionETrade>},
     {1031, &MakeHistoricConnection<CDataConnectionEODHDHistorical>},
     {1032, &MakeHistoricConnection<CDataConnectionJOV2Historic>},
     {1033, &MakeHistoricConnection<CDataConnectionPDU1>},

@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_etrade.h"
+#include "engine/providers/etrade/threads/streaming_thread_etrade.h"
 
 #include "engine/providers/etrade/etrade_connect.h"
 #include "engine/providers/etrade/etrade_info.h"

@@ -7,7 +7,7 @@
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
-#include "engine/historic/thread/data_connection_etrade.h"
+#include "engine/providers/etrade/threads/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/tests/net_test_env.h"
@@ -15,6 +15,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/providers/etrade/threads/etrade_sources.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 class ETradeConnectionTest : public ::testing::Test {
   protected:
     ETradeConnectionTest() {
+        RegisterETradeSources();
         jov::net::test::UseTestNetSettings();
         options.Initialize();
         SetGlobalOptions(&options);

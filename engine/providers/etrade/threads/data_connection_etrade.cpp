@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_etrade.h"
+#include "engine/providers/etrade/threads/data_connection_etrade.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/providers/etrade/etrade_connect.h"
