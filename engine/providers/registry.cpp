@@ -2,6 +2,7 @@
 
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
+#include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
@@ -9,6 +10,7 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterOwnDataSources();
     RegisterETradeSources();
     RegisterStockwatchSources();
     RegisterProfitScoreSources();

@@ -21,7 +21,6 @@
 #include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
-#include "engine/streaming/streaming_thread_jov2.h"
 #include "engine/streaming/streaming_thread_schwab.h"
 #include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_tradier.h"
@@ -409,7 +408,6 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
     RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
-    RegisterQuoteStreamClass(17, &StartThreadWithSet<CStreamingThreadJOV2>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
     RegisterTradierStreamClass();
     RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);

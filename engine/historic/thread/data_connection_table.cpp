@@ -5,7 +5,6 @@
 
 #include "engine/historic/thread/data_connection_eodhd.h"
 #include "engine/historic/thread/data_connection_fmp.h"
-#include "engine/historic/thread/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_schwab.h"
@@ -41,7 +40,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1031, &MakeHistoricConnection<CDataConnectionEODHDHistorical>},
-    {1032, &MakeHistoricConnection<CDataConnectionJOV2Historic>},
     {1033, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1034, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1035, &MakeHistoricConnection<CDataConnectionPDU1>},

@@ -18,7 +18,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/providers/owndata/threads/streaming_thread_jov2.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"

@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_jov2.h"
+#include "engine/providers/owndata/threads/streaming_thread_jov2.h"
 
 #include <algorithm>
 

@@ -11,11 +11,12 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/bars/tests/fake_historic_settings.h"
-#include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/providers/owndata/threads/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/providers/owndata/tests/owndata_test_support.h"
+#include "engine/providers/owndata/threads/owndata_sources.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -36,6 +37,7 @@ HttpAnswer Package(const char* part, std::initializer_list<std::string> files) {
 class OwnDataConnectionTest : public ::testing::Test, public jov::test::OwnDataServiceFixture {
   protected:
     OwnDataConnectionTest() {
+        RegisterOwnDataSources();
         GetStatusLog(1032)->Clear();
         // A transport error pauses the exchange; the test does not wait for it.
         SetShutdownWaitObserver([](std::chrono::milliseconds) {});

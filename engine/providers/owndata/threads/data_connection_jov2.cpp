@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_jov2.h"
+#include "engine/providers/owndata/threads/data_connection_jov2.h"
 
 #include <memory>
 
