@@ -2,6 +2,7 @@
 
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
+#include "engine/providers/findynamics/threads/findynamics_sources.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
@@ -10,6 +11,7 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterFinDynamicsSources();
     RegisterOwnDataSources();
     RegisterETradeSources();
     RegisterStockwatchSources();

@@ -10,14 +10,12 @@
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_real_time_row.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/stream_class_starters.h"
 #include "engine/streaming/streaming_thread_eodhd_ws.h"
-#include "engine/streaming/streaming_thread_findynamics.h"
 #include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
@@ -410,8 +408,6 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
     RegisterTradierStreamClass();
-    RegisterQuoteStreamClass(kFinDynamicsSourceId, &StartThreadWithSet<CStreamingThreadFinDynamics>);
-    RegisterFinDynamicsSymbols();
     RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterIBStreamClass();

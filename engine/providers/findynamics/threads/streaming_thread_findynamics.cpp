@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_findynamics.h"
+#include "engine/providers/findynamics/threads/streaming_thread_findynamics.h"
 
 #include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
