@@ -217,6 +217,9 @@ bool ReadSeconds(const char* text, double& seconds) {
 
 // Waits until no cell of the sheet shows a pending text, the time is up or a stop is asked for;
 // true when every cell has its answer.
+// How often a pending cell that no RTD topic updates is calculated again while jovsheet waits.
+constexpr std::chrono::milliseconds kDirectRecalculationInterval{250};
+
 bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
                     std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& stop) {
     auto answered = [&] {
@@ -224,10 +227,26 @@ bool WaitForAnswers(ExcelHost& host, RtdWatch& watch, int cells,
             if (IsPendingText(host.Book().Cell(host.CellAt(row, 0)).DisplayText())) return false;
         return true;
     };
+    // A pending cell without an RTD topic (a call answered straight from the engine) gets no
+    // update: it is calculated again now and then, as a user would press F9 until it answers.
+    auto recalculateDirectCells = [&] {
+        for (int row = 0; row < cells; ++row) {
+            const CellAddress cell = host.CellAt(row, 0);
+            if (IsPendingText(host.Book().Cell(cell).DisplayText()) && !host.Rtd().HasTopics(cell))
+                host.Recalculate(cell);
+        }
+    };
+    auto nextRecalculation = std::chrono::steady_clock::now() + kDirectRecalculationInterval;
     while (!answered()) {
         const auto now = std::chrono::steady_clock::now();
         if (stop.load() || now >= deadline) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (now >= nextRecalculation) {
+            recalculateDirectCells();
+            nextRecalculation = now + kDirectRecalculationInterval;
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(deadline, nextRecalculation) - now);
         watch.Step(std::min(left, std::chrono::milliseconds(200)));
     }
     return true;

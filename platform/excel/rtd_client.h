@@ -62,6 +62,11 @@ class JOV_EXCEL_API RtdClient {
     void Shutdown();
 
     std::size_t TopicCount() const { return topics_.size(); }
+    // Whether the cell's last calculation subscribed to a topic (its value comes with updates).
+    bool HasTopics(const CellAddress& cell) const {
+        const auto held = cellTopics_.find(cell);
+        return held != cellTopics_.end() && !held->second.empty();
+    }
 
   private:
     struct ServerSlot final : RtdUpdateEvent {

@@ -80,7 +80,7 @@ class ManyClientsRoadTest : public ::testing::Test {
     // rounds start their sheets on a machine where that has happened.
     void FirstStartsOfThePrograms() {
         ProgramProcess first(JOV_SHEET_PROGRAM, {"=jovPrice(\"SZZ\",\"EODHD\")"});
-        EXPECT_EQ(first.ReadLine(seconds(60)), "#jov") << first.ErrorSoFar();
+        EXPECT_EQ(first.ReadLine(seconds(60)), provider_.Price()) << first.ErrorSoFar();
         ASSERT_NE(first.WaitForExit(seconds(60)), -1);
         ASSERT_TRUE(jov::test::WaitFor([&] { return Running(JOV_BRIDGE_PROGRAM).empty(); }, seconds(30)));
     }

@@ -484,7 +484,7 @@ TEST_P(DamagedHistoryRoadTest, IsSaidOnceKeptAsideAndAnsweredAgainAfterAFetch) {
     const std::string log = EngineLog();
     // One line on the source's status log, the same on standard error (both reach engine.out).
     const std::string line = "Database " + database.string() + " could not be opened";
-    EXPECT_EQ(Occurrences(log, "source 1001: " + line), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "YAHOO history: " + line), 1u) << log;
     EXPECT_EQ(Occurrences(log, "\n" + line), 1u) << log;
     EXPECT_EQ(Occurrences(log, database.string() + " ") - linesBefore, 2u) << "no other line names the file\n"
                                                                            << log;

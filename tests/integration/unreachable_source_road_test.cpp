@@ -166,7 +166,7 @@ TEST_F(UnreachableSourceRoadTest, AHistoryFetchNobodyWatchesAnyMoreIsNotTriedAga
     ASSERT_TRUE(jov::test::WaitFor(
         [&] {
             const std::string log = EngineLog();
-            return log.find("source 1031: No Processing Needed", log.rfind("Disconnect connection")) !=
+            return log.find("EODHD history: No Processing Needed", log.rfind("Disconnect connection")) !=
                    std::string::npos;
         },
         30s))

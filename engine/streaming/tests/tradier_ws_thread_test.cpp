@@ -143,10 +143,13 @@ TEST_F(TradierWebSocketThreadTest, InvalidSymbolsTurnNotFoundAndLostSessionsAreR
     ASSERT_TRUE(WaitFor([&] { return Subscribed({"AAPL", "XYZ"}, "S1"); }));
     wss.Broadcast(R"({"error":"XYZ is not a valid symbol"})");
     ASSERT_TRUE(WaitFor([&] { return Record(L"XYZ") && Record(L"XYZ")->GetStatus() == kQuoteStatusNotFound; }));
-    const CString log = Log(kTradier2);
-    const int first = log.Find(L"XYZ is Invalid");
-    ASSERT_GE(first, 0) << log.ToUtf8();
-    EXPECT_GE(log.Find(L"XYZ is Invalid", first + 1), 0) << log.ToUtf8();
+    // The record's status is set before its lines are written.
+    const auto invalidTwice = [&] {
+        const CString log = Log(kTradier2);
+        const int first = log.Find(L"XYZ is Invalid");
+        return first >= 0 && log.Find(L"XYZ is Invalid", first + 1) >= 0;
+    };
+    EXPECT_TRUE(WaitFor(invalidTwice)) << Log(kTradier2).ToUtf8();
 
     // "session not found" closes the stream; the next connection asks a new session id and
     // subscribes without the invalid symbol.
