@@ -1,5 +1,6 @@
 #include "engine/providers/registry.h"
 
+#include "engine/providers/barchart/threads/barchart_sources.h"
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
 #include "engine/providers/findynamics/threads/findynamics_sources.h"
@@ -7,10 +8,13 @@
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
+#include "engine/providers/yahoo/threads/yahoo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterBarChartSources();
+    RegisterYahooSources();
     RegisterFinDynamicsSources();
     RegisterOwnDataSources();
     RegisterETradeSources();

@@ -32,8 +32,6 @@ IMPLEMENT_DYNAMIC(CIntervalStreamingThread, CStreamingThread)
 IMPLEMENT_DYNAMIC(CPollingQuoteThread, CIntervalStreamingThread)
 IMPLEMENT_DYNCREATE(CStreamingThreadEODHD, CPollingQuoteThread)
 IMPLEMENT_DYNCREATE(CStreamingThreadFMP, CPollingQuoteThread)
-IMPLEMENT_DYNCREATE(CStreamingThreadYahoo, CIntervalStreamingThread)
-IMPLEMENT_DYNCREATE(CStreamingThreadBarChart, CStreamingThread)
 
 namespace {
 
@@ -67,6 +65,10 @@ bool Holds(std::string_view text, std::string_view marker) {
 void CIntervalStreamingThread::RestartTimer() {
     if (timerId) ::KillTimer(nullptr, timerId);
     timerId = ::SetTimer(nullptr, 0, kTickMilliseconds, nullptr);
+}
+
+bool CIntervalStreamingThread::PausedUnlessWoken() const {
+    return LongOption(kOptionPaused) == 1 && !updateInterval.woken.load();
 }
 
 void CIntervalStreamingThread::OnTimerPass() {
@@ -157,7 +159,7 @@ void CPollingQuoteThread::RunPass() {
         stopDone = true;
         return;
     }
-    if (passRunning || (LongOption(kOptionPaused) == 1 && !updateInterval.woken.load())) return;
+    if (passRunning || PausedUnlessWoken()) return;
     CStreamingThread::RunPass();
     // A rate-limit pause holds the next cycle back; the wish for it stays until then.
     if (jov::Clock::OleNow() < holdUntil_) return;
@@ -356,55 +358,9 @@ void CStreamingThreadFMP::DropPending() {
     limitRetries_.clear();
 }
 
-// ---- Yahoo ------------------------------------------------------------------------------
-
-void CStreamingThreadYahoo::RunPass() {
-    if (stopRequested.load() && !passRunning) {
-        stopDone = true;
-        return;
-    }
-    if (passRunning || (LongOption(kOptionPaused) == 1 && !updateInterval.woken.load())) return;
-    CStreamingThread::RunPass();
-    updateInterval.forced = false;
-    updateInterval.lastRun = jov::Clock::OleNow();
-    updateInterval.woken = false;
-    if (yahooMode != 2) return;
-    AddStatusLine(sourceId, L"Yahoo no longer provides day data, please use historic or another source");
-    bool changed = false;
-    {
-        CSingleLock hold(&symbolLists.m_mutex, TRUE);
-        for (auto& [symbol, quote] : symbolLists.m_quoteMap) {
-            if (quote->GetStatus() != kQuoteStatusNotFound && quote->SetNotFoundNow()) changed = true;
-        }
-    }
-    if (changed) Notify(kMsgQuotesChanged, static_cast<WPARAM>(sourceId), 0);
-}
-
-// ---- BarChart ---------------------------------------------------------------------------
-
-void CStreamingThreadBarChart::AttachQuote(CQuote2* quote) {
-    CSingleLock hold(&requestLock, TRUE);
-    CStreamingThread::AttachQuote(quote);
-}
-
-void CStreamingThreadBarChart::RestartTimer() {
-    if (timerId) ::KillTimer(nullptr, timerId);
-    timerId = ::SetTimer(nullptr, 0, 500, nullptr);
-}
-
-void CStreamingThreadBarChart::RunPass() {
-    if (inPass) return;
-    inPass = true;
-    if (stopRequested.load()) stopDone = true;
-    CStreamingThread::RunPass();
-    inPass = false;
-}
-
 // ---- Registration -----------------------------------------------------------------------
 
 void RegisterPollingStreamClasses() {
-    RegisterQuoteStreamClass(1, &StartThread<CStreamingThreadYahoo>);
-    RegisterQuoteStreamClass(15, &StartThread<CStreamingThreadBarChart>);
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
     RegisterTradierStreamClass();

@@ -1,9 +1,7 @@
 #pragma once
-// The streaming threads of the sources that poll a REST interface or do not poll at all:
-// EODHD (16) and FMP (18) poll their provider in batches on their interval timer and on pass
-// requests; Yahoo (1) no longer gets day data from its provider and marks its quotes not found;
-// BarChart (15) only holds its quotes. The E*Trade, Tradier, Tiingo and CoinMarketCap threads
-// join them with their providers.
+// The machinery of the streaming threads that poll a REST interface: the interval timer, and the
+// batch pass that EODHD (16) and FMP (18) run on their interval and on pass requests. The
+// threads themselves are in their providers' folders.
 
 #include <chrono>
 #include <map>
@@ -29,6 +27,10 @@ class CIntervalStreamingThread : public CStreamingThread {
     bool IsStopping() override { return stopDone.load(); }
     void RestartTimer() override;
     void OnTimerPass() override;
+
+  protected:
+    // Whether the engine's updates are paused and no pass request woke the thread.
+    bool PausedUnlessWoken() const;
 };
 
 // The pass shared by the threads that poll in attach order (EODHD, FMP): on their interval and
@@ -130,23 +132,4 @@ class CStreamingThreadFMP : public CPollingQuoteThread {
     void OnFetchAnswer(int kind, CFMPHistoricSimple& request, const CQuoteBatch& batch, int retries);
 
     std::vector<CLimitRetry> limitRetries_;
-};
-
-class CStreamingThreadYahoo : public CIntervalStreamingThread {
-    DECLARE_DYNCREATE(CStreamingThreadYahoo)
-  public:
-    void RunPass() override;
-
-    int yahooMode = 2;  // Yahoo no longer provides day data
-};
-
-class CStreamingThreadBarChart : public CStreamingThread {
-    DECLARE_DYNCREATE(CStreamingThreadBarChart)
-  public:
-    bool IsStopping() override { return stopDone.load(); }
-    void AttachQuote(CQuote2* quote) override;
-    void RestartTimer() override;
-    void RunPass() override;
-
-    CMutex requestLock;
 };

@@ -11,7 +11,6 @@
 #include "engine/historic/thread/data_connection_tda.h"
 #include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
-#include "engine/historic/thread/data_connection_yahoo.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ struct ConnectionRow {
 };
 
 constexpr ConnectionRow kBuiltInConnections[] = {
-    {1001, &MakeHistoricConnection<CDataConnectionYahoo2017Historical>},
     {1005, &MakeHistoricConnection<CDataConnectionTDAHistoric>},
     {1006, &MakeHistoricConnection<CDataConnectionPolygonHistoric>},
     {1009, &MakeHistoricConnection<CDataConnectionPremiumData1>},

@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_yahoo.h"
+#include "engine/providers/yahoo/threads/data_connection_yahoo.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/historic/bars/historic_settings.h"
@@ -27,13 +27,17 @@ bool CDataConnectionYahoo2017Historical::RetrieveHistory() {
         return false;
     }
     const CGlobalOptions* options = GetGlobalOptions();
-    const CString queryHost = options ? options->GetStringOption(jov::options::ids::kYahooQueryHost) : CString();
+    const CString queryHost =
+        options ? options->GetStringOption(jov::options::ids::kYahooQueryHost) : CString();
     CYahooHistoricSimple client;
-    client.SetExtraHeaders(L"Accept-language: en-US,en;q=0.9", L"authority: " + CYahooHistoricSimple::HostOf(queryHost),
-                           L"accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/"
-                           L"*;q=0.8,application/signed-exchange;v=b3");
-    client.skipZeroVolume = jov::historic::HistoricLongSetting(jov::historic::setting::kYahooIgnoreZeroVolume) == 1;
-    if (client.Open(L"HistoricYahoo", queryHost, false, true)) client.RequestHistory(kind, state.symbol, first, last);
+    client.SetExtraHeaders(
+        L"Accept-language: en-US,en;q=0.9", L"authority: " + CYahooHistoricSimple::HostOf(queryHost),
+        L"accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/"
+        L"*;q=0.8,application/signed-exchange;v=b3");
+    client.skipZeroVolume =
+        jov::historic::HistoricLongSetting(jov::historic::setting::kYahooIgnoreZeroVolume) == 1;
+    if (client.Open(L"HistoricYahoo", queryHost, false, true))
+        client.RequestHistory(kind, state.symbol, first, last);
     retrieval.barSet = client.barSet ? std::move(client.barSet) : std::make_unique<CHistoricBarSet>();
     retrieval.barSet->ReloadAll = reload;
     if (retrieval.barSet->symbol.IsEmpty()) retrieval.barSet->symbol = state.symbol;

@@ -5,7 +5,7 @@
 #include "engine/providers/yahoo/yahoo_day_ssl.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/polling_threads.h"
+#include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 
