@@ -38,7 +38,7 @@
 #include "engine/providers/registry.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
-#include "engine/options/tda_token.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/quotes/day_quote_thread.h"

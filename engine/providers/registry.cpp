@@ -7,12 +7,14 @@
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
+#include "engine/providers/tda/threads/tda_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/providers/yahoo/threads/yahoo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterTDASources();
     RegisterBarChartSources();
     RegisterYahooSources();
     RegisterFinDynamicsSources();

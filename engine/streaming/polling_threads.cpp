@@ -20,7 +20,6 @@
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/streaming/streaming_thread_schwab.h"
-#include "engine/streaming/streaming_thread_tda.h"
 #include "engine/streaming/streaming_thread_tradier.h"
 #include "engine/streaming/streaming_thread_tradier_ws.h"
 #include "platform/win/clock.h"
@@ -368,7 +367,6 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
-    RegisterTdaStreamClass();
     RegisterTradierWebSocketStreamClass();
     RegisterSchwabStreamClass();
 }

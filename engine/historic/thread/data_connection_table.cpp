@@ -8,7 +8,6 @@
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_schwab.h"
-#include "engine/historic/thread/data_connection_tda.h"
 #include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 
@@ -20,7 +19,6 @@ struct ConnectionRow {
 };
 
 constexpr ConnectionRow kBuiltInConnections[] = {
-    {1005, &MakeHistoricConnection<CDataConnectionTDAHistoric>},
     {1006, &MakeHistoricConnection<CDataConnectionPolygonHistoric>},
     {1009, &MakeHistoricConnection<CDataConnectionPremiumData1>},
     {1010, &MakeHistoricConnection<CDataConnectionPremiumData1>},
@@ -109,12 +107,9 @@ std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int3
         make = FindFactory(registry.backfill, realtimeSourceId);
     }
     if (make) return make(owner);
-    constexpr std::int32_t kTDAStream = 9;
     constexpr std::int32_t kTradierStream = 22;
     constexpr std::int32_t kSchwabStream = 11;
     switch (realtimeSourceId) {
-        case kTDAStream:
-            return std::make_unique<CDataConnectionTDAHistoric>(owner);
         case kTradierStream:
             return std::make_unique<CDataConnectionTradierHistoric>(owner);
         case kSchwabStream:

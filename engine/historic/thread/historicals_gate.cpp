@@ -10,7 +10,7 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/options/global_options.h"
 #include "engine/options/pdu_dll_loader.h"
-#include "engine/options/tda_token.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/router/global_doc.h"

@@ -1,11 +1,11 @@
-#include "engine/streaming/streaming_thread_tda.h"
+#include "engine/providers/tda/threads/streaming_thread_tda.h"
 
 #include <algorithm>
 
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
-#include "engine/options/tda_token.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/providers/tda/tda_websocket.h"

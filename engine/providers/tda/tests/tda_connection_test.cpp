@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/historic/thread/data_connection_tda.h"
+#include "engine/providers/tda/threads/data_connection_tda.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/providers/tda/tda_websocket_thread.h"
 #include "engine/providers/tda/tests/tda_test_support.h"
+#include "engine/providers/tda/threads/tda_sources.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/streaming/streaming_thread_tda.h"
+#include "engine/providers/tda/threads/streaming_thread_tda.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
 
@@ -37,6 +38,7 @@ int ThreadsNamed(const std::string& prefix) {
 
 class TdaStreamingThreadTest : public jov::test::TdaTest {
   protected:
+    TdaStreamingThreadTest() { RegisterTDASources(); }
     ~TdaStreamingThreadTest() override {
         if (thread) {
             for (int i = 0; i < 200 && !thread->HasEnded(); ++i) {

@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_tda.h"
+#include "engine/providers/tda/threads/data_connection_tda.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 
