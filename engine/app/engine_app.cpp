@@ -49,7 +49,6 @@
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "engine/updaters/schwab_thread.h"
-#include "engine/updaters/tradier_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
@@ -262,7 +261,6 @@ BOOL CjovEng1App::InitInstance() {
     RegisterHistoricWorker();
     RegisterEODHDUpdater();
     RegisterNorgateUpdater();
-    RegisterTradierUpdater();
     RegisterSchwabUpdater();
     RegisterFMPUpdater();
     RegisterAAIIQuoteSets();

@@ -9,11 +9,13 @@
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tda/threads/tda_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
+#include "engine/providers/tradier/threads/tradier_sources.h"
 #include "engine/providers/yahoo/threads/yahoo_sources.h"
 #include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterTradierSources();
     RegisterTDASources();
     RegisterBarChartSources();
     RegisterYahooSources();

@@ -20,8 +20,6 @@
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
 #include "engine/streaming/streaming_thread_schwab.h"
-#include "engine/streaming/streaming_thread_tradier.h"
-#include "engine/streaming/streaming_thread_tradier_ws.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -362,11 +360,9 @@ void CStreamingThreadFMP::DropPending() {
 void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(16, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(18, &StartThread<CStreamingThreadFMP>);
-    RegisterTradierStreamClass();
     RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
-    RegisterTradierWebSocketStreamClass();
     RegisterSchwabStreamClass();
 }

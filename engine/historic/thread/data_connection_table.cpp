@@ -8,7 +8,6 @@
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_schwab.h"
-#include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 
 namespace {
@@ -41,7 +40,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1035, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1036, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1037, &MakeHistoricConnection<CDataConnectionFMPHistorical>},
-    {1002, &MakeHistoricConnection<CDataConnectionTradierHistoric>},
     {1028, &MakeHistoricConnection<CDataConnectionSchwabHistoric>},
 };
 
@@ -107,11 +105,8 @@ std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int3
         make = FindFactory(registry.backfill, realtimeSourceId);
     }
     if (make) return make(owner);
-    constexpr std::int32_t kTradierStream = 22;
     constexpr std::int32_t kSchwabStream = 11;
     switch (realtimeSourceId) {
-        case kTradierStream:
-            return std::make_unique<CDataConnectionTradierHistoric>(owner);
         case kSchwabStream:
             return std::make_unique<CDataConnectionSchwabHistoric>(owner);
         default:

@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_tradier_ws.h"
+#include "engine/providers/tradier/threads/streaming_thread_tradier_ws.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/updaters/tradier_thread.h"
+#include "engine/providers/tradier/threads/tradier_thread.h"
 
 #include "engine/core/engine_workers.h"
 #include "engine/providers/brokers/option_chains.h"

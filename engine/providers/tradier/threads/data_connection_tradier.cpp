@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_tradier.h"
+#include "engine/providers/tradier/threads/data_connection_tradier.h"
 
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_retrieval_info.h"

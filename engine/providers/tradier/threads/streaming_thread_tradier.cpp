@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_tradier.h"
+#include "engine/providers/tradier/threads/streaming_thread_tradier.h"
 
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_request.h"
