@@ -48,7 +48,6 @@
 #include "engine/updaters/eodhd_thread.h"
 #include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
-#include "engine/updaters/schwab_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
@@ -261,7 +260,6 @@ BOOL CjovEng1App::InitInstance() {
     RegisterHistoricWorker();
     RegisterEODHDUpdater();
     RegisterNorgateUpdater();
-    RegisterSchwabUpdater();
     RegisterFMPUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of

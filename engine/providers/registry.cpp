@@ -6,6 +6,7 @@
 #include "engine/providers/findynamics/threads/findynamics_sources.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
+#include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
 #include "engine/providers/tda/threads/tda_sources.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
@@ -15,6 +16,7 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterSchwabSources();
     RegisterTradierSources();
     RegisterTDASources();
     RegisterBarChartSources();

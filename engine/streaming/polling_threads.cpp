@@ -19,7 +19,6 @@
 #include "engine/streaming/streaming_thread_fmp_ws.h"
 #include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
-#include "engine/streaming/streaming_thread_schwab.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -364,5 +363,4 @@ void RegisterPollingStreamClasses() {
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
-    RegisterSchwabStreamClass();
 }

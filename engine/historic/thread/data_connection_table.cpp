@@ -3,11 +3,12 @@
 #include <map>
 #include <mutex>
 
+#include "engine/historic/thread/data_connection.h"
+#include "engine/historic/thread/data_connection_broker_history.h"
 #include "engine/historic/thread/data_connection_eodhd.h"
 #include "engine/historic/thread/data_connection_fmp.h"
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
-#include "engine/historic/thread/data_connection_schwab.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 
 namespace {
@@ -40,7 +41,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1035, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1036, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1037, &MakeHistoricConnection<CDataConnectionFMPHistorical>},
-    {1028, &MakeHistoricConnection<CDataConnectionSchwabHistoric>},
 };
 
 struct ConnectionRegistry {
@@ -104,12 +104,5 @@ std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int3
         std::lock_guard<std::mutex> guard(registry.lock);
         make = FindFactory(registry.backfill, realtimeSourceId);
     }
-    if (make) return make(owner);
-    constexpr std::int32_t kSchwabStream = 11;
-    switch (realtimeSourceId) {
-        case kSchwabStream:
-            return std::make_unique<CDataConnectionSchwabHistoric>(owner);
-        default:
-            return nullptr;
-    }
+    return make ? make(owner) : nullptr;
 }

@@ -9,8 +9,9 @@
 #include "engine/net/tests/net_test_env.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/schwab/schwab_info.h"
+#include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/streaming_thread_schwab.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 
@@ -47,7 +48,7 @@ class SchwabWebSocketBacklogTest : public jov::test::PollingStreamTest {
                   HttpAnswer::Text(200, R"({"symbol":"AAPL","empty":false,"candles":[{"open":190,"high":190.2,)"
                                         R"("low":189.9,"close":190.1,"volume":1000,"datetime":1711978200000}]})"));
         InstallSchwabHolder();
-        RegisterSchwabStreamClass();
+        RegisterSchwabSources();
         GetStatusLog(kSchwab2)->Clear();
     }
     ~SchwabWebSocketBacklogTest() override {

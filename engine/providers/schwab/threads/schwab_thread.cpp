@@ -1,4 +1,4 @@
-#include "engine/updaters/schwab_thread.h"
+#include "engine/providers/schwab/threads/schwab_thread.h"
 
 #include "engine/core/engine_workers.h"
 #include "engine/options/global_options.h"

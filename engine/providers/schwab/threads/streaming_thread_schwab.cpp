@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_schwab.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,7 +13,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/streaming/quote_batch.h"
-#include "engine/streaming/streaming_thread_schwab_ws.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadSchwab, CBrokerPollingThread)

@@ -14,6 +14,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/tests/backfill_job_harness.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
+#include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "platform/win/clock.h"
 
@@ -27,6 +28,7 @@ constexpr char kHistoryPath[] = "/marketdata/v1/pricehistory";
 class SchwabBackfillJobTest : public SchwabTest {
   protected:
     SchwabBackfillJobTest() {
+        RegisterSchwabSources();
         // 2024-03-18 15:00 UTC, a Monday.
         jov::Clock::SetFixed(std::chrono::sys_days{std::chrono::March / 18 / 2024} + std::chrono::hours(15));
         options_.SetStringOption(419, L"AT");
@@ -52,6 +54,7 @@ constexpr const char* kTwoCandles =
     R"("symbol":"AAPL","empty":false})";
 
 TEST(SchwabBackfillConnection, TheSchwabStreamBackfillsThroughTheSchwabHistory) {
+    RegisterSchwabSources();
     CMsgThreadBase owner;
     EXPECT_NE(CreateBackfillConnection(kSchwabStream, &owner), nullptr);
     EXPECT_EQ(CreateBackfillConnection(14, &owner), nullptr) << "the polled Schwab source has no backfill";

@@ -12,7 +12,7 @@
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
-#include "engine/streaming/streaming_thread_schwab.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 
 namespace {
 

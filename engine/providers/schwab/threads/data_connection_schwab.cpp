@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_schwab.h"
+#include "engine/providers/schwab/threads/data_connection_schwab.h"
 
 #include <algorithm>
 
