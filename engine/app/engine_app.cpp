@@ -45,8 +45,6 @@
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/updaters/eodhd_thread.h"
-#include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
@@ -258,9 +256,7 @@ BOOL CjovEng1App::InitInstance() {
     InstallMakerStartupCheck(m_pGuiThread->m_hFrameWnd.load());
     RegisterDayQuoteWorker();
     RegisterHistoricWorker();
-    RegisterEODHDUpdater();
     RegisterNorgateUpdater();
-    RegisterFMPUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

@@ -2,8 +2,10 @@
 
 #include "engine/providers/barchart/threads/barchart_sources.h"
 #include "engine/providers/coinmarketcap/threads/coinmarketcap_sources.h"
+#include "engine/providers/eodhd/threads/eodhd_sources.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
 #include "engine/providers/findynamics/threads/findynamics_sources.h"
+#include "engine/providers/fmp/threads/fmp_sources.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
@@ -16,6 +18,8 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterFMPSources();
+    RegisterEODHDSources();
     RegisterSchwabSources();
     RegisterTradierSources();
     RegisterTDASources();

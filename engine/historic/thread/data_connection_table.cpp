@@ -5,8 +5,6 @@
 
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_broker_history.h"
-#include "engine/historic/thread/data_connection_eodhd.h"
-#include "engine/historic/thread/data_connection_fmp.h"
 #include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_web_history.h"
@@ -35,12 +33,10 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1022, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1031, &MakeHistoricConnection<CDataConnectionEODHDHistorical>},
     {1033, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1034, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1035, &MakeHistoricConnection<CDataConnectionPDU1>},
     {1036, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1037, &MakeHistoricConnection<CDataConnectionFMPHistorical>},
 };
 
 struct ConnectionRegistry {

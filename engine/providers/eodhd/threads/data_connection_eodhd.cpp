@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_eodhd.h"
+#include "engine/providers/eodhd/threads/data_connection_eodhd.h"
 
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 

@@ -1,4 +1,4 @@
-#include "engine/updaters/eodhd_exchange_items.h"
+#include "engine/providers/eodhd/threads/eodhd_exchange_items.h"
 
 #include <memory>
 

@@ -13,8 +13,8 @@
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
 #include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/updaters/eodhd_cache_json.h"
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_cache_json.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {

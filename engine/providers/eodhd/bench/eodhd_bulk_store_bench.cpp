@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/database/kit/kit_cursor.h"
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/updaters/bench/bulk_bench_support.h"
 #include "engine/updaters/journal_off_scope.h"
 

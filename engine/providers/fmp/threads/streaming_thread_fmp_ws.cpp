@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_fmp_ws.h"
+#include "engine/providers/fmp/threads/streaming_thread_fmp_ws.h"
 
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"

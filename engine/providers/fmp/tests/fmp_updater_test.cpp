@@ -3,7 +3,7 @@
 // answers tell about the subscription level, and the symbol look-up it gives the FMP streams.
 
 #include "engine/quotes/quote_engine_links.h"
-#include "engine/updaters/tests/fmp_updater_fixture.h"
+#include "engine/providers/fmp/tests/fmp_updater_fixture.h"
 
 namespace {
 

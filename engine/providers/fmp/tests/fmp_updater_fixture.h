@@ -26,7 +26,7 @@
 #include "engine/options/network_options_bridge.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/updaters/fmp_thread.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"

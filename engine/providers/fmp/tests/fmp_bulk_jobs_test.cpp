@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/date_helpers.h"
-#include "engine/updaters/tests/fmp_updater_fixture.h"
+#include "engine/providers/fmp/tests/fmp_updater_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/updaters/eodhd_cache_json.h"
+#include "engine/providers/eodhd/threads/eodhd_cache_json.h"
 
 #include <string>
 

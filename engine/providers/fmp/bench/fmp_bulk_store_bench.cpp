@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/updaters/fmp_thread.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
 #include "engine/updaters/bench/bulk_bench_support.h"
 #include "engine/updaters/journal_off_scope.h"
 

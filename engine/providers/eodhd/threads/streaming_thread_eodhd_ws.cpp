@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_eodhd_ws.h"
+#include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
 
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"

@@ -16,8 +16,8 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/updaters/fmp_job_helpers.h"
-#include "engine/updaters/fmp_thread.h"
+#include "engine/providers/fmp/threads/fmp_job_helpers.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
 #include "engine/updaters/journal_off_scope.h"
 #include "engine/updaters/updater_options.h"
 

@@ -1,4 +1,4 @@
-#include "engine/historic/thread/data_connection_fmp.h"
+#include "engine/providers/fmp/threads/data_connection_fmp.h"
 
 #include "engine/historic/bars/historic_retrieval_info.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"

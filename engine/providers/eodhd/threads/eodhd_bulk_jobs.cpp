@@ -15,8 +15,8 @@
 #include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/updaters/eodhd_cache_json.h"
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_cache_json.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {

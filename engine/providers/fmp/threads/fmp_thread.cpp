@@ -1,4 +1,4 @@
-#include "engine/updaters/fmp_thread.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
 
 #include <chrono>
 #include <string>

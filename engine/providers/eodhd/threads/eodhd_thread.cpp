@@ -1,4 +1,4 @@
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // symbol goes into the FMP tables. Statements continue or rewrite the symbol's rows, stored
 // statements mark the symbol "Retrieved", insider pages are stored and missing ones recorded.
 
-#include "engine/updaters/tests/fmp_updater_fixture.h"
+#include "engine/providers/fmp/tests/fmp_updater_fixture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/updaters/eodhd_cache_json.h"
-#include "engine/updaters/eodhd_exchange_items.h"
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_cache_json.h"
+#include "engine/providers/eodhd/threads/eodhd_exchange_items.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {
