@@ -6,6 +6,7 @@
 #include "engine/providers/etrade/threads/etrade_sources.h"
 #include "engine/providers/findynamics/threads/findynamics_sources.h"
 #include "engine/providers/fmp/threads/fmp_sources.h"
+#include "engine/providers/ib/threads/ib_sources.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
@@ -18,6 +19,7 @@
 
 void RegisterProviderSources() {
     RegisterPollingStreamClasses();
+    RegisterIBSources();
     RegisterFMPSources();
     RegisterEODHDSources();
     RegisterSchwabSources();

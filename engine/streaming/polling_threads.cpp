@@ -9,7 +9,6 @@
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/stream_class_starters.h"
-#include "engine/streaming/streaming_thread_ib.h"
 #include "engine/streaming/streaming_thread_iqfeed.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
@@ -174,6 +173,5 @@ void CPollingQuoteThread::RunPass() {
 // ---- Registration -----------------------------------------------------------------------
 
 void RegisterPollingStreamClasses() {
-    RegisterIBStreamClass();
     RegisterIQFeedStreamClass();
 }

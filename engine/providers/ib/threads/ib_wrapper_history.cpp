@@ -9,7 +9,7 @@
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
-#include "engine/streaming/ib_wrapper.h"
+#include "engine/providers/ib/threads/ib_wrapper.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/streaming/ib_history_connection.h"
+#include "engine/providers/ib/threads/ib_history_connection.h"
 
 #include "engine/historic/bars/historic_bar_set.h"
 #include "engine/historic/bars/historic_retrieval_info.h"

@@ -1,4 +1,4 @@
-#include "engine/streaming/ib_wrapper.h"
+#include "engine/providers/ib/threads/ib_wrapper.h"
 
 #include <cfloat>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_tick_fields.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/streaming_thread_ib.h"
+#include "engine/providers/ib/threads/streaming_thread_ib.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"

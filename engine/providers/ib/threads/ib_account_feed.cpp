@@ -1,4 +1,4 @@
-#include "engine/streaming/ib_account_feed.h"
+#include "engine/providers/ib/threads/ib_account_feed.h"
 
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"

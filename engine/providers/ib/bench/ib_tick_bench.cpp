@@ -11,7 +11,7 @@
 #include "engine/providers/ib/ib_message_decoder.h"
 #include "engine/providers/ib/ib_wire.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/ib_wrapper.h"
+#include "engine/providers/ib/threads/ib_wrapper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "engine/historic/thread/ib_history_client.h"
-#include "engine/streaming/ib_wrapper.h"
+#include "engine/providers/ib/threads/ib_wrapper.h"
 
 class CIBHistoryConnection : public IIBHistoryClient {
   public:

@@ -1,9 +1,9 @@
-#include "engine/streaming/streaming_thread_ib.h"
+#include "engine/providers/ib/threads/streaming_thread_ib.h"
 
 #include "engine/core/status_logs.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/ib_history_connection.h"
-#include "engine/streaming/ib_wrapper.h"
+#include "engine/providers/ib/threads/ib_history_connection.h"
+#include "engine/providers/ib/threads/ib_wrapper.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 

@@ -19,8 +19,8 @@
 #include "engine/providers/ib/ib_callbacks.h"
 #include "engine/providers/ib/ib_client_socket.h"
 #include "engine/providers/ib/ib_historic_request.h"
-#include "engine/streaming/ib_account_feed.h"
-#include "engine/streaming/ib_request_table.h"
+#include "engine/providers/ib/threads/ib_account_feed.h"
+#include "engine/providers/ib/threads/ib_request_table.h"
 #include "platform/win/cstring.h"
 
 
