@@ -7,6 +7,7 @@
 #include "engine/providers/findynamics/threads/findynamics_sources.h"
 #include "engine/providers/fmp/threads/fmp_sources.h"
 #include "engine/providers/ib/threads/ib_sources.h"
+#include "engine/providers/iqfeed/threads/iqfeed_sources.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
@@ -15,23 +16,22 @@
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/providers/tradier/threads/tradier_sources.h"
 #include "engine/providers/yahoo/threads/yahoo_sources.h"
-#include "engine/streaming/streaming_thread.h"
 
 void RegisterProviderSources() {
-    RegisterPollingStreamClasses();
-    RegisterIBSources();
-    RegisterFMPSources();
-    RegisterEODHDSources();
-    RegisterSchwabSources();
-    RegisterTradierSources();
-    RegisterTDASources();
     RegisterBarChartSources();
-    RegisterYahooSources();
-    RegisterFinDynamicsSources();
-    RegisterOwnDataSources();
-    RegisterETradeSources();
-    RegisterStockwatchSources();
-    RegisterProfitScoreSources();
     RegisterCoinMarketCapSources();
+    RegisterEODHDSources();
+    RegisterETradeSources();
+    RegisterFMPSources();
+    RegisterFinDynamicsSources();
+    RegisterIBSources();
+    RegisterIQFeedSources();
+    RegisterOwnDataSources();
+    RegisterProfitScoreSources();
+    RegisterSchwabSources();
+    RegisterStockwatchSources();
+    RegisterTDASources();
     RegisterTiingoSources();
+    RegisterTradierSources();
+    RegisterYahooSources();
 }

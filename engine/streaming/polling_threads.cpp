@@ -8,8 +8,6 @@
 #include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/quote_batch.h"
-#include "engine/streaming/stream_class_starters.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -168,10 +166,4 @@ void CPollingQuoteThread::RunPass() {
     if (transfers_.Count() > 0) PumpTransfers(0);
     RestartTimer();
     if (stopRequested.load()) stopDone = true;
-}
-
-// ---- Registration -----------------------------------------------------------------------
-
-void RegisterPollingStreamClasses() {
-    RegisterIQFeedStreamClass();
 }

@@ -1,4 +1,4 @@
-#include "engine/streaming/iqfeed_receiver_thread.h"
+#include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
 
 // Boost 1.74's headers use std::exchange without including <utility>.
 #include <utility>
@@ -21,7 +21,7 @@
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
+#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"

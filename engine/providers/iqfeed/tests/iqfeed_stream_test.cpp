@@ -9,7 +9,7 @@
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
 #include "engine/quotes/quote2.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
+#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/text_convert.h"
 

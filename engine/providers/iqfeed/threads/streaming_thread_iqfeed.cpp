@@ -1,4 +1,4 @@
-#include "engine/streaming/streaming_thread_iqfeed.h"
+#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 
 #include <functional>
 #include <vector>
@@ -16,7 +16,7 @@
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/streaming/iqfeed_receiver_thread.h"
+#include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
