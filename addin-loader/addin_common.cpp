@@ -6,6 +6,7 @@
 #include "addin-loader/library_module.h"
 #include "addin-loader/new_processing.h"
 #include "addin-loader/registry_helpers.h"
+#include "common/catalogue/field_ids.h"
 #include "common/catalogue/request_kind.h"
 #include "common/client/request_array.h"
 #include "common/options/global_options_lite.h"
@@ -253,20 +254,20 @@ void CAddinCommon::HandleDataRequest(FormulaRequest* request) {
     if (deleteFormula) {
         request->volatileFlag = 0;
     } else {
-        if (kind == 3) {
+        if (kind == kRequestKindAaii) {
             request->volatileFlag = option(kOptHistoricVolatile);
             array.CreateHeader(kRequestAAII, CleanSymbol(symbol), sourceId, 0);
             array.AddAAIIRow(id, source, n[0]);
             built = true;
-        } else if (kind == 6) {
+        } else if (kind == kRequestKindFinDynamics) {
             request->volatileFlag = option(kOptHistoricVolatile);
             array.CreateHeader(kRequestFinDynamics, CleanSymbol(symbol), sourceId, 0);
             array.AddFinDynamicsRow(id, source, request->extraText1, request->extraText2,
                                     request->extraText3);
             built = true;
-        } else if (kind == 7 || kind == 0) {
+        } else if (kind == kRequestKindIntradayHistory || kind == kRequestKindHistory) {
             request->volatileFlag = option(kOptHistoricVolatile);
-            if (kind == 0 && (id == 10139 || id == 10153 || id == 10154)) {
+            if (kind == kRequestKindHistory && IsIndexTextField(id)) {
                 array.CreateHeader(kRequestIndexMembership, CleanSymbol(symbol), sourceId, 68);
                 array.AddIndexRow(id, request->extraText1, n[0], n[1]);
                 built = true;

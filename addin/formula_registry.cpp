@@ -6,6 +6,7 @@
 
 #include "addin/formula_table.h"
 #include "common/catalogue/field_catalog.h"
+#include "common/catalogue/field_ids.h"
 #include "common/name_index/field_name_index.h"
 
 namespace {
@@ -607,7 +608,7 @@ void FormulaRegistry::AddHistoricFormula(const char* functionText, std::int32_t 
             m.helps = {symbol, source};
             break;
         case 3:
-            if (id == 10139) {
+            if (id == kFieldNorgateText) {
                 m.letters = "CC#";
                 m.argumentText = "Symbol,Field, Source";
                 m.helps = {symbol, "Field Reference", source};
@@ -627,11 +628,11 @@ void FormulaRegistry::AddHistoricFormula(const char* functionText, std::int32_t 
                 m.argumentText = "Symbol, Reference, 0 Current / 1 Any Time, Source";
                 m.helps = {symbol, "1 for first symbol (alphabetic order), 2 for next...", kConstituentsHelp,
                            source};
-            } else if (id == 10153) {
+            } else if (id == kFieldIsMemberOfIndex) {
                 m.letters = "CBC#";
                 m.argumentText = "Symbol, Index Symbol, 0 Current / 1 Any Time, Source";
                 m.helps = {symbol, "Index Symbol", kConstituentsHelp, source};
-            } else if (id == 10154) {
+            } else if (id == kFieldIsMemberOfIndexOnDate) {
                 m.letters = "CBC#";
                 m.argumentText = "Symbol, Index Symbol, Date, Source";
                 m.helps = {symbol, "Index Symbol", Help(kPeriodReferenceHelp), source};

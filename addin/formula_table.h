@@ -1,7 +1,7 @@
 #pragma once
 // The formula table: every worksheet formula the add-in registers, as an ordered list of rows,
-// each one call of one of the registry's add operations. The rows are generated from the formula
-// table document by tools/gen_formula_table.py into formula_table.inc.
+// each one call of one of the registry's add operations. The build writes the rows into
+// formula_table.inc from common/catalogue/formulas.csv (tools/gen_formula_tables.py).
 
 #include <cstdint>
 #include <span>

@@ -9,6 +9,7 @@
 #include "addin/value_conversions.h"
 #include "addin/xl_oper_pair.h"
 #include "addin/xloper_functions.h"
+#include "common/catalogue/field_ids.h"
 #include "platform/com/variant.h"
 #include "platform/win/text_convert.h"
 
@@ -56,7 +57,7 @@ void AddNumbers(RtdOperands& operands, const FormulaRequest& request, int count)
 void BuildTopics(RtdOperands& operands, const FormulaRequest& request) {
     const std::int32_t id = request.id;
     operands.Number(id);
-    if (id == 219 || id == 220) {  // FinDynamics
+    if (IsFinDynamicsField(id)) {
         operands.Text(request.symbol);
         operands.Text(request.source);
         AddNumbers(operands, request, 6);
@@ -64,7 +65,7 @@ void BuildTopics(RtdOperands& operands, const FormulaRequest& request) {
         operands.Text(request.extraText2);
         operands.Text(request.extraText3);
         operands.Text(request.extraText4);
-    } else if (id == 10139 || id == 10153 || id == 10154) {  // index
+    } else if (IsIndexTextField(id)) {
         operands.Text(request.symbol);
         operands.Text(request.source);
         AddNumbers(operands, request, 6);

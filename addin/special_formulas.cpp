@@ -9,6 +9,7 @@
 #include "addin/value_conversions.h"
 #include "addin/xl_oper_pair.h"
 #include "common/addin_seam/formula_request.h"
+#include "common/catalogue/field_ids.h"
 #include "common/name_index/field_name_index.h"
 #include "platform/win/text_convert.h"
 
@@ -101,8 +102,9 @@ auto Wrapper(std::int32_t wrapperId, const char* fx, const char* symbol, const c
                            extraText, id, formulaRegistry ? formulaRegistry->Catalogue() : nullptr);
     XlOperPair result;
     // The index formulas want a text in Value 1; the others a number, or a text read as a date.
-    bool answerable =
-        (id == 10139 || id == 10154) ? values[0].isText : (!values[0].isText || values[0].dateRead);
+    bool answerable = (id == kFieldNorgateText || id == kFieldIsMemberOfIndexOnDate)
+                          ? values[0].isText
+                          : (!values[0].isText || values[0].dateRead);
     if (answerable)
         RequestFormulaData(result, request);
     else

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/catalogue/field_catalog.h"
+#include "common/catalogue/field_ids.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void FormulaRequest::ApplyWrapperLayout(std::initializer_list<const double*> val
     for (int i = 0; i < 6; ++i) numbers[i] = TruncateNumber(x[i + 1]);
 
     if (id == kDeleteId || id == kHistoricDeleteId) direct = 1;
-    if (id == 10153 || id == 10154) numbers[0] = numbers[1];
+    if (id == kFieldIsMemberOfIndex || id == kFieldIsMemberOfIndexOnDate) numbers[0] = numbers[1];
 
     // A date-time pair goes into two numbers, merged when both arguments exist; otherwise the
     // date keeps its plain value and the time stays 0.

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "common/addin_seam/record_text.h"
+#include "common/catalogue/request_kind.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 
@@ -29,7 +30,7 @@ class FormulaRequest {
     static constexpr std::int32_t kDiagnosticsId = 1000001;
     static constexpr std::int32_t kWrapperId = 2000000;
     static constexpr std::int32_t kStaticWrapperId = 2000001;
-    static constexpr std::int32_t kPositionRequestKind = 8;
+    static constexpr std::int32_t kPositionRequestKind = kRequestKindPosition;
     // The status that an unknown formula name gives (the id -1).
     static constexpr std::int32_t kInvalidFormulaStatus = 14;
 

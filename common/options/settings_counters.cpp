@@ -1,5 +1,7 @@
 #include "common/options/settings_counters.h"
 
+#include "common/options/source_ids.h"
+
 namespace {
 
 bool InBlock(int slot) { return slot >= 0 && slot < CSettingsCounters::kSlotCount; }
@@ -46,19 +48,19 @@ void BumpSettingsCounter(CSettingsCounters& counters, int sourceId) {
         counters.Increment(sourceId - CSettingsCounters::kHistoricSlotOffset);
         // The historic sources 1002 to 1006 share their provider with a real-time source.
         switch (sourceId) {
-            case 1002:
+            case kHistoricSourceTradier:
                 counters.Increment(13);
                 break;
-            case 1003:
+            case kHistoricSourceIqFeed:
                 counters.Increment(7);
                 break;
-            case 1004:
+            case kHistoricSourceIb:
                 counters.Increment(8);
                 break;
-            case 1005:
+            case kHistoricSourceTda:
                 counters.Increment(9);
                 break;
-            case 1006:
+            case kHistoricSourcePolygon:
                 counters.Increment(6);
                 break;
             default:

@@ -28,40 +28,40 @@ constexpr NamedId kRealtimeIdsByName[] = {
 };
 
 constexpr NamedId kHistoricIdsByName[] = {
-    {L"", 1000},
-    {L"YAHOO", 1001},
-    {L"TRADIER", 1002},
-    {L"IQFEED", 1003},
-    {L"IB", 1004},
+    {L"", kHistoricSourceNone},
+    {L"YAHOO", kHistoricSourceYahoo},
+    {L"TRADIER", kHistoricSourceTradier},
+    {L"IQFEED", kHistoricSourceIqFeed},
+    {L"IB", kHistoricSourceIb},
     // TD Ameritrade's history answers only where the engine offers that source.
-    {L"TDA", 1005},
-    {L"STOCKWATCH", 1007},
-    {L"STOCKWATCH-C", 1008},
-    {L"PREMIUMDATA-US", 1009},
-    {L"PREMIUMDATA-ASX", 1010},
-    {L"PREMIUMDATA-SGX", 1011},
-    {L"PREMIUMDATA-FUT", 1012},
-    {L"PREMIUMDATA-FOREX", 1013},
-    {L"NORGATE-US", 1015},
-    {L"NORGATE-AU", 1016},
-    {L"NORGATE-WORLD", 1017},
-    {L"NORGATE-ECONOMIC", 1018},
-    {L"NORGATE-USINDEX", 1019},
-    {L"NORGATE-AUINDEX", 1020},
-    {L"NORGATE-FOREX", 1021},
-    {L"NORGATE-CONTFUTURES", 1022},
-    {L"NORGATE-CASHCOMMODITIES", 1023},
-    {L"NORGATE-FUTURES", 1024},
-    {L"TIINGO", 1025},
+    {L"TDA", kHistoricSourceTda},
+    {L"STOCKWATCH", kHistoricSourceStockwatch},
+    {L"STOCKWATCH-C", kHistoricSourceStockwatchCanada},
+    {L"PREMIUMDATA-US", kHistoricSourcePremiumDataUs},
+    {L"PREMIUMDATA-ASX", kHistoricSourcePremiumDataAsx},
+    {L"PREMIUMDATA-SGX", kHistoricSourcePremiumDataSgx},
+    {L"PREMIUMDATA-FUT", kHistoricSourcePremiumDataFutures},
+    {L"PREMIUMDATA-FOREX", kHistoricSourcePremiumDataForex},
+    {L"NORGATE-US", kHistoricSourceNorgateUs},
+    {L"NORGATE-AU", kHistoricSourceNorgateAu},
+    {L"NORGATE-WORLD", kHistoricSourceNorgateWorldIndices},
+    {L"NORGATE-ECONOMIC", kHistoricSourceNorgateEconomic},
+    {L"NORGATE-USINDEX", kHistoricSourceNorgateUsIndices},
+    {L"NORGATE-AUINDEX", kHistoricSourceNorgateAuIndices},
+    {L"NORGATE-FOREX", kHistoricSourceNorgateForex},
+    {L"NORGATE-CONTFUTURES", kHistoricSourceNorgateContinuousFutures},
+    {L"NORGATE-CASHCOMMODITIES", kHistoricSourceNorgateCashCommodities},
+    {L"NORGATE-FUTURES", kHistoricSourceNorgateFutures},
+    {L"TIINGO", kHistoricSourceTiingo},
     {L"<UNUSED>", 1026},
-    {L"SCHWAB", 1028},
-    {L"PROFITSCORE", 1030},
-    {L"EODHD", 1031},
-    {L"NORGATE-AUWARRANT", 1033},
-    {L"NORGATE-AUETO", 1034},
-    {L"NORGATE-CA", 1035},
-    {L"NORGATE-CAINDEX", 1036},
-    {L"FMP", 1037},
+    {L"SCHWAB", kHistoricSourceSchwab},
+    {L"PROFITSCORE", kHistoricSourceProfitScore},
+    {L"EODHD", kHistoricSourceEodhd},
+    {L"NORGATE-AUWARRANT", kHistoricSourceNorgateAuWarrants},
+    {L"NORGATE-AUETO", kHistoricSourceNorgateAuOptions},
+    {L"NORGATE-CA", kHistoricSourceNorgateCanada},
+    {L"NORGATE-CAINDEX", kHistoricSourceNorgateCanadaIndices},
+    {L"FMP", kHistoricSourceFmp},
 };
 
 template <size_t N>
@@ -95,7 +95,7 @@ bool EndsWith(const CString& text, const wchar_t* suffix) {
 bool GeneralRowRejects(const CString& symbol, int sourceId) {
     switch (sourceId) {
         case 1:
-        case 1001:
+        case kHistoricSourceYahoo:
             if (symbol.FindOneOf(L"/\\:*") >= 0) return true;
             if (symbol[0] == L'&' || symbol[0] == L'.') return true;
             return sourceId == 1001 && symbol.GetLength() >= 2 && EndsWith(symbol, L".X");
@@ -103,8 +103,8 @@ bool GeneralRowRejects(const CString& symbol, int sourceId) {
         case 18:
         case 19:
         case 21:
-        case 1031:
-        case 1037:
+        case kHistoricSourceEodhd:
+        case kHistoricSourceFmp:
             return symbol.FindOneOf(L"/\\:*=") >= 0;
         default:
             return false;
@@ -125,21 +125,21 @@ const SymbolRule& RuleFor(int sourceId) {
         case 2:
             return kCoinMarketCapRule;
         case 7:
-        case 1003:
+        case kHistoricSourceIqFeed:
             return kIQFeedRule;
         case 8:
-        case 1004:
+        case kHistoricSourceIb:
             return kInteractiveBrokersRule;
         case 9:
         case 12:
-        case 1005:
+        case kHistoricSourceTda:
             return kTDAmeritradeRule;
         case 11:
         case 14:
-        case 1028:
+        case kHistoricSourceSchwab:
             return kSchwabRule;
         case 17:
-        case 1032:
+        case kHistoricSourceJov2:
             return kOwnServiceRule;
         default:
             break;

@@ -7,6 +7,44 @@
 #include "common/options/source_list.h"
 #include "platform/win/cstring.h"
 
+// The historic ids of the history sources (1000 is none; 1014 and 1026 are unused).
+inline constexpr int kHistoricSourceNone = 1000;
+inline constexpr int kHistoricSourceYahoo = 1001;
+inline constexpr int kHistoricSourceTradier = 1002;
+inline constexpr int kHistoricSourceIqFeed = 1003;
+inline constexpr int kHistoricSourceIb = 1004;
+inline constexpr int kHistoricSourceTda = 1005;
+inline constexpr int kHistoricSourcePolygon = 1006;
+inline constexpr int kHistoricSourceStockwatch = 1007;
+inline constexpr int kHistoricSourceStockwatchCanada = 1008;
+inline constexpr int kHistoricSourcePremiumDataUs = 1009;
+inline constexpr int kHistoricSourcePremiumDataAsx = 1010;
+inline constexpr int kHistoricSourcePremiumDataSgx = 1011;
+inline constexpr int kHistoricSourcePremiumDataFutures = 1012;
+inline constexpr int kHistoricSourcePremiumDataForex = 1013;
+inline constexpr int kHistoricSourceNorgateUs = 1015;
+inline constexpr int kHistoricSourceNorgateAu = 1016;
+inline constexpr int kHistoricSourceNorgateWorldIndices = 1017;
+inline constexpr int kHistoricSourceNorgateEconomic = 1018;
+inline constexpr int kHistoricSourceNorgateUsIndices = 1019;
+inline constexpr int kHistoricSourceNorgateAuIndices = 1020;
+inline constexpr int kHistoricSourceNorgateForex = 1021;
+inline constexpr int kHistoricSourceNorgateContinuousFutures = 1022;
+inline constexpr int kHistoricSourceNorgateCashCommodities = 1023;
+inline constexpr int kHistoricSourceNorgateFutures = 1024;
+inline constexpr int kHistoricSourceTiingo = 1025;
+inline constexpr int kHistoricSourceETrade = 1027;
+inline constexpr int kHistoricSourceSchwab = 1028;
+inline constexpr int kHistoricSourceBarChart = 1029;
+inline constexpr int kHistoricSourceProfitScore = 1030;
+inline constexpr int kHistoricSourceEodhd = 1031;
+inline constexpr int kHistoricSourceJov2 = 1032;
+inline constexpr int kHistoricSourceNorgateAuWarrants = 1033;
+inline constexpr int kHistoricSourceNorgateAuOptions = 1034;  // exchange-traded options
+inline constexpr int kHistoricSourceNorgateCanada = 1035;
+inline constexpr int kHistoricSourceNorgateCanadaIndices = 1036;
+inline constexpr int kHistoricSourceFmp = 1037;
+
 // The numbering argument of GetSourceIdByName.
 inline constexpr int kHistoricNumbering = 0;
 inline constexpr int kRealtimeNumbering = 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "common/catalogue/field_ids.h"
 #include "common/catalogue/request_kind.h"
 #include "common/client/engine_ids.h"
 #include "common/client/request_array.h"
@@ -109,11 +110,11 @@ CRTDTopicRequest CRTDTopicRequest::Parse(SAFEARRAY* strings) {
     const int id = request.fieldId;
     // How far the strings are read: nine elements, more for the formulas that carry texts.
     int last = 8;
-    if (id == 10139 || id == 10153 || id == 10154)
+    if (IsIndexTextField(id))
         last = 9;
-    else if (id == 219 || id == 220)
+    else if (IsFinDynamicsField(id))
         last = 12;
-    else if (kind == 7)
+    else if (kind == kRequestKindIntradayHistory)
         last = 13;
     last = std::min(last, count - 1);
 
@@ -290,7 +291,7 @@ CTopicInfo* CRTDTopicStore::CreateRecord(int topicId, const CRTDTopicRequest& re
             break;
     }
     const int kind = request.requestKind;
-    if (kind == 0 && IsOneOf(id, {10139, 10153, 10154})) {
+    if (kind == kRequestKindHistory && IsIndexTextField(id)) {
         const int params[CTopicInfo::kParamCount] = {0, p[0], p[1], p[2], p[4], p[5]};
         return new CTopicInfoAAII(topicId, id, params, request.texts[0]);
     }

@@ -137,31 +137,31 @@ std::int32_t CGlobalOptions::GetRealtimeSourceForHistoric(std::int32_t id) {
     if (id >= 1009 && id <= 1013) return 0;
     if ((id >= 1015 && id <= 1024) || (id >= 1033 && id <= 1036)) return 1;
     switch (id) {
-        case 1001:
+        case kHistoricSourceYahoo:
             return 1;
-        case 1002:
+        case kHistoricSourceTradier:
             return 22;
-        case 1003:
+        case kHistoricSourceIqFeed:
             return 7;
-        case 1004:
+        case kHistoricSourceIb:
             return 8;
-        case 1005:
+        case kHistoricSourceTda:
             return 9;
-        case 1006:
+        case kHistoricSourcePolygon:
             return 6;
-        case 1025:
+        case kHistoricSourceTiingo:
             return 5;
-        case 1027:
+        case kHistoricSourceETrade:
             return 3;
-        case 1028:
+        case kHistoricSourceSchwab:
             return 11;
-        case 1029:
+        case kHistoricSourceBarChart:
             return 15;
-        case 1031:
+        case kHistoricSourceEodhd:
             return 16;
-        case 1032:
+        case kHistoricSourceJov2:
             return 17;
-        case 1037:
+        case kHistoricSourceFmp:
             return 18;
         default:
             return -1;

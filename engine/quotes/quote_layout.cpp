@@ -1,5 +1,7 @@
 #include "engine/quotes/quote_layout.h"
 
+#include "common/options/source_ids.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -156,7 +158,7 @@ const CQuoteLayout& CQuoteLayout::ForSource(int sourceId) {
         case 7:
             return l.iqFeed;
         case 8:
-        case 1004:
+        case kHistoricSourceIb:
             return l.ib;
         case 9:
         case 12:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/catalogue/field_catalog.h"
+#include "common/catalogue/field_ids.h"
 
 namespace {
 
@@ -74,6 +75,30 @@ TEST(QuoteTwin, DailyFieldsWithATwinAndOthers) {
                                           {10005, 106}, {10006, 101}, {10007, 115}, {10049, 209}, {10008, 0},
                                           {20000, 0},   {100, 0},     {-1, 0}};
     for (const auto& [id, twin] : cases) EXPECT_EQ(QuoteTwinOf(id), twin) << "field " << id;
+}
+
+// The named field ids are the ids of the catalogue fields they are named after, and the request
+// kinds the router reads by name are the ones those fields get.
+TEST(RequestKindTest, NamedFieldIdsAreTheirFields) {
+    CFieldCatalog catalog;
+    const std::pair<std::wstring, LONG> named[] = {
+        {L"jovAAII", kFieldAaiiValue},
+        {L"jovAAIIDescrip", kFieldAaiiDescription},
+        {L"jovhNorgate", kFieldNorgateText},
+        {L"jovhIsMemberOfIndex", kFieldIsMemberOfIndex},
+        {L"jovhIsMemberOfIndexOnDate", kFieldIsMemberOfIndexOnDate},
+    };
+    for (const auto& [name, id] : named) {
+        LONG found = -1;
+        for (int p = 0; p < catalog.GetPlainEntryCount(); ++p)
+            if (name == catalog.GetPlainEntry(p).functionName) found = catalog.GetPlainEntry(p).id;
+        EXPECT_EQ(found, id) << std::string(name.begin(), name.end());
+    }
+    EXPECT_EQ(GetRequestKind(kFieldAaiiValue), kRequestKindAaii);
+    EXPECT_EQ(GetRequestKind(kFieldFinDynamicsEstimate), kRequestKindFinDynamics);
+    EXPECT_EQ(GetRequestKind(kFieldIsMemberOfIndex), kRequestKindHistory);
+    EXPECT_TRUE(IsIndexTextField(kFieldNorgateText) && !IsIndexTextField(10140));
+    EXPECT_TRUE(IsFinDynamicsField(kFieldFinDynamicsFact) && !IsFinDynamicsField(221));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/client/request_array.h"
+#include "common/options/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/field_answer.h"
@@ -105,41 +106,41 @@ CHistDBManager::~CHistDBManager() {
 
 CString CHistDBManager::BaseFileNameOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case 1001: return L"h2_yahoo";
-        case 1002: return L"h2_tradier";
-        case 1003: return L"h2_iqfeed";
-        case 1004: return L"h2_ib";
-        case 1005: return L"h2_tda";
-        case 1006: return L"h2_polygon";
-        case 1007: return L"h2_stockwatch";
-        case 1008: return L"h2_stockwatchC";
-        case 1009: return L"h2_premiumdataUS";
-        case 1010: return L"h2_premiumdataASX";
-        case 1011: return L"h2_premiumdataSGX";
-        case 1012: return L"h2_premiumdataFUT";
-        case 1013: return L"h2_premiumdataForex";
-        case 1015: return L"h2_norgateUS";
-        case 1016: return L"h2_norgateAU";
-        case 1017: return L"h2_norgateWorld";
-        case 1018: return L"h2_norgateEconomic";
-        case 1019: return L"h2_norgateUSNDX";
-        case 1020: return L"h2_norgateAUNDX";
-        case 1021: return L"h2_norgateForex";
-        case 1022: return L"h2_norgateContFutures";
-        case 1023: return L"h2_norgateCashCommodities";
-        case 1024: return L"h2_norgateFutures";
-        case 1025: return L"h2_tiingo";
-        case 1027: return L"h2_etrade";
-        case 1028: return L"h2_schwab";
-        case 1029: return L"h2_barchart";
-        case 1030: return L"h2_profitscore";
-        case 1031: return L"h2_eodhd";
-        case 1032: return L"h2_jov2";
-        case 1033: return L"h2_norgateAUWarrant";
-        case 1034: return L"h2_norgateAUETO";
-        case 1035: return L"h2_norgateCA";
-        case 1036: return L"h2_norgateCANDX";
-        case 1037: return L"h2_fmp";
+        case kHistoricSourceYahoo: return L"h2_yahoo";
+        case kHistoricSourceTradier: return L"h2_tradier";
+        case kHistoricSourceIqFeed: return L"h2_iqfeed";
+        case kHistoricSourceIb: return L"h2_ib";
+        case kHistoricSourceTda: return L"h2_tda";
+        case kHistoricSourcePolygon: return L"h2_polygon";
+        case kHistoricSourceStockwatch: return L"h2_stockwatch";
+        case kHistoricSourceStockwatchCanada: return L"h2_stockwatchC";
+        case kHistoricSourcePremiumDataUs: return L"h2_premiumdataUS";
+        case kHistoricSourcePremiumDataAsx: return L"h2_premiumdataASX";
+        case kHistoricSourcePremiumDataSgx: return L"h2_premiumdataSGX";
+        case kHistoricSourcePremiumDataFutures: return L"h2_premiumdataFUT";
+        case kHistoricSourcePremiumDataForex: return L"h2_premiumdataForex";
+        case kHistoricSourceNorgateUs: return L"h2_norgateUS";
+        case kHistoricSourceNorgateAu: return L"h2_norgateAU";
+        case kHistoricSourceNorgateWorldIndices: return L"h2_norgateWorld";
+        case kHistoricSourceNorgateEconomic: return L"h2_norgateEconomic";
+        case kHistoricSourceNorgateUsIndices: return L"h2_norgateUSNDX";
+        case kHistoricSourceNorgateAuIndices: return L"h2_norgateAUNDX";
+        case kHistoricSourceNorgateForex: return L"h2_norgateForex";
+        case kHistoricSourceNorgateContinuousFutures: return L"h2_norgateContFutures";
+        case kHistoricSourceNorgateCashCommodities: return L"h2_norgateCashCommodities";
+        case kHistoricSourceNorgateFutures: return L"h2_norgateFutures";
+        case kHistoricSourceTiingo: return L"h2_tiingo";
+        case kHistoricSourceETrade: return L"h2_etrade";
+        case kHistoricSourceSchwab: return L"h2_schwab";
+        case kHistoricSourceBarChart: return L"h2_barchart";
+        case kHistoricSourceProfitScore: return L"h2_profitscore";
+        case kHistoricSourceEodhd: return L"h2_eodhd";
+        case kHistoricSourceJov2: return L"h2_jov2";
+        case kHistoricSourceNorgateAuWarrants: return L"h2_norgateAUWarrant";
+        case kHistoricSourceNorgateAuOptions: return L"h2_norgateAUETO";
+        case kHistoricSourceNorgateCanada: return L"h2_norgateCA";
+        case kHistoricSourceNorgateCanadaIndices: return L"h2_norgateCANDX";
+        case kHistoricSourceFmp: return L"h2_fmp";
         default: return CString();
     }
 }
@@ -310,10 +311,10 @@ bool CHistDBManager::AddingAllowed() const {
     const std::int32_t sum =
         index_ ? index_->GetSymbolCount(L'D') + index_->GetSymbolCount(L'W') + index_->GetSymbolCount(L'M') : 0;
     switch (sourceId_) {
-        case 1001:
-        case 1005: return sum <= kYahooTdaLimit;
-        case 1002: return sum <= LimitOf(settings_.tradierSymbolLimit);
-        case 1028: return sum <= LimitOf(settings_.schwabSymbolLimit);
+        case kHistoricSourceYahoo:
+        case kHistoricSourceTda: return sum <= kYahooTdaLimit;
+        case kHistoricSourceTradier: return sum <= LimitOf(settings_.tradierSymbolLimit);
+        case kHistoricSourceSchwab: return sum <= LimitOf(settings_.schwabSymbolLimit);
         default: return true;
     }
 }

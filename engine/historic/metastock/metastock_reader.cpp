@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/options/source_ids.h"
 #include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
 #include "engine/options/data_folders.h"
@@ -164,19 +165,19 @@ void CMetaStockReader::ReadXMasterFiles() {
 const CMetaStockSecurity* CMetaStockReader::FindSecurity(const CString& symbol, std::int32_t sourceId) const {
     int market = -1;
     switch (sourceId) {
-        case 1009:
+        case kHistoricSourcePremiumDataUs:
             market = 0;
             break;
-        case 1010:
+        case kHistoricSourcePremiumDataAsx:
             market = 1;
             break;
-        case 1011:
+        case kHistoricSourcePremiumDataSgx:
             market = 2;
             break;
-        case 1012:
+        case kHistoricSourcePremiumDataFutures:
             market = 4;
             break;
-        case 1013:
+        case kHistoricSourcePremiumDataForex:
             market = 5;
             break;
         default:

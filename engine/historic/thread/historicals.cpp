@@ -82,27 +82,27 @@ CHistDBManagerSettings ManagerSettings() {
 
 int CHistoricals::InFlightLimitOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case 1001:
-        case 1004:
-        case 1007:
-        case 1008:
+        case kHistoricSourceYahoo:
+        case kHistoricSourceIb:
+        case kHistoricSourceStockwatch:
+        case kHistoricSourceStockwatchCanada:
             return 1;
-        case 1002:
+        case kHistoricSourceTradier:
             return 8;
-        case 1003:
+        case kHistoricSourceIqFeed:
             return 15;
-        case 1005:
-        case 1006:
-        case 1025:
-        case 1027:
-        case 1029:
+        case kHistoricSourceTda:
+        case kHistoricSourcePolygon:
+        case kHistoricSourceTiingo:
+        case kHistoricSourceETrade:
+        case kHistoricSourceBarChart:
             return 2;
-        case 1028:
+        case kHistoricSourceSchwab:
             return 3;
-        case 1030:
-        case 1032:
+        case kHistoricSourceProfitScore:
+        case kHistoricSourceJov2:
             return 5;
-        case 1031:
+        case kHistoricSourceEodhd:
             return 12;
         default:
             return IsNorgate(sourceId) ? 6 : 4;
@@ -261,24 +261,24 @@ wchar_t CHistoricals::PeriodLetterOf(std::int32_t fieldId) const {
 int CHistoricals::AccessStatus(wchar_t letter) const {
     auto tokenMissing = [](std::int32_t option) { return StringOption(option).IsEmpty() ? 13 : 0; };
     switch (sourceId_) {
-        case 1002:
+        case kHistoricSourceTradier:
             return tokenMissing(405);
-        case 1006:
+        case kHistoricSourcePolygon:
             return tokenMissing(399);
-        case 1007:
-        case 1008:
+        case kHistoricSourceStockwatch:
+        case kHistoricSourceStockwatchCanada:
             return tokenMissing(104);
-        case 1025:
+        case kHistoricSourceTiingo:
             return tokenMissing(203);
-        case 1027:
+        case kHistoricSourceETrade:
             return tokenMissing(433);
-        case 1028:
+        case kHistoricSourceSchwab:
             return tokenMissing(419);
-        case 1031:
+        case kHistoricSourceEodhd:
             return tokenMissing(260);
-        case 1037:
+        case kHistoricSourceFmp:
             return tokenMissing(261);
-        case 1032:
+        case kHistoricSourceJov2:
             return letter == L'W' || letter == L'M' ? 3 : 0;
         default:
             if (IsPremiumData(sourceId_)) return letter == L'W' || letter == L'M' ? 3 : 0;

@@ -3,6 +3,7 @@
 
 #include "engine/historic/thread/historicals.h"
 
+#include "common/options/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/bars/historic_settings.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
@@ -51,12 +52,12 @@ CBrokerInfoState* CHistoricals::BrokerOf() const {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return nullptr;
     switch (sourceId_) {
-        case 1002:
+        case kHistoricSourceTradier:
             return &options->GetTradierInfo();
-        case 1028:
+        case kHistoricSourceSchwab:
             return &options->GetSchwabInfo();
-        case 1027:
-        case 1032:  // the own service waits on the E*Trade connection as E*Trade does
+        case kHistoricSourceETrade:
+        case kHistoricSourceJov2:  // the own service waits on the E*Trade connection as E*Trade does
             return &options->GetETradeInfo();
         default:
             return nullptr;
@@ -65,7 +66,7 @@ CBrokerInfoState* CHistoricals::BrokerOf() const {
 
 CHistoricals::Gate CHistoricals::PassGate() {
     switch (sourceId_) {
-        case 1001:
+        case kHistoricSourceYahoo:
             if (LongOption(kOptionYahooPaused) != 1) {
                 yahooPaused_ = false;
                 return Gate::kOpen;
@@ -82,13 +83,13 @@ CHistoricals::Gate CHistoricals::PassGate() {
             Log(L"Yahoo processing resumed");
             yahooPaused_ = false;
             return Gate::kOpen;
-        case 1002:
-        case 1028:
+        case kHistoricSourceTradier:
+        case kHistoricSourceSchwab:
             return BrokerGate(BrokerOf(), true);
-        case 1027:
-        case 1032:
+        case kHistoricSourceETrade:
+        case kHistoricSourceJov2:
             return BrokerGate(BrokerOf(), false);
-        case 1003:
+        case kHistoricSourceIqFeed:
             if (LongOption(kOptionIQFeedRunning) != 0) return Gate::kOpen;
             // Work asks the quote side to start the IQFeed stream, and with it the client.
             if (HasWork())
@@ -97,24 +98,24 @@ CHistoricals::Gate CHistoricals::PassGate() {
             Log(L"IQFEED Not Running");
             AddPendingSymbols();
             return Gate::kClosed;
-        case 1004:
+        case kHistoricSourceIb:
             return IbPacingGate();
-        case 1005:
+        case kHistoricSourceTda:
             return TdaGate();
-        case 1007:
-        case 1008:
+        case kHistoricSourceStockwatch:
+        case kHistoricSourceStockwatchCanada:
             return StockwatchGate();
-        case 1025:
+        case kHistoricSourceTiingo:
             if (LongOption(kOptionTiingoTokenStored) != 0) return Gate::kOpen;
             Log(L"No Tiingo Token");
             return Gate::kClosed;
-        case 1030:
+        case kHistoricSourceProfitScore:
             if (LongOption(kOptionProfitScoreFailed) != 1) return Gate::kOpen;
             Log(L"No Connection");
             return Gate::kClosed;
-        case 1031:
+        case kHistoricSourceEodhd:
             return EodhdGate();
-        case 1037:
+        case kHistoricSourceFmp:
             return FmpGate();
         default:
             return jov::historic::IsNorgateSource(sourceId_) ? NorgateGate() : Gate::kOpen;
