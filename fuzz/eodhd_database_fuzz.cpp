@@ -16,8 +16,8 @@
 #include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
-#include "engine/updaters/eodhd_exchange_items.h"
-#include "engine/updaters/eodhd_thread.h"
+#include "engine/providers/eodhd/threads/eodhd_exchange_items.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "fuzz/fuzz_home.h"
 #include "fuzz/fuzz_input.h"
 

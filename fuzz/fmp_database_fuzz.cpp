@@ -14,7 +14,7 @@
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
-#include "engine/updaters/fmp_thread.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

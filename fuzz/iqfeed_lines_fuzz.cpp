@@ -13,8 +13,8 @@
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
 #include "engine/providers/iqfeed/iqfeed_connect_historic.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
-#include "engine/streaming/iqfeed_receiver_thread.h"
-#include "engine/streaming/streaming_thread_iqfeed.h"
+#include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
+#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_quotes.h"
 

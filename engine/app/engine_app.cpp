@@ -35,9 +35,10 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
+#include "engine/providers/registry.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
-#include "engine/options/tda_token.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
@@ -49,11 +50,7 @@
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/updaters/eodhd_thread.h"
-#include "engine/updaters/fmp_thread.h"
 #include "engine/updaters/norgate_thread.h"
-#include "engine/updaters/schwab_thread.h"
-#include "engine/updaters/tradier_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
@@ -270,11 +267,7 @@ BOOL CjovEng1App::InitInstance() {
     RegisterNorgateHistoricTraits();
     RegisterSchwabHistoricTraits();
     RegisterTradierHistoricTraits();
-    RegisterEODHDUpdater();
     RegisterNorgateUpdater();
-    RegisterTradierUpdater();
-    RegisterSchwabUpdater();
-    RegisterFMPUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.
@@ -285,7 +278,7 @@ BOOL CjovEng1App::InitInstance() {
         CGlobalOptions* global = GetGlobalOptions();
         if (CGlobalDoc* doc = global ? global->GetGlobalDoc() : nullptr) doc->RouteRequest(request);
     });
-    RegisterPollingStreamClasses();
+    RegisterProviderSources();
     // The brokers' account holders, the portfolio handler and the account command.
     InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
     InstallIQFeedHistoryTransfers();

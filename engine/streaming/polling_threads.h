@@ -1,9 +1,7 @@
 #pragma once
-// The streaming threads of the sources that poll a REST interface or do not poll at all:
-// EODHD (16) and FMP (18) poll their provider in batches on their interval timer and on pass
-// requests; Yahoo (1) no longer gets day data from its provider and marks its quotes not found;
-// BarChart (15) only holds its quotes. The E*Trade, Tradier, Tiingo and CoinMarketCap threads
-// join them with their providers.
+// The machinery of the streaming threads that poll a REST interface: the interval timer, and the
+// batch pass that EODHD (16) and FMP (18) run on their interval and on pass requests. The
+// threads themselves are in their providers' folders.
 
 #include <chrono>
 #include <map>
@@ -16,8 +14,6 @@
 #include "engine/streaming/quote_batch.h"
 #include "engine/streaming/streaming_thread.h"
 
-class CFMPHistoricSimple;
-
 // The timer of the threads that poll at their source's interval: a one-second tick that runs a
 // pass once the interval has passed on the engine's clock (or a stop waits), so that the
 // interval follows the settable clock and a changed interval needs no new timer.
@@ -29,6 +25,12 @@ class CIntervalStreamingThread : public CStreamingThread {
     bool IsStopping() override { return stopDone.load(); }
     void RestartTimer() override;
     void OnTimerPass() override;
+
+  protected:
+    // Whether the engine's updates are paused and no pass request woke the thread.
+    bool PausedUnlessWoken() const;
+    // A numeric setting of the engine's options, 0 while there are none.
+    static std::int32_t LongOption(std::int32_t id);
 };
 
 // The pass shared by the threads that poll in attach order (EODHD, FMP): on their interval and
@@ -85,68 +87,4 @@ class CPollingQuoteThread : public CIntervalStreamingThread {
     UINT timerPeriod_ = 0;
     double holdUntil_ = 0;
     bool unreadableReported_ = false;
-};
-
-class CStreamingThreadEODHD : public CPollingQuoteThread {
-    DECLARE_DYNCREATE(CStreamingThreadEODHD)
-  public:
-    static constexpr int kBatchSize = 25;
-
-  protected:
-    bool IsSessionSymbol(const CString& symbol) const override;
-    bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
-
-  private:
-    // The end of one real-time request: the transfer's outcome, then its answer.
-    void OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch);
-    // Applies one real-time answer to the quotes of its batch.
-    void ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch);
-};
-
-class CStreamingThreadFMP : public CPollingQuoteThread {
-    DECLARE_DYNCREATE(CStreamingThreadFMP)
-  public:
-    static constexpr int kBatchSize = 1500;
-
-  protected:
-    bool IsSessionSymbol(const CString&) const override { return false; }
-    bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
-
-    void OnTick() override;
-    void DropPending() override;
-
-  private:
-    // The limit reply: the request is sent again after FMP's pause, at most this many times.
-    static constexpr int kLimitRetries = 10;
-    struct CLimitRetry {
-        double notBefore = 0;  // engine-clock time
-        int kind = 0;
-        CQuoteBatch batch;
-        int retries = 0;
-    };
-    // Starts the quote (kind 2) or bid/ask (kind 45) request of a batch; `retries` is how often
-    // it was sent again after a limit reply.
-    bool StartFetch(int kind, const CQuoteBatch& batch, int retries = 0);
-    void OnFetchAnswer(int kind, CFMPHistoricSimple& request, const CQuoteBatch& batch, int retries);
-
-    std::vector<CLimitRetry> limitRetries_;
-};
-
-class CStreamingThreadYahoo : public CIntervalStreamingThread {
-    DECLARE_DYNCREATE(CStreamingThreadYahoo)
-  public:
-    void RunPass() override;
-
-    int yahooMode = 2;  // Yahoo no longer provides day data
-};
-
-class CStreamingThreadBarChart : public CStreamingThread {
-    DECLARE_DYNCREATE(CStreamingThreadBarChart)
-  public:
-    bool IsStopping() override { return stopDone.load(); }
-    void AttachQuote(CQuote2* quote) override;
-    void RestartTimer() override;
-    void RunPass() override;
-
-    CMutex requestLock;
 };

@@ -155,8 +155,3 @@ class CStreamingThread : public CWinThread, public IQuoteStream {
 
     DECLARE_MESSAGE_MAP()
 };
-
-// Registers the streaming classes of the polling sources (Yahoo 1, CoinMarketCap 2, Tiingo 5,
-// BarChart 15, EODHD 16, the own data service 17, FMP 18) with the quote layer, so that their
-// quote sets start them.
-void RegisterPollingStreamClasses();

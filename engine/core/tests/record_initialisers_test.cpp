@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/core/display_settings_block.h"
-#include "engine/core/stockwatch_exchange_letters.h"
 
 TEST(InitDisplaySettingsBlock, StartsWithFlagsOneAndZeroAndNoValues) {
     DisplaySettingsBlock block;
@@ -15,16 +12,4 @@ TEST(InitDisplaySettingsBlock, StartsWithFlagsOneAndZeroAndNoValues) {
     EXPECT_EQ(block.secondFlag, 0);
     EXPECT_EQ(block.changed, 0);
     for (int value : block.values) EXPECT_EQ(value, 0);
-}
-
-TEST(InitStockwatchExchangeLetters, FillsBothLetterSets) {
-    StockwatchExchangeLetters letters;
-    std::memset(letters.usLetters, 'x', sizeof(letters.usLetters));
-    std::memset(letters.canadianLetters, 'x', sizeof(letters.canadianLetters));
-    letters.usCount = -1;
-    InitStockwatchExchangeLetters(letters);
-    EXPECT_STREQ(letters.usLetters, "BHIOQSXZ");
-    EXPECT_STREQ(letters.canadianLetters, "CDFMTV");
-    EXPECT_EQ(letters.usCount, 8);
-    EXPECT_EQ(letters.canadianCount, 6);
 }

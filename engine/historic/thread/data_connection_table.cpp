@@ -1,84 +1,104 @@
 #include "engine/historic/thread/data_connection_table.h"
 
-#include "engine/historic/thread/data_connection_etrade.h"
-#include "engine/historic/thread/data_connection_eodhd.h"
-#include "engine/historic/thread/data_connection_fmp.h"
-#include "engine/historic/thread/data_connection_jov2.h"
+#include <map>
+#include <mutex>
+
+#include "engine/historic/thread/data_connection.h"
+#include "engine/historic/thread/data_connection_broker_history.h"
 #include "engine/historic/thread/data_connection_norgate.h"
-#include "engine/historic/thread/data_connection_profitscore.h"
-#include "engine/historic/thread/data_connection_tiingo.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
-#include "engine/historic/thread/data_connection_stockwatch.h"
-#include "engine/historic/thread/data_connection_tda.h"
-#include "engine/historic/thread/data_connection_tradier.h"
 #include "engine/historic/thread/data_connection_web_history.h"
-#include "engine/historic/thread/data_connection_yahoo.h"
-#include "engine/historic/thread/data_connection_schwab.h"
 
 namespace {
 
-template <class Connection>
-std::unique_ptr<CDataConnection> Make(CMsgThreadBase* owner) {
-    return std::make_unique<Connection>(owner);
-}
-
 struct ConnectionRow {
     std::int32_t sourceId;
-    std::unique_ptr<CDataConnection> (*make)(CMsgThreadBase* owner);
+    HistoricConnectionFactory make;
 };
 
-constexpr ConnectionRow kConnections[] = {
-    {1001, &Make<CDataConnectionYahoo2017Historical>},
-    {1005, &Make<CDataConnectionTDAHistoric>},
-    {1006, &Make<CDataConnectionPolygonHistoric>},
-    {1007, &Make<CDataConnectionStockWatchHistoric>},
-    {1008, &Make<CDataConnectionStockWatchHistoric>},
-    {1009, &Make<CDataConnectionPremiumData1>},
-    {1010, &Make<CDataConnectionPremiumData1>},
-    {1011, &Make<CDataConnectionPremiumData1>},
-    {1012, &Make<CDataConnectionPremiumData1>},
-    {1013, &Make<CDataConnectionPremiumData1>},
-    {1015, &Make<CDataConnectionPDU1>},
-    {1016, &Make<CDataConnectionPDU1>},
-    {1017, &Make<CDataConnectionPDU1>},
-    {1018, &Make<CDataConnectionPDU1>},
-    {1019, &Make<CDataConnectionPDU1>},
-    {1020, &Make<CDataConnectionPDU1>},
-    {1021, &Make<CDataConnectionPDU1>},
-    {1022, &Make<CDataConnectionPDU1>},
-    {1023, &Make<CDataConnectionPDU1>},
-    {1024, &Make<CDataConnectionPDU1>},
-    {1025, &Make<CDataConnectionTiingoHistorical>},
-    {1027, &Make<CDataConnectionETrade>},
-    {1030, &Make<CDataConnectionProfitScoreHistoric>},
-    {1031, &Make<CDataConnectionEODHDHistorical>},
-    {1032, &Make<CDataConnectionJOV2Historic>},
-    {1033, &Make<CDataConnectionPDU1>},
-    {1034, &Make<CDataConnectionPDU1>},
-    {1035, &Make<CDataConnectionPDU1>},
-    {1036, &Make<CDataConnectionPDU1>},
-    {1037, &Make<CDataConnectionFMPHistorical>},
-    {1002, &Make<CDataConnectionTradierHistoric>},
-    {1028, &Make<CDataConnectionSchwabHistoric>},
+constexpr ConnectionRow kBuiltInConnections[] = {
+    {1006, &MakeHistoricConnection<CDataConnectionPolygonHistoric>},
+    {1009, &MakeHistoricConnection<CDataConnectionPremiumData1>},
+    {1010, &MakeHistoricConnection<CDataConnectionPremiumData1>},
+    {1011, &MakeHistoricConnection<CDataConnectionPremiumData1>},
+    {1012, &MakeHistoricConnection<CDataConnectionPremiumData1>},
+    {1013, &MakeHistoricConnection<CDataConnectionPremiumData1>},
+    {1015, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1016, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1017, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1018, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1019, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1020, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1021, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1022, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1033, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1034, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1035, &MakeHistoricConnection<CDataConnectionPDU1>},
+    {1036, &MakeHistoricConnection<CDataConnectionPDU1>},
 };
+
+struct ConnectionRegistry {
+    std::mutex lock;
+    std::map<std::int32_t, HistoricConnectionFactory> historic;
+    std::map<std::int32_t, BackfillConnectionFactory> backfill;
+};
+
+ConnectionRegistry& Registry() {
+    static ConnectionRegistry registry;
+    return registry;
+}
+
+template <class Factory>
+void SetFactory(std::map<std::int32_t, Factory>& table, std::int32_t sourceId, Factory factory) {
+    if (factory) {
+        table[sourceId] = factory;
+    } else {
+        table.erase(sourceId);
+    }
+}
+
+template <class Factory>
+Factory FindFactory(const std::map<std::int32_t, Factory>& table, std::int32_t sourceId) {
+    auto found = table.find(sourceId);
+    return found == table.end() ? nullptr : found->second;
+}
 
 }  // namespace
 
+void RegisterHistoricConnection(std::int32_t sourceId, HistoricConnectionFactory factory) {
+    ConnectionRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    SetFactory(registry.historic, sourceId, factory);
+}
+
+void RegisterBackfillConnection(std::int32_t realtimeSourceId, BackfillConnectionFactory factory) {
+    ConnectionRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    SetFactory(registry.backfill, realtimeSourceId, factory);
+}
+
 std::unique_ptr<CDataConnection> CreateHistoricConnection(std::int32_t sourceId, CMsgThreadBase* owner) {
-    for (const ConnectionRow& row : kConnections)
+    HistoricConnectionFactory make = nullptr;
+    {
+        ConnectionRegistry& registry = Registry();
+        std::lock_guard<std::mutex> guard(registry.lock);
+        make = FindFactory(registry.historic, sourceId);
+    }
+    if (make) return make(owner);
+    for (const ConnectionRow& row : kBuiltInConnections)
         if (row.sourceId == sourceId) return row.make(owner);
     return nullptr;
 }
 
 std::unique_ptr<CDataConnectionBrokerHistory> CreateBackfillConnection(std::int32_t realtimeSourceId,
                                                                        CMsgThreadBase* owner) {
-    constexpr std::int32_t kTDAStream = 9;
-    constexpr std::int32_t kTradierStream = 22;
-    constexpr std::int32_t kSchwabStream = 11;
-    switch (realtimeSourceId) {
-        case kTDAStream: return std::make_unique<CDataConnectionTDAHistoric>(owner);
-        case kTradierStream: return std::make_unique<CDataConnectionTradierHistoric>(owner);
-        case kSchwabStream: return std::make_unique<CDataConnectionSchwabHistoric>(owner);
-        default: return nullptr;
+    BackfillConnectionFactory make = nullptr;
+    {
+        ConnectionRegistry& registry = Registry();
+        std::lock_guard<std::mutex> guard(registry.lock);
+        make = FindFactory(registry.backfill, realtimeSourceId);
     }
+    return make ? make(owner) : nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/registry.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
@@ -31,7 +32,7 @@ class PollingStreamTest : public ::testing::Test {
         options->BuildSourceLists();
         SetGlobalOptions(options.get());
         InstallQuoteSettings(*options);
-        RegisterPollingStreamClasses();
+        RegisterProviderSources();
         const std::string url = server.BaseUrl();
         const CString base(std::wstring(url.begin(), url.end()).c_str());
         options->SetStringOption(904, base + L"/");

@@ -25,8 +25,8 @@
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/router/global_doc.h"
-#include "engine/updaters/schwab_thread.h"
-#include "engine/updaters/tradier_thread.h"
+#include "engine/providers/schwab/threads/schwab_thread.h"
+#include "engine/providers/tradier/threads/tradier_thread.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/historic/thread/tests/backfill_job_harness.h"
+#include "engine/providers/registry.h"
 #include "engine/providers/tda/tests/tda_test_support.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr const char* kTwoCandles =
 class BrokerBackfillJobTest : public jov::test::TdaTest {
   protected:
     BrokerBackfillJobTest() {
+        RegisterProviderSources();
         options.SetStringOption(268, L"refresh-1");
         options.SetStringOption(267, L"acc-b");
     }

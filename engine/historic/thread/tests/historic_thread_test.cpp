@@ -25,6 +25,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/options/pdu_dll_loader.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
+#include "engine/providers/registry.h"
 #include "engine/quotes/intraday_download.h"
 #include "engine/router/global_doc.h"
 #include "platform/com/ole_types.h"
@@ -95,6 +96,7 @@ class TestOptions : public CGlobalOptions {
 class HistoricThreadTest : public ::testing::Test {
   protected:
     HistoricThreadTest() : server_(FakeHttpServer::Scheme::Https) {
+        RegisterProviderSources();
         options_ = std::make_unique<TestOptions>();
         options_->Initialize();
         options_->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no public time server is asked

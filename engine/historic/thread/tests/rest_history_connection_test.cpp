@@ -17,6 +17,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/registry.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/test_certificates.h"
@@ -57,6 +58,7 @@ class RestHistoryConnectionTest : public jov::historic::test::ManagerTest {
   protected:
     void SetUp() override {
         ManagerTest::SetUp();
+        RegisterProviderSources();
         options_.Initialize();
         SetGlobalOptions(&options_);
         ConnectNetworkLayerToOptions();

@@ -1,0 +1,654 @@
+// The EODHD updater against a fake EODHD server on 127.0.0.1: its database, the token state,
+// the start-up jobs with their once-a-day rules, the queued-symbol stores and the stop rules
+// of its thread.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/date_helpers.h"
+#include "engine/core/engine_shutdown_flag.h"
+#include "engine/core/status_logs.h"
+#include "engine/database/database.h"
+#include "engine/database/table_base.h"
+#include "engine/model/bars/updater_symbol_queue.h"
+#include "engine/options/global_options.h"
+#include "engine/options/network_options_bridge.h"
+#include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/eodhd/threads/eodhd_cache_json.h"
+#include "engine/providers/eodhd/threads/eodhd_thread.h"
+#include "platform/win/clock.h"
+#include "platform/win/handle.h"
+#include "tests/support/peers/fake_http_server.h"
+#include "tests/support/test_home.h"
+
+namespace {
+
+using jov::test::HttpAnswer;
+
+std::string ReadData(const char* name) { return jov::eodhd::test::ReadFixture(name); }
+
+CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+
+int Occurrences(const CString& text, const wchar_t* what) {
+    int count = 0;
+    for (int at = text.Find(what); at >= 0; at = text.Find(what, at + 1)) ++count;
+    return count;
+}
+
+// The 23 tables of the EODHD database, in creation order.
+const wchar_t* const kTables[] = {L"EODHDMaster",
+                                  L"EODHDSymbols",
+                                  L"EODHDEarnings",
+                                  L"EODHDEarnings_Y",
+                                  L"EODHDEarnings_Trend",
+                                  L"BalanceSheet_Q",
+                                  L"BalanceSheet_Y",
+                                  L"IncomeStatement_Q",
+                                  L"IncomeStatement_Y",
+                                  L"CashFlow_Q",
+                                  L"CashFlow_Y",
+                                  L"Summary",
+                                  L"HistStats",
+                                  L"EODHDOther",
+                                  L"ShortInterest",
+                                  L"OptionDate",
+                                  L"OptionSymbols",
+                                  L"Constituents",
+                                  L"Constituents_Historic",
+                                  L"Bulk_Historic",
+                                  L"Dividends",
+                                  L"InsiderTransactions",
+                                  L"MarketCap"};
+
+class EODHDUpdaterTest : public ::testing::Test {
+  protected:
+    EODHDUpdaterTest() {
+        options.Initialize();
+        SetGlobalOptions(&options);
+        ConnectNetworkLayerToOptions();
+        options.SetStringOption(904, Wide(server.BaseUrl() + "/"));
+        options.SetStringOption(260, L"secret-token");
+        options.SetLongOption(262, 1);
+        const auto data = jov::test::TestHome() / "data";
+        std::filesystem::create_directories(data);
+        options.SetStringOption(22, CString((data.wstring() + L"/").c_str()));
+        eodhdFolder = jov::test::TestHome() / "eodhd";
+        options.SetStringOption(289, CString(eodhdFolder.wstring().c_str()));
+        // The cache files' ages count from their real write times: the clock starts at now.
+        jov::Clock::ResetToReal();
+        start = jov::Clock::UtcNow();
+        jov::Clock::SetFixed(start);
+        CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+        catalog.StartupJobsDone = false;
+        catalog.HistoricalsClosed = false;
+        for (std::atomic<bool>* flag : {&catalog.BulkHistoricDone, &catalog.HistoricRefused,
+                                        &catalog.BulkDividendsDone, &catalog.DividendsRefused,
+                                        &catalog.InsiderTransactionsDone, &catalog.EarningsCalendarDone,
+                                        &catalog.CalendarRefused})
+            *flag = false;
+        for (CEODHDDataExchange* exchange : catalog.GetExchangeList())
+            exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
+        for (int log : {16, 1031}) GetStatusLog(log)->Clear();
+        server.Route("/api/user/", HttpAnswer::Text(200, ReadData("user_account.json")));
+        server.Route("/api/exchanges-list/", HttpAnswer::Text(200, ReadData("exchanges_list.json")));
+        server.Route("/api/exchange-symbol-list/US",
+                     HttpAnswer::Text(200, ReadData("exchange_symbols_us.json")));
+    }
+    ~EODHDUpdaterTest() override {
+        updater.reset();
+        GetEODHDRequestCatalog().StartupJobsDone = false;
+        jov::Clock::ResetToReal();
+        SetGlobalOptions(nullptr);
+    }
+    static CString Log(int id) {
+        CString text;
+        GetStatusLog(id)->GetText(text);
+        return text;
+    }
+    size_t Requests(const std::string& path) const {
+        size_t count = 0;
+        for (const auto& request : server.Requests())
+            if (request.target.substr(0, request.target.find('?')) == path) ++count;
+        return count;
+    }
+    // A pass that opens the database, then one that runs the jobs.
+    void OpenAndPass() {
+        updater->RunPass();
+        updater->RunPass();
+    }
+    void AdvanceDays(int days) {
+        jov::Clock::SetFixed(start + std::chrono::days(days));
+        GetEODHDRequestCatalog().StartupJobsDone = false;  // as after a restart of the engine
+    }
+    std::int64_t Count(const std::string& sql) {
+        auto cursor = updater->Table(L"EODHDMaster")->GetOwner()->RunSql(Wide(sql));
+        return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0).AsInt64() : -1;
+    }
+    // A cache file as the request class writes it.
+    void WriteCache(const std::string& relative, const std::string& answer) {
+        const auto path = eodhdFolder / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "JOV    2024-04-03\n" << answer;
+    }
+
+    jov::test::FakeHttpServer server;
+    CGlobalOptions options;
+    std::filesystem::path eodhdFolder;
+    jov::Clock::time_point start;
+    std::unique_ptr<CEODHDThread> updater = std::make_unique<CEODHDThread>();
+};
+
+TEST_F(EODHDUpdaterTest, OpeningPassCreatesTheTwentyThreeTables) {
+    updater->RunPass();
+    for (const wchar_t* table : kTables) EXPECT_NE(updater->Table(table), nullptr) << CString(table).ToUtf8();
+    EXPECT_TRUE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_eodhd2.jov2db1"));
+    EXPECT_EQ(Occurrences(Log(1031), L"Initialize EODHD"), 1);
+    EXPECT_EQ(server.RequestCount(), 0u);  // the opening pass runs no job
+}
+
+TEST_F(EODHDUpdaterTest, WithoutTokenOneNoTokenLineAndNoRequest) {
+    options.SetLongOption(262, 0);
+    OpenAndPass();
+    updater->RunPass();
+    EXPECT_EQ(Occurrences(Log(16), L"No Token"), 1);
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
+}
+
+TEST_F(EODHDUpdaterTest, StartupJobsLoadAccountExchangesAndSymbols) {
+    OpenAndPass();
+    const CString log = Log(16);
+    EXPECT_EQ(Occurrences(log, L"EODHD Message Count: 1234 of 100000 (commercial)"), 1) << log.ToUtf8();
+    EXPECT_EQ(Occurrences(log, L"Retrieve Symbols: US"), 1);
+    EXPECT_EQ(Occurrences(log, L"Symbols Loaded (Add "), 1) << log.ToUtf8();
+    EXPECT_TRUE(GetEODHDRequestCatalog().StartupJobsDone.load());
+    EXPECT_EQ(Requests("/api/user/"), 1u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 1u);
+    // The token travels in the request only: no log line and no file name carries it.
+    EXPECT_LT(log.Find(L"secret-token"), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(eodhdFolder))
+        EXPECT_EQ(entry.path().string().find("secret-token"), std::string::npos);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'JNJ.US' AND "
+                    "fldName = 'Johnson & Johnson' AND fldExchange = 'NYSE'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'AAPL.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode = 'EXCH_US'"), 1);
+}
+
+TEST_F(EODHDUpdaterTest, SymbolListsOncePerDayAndExchangeListEveryFiveDays) {
+    OpenAndPass();
+    // Same day, engine restarted: the symbol list is up to date and the exchange list fresh.
+    AdvanceDays(0);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 1u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    EXPECT_GE(Occurrences(Log(16), L"Symbols Up To Date"), 1);
+    // Next day: one symbol-list request; the exchange list is 1 day old.
+    AdvanceDays(1);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 2u);
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 1u);
+    // Five days after it was written the exchange list is asked for again.
+    AdvanceDays(5);
+    updater->RunPass();
+    EXPECT_EQ(Requests("/api/exchanges-list/"), 2u);
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 3u);
+}
+
+TEST_F(EODHDUpdaterTest, SymbolListWrittenTodayIsLoadedWithoutRequest) {
+    WriteCache("Symbols/EODHD__Exchange_US.json",
+               R"([{"Code":"ZZZ","Name":"Zed Corp"},{"Code":"NON","Name":""}])");
+    OpenAndPass();
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'ZZZ.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'NON.US'"), 0);  // no name
+    EXPECT_EQ(Occurrences(Log(16), L"Symbols Loaded (Add 1, Update 0, Processed 2 Records)"), 1)
+        << Log(16).ToUtf8();
+}
+
+TEST_F(EODHDUpdaterTest, StopDuringStartupLeavesStartupNotDone) {
+    updater->RunPass();
+    std::thread stopper([&] { updater->RequestStop(); });  // sleeps one period; it may not quit yet
+    stopper.join();
+    updater->RunPass();
+    EXPECT_FALSE(GetEODHDRequestCatalog().StartupJobsDone.load());
+    EXPECT_EQ(Requests("/api/exchange-symbol-list/US"), 0u);
+}
+
+// An option chain of one expiry with `calls` calls and `puts` puts, strikes 100, 105, ...
+std::string OptionChain(int calls, int puts) {
+    auto contracts = [](int count, const char* type) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            const int strike = 100 + 5 * i;
+            list += std::string(i ? "," : "") + R"({"contractName":"TEST250117)" + type[0] +
+                    std::to_string(strike) + R"(","type":")" + type +
+                    R"(","expirationDate":"2025-01-17","strike":)" + std::to_string(strike) +
+                    R"(,"volume":)" + std::to_string(10 + i) + R"(,"openInterest":)" +
+                    std::to_string(100 + i) + "}";
+        }
+        return list;
+    };
+    return R"({"code":"TEST","exchange":"US","lastTradeDate":"2024-03-15","lastTradePrice":120,"data":[)"
+           R"({"expirationDate":"2025-01-17","options":{"CALL":[)" +
+           contracts(calls, "CALL") + R"(],"PUT":[)" + contracts(puts, "PUT") + "]}}]}";
+}
+
+TEST_F(EODHDUpdaterTest, QueuedSymbolStoresFundamentalsAndEveryOptionContract) {
+    options.SetLongOption(262, 0);  // no network work: only the queue
+    options.SetLongOption(292, 1);
+    options.SetLongOption(290, 1);
+    WriteCache("US/Fundamentals/EODHD_Fundamentals_TEST.US.json", ReadData("fundamentals_test_us.json"));
+    WriteCache("US/Options/EODHD_Options_TEST.US.json", OptionChain(10, 8));
+    updater->RunPass();
+    ASSERT_TRUE(QueueSymbolForUpdater(1031, L"TEST.US"));  // the history download's hand-over
+    updater->RunPass();
+    EXPECT_EQ(updater->QueuedSymbolCount(), 0u);
+    EXPECT_EQ(Occurrences(Log(16), L"Updating TEST.US"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Summary WHERE sSymbol = 'TEST.US'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats WHERE fld_String_Symbol = 'TEST.US'"), 1);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Q WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM BalanceSheet_Y WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'TEST.US'"), 0);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM EODHDSymbols WHERE fldSymbolKey = 'TEST.US' AND fldStatus = 'Retrieved'"),
+        1);
+    // Every contract on its strike's row: 10 call sides and 8 put sides, none dropped.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE fldSymbolKey = 'TEST.US'"), 10);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Call_ContractName <> ''"), 10);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Put_ContractName <> ''"), 8);
+}
+
+TEST_F(EODHDUpdaterTest, PutsWithoutCallsAreStoredToo) {
+    options.SetLongOption(262, 0);
+    options.SetLongOption(290, 1);
+    WriteCache("US/Options/EODHD_Options_TEST.US.json", OptionChain(0, 3));
+    updater->RunPass();
+    updater->QueueSymbol(L"TEST.US");
+    updater->RunPass();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OptionSymbols WHERE Put_ContractName <> ''"), 3);
+}
+
+TEST_F(EODHDUpdaterTest, QueuedSymbolsWithoutLoadsOrFilesAreTakenOffTheQueue) {
+    options.SetLongOption(262, 0);
+    options.SetLongOption(292, 0);
+    options.SetLongOption(290, 0);
+    WriteCache("US/Fundamentals/EODHD_Fundamentals_TEST.US.json", ReadData("fundamentals_test_us.json"));
+    updater->RunPass();
+    // A symbol that is no file name at all, and one without an exchange: nothing is read.
+    for (const wchar_t* symbol : {L"TEST.US", L"../../etc", L"NOEXCHANGE"}) updater->QueueSymbol(symbol);
+    options.SetLongOption(292, 1);
+    updater->RunPass();
+    EXPECT_EQ(updater->QueuedSymbolCount(), 0u);
+    EXPECT_EQ(Occurrences(Log(16), L"Updating "), 3);
+    EXPECT_EQ(Occurrences(Log(16), L"Load: "), 1);  // TEST.US only
+}
+
+TEST_F(EODHDUpdaterTest, CacheFilesAreFoundByTheSymbolsExchangeFolder) {
+    const struct {
+        const wchar_t* symbol;
+        const char* file;  // where the request class writes it; null: never read
+    } cases[] = {
+        {L"TEST.US", "US/Fundamentals/EODHD_Fundamentals_TEST.US.json"},
+        {L"NOPOINT", "Fundamentals/EODHD_Fundamentals_NOPOINT.json"},       // no exchange folder
+        {L".LEADING", "Fundamentals/EODHD_Fundamentals_.LEADING.json"},     // a first '.' is no exchange
+        {L"BRK/B.US", "US/Fundamentals/EODHD_Fundamentals_BRK~B.US.json"},  // '/' written as '~'
+        {L"X.U/S", nullptr},                                                // the exchange would be a path
+    };
+    for (const auto& c : cases) {
+        if (c.file) WriteCache(c.file, R"({"General":{"Code":"X"}})");
+        CJsonDocument document;
+        EXPECT_EQ(LoadEODHDCacheJson(c.symbol, c.symbol, GetEODHDRequestCatalog().Fundamentals, document),
+                  c.file != nullptr)
+            << CString(c.symbol).ToUtf8();
+    }
+    // A file without its header line, or with text that is no JSON, loads nothing.
+    std::ofstream(eodhdFolder / "US/Fundamentals/EODHD_Fundamentals_BAD.US.json") << "not json";
+    CJsonDocument document;
+    EXPECT_FALSE(LoadEODHDCacheJson(L"BAD.US", L"BAD.US", GetEODHDRequestCatalog().Fundamentals, document));
+}
+
+// The bulk answer of an exchange's day: one element of that day's date.
+HttpAnswer BulkDay(const jov::test::HttpRequestSeen& request) {
+    const size_t at = request.target.find("date=");
+    const std::string date = at == std::string::npos ? "" : request.target.substr(at + 5, 10);
+    return HttpAnswer::Text(200, R"([{"code":"AAA","exchange_short_name":"US","date":")" + date +
+                                     R"(","open":1,"high":2,"low":0.5,"close":1.5,"adjusted_close":1.5,)"
+                                     R"("volume":1000000,"name":"Aaa Corp","type":"Common Stock"}])");
+}
+
+// A fixture whose server answers the bulk requests with `bulk` (the rest as before).
+class EODHDBulkTest : public EODHDUpdaterTest {
+  protected:
+    void AnswerBulk(std::function<HttpAnswer(const jov::test::HttpRequestSeen&)> bulk) {
+        options.SetLongOption(296, 1);
+        options.SetLongOption(297, 0);
+        server.SetFallback([bulk](const jov::test::HttpRequestSeen& request) {
+            if (request.target.rfind("/api/eod-bulk-last-day/US?", 0) == 0) return bulk(request);
+            return HttpAnswer::Text(200, "[]");
+        });
+    }
+    // A new engine run: a new updater and the job not yet run.
+    void Restart() {
+        updater = std::make_unique<CEODHDThread>();
+        GetEODHDRequestCatalog().BulkHistoricDone = false;
+        OpenAndPass();
+    }
+    static std::int32_t Today() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
+    size_t BulkRequests() const { return Requests("/api/eod-bulk-last-day/US"); }
+};
+
+TEST_F(EODHDBulkTest, FiveDaysBeforeTodayOnceEachAndNeverAgain) {
+    AnswerBulk(BulkDay);
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US'"), 5);
+    for (int back = 1; back <= 5; ++back)
+        EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() - back)).ToUtf8()));
+    // Asked twice by the period window, and a day to come: nothing more is fetched.
+    updater->RequestBulkDate(Today() - 1);
+    updater->RequestBulkDate(Today() - 1);
+    updater->RequestBulkDate(Today() + 3);
+    updater->RunPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(updater->TakeBulkHistoricDate(), 0);  // the future day was never queued
+    // The next engine run finds every pair recorded.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 5u);
+}
+
+TEST_F(EODHDBulkTest, ForbiddenStopsTheDownloads) {
+    AnswerBulk([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 1u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().HistoricRefused.load());
+}
+
+TEST_F(EODHDBulkTest, FailedDownloadWithoutFileIsAskedAgainAtTheNextStart) {
+    AnswerBulk([](const jov::test::HttpRequestSeen&) {
+        return HttpAnswer::Text(
+            502, "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body></body></html>");
+    });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    Restart();
+    EXPECT_EQ(BulkRequests(), 10u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+}
+
+TEST_F(EODHDBulkTest, AStoreCutShortByTheShutdownIsNotRecordedAndIsDoneAtTheNextStart) {
+    AnswerBulk(BulkDay);
+    EngineShutdownFlag = true;
+    OpenAndPass();
+    EngineShutdownFlag = false;
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic"), 0);
+    // The next start stores today's cache files without asking again.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 5u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'D_HIST%'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'AAA.US'"), 5);
+}
+
+// The bulk dividends of an exchange's day: two dividends of that day, with every value.
+HttpAnswer DividendsDay(const jov::test::HttpRequestSeen& request) {
+    const size_t at = request.target.find("date=");
+    const std::string date = at == std::string::npos ? "" : request.target.substr(at + 5, 10);
+    std::string list = "[";
+    for (const char* code : {"AAA", "BBB"})
+        list += std::string(list.size() > 1 ? "," : "") + R"({"code":")" + code + R"(","exchange":"US","date":")" +
+                date + R"(","dividend":"0.25","currency":"USD","declarationDate":"2024-01-02",)" +
+                R"("recordDate":"2024-01-05","paymentDate":"2024-01-20","period":"Quarterly","unadjustedValue":0.5})";
+    return HttpAnswer::Text(200, list + "]");
+}
+
+class EODHDBulkDividendsTest : public EODHDBulkTest {
+  protected:
+    void AnswerDividends(std::function<HttpAnswer(const jov::test::HttpRequestSeen&)> answer) {
+        options.SetLongOption(296, 0);
+        options.SetLongOption(297, 1);
+        server.SetFallback([answer](const jov::test::HttpRequestSeen& request) {
+            if (request.target.rfind("/api/eod-bulk-last-day/US?", 0) == 0 &&
+                request.target.find("type=dividends") != std::string::npos)
+                return answer(request);
+            return HttpAnswer::Text(200, "[]");
+        });
+    }
+};
+
+TEST_F(EODHDBulkDividendsTest, TodayAndTheNextDaysWithEveryValueOfTheDividend) {
+    AnswerDividends(DividendsDay);
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 5u);
+    for (int ahead = 0; ahead < 5; ++ahead)
+        EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() + ahead)).ToUtf8()));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAA.US'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'BBB.US' AND fld_Date = " +
+                    std::to_string(Today()) +
+                    " AND fld_AmountAdjusted = 0.25 AND fld_AmountUnAdjusted = 0.5 AND fld_String_Currency = 'USD'"
+                    " AND fld_String_Type = 'Quarterly' AND fld_PaidDate > fld_RecordDate"
+                    " AND fld_RecordDate > fld_DeclaredDate AND fld_DeclaredDate > 0"),
+              1);
+    // A date to come is what this job fetches: asked for, it is worked through; asked twice, once.
+    updater->RequestBulkDividendDate(Today() + 30);
+    updater->RequestBulkDividendDate(Today() + 30);
+    updater->RunPass();
+    EXPECT_EQ(BulkRequests(), 6u);
+    EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() + 30)).ToUtf8()));
+    // The next engine run finds every pair recorded.
+    Restart();
+    EXPECT_EQ(BulkRequests(), 6u);
+}
+
+TEST_F(EODHDBulkDividendsTest, ForbiddenLeavesEachDateAndExchangesWithoutDividendsAreNotAsked) {
+    for (CEODHDDataExchange* exchange : GetEODHDRequestCatalog().GetExchangeList())
+        if (exchange->m_strCode == L"FOREX") exchange->m_nEnabled = 1;
+    AnswerDividends([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    OpenAndPass();
+    EXPECT_EQ(BulkRequests(), 1u);
+    EXPECT_EQ(Requests("/api/eod-bulk-last-day/FOREX"), 0u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().DividendsRefused.load());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDMaster WHERE KeyCode LIKE 'B_DIV%'"), 0);
+}
+
+// The calendar jobs walk from 2010 (insiders) or 1990 (earnings) up to the clock's today.
+class EODHDCalendarTest : public EODHDUpdaterTest {
+  protected:
+    EODHDCalendarTest() {
+        options.SetLongOption(296, 0);
+        options.SetLongOption(297, 0);
+    }
+    void SetToday(std::chrono::year_month_day day) {
+        jov::Clock::SetFixed(std::chrono::sys_days(day) + std::chrono::hours(12));
+    }
+    void Restart() {
+        updater = std::make_unique<CEODHDThread>();
+        GetEODHDRequestCatalog().InsiderTransactionsDone = false;
+        GetEODHDRequestCatalog().EarningsCalendarDone = false;
+        OpenAndPass();
+    }
+    // The from and to dates of the requests to the path, in request order.
+    std::vector<std::string> Windows(const std::string& path) const {
+        std::vector<std::string> windows;
+        for (const auto& request : server.Requests()) {
+            if (request.target.rfind(path + "?", 0) != 0) continue;
+            const size_t from = request.target.find("from="), to = request.target.find("to=");
+            windows.push_back(request.target.substr(from + 5, 10) + "/" + request.target.substr(to + 3, 10));
+        }
+        return windows;
+    }
+};
+
+// count insider trades of AAA.US dated from the first day on, one day per 100 trades.
+std::string InsiderAnswer(int count, int firstDay) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2015-03-%02d", firstDay + i / 100);
+        list += std::string(i ? "," : "") + R"({"code":"AAA","exchange":"US","date":")" + date +
+                R"(","ownerName":"Owner )" + std::to_string(i) + R"(","transactionDate":")" + date +
+                R"(","transactionCode":"P","transactionAmount":)" + std::to_string(100 + i) +
+                R"(,"transactionPrice":10.5,"transactionAcquiredDisposed":"A","postTransactionAmount":5000})";
+    }
+    return list + "]";
+}
+
+TEST_F(EODHDCalendarTest, InsiderWindowsNarrowAfterFullAnswersAndGoOnAfterTheRegularWindow) {
+    using namespace std::chrono;
+    SetToday(2015y / March / 25d);
+    options.SetLongOption(308, 1);
+    // 08 to 14: full, earliest the 10th; 08 to 10: full again, earliest the 9th; 08 to 09: 3 trades.
+    server.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        if (request.target.rfind("/api/insider-transactions?", 0) == 0) {
+            if (request.target.find("from=2015-03-08&to=2015-03-14") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(1000, 10));
+            if (request.target.find("from=2015-03-08&to=2015-03-10") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(1000, 9));
+            // The 15 to 21 answer repeats the 3 trades: stored once.
+            if (request.target.find("from=2015-03-08&to=2015-03-09") != std::string::npos ||
+                request.target.find("from=2015-03-15&to=2015-03-21") != std::string::npos)
+                return HttpAnswer::Text(200, InsiderAnswer(3, 8));
+        }
+        return HttpAnswer::Text(200, "[]");
+    });
+    OpenAndPass();
+    const std::vector<std::string> windows = Windows("/api/insider-transactions");
+    ASSERT_GE(windows.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(windows.begin(), windows.begin() + 5),
+              (std::vector<std::string>{"2010-01-01/2010-01-07", "2010-01-08/2010-01-14", "2010-01-15/2010-01-21",
+                                        "2010-01-22/2010-01-31", "2010-02-01/2010-02-07"}));
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "2010-02-22/2010-02-28"), windows.end());
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "2012-02-22/2012-02-29"), windows.end());
+    const auto march = std::find(windows.begin(), windows.end(), "2015-03-08/2015-03-14");
+    ASSERT_LT(march + 4, windows.end());
+    EXPECT_EQ(std::vector<std::string>(march, march + 5),
+              (std::vector<std::string>{"2015-03-08/2015-03-14", "2015-03-08/2015-03-10", "2015-03-08/2015-03-09",
+                                        "2015-03-15/2015-03-21", "2015-03-22/2015-03-31"}));
+    EXPECT_EQ(windows.back(), "2015-03-22/2015-03-31");  // the walk ends with the window of today
+    // Each transaction once, however many windows brought it.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions WHERE fldSymbolKey = 'AAA.US'"), 2003);
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Loaded (Add 2003, Update 0, Processed 2006 Records)"), 1)
+        << Log(16).ToUtf8();
+    // The next engine run the same day asks nothing: the recent windows carry today's stamp.
+    const size_t asked = windows.size();
+    Restart();
+    EXPECT_EQ(Windows("/api/insider-transactions").size(), asked);
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Up To Date"), 1);
+    // A day later only the window that started less than ten days before is asked again.
+    SetToday(2015y / March / 26d);
+    Restart();
+    const std::vector<std::string> later = Windows("/api/insider-transactions");
+    EXPECT_EQ(std::vector<std::string>(later.begin() + asked, later.end()),
+              std::vector<std::string>{"2015-03-22/2015-03-31"});
+}
+
+TEST_F(EODHDCalendarTest, InsidersAreNotWalkedWhenSwitchedOffOrRefused) {
+    using namespace std::chrono;
+    SetToday(2010y / February / 10d);
+    server.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "Forbidden"); });
+    options.SetLongOption(308, 0);
+    OpenAndPass();
+    EXPECT_EQ(Requests("/api/insider-transactions"), 0u);
+    options.SetLongOption(308, 1);
+    Restart();
+    EXPECT_EQ(Requests("/api/insider-transactions"), 1u);
+    EXPECT_TRUE(GetEODHDRequestCatalog().CalendarRefused.load());
+    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Up To Date"), 0);
+}
+
+TEST_F(EODHDCalendarTest, EarningsYearsThroughTheCurrentOneWhichIsAskedOnceADay) {
+    using namespace std::chrono;
+    SetToday(2015y / June / 1d);
+    options.SetLongOption(285, 1);
+    server.SetFallback([](const jov::test::HttpRequestSeen& request) {
+        if (request.target.find("from=2015-01-01&to=2015-12-31") != std::string::npos)
+            return HttpAnswer::Text(
+                200, R"({"type":"Earnings","description":"Historical\tand upcoming","from":"2015-01-01",)"
+                     R"("to":"2015-12-31","earnings":[)"
+                     R"({"code":"AAA.US","report_date":"2015-04-28","date":"2015-03-31","before_after_market":"AfterMarket","currency":"USD","actual":1.5,"estimate":1.4,"difference":0.1,"percent":7.1},)"
+                     R"({"code":"BBB.LSE","report_date":"2015-04-20","date":"2015-03-31","actual":2},)"
+                     R"({"code":"CCC.US","report_date":null,"date":null}]})");
+        return HttpAnswer::Text(200, R"({"type":"Earnings","earnings":[]})");
+    });
+    OpenAndPass();
+    const std::vector<std::string> years = Windows("/api/calendar/earnings");
+    ASSERT_EQ(years.size(), 26u);  // 1990 through 2015
+    EXPECT_EQ(years.front(), "1990-01-01/1990-12-31");
+    EXPECT_EQ(years.back(), "2015-01-01/2015-12-31");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'AAA.US' AND D_actualEPS = 1.5"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey <> 'AAA.US'"), 0);  // LSE is off
+    EXPECT_EQ(Occurrences(Log(16), L"Earnings Loaded (Add 1, Update 0, Processed 3 Records)"), 1) << Log(16).ToUtf8();
+    Restart();  // the same day: nothing
+    EXPECT_EQ(Windows("/api/calendar/earnings").size(), 26u);
+    SetToday(2015y / June / 2d);
+    Restart();  // the next day: the current year only
+    const std::vector<std::string> later = Windows("/api/calendar/earnings");
+    ASSERT_EQ(later.size(), 27u);
+    EXPECT_EQ(later.back(), "2015-01-01/2015-12-31");
+}
+
+// The updater on its own thread, as the global document runs it.
+class EODHDUpdaterThreadTest : public EODHDUpdaterTest {
+  protected:
+    EODHDUpdaterThreadTest() {
+        options.SetLongOption(262, 0);
+        thread = new CEODHDThread;
+        thread->CreateThread(CREATE_SUSPENDED);
+        thread->ResumeThread();
+    }
+    ~EODHDUpdaterThreadTest() override {
+        GetEODHDRequestCatalog().HistoricalsClosed = true;
+        thread->RequestStop();
+        Ended(5000);
+        delete thread;
+    }
+    bool Ended(DWORD milliseconds) { return WaitForSingleObject(*thread, milliseconds) == WAIT_OBJECT_0; }
+    bool WaitForDatabase() {
+        for (int i = 0; i < 100 && !thread->IsDatabaseReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return thread->IsDatabaseReady();
+    }
+    CEODHDThread* thread = nullptr;
+};
+
+TEST_F(EODHDUpdaterThreadTest, StopBeforeTheFirstTickQuitsAtOnce) {
+    const auto asked = std::chrono::steady_clock::now();
+    thread->RequestStop();
+    EXPECT_TRUE(Ended(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(400));
+    EXPECT_FALSE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_eodhd2.jov2db1"));
+}
+
+TEST_F(EODHDUpdaterThreadTest, StopWaitsUntilTheEODHDHistoricalsAreGone) {
+    options.SetLongOption(251, 1);  // EODHD is a historical source: its historicals read the tables
+    options.BuildSourceLists();
+    ASSERT_TRUE(WaitForDatabase());
+    thread->RequestStop();
+    EXPECT_FALSE(Ended(1500));  // empty passes while the historical side still reads the tables
+    EXPECT_TRUE(thread->IsStopRequested());
+    GetEODHDRequestCatalog().HistoricalsClosed = true;
+    EXPECT_TRUE(Ended(3000));
+}
+
+TEST_F(EODHDUpdaterThreadTest, WithoutEODHDHistoricalSourceStopEndsAfterOnePass) {
+    options.SetLongOption(251, 0);
+    options.BuildSourceLists();
+    ASSERT_TRUE(WaitForDatabase());
+    thread->RequestStop();
+    EXPECT_TRUE(Ended(3000));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
+
+#include "common/options/source_ids.h"
+#include "engine/core/status_logs.h"
+#include "engine/core/unreadable_value_log.h"
+#include "engine/providers/eodhd/eodhd_historic_simple.h"
+#include "engine/providers/eodhd/eodhd_real_time_row.h"
+#include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/quotes/quote2.h"
+#include "engine/streaming/quote_batch.h"
+#include "platform/win/messages.h"
+#include "platform/win/text_convert.h"
+
+IMPLEMENT_DYNCREATE(CStreamingThreadEODHD, CPollingQuoteThread)
+
+namespace {
+
+constexpr int kEodhdHistoricalLog = 1031;
+constexpr size_t kMaxLineLength = 2046;
+
+bool Holds(std::string_view text, std::string_view marker) {
+    return text.find(marker) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool CStreamingThreadEODHD::IsSessionSymbol(const CString& symbol) const {
+    return IsSymbolSupported(symbol, 16);
+}
+
+bool CStreamingThreadEODHD::StartQuoteCycle(const std::vector<CQuote2*>& quotes) {
+    CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+    if (catalog.SnapshotRefused.load()) return true;
+    size_t next = 0;
+    for (;;) {
+        if (stopRequested.load()) return false;
+        CQuoteBatch batch = NextQuoteBatch(quotes, next, kBatchSize, true);
+        if (batch.count == 0) return true;
+        auto client = std::make_unique<CEODHDHistoricSimple>();
+        client->notifyWindow = notifyWindow;
+        client->Open();
+        client->symbol = batch.first;
+        client->extraSymbols = batch.others;
+        client->lastPath = client->BuildRequestPath(CEODHDHistoricSimple::kKindRealTime);
+        const CString path = client->lastPath;
+        StartBatchRequest(std::move(client), path, batch.quotes,
+                          [this, quotes = batch.quotes](CjovCurlSingle& request) mutable {
+                              OnBatchAnswer(request, quotes);
+                          });
+    }
+}
+
+void CStreamingThreadEODHD::OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch) {
+    auto& client = static_cast<CEODHDHistoricSimple&>(request);
+    // Nearly used up, the minute's requests hold the next cycle back instead of this thread.
+    const std::chrono::milliseconds pause = client.rateLimit.Read(client.m_headerLines);
+    if (pause.count() > 0) HoldCyclesFor(pause);
+    if (client.TakeError()) {
+        // A transfer that failed, hung or was cut off is no connection to report as working;
+        // its quotes keep their values and are asked again at the next cycle.
+        client.ReportError(kEodhdHistoricalLog);
+        return;
+    }
+    AddStatusLine(sourceId, L"Connection OK");
+    Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+    ReadAnswer(client.ResponseView(), batch);
+}
+
+void CStreamingThreadEODHD::ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch) {
+    if (body.empty()) return;
+    if (Holds(body, "<!DOCTYPE html>") || Holds(body, "><title>502 Bad Gateway</title>")) return;
+    CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
+    if (Holds(body, "You exceeded your daily API requests")) {
+        catalog.DailyLimitReached = true;
+        return;
+    }
+    if (Holds(body, "Forbidden")) {
+        AddStatusLine(sourceId, L"Snapshot Data Feed: No Access");
+        catalog.SnapshotRefused = true;
+        // The quotes that never got data will not get any: the subscription does not hold them.
+        SetNotServing(kNotSubscribed);
+    }
+    // Lines after the column heading; text after the last line feed is not a whole line.
+    size_t end = body.find('\n');
+    while (end != std::string_view::npos) {
+        const size_t start = end + 1;
+        end = body.find('\n', start);
+        if (end == std::string_view::npos) break;
+        const std::string_view line = body.substr(start, end - start);
+        if (line.size() > kMaxLineLength) break;
+        const CEODHDRealTimeRow row{CString(jov::WideFromUtf8(std::string(line)))};
+        auto found = batch.find(row.code);
+        if (found == batch.end()) continue;
+        found->second->UpdateFromEODHD(row);
+        if (row.badColumn != 0) {
+            CString where;
+            where.Format(L"column %d of line", row.badColumn);
+            ReportUnreadableValue(sourceId, row.code, where, CString(jov::WideFromUtf8(std::string(line))));
+        }
+    }
+}

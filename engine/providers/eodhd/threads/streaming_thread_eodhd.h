@@ -1,0 +1,25 @@
+#pragma once
+// CStreamingThreadEODHD: the streaming thread of the EODHD real-time source (16). It polls the
+// real-time endpoint in batches of its attached quotes on its interval and on pass requests.
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/streaming/polling_threads.h"
+
+class CStreamingThreadEODHD : public CPollingQuoteThread {
+    DECLARE_DYNCREATE(CStreamingThreadEODHD)
+  public:
+    static constexpr int kBatchSize = 25;
+
+  protected:
+    bool IsSessionSymbol(const CString& symbol) const override;
+    bool StartQuoteCycle(const std::vector<CQuote2*>& quotes) override;
+
+  private:
+    // The end of one real-time request: the transfer's outcome, then its answer.
+    void OnBatchAnswer(CjovCurlSingle& request, std::map<CString, CQuote2*>& batch);
+    // Applies one real-time answer to the quotes of its batch.
+    void ReadAnswer(std::string_view body, std::map<CString, CQuote2*>& batch);
+};

@@ -1,0 +1,22 @@
+#include "engine/providers/fmp/threads/fmp_sources.h"
+
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/fmp/threads/data_connection_fmp.h"
+#include "engine/providers/fmp/threads/fmp_thread.h"
+#include "engine/providers/fmp/threads/streaming_thread_fmp.h"
+#include "engine/providers/fmp/threads/streaming_thread_fmp_ws.h"
+#include "engine/streaming/stream_class_starters.h"
+
+namespace {
+
+constexpr int kFmpPollingSource = 18;
+constexpr int kFmpHistorySource = 1037;
+
+}  // namespace
+
+void RegisterFMPSources() {
+    RegisterQuoteStreamClass(kFmpPollingSource, &StartThread<CStreamingThreadFMP>);
+    RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
+    RegisterHistoricConnection(kFmpHistorySource, &MakeHistoricConnection<CDataConnectionFMPHistorical>);
+    RegisterFMPUpdater();
+}

@@ -1,0 +1,20 @@
+#include "engine/providers/schwab/threads/schwab_sources.h"
+
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/schwab/threads/data_connection_schwab.h"
+#include "engine/providers/schwab/threads/schwab_thread.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
+
+namespace {
+
+constexpr int kSchwabStreamSource = 11;
+constexpr int kSchwabHistorySource = 1028;
+
+}  // namespace
+
+void RegisterSchwabSources() {
+    RegisterSchwabStreamClass();
+    RegisterHistoricConnection(kSchwabHistorySource, &MakeHistoricConnection<CDataConnectionSchwabHistoric>);
+    RegisterBackfillConnection(kSchwabStreamSource, &MakeBackfillConnection<CDataConnectionSchwabHistoric>);
+    RegisterSchwabUpdater();
+}

@@ -1,0 +1,23 @@
+#include "engine/providers/tradier/threads/tradier_sources.h"
+
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/tradier/threads/data_connection_tradier.h"
+#include "engine/providers/tradier/threads/streaming_thread_tradier.h"
+#include "engine/providers/tradier/threads/streaming_thread_tradier_ws.h"
+#include "engine/providers/tradier/threads/tradier_thread.h"
+
+namespace {
+
+constexpr int kTradierHistorySource = 1002;
+
+}  // namespace
+
+void RegisterTradierSources() {
+    RegisterTradierStreamClass();
+    RegisterTradierWebSocketStreamClass();
+    RegisterHistoricConnection(kTradierHistorySource,
+                               &MakeHistoricConnection<CDataConnectionTradierHistoric>);
+    RegisterBackfillConnection(CjovWSocketsTradier::kSourceId,
+                               &MakeBackfillConnection<CDataConnectionTradierHistoric>);
+    RegisterTradierUpdater();
+}

@@ -1,0 +1,19 @@
+#include "engine/providers/yahoo/threads/yahoo_sources.h"
+
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/yahoo/threads/data_connection_yahoo.h"
+#include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
+#include "engine/streaming/stream_class_starters.h"
+
+namespace {
+
+constexpr int kYahooStreamSource = 1;
+constexpr int kYahooHistorySource = 1001;
+
+}  // namespace
+
+void RegisterYahooSources() {
+    RegisterQuoteStreamClass(kYahooStreamSource, &StartThread<CStreamingThreadYahoo>);
+    RegisterHistoricConnection(kYahooHistorySource,
+                               &MakeHistoricConnection<CDataConnectionYahoo2017Historical>);
+}
