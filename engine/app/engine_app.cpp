@@ -38,7 +38,7 @@
 #include "engine/providers/registry.h"
 #include "engine/options/data_folders.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"

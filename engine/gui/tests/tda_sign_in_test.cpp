@@ -16,7 +16,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/router/global_doc.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/closed_port.h"

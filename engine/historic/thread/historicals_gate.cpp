@@ -12,7 +12,7 @@
 #include "engine/model/bars/historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/pdu_dll_loader.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/router/global_doc.h"
 
 namespace {

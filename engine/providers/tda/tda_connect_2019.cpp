@@ -9,7 +9,7 @@
 #include "engine/net/oauth_signer.h"
 #include "engine/net/url_encode.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 

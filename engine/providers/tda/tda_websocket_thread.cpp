@@ -4,7 +4,7 @@
 #include "engine/core/thread_name.h"
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/providers/tda/tda_websocket.h"
 #include "platform/win/clock.h"

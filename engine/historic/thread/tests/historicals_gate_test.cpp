@@ -17,7 +17,7 @@
 #include "engine/historic/thread/historicals.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_historic_traits.h"

@@ -15,7 +15,7 @@
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "platform/win/clock.h"
 #include "platform/win/tick_count.h"

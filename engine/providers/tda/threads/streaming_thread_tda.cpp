@@ -5,7 +5,7 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 #include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/providers/tda/tda_websocket.h"

@@ -1,4 +1,4 @@
-#include "engine/providers/tda/tda_token.h"
+#include "engine/options/tda_token.h"
 
 #include <atomic>
 #include <mutex>
