@@ -206,14 +206,20 @@ TEST_F(EngineProcessTest, RequestsAreAnsweredInTheClientsArray) {
     for (int row = 1; row <= 71; ++row) counters.AddRow(0, 0);
     client.GetGroupInfo(counters);
     EXPECT_EQ(counters.GetStatus(), 0);
-    // Rows 1 to 3 are the change counts and default ids (integers, 0 on a fresh engine), the
-    // source counters follow as numbers. A fresh engine's source counters start at 2; the start
-    // moves those of the sources it set up once more: rows 4 and 8 (real-time ids 1 and 5) and
-    // 27 and 28 (historic ids 1000 and 1001).
-    for (int row = 1; row <= 3; ++row) {
-        EXPECT_EQ(counters.GetCellType(1, row), VT_I4) << row;
-        EXPECT_EQ(counters.GetCellInt(row, 1), 0) << row;
-    }
+    // Rows 1 to 3 are the change counts (integers), the source counters follow as numbers. The
+    // general preferences' count (row 2) is 0 on a fresh engine; the historical data's and the
+    // settings' (rows 1 and 3) move together, once for each historic source whose start-up
+    // finds it up to date, however far the historic thread's start has come when the client
+    // asks. A fresh engine's source counters start at 2; the start moves those of the sources
+    // it set up once more: rows 4 and 8 (real-time ids 1 and 5) and 27 and 28 (historic ids
+    // 1000 and 1001).
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(counters.GetCellType(1, row), VT_I4) << row;
+    EXPECT_EQ(counters.GetCellInt(2, 1), 0);
+    const int historicalDataChanges = counters.GetCellInt(1, 1);
+    const int settingsChanges = counters.GetCellInt(3, 1);
+    // Asked between the two steps of one source's report, the first is one ahead.
+    EXPECT_TRUE(historicalDataChanges == settingsChanges || historicalDataChanges == settingsChanges + 1)
+        << historicalDataChanges << " historical data changes, " << settingsChanges << " settings changes";
     for (int row = 4; row <= 71; ++row) {
         const bool setUpAtStart = row == 4 || row == 8 || row == 27 || row == 28;
         EXPECT_EQ(counters.GetCellType(1, row), VT_R8) << row;
