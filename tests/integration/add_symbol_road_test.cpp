@@ -64,6 +64,13 @@ class AddSymbolRoadTest : public ::testing::Test {
         }
     }
     std::string Output() const { return jov::test::ReadTextFile(home_ / "engine.out"); }
+    bool QuotePollNamed(const std::string& code) const {
+        for (const jov::test::HttpRequestSeen& request : fake_.Requests())
+            if (request.target.find("/api/real-time/") != std::string::npos &&
+                request.target.find(code) != std::string::npos)
+                return true;
+        return false;
+    }
     std::size_t QuotePolls() const {
         std::size_t polls = 0;
         for (const jov::test::HttpRequestSeen& request : fake_.Requests())
@@ -97,7 +104,8 @@ TEST_F(AddSymbolRoadTest, AppliedSymbolsArePolledAndAFormulaGetsThePriceAtOnce) 
     for (const char* key : {"m", "s", "f", "t", "comma", "space", "a", "a", "p", "l"}) desktop_.PressChord({key});
     desktop_.SaveScreenshot(dialog, "add_symbol_dialog.png");
     desktop_.PressChord({"Alt_L", "a"});  // Apply
-    ASSERT_TRUE(jov::test::WaitFor([&] { return fake_.SawTargetContaining("MSFT") && fake_.SawTargetContaining("AAPL"); }, 60s))
+    // The real-time poll after Apply asks both (the provider's other endpoints name them too).
+    ASSERT_TRUE(jov::test::WaitFor([&] { return QuotePollNamed("MSFT") && QuotePollNamed("AAPL"); }, 60s))
         << "requests " << fake_.RequestCount() << "\n" << Output();
     const std::size_t pollsBefore = QuotePolls();
 

@@ -1,6 +1,6 @@
 // Every Schwab formula family as a user types it into `jovsheet --watch`, against a fake Schwab
 // on 127.0.0.1 that answers in the shapes of Schwab's published Trader API and Market Data
-// specifications and its Streamer Guide (tests/data/schwab): the polled quote with its
+// API documentation and its Streamer Guide (tests/data/schwab): the polled quote with its
 // fundamentals, daily, weekly and monthly candles, the option chain the updater stores, the
 // streamed level-one quote and its intraday ring backfilled from minute candles, and, after the
 // account hot key, the accounts, balances and positions of the `jovp` formulas. Each cell is

@@ -100,7 +100,7 @@ void CAccountInfo::ReadSchwabAccount(CJsonItem& item, const CString& memberName)
     }
     accountId = accountNumber.value;
     if (current) {
-        // Schwab's specification gives a margin account's cash balance with its initial balances
+        // Schwab's documentation gives a margin account's cash balance with its initial balances
         // only; a cash account's current balances carry it.
         cash = current->cashBalance.present || !initial ? current->cashBalance.value
                                                         : initial->cashBalance.value;

@@ -117,7 +117,7 @@ bool CSchwabSimpleRequest::ReadOptionChainAnswer(CJsonItem& item) {
                         std::make_shared<CRawQuoteSchwabOption>(contract, SchwabQuoteSource::Chain));
                 };
                 for (auto strikes = expiries->GetChild(); strikes && strikes->hasCurrent; strikes->Next()) {
-                    // Schwab's specification gives each strike one contract object; its answers
+                    // Schwab's documentation gives each strike one contract object; its answers
                     // give a list of them. Both are read.
                     const rapidjson::Value* value = strikes->Current();
                     if (value && value->IsObject()) {

@@ -273,7 +273,7 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
                                                             FLAG("inTheMoney", inTheMoney) FLAG("mini", mini)
                                                                 FLAG("nonStandard", nonStandard)
                                                                     FLAG("pennyPilot", isPennyPilot)
-            // The names of Schwab's specification for the same members.
+            // The names of Schwab's documentation for the same members.
             NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice)
                 NUM("markPrice", mark) FLAG("isInTheMoney", inTheMoney) FLAG("isMini", mini)
                     FLAG("isNonStandard", nonStandard) FLAG("isPennyPilot", isPennyPilot)};

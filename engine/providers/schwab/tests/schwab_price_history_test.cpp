@@ -219,7 +219,7 @@ class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
             if (tooBig && seen.target.find("fromDate") == std::string::npos)
                 return HttpAnswer::Text(400, R"({"fault":{"faultstring":"Body buffer overflow",)"
                                              R"("detail":{"errorcode":"protocol.http.TooBigBody"}}})");
-            // The calls as Schwab answers them, a list per strike; the puts as its specification
+            // The calls as Schwab answers them, a list per strike; the puts as its documentation
             // gives them, one contract object per strike.
             const bool puts = seen.target.find("contractType=PUT") != std::string::npos;
             return HttpAnswer::Text(

@@ -126,7 +126,7 @@ TEST(SchwabQuoteReaders, ChainContractsDeriveMidPriceAndExpiry) {
          ParseDateText(L"2024-01-19", CString())},
         {R"({"bid":0,"ask":1.2,"expirationDate":"2024-01-19"})", 0, 0},
         {R"({"ask":1.2})", 0, 0},
-        // The member names of Schwab's specification.
+        // The member names of Schwab's documentation.
         {R"({"bidPrice":4.25,"askPrice":4.4,"expirationDate":"2022-01-21T21:00:00.000+00:00"})", 4.325,
          ParseDateText(L"2022-01-21", CString())},
     };

@@ -158,7 +158,7 @@ TEST_F(SchwabReadersTest, UserPreferenceIsRequestedOnceAndFillsTheLists) {
 }
 
 TEST_F(SchwabReadersTest, TheDocumentedAnswersReadAsSchwabsOwn) {
-    // The specification's user preference is a list of one preference document.
+    // The documented user preference is a list of one preference document.
     fake.Route("/trader/v1/userPreference",
                HttpAnswer::Text(200, Recorded("user_preference_documented.json")));
     EXPECT_TRUE(holder->RequestUserPreferenceOnce());
