@@ -547,6 +547,7 @@ class GridView::Face : public wxFrame {
         grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         grid_->SetDefaultCellOverflow(false);
         Bind(wxEVT_CHAR_HOOK, &Face::OnCharHook, this);
+        Bind(wxEVT_IDLE, &Face::OnIdle, this);
         grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
         grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
             if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
@@ -658,11 +659,20 @@ class GridView::Face : public wxFrame {
         if (!editor->TakeNext(row, col)) return;
         grid_->SetGridCursor(row, col);
         grid_->MakeCellVisible(row, col);
-        // The next edit opens once the closed editor's focus events are through, which would
-        // otherwise close it again.
-        CallAfter([this, row, col] {
-            if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != row ||
-                grid_->GetGridCursorCol() != col || !Src()->CanEditCell(row, col))
+        // The next edit opens once the closed editor's focus-out is through, which would
+        // otherwise close it again. The toolkit hands that focus-out on when it is next idle (on a
+        // busy desktop only after every event already queued), and closes the editor in an event
+        // of its own after that: the next idle time queues the edit behind that close.
+        continueAt_ = {row, col};
+    }
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        if (continueAt_ == wxGridNoCellCoords) return;
+        const wxGridCellCoords cell = continueAt_;
+        continueAt_ = wxGridNoCellCoords;
+        CallAfter([this, cell] {
+            if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != cell.GetRow() ||
+                grid_->GetGridCursorCol() != cell.GetCol() || !Src()->CanEditCell(cell.GetRow(), cell.GetCol()))
                 return;
             pendingReason_ = kBeginEditContinue;
             grid_->EnableCellEditControl();
@@ -779,6 +789,7 @@ class GridView::Face : public wxFrame {
     wxStaticText* emptyText_ = nullptr;
     VirtualTable* table_ = nullptr;
     unsigned pendingReason_ = kBeginEditMouse;
+    wxGridCellCoords continueAt_ = wxGridNoCellCoords;  // where the edit that follows a finished one opens
 };
 
 GridView::GridView() = default;
