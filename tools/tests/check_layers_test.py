@@ -80,6 +80,35 @@ class CheckLayersTest(unittest.TestCase):
         self.assertNotIn("cycle between", result.stdout)
         self.assertIn("include edge not in the allow-list: engine/database -> engine/providers/fmp", result.stdout)
 
+    def test_the_first_rule_that_matches_the_including_folder_decides(self):
+        # A folder's own rule above a pattern narrows what the pattern allows it.
+        self.tree.write("tools/layers.allow",
+                        "engine/providers/fmp -> engine/model\n"
+                        "engine/* -> engine/model, engine/database\n"
+                        "engine/database -> engine/*\n")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("not in the allow-list: engine/providers/fmp -> engine/database", result.stdout)
+        self.assertNotIn("engine/database -> engine/model", result.stdout)
+        self.tree.write("tools/layers.allow", "engine/providers/* -> engine/model, engine/database\n"
+                                              "engine/* -> engine/model\n")
+        self.assertEqual(self.tree.check().returncode, 0)
+
+    def test_the_repositorys_allow_list_refuses_the_database_including_a_provider(self):
+        with open(os.path.join(os.path.dirname(SCRIPT), "layers.allow"), encoding="utf-8") as listing:
+            self.tree.write("tools/layers.allow", listing.read())
+        # The model's folders as the repository has them.
+        self.tree.write("engine/model/bars/CMakeLists.txt", "")
+        self.tree.source("engine/model/bars/bar.h")
+        self.tree.source("engine/database/table.h", "engine/model/bars/bar.h")
+        self.tree.source("engine/providers/fmp/reader.cpp", "engine/database/table.h", "engine/model/bars/bar.h")
+        self.assertEqual(self.tree.check().returncode, 0, self.tree.check().stdout)
+        self.tree.source("engine/providers/fmp/reader.cpp", "engine/model/bars/bar.h")
+        self.tree.source("engine/database/store.cpp", "engine/providers/fmp/reader.h")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("not in the allow-list: engine/database -> engine/providers/fmp", result.stdout)
+
     def test_a_malformed_allow_list_is_an_error(self):
         self.tree.write("tools/layers.allow", "engine/database engine/model\n")
         result = self.tree.check()
