@@ -1,5 +1,6 @@
 #include "engine/updaters/database_updater_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -101,6 +102,11 @@ void CDatabaseUpdaterThread::QueueSymbol(const CString& symbol) {
     queueNotEmpty_.store(true, std::memory_order_release);
 }
 
+bool CDatabaseUpdaterThread::HoldsSymbol(const CString& symbol) const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return refreshing_ == symbol || std::find(queue_.begin(), queue_.end(), symbol) != queue_.end();
+}
+
 std::size_t CDatabaseUpdaterThread::QueuedSymbolCount() const {
     std::lock_guard<std::mutex> lock(queueMutex_);
     return queue_.size();
@@ -114,6 +120,7 @@ bool CDatabaseUpdaterThread::TakeHead(CString& symbol, std::size_t& remaining) {
     }
     symbol = queue_.front();
     queue_.pop_front();
+    refreshing_ = symbol;
     remaining = queue_.size();
     if (queue_.empty()) queueNotEmpty_.store(false, std::memory_order_release);
     return true;
@@ -133,6 +140,10 @@ void CDatabaseUpdaterThread::DrainQueue() {
         if (!TakeHead(symbol, remaining)) break;
         OnSymbolTaken(remaining);
         ProcessSymbol(symbol, remaining);
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            refreshing_.Empty();
+        }
         processed = true;
         PostSymbolRefresh();
         Post(kMsgSourceChanged, static_cast<WPARAM>(historicSourceId_), 0);

@@ -34,6 +34,7 @@ class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, 
     void RequestStop() override;
     // Called from other threads: the symbol joins the tail of the queue (duplicates stay).
     void QueueSymbol(const CString& symbol) override;
+    bool HoldsSymbol(const CString& symbol) const override;
     // Wakes the thread for a pass; several wake-ups before it runs queue one message.
     void RequestPass();
 
@@ -93,6 +94,7 @@ class CDatabaseUpdaterThread : public CWinThread, public virtual IEngineWorker, 
     bool idleNoticePending_ = false;
     mutable std::mutex queueMutex_;
     std::deque<CString> queue_;
+    CString refreshing_;  // the symbol taken from the queue whose rows are being refreshed
 
     DECLARE_MESSAGE_MAP()
 };

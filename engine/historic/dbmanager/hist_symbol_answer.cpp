@@ -13,6 +13,7 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
 #include "engine/model/bars/historic_settings.h"
+#include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
 #include "engine/providers/eodhd/data/eodhd_index_members.h"
@@ -250,9 +251,12 @@ bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& s
     const bool changed = Fundamentals(symbolText).AnswerAtDate(fieldId, date, answer);
     // No row of the symbol at all, and no company row either: its fundamentals are still to be
     // stored, so the field waits for them (not yet answered) rather than answering that none
-    // exist. A symbol the provider does not list, or one whose company row is stored, answers.
-    if (answer.status == CFieldAnswer::kNoRowAtPosition && PeriodResult() != 2 &&
-        !Fundamentals(symbolText).HoldsRows(fieldId) && !Summary(symbolText)) {
+    // exist. A symbol the provider does not list, or one whose company row is stored, answers;
+    // but while the updater still has the symbol, what its history download fetched is on its
+    // way, even when that download found no bars.
+    const bool listed = PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
+    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed && !Fundamentals(symbolText).HoldsRows(fieldId) &&
+        !Summary(symbolText)) {
         answer = before;
         return false;
     }

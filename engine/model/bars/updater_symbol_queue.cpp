@@ -29,3 +29,9 @@ bool QueueSymbolForUpdater(std::int32_t sourceId, const CString& symbol) {
     found->second->QueueSymbol(symbol);
     return true;
 }
+
+bool IsSymbolWithUpdater(std::int32_t sourceId, const CString& symbol) {
+    const std::lock_guard<std::mutex> lock(g_queueMutex);
+    auto found = Queues().find(sourceId);
+    return found != Queues().end() && found->second->HoldsSymbol(symbol);
+}

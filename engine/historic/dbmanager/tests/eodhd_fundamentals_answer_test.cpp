@@ -14,6 +14,7 @@
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
+#include "engine/model/bars/tests/recording_updater_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
@@ -105,6 +106,24 @@ TEST_F(EODHDFundamentalsAnswerTest, ASymbolWithoutStoredFundamentalsWaitsForThem
     // A symbol with rows answers a date without one as before.
     CHistSymbolAnswer stored(tables_, symbol_, L'D', nullptr);
     EXPECT_EQ(Answer(stored, 70412, k2023Sep30 - 400).status, CFieldAnswer::kNoRowAtPosition);
+}
+
+// A symbol whose history found that EODHD does not list it answers that no row exists, unless
+// the updater still has the symbol: what its download fetched may be about to be stored.
+TEST_F(EODHDFundamentalsAnswerTest, ASymbolTheHistoryFoundUnlistedWaitsOnlyWhileTheUpdaterHasIt) {
+    const int period = symbol_.GetPeriodIndex() < 0 ? 0 : symbol_.GetPeriodIndex();
+    symbol_.SetLong(period, CVDBRecHistSymbol::kResult, 2);
+    CHistSymbolAnswer unlisted(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(unlisted, 70412, -1, L"MSFT").status, CFieldAnswer::kNoRowAtPosition);
+    CRecordingUpdaterQueue updater;
+    SetUpdaterSymbolQueue(1031, &updater);
+    updater.QueueSymbol(L"MSFT.US");
+    CHistSymbolAnswer queued(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(queued, 70412, -1, L"MSFT").status, CFieldAnswer::kNotAsked);
+    updater.TakeAll();
+    CHistSymbolAnswer refreshed(tables_, symbol_, L'D', nullptr);
+    EXPECT_EQ(Answer(refreshed, 70412, -1, L"MSFT").status, CFieldAnswer::kNoRowAtPosition);
+    SetUpdaterSymbolQueue(1031, nullptr);
 }
 
 TEST_F(EODHDFundamentalsAnswerTest, NextEarningsReportFields) {

@@ -13,7 +13,7 @@
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/model/bars/updater_symbol_queue.h"
+#include "engine/model/bars/tests/recording_updater_queue.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
@@ -47,12 +47,6 @@ std::string FirstLine(const std::filesystem::path& path) {
     std::getline(file, line);
     return line;
 }
-
-class RecordingQueue : public IUpdaterSymbolQueue {
-  public:
-    void QueueSymbol(const CString& symbol) override { symbols.push_back(symbol); }
-    std::vector<CString> symbols;
-};
 
 class RestHistoryConnectionTest : public jov::historic::test::ManagerTest {
   protected:
@@ -113,8 +107,8 @@ class RestHistoryConnectionTest : public jov::historic::test::ManagerTest {
     CGlobalOptions options_;
     std::filesystem::path eodhdFolder_;
     std::filesystem::path fmpFolder_;
-    RecordingQueue eodhdQueue_;
-    RecordingQueue fmpQueue_;
+    CRecordingUpdaterQueue eodhdQueue_;
+    CRecordingUpdaterQueue fmpQueue_;
 };
 
 TEST_F(RestHistoryConnectionTest, EODHDDailyHistoryIsStoredAndAnswered) {

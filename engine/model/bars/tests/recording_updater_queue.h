@@ -2,6 +2,7 @@
 // An updater queue that keeps what a history download handed over, for tests that check the
 // hand-over without a running updater.
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,9 @@
 class CRecordingUpdaterQueue : public IUpdaterSymbolQueue {
   public:
     void QueueSymbol(const CString& symbol) override { symbols.push_back(symbol); }
+    bool HoldsSymbol(const CString& symbol) const override {
+        return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
+    }
     // Every handed-over symbol, oldest first; the record is empty afterwards.
     std::vector<CString> TakeAll() { return std::exchange(symbols, {}); }
 
