@@ -157,6 +157,8 @@ def main():
         "",
         "namespace jov::aaii {",
         "",
+        "// One entry a line, as the list it is made from, however long the line.",
+        "// clang-format off",
         f"const AAIICatalogueEntry kAAIICatalogueEntries[{len(entries)}] = {{",
     ]
     for e in entries:
@@ -164,7 +166,7 @@ def main():
         lines.append(f"    {{{quoted(e['name'])}, {quoted(e['tag'])}, {quoted(e['column'])}, "
                      f"{quoted(e['type'])}, {periodic}, {e['max']}, {quoted(e['description'])}, "
                      f"{quoted(e['group'])}}},")
-    lines += ["};", "", "}  // namespace jov::aaii", ""]
+    lines += ["};", "// clang-format on", "", "}  // namespace jov::aaii", ""]
     with open(TARGET, "w", encoding="ascii") as out:
         out.write("\n".join(lines))
 

@@ -3,6 +3,8 @@
 
 namespace jov::aaii {
 
+// One entry a line, as the list it is made from, however long the line.
+// clang-format off
 const AAIICatalogueEntry kAAIICatalogueEntries[1063] = {
     {"Symbol", "X", "X", "C", 0, 0, "Symbol", ""},
     {"Name", "SI_CI", "COMPANY", "C", 0, 0, "Company Name", ""},
@@ -1068,5 +1070,6 @@ const AAIICatalogueEntry kAAIICatalogueEntries[1063] = {
     {"SectorEPSDilGrowth12M", "SI_MGAVG", "EPSDC_G1T", "N", 0, 0, "Sector EPS Dil Growth 12 Month", "Sector EPS Dil Growth"},
     {"SectorROICAve5Y", "SI_MGAVG", "ROIC_A5Y", "X", 0, 0, "Sector Return on Inv Cap - 5 Year Ave.", "Sector Return on Inv Cap"},
 };
+// clang-format on
 
 }  // namespace jov::aaii
