@@ -1,6 +1,5 @@
 #include "addin-loader/engine_client.h"
 
-
 namespace {
 
 // The engine driver of the client programs as the add-in's engine client. The driver notices an

@@ -10,10 +10,10 @@
 #include "platform/excel/message_hook.h"
 #include "platform/win/file_system.h"
 #include "platform/win/library.h"
-#include "platform/win/registry_key.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/mutex.h"
+#include "platform/win/registry_key.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ void RegisterBridgeBeside(const CString& libraryPath) {
     if (bridgeKnown) return;
     const std::filesystem::path program = jov::NativePath(libraryPath).parent_path() / kBridgeProgramName;
     std::error_code ignored;
-    if (std::filesystem::exists(program, ignored)) jov::RunProgramToEnd(program, {"/RegServer"}, kRegisterTimeoutMs);
+    if (std::filesystem::exists(program, ignored))
+        jov::RunProgramToEnd(program, {"/RegServer"}, kRegisterTimeoutMs);
 }
 
 CString LoaderLibraryPath() {

@@ -27,8 +27,8 @@ BOOL CjovComApp::InitInstance() {
         return FALSE;
     }
     m_bOleStarted = true;
-    auto* docTemplate = new CSingleDocTemplate(kDocumentTemplateResource, RUNTIME_CLASS(CjovComDoc), nullptr,
-                                               nullptr);
+    auto* docTemplate =
+        new CSingleDocTemplate(kDocumentTemplateResource, RUNTIME_CLASS(CjovComDoc), nullptr, nullptr);
     AddDocTemplate(docTemplate);
     // Single use: every object a script creates gets a process and an engine connection of its own.
     m_server.ConnectTemplate(CLSID_jovAPI, docTemplate, TRUE);

@@ -50,7 +50,8 @@ short CjovComDoc::jovHistValue(const CString& fx, const CString& symbol, double 
     return jovHistValue9(fx, symbol, date, 0, 0, 0, 0, 0, 0, 0, 0, source, value);
 }
 
-short CjovComDoc::jovDayValue(const CString& fx, const CString& symbol, const CString& source, double* value) {
+short CjovComDoc::jovDayValue(const CString& fx, const CString& symbol, const CString& source,
+                              double* value) {
     return jovDayValue1(fx, symbol, 0, source, value);
 }
 
@@ -60,8 +61,8 @@ short CjovComDoc::jovDayString(const CString& fx, const CString& symbol, const C
 
 short CjovComDoc::IsDataReady() { return m_pRequests->IsDataReady(); }
 
-short CjovComDoc::jovIntraValue(const CString& fx, const CString& symbol, double sequence, const CString& source,
-                                double* value) {
+short CjovComDoc::jovIntraValue(const CString& fx, const CString& symbol, double sequence,
+                                const CString& source, double* value) {
     return jovIntraValue6(fx, symbol, sequence, 0, 0, 0, 0, 0, source, value);
 }
 
@@ -70,7 +71,8 @@ short CjovComDoc::jovHistValue2(const CString& fx, const CString& symbol, double
     return jovHistValue9(fx, symbol, date, dateSecond, 0, 0, 0, 0, 0, 0, 0, source, value);
 }
 
-short CjovComDoc::jovAAII(const CString& symbol, const CString& field, LONG period, double* value, BSTR* text) {
+short CjovComDoc::jovAAII(const CString& symbol, const CString& field, LONG period, double* value,
+                          BSTR* text) {
     return jovAAII2(symbol, field, period, 0, value, text);
 }
 
@@ -98,8 +100,8 @@ short CjovComDoc::jovHistString(const CString& fx, const CString& symbol, const 
     return jovHistString1(fx, symbol, 0, source, text);
 }
 
-short CjovComDoc::jovDayValue1(const CString& fx, const CString& symbol, double sequence, const CString& source,
-                               double* value) {
+short CjovComDoc::jovDayValue1(const CString& fx, const CString& symbol, double sequence,
+                               const CString& source, double* value) {
     return m_pRequests->DayValue(fx, symbol, sequence, source, value);
 }
 
@@ -132,8 +134,8 @@ short CjovComDoc::jovHistValue6(const CString& fx, const CString& symbol, double
 }
 
 short CjovComDoc::jovIntraValue6(const CString& fx, const CString& symbol, double sequence, double date,
-                                 double date2, double date3, double date4, double date5, const CString& source,
-                                 double* value) {
+                                 double date2, double date3, double date4, double date5,
+                                 const CString& source, double* value) {
     const double dates[5] = {date, date2, date3, date4, date5};
     return m_pRequests->IntraValue(fx, symbol, sequence, dates, source, value);
 }

@@ -28,7 +28,8 @@ bool RegisterTypeLibrary(const std::filesystem::path& program) {
     const CString version = LibraryKey() + L"\\" + kComLibraryVersion;
     const CString library = GuidText(LIBID_jovCom);
     bool ok = SetValue(version, nullptr, kComLibraryName);
-    ok = SetValue(version + L"\\" + kComLibraryLocale + L"\\linux64", nullptr, program.wstring().c_str()) && ok;
+    ok = SetValue(version + L"\\" + kComLibraryLocale + L"\\linux64", nullptr, program.wstring().c_str()) &&
+         ok;
     ok = SetValue(version + L"\\FLAGS", nullptr, L"0") && ok;
     ok = SetValue(version + L"\\HELPDIR", nullptr, program.parent_path().wstring().c_str()) && ok;
     ok = SetValue(InterfaceKey(), nullptr, kComInterfaceName) && ok;

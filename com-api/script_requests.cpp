@@ -24,7 +24,14 @@ constexpr SHORT kIntradayNotAvailable = 5;
 // Fields about a whole database (last update, symbol counts, symbols still to process): no symbol.
 bool IsDatabaseWideField(LONG id) {
     switch (id) {
-        case 10023: case 10075: case 20023: case 20075: case 30023: case 30075: case 60012: case 60109:
+        case 10023:
+        case 10075:
+        case 20023:
+        case 20075:
+        case 30023:
+        case 30075:
+        case 60012:
+        case 60109:
             return true;
         default:
             return false;
@@ -88,7 +95,8 @@ short CScriptRequests::DayValue(const CString& fx, const CString& symbol, double
     return failed ? kEngineError : kAnswered;
 }
 
-short CScriptRequests::DayString(const CString& fx, const CString& symbol, const CString& source, BSTR* text) {
+short CScriptRequests::DayString(const CString& fx, const CString& symbol, const CString& source,
+                                 BSTR* text) {
     const LONG id = FindField(fx);
     if (id == -1 || !IsDayTextField(id)) return kFieldNotServed;
     CRequestArray request;
@@ -147,10 +155,14 @@ short CScriptRequests::HistValue(const CString& fx, const CString& symbol, const
     }
     *value = request.GetRowNumber(1);
     switch (GetRowStatus(request, 1)) {
-        case 0: return kAnswered;
-        case kStatusOutOfRange: return kOutOfRange;
-        case kStatusCalculating: return kCalculating;
-        default: return kEngineError;
+        case 0:
+            return kAnswered;
+        case kStatusOutOfRange:
+            return kOutOfRange;
+        case kStatusCalculating:
+            return kCalculating;
+        default:
+            return kEngineError;
     }
 }
 
@@ -162,7 +174,8 @@ short CScriptRequests::HistString(const CString& fx, const CString& symbol, doub
     const bool second = TakesIndexArgumentFirst(id);
     const LONG args[6] = {second ? 0 : cut, second ? cut : 0, 0, 0, 0, 0};
     CRequestArray request;
-    InitFieldRequest(request, symbol, SourceId(m_historical, source, kHistoricalDefaultSource), id, args, 0.0);
+    InitFieldRequest(request, symbol, SourceId(m_historical, source, kHistoricalDefaultSource), id, args,
+                     0.0);
     const bool answered = Send(request);
     return ReadTextAnswer(request, answered, text);
 }
@@ -216,8 +229,9 @@ short CScriptRequests::ReadVariantAnswer(CRequestArray& request, bool answered, 
     VARIANT answer = GetAnswerVariant(request, 1);
     short result = kAnswered;
     if (answer.vt == VT_BSTR) {
-        SetOutText(CString(answer.bstrVal ? answer.bstrVal : L"", static_cast<int>(SysStringLen(answer.bstrVal))),
-                   text);
+        SetOutText(
+            CString(answer.bstrVal ? answer.bstrVal : L"", static_cast<int>(SysStringLen(answer.bstrVal))),
+            text);
         *value = 0.0;
     } else if (answer.vt == VT_I4 || answer.vt == VT_R8) {
         *value = answer.vt == VT_I4 ? static_cast<double>(answer.lVal) : answer.dblVal;

@@ -51,8 +51,8 @@ class CScriptRequests {
                      BSTR* text);
     // The first argument is an AAII formula name ("jovAAII", "jovAAIIDescrip") or else the ticker,
     // for which the AAII value formula is asked.
-    short AAII(const CString& symbolOrFormula, const CString& field, LONG period, LONG database, double* value,
-               BSTR* text);
+    short AAII(const CString& symbolOrFormula, const CString& field, LONG period, LONG database,
+               double* value, BSTR* text);
     short HistNorgate(const CString& fx, const CString& symbol, const CString& parameter, double reference,
                       const CString& source, double* value, BSTR* text);
     // 1 when the engine says its data workers are ready ("TRUE", exactly), else 0.

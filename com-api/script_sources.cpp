@@ -13,12 +13,18 @@ struct SourceRow {
 };
 
 constexpr SourceRow kRealtimeSources[] = {
-    {L"IQFEED", L"IQFEED", L"Q", 7, 1},           {L"IB", L"InteractiveBrokers", L"B", 8, 1},
-    {L"TRADIER", L"Tradier", L"T", 13, 1},        {L"TRADIER2", L"TRADIER2", L"t", 22, 1},
-    {L"TIINGO", L"TIINGO", L"2", 5, 1},           {L"TIINGO2", L"TIINGO2", L"n", 20, 1},
-    {L"SCHWAB", L"Schwab", L"S", 14, 1},          {L"SCHWAB2", L"Schwab2", L"s", 11, 1},
-    {L"EODHD", L"EODHD", L"6", 16, 1},            {L"EODHD2", L"EODHD2", L"e", 21, 1},
-    {L"FMP", L"FMP", L"9", 18, 1},                {L"FMP2", L"FMP2", L"9", 19, 1},
+    {L"IQFEED", L"IQFEED", L"Q", 7, 1},
+    {L"IB", L"InteractiveBrokers", L"B", 8, 1},
+    {L"TRADIER", L"Tradier", L"T", 13, 1},
+    {L"TRADIER2", L"TRADIER2", L"t", 22, 1},
+    {L"TIINGO", L"TIINGO", L"2", 5, 1},
+    {L"TIINGO2", L"TIINGO2", L"n", 20, 1},
+    {L"SCHWAB", L"Schwab", L"S", 14, 1},
+    {L"SCHWAB2", L"Schwab2", L"s", 11, 1},
+    {L"EODHD", L"EODHD", L"6", 16, 1},
+    {L"EODHD2", L"EODHD2", L"e", 21, 1},
+    {L"FMP", L"FMP", L"9", 18, 1},
+    {L"FMP2", L"FMP2", L"9", 19, 1},
     {L"COINMARKETCAP", L"COINMARKETCAP", L"1", 2, 0},
 };
 

@@ -34,8 +34,8 @@ constexpr std::array kFilterListControls = {
 };
 
 constexpr std::array kDialogs = {
-    DialogResource{kFilterListDialog, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 144, 105, L"MS Sans Serif", 8,
-                   kFilterListControls},
+    DialogResource{kFilterListDialog, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 144, 105,
+                   L"MS Sans Serif", 8, kFilterListControls},
 };
 
 constexpr std::array kHeaderMenuItems = {
@@ -99,8 +99,8 @@ struct VersionBlock {
 // Signature, structure version, file version, product version, flag mask, flags, system (32-bit
 // Windows), kind (a library), subkind, date.
 [[gnu::used]] alignas(4) constexpr VersionBlock kVersionBlock{
-    {0xFEEF04BD, 0x00010000, kVersionMost, kVersionLeast, kVersionMost, kVersionLeast, 0x3F, 0, 0x00040004, 2, 0, 0,
-     0},
+    {0xFEEF04BD, 0x00010000, kVersionMost, kVersionLeast, kVersionMost, kVersionLeast, 0x3F, 0, 0x00040004, 2,
+     0, 0, 0},
     L"libjovXtras.so",
     L"JOV"};
 

@@ -240,7 +240,8 @@ void CBridgeWorker::HolderPass(CRTDSourceIndex& index, std::uint32_t counter) {
     for (int i = 0; i < index.GetSize(); ++i) {
         if (Stopping()) return;
         if (manySymbols) {
-            for (int list : {kListD, kListW, kListM}) RequestList(index, *index.GetAt(i), list, onlyAwaiting, 1001);
+            for (int list : {kListD, kListW, kListM})
+                RequestList(index, *index.GetAt(i), list, onlyAwaiting, 1001);
         } else {
             SymbolPass(index, *index.GetAt(i), onlyAwaiting);
         }

@@ -85,8 +85,8 @@ void BM_ScriptDayValue(benchmark::State& state) {
     const auto start = Clock::now();
     for (auto _ : state) {
         ScriptVariable value;
-        const short status = setup.Client().Call(setup.DayValueId(),
-                                                 {Text(L"jovPrice"), Text(L"AAPL"), Text(L"IQFEED"), Out(&value.value)});
+        const short status = setup.Client().Call(
+            setup.DayValueId(), {Text(L"jovPrice"), Text(L"AAPL"), Text(L"IQFEED"), Out(&value.value)});
         if (status != 0 || value.Number() != 190.25) return state.SkipWithError("jovDayValue did not answer");
     }
     const std::chrono::duration<double> spent = Clock::now() - start;
@@ -101,7 +101,8 @@ void BM_ScriptRefusedCall(benchmark::State& state) {
     if (!setup.Ready()) return state.SkipWithError("no jovCom or engine");
     for (auto _ : state) {
         ScriptVariable value;
-        setup.Client().Call(setup.DayValueId(), {Text(L"jovName"), Text(L"AAPL"), Text(L"IQFEED"), Out(&value.value)});
+        setup.Client().Call(setup.DayValueId(),
+                            {Text(L"jovName"), Text(L"AAPL"), Text(L"IQFEED"), Out(&value.value)});
     }
 }
 BENCHMARK(BM_ScriptRefusedCall)->UseRealTime()->MinTime(1.0);

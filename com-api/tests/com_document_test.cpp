@@ -16,9 +16,9 @@ namespace {
 using jov::script::test::Long;
 using jov::script::test::Number;
 using jov::script::test::Out;
-using jov::script::test::Text;
 using jov::script::test::ScriptClient;
 using jov::script::test::ScriptVariable;
+using jov::script::test::Text;
 
 class ComDocumentTest : public ::testing::Test {
   protected:
@@ -48,11 +48,11 @@ TEST_F(ComDocumentTest, TwentyMethodsBindByNameWithTheirIdsAndArguments) {
         const wchar_t* name;
         UINT arguments;
     } methods[] = {
-        {L"jovHistValue", 5},   {L"jovDayValue", 4},     {L"jovDayString", 4},    {L"IsDataReady", 0},
-        {L"jovIntraValue", 5},  {L"jovHistValue2", 6},   {L"jovAAII", 5},         {L"jovAAII2", 6},
-        {L"jovHistValue4", 8},  {L"jovIntraValue2", 6},  {L"jovIntraValue4", 8},  {L"jovHistString", 4},
-        {L"jovDayValue1", 5},   {L"jovHistValue5", 9},   {L"jovIntraValue5", 9},  {L"jovHistString1", 5},
-        {L"jovHistNorgate", 7}, {L"jovHistValue6", 10},  {L"jovIntraValue6", 10}, {L"jovHistValue9", 13},
+        {L"jovHistValue", 5},   {L"jovDayValue", 4},    {L"jovDayString", 4},    {L"IsDataReady", 0},
+        {L"jovIntraValue", 5},  {L"jovHistValue2", 6},  {L"jovAAII", 5},         {L"jovAAII2", 6},
+        {L"jovHistValue4", 8},  {L"jovIntraValue2", 6}, {L"jovIntraValue4", 8},  {L"jovHistString", 4},
+        {L"jovDayValue1", 5},   {L"jovHistValue5", 9},  {L"jovIntraValue5", 9},  {L"jovHistString1", 5},
+        {L"jovHistNorgate", 7}, {L"jovHistValue6", 10}, {L"jovIntraValue6", 10}, {L"jovHistValue9", 13},
     };
     const CDispatchMap* map = document_->GetDispatchMap();
     ASSERT_EQ(20u, map->Entries().size());
@@ -72,8 +72,8 @@ TEST_F(ComDocumentTest, ScriptCallsFillTheirVariables) {
     ScriptClient client(document_->GetIDispatch(FALSE));
     ScriptVariable price;
     engine_->AnswerNumber(190.25);
-    EXPECT_EQ(0, client.Call(L"jovDayValue", {Text(L"jovPrice"), Text(L"AAPL"), Text(L" eodhd "),
-                                              Out(&price.value)}));
+    EXPECT_EQ(0, client.Call(L"jovDayValue",
+                             {Text(L"jovPrice"), Text(L"AAPL"), Text(L" eodhd "), Out(&price.value)}));
     EXPECT_EQ(190.25, price.Number());
     EXPECT_EQ(16, engine_->Int(2, 0));
     // A script passes whole numbers as integers: they are taken as the dates they stand for.
@@ -88,14 +88,14 @@ TEST_F(ComDocumentTest, ScriptCallsFillTheirVariables) {
     ScriptVariable number;
     ScriptVariable text;
     engine_->AnswerText(L"Apple");
-    EXPECT_EQ(0, client.Call(L"jovAAII", {Text(L"AAPL"), Text(L"Name"), Number(0.0),
-                                          Out(&number.value), Out(&text.value)}));
+    EXPECT_EQ(0, client.Call(L"jovAAII", {Text(L"AAPL"), Text(L"Name"), Number(0.0), Out(&number.value),
+                                          Out(&text.value)}));
     EXPECT_EQ(CString(L"Apple"), text.Text());
     EXPECT_EQ(0.0, number.Number());
     // The name formula is a text: the value method refuses it unsent.
     const int calls = engine_->Calls();
-    EXPECT_EQ(1, client.Call(L"jovDayValue", {Text(L"jovName"), Text(L"AAPL"), Text(L"EODHD"),
-                                              Out(&price.value)}));
+    EXPECT_EQ(
+        1, client.Call(L"jovDayValue", {Text(L"jovName"), Text(L"AAPL"), Text(L"EODHD"), Out(&price.value)}));
     EXPECT_EQ(calls, engine_->Calls());
     EXPECT_EQ(0, client.Call(L"IsDataReady", {}));
 }

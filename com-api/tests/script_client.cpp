@@ -28,7 +28,8 @@ std::unique_ptr<ScriptClient> ScriptClient::CreateObject(const wchar_t* progId) 
     CLSID clsid{};
     IDispatch* object = nullptr;
     if (CLSIDFromProgID(progId, &clsid) != S_OK ||
-        CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)) != S_OK)
+        CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                         reinterpret_cast<void**>(&object)) != S_OK)
         return nullptr;
     auto client = std::make_unique<ScriptClient>(object);
     object->Release();

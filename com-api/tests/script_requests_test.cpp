@@ -259,8 +259,8 @@ TEST_F(ScriptRequestsTest, IndexMembershipSendsIndexAndReferenceDate) {
     double value = 0;
     BSTR text = nullptr;
     engine_->AnswerNumber(1);
-    ASSERT_EQ(kAnswered, requests_->HistNorgate(L"jovhIsMemberOfIndex", L"msft", L" $spx ", 45000.5, L"NORGATE-US",
-                                                &value, &text));
+    ASSERT_EQ(kAnswered, requests_->HistNorgate(L"jovhIsMemberOfIndex", L"msft", L" $spx ", 45000.5,
+                                                L"NORGATE-US", &value, &text));
     EXPECT_EQ(1.0, value);
     EXPECT_EQ(kRequestField, engine_->Int(0, 0));
     EXPECT_EQ(CString(L"MSFT"), engine_->Text(1, 0));
@@ -278,7 +278,10 @@ TEST_F(ScriptRequestsTest, EngineStatusesBecomeScriptStatuses) {
     struct Case {
         SHORT header;
         short expected;
-    } cases[] = {{0, kAnswered}, {kStatusOutOfRange, kOutOfRange}, {kStatusCalculating, kCalculating}, {6, kEngineError}};
+    } cases[] = {{0, kAnswered},
+                 {kStatusOutOfRange, kOutOfRange},
+                 {kStatusCalculating, kCalculating},
+                 {6, kEngineError}};
     for (const Case& c : cases) {
         engine_->AnswerNumber(29);
         engine_->AnswerHeaderStatus(c.header);

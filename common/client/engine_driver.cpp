@@ -130,7 +130,7 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
             // Only an engine that serves its class already: nothing is started.
             IClassFactory* factory = nullptr;
             failure = jov::com::ConnectToClassObject(CLSID_jovEng1Document, IID_IClassFactory,
-                                                      reinterpret_cast<void**>(&factory));
+                                                     reinterpret_cast<void**>(&factory));
             if (failure != S_OK || !factory) return false;
             IDispatch* dispatch = nullptr;
             failure = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
@@ -166,7 +166,8 @@ bool CJOVEngineDriver::Attach(bool mayStart, bool reportFailure) {
             // No registered engine program: nothing to wait for.
             if (failure == REGDB_E_CLASSNOTREG) break;
             // Another attempt only when it can run its course before the deadline.
-            if (std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) >
+            if (std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(kConnectPauseMs + kSignOnCallMs) >
                 deadline)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));

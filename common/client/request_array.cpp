@@ -37,16 +37,26 @@ VARIANT MakeShort(SHORT value) {
 
 LONG LiveTwinOf(LONG fieldId) {
     switch (fieldId) {
-        case 10000: return 100;
-        case 10001: return 102;
-        case 10002: return 103;
-        case 10003: return 104;
-        case 10004: return 105;
-        case 10005: return 106;
-        case 10006: return 101;
-        case 10007: return 115;
-        case 10049: return 209;
-        default: return fieldId;
+        case 10000:
+            return 100;
+        case 10001:
+            return 102;
+        case 10002:
+            return 103;
+        case 10003:
+            return 104;
+        case 10004:
+            return 105;
+        case 10005:
+            return 106;
+        case 10006:
+            return 101;
+        case 10007:
+            return 115;
+        case 10049:
+            return 209;
+        default:
+            return fieldId;
     }
 }
 
@@ -80,7 +90,8 @@ void CRequestArray::PutCell(int cell, LONG row, VARIANT& value) {
     VariantClear(&value);
 }
 
-void CRequestArray::CopyCells(const CRequestArray& from, LONG fromRow, LONG toRow, int firstCell, int lastCell) {
+void CRequestArray::CopyCells(const CRequestArray& from, LONG fromRow, LONG toRow, int firstCell,
+                              int lastCell) {
     for (int cell = firstCell; cell <= lastCell; ++cell) {
         const VARIANT* value = from.PeekCell(cell, fromRow);
         if (!value) continue;
@@ -166,7 +177,8 @@ LONG CRequestArray::AddFieldRow(LONG fieldId, LONG date1, LONG date2) {
     return row;
 }
 
-LONG CRequestArray::AddExtendedRow(LONG fieldId, LONG parameter, const LONG (&ints)[10], const double (&reals)[2]) {
+LONG CRequestArray::AddExtendedRow(LONG fieldId, LONG parameter, const LONG (&ints)[10],
+                                   const double (&reals)[2]) {
     const LONG row = BeginRow(fieldId);
     SetCellInt(2, row, parameter);
     for (int i = 0; i < 5; ++i) SetCellInt(3 + i, row, ints[i]);
@@ -259,12 +271,18 @@ LONG CRequestArray::GetCellInt(LONG row, int cell) const {
     const VARIANT* v = PeekCell(cell, row);
     if (!v || v->vt == VT_EMPTY) return 0;
     switch (v->vt) {
-        case VT_I2: return v->iVal;
-        case VT_I4: return v->lVal;
-        case VT_R8: return static_cast<LONG>(v->dblVal);
-        case VT_R4: return static_cast<LONG>(v->fltVal);
-        case VT_BOOL: return v->boolVal ? 1 : 0;
-        case VT_UI1: return v->bVal;
+        case VT_I2:
+            return v->iVal;
+        case VT_I4:
+            return v->lVal;
+        case VT_R8:
+            return static_cast<LONG>(v->dblVal);
+        case VT_R4:
+            return static_cast<LONG>(v->fltVal);
+        case VT_BOOL:
+            return v->boolVal ? 1 : 0;
+        case VT_UI1:
+            return v->bVal;
         default: {
             VARIANT converted;
             VariantInit(&converted);
@@ -345,22 +363,38 @@ CString GetStatusText(SHORT status, LONG fieldId) {
         return false;
     };
     switch (status) {
-        case 0: return CString();
-        case 1: return L"#INVALID_DATASOURCE";
-        case 2: return L"#INVALID_DATA";
-        case 3: return L"#ERROR";
-        case 5: return L"#N/A";
-        case 6: return L"Busy...";
-        case 7: return fieldId == 106 || isFetchField() ? CString(L"#Fetch") : CString();
-        case 8: return L"#INVALID_CHARACTERS_FOUND";
-        case 9: return L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE";
-        case 11: return L"#Init";
-        case 12: return L"#SOURCE!";
-        case 13: return L"#SOURCE_NOT_SUBSCRIBED";
-        case 205: return isFetchField() ? CString(L"#Fetch") : CString();
-        case 206: return L"#RANGE";
-        case 207: return L"#JOVCALC";
-        default: return L"#ERROR";
+        case 0:
+            return CString();
+        case 1:
+            return L"#INVALID_DATASOURCE";
+        case 2:
+            return L"#INVALID_DATA";
+        case 3:
+            return L"#ERROR";
+        case 5:
+            return L"#N/A";
+        case 6:
+            return L"Busy...";
+        case 7:
+            return fieldId == 106 || isFetchField() ? CString(L"#Fetch") : CString();
+        case 8:
+            return L"#INVALID_CHARACTERS_FOUND";
+        case 9:
+            return L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE";
+        case 11:
+            return L"#Init";
+        case 12:
+            return L"#SOURCE!";
+        case 13:
+            return L"#SOURCE_NOT_SUBSCRIBED";
+        case 205:
+            return isFetchField() ? CString(L"#Fetch") : CString();
+        case 206:
+            return L"#RANGE";
+        case 207:
+            return L"#JOVCALC";
+        default:
+            return L"#ERROR";
     }
 }
 
@@ -377,11 +411,21 @@ void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
     };
     const wchar_t* text = nullptr;
     switch (status) {
-        case 1: text = L"#INVALID_DATASOURCE"; break;
-        case 2: text = L"#INVALID_DATA"; break;
-        case 3: text = L"#ERROR"; break;
-        case 5: text = L"#N/A"; break;
-        case 6: text = L"Busy..."; break;
+        case 1:
+            text = L"#INVALID_DATASOURCE";
+            break;
+        case 2:
+            text = L"#INVALID_DATA";
+            break;
+        case 3:
+            text = L"#ERROR";
+            break;
+        case 5:
+            text = L"#N/A";
+            break;
+        case 6:
+            text = L"Busy...";
+            break;
         case 7:
         case 205:
             if (isFetchField(status == 7))
@@ -389,15 +433,32 @@ void CRequestArray::ReadAnswer(LONG row, VARIANT* answer) {
             else
                 SetAnswerNumber(row, 0.0);
             break;
-        case 8: text = L"#INVALID_CHARACTERS_FOUND"; break;
-        case 9: text = L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE"; break;
-        case 10: text = L"#JOV2"; break;
-        case 11: text = L"#Init"; break;
-        case 12: text = L"#SOURCE!"; break;
-        case 13: text = L"#SOURCE_NOT_SUBSCRIBED"; break;
-        case 206: text = L"#RANGE"; break;
-        case 207: text = L"#JOVCALC"; break;
-        default: break;
+        case 8:
+            text = L"#INVALID_CHARACTERS_FOUND";
+            break;
+        case 9:
+            text = L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE";
+            break;
+        case 10:
+            text = L"#JOV2";
+            break;
+        case 11:
+            text = L"#Init";
+            break;
+        case 12:
+            text = L"#SOURCE!";
+            break;
+        case 13:
+            text = L"#SOURCE_NOT_SUBSCRIBED";
+            break;
+        case 206:
+            text = L"#RANGE";
+            break;
+        case 207:
+            text = L"#JOVCALC";
+            break;
+        default:
+            break;
     }
     if (text) SetAnswerText(row, text);
     if (!answer) return;

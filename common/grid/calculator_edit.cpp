@@ -23,10 +23,19 @@ void CjovBCGPCalculatorEdit::SetValue(double value) {
 void CjovBCGPCalculatorEdit::OnCalculatorUserCommand(UINT id) {
     const double value = GetValue();
     switch (id) {
-        case kSinh: SetValue(std::sinh(value)); break;
-        case kCosh: SetValue(std::cosh(value)); break;
-        case kTanh: SetValue(std::tanh(value)); break;
-        case kAbs: SetValue(std::fabs(value)); break;
-        default: break;
+        case kSinh:
+            SetValue(std::sinh(value));
+            break;
+        case kCosh:
+            SetValue(std::cosh(value));
+            break;
+        case kTanh:
+            SetValue(std::tanh(value));
+            break;
+        case kAbs:
+            SetValue(std::fabs(value));
+            break;
+        default:
+            break;
     }
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 std::mutex g_resourceLock;
 GridHeaderMenuLoader g_headerMenuLoader;
 std::function<void(const CString&)> g_statusSink;
@@ -39,7 +38,8 @@ std::optional<GridMenu> LoadGridHeaderMenu() {
         g_missingMenuReported = true;
         sink = g_statusSink;
     }
-    if (sink) sink(L"The resource library libjovXtras.so is not loaded: grids show no sort and filter menus.");
+    if (sink)
+        sink(L"The resource library libjovXtras.so is not loaded: grids show no sort and filter menus.");
     return std::nullopt;
 }
 
@@ -92,8 +92,12 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     void OnHeaderClick(int column) override {
         grid_.Sort(column, column == grid_.m_nSortColumn ? !grid_.m_bSortAscending : true, false);
     }
-    void OnColumnMoved(int column, int toPosition) override { grid_.m_headlessColumns.MoveColumn(column, toPosition); }
-    void OnColumnResized(int column, int width) override { grid_.m_headlessColumns.SetColumnWidth(column, width); }
+    void OnColumnMoved(int column, int toPosition) override {
+        grid_.m_headlessColumns.MoveColumn(column, toPosition);
+    }
+    void OnColumnResized(int column, int width) override {
+        grid_.m_headlessColumns.SetColumnWidth(column, width);
+    }
     void OnCommand(unsigned id) override { grid_.OnCommand(id); }
 
     bool GetSparkline(int row, int column, std::vector<double>& values) override {
@@ -123,10 +127,14 @@ class CjovBCGPGridCtrl::ViewSource : public jov::ui::GridViewSource {
     }
     int OnEditKey(unsigned key, bool shift, int selectionStart, int selectionEnd, int length) override {
         switch (grid_.OnInplaceEditKeyDown(key, shift, selectionStart, selectionEnd, length)) {
-            case GridEditKeyAction::Editor: return jov::ui::kEditKeyEditor;
-            case GridEditKeyAction::CaretToStart: return jov::ui::kEditKeyCaretToStart;
-            case GridEditKeyAction::CaretToEnd: return jov::ui::kEditKeyCaretToEnd;
-            default: return jov::ui::kEditKeyEndEdit;
+            case GridEditKeyAction::Editor:
+                return jov::ui::kEditKeyEditor;
+            case GridEditKeyAction::CaretToStart:
+                return jov::ui::kEditKeyCaretToStart;
+            case GridEditKeyAction::CaretToEnd:
+                return jov::ui::kEditKeyCaretToEnd;
+            default:
+                return jov::ui::kEditKeyEndEdit;
         }
     }
     bool EndEdit(const CString& text, unsigned key, bool shift, int& nextRow, int& nextColumn) override {
@@ -171,8 +179,10 @@ bool CjovBCGPGridCtrl::SetColumnShown(std::int32_t column, bool shown) {
     if (column < 0 || column >= m_layout.GetColumnCount()) return false;
     if (shown == m_headlessColumns.IsShown(column)) return true;
     if (!shown && !CanHideColumn(column)) return false;
-    if (shown) m_headlessColumns.ShowColumn(column);
-    else m_headlessColumns.HideColumn(column);
+    if (shown)
+        m_headlessColumns.ShowColumn(column);
+    else
+        m_headlessColumns.HideColumn(column);
     m_pView->RefreshColumns();
     return true;
 }
@@ -181,7 +191,8 @@ bool CjovBCGPGridCtrl::ShowColumnsChooser() {
     if (!m_pView->IsCreated()) return false;
     std::vector<jov::ui::ColumnChoice> choices;
     for (std::int32_t column = 0; column < m_layout.GetColumnCount(); ++column)
-        choices.push_back({Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
+        choices.push_back(
+            {Column(column)->GetCaption(), m_headlessColumns.IsShown(column), !CanHideColumn(column)});
     return m_pColumnChooser->Show(L"Columns", choices,
                                   [this](int column, bool shown) { return SetColumnShown(column, shown); });
 }
@@ -273,7 +284,8 @@ jov::ui::GridFilterEdit CjovBCGPGridCtrl::EditOfFilter() const {
     edit.kind = m_editedFilter.kind;
     edit.text = m_editedFilter.text;
     edit.number = m_editedFilter.number;
-    edit.comparison = edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
+    edit.comparison =
+        edit.kind == CGridColumnFilterInfo::kTextFilter ? m_editedFilter.textMode : m_editedFilter.numberMode;
     edit.enabled = m_editedFilter.columnIndex != CGridColumnFilterInfo::kNotFilterable;
     if (edit.kind == CGridColumnFilterInfo::kNumberFilter) {
         CjovBCGPCalculatorEdit field;
@@ -318,7 +330,9 @@ void CjovBCGPGridCtrl::ApplyFont(std::int32_t height) { m_pView->SetFontHeight(h
 
 void CjovBCGPGridCtrl::ApplyHeaderLines(std::int32_t lines) { m_pView->SetHeaderLines(lines); }
 
-void CjovBCGPGridCtrl::OnColorsApplied() { m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue); }
+void CjovBCGPGridCtrl::OnColorsApplied() {
+    m_pView->SetLineColour(m_lineColor.red, m_lineColor.green, m_lineColor.blue);
+}
 
 void CjovBCGPGridCtrl::SetupGrid() {
     if (m_bLargerFont && m_nLargerFontHeight == 0) {
@@ -369,7 +383,8 @@ void CjovBCGPGridCtrl::ShowKeyboardContextMenu() {
     ShowMenuAt(POINT{50, 50});
 }
 
-void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int32_t column, POINT clientPoint) {
+void CjovBCGPGridCtrl::OnRightButtonDown(GridHit hit, std::int32_t row, std::int32_t column,
+                                         POINT clientPoint) {
     if (!m_bContextMenuEnabled) return;
     m_lastHit = hit;
     if (hit == GridHit::Nothing) {
@@ -417,15 +432,24 @@ bool CjovBCGPGridCtrl::OnCommand(UINT id) {
 
 void CjovBCGPGridCtrl::OnContextCommand(UINT id) {
     switch (id) {
-        case kCopy: CopySelection(false); break;
-        case kCopyWithHeaders: CopySelection(true); break;
-        case kApplyFilter: ApplyEditedFilter(); break;
+        case kCopy:
+            CopySelection(false);
+            break;
+        case kCopyWithHeaders:
+            CopySelection(true);
+            break;
+        case kApplyFilter:
+            ApplyEditedFilter();
+            break;
         case kSortAscending:
         case kSortDescending:
             if (m_nMenuColumn >= 0) Sort(m_nMenuColumn, id == kSortAscending, false);
             break;
-        case kClearFilter: ClearMenuColumnFilter(); break;
-        default: break;
+        case kClearFilter:
+            ClearMenuColumnFilter();
+            break;
+        default:
+            break;
     }
 }
 
@@ -470,7 +494,8 @@ std::vector<GridRange> CjovBCGPGridCtrl::CollectSelectedRows() const {
     for (const GridRange& range : m_selection) {
         const std::int32_t top = std::min(range.top, range.bottom);
         const std::int32_t bottom = std::max(range.top, range.bottom);
-        for (std::int32_t row = top; row <= bottom; ++row) rows.push_back(GridRange{row, range.left, row, range.right});
+        for (std::int32_t row = top; row <= bottom; ++row)
+            rows.push_back(GridRange{row, range.left, row, range.right});
     }
     return rows;
 }
@@ -550,7 +575,8 @@ void CjovBCGPGridCtrl::ApplyToRow(GridRow& row, std::int32_t index) {
         CjovBCGPGridItem0& item = row.items.emplace_back(column, InitialCellValue(column->m_nFormat));
         item.m_pGrid = this;
         item.m_nRow = index;
-        if (column->m_nFormat == GridFormat::kSparkline) row.sparklines.emplace(i, CjovBCGPGridItemSparkline(column));
+        if (column->m_nFormat == GridFormat::kSparkline)
+            row.sparklines.emplace(i, CjovBCGPGridItemSparkline(column));
     }
 }
 
@@ -644,7 +670,8 @@ int CompareCellValues(const GridCellValue& a, const GridCellValue& b) {
         return *x < y ? -1 : y < *x ? 1 : 0;
     }
     if (const bool* x = a.State()) return *x == *b.State() ? 0 : *x ? 1 : -1;
-    if (const CString* x = a.Text()) return x->CompareNoCase(*b.Text()) < 0 ? -1 : x->CompareNoCase(*b.Text()) > 0 ? 1 : 0;
+    if (const CString* x = a.Text())
+        return x->CompareNoCase(*b.Text()) < 0 ? -1 : x->CompareNoCase(*b.Text()) > 0 ? 1 : 0;
     return 0;
 }
 
@@ -665,13 +692,15 @@ void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool ad
         GridRow row;
         ApplyToRow(row, index);
         FillVirtualRow(row, index);
-        for (const auto& term : m_memorySort) keys[static_cast<size_t>(index)].push_back(row.items[static_cast<size_t>(term.first)].m_value);
+        for (const auto& term : m_memorySort)
+            keys[static_cast<size_t>(index)].push_back(row.items[static_cast<size_t>(term.first)].m_value);
     }
     std::vector<std::int32_t> order(static_cast<size_t>(m_nVirtualRows));
     for (std::int32_t index = 0; index < m_nVirtualRows; ++index) order[static_cast<size_t>(index)] = index;
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
         for (size_t term = 0; term < m_memorySort.size(); ++term) {
-            const int compared = CompareCellValues(keys[static_cast<size_t>(a)][term], keys[static_cast<size_t>(b)][term]);
+            const int compared =
+                CompareCellValues(keys[static_cast<size_t>(a)][term], keys[static_cast<size_t>(b)][term]);
             if (compared != 0) return m_memorySort[term].second ? compared < 0 : compared > 0;
         }
         return false;
@@ -684,7 +713,8 @@ void CjovBCGPGridCtrl::SortInMemory(std::int32_t column, bool ascending, bool ad
     RedrawHeader();
 }
 
-void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items, std::vector<GridRow*>* rows) {
+void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& items,
+                                           std::vector<GridRow*>* rows) {
     if (m_bDatabaseMode) return;
     // The items handed out stay valid until the rows are read again.
     m_bHoldRows = true;
@@ -695,8 +725,8 @@ void CjovBCGPGridCtrl::GetSelectedRowItems(std::vector<CjovBCGPGridItem0*>& item
         if (!row) continue;
         const std::int32_t low = std::min(range.left, range.right);
         const std::int32_t high = std::max(range.left, range.right);
-        for (std::int32_t column = std::max(0, low); column <= high && column < static_cast<std::int32_t>(row->items.size());
-             ++column)
+        for (std::int32_t column = std::max(0, low);
+             column <= high && column < static_cast<std::int32_t>(row->items.size()); ++column)
             items.push_back(&row->items[static_cast<size_t>(column)]);
         if (rows && std::find(rows->begin(), rows->end(), row) == rows->end()) rows->push_back(row);
     }
@@ -801,7 +831,8 @@ CString CjovBCGPGridCtrl::GetHeaderMenuButtonDescription(std::int32_t column) co
                 value = COleDateTime(filter.number).Format(L"%A, %B %d, %Y");
         }
     }
-    return value.IsEmpty() ? CString(L"Click to set new filter by this column") : CString(L"Filtered by ") + value;
+    return value.IsEmpty() ? CString(L"Click to set new filter by this column")
+                           : CString(L"Filtered by ") + value;
 }
 
 CString CjovBCGPGridCtrl::GetAccessibleName(long childId) {
@@ -834,8 +865,8 @@ std::optional<GridInPlaceEditor> CjovBCGPGridCtrl::BeginInplaceEdit(std::int32_t
     m_editCell = GridCell{};
     if (!CanEditCell(row, column)) return std::nullopt;
     const CjovBCGPGridItem0* item = GetItem(row, column);
-    std::optional<GridInPlaceEditor> editor = item->CreateInPlaceEdit(item->m_value.IsEmpty() ? OnEditEmptyValue(row, column)
-                                                                                          : true);
+    std::optional<GridInPlaceEditor> editor =
+        item->CreateInPlaceEdit(item->m_value.IsEmpty() ? OnEditEmptyValue(row, column) : true);
     if (!editor) return std::nullopt;
     editor->selection = OnInplaceEditSetSel(reason);
     m_pInplaceEditor = std::make_unique<GridInPlaceEditor>(*editor);
@@ -845,21 +876,29 @@ std::optional<GridInPlaceEditor> CjovBCGPGridCtrl::BeginInplaceEdit(std::int32_t
 
 bool CjovBCGPGridCtrl::CanEndInplaceEditOnChar(UINT key) const {
     switch (key) {
-        case GridKey::kTab: case GridKey::kEnd: case GridKey::kHome: case GridKey::kLeft:
-        case GridKey::kUp: case GridKey::kRight: case GridKey::kDown:
-        case GridKey::kEnter: case GridKey::kEscape:
+        case GridKey::kTab:
+        case GridKey::kEnd:
+        case GridKey::kHome:
+        case GridKey::kLeft:
+        case GridKey::kUp:
+        case GridKey::kRight:
+        case GridKey::kDown:
+        case GridKey::kEnter:
+        case GridKey::kEscape:
             return true;
         default:
             return false;
     }
 }
 
-GridEditKeyAction CjovBCGPGridCtrl::OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart, int selectionEnd,
-                                                         int textLength) const {
-    const bool caretKey = key == GridKey::kHome || key == GridKey::kLeft || key == GridKey::kEnd || key == GridKey::kRight;
+GridEditKeyAction CjovBCGPGridCtrl::OnInplaceEditKeyDown(UINT key, bool shift, int selectionStart,
+                                                         int selectionEnd, int textLength) const {
+    const bool caretKey =
+        key == GridKey::kHome || key == GridKey::kLeft || key == GridKey::kEnd || key == GridKey::kRight;
     if (!CanEndInplaceEditOnChar(key)) return GridEditKeyAction::Editor;
     // A masked editor keeps its caret keys to itself.
-    if (m_pInplaceEditor && m_pInplaceEditor->masked) return caretKey ? GridEditKeyAction::Editor : GridEditKeyAction::Grid;
+    if (m_pInplaceEditor && m_pInplaceEditor->masked)
+        return caretKey ? GridEditKeyAction::Editor : GridEditKeyAction::Grid;
     return InplaceEditKeyRule(key, shift, selectionStart, selectionEnd, textLength);
 }
 
@@ -877,16 +916,28 @@ std::optional<GridCell> CjovBCGPGridCtrl::NextCellAfterEdit(GridCell from, UINT 
     std::int32_t row = from.row, place = at;
     const bool back = key == GridKey::kLeft || key == GridKey::kHome || (key == GridKey::kTab && shift);
     switch (key) {
-        case GridKey::kEnter: case GridKey::kDown: row += shift && key == GridKey::kEnter ? -1 : 1; break;
-        case GridKey::kUp: --row; break;
+        case GridKey::kEnter:
+        case GridKey::kDown:
+            row += shift && key == GridKey::kEnter ? -1 : 1;
+            break;
+        case GridKey::kUp:
+            --row;
+            break;
         case GridKey::kTab:
             place += back ? -1 : 1;
             if (place >= columns) place = 0, ++row;
             if (place < 0) place = columns - 1, --row;
             break;
-        case GridKey::kLeft: case GridKey::kHome: --place; break;
-        case GridKey::kRight: case GridKey::kEnd: ++place; break;
-        default: return std::nullopt;
+        case GridKey::kLeft:
+        case GridKey::kHome:
+            --place;
+            break;
+        case GridKey::kRight:
+        case GridKey::kEnd:
+            ++place;
+            break;
+        default:
+            return std::nullopt;
     }
     if (row < 0 || row >= m_nVirtualRows || place < 0 || place >= columns) return std::nullopt;
     return GridCell{row, shown[static_cast<size_t>(place)]};

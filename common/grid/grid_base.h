@@ -32,7 +32,7 @@ struct GridRange {
 };
 
 struct GridMenuItem {
-    UINT id = 0;   // 0 with an empty text: a separator
+    UINT id = 0;  // 0 with an empty text: a separator
     CString text;
     bool enabled = true;
     bool checked = false;
@@ -166,8 +166,8 @@ class CjovBCGPGridCtrl {
     // The calendar of a date-picker cell (F4 on the current cell): opened one pixel inside the cell's
     // left edge and below its bottom; asked again for the same cell it closes unchanged. A pick
     // stores the whole day and the grid hears of the changed cell. False for other cells.
-    using CellCalendarFactory =
-        std::function<CjovBCGPCalendarPopup*(double date, POINT screenAt, std::function<void(double)> onDate)>;
+    using CellCalendarFactory = std::function<CjovBCGPCalendarPopup*(double date, POINT screenAt,
+                                                                     std::function<void(double)> onDate)>;
     void SetCellCalendarFactory(CellCalendarFactory factory) { m_cellCalendarFactory = std::move(factory); }
     bool OpenCellCalendar(std::int32_t row, std::int32_t column);
     // The calendar's answer (0: none); false without an open calendar or when nothing changed.
@@ -261,7 +261,8 @@ class CjovBCGPGridCtrl {
     virtual bool PutTextOnClipboard(const CString& text);
     // The popup under a column's header: the header menu (null without the resource library)
     // and the filter page loaded from the edited filter.
-    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column, const jov::ui::GridFilterEdit& edit);
+    virtual void ShowFilterPopup(const GridMenu* headerMenu, std::int32_t column,
+                                 const jov::ui::GridFilterEdit& edit);
     virtual void RedrawRows();
     virtual void RedrawHeader();
     virtual void SortInMemory(std::int32_t column, bool ascending, bool add);

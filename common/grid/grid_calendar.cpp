@@ -10,9 +10,10 @@ CjovBCGPCalendar* CjovBCGPCalendar::Open(POINT screenAt, double date, OnDate onD
     // The window owns the popup from here: it is freed with the window.
     std::shared_ptr<CjovBCGPCalendar> popup(new CjovBCGPCalendar(std::move(onDate), std::move(clock)));
     CjovBCGPCalendar* raw = popup.get();
-    const bool opened = raw->m_window.Open(screenAt, date, [popup](jov::ui::CalendarAnswer answer, double day) {
-        if (popup->m_onDate) popup->m_onDate(DateOfAnswer(answer, day, popup->m_clock));
-    });
+    const bool opened =
+        raw->m_window.Open(screenAt, date, [popup](jov::ui::CalendarAnswer answer, double day) {
+            if (popup->m_onDate) popup->m_onDate(DateOfAnswer(answer, day, popup->m_clock));
+        });
     return opened ? raw : nullptr;
 }
 
@@ -20,8 +21,11 @@ void CjovBCGPCalendar::Close() { m_window.Close(); }
 
 double CjovBCGPCalendar::DateOfAnswer(jov::ui::CalendarAnswer answer, double day, const Clock& clock) {
     switch (answer) {
-        case jov::ui::CalendarAnswer::Picked: return day;
-        case jov::ui::CalendarAnswer::Today: return clock();
-        default: return 0;
+        case jov::ui::CalendarAnswer::Picked:
+            return day;
+        case jov::ui::CalendarAnswer::Today:
+            return clock();
+        default:
+            return 0;
     }
 }

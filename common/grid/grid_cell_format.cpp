@@ -13,7 +13,16 @@ constexpr double kOneMillisecond = 1.1574e-8;  // in days
 
 bool IsDateType(unsigned type) {
     switch (type) {
-        case 4: case 5: case 6: case 12: case 104: case 108: case 109: case 110: case 113: case 115:
+        case 4:
+        case 5:
+        case 6:
+        case 12:
+        case 104:
+        case 108:
+        case 109:
+        case 110:
+        case 113:
+        case 115:
             return true;
         default:
             return false;
@@ -22,17 +31,28 @@ bool IsDateType(unsigned type) {
 
 const wchar_t* DatePattern(unsigned type) {
     switch (type) {
-        case 4: return L"%d-%b-%y";
-        case 5: return L"%H:%M:%S %p";
-        case 6: return L"%H:%M:%S %p  %d-%b-%y";
-        case 12: return L"%H:%M:%S.xxx %p";
-        case 104: return L"%H:%M:%S";
-        case 108: return L"%d-%b-%y %H:%M:%S";
-        case 109: return L"%H:%M:%S %d-%b-%y";
-        case 110: return L"%d-%b-%y";
-        case 113: return L"%H:%M:%S.xxx";
-        case 115: return L"%d-%b-%Y";
-        default: return L"";
+        case 4:
+            return L"%d-%b-%y";
+        case 5:
+            return L"%H:%M:%S %p";
+        case 6:
+            return L"%H:%M:%S %p  %d-%b-%y";
+        case 12:
+            return L"%H:%M:%S.xxx %p";
+        case 104:
+            return L"%H:%M:%S";
+        case 108:
+            return L"%d-%b-%y %H:%M:%S";
+        case 109:
+            return L"%H:%M:%S %d-%b-%y";
+        case 110:
+            return L"%d-%b-%y";
+        case 113:
+            return L"%H:%M:%S.xxx";
+        case 115:
+            return L"%d-%b-%Y";
+        default:
+            return L"";
     }
 }
 
@@ -48,7 +68,8 @@ SplitSecond SplitMilliseconds(double value) {
     const COleDateTime date(value);
     SYSTEMTIME parts{};
     if (!date.GetAsSystemTime(parts)) return {date, 0};
-    SplitSecond split{COleDateTime(parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute, parts.wSecond), 0};
+    SplitSecond split{
+        COleDateTime(parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute, parts.wSecond), 0};
     split.milliseconds = static_cast<int>(std::lround((value - split.whole.m_dt) / kOneMillisecond));
     if (split.milliseconds < 0) {
         split.milliseconds += 1000;
@@ -105,17 +126,23 @@ CString CGridCellFormat::FormatNumber(double value, unsigned type) const {
         return text;
     }
     switch (type) {
-        case 1: return FormatDecimal(value, 1, NegativeStyle::Parentheses);
-        case 2: return FormatDecimal(value, 2, NegativeStyle::Parentheses);
-        case 3: return FormatDecimal(value, 3, NegativeStyle::Parentheses);
-        case 7: return FormatDecimal(value, 5, NegativeStyle::Parentheses);
+        case 1:
+            return FormatDecimal(value, 1, NegativeStyle::Parentheses);
+        case 2:
+            return FormatDecimal(value, 2, NegativeStyle::Parentheses);
+        case 3:
+            return FormatDecimal(value, 3, NegativeStyle::Parentheses);
+        case 7:
+            return FormatDecimal(value, 5, NegativeStyle::Parentheses);
         case 100:
-        case 106: return FormatDecimal(value, 0, NegativeStyle::Parentheses);
+        case 106:
+            return FormatDecimal(value, 0, NegativeStyle::Parentheses);
         case 112: {
             CString text = FormatDecimal(value, 0, NegativeStyle::MinusSign);
             if (!text.IsEmpty()) text += L"%";
             return text;
         }
-        default: return FormatDecimal(value, 0, NegativeStyle::MinusSign);
+        default:
+            return FormatDecimal(value, 0, NegativeStyle::MinusSign);
     }
 }

@@ -27,11 +27,16 @@ GridCellText FormatCellText(const CGridColumnInfo& column, const GridCellValue& 
     if (value.IsEmpty()) return {};
     const std::int32_t format = column.m_nFormat;
     switch (format) {
-        case 101: case 111:
+        case 101:
+        case 111:
             return {PlainText(value)};
         case 107:
             return {};
-        case 102: case 114: case 106: case 112: case 118: {
+        case 102:
+        case 114:
+        case 106:
+        case 112:
+        case 118: {
             const double* number = value.Number();
             if (!number) return {};
             const bool red = (format == 106 || format == 112 || format == 118) && *number < 0;
@@ -44,7 +49,13 @@ GridCellText FormatCellText(const CGridColumnInfo& column, const GridCellValue& 
             }
             return {column.m_cellFormat.FormatNumber(*number, static_cast<unsigned>(format)), red};
         }
-        case 104: case 108: case 109: case 110: case 113: case 115: case 116: {
+        case 104:
+        case 108:
+        case 109:
+        case 110:
+        case 113:
+        case 115:
+        case 116: {
             const double* number = value.Number();
             if (!number) return {};
             return {column.m_cellFormat.FormatNumber(*number, static_cast<unsigned>(format))};
@@ -56,10 +67,21 @@ GridCellText FormatCellText(const CGridColumnInfo& column, const GridCellValue& 
 
 GridCellValue InitialCellValue(std::int32_t format) {
     switch (format) {
-        case 101: case 111:
+        case 101:
+        case 111:
             return GridCellValue(CString());
-        case 102: case 106: case 112: case 113: case 114: case 116: case 118:
-        case 104: case 108: case 109: case 110: case 115:
+        case 102:
+        case 106:
+        case 112:
+        case 113:
+        case 114:
+        case 116:
+        case 118:
+        case 104:
+        case 108:
+        case 109:
+        case 110:
+        case 115:
             return GridCellValue(0.0);
         case 107:
             return GridCellValue(false);

@@ -30,7 +30,9 @@ class CGridColumnFilterInfo {
 
     // A text filter with a text, or a number or date filter with a value other than 0 (a value
     // that is not a number counts).
-    bool IsActive() const { return kind == kTextFilter ? !text.IsEmpty() : (number != 0.0 || std::isnan(number)); }
+    bool IsActive() const {
+        return kind == kTextFilter ? !text.IsEmpty() : (number != 0.0 || std::isnan(number));
+    }
 };
 
 class CGridColDBSortInfo {

@@ -57,10 +57,14 @@ CString DecodeProfileHex(const CString& hex) {
     int high = -1;
     for (const wchar_t c : hex.str()) {
         int digit;
-        if (c >= L'0' && c <= L'9') digit = c - L'0';
-        else if (c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-        else if (c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-        else continue;
+        if (c >= L'0' && c <= L'9')
+            digit = c - L'0';
+        else if (c >= L'A' && c <= L'F')
+            digit = c - L'A' + 10;
+        else if (c >= L'a' && c <= L'f')
+            digit = c - L'a' + 10;
+        else
+            continue;
         if (high < 0) {
             high = digit;
         } else {
@@ -107,7 +111,8 @@ void CGridColumnLayout::SetCatalog(const CFieldCatalog* catalog) {
     m_findField = [catalog](std::int32_t fieldId) { return catalog->GetFieldDef(fieldId); };
 }
 
-std::int32_t CGridColumnLayout::AddFieldColumn(std::int32_t fieldId, std::int32_t cursorField, std::int32_t width) {
+std::int32_t CGridColumnLayout::AddFieldColumn(std::int32_t fieldId, std::int32_t cursorField,
+                                               std::int32_t width) {
     const CFx* fx = m_findField ? m_findField(fieldId) : nullptr;
     if (!fx) {
         CString caption;

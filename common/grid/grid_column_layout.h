@@ -21,8 +21,8 @@ class CGridColumnLayout {
     static constexpr const wchar_t* kWidthsValue = L"Widths2";
 
     // An explicit column; returns its index.
-    std::int32_t AddColumn(const CString& caption, std::int32_t format, std::int32_t decimals, std::int32_t width,
-                           std::int32_t id, std::int32_t cursorField);
+    std::int32_t AddColumn(const CString& caption, std::int32_t format, std::int32_t decimals,
+                           std::int32_t width, std::int32_t id, std::int32_t cursorField);
     // A column of a catalogue field: caption, format code and decimals from the catalogue. An id
     // the catalogue does not know gives a text column captioned with the id.
     std::int32_t AddFieldColumn(std::int32_t fieldId, std::int32_t cursorField, std::int32_t width);

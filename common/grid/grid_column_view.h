@@ -13,8 +13,8 @@ class IGridColumnView {
   public:
     virtual ~IGridColumnView() = default;
 
-    virtual void InsertColumn(std::int32_t index, const CString& caption, std::int32_t width, GridAlignment alignment,
-                              bool hidden) = 0;
+    virtual void InsertColumn(std::int32_t index, const CString& caption, std::int32_t width,
+                              GridAlignment alignment, bool hidden) = 0;
     virtual std::int32_t GetColumnCount() const = 0;
     // The indexes of the shown columns in the order they are shown.
     virtual std::vector<std::int32_t> GetShownColumns() const = 0;

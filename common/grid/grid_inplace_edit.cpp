@@ -24,15 +24,24 @@ bool CGridEditMask::Accepts(int position, wchar_t ch) const {
     if (!m_validChars.IsEmpty() && m_validChars.Find(ch) < 0) return false;
     if (m_mask.IsEmpty()) return std::iswprint(static_cast<wint_t>(ch)) != 0;
     switch (m_mask[position]) {
-        case L'D': return std::iswdigit(static_cast<wint_t>(ch)) != 0;
-        case L'd': return ch == L' ' || std::iswdigit(static_cast<wint_t>(ch)) != 0;
-        case L'C': return std::iswalpha(static_cast<wint_t>(ch)) != 0;
-        case L'c': return ch == L' ' || std::iswalpha(static_cast<wint_t>(ch)) != 0;
-        case L'A': return std::iswalnum(static_cast<wint_t>(ch)) != 0;
-        case L'a': return ch == L' ' || std::iswalnum(static_cast<wint_t>(ch)) != 0;
-        case L'+': return ch == L'+' || ch == L'-' || ch == L' ';
-        case L'*': return std::iswprint(static_cast<wint_t>(ch)) != 0;
-        default: return false;
+        case L'D':
+            return std::iswdigit(static_cast<wint_t>(ch)) != 0;
+        case L'd':
+            return ch == L' ' || std::iswdigit(static_cast<wint_t>(ch)) != 0;
+        case L'C':
+            return std::iswalpha(static_cast<wint_t>(ch)) != 0;
+        case L'c':
+            return ch == L' ' || std::iswalpha(static_cast<wint_t>(ch)) != 0;
+        case L'A':
+            return std::iswalnum(static_cast<wint_t>(ch)) != 0;
+        case L'a':
+            return ch == L' ' || std::iswalnum(static_cast<wint_t>(ch)) != 0;
+        case L'+':
+            return ch == L'+' || ch == L'-' || ch == L' ';
+        case L'*':
+            return std::iswprint(static_cast<wint_t>(ch)) != 0;
+        default:
+            return false;
     }
 }
 
@@ -94,7 +103,8 @@ void CGridEditMask::Erase(CString& text, int& caret, bool backspace) const {
     caret = backspace ? place : caret;
 }
 
-GridEditKeyAction InplaceEditKeyRule(UINT key, bool shift, int selectionStart, int selectionEnd, int textLength) {
+GridEditKeyAction InplaceEditKeyRule(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                     int textLength) {
     const bool towardsStart = key == GridKey::kHome || key == GridKey::kLeft;
     const bool towardsEnd = key == GridKey::kEnd || key == GridKey::kRight;
     if (!towardsStart && !towardsEnd) return GridEditKeyAction::Grid;

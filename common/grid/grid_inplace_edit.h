@@ -71,9 +71,10 @@ class CGridEditMask {
 
 // What an arrow key, Home or End does in a plain editor.
 enum class GridEditKeyAction {
-    Editor,          // the editor moves its caret (or extends the selection with Shift)
-    CaretToStart,    // a selection collapses to its start
-    CaretToEnd,      // a selection collapses to its end
-    Grid,            // the grid ends the edit and moves to the neighbouring cell
+    Editor,        // the editor moves its caret (or extends the selection with Shift)
+    CaretToStart,  // a selection collapses to its start
+    CaretToEnd,    // a selection collapses to its end
+    Grid,          // the grid ends the edit and moves to the neighbouring cell
 };
-GridEditKeyAction InplaceEditKeyRule(UINT key, bool shift, int selectionStart, int selectionEnd, int textLength);
+GridEditKeyAction InplaceEditKeyRule(UINT key, bool shift, int selectionStart, int selectionEnd,
+                                     int textLength);

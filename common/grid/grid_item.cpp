@@ -33,7 +33,8 @@ bool CjovBCGPGridItem0::OnClickValue() { return ToggleAndNotify(); }
 
 bool CjovBCGPGridItem0::ToggleAndNotify() {
     if (!Toggle()) return false;
-    if (m_bNotifyOnToggle && m_pGrid && m_pColumn) m_pGrid->OnItemChecked(m_nRow, m_pColumn->m_nIndex, *m_value.State());
+    if (m_bNotifyOnToggle && m_pGrid && m_pColumn)
+        m_pGrid->OnItemChecked(m_nRow, m_pColumn->m_nIndex, *m_value.State());
     return true;
 }
 

@@ -38,7 +38,8 @@ CjovBCGPProp::CjovBCGPProp(const CFx& entry, PropValue value, std::intptr_t owne
 }
 
 CString CjovBCGPProp::FormatProperty() const {
-    if (valueType_ == kText || valueType_ == kLeftText || valueType_ == kNone) return CBCGPProp::FormatProperty();
+    if (valueType_ == kText || valueType_ == kLeftText || valueType_ == kNone)
+        return CBCGPProp::FormatProperty();
     if (!cellFormat_) return CString();
     return cellFormat_->FormatNumber(PropValueToDouble(GetValue()), static_cast<unsigned>(valueType_));
 }
@@ -93,8 +94,9 @@ bool CjovBCGPProp::OnClickButton(const RECT& itemRect, const RECT& buttonRect, P
     const POINT at{listOrigin.x + itemRect.left + 1, listOrigin.y + buttonRect.bottom + 1};
     // Without a calendar the button stays down until the next click.
     const double date = PropValueToDouble(GetValue());
-    calendar_ = calendarFactory_ ? calendarFactory_(*this, date, at)
-                                 : CjovBCGPCalendar::Open(at, date, [this](double picked) { OnDatePicked(picked); });
+    calendar_ = calendarFactory_
+                    ? calendarFactory_(*this, date, at)
+                    : CjovBCGPCalendar::Open(at, date, [this](double picked) { OnDatePicked(picked); });
     return true;
 }
 

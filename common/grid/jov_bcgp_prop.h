@@ -16,7 +16,6 @@
 class CFx;
 class CGridCellFormat;
 
-
 class CjovBCGPProp : public jov::ui::CBCGPProp {
   public:
     // Value types of the catalogue, and the item's own.

@@ -1,7 +1,7 @@
 #include "common/grid/number_locale.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <locale>
 #include <mutex>
 #include <optional>
@@ -28,11 +28,12 @@ NumberLocale ReadEnvironmentLocale() {
 }
 
 // Digits of |value| rounded to `decimals` places as "123.456" without sign. The value is first
-// printed with six decimals (the C library's "%f", whatever the process locale) and that text is rounded, halves away from zero, the way the
-// system's number formatter rounds a number text.
+// printed with six decimals (the C library's "%f", whatever the process locale) and that text is rounded,
+// halves away from zero, the way the system's number formatter rounds a number text.
 std::string RoundedDigits(double magnitude, int decimals) {
     char printed[400];
-    const auto end = std::to_chars(printed, printed + sizeof printed, magnitude, std::chars_format::fixed, 6).ptr;
+    const auto end =
+        std::to_chars(printed, printed + sizeof printed, magnitude, std::chars_format::fixed, 6).ptr;
     std::string text(printed, end);
     const auto point = text.find('.');
     text.append(static_cast<size_t>(decimals) + 1, '0');
@@ -95,6 +96,7 @@ CString FormatGroupedNumber(double value, int decimals, NegativeStyle negative, 
         text += locale.decimalSeparator;
         for (size_t i = point + 1; i < rounded.size(); ++i) text += static_cast<wchar_t>(rounded[i]);
     }
-    if (value < 0 && !isZero) text = negative == NegativeStyle::Parentheses ? L"(" + text + L")" : L"-" + text;
+    if (value < 0 && !isZero)
+        text = negative == NegativeStyle::Parentheses ? L"(" + text + L")" : L"-" + text;
     return CString(std::move(text));
 }

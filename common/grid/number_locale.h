@@ -9,8 +9,8 @@
 struct NumberLocale {
     std::wstring decimalSeparator = L".";
     std::wstring thousandsSeparator = L",";
-    int grouping = 3;        // digits per group; 0 = no grouping
-    bool leadingZero = true; // "0.5" rather than ".5"
+    int grouping = 3;         // digits per group; 0 = no grouping
+    bool leadingZero = true;  // "0.5" rather than ".5"
 
     // The user's locale (the process environment's), read when first asked for. A locale that
     // cannot be read gives the defaults above.

@@ -23,8 +23,8 @@ double ReadTypedNumber(const CString& typed, const NumberLocale& locale) {
     // Into the reader's own form: ',' groups and '.' is the decimal point.
     const std::wstring& decimal = locale.decimalSeparator;
     const std::wstring& thousands = locale.thousandsSeparator;
-    const bool blankGroups = !thousands.empty() && (thousands[0] == L' ' || thousands[0] == L'\u00a0' ||
-                                                    thousands[0] == L'\u202f');
+    const bool blankGroups = !thousands.empty() &&
+                             (thousands[0] == L' ' || thousands[0] == L'\u00a0' || thousands[0] == L'\u202f');
     std::wstring plain;
     const std::wstring& source = text.str();
     for (size_t i = 0; i < source.size();) {

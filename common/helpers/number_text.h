@@ -1,6 +1,6 @@
 #pragma once
-// Reading numbers out of provider and user texts, and writing them back short. Built into the engine and the client programs
-// alike, so that every program reads a number text the same way.
+// Reading numbers out of provider and user texts, and writing them back short. Built into the engine and the
+// client programs alike, so that every program reads a number text the same way.
 
 #include "platform/win/cstring.h"
 

@@ -70,10 +70,14 @@ class CGlobalOptionsBase {
     // Yahoo) as the last load found it; -1 for another id.
     std::int32_t GetAltDateZeroCode(std::int32_t settingId) const {
         switch (settingId) {
-            case jov::options::ids::kAlt0DateEodhd: return alt0DateEodhdId_.load();
-            case jov::options::ids::kAlt0DateNorgate: return alt0DateNorgateId_.load();
-            case jov::options::ids::kAlt0DateYahoo: return alt0DateYahooId_.load();
-            default: return -1;
+            case jov::options::ids::kAlt0DateEodhd:
+                return alt0DateEodhdId_.load();
+            case jov::options::ids::kAlt0DateNorgate:
+                return alt0DateNorgateId_.load();
+            case jov::options::ids::kAlt0DateYahoo:
+                return alt0DateYahooId_.load();
+            default:
+                return -1;
         }
     }
 

@@ -22,9 +22,9 @@ constexpr NamedId kRealtimeFixedNames[] = {
 // Names that have a real-time id. Yahoo, the TD Ameritrade sources, the own data service and
 // the fundamentals databases are served by their ids alone.
 constexpr NamedId kRealtimeIdsByName[] = {
-    {L"", 0},     {L"COINMARKETCAP", 2}, {L"ETRADE", 3},   {L"<UNUSED>", 4}, {L"TIINGO", 5},  {L"IQFEED", 7},
-    {L"IB", 8},   {L"SCHWAB2", 11},      {L"TRADIER", 13}, {L"SCHWAB", 14}, {L"EODHD", 16},
-    {L"FMP", 18}, {L"FMP2", 19},         {L"TIINGO2", 20}, {L"EODHD2", 21}, {L"TRADIER2", 22},
+    {L"", 0},      {L"COINMARKETCAP", 2}, {L"ETRADE", 3},   {L"<UNUSED>", 4},  {L"TIINGO", 5}, {L"IQFEED", 7},
+    {L"IB", 8},    {L"SCHWAB2", 11},      {L"TRADIER", 13}, {L"SCHWAB", 14},   {L"EODHD", 16}, {L"FMP", 18},
+    {L"FMP2", 19}, {L"TIINGO2", 20},      {L"EODHD2", 21},  {L"TRADIER2", 22},
 };
 
 constexpr NamedId kHistoricIdsByName[] = {

@@ -35,6 +35,13 @@ inline constexpr int kCommandImageSize = 16;
 // The column-header buttons, 12x12 each, in this order.
 inline constexpr UINT kHeaderButtonsPng = 7232;
 inline constexpr int kHeaderButtonSize = 12;
-enum HeaderButtonImage { kMenuButton, kSortedUp, kSortedDown, kFiltered, kFilteredSortedUp, kFilteredSortedDown };
+enum HeaderButtonImage {
+    kMenuButton,
+    kSortedUp,
+    kSortedDown,
+    kFiltered,
+    kFilteredSortedUp,
+    kFilteredSortedDown
+};
 
 }  // namespace jov::xtras

@@ -47,7 +47,9 @@ void InstallBrokerAccounts(CHiddenFrame* frame) {
     routes.holder = &FindAccountHolder;
     routes.defaultSource = []() -> std::int32_t {
         CGlobalOptions* options = GetGlobalOptions();
-        return options ? GetSourceIdByName(options->GetStringOption(jov::options::ids::kDefaultSource), kRealtimeNumbering) : 0;
+        return options ? GetSourceIdByName(options->GetStringOption(jov::options::ids::kDefaultSource),
+                                           kRealtimeNumbering)
+                       : 0;
     };
     InstallPortfolioHandler(routes);
 

@@ -99,7 +99,8 @@ const wchar_t* CMainFrame::VisualManagerOf(UINT lookId) {
 
 void CMainFrame::OnApplicationLook(UINT id) {
     m_nAppLook = id;
-    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(L"Workspace", L"ApplicationLook", static_cast<int>(id));
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(L"Workspace", L"ApplicationLook", static_cast<int>(id));
     if (IsWindowVisible()) ShowWindow(SW_HIDE);
 }
 

@@ -24,12 +24,14 @@ void AnswerManySymbols(CRequestArray& request, const std::function<void(CRequest
         one.SetRowCount(last - first + 1);
         if (!one.CreateHeader(kRequestQuoteSnapshot, symbol, source, argument)) return;
         one.SetCellInt(6, 0, flags);
-        for (LONG row = first; row <= last; ++row) one.CopyCells(request, row, row - first + 1, 0, kLastRowCell);
+        for (LONG row = first; row <= last; ++row)
+            one.CopyCells(request, row, row - first + 1, 0, kLastRowCell);
         route(one);
         const SHORT status = one.GetStatus();
         for (LONG row = first; row <= last; ++row) {
             request.CopyCells(one, row - first + 1, row, 1, 1);
-            if (status != kStatusOk && request.GetCellType(1, row) != VT_I2) request.SetAnswerShort(row, status);
+            if (status != kStatusOk && request.GetCellType(1, row) != VT_I2)
+                request.SetAnswerShort(row, status);
         }
         first = last + 1;
     }

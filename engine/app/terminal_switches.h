@@ -11,9 +11,9 @@ class CStatusLogMap;
 
 // How the switches of one start are read.
 struct CTerminalSwitches {
-    bool help = false;        // --help, -h, /?: print the usage and end
-    bool embedding = false;   // started by COM activation for a client
-    CString unknown;          // the first switch the engine does not know; empty when none
+    bool help = false;       // --help, -h, /?: print the usage and end
+    bool embedding = false;  // started by COM activation for a client
+    CString unknown;         // the first switch the engine does not know; empty when none
 
     static CTerminalSwitches Read(const std::vector<CString>& arguments);
 };

@@ -69,7 +69,8 @@ void AssignFromJsonString(CString& target, const rapidjson::Value& string) {
     const size_t length = string.GetStringLength();
     size_t shown = 0;
     bool ascii = true;
-    for (; shown < length && bytes[shown] != 0; ++shown) ascii = ascii && static_cast<unsigned char>(bytes[shown]) < 0x80;
+    for (; shown < length && bytes[shown] != 0; ++shown)
+        ascii = ascii && static_cast<unsigned char>(bytes[shown]) < 0x80;
     if (ascii)
         target.str().assign(bytes, bytes + shown);
     else

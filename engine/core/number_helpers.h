@@ -52,7 +52,8 @@ inline std::int32_t WholeInt32OrZero(double value) {
 }
 // The same as a 64-bit integer.
 inline long long WholeInt64OrZero(double value) {
-    return value > -9223372036854775808.0 && value < 9223372036854775808.0 ? static_cast<long long>(value) : 0;
+    return value > -9223372036854775808.0 && value < 9223372036854775808.0 ? static_cast<long long>(value)
+                                                                           : 0;
 }
 
 // -1, 0 or 1; values less than 1 apart compare equal when their difference, scaled by the

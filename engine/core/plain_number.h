@@ -29,7 +29,8 @@ inline const char* ScanPlainDigits(const char* text, const char* end, int maxDig
     // harmlessly and is refused by its count.
     std::uint64_t digits = 0;
     const char* p = text;
-    while (p < end && static_cast<unsigned char>(*p - '0') <= 9) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    while (p < end && static_cast<unsigned char>(*p - '0') <= 9)
+        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
     int count = static_cast<int>(p - text);
     int fractionDigits = 0;
     if (allowPoint && p < end && *p == '.') {
@@ -106,7 +107,8 @@ inline bool ScaleLongDecimal(bool negative, std::uint64_t digits, int fractionDi
         const Wide upper = static_cast<Wide>(2 * mantissa + 1) * power;
         const Wide lower = static_cast<Wide>(2 * mantissa - 1) * power;
         if (scaled > lower && scaled < upper) {
-            const double magnitude = std::bit_cast<double>((bits & ~kMantissaMask) | (mantissa & kMantissaMask));
+            const double magnitude =
+                std::bit_cast<double>((bits & ~kMantissaMask) | (mantissa & kMantissaMask));
             value = negative ? -magnitude : magnitude;
             return true;
         }
@@ -126,7 +128,8 @@ inline bool ScaleLongDecimal(bool negative, std::uint64_t digits, int fractionDi
 inline bool DecimalOf(const CPlainDigits& number, double& value) {
     constexpr std::uint64_t kExactWhole = 1ULL << 53;
     if (number.digits < kExactWhole) {
-        value = ScaleDecimal(number.negative, static_cast<std::int64_t>(number.digits), number.fractionDigits);
+        value =
+            ScaleDecimal(number.negative, static_cast<std::int64_t>(number.digits), number.fractionDigits);
         return true;
     }
     return ScaleLongDecimal(number.negative, number.digits, number.fractionDigits, value);

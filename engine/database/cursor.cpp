@@ -74,8 +74,8 @@ void CVDBCursor::SetKeyRange(std::int32_t a) {
     }
     const std::int64_t base = static_cast<std::int64_t>(a) * kHighPart;
     const CString name = ColumnName(keyColumn_);
-    keyTerm_.Format(L" %s > %lld AND %s < %lld", name.GetString(), static_cast<long long>(base + 1), name.GetString(),
-                    static_cast<long long>(base + 99999));
+    keyTerm_.Format(L" %s > %lld AND %s < %lld", name.GetString(), static_cast<long long>(base + 1),
+                    name.GetString(), static_cast<long long>(base + 99999));
 }
 
 CString CVDBCursor::BuildTextTerm(const CString& column, const CString& text, std::int32_t mode) {
@@ -87,8 +87,8 @@ CString CVDBCursor::BuildTextTerm(const CString& column, const CString& text, st
             return L"lower(" + column + L") LIKE " + Parameter(KitValue(CString(escaped + L"%").ToUtf8())) +
                    L" ESCAPE '\\'";
         case CGridColumnFilterInfo::kContains:
-            return L"lower(" + column + L") LIKE " + Parameter(KitValue(CString(L"%" + escaped + L"%").ToUtf8())) +
-                   L" ESCAPE '\\'";
+            return L"lower(" + column + L") LIKE " +
+                   Parameter(KitValue(CString(L"%" + escaped + L"%").ToUtf8())) + L" ESCAPE '\\'";
         case CGridColumnFilterInfo::kEquals:
             return L"lower(" + column + L") = " + Parameter(KitValue(lowered.ToUtf8()));
         default:
@@ -133,8 +133,9 @@ CString CVDBCursor::TermOf(const CGridColumnFilterInfo& filter, bool mapColumns)
             return BuildTextTerm(name, filter.text, filter.textMode);
         case CGridColumnFilterInfo::kNumberFilter:
         case CGridColumnFilterInfo::kWholeNumberFilter: {
-            const double number =
-                filter.kind == CGridColumnFilterInfo::kWholeNumberFilter ? std::trunc(filter.number) : filter.number;
+            const double number = filter.kind == CGridColumnFilterInfo::kWholeNumberFilter
+                                      ? std::trunc(filter.number)
+                                      : filter.number;
             if (name == L"LogDateTime") return DateTerm(name, number, filter.numberMode);
             return BuildNumberTerm(name, number, filter.numberMode);
         }
@@ -153,13 +154,15 @@ void CVDBCursor::UnlockTable() {
     if (lock_) lock_->Unlock();
 }
 
-void CVDBCursor::Open(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts, bool mapColumns) {
+void CVDBCursor::Open(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts,
+                      bool mapColumns) {
     LockTable();
     BuildSql(filters, sorts, mapColumns);
     UnlockTable();
 }
 
-void CVDBCursor::BuildSql(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts, bool mapColumns) {
+void CVDBCursor::BuildSql(const CGridColumnFilterList* filters, const CGridColDBSortList* sorts,
+                          bool mapColumns) {
     result_.reset();
     resultColumns_.clear();
     currentRow_ = 0;
@@ -210,7 +213,8 @@ bool CVDBCursor::SetCurrentRow(std::int32_t row) {
 
 const KitValue* CVDBCursor::CurrentValue(std::int32_t column) {
     if (!result_ || currentRow_ < 1 || !table_ || column < 0) return nullptr;
-    if (static_cast<size_t>(column) >= resultColumns_.size()) resultColumns_.resize(static_cast<size_t>(column) + 1, -2);
+    if (static_cast<size_t>(column) >= resultColumns_.size())
+        resultColumns_.resize(static_cast<size_t>(column) + 1, -2);
     int& index = resultColumns_[static_cast<size_t>(column)];
     if (index == -2) {
         const CString name = ColumnName(column);
@@ -259,11 +263,15 @@ CVDBCursorConstituents::CVDBCursorConstituents(CVDBTableBase* table) : CVDBCurso
     if (!table_) return;
     const CString& name = table_->GetTableName();
     CString market;
-    if (name == L"USConstituents") market = L"US";
-    else if (name == L"AUConstituents") market = L"AU";
-    else if (name == L"CAConstituents") market = L"CA";
+    if (name == L"USConstituents")
+        market = L"US";
+    else if (name == L"AUConstituents")
+        market = L"AU";
+    else if (name == L"CAConstituents")
+        market = L"CA";
     baseSelect_.Format(
-        L"select *, %s.fld_Long_AssetID, %s.fld_String_Symbol, %s.fld_String_Name from %s left outer join %s on "
+        L"select *, %s.fld_Long_AssetID, %s.fld_String_Symbol, %s.fld_String_Name from %s left outer join %s "
+        L"on "
         L"%s.fld_Long_ConstitAssetID = %s.fld_Long_AssetID",
         market.GetString(), market.GetString(), market.GetString(), name.GetString(), market.GetString(),
         name.GetString(), market.GetString());
@@ -294,6 +302,6 @@ void CVDBCursorConstituents::SetIndexAsset(std::int32_t assetId, bool currentOnl
         keyTerm_.Empty();
         return;
     }
-    keyTerm_.Format(currentOnly ? L" %s = %d and %s = 99999" : L" %s = %d and %s < 99999", ColumnName(0).GetString(),
-                    assetId, ColumnName(3).GetString());
+    keyTerm_.Format(currentOnly ? L" %s = %d and %s = 99999" : L" %s = %d and %s < 99999",
+                    ColumnName(0).GetString(), assetId, ColumnName(3).GetString());
 }

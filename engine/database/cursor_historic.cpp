@@ -19,7 +19,8 @@ CVDBCursorHistPeriodData::CVDBCursorHistPeriodData(CVDBTableHistData* periodTabl
     using namespace symbols_columns;
     CString extra;
     extra.Format(L"%s,%s,%s,%s", symbols->GetFieldName(kSymbol, true).GetString(),
-                 symbols->GetFieldName(kExchange, true).GetString(), symbols->GetFieldName(kName, true).GetString(),
+                 symbols->GetFieldName(kExchange, true).GetString(),
+                 symbols->GetFieldName(kName, true).GetString(),
                  symbols->GetFieldName(kSymbolId, true).GetString());
     CString select;
     select.Format(periodTable->GetSchema().BuildSelectText(true).GetString(), extra.GetString());

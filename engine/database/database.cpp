@@ -123,8 +123,8 @@ std::shared_ptr<KitTable> CVDBDatabase::GetTable(const CString& name) {
     return table;
 }
 
-std::shared_ptr<const KitCursor> CVDBDatabase::RunSql(const CString& sql,
-                                                      const std::vector<jov::database::kit::KitValue>& parameters) {
+std::shared_ptr<const KitCursor> CVDBDatabase::RunSql(
+    const CString& sql, const std::vector<jov::database::kit::KitValue>& parameters) {
     std::lock_guard lock(DatabaseOpenMutex());
     if (!kit_) return nullptr;
     try {
@@ -165,7 +165,8 @@ CVDBDatabase* OpenLocalDatabase(CVDBDatabase* owner, const CString& path, std::i
     owner->openReport_.Empty();
     std::lock_guard lock(DatabaseOpenMutex());
     try {
-        const std::string file = path.IsEmpty() ? std::string(":memory:") : (path + kDatabaseExtension).ToUtf8();
+        const std::string file =
+            path.IsEmpty() ? std::string(":memory:") : (path + kDatabaseExtension).ToUtf8();
         const bool leftoverJournal = !path.IsEmpty() && HasLeftoverJournal(file);
         sqlite3* handle = nullptr;
         jov::database::OpenFailure failure;

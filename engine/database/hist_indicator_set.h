@@ -13,7 +13,8 @@ class IHistIndicatorSet {
     virtual ~IHistIndicatorSet() = default;
 
     // Feeds one row (the stored or just written bar of that date).
-    virtual void AddBar(std::int32_t date, double open, double close, double high, double low, double volume) = 0;
+    virtual void AddBar(std::int32_t date, double open, double close, double high, double low,
+                        double volume) = 0;
     // Writes the outputs for the last row fed into the record, marking only what differs.
     virtual void StoreResults(CVDBRecHistData& record) = 0;
     // Ends the pass of every calculator of the set.

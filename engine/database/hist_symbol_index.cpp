@@ -170,7 +170,8 @@ void CHistSymbolIndex::SetFixedListMode(bool fixed, std::int32_t total) {
 
 void CHistSymbolIndex::AddInProgress(const CString& symbol) {
     std::lock_guard lock(mutex_);
-    if (std::find(inProgress_.begin(), inProgress_.end(), symbol) == inProgress_.end()) inProgress_.push_back(symbol);
+    if (std::find(inProgress_.begin(), inProgress_.end(), symbol) == inProgress_.end())
+        inProgress_.push_back(symbol);
 }
 
 void CHistSymbolIndex::RemoveInProgress(const CString& symbol) {

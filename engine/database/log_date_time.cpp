@@ -17,8 +17,8 @@ std::chrono::year_month_day DayOf(double oleDate) {
 std::string SortableDayText(double oleDate) {
     const auto day = DayOf(oleDate);
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                  static_cast<unsigned>(day.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     return text;
 }
 
@@ -31,7 +31,7 @@ std::string SortableLogDateTime(double oleDate) {
         day += 1.0;
     }
     char time[64];
-    std::snprintf(time, sizeof time, " %02lld:%02lld:%02lld.%03lld", milliseconds / 3600000, milliseconds / 60000 % 60,
-                  milliseconds / 1000 % 60, milliseconds % 1000);
+    std::snprintf(time, sizeof time, " %02lld:%02lld:%02lld.%03lld", milliseconds / 3600000,
+                  milliseconds / 60000 % 60, milliseconds / 1000 % 60, milliseconds % 1000);
     return SortableDayText(day) + time;
 }

@@ -56,7 +56,8 @@ bool CVDBRecBase::IsLockHeld() const { return lockHolder_ && lockHolder_->IsHeld
 
 void CVDBRecBase::LockTable() {
     if (!table_ || !table_->GetOwner()) return;
-    if (!lockHolder_) lockHolder_ = std::make_unique<CVDBLockHolder>(*table_->GetOwner(), CVDBLockHolder::kRecord);
+    if (!lockHolder_)
+        lockHolder_ = std::make_unique<CVDBLockHolder>(*table_->GetOwner(), CVDBLockHolder::kRecord);
     lockHolder_->Lock();
 }
 
@@ -67,7 +68,9 @@ void CVDBRecBase::UnlockTable() {
     if (lockHolder_) lockHolder_->Unlock();
 }
 
-CString CVDBRecBase::CurrentKey() const { return values_.IsValueKeyed() ? values_.KeyText().GetText() : keyText_; }
+CString CVDBRecBase::CurrentKey() const {
+    return values_.IsValueKeyed() ? values_.KeyText().GetText() : keyText_;
+}
 
 void CVDBRecBase::SetKey(const CString& key) {
     if (values_.IsValueKeyed()) {
@@ -126,8 +129,8 @@ void CVDBRecBase::SelectSorted(const CGridColumnFilterList* filters, const CGrid
         CVDBTableBase::OptionalSet set = table_->GetKitTable()->SelectAll();
         set = table_->ApplyFilters(filters, std::move(set));
         set = table_->SortByList(KeyColumn(), true, sorts, set);
-        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(set.value_or(CVDBTableBase::RecIdSet{}),
-                                                                       &table_->GetSchema());
+        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
+            set.value_or(CVDBTableBase::RecIdSet{}), &table_->GetSchema());
         selection->Rebind(table_->GetField(KeyColumn()), {}, {});
         ReplaceSelection(selection);
     });
@@ -263,7 +266,8 @@ void CVDBRecBase::GetKeyColumnValue(std::int64_t& value) {
 void CVDBRecBase::LoadFieldText(std::int32_t column, CString& text) {
     if (!table_ || !table_->GetKitTable() || column < 0 || column >= columnCount_) return;
     GuardedCall("read text", [&] {
-        text = CString(table_->GetKitTable()->CurrentValue(table_->GetSchema().Column(column).NameUtf8()).AsText());
+        text = CString(
+            table_->GetKitTable()->CurrentValue(table_->GetSchema().Column(column).NameUtf8()).AsText());
         if (text.GetLength() > CVDBTableSchema::kMaxTextRead) text = text.Left(CVDBTableSchema::kMaxTextRead);
         plainHasValue_[static_cast<size_t>(column)] = 1;
         plainChanged_[static_cast<size_t>(column)] = 0;
@@ -332,7 +336,8 @@ bool CVDBRecBase::AnswerSelectionField(std::int32_t fieldId, std::int32_t n, CFi
                 ok = true;
             } else {
                 ok = GuardedCall("date field", false, [&] {
-                    return dateIndex ? selection_->GetDateIndex(n, result) : selection_->GetValidDateOrNext(n, result);
+                    return dateIndex ? selection_->GetDateIndex(n, result)
+                                     : selection_->GetValidDateOrNext(n, result);
                 });
             }
             UnlockTable();

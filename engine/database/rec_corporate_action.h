@@ -50,7 +50,9 @@ class CVDBRecCorporateAction : public CVDBRecBase {
     std::int32_t GetSymbolId() const { return symbolId_; }
     std::int32_t GetRowCount() const { return static_cast<std::int32_t>(rows_.size()); }
     std::int32_t GetDate() const { return static_cast<std::int32_t>(Raw(2).AsInt64()); }
-    std::int32_t GetLong(std::int32_t column) const { return static_cast<std::int32_t>(Raw(column).AsInt64()); }
+    std::int32_t GetLong(std::int32_t column) const {
+        return static_cast<std::int32_t>(Raw(column).AsInt64());
+    }
     double GetDouble(std::int32_t column) const { return Raw(column).AsDouble(); }
     CString GetText(std::int32_t column) const { return CString(Raw(column).AsText()); }
     bool IsChanged(std::int32_t column) const { return changed_[static_cast<size_t>(column)] != 0; }
@@ -66,7 +68,9 @@ class CVDBRecCorporateAction : public CVDBRecBase {
     CVDBTableCorporateActions* Table() const { return static_cast<CVDBTableCorporateActions*>(GetTable()); }
 
   private:
-    const jov::database::kit::KitValue& Raw(std::int32_t column) const { return values_[static_cast<size_t>(column)]; }
+    const jov::database::kit::KitValue& Raw(std::int32_t column) const {
+        return values_[static_cast<size_t>(column)];
+    }
     void Put(std::int32_t column, jov::database::kit::KitValue value);
     void NewRow(std::int32_t date);
     bool LoadRow(RecId id);

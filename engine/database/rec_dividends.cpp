@@ -54,11 +54,13 @@ CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeItems(const std::vect
     return Merge(groups);
 }
 
-CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeFromSymbolBlock(const std::vector<CDividendItem>& items) {
+CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeFromSymbolBlock(
+    const std::vector<CDividendItem>& items) {
     return MergeItems(items, Member::kSymbolBlock);
 }
 
-CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeFromTradier(const std::vector<CDividendItem>& items) {
+CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeFromTradier(
+    const std::vector<CDividendItem>& items) {
     return MergeItems(items, Member::kTradier);
 }
 
@@ -69,16 +71,26 @@ CVDBRecCorporateAction::MergeResult CVDBRecDividends::MergeFromList(const std::v
 bool CVDBRecDividends::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) {
     using T = CVDBTableHistDividends;
     switch (fieldId) {
-        case 70000: return cell.SetNumber(GetDate(), 0);
-        case 70001: return cell.SetNumber(GetLong(T::kPaidDate), 0);
-        case 70002: return cell.SetNumber(GetDouble(T::kAmount), 0);
-        case 70003: return cell.SetNumber(GetDouble(T::kFrankedPercent), 0);
-        case 70004: return cell.SetText(GetText(T::kType));
-        case 70005: return cell.SetNumber(GetLong(T::kRecordDate), 0);
-        case 70006: return cell.SetNumber(GetLong(T::kDeclaredDate), 0);
-        case 70009: return cell.SetNumber(GetDouble(T::kAdjustedAmount), 0);
-        case 70010: return cell.SetText(CString());
-        case 70011: return cell.SetNumber(0.0, 0);
+        case 70000:
+            return cell.SetNumber(GetDate(), 0);
+        case 70001:
+            return cell.SetNumber(GetLong(T::kPaidDate), 0);
+        case 70002:
+            return cell.SetNumber(GetDouble(T::kAmount), 0);
+        case 70003:
+            return cell.SetNumber(GetDouble(T::kFrankedPercent), 0);
+        case 70004:
+            return cell.SetText(GetText(T::kType));
+        case 70005:
+            return cell.SetNumber(GetLong(T::kRecordDate), 0);
+        case 70006:
+            return cell.SetNumber(GetLong(T::kDeclaredDate), 0);
+        case 70009:
+            return cell.SetNumber(GetDouble(T::kAdjustedAmount), 0);
+        case 70010:
+            return cell.SetText(CString());
+        case 70011:
+            return cell.SetNumber(0.0, 0);
         default:
             cell.value = 0.0;
             cell.status = CFieldAnswer::kNotServed;

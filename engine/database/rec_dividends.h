@@ -15,8 +15,8 @@ class CVDBRecDividends : public CVDBRecCorporateAction {
     CVDBRecDividends();
 
     // A record over the symbol's rows, holding the table lock until it is freed.
-    static std::unique_ptr<CVDBRecDividends> CreateForSymbol(CVDBTableHistDividends* table, std::int32_t symbolId,
-                                                             bool& found);
+    static std::unique_ptr<CVDBRecDividends> CreateForSymbol(CVDBTableHistDividends* table,
+                                                             std::int32_t symbolId, bool& found);
 
     // The provider symbol block (type text from the type list when given, adjusted amounts).
     MergeResult MergeFromSymbolBlock(const std::vector<CDividendItem>& items);

@@ -79,8 +79,8 @@ bool CVDBRecHistData::SelectSymbol(CVDBRecHistSymbol* symbol, std::int32_t code)
         LockTable();
     if (!GetTable() || id == 0) return false;
     return jov::database::GuardedCall("select symbol", false, [&] {
-        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
-            GetTable()->FindKeyPrefixRange(id), &GetTable()->GetSchema());
+        CVDBSelection* selection =
+            CVDBSelection::CVDBSelectionFromSet(GetTable()->FindKeyPrefixRange(id), &GetTable()->GetSchema());
         selection->Rebind(GetTable()->GetField(kDate), {}, {});
         ReplaceSelectionWith(selection);
         return selection->SetPosition(1);
@@ -101,12 +101,11 @@ void CVDBRecHistData::SelectForGrid(std::int32_t code, const CGridColumnFilterLi
     if (!GetTable()) return;
     LockTable();
     jov::database::GuardedCall("select for grid", [&] {
-        CVDBTableBase::OptionalSet set =
-            GetTable()->FindKeyPrefixRange(symbolId_);
+        CVDBTableBase::OptionalSet set = GetTable()->FindKeyPrefixRange(symbolId_);
         set = GetTable()->ApplyFilters(filters, std::move(set));
         set = GetTable()->SortByList(kDate, true, sorts, set);
-        CVDBSelection* selection =
-            CVDBSelection::CVDBSelectionFromSet(set.value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
+        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
+            set.value_or(CVDBTableBase::RecIdSet{}), &GetTable()->GetSchema());
         selection->Rebind(GetTable()->GetField(kDate), {}, {});
         ReplaceSelectionWith(selection);
     });
@@ -225,9 +224,8 @@ bool CVDBRecHistData::StoreBars(const CHistoricBarSet* bars, std::int32_t source
         ReleaseLock();
         return true;
     }
-    const bool adjusted =
-        sourceId == kTiingo &&
-        jov::historic::HistoricLongSetting(jov::historic::setting::kTiingoHistAdjusted) == 1;
+    const bool adjusted = sourceId == kTiingo && jov::historic::HistoricLongSetting(
+                                                     jov::historic::setting::kTiingoHistAdjusted) == 1;
     const bool norgate = jov::historic::IsNorgateSource(sourceId);
     indicators.retrieved = bars->BarCount();
     if (!lockOwner_) LockTable();
@@ -309,7 +307,8 @@ bool CVDBRecHistData::StoreBars(const CHistoricBarSet* bars, std::int32_t source
 }
 
 double CVDBRecHistData::GetValueByFieldId(std::int32_t fieldId, bool& notServed) const {
-    return HistFieldValue(fieldId, [this](std::int32_t column) { return Get(column); }, notServed);
+    return HistFieldValue(
+        fieldId, [this](std::int32_t column) { return Get(column); }, notServed);
 }
 
 double CVDBRecHistData::GetCalcInput(std::int32_t kind) const {
@@ -321,27 +320,49 @@ double CVDBRecHistData::GetCalcInput(std::int32_t kind) const {
         return true;
     };
     switch (kind) {
-        case 1: return o;
-        case 2: return l;
-        case 3: return h;
-        case 4: return positive({h, l, c}) ? (h + l + c) / 3 : 0.0;
-        case 5: return positive({o, h, l, c}) ? (o + h + l + c) / 4 : 0.0;
-        case 6: return positive({c, p}) ? (c - p) / p * 100 : 0.0;
-        case 7: return positive({h, l}) ? h - l : 0.0;
-        case 8: return Get(kTrueRange);
-        case 9: return Get(kAtrPercent);
-        case 10: return positive({c, o}) ? c - o : 0.0;
-        case 11: return positive({c, o}) ? (c - o) / o * 100 : 0.0;
-        case 12: return positive({h, o}) ? h - o : 0.0;
-        case 13: return positive({h, o}) ? (h - o) / o * 100 : 0.0;
-        case 14: return positive({l, o}) ? l - o : 0.0;
-        case 15: return positive({l, o}) ? (l - o) / o * 100 : 0.0;
-        case 16: return positive({c, l}) ? c - l : 0.0;
-        case 17: return positive({c, l}) ? (c - l) / l * 100 : 0.0;
-        case 18: return positive({c, h}) ? c - h : 0.0;
-        case 19: return positive({c, h}) ? (c - h) / h * 100 : 0.0;
-        case 20: return Get(kVolume);
-        case 21: return Get(kOnBalanceVolume);
-        default: return c;
+        case 1:
+            return o;
+        case 2:
+            return l;
+        case 3:
+            return h;
+        case 4:
+            return positive({h, l, c}) ? (h + l + c) / 3 : 0.0;
+        case 5:
+            return positive({o, h, l, c}) ? (o + h + l + c) / 4 : 0.0;
+        case 6:
+            return positive({c, p}) ? (c - p) / p * 100 : 0.0;
+        case 7:
+            return positive({h, l}) ? h - l : 0.0;
+        case 8:
+            return Get(kTrueRange);
+        case 9:
+            return Get(kAtrPercent);
+        case 10:
+            return positive({c, o}) ? c - o : 0.0;
+        case 11:
+            return positive({c, o}) ? (c - o) / o * 100 : 0.0;
+        case 12:
+            return positive({h, o}) ? h - o : 0.0;
+        case 13:
+            return positive({h, o}) ? (h - o) / o * 100 : 0.0;
+        case 14:
+            return positive({l, o}) ? l - o : 0.0;
+        case 15:
+            return positive({l, o}) ? (l - o) / o * 100 : 0.0;
+        case 16:
+            return positive({c, l}) ? c - l : 0.0;
+        case 17:
+            return positive({c, l}) ? (c - l) / l * 100 : 0.0;
+        case 18:
+            return positive({c, h}) ? c - h : 0.0;
+        case 19:
+            return positive({c, h}) ? (c - h) / h * 100 : 0.0;
+        case 20:
+            return Get(kVolume);
+        case 21:
+            return Get(kOnBalanceVolume);
+        default:
+            return c;
     }
 }

@@ -24,7 +24,8 @@ class CVDBRecHistData : public CVDBRecBase {
     // Selects the symbol's rows, positioned on the first, and keeps the table lock held (the
     // symbol record's lock when one is given, so both rows change under one lock).
     bool SelectSymbol(CVDBRecHistSymbol* symbol, std::int32_t code);
-    void SelectForGrid(std::int32_t code, const CGridColumnFilterList* filters, const CGridColDBSortList* sorts);
+    void SelectForGrid(std::int32_t code, const CGridColumnFilterList* filters,
+                       const CGridColDBSortList* sorts);
     bool ResolveDate(std::int32_t n, std::int32_t& date);
     bool GoToDate(std::int32_t n);
 
@@ -34,7 +35,8 @@ class CVDBRecHistData : public CVDBRecBase {
 
     // Merges the bar set into the selected rows and feeds every row to the indicator set;
     // releases the table lock at the end. Always true.
-    bool StoreBars(const CHistoricBarSet* bars, std::int32_t sourceId, bool merge, IHistIndicatorSet& indicators);
+    bool StoreBars(const CHistoricBarSet* bars, std::int32_t sourceId, bool merge,
+                   IHistIndicatorSet& indicators);
 
     // The loaded row's value of a catalogue field id; ids not served give 0 and set notServed.
     double GetValueByFieldId(std::int32_t fieldId, bool& notServed) const;

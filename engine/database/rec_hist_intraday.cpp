@@ -19,7 +19,8 @@ std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::O
 
 // The compact copy of a day that holds empty slots around its bars; null when it has none.
 std::unique_ptr<CIntradayDay> CompactIfPartial(const CIntradayDay& day) {
-    if (day.LastBarIndex() < day.barCount - 1 || day.Base() > 0 || day.first > 0) return CIntradayDay::Copy(day, false);
+    if (day.LastBarIndex() < day.barCount - 1 || day.Base() > 0 || day.first > 0)
+        return CIntradayDay::Copy(day, false);
     return nullptr;
 }
 
@@ -48,7 +49,8 @@ bool CVDBRecHistIntraday::SelectSymbol(std::int32_t code, CVDBRecHistSymbol* loc
     return jov::database::GuardedCall("select intraday days", false, [&] {
         CVDBTableBase& table = *GetTable();
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
-            table.SortSet(CVDBTableHistIntraday::kKey, 1, table.FindKeyPrefixRange(symbolNumber_)), &table.GetSchema());
+            table.SortSet(CVDBTableHistIntraday::kKey, 1, table.FindKeyPrefixRange(symbolNumber_)),
+            &table.GetSchema());
         ReplaceSelectionWith(selection);
         if (selection->Count() == 0) return false;
         position_ = 0;

@@ -21,7 +21,7 @@ CVDBRecHistStats::CVDBRecHistStats() : CVDBRecSymbolProfile(CVDBTableHistStats::
     RegisterColumns(texts_, doubles_, longs_, {}, kUpdateDateColumn);
 }
 
-std::unique_ptr<CVDBRecHistStats> LoadHistStatsRecord(CVDBTableBase* table, const CString& symbol, bool& found,
-                                                      bool create) {
+std::unique_ptr<CVDBRecHistStats> LoadHistStatsRecord(CVDBTableBase* table, const CString& symbol,
+                                                      bool& found, bool create) {
     return LoadSymbolProfileRecord<CVDBRecHistStats>(table, symbol, found, create);
 }

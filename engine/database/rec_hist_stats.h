@@ -43,5 +43,5 @@ class CVDBRecHistStats : public CVDBRecSymbolProfile {
 
 // The symbol's statistics row (see LoadSymbolProfileRecord); the record holds the table lock
 // until it is deleted or unlocked.
-std::unique_ptr<CVDBRecHistStats> LoadHistStatsRecord(CVDBTableBase* table, const CString& symbol, bool& found,
-                                                      bool create);
+std::unique_ptr<CVDBRecHistStats> LoadHistStatsRecord(CVDBTableBase* table, const CString& symbol,
+                                                      bool& found, bool create);

@@ -52,9 +52,18 @@ bool CVDBRecHistSymbol::IsAnsweredWithoutBars(std::int32_t f) {
     if (f == 10155 || f == 10158) return true;
     const bool excluded = f == 70639 || f == 70640 || f == 70642 || f == 70647 || f == 70652 || f == 71639 ||
                           f == 71640 || f == 71642 || f == 71647 || f == 71652;
-    if (!excluded && InRanges(f, {{70000, 70011}, {70070, 70072}, {70100, 70102}, {70104, 70106}, {70200, 70216},
-                                  {70501, 70554}, {70601, 70658}, {71200, 71214}, {71220, 71245}, {71501, 71554},
-                                  {71601, 71658}, {72100, 72122}}))
+    if (!excluded && InRanges(f, {{70000, 70011},
+                                  {70070, 70072},
+                                  {70100, 70102},
+                                  {70104, 70106},
+                                  {70200, 70216},
+                                  {70501, 70554},
+                                  {70601, 70658},
+                                  {71200, 71214},
+                                  {71220, 71245},
+                                  {71501, 71554},
+                                  {71601, 71658},
+                                  {72100, 72122}}))
         return true;
     return CFieldCatalog::IsBalanceSheetQuarterField(f) || CFieldCatalog::IsBalanceSheetYearField(f) ||
            CFieldCatalog::IsOptionDateField(f) || CFieldCatalog::IsOptionContractField(f);
@@ -67,41 +76,73 @@ constexpr std::int32_t kHistoricOptionsKind = 44;
 bool KeepsDataKinds(std::int32_t source) { return source == kTradier || source == kFmp; }
 
 // Sources without weekly and monthly defaults (PremiumData and a local-file source).
-bool SkipsWeekMonthDefaults(std::int32_t source) { return (source >= 1009 && source <= 1013) || source == 1017; }
+bool SkipsWeekMonthDefaults(std::int32_t source) {
+    return (source >= 1009 && source <= 1013) || source == 1017;
+}
 
 // Data kind number -> index of its status column (-1: the kind keeps no status here).
 int DataKindStatusIndex(std::int32_t kind) {
     switch (kind) {
-        case 0: return 0;
-        case 1: return 2;
-        case 3: return 3;
-        case 4: return 4;
-        case 5: return 5;
-        case 6: return 6;
-        case 7: return 7;
-        case 8: return 8;
-        case 24: return 27;
-        case 25: return 9;
-        case 26: return 10;
-        case 27: return 11;
-        case 28: return 12;
-        case 29: return 13;
-        case 30: return 14;
-        case 31: return 15;
-        case 32: return 16;
-        case 33: return 17;
-        case 34: return 18;
-        case 35: return 19;
-        case 36: return 20;
-        case 37: return 21;
-        case 38: return 22;
-        case 39: return 23;
-        case 40: return 24;
-        case 41: return 25;
-        case 43: return 28;
-        case 44: return 29;
-        case 48: return 1;
-        default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return 2;
+        case 3:
+            return 3;
+        case 4:
+            return 4;
+        case 5:
+            return 5;
+        case 6:
+            return 6;
+        case 7:
+            return 7;
+        case 8:
+            return 8;
+        case 24:
+            return 27;
+        case 25:
+            return 9;
+        case 26:
+            return 10;
+        case 27:
+            return 11;
+        case 28:
+            return 12;
+        case 29:
+            return 13;
+        case 30:
+            return 14;
+        case 31:
+            return 15;
+        case 32:
+            return 16;
+        case 33:
+            return 17;
+        case 34:
+            return 18;
+        case 35:
+            return 19;
+        case 36:
+            return 20;
+        case 37:
+            return 21;
+        case 38:
+            return 22;
+        case 39:
+            return 23;
+        case 40:
+            return 24;
+        case 41:
+            return 25;
+        case 43:
+            return 28;
+        case 44:
+            return 29;
+        case 48:
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -150,10 +191,14 @@ void CVDBRecHistSymbol::SetPeriod(wchar_t letter) {
 bool CVDBRecHistSymbol::IsPeriodEnabled(bool enable) {
     if (periodLetter_ == L'A') return true;
     int p = -1;
-    if (periodLetter_ == L'D' || IsDailyAlias(periodLetter_)) p = 0;
-    else if (periodLetter_ == L'W') p = 1;
-    else if (periodLetter_ == L'M') p = 2;
-    else if (periodLetter_ == L'I') p = 3;
+    if (periodLetter_ == L'D' || IsDailyAlias(periodLetter_))
+        p = 0;
+    else if (periodLetter_ == L'W')
+        p = 1;
+    else if (periodLetter_ == L'M')
+        p = 2;
+    else if (periodLetter_ == L'I')
+        p = 3;
     if (p < 0) return false;
     if (!Keeps(p) && enable) SetKeeps(p, true);
     return Keeps(p);
@@ -190,8 +235,8 @@ void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested
             n = 0;
         } else {
             // The retrieval came back, yet a request made meanwhile still wants more.
-            const bool wantsMore = Long(p, kWantedFirst) < Long(p, kFirstDate) ||
-                                   Long(p, kWantedDepth) < -Long(p, kStoredCount);
+            const bool wantsMore =
+                Long(p, kWantedFirst) < Long(p, kFirstDate) || Long(p, kWantedDepth) < -Long(p, kStoredCount);
             n = wantsMore ? kPriority : 0;
         }
     } else if (s == kHandedOut && requested == kPriority) {
@@ -205,9 +250,11 @@ void CVDBRecHistSymbol::FlagForProcessing(wchar_t letter, std::int32_t requested
         if (sum == 0)
             line.Format(L"%lc %ls Flag for Processing", letter, static_cast<const wchar_t*>(GetSymbol()));
         else if (init)
-            line.Format(L"%lc %ls Flag for Processing (init)", letter, static_cast<const wchar_t*>(GetSymbol()));
+            line.Format(L"%lc %ls Flag for Processing (init)", letter,
+                        static_cast<const wchar_t*>(GetSymbol()));
     } else if (n == kRefresh && sum == 0) {
-        line.Format(L"%lc %ls Flag for Processing (Refresh)", letter, static_cast<const wchar_t*>(GetSymbol()));
+        line.Format(L"%lc %ls Flag for Processing (Refresh)", letter,
+                    static_cast<const wchar_t*>(GetSymbol()));
     }
     if (!line.IsEmpty() && !quiet) Log(line);
 
@@ -247,7 +294,8 @@ std::unique_ptr<HistoricSymbolState> CVDBRecHistSymbol::TakeNextWork(bool& recal
     state->updateOnly = o == kRefresh || o == kFlagged;
     state->reset = State(p) == kFlagAll;
     const std::int32_t profileDay = counters_[kProfileDay].GetLong();
-    if (sourceId_ == kTiingo && !name_.GetText().IsEmpty() && profileDay > 0) state->providerValue = profileDay;
+    if (sourceId_ == kTiingo && !name_.GetText().IsEmpty() && profileDay > 0)
+        state->providerValue = profileDay;
     if (sourceId_ == kOwnService && profileDay > 0) state->providerValue = profileDay;
     if (KeepsDataKinds(sourceId_))
         for (int i = 0; i < kDataKindStatusCount; ++i) state->dataKindStatus[i] = dataKinds_[i].GetLong();
@@ -372,9 +420,9 @@ bool CVDBRecHistSymbol::CheckRequestRow(std::int32_t fieldId, CRequestArray& req
         request.SetAnswerShort(row, 5);
         return false;
     }
-    const std::int32_t needed =
-        jov::historic::RequiredHistory(fieldId, periodLetter_, param, request.GetCellInt(row, 3),
-                                       request.GetCellInt(row, 4), request.GetCellInt(row, 5), request.GetCellInt(row, 6));
+    const std::int32_t needed = jov::historic::RequiredHistory(
+        fieldId, periodLetter_, param, request.GetCellInt(row, 3), request.GetCellInt(row, 4),
+        request.GetCellInt(row, 5), request.GetCellInt(row, 6));
     if (Long(p, kResult) == 0) {
         // Never updated: whatever the field needs is wanted now, and its first retrieval brings it.
         request.SetAnswerShort(row, 205);
@@ -386,7 +434,8 @@ bool CVDBRecHistSymbol::CheckRequestRow(std::int32_t fieldId, CRequestArray& req
     if (IsAvailable(param)) return true;
     request.SetAnswerShort(row, 205);
     if (Long(p, kComplete) == 1) {
-        if (param < 0 || param < Long(p, kFirstDate) || overall_.GetLong() == 0) request.SetAnswerShort(row, 206);
+        if (param < 0 || param < Long(p, kFirstDate) || overall_.GetLong() == 0)
+            request.SetAnswerShort(row, 206);
     } else {
         fetchPending = true;
     }
@@ -405,7 +454,8 @@ bool CVDBRecHistSymbol::SetPeriodDates(std::int32_t resultCode, std::int32_t fir
     } else {
         SetLong(p, kNaCount, 0);
         if (complete == 1) SetLong(p, kComplete, 1);
-        if (first > 0 && (first < Long(p, kFirstDate) || Long(p, kFirstDate) == 0)) SetLong(p, kFirstDate, first);
+        if (first > 0 && (first < Long(p, kFirstDate) || Long(p, kFirstDate) == 0))
+            SetLong(p, kFirstDate, first);
         if (last > Long(p, kLastDate) && last > 0) SetLong(p, kLastDate, last);
     }
     return HasUnsavedChanges();
@@ -427,14 +477,16 @@ void CVDBRecHistSymbol::MergeStoredState() {
         jov::database::kit::KitTable& kit = *table->GetKitTable();
         const CVDBTableSchema& schema = table->GetSchema();
         auto stored = [&](int p, int n) {
-            return static_cast<std::int32_t>(kit.CurrentValue(schema.Column(PeriodColumn(p, n)).NameUtf8()).AsInt64());
+            return static_cast<std::int32_t>(
+                kit.CurrentValue(schema.Column(PeriodColumn(p, n)).NameUtf8()).AsInt64());
         };
         for (int p = 0; p < kPeriods; ++p) {
             const std::int32_t storedFirst = stored(p, kWantedFirst);
             // The deeper of the two wanted depths stays.
             if (periods_[p][kWantedDepth].IsChanged() && stored(p, kWantedDepth) < Long(p, kWantedDepth))
                 periods_[p][kWantedDepth].SetChanged(false);
-            if (periods_[p][kWantedFirst].IsChanged() && storedFirst > 0 && storedFirst > Long(p, kWantedFirst))
+            if (periods_[p][kWantedFirst].IsChanged() && storedFirst > 0 &&
+                storedFirst > Long(p, kWantedFirst))
                 periods_[p][kWantedDepth].SetChanged(false);
         }
         for (int p = 0; p < kPeriods; ++p) {
@@ -560,7 +612,8 @@ void CVDBRecHistSymbol::BuildSymbolIndex(CHistSymbolIndex& index) {
         highest = std::max(highest, GetSymbolId());
         for (int p = 0; p < kPeriods; ++p) {
             SetPeriod(kLetters[p]);
-            if (IsPeriodEnabled(false) && !index.IsFixedListMode() && !jov::historic::IsNorgateSource(sourceId_))
+            if (IsPeriodEnabled(false) && !index.IsFixedListMode() &&
+                !jov::historic::IsNorgateSource(sourceId_))
                 CheckUpToDate(kLetters[p], 0, 0, 0);
         }
         UpdatePeriodLists(index, true);
@@ -645,8 +698,10 @@ void CVDBRecHistSymbol::UpdateDataKindStatus(const FundamentalsDoneFlags* fundam
         clearReset(dataKinds_[historicOptions]);
     } else if (options) {
         for (int i = 0; i < kDataKindStatusCount; ++i) {
-            if (i == historicOptions && options->historicOptionsDone) refreshToday(dataKinds_[i]);
-            else clearReset(dataKinds_[i]);
+            if (i == historicOptions && options->historicOptionsDone)
+                refreshToday(dataKinds_[i]);
+            else
+                clearReset(dataKinds_[i]);
         }
     } else {
         for (CVDBFieldValNewLong& status : dataKinds_)
@@ -659,13 +714,20 @@ bool CVDBRecHistSymbol::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& ce
     // The same answers for the daily (10xxx), weekly (20xxx) and monthly (30xxx) ids.
     if (fieldId >= 10000 && fieldId < 40000) {
         switch (fieldId % 10000) {
-            case 23: return cell.SetNumber(updateTime_[p].GetDouble(), CFieldAnswer::kAnswered);
-            case 24: return cell.SetNumber(Long(p, kStoredCount), CFieldAnswer::kAnswered);
-            case 25: return cell.SetNumber(Long(p, kFirstDate), CFieldAnswer::kAnswered);
-            case 73: return cell.SetText(GetSymbol());
-            case 74: return cell.SetText(exchange_.GetText());
-            case 116: return cell.SetText(name_.GetText());
-            default: break;
+            case 23:
+                return cell.SetNumber(updateTime_[p].GetDouble(), CFieldAnswer::kAnswered);
+            case 24:
+                return cell.SetNumber(Long(p, kStoredCount), CFieldAnswer::kAnswered);
+            case 25:
+                return cell.SetNumber(Long(p, kFirstDate), CFieldAnswer::kAnswered);
+            case 73:
+                return cell.SetText(GetSymbol());
+            case 74:
+                return cell.SetText(exchange_.GetText());
+            case 116:
+                return cell.SetText(name_.GetText());
+            default:
+                break;
         }
     }
     cell.value = 0.0;
@@ -683,20 +745,36 @@ CString GetPeriodStatusText(const CVDBRecHistSymbol& record, int period) {
         case R::kIdle:
             text = record.Long(period, R::kComplete) == 1 ? L"OK (E)" : L"OK";
             break;
-        case R::kRecalc: text = L"CALC"; break;
+        case R::kRecalc:
+            text = L"CALC";
+            break;
         case R::kHandedOut:
-            if (n >= 1) text.Format(L"PROCESSING (%d)", n);
-            else text = L"PROCESSING";
+            if (n >= 1)
+                text.Format(L"PROCESSING (%d)", n);
+            else
+                text = L"PROCESSING";
             break;
-        case R::kFlagged: text = L"FLAG"; break;
-        case R::kPriority: text = L"PRIORITY"; break;
-        case R::kRefresh: text = L"REFRESH"; break;
-        case R::kFlagAll: text = L"FLAG ALL"; break;
+        case R::kFlagged:
+            text = L"FLAG";
+            break;
+        case R::kPriority:
+            text = L"PRIORITY";
+            break;
+        case R::kRefresh:
+            text = L"REFRESH";
+            break;
+        case R::kFlagAll:
+            text = L"FLAG ALL";
+            break;
         case R::kFlaggedWhileHandedOut:
-            if (n >= 1) text.Format(L"PROCESSING (FLAG)(%d)", n);
-            else text = L"PROCESSING (FLAG)";
+            if (n >= 1)
+                text.Format(L"PROCESSING (FLAG)(%d)", n);
+            else
+                text = L"PROCESSING (FLAG)";
             break;
-        default: text = L"-"; break;
+        default:
+            text = L"-";
+            break;
     }
     if (n >= 1) {
         CString count;

@@ -5,8 +5,8 @@
 // changes over concurrent ones before a store, and keeping the symbol index in step.
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/database/rec_base.h"
@@ -33,8 +33,18 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     };
     // The period values, by number.
     enum Value : int {
-        kLastDate = 0, kComplete = 1, kCountDay = 2, kFirstDate = 3, kUpdateTime = 4, kStoredLast = 5,
-        kStoredCount = 6, kWantedFirst = 7, kWantedDepth = 8, kNaCount = 9, kResult = 10, kState = 11,
+        kLastDate = 0,
+        kComplete = 1,
+        kCountDay = 2,
+        kFirstDate = 3,
+        kUpdateTime = 4,
+        kStoredLast = 5,
+        kStoredCount = 6,
+        kWantedFirst = 7,
+        kWantedDepth = 8,
+        kNaCount = 9,
+        kResult = 10,
+        kState = 11,
         kWantedLast = 12,
     };
 
@@ -63,12 +73,14 @@ class CVDBRecHistSymbol : public CVDBRecBase {
     // answers need no bars (the dividend totals among them).
     static bool IsAnsweredWithoutBars(std::int32_t fieldId);
 
-    bool SetPeriodDates(std::int32_t resultCode, std::int32_t first, std::int32_t last, std::int32_t complete);
+    bool SetPeriodDates(std::int32_t resultCode, std::int32_t first, std::int32_t last,
+                        std::int32_t complete);
     void SetStoredRange(std::int32_t count, std::int32_t first, std::int32_t last);
     void MergeStoredState();
     void UpdatePeriodLists(CHistSymbolIndex& index, bool initial);
     bool SelectPending();
-    void CheckUpToDate(wchar_t letter, std::int32_t sourceLast, std::int32_t sourceFirst, std::int32_t sourceStatus);
+    void CheckUpToDate(wchar_t letter, std::int32_t sourceLast, std::int32_t sourceFirst,
+                       std::int32_t sourceStatus);
     void BuildSymbolIndex(CHistSymbolIndex& index);
     void FlagSelectionForRefresh(CHistSymbolIndex& index);
     // What a Norgate table says of a symbol: whether it lists it, and its last and first dates

@@ -31,7 +31,8 @@ bool CVDBRecIntraDates::SelectDatesForSymbol(std::int32_t code) {
     return jov::database::GuardedCall("select intraday dates", false, [&] {
         CVDBTableBase& table = *GetTable();
         CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(
-            table.SortSet(CVDBTableIntraDates::kKey, 0, table.FindKeyPrefixRange(symbolNumber_)), &table.GetSchema());
+            table.SortSet(CVDBTableIntraDates::kKey, 0, table.FindKeyPrefixRange(symbolNumber_)),
+            &table.GetSchema());
         ReplaceSelectionWith(selection);
         return selection->Count() > 0 && GoToSelectionItem(0);
     });

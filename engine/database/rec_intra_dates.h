@@ -27,7 +27,8 @@ class CVDBRecIntraDates : public CVDBRecBase {
     bool StoreRow();
     // The date-list grid's selection: the symbol's rows narrowed by the filters and ordered by
     // the sort list (latest day first without one).
-    void SelectIntradayDates(std::int32_t code, const CGridColumnFilterList* filters, const CGridColDBSortList* sorts);
+    void SelectIntradayDates(std::int32_t code, const CGridColumnFilterList* filters,
+                             const CGridColDBSortList* sorts);
 
     void Load() override;
     std::int32_t SymbolNumber() const { return symbolNumber_; }

@@ -12,9 +12,9 @@ using jov::database::kit::KitValue;
 namespace {
 using C = CVDBTableIntraOHLCV;
 // The columns the record writes (the prior close and the changes stay blank).
-constexpr std::int32_t kWritten[] = {C::kInterval, C::kIsRegularHours, C::kTimeRef,    C::kOpen,
-                                     C::kHigh,     C::kLow,            C::kClose,      C::kVolume,
-                                     C::kTotalVolume, C::kTypicalPrice, C::kVwap};
+constexpr std::int32_t kWritten[] = {
+    C::kInterval, C::kIsRegularHours, C::kTimeRef,     C::kOpen,         C::kHigh, C::kLow,
+    C::kClose,    C::kVolume,         C::kTotalVolume, C::kTypicalPrice, C::kVwap};
 }  // namespace
 
 CVDBRecIntraOHLCV::CVDBRecIntraOHLCV() : CVDBRecBase(CVDBTableIntraOHLCV::kCount) {}
@@ -44,7 +44,8 @@ bool CVDBRecIntraOHLCV::Store() {
         kit.PutValue("fldAB", KitValue(key_));
         for (std::int32_t column : kWritten) {
             const double value = values_[static_cast<size_t>(column)];
-            const bool integral = column == C::kInterval || column == C::kIsRegularHours || column == C::kTimeRef;
+            const bool integral =
+                column == C::kInterval || column == C::kIsRegularHours || column == C::kTimeRef;
             kit.PutValue(schema.Column(column).NameUtf8(),
                          integral ? KitValue(static_cast<std::int64_t>(value)) : KitValue(value));
         }
@@ -66,12 +67,14 @@ void CVDBRecIntraOHLCV::Load() {
         key_ = kit.CurrentValue("fldAB").AsInt64();
         day_ = static_cast<std::int32_t>(kit.CurrentValue("fld_Long_B").AsInt64());
         for (std::int32_t column : kWritten)
-            values_[static_cast<size_t>(column)] = kit.CurrentValue(schema.Column(column).NameUtf8()).AsDouble();
+            values_[static_cast<size_t>(column)] =
+                kit.CurrentValue(schema.Column(column).NameUtf8()).AsDouble();
     });
 }
 
-void CVDBRecIntraOHLCV::SelectRange(std::int64_t keyFrom, std::int64_t keyTo, std::int32_t interval, std::int32_t mode,
-                                    const CGridColumnFilterList* filters, const CGridColDBSortList* sorts) {
+void CVDBRecIntraOHLCV::SelectRange(std::int64_t keyFrom, std::int64_t keyTo, std::int32_t interval,
+                                    std::int32_t mode, const CGridColumnFilterList* filters,
+                                    const CGridColDBSortList* sorts) {
     ReplaceSelectionWith(nullptr);
     LockTable();
     CVDBTableBase* table = GetTable();
@@ -85,8 +88,8 @@ void CVDBRecIntraOHLCV::SelectRange(std::int64_t keyFrom, std::int64_t keyTo, st
             if (mode == 0 || mode == 2) set = table->FindBoolTrue(&set);
             CVDBTableBase::OptionalSet narrowed = table->ApplyFilters(filters, set);
             narrowed = table->SortByKeyAndColumn5(sorts, narrowed);
-            ReplaceSelectionWith(CVDBSelection::CVDBSelectionFromSet(narrowed ? *narrowed : CVDBTableBase::RecIdSet{},
-                                                                     &table->GetSchema()));
+            ReplaceSelectionWith(CVDBSelection::CVDBSelectionFromSet(
+                narrowed ? *narrowed : CVDBTableBase::RecIdSet{}, &table->GetSchema()));
         });
     }
     UnlockTable();

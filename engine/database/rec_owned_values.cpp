@@ -7,10 +7,18 @@ CVDBRecOwnedValues::CVDBRecOwnedValues(std::int32_t columnCount) : CVDBRecBase(c
 void CVDBRecOwnedValues::AddValue(std::int32_t column, std::int32_t kind, bool key) {
     std::unique_ptr<CVDBFieldValNew> value;
     switch (kind) {
-        case CVDBFieldValNew::kDouble: value = std::make_unique<CVDBFieldValNewDouble>(); break;
-        case CVDBFieldValNew::kLong: value = std::make_unique<CVDBFieldValNewLong>(); break;
-        case CVDBFieldValNew::kBool: value = std::make_unique<CVDBFieldValNewBool>(); break;
-        default: value = std::make_unique<CVDBFieldValNewCString>(); break;
+        case CVDBFieldValNew::kDouble:
+            value = std::make_unique<CVDBFieldValNewDouble>();
+            break;
+        case CVDBFieldValNew::kLong:
+            value = std::make_unique<CVDBFieldValNewLong>();
+            break;
+        case CVDBFieldValNew::kBool:
+            value = std::make_unique<CVDBFieldValNewBool>();
+            break;
+        default:
+            value = std::make_unique<CVDBFieldValNewCString>();
+            break;
     }
     value->SetKey(key);
     Values().RegisterValue(value.get(), column);

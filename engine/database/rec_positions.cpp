@@ -15,7 +15,8 @@ void CVDBRecPositions::StartNew(const CString& broker, const CString& account, c
 }
 
 std::unique_ptr<CVDBRecPositions> LoadPositionRecord(CVDBTablePositions* table, const CString& broker,
-                                                     const CString& account, const CString& symbol, bool& found) {
+                                                     const CString& account, const CString& symbol,
+                                                     bool& found) {
     auto record = std::make_unique<CVDBRecPositions>();
     record->SetTable(table);
     found = false;

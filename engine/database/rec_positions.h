@@ -43,4 +43,5 @@ class CVDBRecPositions : public CVDBRecOwnedValues {
 // looked up: every write of it adds a row. The record holds the table lock until it is
 // destroyed or unlocks it.
 std::unique_ptr<CVDBRecPositions> LoadPositionRecord(CVDBTablePositions* table, const CString& broker,
-                                                     const CString& account, const CString& symbol, bool& found);
+                                                     const CString& account, const CString& symbol,
+                                                     bool& found);

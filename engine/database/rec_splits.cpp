@@ -13,14 +13,15 @@ size_t RunEnd(const std::vector<CSplitItem>& items, size_t from) {
 
 CVDBRecSplits::CVDBRecSplits() : CVDBRecCorporateAction(T::kColumnCount) {}
 
-std::unique_ptr<CVDBRecSplits> CVDBRecSplits::CreateForSymbol(CVDBTableHistSplits* table, std::int32_t symbolId,
-                                                              bool& found) {
+std::unique_ptr<CVDBRecSplits> CVDBRecSplits::CreateForSymbol(CVDBTableHistSplits* table,
+                                                              std::int32_t symbolId, bool& found) {
     auto record = std::make_unique<CVDBRecSplits>();
     record->Select(table, symbolId, found);
     return record;
 }
 
-CVDBRecCorporateAction::MergeResult CVDBRecSplits::MergeFromSymbolBlock(const std::vector<CSplitItem>& items) {
+CVDBRecCorporateAction::MergeResult CVDBRecSplits::MergeFromSymbolBlock(
+    const std::vector<CSplitItem>& items) {
     std::vector<Group> groups;
     for (size_t i = 0; i < items.size();) {
         const size_t end = RunEnd(items, i);
@@ -86,11 +87,15 @@ CVDBRecCorporateAction::MergeResult CVDBRecSplits::MergeFromEODHD(const std::vec
 
 bool CVDBRecSplits::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) {
     switch (fieldId) {
-        case 70100: return cell.SetNumber(GetDate(), 0);
-        case 70101: return cell.SetNumber(GetDouble(T::kFactor), 0);
-        case 70102: return cell.SetText(GetText(T::kReason));
+        case 70100:
+            return cell.SetNumber(GetDate(), 0);
+        case 70101:
+            return cell.SetNumber(GetDouble(T::kFactor), 0);
+        case 70102:
+            return cell.SetText(GetText(T::kReason));
         // The type list of the Norgate database is not loaded in a source's database.
-        case 70104: return cell.SetText(CString());
+        case 70104:
+            return cell.SetText(CString());
         default:
             cell.value = 0.0;
             cell.status = CFieldAnswer::kNotServed;

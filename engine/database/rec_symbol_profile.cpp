@@ -39,7 +39,8 @@ void CVDBRecSymbolProfile::RegisterColumns(std::span<CVDBFieldValNewCString> tex
 
 std::int32_t CVDBRecSymbolProfile::ColumnOfField(std::int32_t fieldId) const {
     for (const CFieldColumnRange& range : fields_)
-        if (fieldId >= range.firstId && fieldId <= range.lastId) return range.firstColumn + (fieldId - range.firstId);
+        if (fieldId >= range.firstId && fieldId <= range.lastId)
+            return range.firstColumn + (fieldId - range.firstId);
     return -1;
 }
 

@@ -4,8 +4,8 @@ namespace {
 // What the record holds in each column (activity id as an integer; commission, price and
 // quantity as numbers, whatever their stored columns are).
 constexpr std::int32_t kKinds[CVDBTableTransactions::kCount] = {
-    CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kLong, CVDBFieldValNew::kText,
-    CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kText, CVDBFieldValNew::kText,
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kLong,   CVDBFieldValNew::kText,
+    CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kText,
     CVDBFieldValNew::kText,   CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kText,
     CVDBFieldValNew::kDouble, CVDBFieldValNew::kText,   CVDBFieldValNew::kDouble, CVDBFieldValNew::kDouble,
     CVDBFieldValNew::kText,   CVDBFieldValNew::kText};
@@ -16,8 +16,9 @@ CVDBRecTransactions::CVDBRecTransactions() : CVDBRecOwnedValues(CVDBTableTransac
         AddValue(column, kKinds[column], column <= CVDBTableTransactions::kDateTime);
 }
 
-std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions* table, const CString& account,
-                                                          double dateTime, bool& found) {
+std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions* table,
+                                                          const CString& account, double dateTime,
+                                                          bool& found) {
     auto record = std::make_unique<CVDBRecTransactions>();
     record->SetTable(table);
     found = false;

@@ -42,5 +42,6 @@ class CVDBRecTransactions : public CVDBRecOwnedValues {
 
 // A new record of the account and date-time; never looked up, so every store adds a row.
 // `found` is always false.
-std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions* table, const CString& account,
-                                                          double dateTime, bool& found);
+std::unique_ptr<CVDBRecTransactions> NewTransactionRecord(CVDBTableTransactions* table,
+                                                          const CString& account, double dateTime,
+                                                          bool& found);

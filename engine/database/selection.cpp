@@ -16,7 +16,9 @@ constexpr std::int32_t kFirstDay = 10000;
 constexpr std::int32_t kLastDay = 99999;
 constexpr double kLastValue = 999999999.0;
 
-KitRange Between(KitValue low, KitValue high) { return KitRange{KitBound{std::move(low)}, KitBound{std::move(high)}}; }
+KitRange Between(KitValue low, KitValue high) {
+    return KitRange{KitBound{std::move(low)}, KitBound{std::move(high)}};
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ bool CVDBSelection::FindKeyPrefix(std::int64_t k, bool ascending) {
     if (!first_) return false;
     try {
         const std::int64_t base = k * (std::int64_t{1} << 32);
-        RecIdSet found = first_.table->FindRange(first_.column, Between(KitValue(base + 1), KitValue(base + kLastDay)));
+        RecIdSet found =
+            first_.table->FindRange(first_.column, Between(KitValue(base + 1), KitValue(base + kLastDay)));
         if (!ascending) found = first_.table->Sort(found, {KitSortItem{first_.column, false}});
         return TakeFound(std::move(found));
     } catch (const std::exception&) {

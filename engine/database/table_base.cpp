@@ -21,7 +21,9 @@ namespace {
 constexpr std::int64_t kHighPart = std::int64_t{1} << 32;
 constexpr std::int64_t kLastDay = 99999;
 
-KitRange Closed(KitValue low, KitValue high) { return KitRange{KitBound{std::move(low)}, KitBound{std::move(high)}}; }
+KitRange Closed(KitValue low, KitValue high) {
+    return KitRange{KitBound{std::move(low)}, KitBound{std::move(high)}};
+}
 
 }  // namespace
 
@@ -120,7 +122,8 @@ CVDBTableBase::RecIdSet CVDBTableBase::FindDouble(std::int32_t column, double x,
     return Table().FindValue(ColumnName(column), KitValue(x), within);
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::FindText(std::int32_t column, const CString& text, const RecIdSet* within) {
+CVDBTableBase::RecIdSet CVDBTableBase::FindText(std::int32_t column, const CString& text,
+                                                const RecIdSet* within) {
     return Table().FindValue(ColumnName(column), KitValue(text.ToUtf8()), within);
 }
 
@@ -128,12 +131,16 @@ CVDBTableBase::RecIdSet CVDBTableBase::FindBoolTrue(const RecIdSet* within) {
     return Table().FindValue(ColumnName(4), KitValue(1), within);
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleBelow(std::int32_t column, double x, const RecIdSet* within) {
-    return Table().FindRange(ColumnName(column), KitRange{std::nullopt, KitBound{KitValue(x), false}}, within);
+CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleBelow(std::int32_t column, double x,
+                                                       const RecIdSet* within) {
+    return Table().FindRange(ColumnName(column), KitRange{std::nullopt, KitBound{KitValue(x), false}},
+                             within);
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleAbove(std::int32_t column, double x, const RecIdSet* within) {
-    return Table().FindRange(ColumnName(column), KitRange{KitBound{KitValue(x), false}, std::nullopt}, within);
+CVDBTableBase::RecIdSet CVDBTableBase::FindDoubleAbove(std::int32_t column, double x,
+                                                       const RecIdSet* within) {
+    return Table().FindRange(ColumnName(column), KitRange{KitBound{KitValue(x), false}, std::nullopt},
+                             within);
 }
 
 CVDBTableBase::RecIdSet CVDBTableBase::FindLongRange(std::int32_t column, std::int32_t low, std::int32_t high,
@@ -142,27 +149,31 @@ CVDBTableBase::RecIdSet CVDBTableBase::FindLongRange(std::int32_t column, std::i
 }
 
 CVDBTableBase::RecIdSet CVDBTableBase::FindKeyPrefixRange(std::int64_t k, const RecIdSet* within) {
-    return Table().FindRange(ColumnName(0), Closed(KitValue(k * kHighPart + 1), KitValue(k * kHighPart + kLastDay)),
-                             within);
+    return Table().FindRange(ColumnName(0),
+                             Closed(KitValue(k * kHighPart + 1), KitValue(k * kHighPart + kLastDay)), within);
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::FindKey64(std::int64_t high, std::int64_t low, const RecIdSet* within) {
+CVDBTableBase::RecIdSet CVDBTableBase::FindKey64(std::int64_t high, std::int64_t low,
+                                                 const RecIdSet* within) {
     const std::int64_t key = high * kHighPart + low;
     return Table().FindRange(ColumnName(0), Closed(KitValue(key), KitValue(key)), within);
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::SortSet(std::int32_t column, std::int32_t direction, const RecIdSet& set) {
+CVDBTableBase::RecIdSet CVDBTableBase::SortSet(std::int32_t column, std::int32_t direction,
+                                               const RecIdSet& set) {
     return Table().Sort(set, {KitSortItem{ColumnName(column), direction == 1}});
 }
 
 CVDBTableBase::OptionalSet CVDBTableBase::SortByList(std::int32_t column, bool ascending,
-                                                     const CGridColDBSortList* sortList, const OptionalSet& set) {
+                                                     const CGridColDBSortList* sortList,
+                                                     const OptionalSet& set) {
     if (!set) return std::nullopt;
     if (sortList && !sortList->empty()) {
         std::vector<KitSortItem> order;
         for (const CGridColDBSortInfo* item : *sortList) {
             // The kit sorts by field number: the column declared at that position.
-            const CVDBFieldNew* field = schema_.ColumnByKitIndex(schema_.Column(item->cursorField).kitFieldIndex);
+            const CVDBFieldNew* field =
+                schema_.ColumnByKitIndex(schema_.Column(item->cursorField).kitFieldIndex);
             if (!field) throw CVDBInvalidArgument("sort column without a stored field");
             order.push_back(KitSortItem{field->NameUtf8(), item->ascending == 1});
         }
@@ -180,12 +191,14 @@ CVDBTableBase::OptionalSet CVDBTableBase::SortByKeyAndColumn5(const CGridColDBSo
 }
 
 CVDBSelection* CVDBTableBase::SelectAllSorted(std::int32_t column) {
-    CVDBSelection* sorted = CVDBSelection::CVDBSelectionFromSet(SortSet(column, 1, Table().SelectAll()), &schema_);
+    CVDBSelection* sorted =
+        CVDBSelection::CVDBSelectionFromSet(SortSet(column, 1, Table().SelectAll()), &schema_);
     sorted->Rebind(GetField(column), {}, {});
     return sorted;
 }
 
-CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterInfo& filter, const RecIdSet& set) {
+CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterInfo& filter,
+                                                       const RecIdSet& set) {
     static const wchar_t* const kPatterns[] = {L"(?i)^%s", L"(?i)%s", L"(?i)^%s$"};
     CString text = filter.text;
     text.MakeUpper();
@@ -197,13 +210,15 @@ CVDBTableBase::RecIdSet CVDBTableBase::ApplyTextFilter(const CGridColumnFilterIn
     if (!jov::database::kit::IsValidPattern(utf8)) {
         // Not a pattern (say "AB("): match what was typed, literally, in the same mode.
         CString literal;
-        literal.Format(kPatterns[filter.textMode], CString(jov::database::kit::LiteralPattern(text.ToUtf8())).GetString());
+        literal.Format(kPatterns[filter.textMode],
+                       CString(jov::database::kit::LiteralPattern(text.ToUtf8())).GetString());
         utf8 = literal.ToUtf8();
     }
     return Table().FindRegEx(ColumnName(filter.columnIndex), utf8, &set);
 }
 
-CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterList* filters, OptionalSet set) {
+CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterList* filters,
+                                                       OptionalSet set) {
     if (!set) return std::nullopt;
     if (!filters) return set;
     for (const CGridColumnFilterInfo* filter : *filters) {
@@ -213,8 +228,9 @@ CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterLi
             set = ApplyTextFilter(*filter, *set);
         } else if (filter->kind == CGridColumnFilterInfo::kNumberFilter ||
                    filter->kind == CGridColumnFilterInfo::kWholeNumberFilter) {
-            const double number =
-                filter->kind == CGridColumnFilterInfo::kWholeNumberFilter ? std::trunc(filter->number) : filter->number;
+            const double number = filter->kind == CGridColumnFilterInfo::kWholeNumberFilter
+                                      ? std::trunc(filter->number)
+                                      : filter->number;
             switch (filter->numberMode) {
                 case CGridColumnFilterInfo::kEqual:
                     set = FindDouble(filter->columnIndex, number, &*set);
@@ -235,16 +251,18 @@ CVDBTableBase::OptionalSet CVDBTableBase::ApplyFilters(const CGridColumnFilterLi
 }
 
 CVDBSelection* CVDBTableBase::SelectByKeyText(const CString& text) {
-    return jov::database::GuardedCall("select by key", static_cast<CVDBSelection*>(nullptr), [&]() -> CVDBSelection* {
-        // The key's rows with an order number from 0 to 99999, in ascending order.
-        RecIdSet sorted = Table().FindRangeOfValue(ColumnName(keyColumn_), KitValue(text.ToUtf8()),
-                                                   ColumnName(orderColumn_), Closed(KitValue(0), KitValue(99999)));
-        if (sorted.empty()) return nullptr;
-        CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(std::move(sorted), &schema_);
-        selection->Rebind(GetField(keyColumn_), GetField(orderColumn_), {});
-        selection->SetPosition(1);
-        return selection;
-    });
+    return jov::database::GuardedCall(
+        "select by key", static_cast<CVDBSelection*>(nullptr), [&]() -> CVDBSelection* {
+            // The key's rows with an order number from 0 to 99999, in ascending order.
+            RecIdSet sorted =
+                Table().FindRangeOfValue(ColumnName(keyColumn_), KitValue(text.ToUtf8()),
+                                         ColumnName(orderColumn_), Closed(KitValue(0), KitValue(99999)));
+            if (sorted.empty()) return nullptr;
+            CVDBSelection* selection = CVDBSelection::CVDBSelectionFromSet(std::move(sorted), &schema_);
+            selection->Rebind(GetField(keyColumn_), GetField(orderColumn_), {});
+            selection->SetPosition(1);
+            return selection;
+        });
 }
 
 bool CVDBTableBase::FindKeyAndNumber(const CString& text, std::int32_t n, RecId& recId) {

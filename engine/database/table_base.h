@@ -65,7 +65,8 @@ class CVDBTableBase : public CVDBHelper {
     RecIdSet FindBoolTrue(const RecIdSet* within = nullptr);
     RecIdSet FindDoubleBelow(std::int32_t column, double x, const RecIdSet* within = nullptr);
     RecIdSet FindDoubleAbove(std::int32_t column, double x, const RecIdSet* within = nullptr);
-    RecIdSet FindLongRange(std::int32_t column, std::int32_t low, std::int32_t high, const RecIdSet* within = nullptr);
+    RecIdSet FindLongRange(std::int32_t column, std::int32_t low, std::int32_t high,
+                           const RecIdSet* within = nullptr);
     RecIdSet FindKeyPrefixRange(std::int64_t k, const RecIdSet* within = nullptr);
     RecIdSet FindKey64(std::int64_t high, std::int64_t low, const RecIdSet* within = nullptr);
 

@@ -21,8 +21,8 @@ void CVDBTableCorporateActions::DeclareKeyColumns() {
     SetOrderColumn(kDate);
 }
 
-CVDBTableBase::RecIdSet CVDBTableCorporateActions::Range(std::int32_t symbolId, std::int32_t lowDay, bool lowIncluded,
-                                                         std::int32_t highDay) {
+CVDBTableBase::RecIdSet CVDBTableCorporateActions::Range(std::int32_t symbolId, std::int32_t lowDay,
+                                                         bool lowIncluded, std::int32_t highDay) {
     if (!GetKitTable() || lowDay > highDay) return {};
     KitRange range;
     range.low = KitBound{KitValue(HistoryRowKey(symbolId, lowDay)), lowIncluded};

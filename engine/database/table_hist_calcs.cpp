@@ -1,6 +1,8 @@
 #include "engine/database/table_hist_calcs.h"
 
-CVDBTableHistCalcs::CVDBTableHistCalcs(CVDBDatabase* owner) : CVDBTableBase(owner, L"HistCalcs") { CreateSchema(); }
+CVDBTableHistCalcs::CVDBTableHistCalcs(CVDBDatabase* owner) : CVDBTableBase(owner, L"HistCalcs") {
+    CreateSchema();
+}
 
 void CVDBTableHistCalcs::CreateSchema() {
     CVDBTableSchema& schema = GetSchema();

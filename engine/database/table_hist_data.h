@@ -27,7 +27,8 @@ inline constexpr std::int32_t kOpen = 3, kHigh = 4, kLow = 5, kClose = 6, kPrior
 const wchar_t* ColumnName(std::int32_t column);
 // The value of a catalogue field id of daily (10xxx), weekly (20xxx) or monthly (30xxx) bars,
 // read through `column`; ids without a column give 0 and set notServed.
-double HistFieldValue(std::int32_t fieldId, const std::function<double(std::int32_t)>& column, bool& notServed);
+double HistFieldValue(std::int32_t fieldId, const std::function<double(std::int32_t)>& column,
+                      bool& notServed);
 }  // namespace hist_columns
 
 class CVDBTableHistData : public CVDBTableBase {

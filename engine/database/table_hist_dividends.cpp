@@ -1,6 +1,7 @@
 #include "engine/database/table_hist_dividends.h"
 
-CVDBTableHistDividends::CVDBTableHistDividends(CVDBDatabase* owner) : CVDBTableCorporateActions(owner, L"Dividends") {
+CVDBTableHistDividends::CVDBTableHistDividends(CVDBDatabase* owner)
+    : CVDBTableCorporateActions(owner, L"Dividends") {
     CreateSchema();
 }
 

@@ -6,9 +6,20 @@
 class CVDBTableHistDividends : public CVDBTableCorporateActions {
   public:
     enum Column : std::int32_t {
-        kPaidDate = 3, kRecordDate = 4, kDeclaredDate = 5, kType = 6, kAmount = 7, kFrankedPercent = 8,
-        kSecondAmount = 9, kFlag = 10, kQualified = 11, kAdjustedAmount = 12, kCountry = 13, kCurrency = 14,
-        kYield = 15, kColumnCount = 16,
+        kPaidDate = 3,
+        kRecordDate = 4,
+        kDeclaredDate = 5,
+        kType = 6,
+        kAmount = 7,
+        kFrankedPercent = 8,
+        kSecondAmount = 9,
+        kFlag = 10,
+        kQualified = 11,
+        kAdjustedAmount = 12,
+        kCountry = 13,
+        kCurrency = 14,
+        kYield = 15,
+        kColumnCount = 16,
     };
 
     // With no owner the wrapper only declares the table (for creating it).

@@ -1,6 +1,7 @@
 #include "engine/database/table_hist_intraday.h"
 
-CVDBTableHistIntraday::CVDBTableHistIntraday(CVDBDatabase* owner) : CVDBTableBase(owner, L"HistDataIntraday") {
+CVDBTableHistIntraday::CVDBTableHistIntraday(CVDBDatabase* owner)
+    : CVDBTableBase(owner, L"HistDataIntraday") {
     CreateSchema();
     SetKeyColumn(kKey);
     SetOrderColumn(kDay);

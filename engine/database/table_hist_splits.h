@@ -7,7 +7,13 @@
 class CVDBTableHistSplits : public CVDBTableCorporateActions {
   public:
     enum Column : std::int32_t {
-        kType = 3, kFactor = 4, kReason = 5, kSecondType = 6, kSecondFactor = 7, kSecondReason = 8, kColumnCount = 9,
+        kType = 3,
+        kFactor = 4,
+        kReason = 5,
+        kSecondType = 6,
+        kSecondFactor = 7,
+        kSecondReason = 8,
+        kColumnCount = 9,
     };
 
     // With no owner the wrapper only declares the table (for creating it).

@@ -3,7 +3,9 @@
 #include "engine/database/framework_error.h"
 #include "engine/database/lock_holder.h"
 
-CVDBTableHistStatus::CVDBTableHistStatus(CVDBDatabase* owner) : CVDBTableBase(owner, L"Status") { CreateSchema(); }
+CVDBTableHistStatus::CVDBTableHistStatus(CVDBDatabase* owner) : CVDBTableBase(owner, L"Status") {
+    CreateSchema();
+}
 
 void CVDBTableHistStatus::CreateSchema() {
     CVDBTableSchema& s = GetSchema();
@@ -30,7 +32,8 @@ bool CVDBTableHistStatus::ResetRow(const CString& key) {
         jov::database::kit::KitTable& kit = *GetKitTable();
         const std::string text = key.Left(24).ToUtf8();
         const RecIdSet found = kit.FindValue("KeyStringCode", text);
-        static const char* const kNumbers[] = {"fld_Long_StartDate", "fld_Long_EndDate", "fld_Long_NoOfPeriods"};
+        static const char* const kNumbers[] = {"fld_Long_StartDate", "fld_Long_EndDate",
+                                               "fld_Long_NoOfPeriods"};
         kit.SetBlank();
         if (found.empty()) {
             kit.PutValue("KeyStringCode", text);

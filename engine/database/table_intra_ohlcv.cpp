@@ -16,9 +16,11 @@ void CVDBTableIntraOHLCV::CreateSchema() {
     schema.AddField(kInterval, L"fld_Interval", CVDBFieldNew::kLong, 0, false, false);
     schema.AddField(kIsRegularHours, L"fld_IsRTH", CVDBFieldNew::kBool, 0, true, false);
     schema.AddField(kTimeRef, L"fld_TimeRef", CVDBFieldNew::kLong, 0, true, false);
-    static const wchar_t* const kDoubles[] = {L"fld_Open",   L"fld_High",          L"fld_Low",    L"fld_Close",
-                                              L"fld_PriorClose", L"fld_Change",    L"fld_ChangePercent",
-                                              L"fld_Volume", L"fld_TotalVolume",   L"fld_TypicalPrice", L"fld_VWAP"};
-    for (std::int32_t i = 0; i < 11; ++i) schema.AddField(kOpen + i, kDoubles[i], CVDBFieldNew::kDouble, 0, false, false);
+    static const wchar_t* const kDoubles[] = {L"fld_Open",          L"fld_High",       L"fld_Low",
+                                              L"fld_Close",         L"fld_PriorClose", L"fld_Change",
+                                              L"fld_ChangePercent", L"fld_Volume",     L"fld_TotalVolume",
+                                              L"fld_TypicalPrice",  L"fld_VWAP"};
+    for (std::int32_t i = 0; i < 11; ++i)
+        schema.AddField(kOpen + i, kDoubles[i], CVDBFieldNew::kDouble, 0, false, false);
     BindSchema();
 }

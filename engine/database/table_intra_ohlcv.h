@@ -7,8 +7,24 @@
 class CVDBTableIntraOHLCV : public CVDBTableBase {
   public:
     enum Column : std::int32_t {
-        kKey = 0, kSymbolNumber, kDay, kInterval, kIsRegularHours, kTimeRef, kOpen, kHigh, kLow, kClose, kPriorClose,
-        kChange, kChangePercent, kVolume, kTotalVolume, kTypicalPrice, kVwap, kCount
+        kKey = 0,
+        kSymbolNumber,
+        kDay,
+        kInterval,
+        kIsRegularHours,
+        kTimeRef,
+        kOpen,
+        kHigh,
+        kLow,
+        kClose,
+        kPriorClose,
+        kChange,
+        kChangePercent,
+        kVolume,
+        kTotalVolume,
+        kTypicalPrice,
+        kVwap,
+        kCount
     };
 
     // With no owner the wrapper only declares the table (for creating it).

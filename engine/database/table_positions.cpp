@@ -70,7 +70,8 @@ void CVDBTablePositions::CreateSchema() {
     CVDBTableSchema& schema = GetSchema();
     schema.SetTable(L"Positions", kCount);
     auto declare = [&](std::int32_t i) {
-        schema.AddField(i, kColumns[i].name, kColumns[i].type, kColumns[i].length, kColumns[i].indexed, false);
+        schema.AddField(i, kColumns[i].name, kColumns[i].type, kColumns[i].length, kColumns[i].indexed,
+                        false);
     };
     // AccountType is declared after Description, so it is stored there.
     for (std::int32_t i = 0; i < kCount; ++i) {

@@ -17,5 +17,6 @@ class CVDBTablePositions : public CVDBTableBase {
     static std::int32_t ColumnType(std::int32_t column);
     // The rows of the triple, sorted by symbol and positioned on the first; null when the
     // broker or the account has no rows.
-    std::unique_ptr<CVDBSelection> FindPosition(const CString& broker, const CString& account, const CString& symbol);
+    std::unique_ptr<CVDBSelection> FindPosition(const CString& broker, const CString& account,
+                                                const CString& symbol);
 };

@@ -18,8 +18,8 @@ void CVDBTableSchema::SetTable(const CString& tableName, std::int32_t count) {
     positions_.assign(static_cast<size_t>(count > 0 ? count : 0), -1);
 }
 
-void CVDBTableSchema::AddField(std::int32_t index, const CString& name, std::int32_t type, std::int32_t length,
-                               bool indexed, bool unique, const CString& methodText) {
+void CVDBTableSchema::AddField(std::int32_t index, const CString& name, std::int32_t type,
+                               std::int32_t length, bool indexed, bool unique, const CString& methodText) {
     auto column = std::make_unique<CVDBFieldNew>();
     column->columnIndex = index;
     column->name = name;
@@ -46,7 +46,8 @@ void CVDBTableSchema::AddJoinedColumn(std::int32_t index, const CString& name) {
     column->nameUtf8 = name.ToUtf8();
     column->joined = true;
     columns_.push_back(std::move(column));
-    if (positions_.size() <= static_cast<size_t>(index)) positions_.resize(static_cast<size_t>(index) + 1, -1);
+    if (positions_.size() <= static_cast<size_t>(index))
+        positions_.resize(static_cast<size_t>(index) + 1, -1);
     positions_[static_cast<size_t>(index)] = static_cast<std::int32_t>(columns_.size()) - 1;
 }
 
@@ -59,7 +60,8 @@ const CVDBFieldNew* CVDBTableSchema::FindColumn(std::int32_t index) const {
 const CVDBFieldNew& CVDBTableSchema::Column(std::int32_t index) const {
     const CVDBFieldNew* column = FindColumn(index);
     if (!column)
-        throw CVDBInvalidArgument("no column " + std::to_string(index) + " declared in " + tableName_.ToUtf8());
+        throw CVDBInvalidArgument("no column " + std::to_string(index) + " declared in " +
+                                  tableName_.ToUtf8());
     return *column;
 }
 
@@ -88,9 +90,11 @@ void CVDBTableSchema::CreateIndex(KitDatabase& database, const CVDBFieldNew& col
     // Unique without indexed makes no index, as the kit's field flags do.
     if (!column.indexed || column.type == CVDBFieldNew::kBlob) return;
     const std::string table = tableName_.ToUtf8();
-    const std::string index = (tableKind_ == kTemporary ? "temp." : "") + QuoteIdentifier(table + "_" + column.NameUtf8());
-    database.Execute(std::string(column.unique ? "CREATE UNIQUE INDEX IF NOT EXISTS " : "CREATE INDEX IF NOT EXISTS ") +
-                     index + " ON " + QuoteIdentifier(table) + "(" + QuoteIdentifier(column.NameUtf8()) + ")");
+    const std::string index =
+        (tableKind_ == kTemporary ? "temp." : "") + QuoteIdentifier(table + "_" + column.NameUtf8());
+    database.Execute(
+        std::string(column.unique ? "CREATE UNIQUE INDEX IF NOT EXISTS " : "CREATE INDEX IF NOT EXISTS ") +
+        index + " ON " + QuoteIdentifier(table) + "(" + QuoteIdentifier(column.NameUtf8()) + ")");
 }
 
 static bool IsOwnKitColumn(const CVDBFieldNew& column) {
@@ -131,7 +135,8 @@ void CVDBTableSchema::BindToTable(KitTable& table) {
             CreateIndex(table.Database(), *column);
         }
         column->bound = true;
-        if (column->isMethod) methodColumns.AppendFormat(L",%s.%s", tableName_.GetString(), column->name.GetString());
+        if (column->isMethod)
+            methodColumns.AppendFormat(L",%s.%s", tableName_.GetString(), column->name.GetString());
     }
     selectText_ = L"select *" + methodColumns + L" from " + tableName_;
 }

@@ -49,8 +49,8 @@ class CVDBTableSchema {
 
     void SetTable(const CString& tableName, std::int32_t count);
     // Throws CVDBInvalidArgument for an index outside the declared count; the column stays.
-    void AddField(std::int32_t index, const CString& name, std::int32_t type, std::int32_t length, bool indexed,
-                  bool unique, const CString& methodText = CString());
+    void AddField(std::int32_t index, const CString& name, std::int32_t type, std::int32_t length,
+                  bool indexed, bool unique, const CString& methodText = CString());
     void AddJoinedColumn(std::int32_t index, const CString& name);
     void SetTableKind(std::int32_t kind) { tableKind_ = kind; }
 

@@ -9,9 +9,9 @@
 #include "engine/database/table_base.h"
 #include "engine/database/table_hist_data.h"
 #include "engine/database/table_hist_dividends.h"
+#include "engine/database/table_hist_intraday.h"
 #include "engine/database/table_hist_splits.h"
 #include "engine/database/table_hist_status.h"
-#include "engine/database/table_hist_intraday.h"
 #include "engine/database/table_intra_dates.h"
 #include "engine/database/table_intra_ohlcv.h"
 #include "engine/database/table_positions.h"
@@ -66,12 +66,17 @@ std::span<const TableSetMember> TableSetOfKind(std::int32_t kind) {
     static const std::vector<TableSetMember> kSets[8] = {
         {},
         // A source's historic database.
-        {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &DividendsTable, &SplitsTable, &StatusTable, &IntradayTable},
+        {&SymbolsTable, &DayTable, &WeekTable, &MonthTable, &DividendsTable, &SplitsTable, &StatusTable,
+         &IntradayTable},
         {},
         // The positions database, made anew at every engine start.
-        {&IntraDatesTable, &IntraOhlcvTable, &AccountsTable, &PositionsTable, &TransactionsTable<kSchwabTransactions>,
-         &TransactionsTable<kTradierTransactions>, &TransactionsTable<kETradeTransactions>},
-        {}, {}, {}, {},
+        {&IntraDatesTable, &IntraOhlcvTable, &AccountsTable, &PositionsTable,
+         &TransactionsTable<kSchwabTransactions>, &TransactionsTable<kTradierTransactions>,
+         &TransactionsTable<kETradeTransactions>},
+        {},
+        {},
+        {},
+        {},
     };
     if (kind < 1 || kind > 7) return {};
     {

@@ -26,24 +26,45 @@ CString PeriodColumnName(int p, int n) {
 CString StatusExpression(const wchar_t* keep, const wchar_t* availability, const wchar_t* state,
                          const wchar_t* complete) {
     CString e;
-    e.Format(L"IF(%ls = 0,'',IF(%ls = 2,'#NA',IF(%ls = 0,IF(%ls = 1,'OK(E)','OK'),"
-             L"IF(%ls = 3,'CALC',IF(%ls = 5,'PROCESSING',IF(%ls = 60,'PROCESING (FLAG)',"
-             L"IF(%ls = 10,'FLAG',IF(%ls = 20,'PRIORITY',IF(%ls = 30,'REFRESH',"
-             L"IF(%ls = 50,'FLAG ALL','-'))))))))))",
-             keep, availability, state, complete, state, state, state, state, state, state, state);
+    e.Format(
+        L"IF(%ls = 0,'',IF(%ls = 2,'#NA',IF(%ls = 0,IF(%ls = 1,'OK(E)','OK'),"
+        L"IF(%ls = 3,'CALC',IF(%ls = 5,'PROCESSING',IF(%ls = 60,'PROCESING (FLAG)',"
+        L"IF(%ls = 10,'FLAG',IF(%ls = 20,'PRIORITY',IF(%ls = 30,'REFRESH',"
+        L"IF(%ls = 50,'FLAG ALL','-'))))))))))",
+        keep, availability, state, complete, state, state, state, state, state, state, state);
     return e;
 }
 
-const wchar_t* const kDataKindColumns[kDataKindStatusCount] = {
-    L"Status_Dividends", L"Status_MarketCap", L"Status_Splits", L"Status_Balancesheetq",
-    L"Status_Balancesheety", L"Status_Incomestatementq", L"Status_Incomestatementy", L"Status_Cashflowq",
-    L"Status_Cashflowy", L"Status_Estimatesq", L"Status_Targetsummary", L"Status_Analystratings",
-    L"Status_Keymetricsq", L"Status_Keymetricsy", L"Status_Keymetrics_ttm", L"Status_Ratiosq",
-    L"Status_Ratiosy", L"Status_Ratios_ttm", L"Status_Growthbalancesheetq", L"Status_Growthbalancesheety",
-    L"Status_Growthincomestatementq", L"Status_Growthincomestatementy", L"Status_Growthcashflowq",
-    L"Status_Growthcashflowy", L"Status_Growthfinancialsq", L"Status_Growthfinancialsy",
-    L"Status_Profile_onecompany", L"Status_Insider_onecompany", L"Status_Earnings_onecompany",
-    L"Status_HistoricOptions"};
+const wchar_t* const kDataKindColumns[kDataKindStatusCount] = {L"Status_Dividends",
+                                                               L"Status_MarketCap",
+                                                               L"Status_Splits",
+                                                               L"Status_Balancesheetq",
+                                                               L"Status_Balancesheety",
+                                                               L"Status_Incomestatementq",
+                                                               L"Status_Incomestatementy",
+                                                               L"Status_Cashflowq",
+                                                               L"Status_Cashflowy",
+                                                               L"Status_Estimatesq",
+                                                               L"Status_Targetsummary",
+                                                               L"Status_Analystratings",
+                                                               L"Status_Keymetricsq",
+                                                               L"Status_Keymetricsy",
+                                                               L"Status_Keymetrics_ttm",
+                                                               L"Status_Ratiosq",
+                                                               L"Status_Ratiosy",
+                                                               L"Status_Ratios_ttm",
+                                                               L"Status_Growthbalancesheetq",
+                                                               L"Status_Growthbalancesheety",
+                                                               L"Status_Growthincomestatementq",
+                                                               L"Status_Growthincomestatementy",
+                                                               L"Status_Growthcashflowq",
+                                                               L"Status_Growthcashflowy",
+                                                               L"Status_Growthfinancialsq",
+                                                               L"Status_Growthfinancialsy",
+                                                               L"Status_Profile_onecompany",
+                                                               L"Status_Insider_onecompany",
+                                                               L"Status_Earnings_onecompany",
+                                                               L"Status_HistoricOptions"};
 
 }  // namespace
 
@@ -65,10 +86,11 @@ void CVDBTableSymbols::CreateSchema() {
     s.AddField(kOverallState, L"fld_Long_XC", CVDBFieldNew::kLong, 0, true, false);
     for (int p = 0; p < 4; ++p)
         for (int n = 0; n < kValuesPerPeriod; ++n)
-            s.AddField(PeriodColumn(p, n), PeriodColumnName(p, n), n == 4 ? CVDBFieldNew::kDouble : CVDBFieldNew::kLong,
-                       0, false, false);
+            s.AddField(PeriodColumn(p, n), PeriodColumnName(p, n),
+                       n == 4 ? CVDBFieldNew::kDouble : CVDBFieldNew::kLong, 0, false, false);
     const wchar_t* const counters[] = {L"XX00", L"XX01", L"XX02", L"XX03", L"XX05", L"XX06", L"XX07"};
-    for (int i = 0; i < 7; ++i) s.AddField(kFirstCounter + i, counters[i], CVDBFieldNew::kLong, 0, false, false);
+    for (int i = 0; i < 7; ++i)
+        s.AddField(kFirstCounter + i, counters[i], CVDBFieldNew::kLong, 0, false, false);
     s.AddField(kName, L"fld_String_Name", CVDBFieldNew::kText, 180, false, false);
     s.AddField(kExchange, L"fld_String_Exchange", CVDBFieldNew::kText, 56, false, false);
     for (int i = 0; i < kDataKindStatusCount; ++i)

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's modeless information boxes: CInfoBox owns the box's face and its window, and
-// deletes itself once closed. CAboutDlg shows the product logo, the version, the build's bitness and the maker's
-// links (settings, empty by default: a link without an address is not shown) and tells the frame
-// as it closes (WM_USER+22 with its id).
+// deletes itself once closed. CAboutDlg shows the product logo, the version, the build's bitness and the
+// maker's links (settings, empty by default: a link without an address is not shown) and tells the frame as
+// it closes (WM_USER+22 with its id).
 
 #include "platform/ui/info_dialog.h"
 #include "platform/win/window.h"

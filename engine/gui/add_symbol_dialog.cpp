@@ -23,7 +23,8 @@ enum Check { Daily, Weekly, Monthly, EnableIntraday, DayQuotes, Intraday, kCheck
 // Whole days of the OLE date numbering (day 0 is 30 December 1899).
 long OleDays(const jov::ui::FormDialog::Date& date) {
     using namespace std::chrono;
-    const sys_days day = year{date.year} / month{static_cast<unsigned>(date.month)} / static_cast<unsigned>(date.day);
+    const sys_days day =
+        year{date.year} / month{static_cast<unsigned>(date.month)} / static_cast<unsigned>(date.day);
     return static_cast<long>((day - sys_days{1899y / December / 30}).count());
 }
 
@@ -37,9 +38,13 @@ CDlgAddSymbol::CDlgAddSymbol(CWnd* owner, CGlobalOptions& options)
 bool CDlgAddSymbol::CreateDialog() {
     if (!Create(L"JOV Add Symbol", nullptr, kDialogId)) return false;
     m_sources = m_form.GetSourceNames();
-    jov::ui::FormDialog::Layout layout{L"JOV Add Symbol", L"Enter Symbols", L"e.g. msft, aapl, ibm", L"Select Data Source",
-                                       L"Earliest Date",
-                                       {L"Daily", L"Weekly", L"Monthly", L"Enable Intraday", L"Day Quotes", L"Intraday"}};
+    jov::ui::FormDialog::Layout layout{
+        L"JOV Add Symbol",
+        L"Enter Symbols",
+        L"e.g. msft, aapl, ibm",
+        L"Select Data Source",
+        L"Earliest Date",
+        {L"Daily", L"Weekly", L"Monthly", L"Enable Intraday", L"Day Quotes", L"Intraday"}};
     const HWND window = m_hWnd;
     jov::ui::FormDialog::Events events;
     events.onSelect = [this] { OnSourceSelected(); };
@@ -63,8 +68,9 @@ void CDlgAddSymbol::OnSourceSelected() {
 void CDlgAddSymbol::ShowForm() {
     for (std::size_t i = 0; i < m_sources.size(); ++i)
         if (m_sources[i] == m_form.GetSource()) m_dialog.SetSelection(static_cast<int>(i));
-    const CAddSymbolForm::Box* boxes[kCheckCount] = {&m_form.daily,          &m_form.weekly,    &m_form.monthly,
-                                                     &m_form.enableIntraday, &m_form.dayQuotes, &m_form.intraday};
+    const CAddSymbolForm::Box* boxes[kCheckCount] = {&m_form.daily,     &m_form.weekly,
+                                                     &m_form.monthly,   &m_form.enableIntraday,
+                                                     &m_form.dayQuotes, &m_form.intraday};
     for (int i = 0; i < kCheckCount; ++i) {
         m_dialog.SetCheck(i, boxes[i]->checked);
         m_dialog.EnableCheck(i, boxes[i]->enabled);

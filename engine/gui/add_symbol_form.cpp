@@ -77,11 +77,14 @@ void CAddSymbolForm::SelectSource(const CString& name) {
         // These sources serve daily bars only.
         if (IsOneOf(name, {L"GOOGLE", L"IEX", L"IEX2", L"JOV2"}) || name.Find(L"PREMIUMDATA") != -1)
             weekly.enabled = monthly.enabled = false;
-        if (IsOneOf(name, {L"IQFEED", L"EODHD", L"SCHWAB", L"IB", L"FMP", L"TRADIER"})) intraday.enabled = true;
-        else intraday.checked = false;
+        if (IsOneOf(name, {L"IQFEED", L"EODHD", L"SCHWAB", L"IB", L"FMP", L"TRADIER"}))
+            intraday.enabled = true;
+        else
+            intraday.checked = false;
     }
     if (name == kUnusedSource)
-        enableIntraday.enabled = dayQuotes.enabled = dateEnabled = daily.enabled = weekly.enabled = monthly.enabled = false;
+        enableIntraday.enabled = dayQuotes.enabled = dateEnabled = daily.enabled = weekly.enabled =
+            monthly.enabled = false;
 }
 
 int CAddSymbolForm::Apply(const std::function<void(CRequestArray&)>& route, long today) const {
@@ -111,7 +114,8 @@ int CAddSymbolForm::Apply(const std::function<void(CRequestArray&)>& route, long
         symbol.MakeUpper();
         if (symbol.IsEmpty()) continue;
         if (barsWanted) {
-            for (const auto& [box, field] : {std::pair{&daily, kDailyClose}, {&weekly, kWeeklyClose}, {&monthly, kMonthlyClose}}) {
+            for (const auto& [box, field] :
+                 {std::pair{&daily, kDailyClose}, {&weekly, kWeeklyClose}, {&monthly, kMonthlyClose}}) {
                 if (!box->checked) continue;
                 CRequestArray request;
                 BuildFieldRequest(request, symbol, historicId, field, start, 0);
@@ -127,7 +131,8 @@ int CAddSymbolForm::Apply(const std::function<void(CRequestArray&)>& route, long
         }
         if (quotesWanted) {
             CRequestArray request;
-            BuildFieldRequest(request, symbol, realtimeId, enableIntraday.checked ? kIntradayClose : kLastPrice, 0, 0);
+            BuildFieldRequest(request, symbol, realtimeId,
+                              enableIntraday.checked ? kIntradayClose : kLastPrice, 0, 0);
             send(request);
         }
     }

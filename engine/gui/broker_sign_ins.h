@@ -20,8 +20,8 @@ bool FinishETradeSignIn(IPortListener* listener, bool& pending);
 CString SchwabCodeOfRedirect(const CString& received);
 
 // The Schwab step: while the sign-in is pending and the listener has a Schwab redirect carrying
-// the sign-in's state, the Schwab holder exchanges its code; the sign-in stays pending until an exchange succeeds (the
-// holder refuses further calls after too many failures). True when the exchange signed in.
+// the sign-in's state, the Schwab holder exchanges its code; the sign-in stays pending until an exchange
+// succeeds (the holder refuses further calls after too many failures). True when the exchange signed in.
 bool FinishSchwabSignIn(IPortListener* listener, bool& pending);
 
 // The Tradier code of a captured redirect text ("code&state=..."): the text before its first "&";
@@ -29,6 +29,6 @@ bool FinishSchwabSignIn(IPortListener* listener, bool& pending);
 CString TradierCodeOf(const CString& received);
 
 // The Tradier step: while the sign-in is pending and the listener has a Tradier code carrying
-// the sign-in's state, the Tradier holder exchanges it; the pending flag is cleared whatever the outcome, so a failed
-// exchange waits for the next sign-in. True when the exchange signed in.
+// the sign-in's state, the Tradier holder exchanges it; the pending flag is cleared whatever the outcome, so
+// a failed exchange waits for the next sign-in. True when the exchange signed in.
 bool FinishTradierSignIn(IPortListener* listener, bool& pending);

@@ -36,26 +36,44 @@ inline constexpr std::size_t kFloatingSlotCount = 24;
 
 // After the stock manager (which releases its cursors first), the frame's close destroys the
 // other windows in this order.
-inline constexpr std::array<FloatingSlot, 23> kFloatingCloseOrder = {
-    FloatingSlot::DayView,      FloatingSlot::DayList,           FloatingSlot::HistList,
-    FloatingSlot::Historic2,    FloatingSlot::HistoricPeriod2,   FloatingSlot::Intraday,
-    FloatingSlot::HistoricIntraday2, FloatingSlot::Status,       FloatingSlot::SQN,
-    FloatingSlot::Norgate,      FloatingSlot::EODHD2,            FloatingSlot::EODHDPeriod2,
-    FloatingSlot::FMP,          FloatingSlot::FMPPeriod2,        FloatingSlot::Tradier,
-    FloatingSlot::Schwab,       FloatingSlot::Statistics,        FloatingSlot::Statistics2,
-    FloatingSlot::Dashboard,    FloatingSlot::FxData,            FloatingSlot::Portfolio,
-    FloatingSlot::IntradayDownLoader, FloatingSlot::JOVXHViewer};
+inline constexpr std::array<FloatingSlot, 23> kFloatingCloseOrder = {FloatingSlot::DayView,
+                                                                     FloatingSlot::DayList,
+                                                                     FloatingSlot::HistList,
+                                                                     FloatingSlot::Historic2,
+                                                                     FloatingSlot::HistoricPeriod2,
+                                                                     FloatingSlot::Intraday,
+                                                                     FloatingSlot::HistoricIntraday2,
+                                                                     FloatingSlot::Status,
+                                                                     FloatingSlot::SQN,
+                                                                     FloatingSlot::Norgate,
+                                                                     FloatingSlot::EODHD2,
+                                                                     FloatingSlot::EODHDPeriod2,
+                                                                     FloatingSlot::FMP,
+                                                                     FloatingSlot::FMPPeriod2,
+                                                                     FloatingSlot::Tradier,
+                                                                     FloatingSlot::Schwab,
+                                                                     FloatingSlot::Statistics,
+                                                                     FloatingSlot::Statistics2,
+                                                                     FloatingSlot::Dashboard,
+                                                                     FloatingSlot::FxData,
+                                                                     FloatingSlot::Portfolio,
+                                                                     FloatingSlot::IntradayDownLoader,
+                                                                     FloatingSlot::JOVXHViewer};
 
 // ApplyGridColorsToAllWindows goes through every slot in this order.
 inline constexpr std::array<FloatingSlot, kFloatingSlotCount> kGridColorOrder = {
-    FloatingSlot::StockManager, FloatingSlot::DayView,      FloatingSlot::DayList,
-    FloatingSlot::HistList,     FloatingSlot::Intraday,     FloatingSlot::HistoricIntraday2,
-    FloatingSlot::Status,       FloatingSlot::SQN,          FloatingSlot::Norgate,
-    FloatingSlot::IntradayDownLoader, FloatingSlot::JOVXHViewer, FloatingSlot::Statistics,
-    FloatingSlot::Statistics2,  FloatingSlot::Dashboard,    FloatingSlot::Portfolio,
-    FloatingSlot::FxData,       FloatingSlot::Historic2,    FloatingSlot::HistoricPeriod2,
-    FloatingSlot::EODHD2,       FloatingSlot::EODHDPeriod2, FloatingSlot::FMP,
-    FloatingSlot::FMPPeriod2,   FloatingSlot::Tradier,      FloatingSlot::Schwab};
+    FloatingSlot::StockManager, FloatingSlot::DayView,
+    FloatingSlot::DayList,      FloatingSlot::HistList,
+    FloatingSlot::Intraday,     FloatingSlot::HistoricIntraday2,
+    FloatingSlot::Status,       FloatingSlot::SQN,
+    FloatingSlot::Norgate,      FloatingSlot::IntradayDownLoader,
+    FloatingSlot::JOVXHViewer,  FloatingSlot::Statistics,
+    FloatingSlot::Statistics2,  FloatingSlot::Dashboard,
+    FloatingSlot::Portfolio,    FloatingSlot::FxData,
+    FloatingSlot::Historic2,    FloatingSlot::HistoricPeriod2,
+    FloatingSlot::EODHD2,       FloatingSlot::EODHDPeriod2,
+    FloatingSlot::FMP,          FloatingSlot::FMPPeriod2,
+    FloatingSlot::Tradier,      FloatingSlot::Schwab};
 
 // A window whose grids hold database cursors that must go before its window (the stock
 // manager).

@@ -51,7 +51,8 @@ constexpr int kIqfeedHist[] = {1003};
 constexpr int kIbHist[] = {1004};
 constexpr int kTdaHist[] = {1005};
 constexpr int kPremiumHist[] = {1009, 1010, 1011, 1013, 1012};
-constexpr int kNorgateHist[] = {1015, 1016, 1017, 1019, 1020, 1018, 1021, 1023, 1022, 1024, 1033, 1034, 1035, 1036};
+constexpr int kNorgateHist[] = {1015, 1016, 1017, 1019, 1020, 1018, 1021,
+                                1023, 1022, 1024, 1033, 1034, 1035, 1036};
 constexpr int kEodhdHist[] = {1031};
 constexpr int kFmp[] = {18};
 constexpr int kFmpHist[] = {1037};
@@ -59,15 +60,17 @@ constexpr int kTradierHist[] = {1002};
 constexpr int kTradier[] = {13};
 
 constexpr RefreshEntry kRefresh[] = {
-    {32878, kYahoo},       {32880, kSchwab},     {32881, kSchwabHist},   {32884, kEodhd},
-    {32886, kYahooHist},   {32888, kTiingoHist}, {32889, kIqfeedHist},   {32890, kIbHist},
-    {32891, kTdaHist},     {32892, kPremiumHist}, {32893, kNorgateHist}, {32894, kEodhdHist},
-    {32895, kFmp},         {32896, kFmpHist},    {32897, kTradierHist},  {32898, kTradier},
+    {32878, kYahoo},     {32880, kSchwab},      {32881, kSchwabHist},  {32884, kEodhd},
+    {32886, kYahooHist}, {32888, kTiingoHist},  {32889, kIqfeedHist},  {32890, kIbHist},
+    {32891, kTdaHist},   {32892, kPremiumHist}, {32893, kNorgateHist}, {32894, kEodhdHist},
+    {32895, kFmp},       {32896, kFmpHist},     {32897, kTradierHist}, {32898, kTradier},
 };
 
 }  // namespace
 
-const FloatingWindowSpec& GetFloatingWindowSpec(FloatingSlot slot) { return kWindows[static_cast<std::size_t>(slot)]; }
+const FloatingWindowSpec& GetFloatingWindowSpec(FloatingSlot slot) {
+    return kWindows[static_cast<std::size_t>(slot)];
+}
 
 const FloatingWindowSpec* FindOpenerCommand(UINT command) {
     // The statistics command opens two windows and is not a plain opener.

@@ -15,9 +15,9 @@ enum class OpenRule { Standard, DockedView };
 
 struct FloatingWindowSpec {
     FloatingSlot slot;
-    UINT command;             // also the window's control id
+    UINT command;  // also the window's control id
     const wchar_t* caption;
-    const wchar_t* section;   // profile section of its placement
+    const wchar_t* section;  // profile section of its placement
     OpenRule rule;
     bool comesForward;        // after opening: foreground, shown, on top, focused
     const wchar_t* provider;  // the provider whose listed source and running updater it needs

@@ -1,8 +1,8 @@
 #include "engine/gui/gui_thread.h"
 
+#include <cmath>
 #include "engine/gui/broker_sign_ins.h"
 #include "engine/gui/sign_in/sign_in_state.h"
-#include <cmath>
 
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"

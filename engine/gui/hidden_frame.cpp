@@ -4,21 +4,21 @@
 
 #include "common/options/settings_counters.h"
 #include "engine/core/installed_hook.h"
+#include "engine/core/status_log_map.h"
+#include "engine/core/status_logs.h"
 #include "engine/gui/about_box.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/grid_intraday_downloads.h"
+#include "engine/gui/gui_messages.h"
+#include "engine/gui/gui_thread.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/preferences/preference_sheet.h"
 #include "engine/gui/program_info_report.h"
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/gui/start_message_popup.h"
-#include "engine/gui/window_roles.h"
-#include "engine/core/status_log_map.h"
-#include "engine/core/status_logs.h"
-#include "engine/gui/gui_messages.h"
-#include "engine/gui/gui_thread.h"
 #include "engine/gui/tray_menu.h"
+#include "engine/gui/window_roles.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/schwab/schwab_info.h"
@@ -106,7 +106,8 @@ int ReadAddinLoadBehavior(HKEY root) {
     DWORD value = 0;
     DWORD type = 0;
     DWORD size = sizeof(value);
-    const LONG result = ::RegQueryValueEx(key, L"LoadBehavior", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    const LONG result =
+        ::RegQueryValueEx(key, L"LoadBehavior", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
     return static_cast<int>(value);
@@ -116,7 +117,8 @@ int ReadAddinLoadBehavior(HKEY root) {
 // it and is still not signed in); a holder the brokers layer did not install asks for nothing.
 bool SignInDue(std::int32_t sourceId) {
     CGlobalOptions* options = GetGlobalOptions();
-    const auto* holder = options ? dynamic_cast<const CSourceInfoBase*>(options->GetBrokerHolder(sourceId)) : nullptr;
+    const auto* holder =
+        options ? dynamic_cast<const CSourceInfoBase*>(options->GetBrokerHolder(sourceId)) : nullptr;
     return holder && holder->validityChecked.load() && !holder->signedIn.load();
 }
 
@@ -149,16 +151,16 @@ constexpr WPARAM kHotkeyAccountData = 1930;
 }  // namespace
 
 const std::array<CHiddenFrame::HotkeyCode, 11> CHiddenFrame::kHotkeys = {{{'Q', 1919},
-                                                                           {'E', 1922},
-                                                                           {'S', 1921},
-                                                                           {'N', 1923},
-                                                                           {'F', 1924},
-                                                                           {'R', 1926},
-                                                                           {'X', 1927},
-                                                                           {'M', 1928},
-                                                                           {'C', 1925},
-                                                                           {'P', 1929},
-                                                                           {'Z', 1930}}};
+                                                                          {'E', 1922},
+                                                                          {'S', 1921},
+                                                                          {'N', 1923},
+                                                                          {'F', 1924},
+                                                                          {'R', 1926},
+                                                                          {'X', 1927},
+                                                                          {'M', 1928},
+                                                                          {'C', 1925},
+                                                                          {'P', 1929},
+                                                                          {'Z', 1930}}};
 
 CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     CSignInWindows::Hooks hooks;
@@ -169,16 +171,26 @@ CHiddenFrame::CHiddenFrame(CGuiThread* thread) : m_pThread(thread) {
     hooks.setPending = [this](SignInBroker broker) {
         if (!m_pThread) return;
         switch (broker) {
-            case SignInBroker::kTradier: m_pThread->m_bTradierCodePending = true; break;
-            case SignInBroker::kTDAmeritrade: m_pThread->m_bTdaCodePending = true; break;
-            case SignInBroker::kSchwab: m_pThread->m_bSchwabCodePending = true; break;
-            case SignInBroker::kETrade: m_pThread->m_bETradeVerifierPending = true; break;
+            case SignInBroker::kTradier:
+                m_pThread->m_bTradierCodePending = true;
+                break;
+            case SignInBroker::kTDAmeritrade:
+                m_pThread->m_bTdaCodePending = true;
+                break;
+            case SignInBroker::kSchwab:
+                m_pThread->m_bSchwabCodePending = true;
+                break;
+            case SignInBroker::kETrade:
+                m_pThread->m_bETradeVerifierPending = true;
+                break;
         }
     };
     m_pSignIns = std::make_unique<CSignInWindows>(std::move(hooks));
     // Without a display nobody could answer a prompt, which would only hold the listener's port.
-    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(CTradierInfo::kSourceId); }, [this] { OpenTradierSignIn(); }};
-    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(CSchwabInfo::kSourceId); }, [this] { OpenSchwabSignIn(); }};
+    m_tradierSignIn = {[this] { return ShowsWindows() && SignInDue(CTradierInfo::kSourceId); },
+                       [this] { OpenTradierSignIn(); }};
+    m_schwabSignIn = {[this] { return ShowsWindows() && SignInDue(CSchwabInfo::kSourceId); },
+                      [this] { OpenSchwabSignIn(); }};
 }
 
 CHiddenFrame::~CHiddenFrame() {
@@ -210,7 +222,9 @@ int CHiddenFrame::OnCreate() {
     m_trayIcon.Initialise(m_hWnd);
     if (m_pThread) {
         m_pThread->m_openTdaSignIn = [this] { OpenTDASignIn(); };
-        m_pThread->m_tdaSignInSucceeded = [this] { OnBrokerSignedIn(static_cast<int>(SignInBroker::kTDAmeritrade)); };
+        m_pThread->m_tdaSignInSucceeded = [this] {
+            OnBrokerSignedIn(static_cast<int>(SignInBroker::kTDAmeritrade));
+        };
         m_pThread->m_brokerSignedIn = [this](int broker) { OnBrokerSignedIn(broker); };
     }
     SetTimer(kTimerId, kTimerMs);
@@ -218,15 +232,19 @@ int CHiddenFrame::OnCreate() {
     const HWND window = m_hWnd;
     for (const HotkeyCode& hotkey : kHotkeys) {
         int index = 0;
-        m_hotkeys.AddHotkey(hotkey.key, [window, code = hotkey.code](std::int64_t) -> long {
-            ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kRightButtonUp);
-            return 0;
-        }, &index);
+        m_hotkeys.AddHotkey(
+            hotkey.key,
+            [window, code = hotkey.code](std::int64_t) -> long {
+                ::PostMessage(window, WM_JOV_TRAY_NOTIFY, code, kRightButtonUp);
+                return 0;
+            },
+            &index);
     }
     // Hot keys need the display; without one the engine runs headless and says so once.
     if (jov::ui::ToolkitRunning()) m_hotkeys.Start();
     if (m_hotkeys.HasListenerThread())
-        AddStatusLine(kMainStatusLog, L"Global hot keys: Ctrl+Alt+Shift with Q, E, S, N, F, R, X, M, C, P or Z.");
+        AddStatusLine(kMainStatusLog,
+                      L"Global hot keys: Ctrl+Alt+Shift with Q, E, S, N, F, R, X, M, C, P or Z.");
     return 0;
 }
 
@@ -235,7 +253,8 @@ void CHiddenFrame::OnTimer(UINT_PTR nIDEvent) {
     m_bTimerBusy = true;
     m_nTimerTicks.fetch_add(1);
     if (GetRunningDoc()) {
-        if (auto* status = dynamic_cast<IStatusPages*>(OpenedWindow(FloatingSlot::Status))) status->FlushToWindow();
+        if (auto* status = dynamic_cast<IStatusPages*>(OpenedWindow(FloatingSlot::Status)))
+            status->FlushToWindow();
         if (auto* statistics = dynamic_cast<ITimedRefresh*>(OpenedWindow(FloatingSlot::Statistics)))
             statistics->RefreshEverySecond();
         // The dashboard's active grid shows a list the historical thread changes without notice.
@@ -277,7 +296,8 @@ void CHiddenFrame::OnClose() {
     m_hStartMessagePopup = nullptr;
     m_pPreferences.reset();
     // The stock manager's grids hold database cursors: they go before its window.
-    if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager); manager && manager->m_hWnd) {
+    if (CjovBCGPDockingControlBar* manager = GetFloatingWindow(FloatingSlot::StockManager);
+        manager && manager->m_hWnd) {
         if (auto* cursors = dynamic_cast<ICursorOwner*>(manager)) cursors->ReleaseCursors();
         manager->DestroyWindow();
     }
@@ -472,19 +492,36 @@ LRESULT CHiddenFrame::OnWindowDataChanged(UINT message, WPARAM wParam) {
     switch (message) {
         case WM_JOV_STOCKS_REQUERIED:
             for (FloatingSlot slot : {FloatingSlot::HistList, FloatingSlot::Historic2})
-                if (auto* window = dynamic_cast<ISourceReselect*>(OpenedWindow(slot))) window->ReselectCurrent();
+                if (auto* window = dynamic_cast<ISourceReselect*>(OpenedWindow(slot)))
+                    window->ReselectCurrent();
             break;
         case WM_JOV_NORGATE_CHANGED:
-            if (CjovBCGPDockingControlBar* norgate = OpenedWindow(FloatingSlot::Norgate)) norgate->RequeryAll();
+            if (CjovBCGPDockingControlBar* norgate = OpenedWindow(FloatingSlot::Norgate))
+                norgate->RequeryAll();
             break;
-        case WM_JOV_EODHD_CHANGED: refresh(FloatingSlot::EODHD2, wParam == kRequeryAll); break;
-        case WM_JOV_FMP_CHANGED: refresh(FloatingSlot::FMP, wParam == kRequeryAll); break;
-        case WM_JOV_TRADIER_CHANGED: refresh(FloatingSlot::Tradier, wParam == kRequeryAll); break;
-        case WM_JOV_SCHWAB_CHANGED: refresh(FloatingSlot::Schwab, wParam == kRequeryAll); break;
-        case WM_JOV_EODHD_PERIOD_CHANGED: refresh(FloatingSlot::EODHDPeriod2, true); break;
-        case WM_JOV_FMP_PERIOD_CHANGED: refresh(FloatingSlot::FMPPeriod2, true); break;
-        case WM_JOV_PORTFOLIO_CHANGED: refresh(FloatingSlot::Portfolio, true); break;
-        default: break;
+        case WM_JOV_EODHD_CHANGED:
+            refresh(FloatingSlot::EODHD2, wParam == kRequeryAll);
+            break;
+        case WM_JOV_FMP_CHANGED:
+            refresh(FloatingSlot::FMP, wParam == kRequeryAll);
+            break;
+        case WM_JOV_TRADIER_CHANGED:
+            refresh(FloatingSlot::Tradier, wParam == kRequeryAll);
+            break;
+        case WM_JOV_SCHWAB_CHANGED:
+            refresh(FloatingSlot::Schwab, wParam == kRequeryAll);
+            break;
+        case WM_JOV_EODHD_PERIOD_CHANGED:
+            refresh(FloatingSlot::EODHDPeriod2, true);
+            break;
+        case WM_JOV_FMP_PERIOD_CHANGED:
+            refresh(FloatingSlot::FMPPeriod2, true);
+            break;
+        case WM_JOV_PORTFOLIO_CHANGED:
+            refresh(FloatingSlot::Portfolio, true);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -499,11 +536,21 @@ LRESULT CHiddenFrame::OnStartMessage(WPARAM, LPARAM) {
 
 void CHiddenFrame::RunHotkeyAction(WPARAM code) {
     switch (code) {
-        case kHotkeyStatus: SendMessage(WM_COMMAND, TrayCommand::Status, 0); break;
-        case kHotkeyEodhd: SendMessage(WM_COMMAND, TrayCommand::EodhdData, 0); break;
-        case kHotkeyNorgate: SendMessage(WM_COMMAND, TrayCommand::NorgateData, 0); break;
-        case kHotkeyFmp: SendMessage(WM_COMMAND, TrayCommand::FmpData, 0); break;
-        case kHotkeyPortfolio: SendMessage(WM_COMMAND, TrayCommand::Portfolio, 0); break;
+        case kHotkeyStatus:
+            SendMessage(WM_COMMAND, TrayCommand::Status, 0);
+            break;
+        case kHotkeyEodhd:
+            SendMessage(WM_COMMAND, TrayCommand::EodhdData, 0);
+            break;
+        case kHotkeyNorgate:
+            SendMessage(WM_COMMAND, TrayCommand::NorgateData, 0);
+            break;
+        case kHotkeyFmp:
+            SendMessage(WM_COMMAND, TrayCommand::FmpData, 0);
+            break;
+        case kHotkeyPortfolio:
+            SendMessage(WM_COMMAND, TrayCommand::Portfolio, 0);
+            break;
         case kHotkeyTradierSignIn:
             if (m_tradierSignIn.open) m_tradierSignIn.open();
             break;
@@ -518,17 +565,21 @@ void CHiddenFrame::RunHotkeyAction(WPARAM code) {
                 BumpSettingsCounter(counters, 0);
             }
             break;
-        case kHotkeyExit: OnEngineExit(); break;
+        case kHotkeyExit:
+            OnEngineExit();
+            break;
         case kHotkeyAccountData:
             if (m_accountRequest) m_accountRequest();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool CHiddenFrame::ProviderReady(const wchar_t* provider) const {
     CGlobalDoc* doc = GetRunningDoc();
-    return doc && GetGlobalOptions()->GetHistoricSourceList().HasSource(provider) && ProviderUpdater(*doc, provider);
+    return doc && GetGlobalOptions()->GetHistoricSourceList().HasSource(provider) &&
+           ProviderUpdater(*doc, provider);
 }
 
 CjovBCGPDockingControlBar* CHiddenFrame::OpenFloating(FloatingSlot slot, bool& created) {
@@ -539,11 +590,14 @@ CjovBCGPDockingControlBar* CHiddenFrame::OpenFloating(FloatingSlot slot, bool& c
     if (window->m_hWnd) {
         window->ShowWindow(SW_SHOW);
         // Docked views that stay behind are shown where they are; the others come forward.
-        if (spec.comesForward || spec.rule == OpenRule::Standard) window->GetMiniFrame().BringToFront();
-        else window->GetMiniFrame().Show(true);
+        if (spec.comesForward || spec.rule == OpenRule::Standard)
+            window->GetMiniFrame().BringToFront();
+        else
+            window->GetMiniFrame().Show(true);
         return window;
     }
-    if (!window->CreateFloating(spec.caption, this, spec.command, GetStartRect(slot), spec.section)) return nullptr;
+    if (!window->CreateFloating(spec.caption, this, spec.command, GetStartRect(slot), spec.section))
+        return nullptr;
     created = true;
     window->ShowWindow(SW_SHOW);
     if (spec.comesForward) window->GetMiniFrame().BringToFront();
@@ -557,14 +611,25 @@ void CHiddenFrame::OnOpenWindow(UINT command) {
         case TrayCommand::StockManager:
             if (!GetGlobalOptions() || !GetGlobalOptions()->GetGlobalDoc()) return;
             break;
-        case TrayCommand::DayView: OpenDayView(CString(), CString()); return;
-        case TrayCommand::IntradayView: OpenIntradayView(CString(), CString()); return;
-        case TrayCommand::HistoricView: OpenHistoricView(CString(), CString()); return;
-        case TrayCommand::Status: OpenStatusWindow(); return;
+        case TrayCommand::DayView:
+            OpenDayView(CString(), CString());
+            return;
+        case TrayCommand::IntradayView:
+            OpenIntradayView(CString(), CString());
+            return;
+        case TrayCommand::HistoricView:
+            OpenHistoricView(CString(), CString());
+            return;
+        case TrayCommand::Status:
+            OpenStatusWindow();
+            return;
         case TrayCommand::NorgateData:
-            if (!GetGlobalOptions() || !GetGlobalOptions()->GetHistoricSourceList().HasSource(L"NORGATE-WORLD")) return;
+            if (!GetGlobalOptions() ||
+                !GetGlobalOptions()->GetHistoricSourceList().HasSource(L"NORGATE-WORLD"))
+                return;
             break;
-        default: break;
+        default:
+            break;
     }
     if (spec->provider && !ProviderReady(spec->provider)) return;
     bool created = false;
@@ -573,8 +638,10 @@ void CHiddenFrame::OnOpenWindow(UINT command) {
     if (auto* period = dynamic_cast<IPeriodView*>(window)) {
         // A provider's period view starts on the provider's latest date; the historic period
         // view takes its source afresh on every open.
-        if (command == TrayCommand::HistoricPeriodView) period->SetSourceAndDate(CString(), 0);
-        else if (created && (command == TrayCommand::EodhdPeriodView || command == TrayCommand::FmpPeriodView))
+        if (command == TrayCommand::HistoricPeriodView)
+            period->SetSourceAndDate(CString(), 0);
+        else if (created &&
+                 (command == TrayCommand::EodhdPeriodView || command == TrayCommand::FmpPeriodView))
             period->SetSourceAndDate(spec->provider, 0);
     }
 }
@@ -638,10 +705,11 @@ void CHiddenFrame::LogStatusDiagnostics() {
     AddStatusLine(kMainStatusLog, line);
     const CString folder = GetGlobalOptions() ? GetGlobalOptions()->GetStringOption(kAaiiFolder) : CString();
     std::error_code error;
-    const bool found = !folder.IsEmpty() &&
-                       std::filesystem::is_regular_file(jov::NativePath(folder + L"setup.dbf"), error);
-    AddStatusLine(kMainStatusLog,
-                  CString(found ? L"AAII database found at path: " : L"No AAII database found at path: ") + folder);
+    const bool found =
+        !folder.IsEmpty() && std::filesystem::is_regular_file(jov::NativePath(folder + L"setup.dbf"), error);
+    AddStatusLine(
+        kMainStatusLog,
+        CString(found ? L"AAII database found at path: " : L"No AAII database found at path: ") + folder);
 }
 
 void CHiddenFrame::RefreshSources(int sourceId) {

@@ -58,7 +58,8 @@ struct CHotkeyHandler::Listener {
     std::uint32_t AtomOf(unsigned modifiers, unsigned key) const {
         std::lock_guard<std::mutex> guard(lock);
         for (const Entry& entry : entries)
-            if (!entry.free && entry.atom && entry.modifiers == modifiers && entry.key == key) return entry.atom;
+            if (!entry.free && entry.atom && entry.modifiers == modifiers && entry.key == key)
+                return entry.atom;
         return 0;
     }
 };
@@ -100,7 +101,8 @@ int CHotkeyHandler::AddHotkey(WORD key, Callback callback, int* index) {
 
 void CHotkeyHandler::FreeEntry(int index) {
     std::lock_guard<std::mutex> guard(m_listener->lock);
-    if (index >= 0 && index < static_cast<int>(m_listener->entries.size())) m_listener->entries[index].free = true;
+    if (index >= 0 && index < static_cast<int>(m_listener->entries.size()))
+        m_listener->entries[index].free = true;
 }
 
 std::vector<CHotkeyHandler::Entry> CHotkeyHandler::GetEntries() const {
@@ -179,7 +181,8 @@ void CHotkeyHandler::Stop() {
         for (size_t i = 0; i < count; ++i) RemoveHotkey(static_cast<int>(i));
         if (HWND window = m_listener->window.load()) ::PostMessage(window, kEndListener, 0, 0);
         if (!m_listener->ended.Lock(kStopWaitMs)) {
-            AddStatusLine(kMainStatusLog, L"The hot-key listener did not end within 3000 ms; it is left to end alone.");
+            AddStatusLine(kMainStatusLog,
+                          L"The hot-key listener did not end within 3000 ms; it is left to end alone.");
             // The thread keeps its own reference to the shared state; this handler starts afresh.
             auto fresh = std::make_shared<Listener>();
             {
@@ -250,7 +253,8 @@ UINT CHotkeyHandler::ThreadProc(void* param) {
     const int descriptor = listener->connection.Descriptor();
     jov::win::AddMessageWaitSource(descriptor, [&listener, hwnd] {
         listener->connection.ReadKeys([&](unsigned modifiers, unsigned key) {
-            if (std::uint32_t atom = listener->AtomOf(modifiers, key)) ::PostMessage(hwnd, WM_HOTKEY, atom, 0);
+            if (std::uint32_t atom = listener->AtomOf(modifiers, key))
+                ::PostMessage(hwnd, WM_HOTKEY, atom, 0);
         });
     });
     finish(kRunning);

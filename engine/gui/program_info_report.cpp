@@ -1,9 +1,9 @@
 #include "engine/gui/program_info_report.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -79,7 +79,8 @@ std::filesystem::path WriteProgramInfoReport() {
            << jov::Utf8FromWide(mainLog.GetString()) << "\n";
     report.close();
     if (!report) {
-        AddStatusLine(kMainStatusLog, CString(L"Program information could not be written to: ") + path.wstring().c_str());
+        AddStatusLine(kMainStatusLog,
+                      CString(L"Program information could not be written to: ") + path.wstring().c_str());
         return {};
     }
     AddStatusLine(kMainStatusLog, CString(L"Program information written to: ") + path.wstring().c_str());

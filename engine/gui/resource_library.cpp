@@ -11,7 +11,8 @@ namespace {
 
 // The header menu's items as the library's menu resource holds them.
 std::optional<GridMenu> HeaderMenuFromLibrary() {
-    const std::unique_ptr<jov::ui::PopupMenu> menu = jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu);
+    const std::unique_ptr<jov::ui::PopupMenu> menu =
+        jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu);
     if (!menu) return std::nullopt;
     GridMenu items;
     for (const jov::ui::PopupMenu::Item& item : menu->GetItems()) items.push_back({item.id, item.text, true});
@@ -22,14 +23,17 @@ std::optional<GridMenu> HeaderMenuFromLibrary() {
 void InstallGridImages(HMODULE library) {
     using namespace jov::win;
     const ResourceModule* module = FindResourceModule(library);
-    if (const ImageResource* buttons = FindImageResource(ImageFormat::Png, jov::xtras::kHeaderButtonsPng, module))
-        jov::ui::SetGridHeaderButtons(jov::ui::ImageStrip::Decode(buttons->bytes, jov::xtras::kHeaderButtonSize));
+    if (const ImageResource* buttons =
+            FindImageResource(ImageFormat::Png, jov::xtras::kHeaderButtonsPng, module))
+        jov::ui::SetGridHeaderButtons(
+            jov::ui::ImageStrip::Decode(buttons->bytes, jov::xtras::kHeaderButtonSize));
     // The X servers the engine runs on are true-colour: the full-colour images are the ones.
     constexpr int kScreenBitsPerPixel = 24;
     const CommandImages images = FindCommandImages(library, kScreenBitsPerPixel);
     if (!images.toolbar || !images.image) return;
-    jov::ui::SetGridCommandImages(jov::ui::ImageStrip::Decode(images.image->bytes, images.toolbar->buttonWidth),
-                                  {images.toolbar->commands.begin(), images.toolbar->commands.end()});
+    jov::ui::SetGridCommandImages(
+        jov::ui::ImageStrip::Decode(images.image->bytes, images.toolbar->buttonWidth),
+        {images.toolbar->commands.begin(), images.toolbar->commands.end()});
 }
 
 }  // namespace

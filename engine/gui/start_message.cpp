@@ -33,7 +33,8 @@ bool SplitPayload(const CString& pending, CString& payload) {
 }  // namespace
 
 StartMessageSecrets ReadStartMessageSecrets(const CGlobalOptions& options) {
-    return {options.GetStringOption(kStartMessageKeyOption), options.GetStringOption(kStartMessageStartMarkerOption),
+    return {options.GetStringOption(kStartMessageKeyOption),
+            options.GetStringOption(kStartMessageStartMarkerOption),
             options.GetStringOption(kStartMessageEndMarkerOption)};
 }
 
@@ -48,8 +49,8 @@ bool ReadStartMessage(const CString& pending, const StartMessageSecrets& secrets
     CJsonDocument document;
     if (plain.IsEmpty() || !document.Parse(jov::Utf8FromWide(plain.GetString()).c_str())) return false;
     CString startMarker, endMarker;
-    return document.GetRootString(L"MessageStartValidator", startMarker) && startMarker == secrets.startMarker &&
-           document.GetRootString(L"CaptionText", message.caption) &&
+    return document.GetRootString(L"MessageStartValidator", startMarker) &&
+           startMarker == secrets.startMarker && document.GetRootString(L"CaptionText", message.caption) &&
            document.GetRootInt(L"MessageType", message.type) &&
            document.GetRootInt(L"MessageShowCount", message.showCount) &&
            document.GetRootInt(L"MessageDate", message.date) &&
@@ -87,5 +88,6 @@ bool OnStartMessageLink(CGlobalOptions& options, int messageDate, const CString&
     options.SetLongOption(kStoredDateOption, messageDate);
     options.SetLongOption(kStoredCountOption, kCountAfterLinkClick);
     // Only an https address leaves the program; anything else just closes the popup.
-    return webLink.GetLength() > 8 && webLink.Left(8).CompareNoCase(L"https://") == 0 && OpenUrlInBrowser(webLink);
+    return webLink.GetLength() > 8 && webLink.Left(8).CompareNoCase(L"https://") == 0 &&
+           OpenUrlInBrowser(webLink);
 }

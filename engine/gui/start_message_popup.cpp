@@ -15,7 +15,9 @@ jov::ui::InfoDialog::Content CStartMessagePopup::PopupContent(const StartMessage
     return content;
 }
 
-bool CStartMessagePopup::CreatePopup(const StartMessage& message) { return CreateBox(PopupContent(message), 0); }
+bool CStartMessagePopup::CreatePopup(const StartMessage& message) {
+    return CreateBox(PopupContent(message), 0);
+}
 
 void CStartMessagePopup::OnLink(const CString&) {
     OnStartMessageLink(m_options, m_nMessageDate, m_strWebLink);
@@ -24,7 +26,8 @@ void CStartMessagePopup::OnLink(const CString&) {
 
 CStartMessagePopup* ShowStartMessage(CGlobalOptions& options, int today) {
     StartMessage message;
-    if (!ReadStartMessage(options.GetAlertMessage(), ReadStartMessageSecrets(options), message)) return nullptr;
+    if (!ReadStartMessage(options.GetAlertMessage(), ReadStartMessageSecrets(options), message))
+        return nullptr;
     if (!CountStartMessageShowing(options, message, today)) return nullptr;
     auto* popup = new CStartMessagePopup(options, message.date, message.webLink);
     if (!popup->CreatePopup(message)) {

@@ -39,13 +39,15 @@ struct HistoricRefresh {
 bool IsOn(const CGlobalOptions& options, std::int32_t id) { return options.GetLongOption(id) == 1; }
 
 void AppendViewData(jov::ui::PopupMenu& view, const CGlobalOptions& options) {
-    for (const Entry& entry : {Entry{TrayCommand::DayList, L"Day List"}, Entry{TrayCommand::HistoricView, L"Historic View"},
-                               Entry{TrayCommand::DayView, L"Day View"}, Entry{TrayCommand::IntradayView, L"Intraday View"},
-                               Entry{TrayCommand::Status, L"Status"}, Entry{TrayCommand::Portfolio, L"Portfolio"},
-                               Entry{TrayCommand::HistoricIntradayView, L"Historic Intraday View"},
-                               Entry{TrayCommand::HistoricPeriodView, L"Historic Period View"}})
+    for (const Entry& entry :
+         {Entry{TrayCommand::DayList, L"Day List"}, Entry{TrayCommand::HistoricView, L"Historic View"},
+          Entry{TrayCommand::DayView, L"Day View"}, Entry{TrayCommand::IntradayView, L"Intraday View"},
+          Entry{TrayCommand::Status, L"Status"}, Entry{TrayCommand::Portfolio, L"Portfolio"},
+          Entry{TrayCommand::HistoricIntradayView, L"Historic Intraday View"},
+          Entry{TrayCommand::HistoricPeriodView, L"Historic Period View"}})
         view.AppendItem(entry.id, entry.text);
-    if (options.GetLongOption(kNorgateDisabled) == 0) view.AppendItem(TrayCommand::NorgateData, L"Norgate Data");
+    if (options.GetLongOption(kNorgateDisabled) == 0)
+        view.AppendItem(TrayCommand::NorgateData, L"Norgate Data");
     if (IsOn(options, kEodhdEnabled)) {
         view.AppendItem(TrayCommand::EodhdData, L"EOD Historical Data");
         view.AppendItem(TrayCommand::EodhdPeriodView, L"EODHD Period View");
@@ -63,8 +65,9 @@ void AppendRefresh(jov::ui::PopupMenu& refresh, const CGlobalOptions& options, c
     refresh.AppendSeparator();
     if (doc.IsStopping()) return;
     if (doc.m_pDayQuote) {
-        for (const QuoteSetRefresh& item : {QuoteSetRefresh{32884, L"EODHD", 16}, QuoteSetRefresh{32895, L"FMP", 18},
-                                            QuoteSetRefresh{32880, L"Schwab", 14}, QuoteSetRefresh{32898, L"Tradier", 13}})
+        for (const QuoteSetRefresh& item :
+             {QuoteSetRefresh{32884, L"EODHD", 16}, QuoteSetRefresh{32895, L"FMP", 18},
+              QuoteSetRefresh{32880, L"Schwab", 14}, QuoteSetRefresh{32898, L"Tradier", 13}})
             if (doc.m_pDayQuote->FindQuoteSetObject(item.sourceId)) refresh.AppendItem(item.id, item.text);
     }
     refresh.AppendItem(32886, L"YAHOO (Hist.)");
@@ -79,10 +82,12 @@ void AppendRefresh(jov::ui::PopupMenu& refresh, const CGlobalOptions& options, c
     const HistoricRefresh tda{32891, L"TDA (Hist.)", {L"TDA"}};
     const HistoricRefresh eodhd{32894, L"EODHD (Hist.)", {L"EODHD"}};
     const HistoricRefresh fmp{32896, L"FMP (Hist.)", {L"FMP"}};
-    const HistoricRefresh premium{32892, L"PremiumData (Hist.)",
-                                  {L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-SGX", L"PREMIUMDATA-FOREX",
-                                   L"PREMIUMDATA-FUT"}};
-    const HistoricRefresh norgate{32893, L"Norgate (Hist.)", {L"NORGATE-US", L"NORGATE-AU", L"NORGATE-CA", L"NORGATE-WORLD"}};
+    const HistoricRefresh premium{32892,
+                                  L"PremiumData (Hist.)",
+                                  {L"PREMIUMDATA-US", L"PREMIUMDATA-ASX", L"PREMIUMDATA-SGX",
+                                   L"PREMIUMDATA-FOREX", L"PREMIUMDATA-FUT"}};
+    const HistoricRefresh norgate{
+        32893, L"Norgate (Hist.)", {L"NORGATE-US", L"NORGATE-AU", L"NORGATE-CA", L"NORGATE-WORLD"}};
     const HistoricRefresh schwab{32881, L"Schwab (Hist.)", {L"SCHWAB"}};
     const HistoricRefresh tradier{32897, L"Tradier (Hist.)", {L"TRADIER"}};
     for (const HistoricRefresh* item : {&tda, &eodhd, &fmp, &premium, &norgate, &schwab})
@@ -100,11 +105,13 @@ void BuildTrayMenu(jov::ui::PopupMenu& menu, const CGlobalOptions& options, cons
     AppendViewData(menu.AppendSubmenu(L"View Data"), options);
     menu.AppendItem(TrayCommand::AddSymbols, L"Add Symbols");
     AppendRefresh(menu.AppendSubmenu(L"Refresh"), options, doc);
-    for (const Entry& entry : {Entry{TrayCommand::PauseDataRetrieval, L"Pause Data Retrieval"},
-                               Entry{TrayCommand::Preferences, L"Preferences"}, Entry{TrayCommand::HelpTopics, L"Help Topics"},
-                               Entry{TrayCommand::About, L"About"}, Entry{TrayCommand::Exit, L"Exit"}})
+    for (const Entry& entry :
+         {Entry{TrayCommand::PauseDataRetrieval, L"Pause Data Retrieval"},
+          Entry{TrayCommand::Preferences, L"Preferences"}, Entry{TrayCommand::HelpTopics, L"Help Topics"},
+          Entry{TrayCommand::About, L"About"}, Entry{TrayCommand::Exit, L"Exit"}})
         menu.AppendItem(entry.id, entry.text);
-    if (IsOn(options, kCrashReporting) && !request.byHotkey && !request.programInfoSent && request.ctrlAndAltDown)
+    if (IsOn(options, kCrashReporting) && !request.byHotkey && !request.programInfoSent &&
+        request.ctrlAndAltDown)
         menu.AppendItem(TrayCommand::SendProgramInfo, L"Send Program Info to Support");
     menu.SetDefaultItem(TrayCommand::StockManager);
 }

@@ -25,7 +25,9 @@ constexpr std::int32_t kYahooRealtimeExplorer = 21;  // YAHOORTEXPLORER
 constexpr std::int32_t kIQFeedConfirmed = 53;
 constexpr std::int32_t kTdaTokenRefreshed = 125;
 
-bool LongIsOne(const CGlobalOptions* options, std::int32_t id) { return options && options->GetLongOption(id) == 1; }
+bool LongIsOne(const CGlobalOptions* options, std::int32_t id) {
+    return options && options->GetLongOption(id) == 1;
+}
 
 CString StringOption(const CGlobalOptions* options, std::int32_t id) {
     return options ? options->GetStringOption(id) : CString();

@@ -12,7 +12,8 @@ CjovWebSocketPPSSL::CjovWebSocketPPSSL() {
         if (isText) OnTextMessage(CString(jov::WideFromUtf8(payload).c_str()));
     };
     endpoint_ = std::make_unique<jov::net::WsClientEndpoint>(
-        std::move(handlers), jov::net::WsClientEndpoint::Options{jov::net::GetNetSettings().caBundleFile, nullptr});
+        std::move(handlers),
+        jov::net::WsClientEndpoint::Options{jov::net::GetNetSettings().caBundleFile, nullptr});
 }
 
 CjovWebSocketPPSSL::~CjovWebSocketPPSSL() = default;

@@ -46,10 +46,11 @@ CString RedirectPageForCurrentPort() {
         set = RedirectPages();
     }
     if (page >= std::size(set.pages)) return {};
-    const bool anySet =
-        std::any_of(std::begin(set.pages), std::end(set.pages), [](const CString& p) { return !p.IsEmpty(); });
+    const bool anySet = std::any_of(std::begin(set.pages), std::end(set.pages),
+                                    [](const CString& p) { return !p.IsEmpty(); });
     // The settings are read outside the port lock: the options store has its own.
-    return anySet ? set.pages[page] : NetStringOption(kOptionListenerRedirectPage + static_cast<std::int32_t>(page));
+    return anySet ? set.pages[page]
+                  : NetStringOption(kOptionListenerRedirectPage + static_cast<std::int32_t>(page));
 }
 
 }  // namespace

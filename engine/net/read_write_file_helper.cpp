@@ -73,7 +73,8 @@ void CReadWriteFileHelper::WritePrivateFile(const CDataRequestKind& kind, const 
 }
 
 void CReadWriteFileHelper::WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,
-                                         const CString& folderArgument, const CString& content, bool ownerOnly) {
+                                         const CString& folderArgument, const CString& content,
+                                         bool ownerOnly) {
     CStdioFile file;
     std::int32_t age = 0;
     if (!OpenFile(m_nFolderOptionId, kind.m_strName, kind.FileName(nameArgument),

@@ -25,8 +25,8 @@ class CReadWriteFileHelper {
                    std::string_view content);
     // As WriteFile, for answers that carry the user's own data (accounts, transactions): the file
     // is readable by its user only before anything is written into it, also when it existed.
-    void WritePrivateFile(const CDataRequestKind& kind, const CString& nameArgument, const CString& folderArgument,
-                          std::string_view content);
+    void WritePrivateFile(const CDataRequestKind& kind, const CString& nameArgument,
+                          const CString& folderArgument, std::string_view content);
     // Creates or truncates the cache file and writes the content as text (line feeds as CR LF).
     // When the file cannot be opened nothing is written (the failure has been shown).
     void WriteFileText(const CDataRequestKind& kind, const CString& nameArgument,

@@ -5,8 +5,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <optional>
+#include <thread>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -94,7 +94,8 @@ DWORD ResolveWithin(const CSNTPClient::NameResolver& resolver, const std::string
         lookup->finished.notify_all();
     }).detach();
     std::unique_lock<std::mutex> guard(lookup->lock);
-    if (!lookup->finished.wait_for(guard, timeout, [&] { return lookup->done; })) return CSNTPClient::kErrorTimedOut;
+    if (!lookup->finished.wait_for(guard, timeout, [&] { return lookup->done; }))
+        return CSNTPClient::kErrorTimedOut;
     address = lookup->address;
     return lookup->error;
 }

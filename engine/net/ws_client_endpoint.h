@@ -24,7 +24,7 @@ class WsClientEndpoint {
         std::function<void()> onTlsInit;  // a connection is being set up (its TLS context is asked for)
         std::function<void()> onOpen;
         std::function<void(const std::string& payload, bool isText)> onMessage;
-        std::function<void()> onFail;   // the connection failed before it opened
+        std::function<void()> onFail;  // the connection failed before it opened
         // Before onFail when the failure was a refused server certificate: the status-log line
         // with the host and the reason.
         std::function<void(const std::string& line)> onCertificateRefused;

@@ -10,10 +10,19 @@ namespace {
 
 // The first ten masks are deleted in both data folders, the last three in the current one only.
 // A database file goes with SQLite's WAL, shared-memory and rollback journal files beside it.
-const wchar_t* const kDatabaseMasks[] = {
-    L"*.jov",          L"*.jvi",          L"*.jov2db1",          L"*.jov2db2",     L"*.jov2db3",
-    L"*.jov2db4",      L"*.jov2db1.journal", L"*.jov2db1-wal",   L"*.jov2db1-shm", L"*.jov2db1-journal",
-    L"*.jov2db1.blb",  L"*.jov2db1.dat",  L"*.jov2db1.ind"};
+const wchar_t* const kDatabaseMasks[] = {L"*.jov",
+                                         L"*.jvi",
+                                         L"*.jov2db1",
+                                         L"*.jov2db2",
+                                         L"*.jov2db3",
+                                         L"*.jov2db4",
+                                         L"*.jov2db1.journal",
+                                         L"*.jov2db1-wal",
+                                         L"*.jov2db1-shm",
+                                         L"*.jov2db1-journal",
+                                         L"*.jov2db1.blb",
+                                         L"*.jov2db1.dat",
+                                         L"*.jov2db1.ind"};
 constexpr int kMasksOfThePreviousFolder = 10;
 
 bool IsWindowsStyle(const CString& path) { return path.Find(L'\\') >= 0 && path.Find(L'/') < 0; }

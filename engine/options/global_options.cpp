@@ -7,10 +7,10 @@
 #include "engine/database/database.h"
 #include "engine/net/listener_port.h"
 #include "engine/options/data_folders.h"
-#include "engine/options/lookback_start.h"
-#include "engine/options/option_ids.h"
 #include "engine/options/historic_settings_bridge.h"
+#include "engine/options/lookback_start.h"
 #include "engine/options/network_options_bridge.h"
+#include "engine/options/option_ids.h"
 
 using namespace jov::options;
 
@@ -327,11 +327,16 @@ std::int32_t CGlobalOptions::GetLookbackStart(std::int32_t fieldId, wchar_t peri
 
 int CGlobalOptions::BrokerHolderSlotOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case 3: return kETradeHolder;
-        case 8: return kIBHolder;
-        case 14: return kSchwabHolder;
-        case 13: return kTradierHolder;
-        default: return -1;
+        case 3:
+            return kETradeHolder;
+        case 8:
+            return kIBHolder;
+        case 14:
+            return kSchwabHolder;
+        case 13:
+            return kTradierHolder;
+        default:
+            return -1;
     }
 }
 

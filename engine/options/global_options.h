@@ -165,8 +165,8 @@ class CGlobalOptions : public CGlobalOptionsDB {
     CBrokerInfoState& GetSchwabInfo() { return *brokerHolders_[kSchwabHolder]; }
     CBrokerInfoState& GetETradeInfo() { return *brokerHolders_[kETradeHolder]; }
     // The account holders of the brokers whose holders the brokers layer installs (E*Trade 3,
-    // Interactive Brokers 8, Tradier 13, Schwab 14); a plain state until it does. Install before the workers start: an
-    // installed holder lives as long as the options object, and readers keep no copy across an
+    // Interactive Brokers 8, Tradier 13, Schwab 14); a plain state until it does. Install before the workers
+    // start: an installed holder lives as long as the options object, and readers keep no copy across an
     // install.
     void InstallBrokerHolder(std::int32_t sourceId, std::unique_ptr<CBrokerInfoState> holder);
     CBrokerInfoState* GetBrokerHolder(std::int32_t sourceId);

@@ -22,16 +22,18 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddLongOption({L"JOV_GO_TIMESERVERTIMEOUT", ids::kTimeServerTimeout}, L"TIMESERVERTIMEOUT", 5000, 3);
     // Where the providers' REST interfaces are.
     AddStringOption({L"JOV_GO_EODHDAPIHOST", ids::kEodhdApiHost}, L"EODHDAPIHOST", L"https://eodhd.com/", 2);
-    AddStringOption({L"JOV_GO_FMPAPIHOST", ids::kFmpApiHost}, L"FMPAPIHOST", L"https://financialmodelingprep.com/", 2);
-    AddStringOption({L"JOV_GO_YAHOOCOOKIEHOST", ids::kYahooCookieHost}, L"YAHOOCOOKIEHOST", L"https://fc.yahoo.com",
-                    2);
+    AddStringOption({L"JOV_GO_FMPAPIHOST", ids::kFmpApiHost}, L"FMPAPIHOST",
+                    L"https://financialmodelingprep.com/", 2);
+    AddStringOption({L"JOV_GO_YAHOOCOOKIEHOST", ids::kYahooCookieHost}, L"YAHOOCOOKIEHOST",
+                    L"https://fc.yahoo.com", 2);
     AddStringOption({L"JOV_GO_YAHOOQUERYHOST", ids::kYahooQueryHost}, L"YAHOOQUERYHOST",
                     L"https://query2.finance.yahoo.com", 2);
     AddStringOption({L"JOV_GO_YAHOOSIGNINPAGE", ids::kYahooSignInPage}, L"YAHOOSIGNINPAGE",
                     L"https://login.yahoo.com/", 2);
-    AddStringOption({L"JOV_GO_TIINGOAPIHOST", ids::kTiingoApiHost}, L"TIINGOAPIHOST", L"https://api.tiingo.com/", 2);
-    AddStringOption({L"JOV_GO_TIINGOSTREAMHOST", ids::kTiingoStreamHost}, L"TIINGOSTREAMHOST", L"wss://api.tiingo.com",
-                    2);
+    AddStringOption({L"JOV_GO_TIINGOAPIHOST", ids::kTiingoApiHost}, L"TIINGOAPIHOST",
+                    L"https://api.tiingo.com/", 2);
+    AddStringOption({L"JOV_GO_TIINGOSTREAMHOST", ids::kTiingoStreamHost}, L"TIINGOSTREAMHOST",
+                    L"wss://api.tiingo.com", 2);
     AddStringOption({L"JOV_GO_COINMARKETCAPAPIHOST", ids::kCoinMarketCapApiHost}, L"COINMARKETCAPAPIHOST",
                     L"https://pro-api.coinmarketcap.com/", 2);
     AddStringOption({L"JOV_GO_PROFITSCOREAPIHOST", ids::kProfitScoreApiHost}, L"PROFITSCOREAPIHOST",
@@ -42,13 +44,14 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_ETRADEAPIHOST", ids::kETradeApiHost}, L"ETRADEAPIHOST", L"", 2);
     AddStringOption({L"JOV_GO_ETRADEAUTHORIZEPAGE", ids::kETradeAuthorizePage}, L"ETRADEAUTHORIZEPAGE",
                     L"https://us.etrade.com/e/t/etws/authorize", 2);
-    AddStringOption({L"JOV_GO_SCHWABAPIHOST", ids::kSchwabApiHost}, L"SCHWABAPIHOST", L"api.schwabapi.com", 2);
-    AddStringOption({L"JOV_GO_SCHWABAPPKEY", ids::kSchwabAppKey}, L"SCHWABAPPKEY", L"KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J",
+    AddStringOption({L"JOV_GO_SCHWABAPIHOST", ids::kSchwabApiHost}, L"SCHWABAPIHOST", L"api.schwabapi.com",
                     2);
+    AddStringOption({L"JOV_GO_SCHWABAPPKEY", ids::kSchwabAppKey}, L"SCHWABAPPKEY",
+                    L"KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J", 2);
     AddStringOption({L"JOV_GO_SCHWABREDIRECTURI", ids::kSchwabRedirectUri}, L"SCHWABREDIRECTURI",
                     L"https%3A%2F%2F127.0.0.1", 2);
-    AddStringOption({L"JOV_GO_TRADIERAPIHOST", ids::kTradierApiHost}, L"TRADIERAPIHOST", L"https://api.tradier.com",
-                    2);
+    AddStringOption({L"JOV_GO_TRADIERAPIHOST", ids::kTradierApiHost}, L"TRADIERAPIHOST",
+                    L"https://api.tradier.com", 2);
     AddStringOption({L"JOV_GO_TRADIERSTREAMHOST", ids::kTradierStreamHost}, L"TRADIERSTREAMHOST",
                     L"wss://ws.tradier.com", 2);
     AddStringOption({L"JOV_GO_TRADIERCLIENTID", ids::kTradierClientId}, L"TRADIERCLIENTID",
@@ -66,11 +69,12 @@ CGlobalOptionsDB::CGlobalOptionsDB() : marketTime_(*this) {
     AddStringOption({L"JOV_GO_OWNDATAHOST", ids::kOwnDataHost}, L"OWNDATAHOST", L"", 2);
     AddStringOption({L"JOV_GO_WEBHISTORYHOST", ids::kWebHistoryHost}, L"WEBHISTORYHOST", L"", 2);
     AddStringOption({L"JOV_GO_METASTOCKFOLDER", ids::kMetaStockFolder}, L"METASTOCKFOLDER", L"", 2);
-    AddStringOption({L"JOV_GO_STOCKWATCHHOST", ids::kStockwatchHost}, L"STOCKWATCHHOST", L"https://www.stockwatch.com",
+    AddStringOption({L"JOV_GO_STOCKWATCHHOST", ids::kStockwatchHost}, L"STOCKWATCHHOST",
+                    L"https://www.stockwatch.com", 2);
+    AddStringOption({L"JOV_GO_TDAAPIHOST", ids::kTdaApiHost}, L"TDAAPIHOST", L"https://api.tdameritrade.com",
                     2);
-    AddStringOption({L"JOV_GO_TDAAPIHOST", ids::kTdaApiHost}, L"TDAAPIHOST", L"https://api.tdameritrade.com", 2);
-    AddStringOption({L"JOV_GO_TDACLIENTID", ids::kTdaClientId}, L"TDACLIENTID", L"KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT",
-                    2);
+    AddStringOption({L"JOV_GO_TDACLIENTID", ids::kTdaClientId}, L"TDACLIENTID",
+                    L"KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT", 2);
     AddLongOption({L"JOV_GO_TDAHISTORICOFFERED", ids::kTdaHistoricOffered}, L"TDAHISTORICOFFERED", 0, 2);
     for (int minute = 0; minute < 1440; ++minute)
         minuteCodes_[static_cast<size_t>(minute)] =

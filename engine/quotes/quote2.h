@@ -187,7 +187,8 @@ class CQuote2 {
         MarkUpdatedAt(localNow);
         if (layout_->SlotCount() == 0) return;
         const double price = LoadSlot(kSlotPrice), high = LoadSlot(kSlotHigh), low = LoadSlot(kSlotLow);
-        SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0, changed);
+        SetValue(kFieldTypicalPrice, high > 0 && low > 0 && price > 0 ? (price + high + low) / 3 : 0.0,
+                 changed);
     }
     // Hands the update on to the intraday data and extra history the record keeps; most keep
     // none, and the check is inline.

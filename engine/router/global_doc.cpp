@@ -234,13 +234,27 @@ void CGlobalDoc::StopThreads() {
 
 void CGlobalDoc::ForgetWorker(EngineWorkerKind kind) {
     switch (kind) {
-        case EngineWorkerKind::Historic: m_pHistoric = nullptr; break;
-        case EngineWorkerKind::DayQuote: m_pDayQuote = nullptr; break;
-        case EngineWorkerKind::Norgate: m_pNorgate = nullptr; break;
-        case EngineWorkerKind::EODHD: m_pEODHD = nullptr; break;
-        case EngineWorkerKind::FMP: m_pFMP = nullptr; break;
-        case EngineWorkerKind::Tradier: m_pTradier = nullptr; break;
-        case EngineWorkerKind::Schwab: m_pSchwab = nullptr; break;
+        case EngineWorkerKind::Historic:
+            m_pHistoric = nullptr;
+            break;
+        case EngineWorkerKind::DayQuote:
+            m_pDayQuote = nullptr;
+            break;
+        case EngineWorkerKind::Norgate:
+            m_pNorgate = nullptr;
+            break;
+        case EngineWorkerKind::EODHD:
+            m_pEODHD = nullptr;
+            break;
+        case EngineWorkerKind::FMP:
+            m_pFMP = nullptr;
+            break;
+        case EngineWorkerKind::Tradier:
+            m_pTradier = nullptr;
+            break;
+        case EngineWorkerKind::Schwab:
+            m_pSchwab = nullptr;
+            break;
     }
 }
 

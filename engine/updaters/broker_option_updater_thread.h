@@ -37,8 +37,8 @@ class CBrokerOptionUpdaterThread : public CDatabaseUpdaterThread {
         std::int32_t daySourceId;       // 13, 14: the stream and status log
         std::int32_t databaseKind;      // 7, 6
         const wchar_t* databaseName;
-        const wchar_t* sourceName;      // in the historic source list
-        UINT symbolRefreshMessage;      // the provider window's refresh after each symbol
+        const wchar_t* sourceName;  // in the historic source list
+        UINT symbolRefreshMessage;  // the provider window's refresh after each symbol
     };
     explicit CBrokerOptionUpdaterThread(const BrokerTraits& traits);
 

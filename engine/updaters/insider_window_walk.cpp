@@ -24,9 +24,15 @@ std::int32_t CInsiderWindowWalk::StartDayNumber() const {
 
 int CInsiderWindowWalk::LastDayOfMonth(int year, int month) {
     switch (month) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-        default: return 31;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        case 2:
+            return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+        default:
+            return 31;
     }
 }
 
@@ -43,9 +49,18 @@ void CInsiderWindowWalk::Advance(bool fullAnswer, std::int32_t earliestDay) {
     const int reference = regularEndDay_ != 0 ? regularEndDay_ : endDay_;
     regularEndDay_ = 0;
     switch (reference) {
-        case 7: startDay_ = 8; endDay_ = 14; return;
-        case 14: startDay_ = 15; endDay_ = 21; return;
-        case 21: startDay_ = 22; endDay_ = LastDayOfMonth(year_, month_); return;
+        case 7:
+            startDay_ = 8;
+            endDay_ = 14;
+            return;
+        case 14:
+            startDay_ = 15;
+            endDay_ = 21;
+            return;
+        case 21:
+            startDay_ = 22;
+            endDay_ = LastDayOfMonth(year_, month_);
+            return;
         default:
             if (++month_ > 12) {
                 month_ = 1;

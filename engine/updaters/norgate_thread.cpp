@@ -45,7 +45,8 @@ void CNorgateThread::OpenDatabase() {
 
 void CNorgateThread::TakeTypeLists() {
     CGlobalOptions* options = GetGlobalOptions();
-    if (!options || options->GetNorgateTypeLists() || options->GetLongOption(kOptionNorgateEnabled) != 1) return;
+    if (!options || options->GetNorgateTypeLists() || options->GetLongOption(kOptionNorgateEnabled) != 1)
+        return;
     if (!norgate_bridge::IsInitialisedAndDatabaseFound()) {
         AddStatusLine(1015, L"No Database Found");
         AddStatusLine(1016, L"No Database Found");

@@ -36,7 +36,8 @@ std::shared_ptr<Apartment> g_mta;
 
 }  // namespace
 
-Apartment::Apartment(Model model) : model_(model), owner_(std::this_thread::get_id()), wakeFd_(ThreadWakeFd()) {
+Apartment::Apartment(Model model)
+    : model_(model), owner_(std::this_thread::get_id()), wakeFd_(ThreadWakeFd()) {
     if (model == Model::SingleThreaded) epoll_.Reset(epoll_create1(EPOLL_CLOEXEC));
 }
 
@@ -100,7 +101,8 @@ bool Apartment::Leave() {
         state.window->DestroyWindow();
         state.window.reset();
     }
-    if (apartment->GetModel() == Model::SingleThreaded) jov::win::RemoveMessageWaitSource(apartment->ConnectionsFd());
+    if (apartment->GetModel() == Model::SingleThreaded)
+        jov::win::RemoveMessageWaitSource(apartment->ConnectionsFd());
     if (apartment->GetModel() == Model::SingleThreaded) {
         // Work that still arrives is answered as for a gone object.
         apartment->RunPending();

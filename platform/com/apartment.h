@@ -29,13 +29,13 @@ struct JOV_COM_API IncomingWork {
     enum class Kind { Call, ReleaseExports, UnlockServer };
     Kind kind = Kind::Call;
     std::shared_ptr<Connection> connection;
-    std::vector<std::uint8_t> frame;     // Call: the frame's payload
-    std::vector<std::uint32_t> ipids;    // ReleaseExports: the exports the peer gave up
-    std::vector<IUnknown*> pointers;     // UnlockServer: one reference each
+    std::vector<std::uint8_t> frame;   // Call: the frame's payload
+    std::vector<std::uint32_t> ipids;  // ReleaseExports: the exports the peer gave up
+    std::vector<IUnknown*> pointers;   // UnlockServer: one reference each
 };
 
 class JOV_COM_API Apartment {
-public:
+  public:
     enum class Model { SingleThreaded, MultiThreaded };
 
     explicit Apartment(Model model);
@@ -93,7 +93,7 @@ public:
     // On the owner thread: reads the connections that have data, then runs what they brought.
     void ServiceConnections();
 
-private:
+  private:
     void MarkDead();
     // On the owner thread: reads every watched connection epoll reports.
     void ReadReadyConnections();

@@ -12,7 +12,7 @@ namespace jov::com {
 class Apartment;
 
 class JOV_COM_API ApartmentWindow : public CWnd {
-public:
+  public:
     // Creates the window on the calling thread (the apartment's) and makes the apartment post
     // to it.
     static std::unique_ptr<ApartmentWindow> Create(const std::shared_ptr<Apartment>& apartment);
@@ -20,7 +20,7 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     explicit ApartmentWindow(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
     std::weak_ptr<Apartment> apartment_;
 };

@@ -19,7 +19,8 @@ std::atomic<void (*)(IUnknown*)> g_onAutomationObjectDestroyed{nullptr};
 CDispatchMap::CDispatchMap(const CDispatchMap* base, std::initializer_list<Entry> entries) {
     if (base) entries_ = base->entries_;
     for (const Entry& e : entries) {
-        auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.dispid == e.dispid; });
+        auto same = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const Entry& x) { return x.dispid == e.dispid; });
         if (same != entries_.end())
             *same = e;
         else
@@ -162,8 +163,8 @@ HRESULT CAutomationObject::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszN
 }
 
 HRESULT CAutomationObject::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
-                                             DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                             UINT* puArgErr) {
+                                             DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                             EXCEPINFO* pExcepInfo, UINT* puArgErr) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (!pDispParams) return E_POINTER;
     if (pDispParams->cArgs && !pDispParams->rgvarg) return E_POINTER;
@@ -186,7 +187,7 @@ namespace {
 // An enumerator over a snapshot of AddRef'd items.
 template <typename Interface, typename Item, const IID& Iid>
 class Enumerator final : public Interface {
-public:
+  public:
     explicit Enumerator(std::vector<Item> items) : items_(std::move(items)) {}
 
     HRESULT QueryInterface(REFIID iid, void** ppv) override {
@@ -234,7 +235,7 @@ public:
         return S_OK;
     }
 
-private:
+  private:
     static void AddRefItem(CONNECTDATA& d) { d.pUnk->AddRef(); }
     static void ReleaseItem(CONNECTDATA& d) { d.pUnk->Release(); }
     static void AddRefItem(IConnectionPoint* p) { p->AddRef(); }
@@ -261,7 +262,8 @@ HRESULT CAutomationObject::XConnectionPointContainer::EnumConnectionPoints(IEnum
     return S_OK;
 }
 
-HRESULT CAutomationObject::XConnectionPointContainer::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
+HRESULT CAutomationObject::XConnectionPointContainer::FindConnectionPoint(REFIID riid,
+                                                                          IConnectionPoint** ppCP) {
     if (!ppCP) return E_POINTER;
     *ppCP = nullptr;
     for (CConnectionPoint* p : owner->points_) {
@@ -340,7 +342,8 @@ HRESULT CConnectionPoint::XConnectionPoint::GetConnectionInterface(IID* pIID) {
 
 HRESULT CConnectionPoint::XConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** ppCPC) {
     if (!ppCPC) return E_POINTER;
-    return point->owner_->ExternalQueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(ppCPC));
+    return point->owner_->ExternalQueryInterface(IID_IConnectionPointContainer,
+                                                 reinterpret_cast<void**>(ppCPC));
 }
 
 HRESULT CConnectionPoint::XConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {

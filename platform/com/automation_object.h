@@ -20,13 +20,13 @@
 
 #include "platform/com/dispatch_map.h"
 #include "platform/com/export.h"
-#include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/interfaces.h"
+#include "platform/com/ole_dispatch_driver.h"
 
 class CConnectionPoint;
 
 class JOV_COM_API CAutomationObject {
-public:
+  public:
     // outer: the controlling unknown when the object is created as part of an aggregate.
     explicit CAutomationObject(IUnknown* outer = nullptr);
     virtual ~CAutomationObject();
@@ -53,7 +53,7 @@ public:
     // The members offered through IDispatch; none by default.
     virtual const CDispatchMap* GetDispatchMap() const { return nullptr; }
 
-protected:
+  protected:
     // Called when the last reference goes; deletes the object.
     virtual void OnFinalRelease();
     // Further interfaces of the object: a pointer (not AddRef'd) for iid, or null. Answering
@@ -63,29 +63,36 @@ protected:
     // the derived class (usually a member) and must live as long as the object.
     void AddConnectionPoint(CConnectionPoint* point);
 
-private:
+  private:
     friend class CConnectionPoint;
 
     struct XUnknown : IUnknown {
         CAutomationObject* owner;
-        HRESULT QueryInterface(REFIID iid, void** ppv) override { return owner->InternalQueryInterface(iid, ppv); }
+        HRESULT QueryInterface(REFIID iid, void** ppv) override {
+            return owner->InternalQueryInterface(iid, ppv);
+        }
         ULONG AddRef() override { return owner->InternalAddRef(); }
         ULONG Release() override { return owner->InternalRelease(); }
     };
     struct XDispatch : IDispatch {
         CAutomationObject* owner;
-        HRESULT QueryInterface(REFIID iid, void** ppv) override { return owner->ExternalQueryInterface(iid, ppv); }
+        HRESULT QueryInterface(REFIID iid, void** ppv) override {
+            return owner->ExternalQueryInterface(iid, ppv);
+        }
         ULONG AddRef() override { return owner->ExternalAddRef(); }
         ULONG Release() override { return owner->ExternalRelease(); }
         HRESULT GetTypeInfoCount(UINT* pctinfo) override;
         HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-        HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+        HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                              DISPID* rgDispId) override;
         HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
     };
     struct XConnectionPointContainer : IConnectionPointContainer {
         CAutomationObject* owner;
-        HRESULT QueryInterface(REFIID iid, void** ppv) override { return owner->ExternalQueryInterface(iid, ppv); }
+        HRESULT QueryInterface(REFIID iid, void** ppv) override {
+            return owner->ExternalQueryInterface(iid, ppv);
+        }
         ULONG AddRef() override { return owner->ExternalAddRef(); }
         ULONG Release() override { return owner->ExternalRelease(); }
         HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
@@ -102,7 +109,7 @@ private:
 
 // One outgoing interface of an object: the sinks advised on it and the means to call them.
 class JOV_COM_API CConnectionPoint {
-public:
+  public:
     CConnectionPoint(CAutomationObject* owner, REFIID iid);
     virtual ~CConnectionPoint();
     CConnectionPoint(const CConnectionPoint&) = delete;
@@ -120,12 +127,12 @@ public:
     // took the call.
     int FireEvent(DISPID dispid, const BYTE* pbParamInfo, ...);
 
-protected:
+  protected:
     // The largest number of sinks; 0 for no limit.
     virtual int GetMaxConnections() { return 0; }
     virtual void OnAdvise(BOOL /*bAdvise*/) {}
 
-private:
+  private:
     struct Sink {
         IUnknown* sink;
         DWORD cookie;

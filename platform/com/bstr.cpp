@@ -12,7 +12,8 @@ constexpr std::size_t kHeader = 8;
 std::uint32_t& ByteLength(BSTR s) { return reinterpret_cast<std::uint32_t*>(s)[-1]; }
 
 BSTR Allocate(UINT length) {
-    constexpr std::size_t kMaxChars = (std::numeric_limits<std::uint32_t>::max() - kHeader) / sizeof(OLECHAR) - 1;
+    constexpr std::size_t kMaxChars =
+        (std::numeric_limits<std::uint32_t>::max() - kHeader) / sizeof(OLECHAR) - 1;
     if (length > kMaxChars) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(OLECHAR);
     auto* block = static_cast<unsigned char*>(std::malloc(kHeader + bytes + sizeof(OLECHAR)));

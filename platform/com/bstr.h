@@ -20,7 +20,7 @@ namespace jov::com {
 
 // A BSTR that frees itself: the owning form used inside the layer.
 class JOV_COM_API UniqueBstr {
-public:
+  public:
     UniqueBstr() = default;
     explicit UniqueBstr(BSTR owned) : s_(owned) {}
     UniqueBstr(const UniqueBstr&) = delete;
@@ -47,7 +47,7 @@ public:
         s_ = owned;
     }
 
-private:
+  private:
     BSTR s_ = nullptr;
 };
 

@@ -65,7 +65,7 @@ void AcceptAll(int listenFd, const std::weak_ptr<Apartment>& home) {
 }
 
 ino_t InodeOf(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -130,7 +130,9 @@ ClassObjects& ClassObjects::Instance() {
     return *instance;
 }
 
-ClassObjects::ClassObjects() : impl_(std::make_unique<Impl>()) { Connection::SetBootstrapHandler(&ClassObjects::AnswerBootstrap); }
+ClassObjects::ClassObjects() : impl_(std::make_unique<Impl>()) {
+    Connection::SetBootstrapHandler(&ClassObjects::AnswerBootstrap);
+}
 
 HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie) {
     if (!object || !cookie) return E_INVALIDARG;
@@ -147,7 +149,8 @@ HRESULT ClassObjects::Register(REFCLSID clsid, IUnknown* object, DWORD context, 
         const bool singleUse = flags == REGCLS_SINGLEUSE;
         MarkSingleUse(clsid, singleUse);
         r.serving = net::FileLock(net::ClassServerLockPath(clsid),
-                                  std::chrono::steady_clock::now() + std::chrono::seconds(5), net::FileLock::Mode::Shared);
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(5),
+                                  net::FileLock::Mode::Shared);
         r.launchPath = OwnLaunchSocket(clsid);
         // A single-use server started for a client serves that client alone: it does not offer
         // itself on the class's socket, where another client could take it first.
@@ -227,9 +230,10 @@ IUnknown* ClassObjects::Find(REFCLSID clsid, DWORD context) {
     return nullptr;
 }
 
-HRESULT ClassObjects::AnswerBootstrap(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
-                                      wire::Writer& out) {
-    if (target == protocol::BootstrapTarget::RunningObject) return RunningObjectTable::Instance().Answer(connection, in, out);
+HRESULT ClassObjects::AnswerBootstrap(Connection& connection, protocol::BootstrapTarget target,
+                                      wire::Reader& in, wire::Writer& out) {
+    if (target == protocol::BootstrapTarget::RunningObject)
+        return RunningObjectTable::Instance().Answer(connection, in, out);
     if (target != protocol::BootstrapTarget::ClassObject) return RPC_E_INVALID_DATAPACKET;
     CLSID clsid{};
     if (!in.Guid(clsid) || !in.AtEnd()) return RPC_E_INVALID_DATAPACKET;
@@ -255,7 +259,8 @@ HRESULT ClassObjects::AnswerBootstrap(Connection& connection, protocol::Bootstra
     if (!object) return CO_E_SERVER_STOPPING;
     HRESULT hr = connection.WriteInterfaceFrom(out, object, IID_IClassFactory, apartment);
     IClassFactory* factory = nullptr;
-    if (SUCCEEDED(hr) && SUCCEEDED(object->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+    if (SUCCEEDED(hr) &&
+        SUCCEEDED(object->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
         connection.HoldCreationLock(factory, apartment);
         factory->Release();
     }

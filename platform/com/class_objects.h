@@ -21,7 +21,7 @@ class Connection;
 JOV_COM_API bool AcceptPeer(net::UniqueFd fd, const std::shared_ptr<Apartment>& home = nullptr);
 
 class JOV_COM_API ClassObjects {
-public:
+  public:
     static ClassObjects& Instance();
 
     HRESULT Register(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags, DWORD* cookie);
@@ -40,7 +40,7 @@ public:
     static HRESULT AnswerBootstrap(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
                                    wire::Writer& out);
 
-private:
+  private:
     ClassObjects();
     struct Impl;
     std::unique_ptr<Impl> impl_;

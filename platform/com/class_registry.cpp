@@ -123,7 +123,8 @@ HRESULT RegisterClassServer(const ClassRegistration& r) {
         rc = SetDefault(root, key + L"\\VersionIndependentProgID", vi);
         if (rc == ERROR_SUCCESS) rc = SetDefault(root, vi, r.friendlyName.c_str());
         if (rc == ERROR_SUCCESS) rc = SetDefault(root, vi + L"\\CLSID", clsidText);
-        if (rc == ERROR_SUCCESS && !r.progId.empty()) rc = SetDefault(root, vi + L"\\CurVer", r.progId.c_str());
+        if (rc == ERROR_SUCCESS && !r.progId.empty())
+            rc = SetDefault(root, vi + L"\\CurVer", r.progId.c_str());
     }
     return rc == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
@@ -143,7 +144,8 @@ HRESULT UnregisterClassServer(REFCLSID clsid) {
             root.RecurseDeleteKey(id);
     }
     CRegKey classes;
-    if (classes.Open(HKEY_CLASSES_ROOT, L"CLSID") == ERROR_SUCCESS) classes.RecurseDeleteKey(GuidText(clsid).c_str());
+    if (classes.Open(HKEY_CLASSES_ROOT, L"CLSID") == ERROR_SUCCESS)
+        classes.RecurseDeleteKey(GuidText(clsid).c_str());
     root.Detach();
     return S_OK;
 }

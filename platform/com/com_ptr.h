@@ -7,7 +7,7 @@
 
 template <typename T>
 class CComPtr {
-public:
+  public:
     CComPtr() = default;
     CComPtr(T* p) : p_(p) {
         if (p_) p_->AddRef();
@@ -62,6 +62,6 @@ public:
         return p_->QueryInterface(iid, reinterpret_cast<void**>(out));
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };

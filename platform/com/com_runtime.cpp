@@ -60,11 +60,14 @@ void CoUninitialize() {
 HRESULT OleInitialize(LPVOID) { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 void OleUninitialize() { CoUninitialize(); }
 
-HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister) {
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags,
+                              LPDWORD lpdwRegister) {
     return jov::com::ClassObjects::Instance().Register(rclsid, pUnk, dwClsContext, flags, lpdwRegister);
 }
 
-HRESULT CoRevokeClassObject(DWORD dwRegister) { return jov::com::ClassObjects::Instance().Revoke(dwRegister); }
+HRESULT CoRevokeClassObject(DWORD dwRegister) {
+    return jov::com::ClassObjects::Instance().Revoke(dwRegister);
+}
 
 HRESULT CoSuspendClassObjects() {
     jov::com::ClassObjects::Instance().Suspend();
@@ -78,7 +81,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
     // A local server that ends just as the creation reaches it is started again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         IClassFactory* factory = nullptr;
-        hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                              reinterpret_cast<void**>(&factory));
         if (FAILED(hr)) return hr;
         hr = factory->CreateInstance(pUnkOuter, riid, ppv);
         factory->Release();
@@ -98,10 +102,12 @@ HRESULT CoDisconnectObject(IUnknown* pUnk, DWORD) {
 
 HRESULT RegisterActiveObject(IUnknown* punk, REFCLSID rclsid, DWORD dwFlags, LPDWORD pdwRegister) {
     return jov::com::RunningObjectTable::Instance().Register(ActiveObjectName(rclsid), punk,
-                                                            (dwFlags & ACTIVEOBJECT_WEAK) != 0, pdwRegister);
+                                                             (dwFlags & ACTIVEOBJECT_WEAK) != 0, pdwRegister);
 }
 
-HRESULT RevokeActiveObject(DWORD dwRegister, LPVOID) { return jov::com::RunningObjectTable::Instance().Revoke(dwRegister); }
+HRESULT RevokeActiveObject(DWORD dwRegister, LPVOID) {
+    return jov::com::RunningObjectTable::Instance().Revoke(dwRegister);
+}
 
 HRESULT GetActiveObject(REFCLSID rclsid, LPVOID, IUnknown** ppunk) {
     return jov::com::RunningObjectTable::Instance().GetObject(ActiveObjectName(rclsid), ppunk);
@@ -146,13 +152,16 @@ HRESULT ConnectToClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 // that come at once start one server between them. A class whose servers serve one client each
 // (single use) needs no lock: each client starts its own, side by side.
 HRESULT GetLocalClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_startTimeoutMs.load());
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_startTimeoutMs.load());
     const auto path = net::ClassSocketPath(rclsid);
     if (path.empty()) return E_ACCESSDENIED;
     HRESULT hr = E_FAIL;
     // A single-use server may be taken, or a server may be ending, between connect and
     // bootstrap: try again, with a new server if need be.
-    const auto tryAgain = [](HRESULT result) { return result == CO_E_SERVER_STOPPING || IsDisconnected(result); };
+    const auto tryAgain = [](HRESULT result) {
+        return result == CO_E_SERVER_STOPPING || IsDisconnected(result);
+    };
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
         net::UniqueFd fd;

@@ -43,7 +43,8 @@ JOV_COM_API void OleUninitialize();
 // Makes a class object available. With CLSCTX_LOCAL_SERVER it listens for other processes of
 // the user on the class's socket; its calls run in the calling thread's apartment.
 // CO_E_OBJISREG when another process already serves the class.
-JOV_COM_API HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, LPDWORD lpdwRegister);
+JOV_COM_API HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags,
+                                          LPDWORD lpdwRegister);
 JOV_COM_API HRESULT CoRevokeClassObject(DWORD dwRegister);
 // Stops offering this process's local classes to new clients (the server is ending).
 JOV_COM_API HRESULT CoSuspendClassObjects();
@@ -53,8 +54,10 @@ JOV_COM_API HRESULT CoSuspendClassObjects();
 // serves the class, starting its registered executable with "-Embedding" when none does.
 // REGDB_E_CLASSNOTREG when the class is registered for none of the contexts asked,
 // CO_E_SERVER_EXEC_FAILURE when its server could not be started.
-JOV_COM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
-JOV_COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
+JOV_COM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid,
+                                     LPVOID* ppv);
+JOV_COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid,
+                                     LPVOID* ppv);
 
 // ProgIDs (case-insensitive, registered under HKEY_CLASSES_ROOT) and class ids. A ProgID with a
 // CurVer key names its current version's ProgID.

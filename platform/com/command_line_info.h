@@ -13,7 +13,7 @@
 #include "platform/win/cstring.h"
 
 class JOV_COM_API CCommandLineInfo {
-public:
+  public:
     enum {
         FileNew,
         FileOpen,

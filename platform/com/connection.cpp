@@ -61,7 +61,8 @@ net::Deadline DeadlineFromNow() {
 }
 
 long long SteadyMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -80,7 +81,8 @@ void SetStalledFrameTimeout(int milliseconds) { g_stalledFrameTimeoutMs = std::m
 
 Connection::Connection(net::UniqueFd fd, Side side) : side_(side), fd_(std::move(fd)) {}
 
-std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side, const std::shared_ptr<Apartment>& home) {
+std::shared_ptr<Connection> Connection::Open(net::UniqueFd fd, Side side,
+                                             const std::shared_ptr<Apartment>& home) {
     std::shared_ptr<Connection> c(new Connection(std::move(fd), side));
     c->peerPid_ = net::PeerPid(c->Fd());
     {
@@ -104,8 +106,8 @@ Connection::~Connection() {
 }
 
 void Connection::Watch(const std::shared_ptr<Apartment>& preferred) {
-    const bool byApartment = preferred && preferred->GetModel() == Apartment::Model::SingleThreaded &&
-                             preferred->IsAlive();
+    const bool byApartment =
+        preferred && preferred->GetModel() == Apartment::Model::SingleThreaded && preferred->IsAlive();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (watched_ || !open_) return;
@@ -567,7 +569,8 @@ void Connection::HandleRelease(const std::uint8_t* data, std::size_t size) {
     DeliverReleases(released);
 }
 
-void Connection::DeliverReleases(std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released) {
+void Connection::DeliverReleases(
+    std::vector<std::pair<std::shared_ptr<Apartment>, std::uint32_t>>& released) {
     // Objects are released in their own apartment; an apartment that already ended has
     // released them itself.
     for (auto& [apartment, ipid] : released) {
@@ -674,7 +677,8 @@ void Connection::MaybeCloseIdle() {
     if (idle) Close();
 }
 
-void Connection::ProxyGone(RemoteObject* proxy, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases) {
+void Connection::ProxyGone(RemoteObject* proxy,
+                           const std::vector<std::pair<std::uint32_t, std::uint32_t>>& releases) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = proxies_.find(proxy->Oid());
@@ -815,8 +819,9 @@ HRESULT Connection::WriteInterfaceFrom(wire::Writer& out, IUnknown* object, REFI
             itf->Release();
             return kServerUnavailable;
         }
-        auto found = std::find_if(exports_.begin(), exports_.end(),
-                                  [&](auto& x) { return x.second.identity == identity && x.second.iid == iid; });
+        auto found = std::find_if(exports_.begin(), exports_.end(), [&](auto& x) {
+            return x.second.identity == identity && x.second.iid == iid;
+        });
         if (found != exports_.end()) {
             ++found->second.remoteRefs;
             found->second.releasing = false;  // handed out again before its release ran
@@ -855,7 +860,8 @@ HRESULT Connection::ReadInterface(wire::Reader& in, REFIID iid, IUnknown** objec
         local->Release();
         return hr;
     }
-    if (side != static_cast<std::uint8_t>(ReferenceSide::SenderExport) || ipid == 0) return RPC_E_INVALID_DATAPACKET;
+    if (side != static_cast<std::uint8_t>(ReferenceSide::SenderExport) || ipid == 0)
+        return RPC_E_INVALID_DATAPACKET;
     RemoteObject* proxy = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);

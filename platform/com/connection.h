@@ -67,7 +67,7 @@ JOV_COM_API void SetStalledFrameTimeout(int milliseconds);
 inline constexpr std::size_t kMaxQueuedBytes = protocol::kMaxFrame + (1u << 20);
 
 class JOV_COM_API Connection : public wire::ObjectMarshaler, public std::enable_shared_from_this<Connection> {
-public:
+  public:
     enum class Side { Client, Server };
 
     // A server-side connection is read by `home` (the apartment of the object it serves) when
@@ -121,8 +121,8 @@ public:
     void ReleaseExports(const std::vector<std::uint32_t>& ipids);
 
     // The answer to a bootstrap call: the class object or running object the peer asks for.
-    using BootstrapHandler = HRESULT (*)(Connection& connection, protocol::BootstrapTarget target, wire::Reader& in,
-                                         wire::Writer& out);
+    using BootstrapHandler = HRESULT (*)(Connection& connection, protocol::BootstrapTarget target,
+                                         wire::Reader& in, wire::Writer& out);
     static void SetBootstrapHandler(BootstrapHandler handler);
     // An object that is destroyed while other processes may hold it: their references are
     // dropped (without Release) and their calls answer RPC_E_DISCONNECTED.
@@ -142,7 +142,7 @@ public:
     // The exported interface of an ipid, AddRef'd; null when the peer has no such ipid.
     IUnknown* FindExport(std::uint32_t ipid, IID* iid = nullptr);
 
-private:
+  private:
     struct Export {
         IUnknown* itf;  // one reference held
         IID iid;
@@ -203,7 +203,7 @@ private:
     std::atomic<bool> open_{true};
     std::atomic<std::uint32_t> nextCallId_{1};
 
-    std::mutex writeMutex_;  // the outgoing queue
+    std::mutex writeMutex_;               // the outgoing queue
     std::vector<std::uint8_t> outQueue_;  // frames the socket did not take yet
     std::size_t outSent_ = 0;             // of outQueue_, written already
 

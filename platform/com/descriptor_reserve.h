@@ -16,7 +16,7 @@
 namespace jov::com {
 
 class JOV_COM_API DescriptorReserve {
-public:
+  public:
     // What stays free for the process's own work once accepting stops.
     static constexpr std::size_t kDescriptors = 4;
 
@@ -28,7 +28,7 @@ public:
     // Lets the reserve go: the process ran out of descriptors.
     void Release();
 
-private:
+  private:
     DescriptorReserve() = default;
 
     std::mutex mutex_;

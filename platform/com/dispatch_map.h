@@ -37,7 +37,7 @@
 class CAutomationObject;
 
 class JOV_COM_API CDispatchMap {
-public:
+  public:
     // Runs the member on the object; the arguments are in DISPPARAMS order (last first).
     using Invoker = std::function<HRESULT(CAutomationObject* object, DISPPARAMS* params, VARIANT* result,
                                           EXCEPINFO* excepInfo, UINT* argErr)>;
@@ -57,7 +57,7 @@ public:
     const Entry* Find(const wchar_t* name) const;
     const std::vector<Entry>& Entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
@@ -81,10 +81,10 @@ struct ConvertedValue {
     HRESULT Init(VARIANT* arg) { return VariantChangeType(&value, arg, 0, Vt); }
 };
 
-#define JOV_DISP_VALUE_ARG(Type, Vt, expr)                   \
-    template <>                                              \
-    struct Arg<Type> : ConvertedValue<Vt> {                  \
-        Type Get() { return expr; }                          \
+#define JOV_DISP_VALUE_ARG(Type, Vt, expr)  \
+    template <>                             \
+    struct Arg<Type> : ConvertedValue<Vt> { \
+        Type Get() { return expr; }         \
     };
 JOV_DISP_VALUE_ARG(short, VT_I2, value.iVal)
 JOV_DISP_VALUE_ARG(LONG, VT_I4, value.lVal)
@@ -94,7 +94,9 @@ JOV_DISP_VALUE_ARG(bool, VT_BOOL, value.boolVal != VARIANT_FALSE)
 JOV_DISP_VALUE_ARG(BYTE, VT_UI1, value.bVal)
 JOV_DISP_VALUE_ARG(LONGLONG, VT_I8, value.llVal)
 JOV_DISP_VALUE_ARG(LPCTSTR, VT_BSTR, value.bstrVal ? value.bstrVal : L"")
-JOV_DISP_VALUE_ARG(CString, VT_BSTR, CString(value.bstrVal ? value.bstrVal : L"", static_cast<int>(SysStringLen(value.bstrVal))))
+JOV_DISP_VALUE_ARG(CString, VT_BSTR,
+                   CString(value.bstrVal ? value.bstrVal : L"",
+                           static_cast<int>(SysStringLen(value.bstrVal))))
 JOV_DISP_VALUE_ARG(COleDateTime, VT_DATE, COleDateTime(value.date))
 JOV_DISP_VALUE_ARG(IDispatch*, VT_DISPATCH, value.pdispVal)
 JOV_DISP_VALUE_ARG(IUnknown*, VT_UNKNOWN, value.punkVal)
@@ -141,12 +143,18 @@ struct RefArg {
     T* Get() { return pointer; }
 };
 
-template <> struct Arg<short*> : RefArg<short, VT_I2> {};
-template <> struct Arg<LONG*> : RefArg<LONG, VT_I4> {};
-template <> struct Arg<double*> : RefArg<double, VT_R8> {};
-template <> struct Arg<float*> : RefArg<float, VT_R4> {};
-template <> struct Arg<BSTR*> : RefArg<BSTR, VT_BSTR> {};
-template <> struct Arg<IDispatch**> : RefArg<IDispatch*, VT_DISPATCH> {};
+template <>
+struct Arg<short*> : RefArg<short, VT_I2> {};
+template <>
+struct Arg<LONG*> : RefArg<LONG, VT_I4> {};
+template <>
+struct Arg<double*> : RefArg<double, VT_R8> {};
+template <>
+struct Arg<float*> : RefArg<float, VT_R4> {};
+template <>
+struct Arg<BSTR*> : RefArg<BSTR, VT_BSTR> {};
+template <>
+struct Arg<IDispatch**> : RefArg<IDispatch*, VT_DISPATCH> {};
 
 template <>
 struct Arg<VARIANT*> {
@@ -178,8 +186,8 @@ inline void SetResult(VARIANT* r, const COleDateTime& v) { r->vt = VT_DATE, r->d
 JOV_COM_API HRESULT RunGuarded(const std::function<void()>& call, EXCEPINFO* excepInfo);
 
 template <typename T, typename R, typename... A, std::size_t... I>
-HRESULT Call(T* object, R (T::*fn)(A...), DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr,
-             std::index_sequence<I...>) {
+HRESULT Call(T* object, R (T::*fn)(A...), DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+             UINT* argErr, std::index_sequence<I...>) {
     std::tuple<Arg<A>...> args;
     HRESULT hr = S_OK;
     // Parameter i is rgvarg[cArgs - 1 - i].
@@ -218,10 +226,11 @@ HRESULT Call(T* object, R (T::*fn)(A...), DISPPARAMS* params, VARIANT* result, E
 // One method of a dispatch map.
 template <typename T, typename R, typename... A>
 CDispatchMap::Entry DispMethod(DISPID dispid, const wchar_t* name, R (T::*fn)(A...)) {
-    return CDispatchMap::Entry{
-        dispid, name, static_cast<UINT>(sizeof...(A)),
-        [fn](CAutomationObject* object, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
-            return jov::com::dispatch::Call(static_cast<T*>(object), fn, params, result, excepInfo, argErr,
-                                            std::index_sequence_for<A...>{});
-        }};
+    return CDispatchMap::Entry{dispid, name, static_cast<UINT>(sizeof...(A)),
+                               [fn](CAutomationObject* object, DISPPARAMS* params, VARIANT* result,
+                                    EXCEPINFO* excepInfo, UINT* argErr) {
+                                   return jov::com::dispatch::Call(static_cast<T*>(object), fn, params,
+                                                                   result, excepInfo, argErr,
+                                                                   std::index_sequence_for<A...>{});
+                               }};
 }

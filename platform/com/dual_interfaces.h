@@ -12,7 +12,7 @@ namespace jov::com {
 
 // A proxy face made for a registered interface; deleted with its proxy.
 class JOV_COM_API DualInterfaceProxy {
-public:
+  public:
     virtual ~DualInterfaceProxy() = default;
     // The interface pointer handed out (its IUnknown methods go to the proxy's identity).
     virtual IUnknown* Interface() = 0;
@@ -23,8 +23,9 @@ struct JOV_COM_API DualInterfaceMarshaler {
     // outer receives QueryInterface/AddRef/Release; remote calls the object's members by dispid.
     DualInterfaceProxy* (*makeProxy)(IUnknown* outer, IDispatch* remote);
     // Runs an incoming call on the real interface.
-    HRESULT (*invokeStub)(IUnknown* itf, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                          EXCEPINFO* excepInfo, UINT* argErr);
+    HRESULT(*invokeStub)
+    (IUnknown* itf, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+     UINT* argErr);
 };
 
 JOV_COM_API void RegisterDualInterface(const DualInterfaceMarshaler& marshaler);

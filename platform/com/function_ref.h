@@ -12,16 +12,16 @@ class FunctionRef;
 
 template <typename R, typename... A>
 class FunctionRef<R(A...)> {
-public:
+  public:
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, FunctionRef>)
-    FunctionRef(F&& f)
-        : object_(const_cast<void*>(static_cast<const void*>(&f))),
-          call_([](void* o, A... a) -> R { return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...); }) {}
+    requires(!std::is_same_v<std::decay_t<F>, FunctionRef>) FunctionRef(F&& f)
+        : object_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* o, A... a) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
+          }) {}
 
     R operator()(A... a) const { return call_(object_, std::forward<A>(a)...); }
 
-private:
+  private:
     void* object_;
     R (*call_)(void*, A...);
 };

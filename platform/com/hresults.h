@@ -7,10 +7,13 @@ inline constexpr HRESULT NOERROR = 0;
 
 inline constexpr HRESULT MAKE_HRESULT(unsigned severity, unsigned facility, unsigned code) {
     return static_cast<HRESULT>((static_cast<std::uint32_t>(severity) << 31) |
-                                (static_cast<std::uint32_t>(facility) << 16) | static_cast<std::uint32_t>(code));
+                                (static_cast<std::uint32_t>(facility) << 16) |
+                                static_cast<std::uint32_t>(code));
 }
 inline constexpr unsigned HRESULT_CODE(HRESULT hr) { return static_cast<std::uint32_t>(hr) & 0xFFFF; }
-inline constexpr unsigned HRESULT_FACILITY(HRESULT hr) { return (static_cast<std::uint32_t>(hr) >> 16) & 0x1FFF; }
+inline constexpr unsigned HRESULT_FACILITY(HRESULT hr) {
+    return (static_cast<std::uint32_t>(hr) >> 16) & 0x1FFF;
+}
 inline constexpr unsigned SCODE_CODE(HRESULT hr) { return HRESULT_CODE(hr); }
 
 inline constexpr unsigned FACILITY_NULL = 0;
@@ -23,8 +26,8 @@ inline constexpr unsigned FACILITY_CONTROL = 10;
 // A Win32 error code as an HRESULT: 0x8007xxxx.
 inline constexpr HRESULT HRESULT_FROM_WIN32(long error) {
     return error <= 0 ? static_cast<HRESULT>(error)
-                      : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFF) | (FACILITY_WIN32 << 16) |
-                                             0x80000000u);
+                      : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFF) |
+                                             (FACILITY_WIN32 << 16) | 0x80000000u);
 }
 
 // Win32 codes of the RPC layer; as HRESULTs they are 0x800706BA and 0x800706BE.

@@ -10,8 +10,10 @@ struct ITypeInfo;  // type information is not provided: GetTypeInfo answers E_NO
 inline constexpr IID IID_IUnknown = jov::com::GuidLiteral(L"00000000-0000-0000-C000-000000000046");
 inline constexpr IID IID_IClassFactory = jov::com::GuidLiteral(L"00000001-0000-0000-C000-000000000046");
 inline constexpr IID IID_IDispatch = jov::com::GuidLiteral(L"00020400-0000-0000-C000-000000000046");
-inline constexpr IID IID_IConnectionPointContainer = jov::com::GuidLiteral(L"B196B284-BAB4-101A-B69C-00AA00341D07");
-inline constexpr IID IID_IEnumConnectionPoints = jov::com::GuidLiteral(L"B196B285-BAB4-101A-B69C-00AA00341D07");
+inline constexpr IID IID_IConnectionPointContainer =
+    jov::com::GuidLiteral(L"B196B284-BAB4-101A-B69C-00AA00341D07");
+inline constexpr IID IID_IEnumConnectionPoints =
+    jov::com::GuidLiteral(L"B196B285-BAB4-101A-B69C-00AA00341D07");
 inline constexpr IID IID_IConnectionPoint = jov::com::GuidLiteral(L"B196B286-BAB4-101A-B69C-00AA00341D07");
 inline constexpr IID IID_IEnumConnections = jov::com::GuidLiteral(L"B196B287-BAB4-101A-B69C-00AA00341D07");
 
@@ -25,7 +27,8 @@ using LPUNKNOWN = IUnknown*;
 struct JOV_COM_API IDispatch : IUnknown {
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
     virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                  DISPID* rgDispId) = 0;
     virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                            VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 };

@@ -35,7 +35,9 @@ IoThread::IoThread() : epoll_(epoll_create1(EPOLL_CLOEXEC)), wake_(net::MakeEven
 void IoThread::Update(std::uint64_t id, Entry& entry) {
     std::uint32_t events = 0;
     if (entry.onReadable) {
-        events = entry.resumeAt > Clock::now() ? 0u : static_cast<std::uint32_t>(EPOLLIN);  // level-triggered: accept until empty
+        events = entry.resumeAt > Clock::now()
+                     ? 0u
+                     : static_cast<std::uint32_t>(EPOLLIN);  // level-triggered: accept until empty
     } else {
         if (entry.reads && entry.readArmed) events |= EPOLLIN | EPOLLRDHUP;
         if (entry.writes) events |= EPOLLOUT;
@@ -220,7 +222,8 @@ void IoThread::Run() {
                     connection = entry.connection;
                     // The one-shot registration fired: what it served is taken on here, and what
                     // it did not is registered again.
-                    read = entry.reads && entry.readArmed && (ready & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR));
+                    read = entry.reads && entry.readArmed &&
+                           (ready & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR));
                     write = entry.writes && (ready & (EPOLLOUT | EPOLLHUP | EPOLLERR));
                     if (read) entry.readArmed = false;
                     if (write) entry.writes = false;

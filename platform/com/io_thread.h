@@ -21,7 +21,7 @@ namespace jov::com {
 class Connection;
 
 class JOV_COM_API IoThread {
-public:
+  public:
     static IoThread& Instance();
 
     // Reads the connection when data arrives. Registrations are one-shot: after each read the
@@ -49,7 +49,7 @@ public:
 
     bool IsIoThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-private:
+  private:
     IoThread();
     void Run();
     struct Entry;

@@ -43,7 +43,7 @@ bool MakeAddress(const std::filesystem::path& path, sockaddr_un& addr) {
 bool PrivateFolder(const std::filesystem::path& folder) {
     if (folder.empty()) return false;
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st{};
+    struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
     if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return false;
     return true;

@@ -21,7 +21,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 // A file descriptor closed when it goes.
 class JOV_COM_API UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -38,7 +38,7 @@ public:
     void Reset(int fd = -1);
     explicit operator bool() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -81,7 +81,7 @@ JOV_COM_API void Drain(int eventFd);
 
 // A lock file held with flock while it is open.
 class JOV_COM_API FileLock {
-public:
+  public:
     enum class Mode { Exclusive, Shared };
     FileLock() = default;
     // Waits for the lock until the deadline; Held() tells whether it was taken.
@@ -89,7 +89,7 @@ public:
     bool Held() const { return static_cast<bool>(fd_); }
     void Unlock() { fd_.Reset(); }
 
-private:
+  private:
     UniqueFd fd_;
 };
 

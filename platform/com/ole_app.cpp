@@ -84,7 +84,9 @@ void COleMessageFilter::SetMessagePendingDelay(DWORD nTimeout) {
     jov::com::SetCallTimeout(static_cast<int>(std::min<DWORD>(nTimeout, 0x7FFFFFFF)));
 }
 
-DWORD COleMessageFilter::GetMessagePendingDelay() const { return static_cast<DWORD>(jov::com::CallTimeout()); }
+DWORD COleMessageFilter::GetMessagePendingDelay() const {
+    return static_cast<DWORD>(jov::com::CallTimeout());
+}
 
 COleMessageFilter* AfxOleGetMessageFilter() {
     static COleMessageFilter filter;

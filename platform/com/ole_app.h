@@ -33,7 +33,7 @@ JOV_COM_API void AfxOleSetLastReleaseGrace(int milliseconds);
 // The settings of the thread's message filter. The pending delay bounds how long a caller
 // waits for the answer of another process (60 s unless set); there are no busy dialogs here.
 class JOV_COM_API COleMessageFilter {
-public:
+  public:
     BOOL Register() { return TRUE; }
     void Revoke() {}
     void SetMessagePendingDelay(DWORD nTimeout);

@@ -50,7 +50,8 @@ bool OleDateFromParts(int year, int month, int day, int hour, int minute, int se
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    const double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
+    const double days =
+        static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
     out = days >= 0 ? days + time : days - time;
     return true;
@@ -103,7 +104,8 @@ std::wstring FormatOleDate(DATE date, DWORD flags) {
     }
     if (showTime) {
         const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-        std::swprintf(buffer, 64, L"%d:%02d:%02d %ls", hour12, p.minute, p.second, p.hour < 12 ? L"AM" : L"PM");
+        std::swprintf(buffer, 64, L"%d:%02d:%02d %ls", hour12, p.minute, p.second,
+                      p.hour < 12 ? L"AM" : L"PM");
         if (!text.empty()) text += L' ';
         text += buffer;
     }
@@ -151,8 +153,9 @@ bool Tokenize(std::wstring_view s, std::vector<Token>& out) {
 }
 
 int MonthFromWord(const std::wstring& w) {
-    static const wchar_t* names[] = {L"january", L"february", L"march",     L"april",   L"may",      L"june",
-                                     L"july",    L"august",   L"september", L"october", L"november", L"december"};
+    static const wchar_t* names[] = {L"january",   L"february", L"march",    L"april",
+                                     L"may",       L"june",     L"july",     L"august",
+                                     L"september", L"october",  L"november", L"december"};
     if (w.size() < 3) return 0;
     for (int m = 0; m < 12; ++m) {
         std::wstring_view name(names[m]);
@@ -176,7 +179,8 @@ bool ParseTime(const std::vector<Token>& tokens, std::size_t first, double& out)
         if (t.kind == Token::Number && fields.size() < 3) {
             fields.push_back(t.value);
             ++i;
-            if (i < tokens.size() && tokens[i].kind == Token::Sep && tokens[i].text == L":" && fields.size() < 3) {
+            if (i < tokens.size() && tokens[i].kind == Token::Sep && tokens[i].text == L":" &&
+                fields.size() < 3) {
                 ++i;
                 if (i >= tokens.size() || tokens[i].kind != Token::Number) return false;
                 continue;
@@ -189,9 +193,12 @@ bool ParseTime(const std::vector<Token>& tokens, std::size_t first, double& out)
             continue;
         }
         if (t.kind == Token::Word && ampm == 0 && !fields.empty()) {
-            if (t.text == L"am" || t.text == L"a") ampm = 1;
-            else if (t.text == L"pm" || t.text == L"p") ampm = 2;
-            else return false;
+            if (t.text == L"am" || t.text == L"a")
+                ampm = 1;
+            else if (t.text == L"pm" || t.text == L"p")
+                ampm = 2;
+            else
+                return false;
             ++i;
             continue;
         }
@@ -266,8 +273,8 @@ HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out) {
         if (tokens[i].kind != Token::Number) continue;
         const Token& next = tokens[i + 1];
         if ((next.kind == Token::Sep && next.text == L":") ||
-            (next.kind == Token::Word && (next.text == L"am" || next.text == L"pm" || next.text == L"a" ||
-                                          next.text == L"p"))) {
+            (next.kind == Token::Word &&
+             (next.text == L"am" || next.text == L"pm" || next.text == L"a" || next.text == L"p"))) {
             timeStart = i;
             break;
         }
@@ -292,15 +299,16 @@ HRESULT ParseOleDate(std::wstring_view text, DWORD flags, DATE& out) {
 INT SystemTimeToVariantTime(const SYSTEMTIME* lpSystemTime, DATE* pvtime) {
     if (!lpSystemTime || !pvtime) return FALSE;
     const SYSTEMTIME& st = *lpSystemTime;
-    return jov::com::OleDateFromParts(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, *pvtime);
+    return jov::com::OleDateFromParts(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                                      *pvtime);
 }
 
 INT VariantTimeToSystemTime(DATE vtime, SYSTEMTIME* lpSystemTime) {
     jov::com::OleDateParts p;
     if (!lpSystemTime || !jov::com::OleDateToParts(vtime, p)) return FALSE;
-    *lpSystemTime = SYSTEMTIME{static_cast<WORD>(p.year), static_cast<WORD>(p.month),
+    *lpSystemTime = SYSTEMTIME{static_cast<WORD>(p.year),          static_cast<WORD>(p.month),
                                static_cast<WORD>(p.dayOfWeek - 1), static_cast<WORD>(p.day),
-                               static_cast<WORD>(p.hour), static_cast<WORD>(p.minute),
-                               static_cast<WORD>(p.second), 0};
+                               static_cast<WORD>(p.hour),          static_cast<WORD>(p.minute),
+                               static_cast<WORD>(p.second),        0};
     return TRUE;
 }

@@ -11,16 +11,16 @@
 
 namespace jov::com {
 
-inline constexpr double kMinOleDate = -657434.0;          // 0100-01-01
+inline constexpr double kMinOleDate = -657434.0;           // 0100-01-01
 inline constexpr double kMaxOleDate = 2958465.9999999884;  // 9999-12-31 23:59:59.999
 
 struct JOV_COM_API OleDateParts {
     int year = 0;
-    int month = 0;   // 1-12
-    int day = 0;     // 1-31
-    int hour = 0;    // 0-23
-    int minute = 0;  // 0-59
-    int second = 0;  // 0-59
+    int month = 0;      // 1-12
+    int day = 0;        // 1-31
+    int hour = 0;       // 0-23
+    int minute = 0;     // 0-59
+    int second = 0;     // 0-59
     int dayOfWeek = 0;  // 1 = Sunday .. 7 = Saturday
     int dayOfYear = 0;  // 1 = January 1st
 };

@@ -49,11 +49,21 @@ CString COleDateTimeSpan::Format(LPCTSTR pFormat) const {
         }
         ++p;
         switch (*p) {
-            case L'D': out.AppendFormat(L"%ld", static_cast<long>(GetDays())); break;
-            case L'H': out.AppendFormat(L"%02ld", static_cast<long>(GetHours())); break;
-            case L'M': out.AppendFormat(L"%02ld", static_cast<long>(GetMinutes())); break;
-            case L'S': out.AppendFormat(L"%02ld", static_cast<long>(GetSeconds())); break;
-            case L'%': out += L'%'; break;
+            case L'D':
+                out.AppendFormat(L"%ld", static_cast<long>(GetDays()));
+                break;
+            case L'H':
+                out.AppendFormat(L"%02ld", static_cast<long>(GetHours()));
+                break;
+            case L'M':
+                out.AppendFormat(L"%02ld", static_cast<long>(GetMinutes()));
+                break;
+            case L'S':
+                out.AppendFormat(L"%02ld", static_cast<long>(GetSeconds()));
+                break;
+            case L'%':
+                out += L'%';
+                break;
             default:
                 out += L'%';
                 out += *p;
@@ -94,9 +104,10 @@ COleDateTime COleDateTime::GetCurrentTime() { return COleDateTime(jov::Clock::Ol
 bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const {
     OleDateParts p;
     if (!Parts(p)) return false;
-    st = SYSTEMTIME{static_cast<WORD>(p.year), static_cast<WORD>(p.month), static_cast<WORD>(p.dayOfWeek - 1),
-                    static_cast<WORD>(p.day),  static_cast<WORD>(p.hour),  static_cast<WORD>(p.minute),
-                    static_cast<WORD>(p.second), 0};
+    st = SYSTEMTIME{static_cast<WORD>(p.year),          static_cast<WORD>(p.month),
+                    static_cast<WORD>(p.dayOfWeek - 1), static_cast<WORD>(p.day),
+                    static_cast<WORD>(p.hour),          static_cast<WORD>(p.minute),
+                    static_cast<WORD>(p.second),        0};
     return true;
 }
 
@@ -131,10 +142,10 @@ bool COleDateTime::Parts(OleDateParts& out) const {
     return m_status == valid && jov::com::OleDateToParts(m_dt, out);
 }
 
-#define JOV_OLE_DATE_FIELD(Name, field)      \
-    int COleDateTime::Name() const {          \
-        OleDateParts p;                       \
-        return Parts(p) ? p.field : -1;       \
+#define JOV_OLE_DATE_FIELD(Name, field) \
+    int COleDateTime::Name() const {    \
+        OleDateParts p;                 \
+        return Parts(p) ? p.field : -1; \
     }
 JOV_OLE_DATE_FIELD(GetYear, year)
 JOV_OLE_DATE_FIELD(GetMonth, month)
@@ -220,7 +231,8 @@ COleDateTime COleDateTime::operator-(const COleDateTimeSpan& span) const { retur
 COleDateTimeSpan COleDateTime::operator-(const COleDateTime& other) const {
     COleDateTimeSpan r(jov::com::OleDateToLinear(m_dt) - jov::com::OleDateToLinear(other.m_dt));
     if (m_status != valid || other.m_status != valid)
-        r.m_status = (m_status == null || other.m_status == null) ? COleDateTimeSpan::null : COleDateTimeSpan::invalid;
+        r.m_status =
+            (m_status == null || other.m_status == null) ? COleDateTimeSpan::null : COleDateTimeSpan::invalid;
     return r;
 }
 

@@ -13,12 +13,14 @@ struct OleDateParts;
 }
 
 class JOV_COM_API COleDateTimeSpan {
-public:
+  public:
     enum DateTimeSpanStatus { valid = 0, invalid = 1, null = 2 };
 
     COleDateTimeSpan() = default;
     COleDateTimeSpan(double days) : m_span(days) {}
-    COleDateTimeSpan(LONG days, int hours, int minutes, int seconds) { SetDateTimeSpan(days, hours, minutes, seconds); }
+    COleDateTimeSpan(LONG days, int hours, int minutes, int seconds) {
+        SetDateTimeSpan(days, hours, minutes, seconds);
+    }
 
     void SetDateTimeSpan(LONG days, int hours, int minutes, int seconds);
     DateTimeSpanStatus GetStatus() const { return m_status; }
@@ -39,7 +41,9 @@ public:
     COleDateTimeSpan& operator+=(const COleDateTimeSpan& other) { return *this = *this + other; }
     COleDateTimeSpan& operator-=(const COleDateTimeSpan& other) { return *this = *this - other; }
     COleDateTimeSpan operator-() const;
-    bool operator==(const COleDateTimeSpan& other) const { return m_status == other.m_status && m_span == other.m_span; }
+    bool operator==(const COleDateTimeSpan& other) const {
+        return m_status == other.m_status && m_span == other.m_span;
+    }
     auto operator<=>(const COleDateTimeSpan& other) const { return m_span <=> other.m_span; }
     operator double() const { return m_span; }
 
@@ -49,12 +53,12 @@ public:
     double m_span = 0;
     DateTimeSpanStatus m_status = valid;
 
-private:
+  private:
     long long TotalSeconds() const;
 };
 
 class JOV_COM_API COleDateTime {
-public:
+  public:
     enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };
 
     COleDateTime() = default;
@@ -105,7 +109,9 @@ public:
     COleDateTimeSpan operator-(const COleDateTime& other) const;
 
     // Compare the moments (negative serials are not in order as numbers).
-    bool operator==(const COleDateTime& other) const { return m_status == other.m_status && m_dt == other.m_dt; }
+    bool operator==(const COleDateTime& other) const {
+        return m_status == other.m_status && m_dt == other.m_dt;
+    }
     bool operator<(const COleDateTime& other) const;
     bool operator>(const COleDateTime& other) const { return other < *this; }
     bool operator<=(const COleDateTime& other) const { return !(other < *this); }
@@ -122,7 +128,7 @@ public:
     DATE m_dt = 0;
     DateTimeStatus m_status = valid;
 
-private:
+  private:
     void CheckRange();
     bool Parts(jov::com::OleDateParts& out) const;
 };

@@ -60,7 +60,7 @@ constexpr std::size_t kInlineArgs = 16;
 
 // Builds the argument variants from the VTS codes; texts are copied into BSTRs it owns.
 class ArgumentList {
-public:
+  public:
     ArgumentList(const BYTE* info, va_list list) {
         count_ = info ? std::strlen(reinterpret_cast<const char*>(info)) : 0;
         if (count_ > 64) {
@@ -82,16 +82,32 @@ public:
             }
             v.vt = base;
             switch (base) {
-                case VT_I2: v.iVal = static_cast<SHORT>(va_arg(list, int)); break;
-                case VT_I4: v.lVal = va_arg(list, LONG); break;
-                case VT_R4: v.fltVal = static_cast<FLOAT>(va_arg(list, double)); break;
+                case VT_I2:
+                    v.iVal = static_cast<SHORT>(va_arg(list, int));
+                    break;
+                case VT_I4:
+                    v.lVal = va_arg(list, LONG);
+                    break;
+                case VT_R4:
+                    v.fltVal = static_cast<FLOAT>(va_arg(list, double));
+                    break;
                 case VT_R8:
-                case VT_DATE: v.dblVal = va_arg(list, double); break;
-                case VT_ERROR: v.scode = va_arg(list, SCODE); break;
-                case VT_BOOL: v.boolVal = va_arg(list, BOOL) ? VARIANT_TRUE : VARIANT_FALSE; break;
+                case VT_DATE:
+                    v.dblVal = va_arg(list, double);
+                    break;
+                case VT_ERROR:
+                    v.scode = va_arg(list, SCODE);
+                    break;
+                case VT_BOOL:
+                    v.boolVal = va_arg(list, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
+                    break;
                 case VT_I1:
-                case VT_UI1: v.bVal = static_cast<BYTE>(va_arg(list, int)); break;
-                case VT_I8: v.llVal = va_arg(list, LONGLONG); break;
+                case VT_UI1:
+                    v.bVal = static_cast<BYTE>(va_arg(list, int));
+                    break;
+                case VT_I8:
+                    v.llVal = va_arg(list, LONGLONG);
+                    break;
                 case VT_BSTR: {
                     const wchar_t* s = va_arg(list, const wchar_t*);
                     v.bstrVal = SysAllocString(s ? s : L"");
@@ -99,13 +115,20 @@ public:
                     break;
                 }
                 case VT_DISPATCH:
-                case VT_UNKNOWN: v.punkVal = va_arg(list, IUnknown*); break;
+                case VT_UNKNOWN:
+                    v.punkVal = va_arg(list, IUnknown*);
+                    break;
                 case VT_VARIANT: {
                     const VARIANT* p = va_arg(list, const VARIANT*);
-                    if (p) v = *p; else VariantInit(&v);
+                    if (p)
+                        v = *p;
+                    else
+                        VariantInit(&v);
                     break;
                 }
-                default: bad_ = true; break;
+                default:
+                    bad_ = true;
+                    break;
             }
         }
     }
@@ -118,7 +141,7 @@ public:
     UINT Count() const { return static_cast<UINT>(count_); }
     bool Bad() const { return bad_; }
 
-private:
+  private:
     std::size_t count_ = 0;
     VARIANT inline_[kInlineArgs];
     std::vector<VARIANT> heap_;
@@ -135,24 +158,46 @@ void StoreResult(VARIANT& result, VARTYPE vtRet, void* pvRet) {
         }
     }
     switch (vtRet) {
-        case VT_I2: *static_cast<short*>(pvRet) = result.iVal; break;
-        case VT_I4: *static_cast<LONG*>(pvRet) = result.lVal; break;
-        case VT_R4: *static_cast<float*>(pvRet) = result.fltVal; break;
+        case VT_I2:
+            *static_cast<short*>(pvRet) = result.iVal;
+            break;
+        case VT_I4:
+            *static_cast<LONG*>(pvRet) = result.lVal;
+            break;
+        case VT_R4:
+            *static_cast<float*>(pvRet) = result.fltVal;
+            break;
         case VT_R8:
-        case VT_DATE: *static_cast<double*>(pvRet) = result.dblVal; break;
-        case VT_BOOL: *static_cast<BOOL*>(pvRet) = result.boolVal != VARIANT_FALSE; break;
-        case VT_ERROR: *static_cast<SCODE*>(pvRet) = result.scode; break;
-        case VT_UI1: *static_cast<BYTE*>(pvRet) = result.bVal; break;
-        case VT_I8: *static_cast<LONGLONG*>(pvRet) = result.llVal; break;
+        case VT_DATE:
+            *static_cast<double*>(pvRet) = result.dblVal;
+            break;
+        case VT_BOOL:
+            *static_cast<BOOL*>(pvRet) = result.boolVal != VARIANT_FALSE;
+            break;
+        case VT_ERROR:
+            *static_cast<SCODE*>(pvRet) = result.scode;
+            break;
+        case VT_UI1:
+            *static_cast<BYTE*>(pvRet) = result.bVal;
+            break;
+        case VT_I8:
+            *static_cast<LONGLONG*>(pvRet) = result.llVal;
+            break;
         case VT_BSTR:
             *static_cast<CString*>(pvRet) = CString(result.bstrVal ? result.bstrVal : L"",
                                                     static_cast<int>(SysStringLen(result.bstrVal)));
             VariantClear(&result);
             break;
         case VT_DISPATCH:
-        case VT_UNKNOWN: *static_cast<IUnknown**>(pvRet) = result.punkVal; break;  // the reference moves
-        case VT_VARIANT: *static_cast<VARIANT*>(pvRet) = result; break;           // so does the value
-        default: VariantClear(&result); break;
+        case VT_UNKNOWN:
+            *static_cast<IUnknown**>(pvRet) = result.punkVal;
+            break;  // the reference moves
+        case VT_VARIANT:
+            *static_cast<VARIANT*>(pvRet) = result;
+            break;  // so does the value
+        default:
+            VariantClear(&result);
+            break;
     }
 }
 
@@ -180,12 +225,15 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         if (hr == DISP_E_EXCEPTION) throw jov::com::DispatchExceptionFromExcepInfo(excep);
         AfxThrowOleException(hr);
     }
-    if (vtRet != VT_EMPTY && pvRet) StoreResult(result, vtRet, pvRet);
-    else VariantClear(&result);
+    if (vtRet != VT_EMPTY && pvRet)
+        StoreResult(result, vtRet, pvRet);
+    else
+        VariantClear(&result);
 }
 
 void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const {
-    const_cast<COleDispatchDriver*>(this)->InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, nullptr);
+    const_cast<COleDispatchDriver*>(this)->InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp,
+                                                        nullptr);
 }
 
 void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
@@ -203,7 +251,8 @@ void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
 
 BOOL COleDispatchDriver::CreateDispatch(REFCLSID clsid, COleException* pError) {
     IDispatch* dispatch = nullptr;
-    const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    const HRESULT hr =
+        CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
     if (FAILED(hr)) {
         if (pError) pError->m_sc = hr;
         return FALSE;

@@ -50,7 +50,7 @@
 #define VTS_PUI1 "\x51"
 
 class JOV_COM_API COleDispatchDriver {
-public:
+  public:
     COleDispatchDriver() = default;
     // Takes over one reference of the dispatch when bAutoRelease (the driver releases it).
     explicit COleDispatchDriver(LPDISPATCH lpDispatch, BOOL bAutoRelease = TRUE)

@@ -90,7 +90,8 @@ CString HresultText(HRESULT hr) {
         {RPC_E_INVALID_DATAPACKET, L"The data packet with the marshalled parameter data is incorrect."},
         {RPC_E_SERVERFAULT, L"The server threw an exception."},
         {RPC_E_DISCONNECTED, L"The object invoked has disconnected from its clients."},
-        {RPC_E_WRONG_THREAD, L"The application called an interface that was marshalled for a different thread."},
+        {RPC_E_WRONG_THREAD,
+         L"The application called an interface that was marshalled for a different thread."},
         {RPC_E_TIMEOUT, L"This operation returned because the timeout period expired."},
         {HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE), L"The RPC server is unavailable."},
         {HRESULT_FROM_WIN32(RPC_S_CALL_FAILED), L"The remote procedure call failed."},
@@ -119,7 +120,8 @@ COleDispatchException* DispatchExceptionFromExcepInfo(EXCEPINFO& info) {
         info.pfnDeferredFillIn = nullptr;
     }
     auto* e = new COleDispatchException(nullptr, info.dwHelpContext, info.wCode);
-    if (info.bstrDescription) e->m_strDescription = CString(info.bstrDescription, SysStringLen(info.bstrDescription));
+    if (info.bstrDescription)
+        e->m_strDescription = CString(info.bstrDescription, SysStringLen(info.bstrDescription));
     if (info.bstrSource) e->m_strSource = CString(info.bstrSource, SysStringLen(info.bstrSource));
     if (info.bstrHelpFile) e->m_strHelpFile = CString(info.bstrHelpFile, SysStringLen(info.bstrHelpFile));
     e->m_scError = info.wCode ? 0 : info.scode;

@@ -7,20 +7,20 @@
 #include "platform/win/cstring.h"
 
 class JOV_COM_API CException {
-public:
+  public:
     virtual ~CException() = default;
     // Frees a thrown exception; the catcher calls it once.
     void Delete() { delete this; }
     // The text of the error; FALSE when there is none.
     virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
 
-protected:
+  protected:
     static BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError);
 };
 
 // A failed OLE call: its status code.
 class JOV_COM_API COleException : public CException {
-public:
+  public:
     explicit COleException(SCODE sc) : m_sc(sc) {}
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
     // The status code of any exception: m_sc of an OLE exception, m_scError of a dispatch
@@ -32,7 +32,7 @@ public:
 
 // An exception raised by the callee of a dispatch call (DISP_E_EXCEPTION with its EXCEPINFO).
 class JOV_COM_API COleDispatchException : public CException {
-public:
+  public:
     COleDispatchException(LPCTSTR description, UINT helpId, WORD code)
         : m_wCode(code), m_strDescription(description ? description : L""), m_dwHelpContext(helpId) {}
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
@@ -46,7 +46,8 @@ public:
 };
 
 [[noreturn]] JOV_COM_API void AfxThrowOleException(SCODE sc);
-[[noreturn]] JOV_COM_API void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
+[[noreturn]] JOV_COM_API void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription,
+                                                           UINT nHelpID = 0);
 // Throws a COleException for a failed status; does nothing for a success.
 JOV_COM_API void AfxCheckError(SCODE sc);
 

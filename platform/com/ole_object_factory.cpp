@@ -25,15 +25,17 @@ std::vector<COleObjectFactory*> AllFactories() {
 
 COleObjectFactory::COleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass, BOOL bMultiInstance,
                                      LPCTSTR lpszProgID)
-    : m_clsid(clsid), m_pRuntimeClass(pRuntimeClass), m_bMultiInstance(bMultiInstance),
+    : m_clsid(clsid),
+      m_pRuntimeClass(pRuntimeClass),
+      m_bMultiInstance(bMultiInstance),
       m_strProgID(lpszProgID ? lpszProgID : L"") {
     m_xClassFactory.owner = this;
     std::lock_guard<std::mutex> lock(g_factoriesMutex);
     Factories().push_back(this);
 }
 
-COleObjectFactory::COleObjectFactory(REFCLSID clsid, std::function<CAutomationObject*()> create, BOOL bMultiInstance,
-                                     LPCTSTR lpszProgID)
+COleObjectFactory::COleObjectFactory(REFCLSID clsid, std::function<CAutomationObject*()> create,
+                                     BOOL bMultiInstance, LPCTSTR lpszProgID)
     : COleObjectFactory(clsid, static_cast<CRuntimeClass*>(nullptr), bMultiInstance, lpszProgID) {
     m_create = std::move(create);
 }
@@ -48,7 +50,8 @@ COleObjectFactory::~COleObjectFactory() {
 BOOL COleObjectFactory::Register() {
     if (m_dwRegister) return TRUE;
     const DWORD flags = m_bMultiInstance ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE;
-    return SUCCEEDED(CoRegisterClassObject(m_clsid, &m_xClassFactory, CLSCTX_LOCAL_SERVER, flags, &m_dwRegister));
+    return SUCCEEDED(
+        CoRegisterClassObject(m_clsid, &m_xClassFactory, CLSCTX_LOCAL_SERVER, flags, &m_dwRegister));
 }
 
 void COleObjectFactory::Revoke() {
@@ -127,7 +130,8 @@ HRESULT COleObjectFactory::XClassFactory::LockServer(BOOL fLock) {
 
 void CAutomationDocument::OnFinalRelease() { OnCloseDocument(); }
 
-COleTemplateServer::COleTemplateServer() : COleObjectFactory(CLSID_NULL, static_cast<CRuntimeClass*>(nullptr), FALSE, nullptr) {}
+COleTemplateServer::COleTemplateServer()
+    : COleObjectFactory(CLSID_NULL, static_cast<CRuntimeClass*>(nullptr), FALSE, nullptr) {}
 
 void COleTemplateServer::ConnectTemplate(REFCLSID clsid, CDocTemplate* pDocTemplate, BOOL bMultiInstance) {
     m_clsid = clsid;

@@ -19,7 +19,7 @@
 class CDocTemplate;
 
 class JOV_COM_API COleObjectFactory {
-public:
+  public:
     COleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass, BOOL bMultiInstance, LPCTSTR lpszProgID);
     // For classes that are not run-time classes.
     COleObjectFactory(REFCLSID clsid, std::function<CAutomationObject*()> create, BOOL bMultiInstance,
@@ -47,7 +47,7 @@ public:
     // A new object; null when it cannot be made.
     virtual CAutomationObject* OnCreateObject();
 
-protected:
+  protected:
     CLSID m_clsid;
     CRuntimeClass* m_pRuntimeClass = nullptr;
     std::function<CAutomationObject*()> m_create;
@@ -55,7 +55,7 @@ protected:
     CString m_strProgID;
     DWORD m_dwRegister = 0;
 
-private:
+  private:
     struct XClassFactory : IClassFactory {
         COleObjectFactory* owner;
         HRESULT QueryInterface(REFIID iid, void** ppv) override;
@@ -69,15 +69,15 @@ private:
 
 // A document that is an automation object: the client's last Release closes it.
 class JOV_COM_API CAutomationDocument : public CDocument, public CAutomationObject {
-public:
+  public:
     CAutomationDocument() = default;
 
-protected:
+  protected:
     void OnFinalRelease() override;
 };
 
 class JOV_COM_API COleTemplateServer : public COleObjectFactory {
-public:
+  public:
     COleTemplateServer();
     // Serves the template's documents under the class id; bMultiInstance as for
     // COleObjectFactory. The ProgID is the one given to UpdateRegistry.
@@ -87,6 +87,6 @@ public:
     // A new document of the template (OnNewDocument), as an automation object.
     CAutomationObject* OnCreateObject() override;
 
-private:
+  private:
     CDocTemplate* m_pDocTemplate = nullptr;
 };

@@ -22,7 +22,8 @@ COleSafeArray::COleSafeArray(const VARIANT& varSrc) {
     *this = varSrc;
 }
 
-COleSafeArray::COleSafeArray(const COleSafeArray& saSrc) : COleSafeArray(static_cast<const VARIANT&>(saSrc)) {}
+COleSafeArray::COleSafeArray(const COleSafeArray& saSrc)
+    : COleSafeArray(static_cast<const VARIANT&>(saSrc)) {}
 
 COleSafeArray::COleSafeArray(COleSafeArray&& saSrc) noexcept : tagVARIANT(saSrc) { VariantInit(&saSrc); }
 
@@ -35,7 +36,9 @@ COleSafeArray& COleSafeArray::operator=(const VARIANT& varSrc) {
     return *this;
 }
 
-COleSafeArray& COleSafeArray::operator=(const COleSafeArray& saSrc) { return *this = static_cast<const VARIANT&>(saSrc); }
+COleSafeArray& COleSafeArray::operator=(const COleSafeArray& saSrc) {
+    return *this = static_cast<const VARIANT&>(saSrc);
+}
 
 COleSafeArray& COleSafeArray::operator=(COleSafeArray&& saSrc) noexcept {
     if (&saSrc != this) {
@@ -115,14 +118,26 @@ void COleSafeArray::ResizeOneDim(DWORD dwElements) {
     Redim(&bound);
 }
 
-void COleSafeArray::GetLBound(DWORD dwDim, LONG* pLBound) const { AfxCheckError(SafeArrayGetLBound(Checked(), dwDim, pLBound)); }
-void COleSafeArray::GetUBound(DWORD dwDim, LONG* pUBound) const { AfxCheckError(SafeArrayGetUBound(Checked(), dwDim, pUBound)); }
-void COleSafeArray::GetElement(LONG* rgIndices, void* pvData) const { AfxCheckError(SafeArrayGetElement(Checked(), rgIndices, pvData)); }
-void COleSafeArray::PutElement(LONG* rgIndices, void* pvData) { AfxCheckError(SafeArrayPutElement(Checked(), rgIndices, pvData)); }
-void COleSafeArray::PtrOfIndex(LONG* rgIndices, void** ppvData) { AfxCheckError(SafeArrayPtrOfIndex(Checked(), rgIndices, ppvData)); }
+void COleSafeArray::GetLBound(DWORD dwDim, LONG* pLBound) const {
+    AfxCheckError(SafeArrayGetLBound(Checked(), dwDim, pLBound));
+}
+void COleSafeArray::GetUBound(DWORD dwDim, LONG* pUBound) const {
+    AfxCheckError(SafeArrayGetUBound(Checked(), dwDim, pUBound));
+}
+void COleSafeArray::GetElement(LONG* rgIndices, void* pvData) const {
+    AfxCheckError(SafeArrayGetElement(Checked(), rgIndices, pvData));
+}
+void COleSafeArray::PutElement(LONG* rgIndices, void* pvData) {
+    AfxCheckError(SafeArrayPutElement(Checked(), rgIndices, pvData));
+}
+void COleSafeArray::PtrOfIndex(LONG* rgIndices, void** ppvData) {
+    AfxCheckError(SafeArrayPtrOfIndex(Checked(), rgIndices, ppvData));
+}
 void COleSafeArray::AccessData(void** ppvData) { AfxCheckError(SafeArrayAccessData(Checked(), ppvData)); }
 void COleSafeArray::UnaccessData() { AfxCheckError(SafeArrayUnaccessData(Checked())); }
 void COleSafeArray::Lock() { AfxCheckError(SafeArrayLock(Checked())); }
 void COleSafeArray::Unlock() { AfxCheckError(SafeArrayUnlock(Checked())); }
-void COleSafeArray::Redim(SAFEARRAYBOUND* psaboundNew) { AfxCheckError(SafeArrayRedim(Checked(), psaboundNew)); }
+void COleSafeArray::Redim(SAFEARRAYBOUND* psaboundNew) {
+    AfxCheckError(SafeArrayRedim(Checked(), psaboundNew));
+}
 void COleSafeArray::Copy(LPSAFEARRAY* ppsa) const { AfxCheckError(SafeArrayCopy(Checked(), ppsa)); }

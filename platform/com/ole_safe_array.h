@@ -6,7 +6,7 @@
 #include "platform/com/ole_types.h"
 
 class JOV_COM_API COleSafeArray : public tagVARIANT {
-public:
+  public:
     COleSafeArray();
     // Copies of an array of the given element kind, or of an array variant.
     COleSafeArray(const SAFEARRAY* psaSrc, VARTYPE vtSrc);
@@ -50,6 +50,6 @@ public:
     operator LPCVARIANT() const { return this; }
     SAFEARRAY* GetSafeArray() const { return parray; }
 
-private:
+  private:
     SAFEARRAY* Checked() const;
 };

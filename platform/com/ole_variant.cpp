@@ -119,7 +119,9 @@ COleVariant& COleVariant::operator=(const VARIANT& src) {
     return *this;
 }
 
-COleVariant& COleVariant::operator=(const COleVariant& src) { return *this = static_cast<const VARIANT&>(src); }
+COleVariant& COleVariant::operator=(const COleVariant& src) {
+    return *this = static_cast<const VARIANT&>(src);
+}
 
 COleVariant& COleVariant::operator=(COleVariant&& src) noexcept {
     if (&src != this) {
@@ -156,7 +158,8 @@ bool COleVariant::operator==(const VARIANT& other) const {
             return true;
         case VT_BSTR: {
             const UINT n = SysStringLen(bstrVal);
-            return n == SysStringLen(other.bstrVal) && (n == 0 || std::wmemcmp(bstrVal, other.bstrVal, n) == 0);
+            return n == SysStringLen(other.bstrVal) &&
+                   (n == 0 || std::wmemcmp(bstrVal, other.bstrVal, n) == 0);
         }
         case VT_R4:
             return fltVal == other.fltVal;

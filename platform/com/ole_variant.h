@@ -10,7 +10,7 @@ class COleDateTime;
 class COleSafeArray;
 
 class JOV_COM_API COleVariant : public tagVARIANT {
-public:
+  public:
     COleVariant();
     COleVariant(const VARIANT& src);
     COleVariant(const VARIANT* src);

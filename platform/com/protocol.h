@@ -23,15 +23,15 @@ enum class FrameKind : std::uint8_t { Call = 1, Reply = 2, Release = 3 };
 enum class Op : std::uint8_t {
     // Bootstrap object (ipid 0): u32 magic, u16 version, u8 target, then the class id or name.
     Bootstrap = 1,
-    QueryInterface = 2,          // IID -> reference
-    Invoke = 3,                  // see stub.cpp
-    GetIDsOfNames = 4,           // u32 lcid, u16 n, n texts -> n dispids
-    CreateInstance = 5,          // IID -> reference
-    LockServer = 6,              // u8 lock
-    FindConnectionPoint = 7,     // IID -> reference
-    Advise = 8,                  // reference to the sink -> u32 cookie
-    Unadvise = 9,                // u32 cookie
-    GetConnectionInterface = 10,  // -> IID
+    QueryInterface = 2,                // IID -> reference
+    Invoke = 3,                        // see stub.cpp
+    GetIDsOfNames = 4,                 // u32 lcid, u16 n, n texts -> n dispids
+    CreateInstance = 5,                // IID -> reference
+    LockServer = 6,                    // u8 lock
+    FindConnectionPoint = 7,           // IID -> reference
+    Advise = 8,                        // reference to the sink -> u32 cookie
+    Unadvise = 9,                      // u32 cookie
+    GetConnectionInterface = 10,       // -> IID
     GetConnectionPointContainer = 11,  // -> reference
 };
 

@@ -25,9 +25,9 @@ struct RemoteObject::Face {
 namespace {
 
 // The IUnknown part every face shares: identity and counting are the proxy's.
-#define JOV_REMOTE_UNKNOWN                                                                                   \
-    HRESULT QueryInterface(REFIID iid, void** ppv) override { return owner->QueryInterface(iid, ppv); }     \
-    ULONG AddRef() override { return owner->AddRef(); }                                                      \
+#define JOV_REMOTE_UNKNOWN                                                                              \
+    HRESULT QueryInterface(REFIID iid, void** ppv) override { return owner->QueryInterface(iid, ppv); } \
+    ULONG AddRef() override { return owner->AddRef(); }                                                 \
     ULONG Release() override { return owner->Release(); }
 
 struct UnknownFace final : RemoteObject::Face, IUnknown {
@@ -79,7 +79,8 @@ struct DispatchFace : RemoteObject::Face, IDispatch {
     HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* excepInfo, UINT* argErr) override {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-        if (!params || (params->cArgs && !params->rgvarg) || (params->cNamedArgs && !params->rgdispidNamedArgs))
+        if (!params || (params->cArgs && !params->rgvarg) ||
+            (params->cNamedArgs && !params->rgdispidNamedArgs))
             return E_POINTER;
         if (params->cArgs > 0xFFFF || params->cNamedArgs > params->cArgs) return E_INVALIDARG;
         Connection& c = owner->GetConnection();
@@ -97,11 +98,13 @@ struct DispatchFace : RemoteObject::Face, IDispatch {
                     if (HRESULT hr = w.Variant(params->rgvarg[i], &c); FAILED(hr)) return hr;
                 return S_OK;
             },
-            [&](wire::Reader& r, HRESULT hr) { return ReadInvokeReply(r, hr, c, params, result, excepInfo, argErr); });
+            [&](wire::Reader& r, HRESULT hr) {
+                return ReadInvokeReply(r, hr, c, params, result, excepInfo, argErr);
+            });
     }
 
-    static HRESULT ReadInvokeReply(wire::Reader& r, HRESULT hr, Connection& c, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO* excepInfo, UINT* argErr) {
+    static HRESULT ReadInvokeReply(wire::Reader& r, HRESULT hr, Connection& c, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
         if (r.AtEnd()) return hr;  // the callee did not run: nothing comes back
         constexpr HRESULT bad = RPC_E_INVALID_DATAPACKET;
         std::uint8_t hasResult = 0;

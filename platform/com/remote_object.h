@@ -21,7 +21,7 @@ class Connection;
 inline constexpr IID IID_IRemoteObjectInternal = GuidLiteral(L"5A0D7E51-8C3B-4F0E-B1E2-6D4C9A7B3F10");
 
 class JOV_COM_API RemoteObject {
-public:
+  public:
     RemoteObject(std::shared_ptr<Connection> connection, std::uint32_t oid);
     ~RemoteObject();
     RemoteObject(const RemoteObject&) = delete;
@@ -46,7 +46,7 @@ public:
 
     struct Face;
 
-private:
+  private:
     Face* FindFace(REFIID iid);
     Face* MakeFace(REFIID iid);
 

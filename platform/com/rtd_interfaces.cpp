@@ -37,7 +37,7 @@ VARIANT* Arg(DISPPARAMS* p, UINT i, VARTYPE vt) {
 // Base of the proxy faces: IUnknown to the proxy's identity, IDispatch to the remote one.
 template <typename Itf>
 class ProxyBase : public Itf, public DualInterfaceProxy {
-public:
+  public:
     ProxyBase(IUnknown* outer, IDispatch* remote) : outer_(outer), remote_(remote) {}
     IUnknown* Interface() override { return static_cast<Itf*>(this); }
     HRESULT QueryInterface(REFIID iid, void** ppv) override { return outer_->QueryInterface(iid, ppv); }
@@ -48,22 +48,23 @@ public:
     HRESULT GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
         return remote_->GetIDsOfNames(r, n, c, l, d);
     }
-    HRESULT Invoke(DISPID id, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e, UINT* a) override {
+    HRESULT Invoke(DISPID id, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                   UINT* a) override {
         return remote_->Invoke(id, r, l, f, p, v, e, a);
     }
 
-protected:
+  protected:
     HRESULT Call(DISPID id, DISPPARAMS* params, WORD flags = DISPATCH_METHOD, VARIANT* result = nullptr) {
         return remote_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result, nullptr, nullptr);
     }
 
-private:
+  private:
     IUnknown* outer_;
     IDispatch* remote_;
 };
 
 class UpdateEventProxy final : public ProxyBase<IRTDUpdateEvent> {
-public:
+  public:
     using ProxyBase::ProxyBase;
     HRESULT UpdateNotify() override {
         Args<0> a;
@@ -96,7 +97,7 @@ public:
 };
 
 class RtdServerProxy final : public ProxyBase<IRtdServer> {
-public:
+  public:
     using ProxyBase::ProxyBase;
     HRESULT ServerStart(IRTDUpdateEvent* callback, LONG* result) override {
         if (!callback || !result) return E_POINTER;
@@ -148,12 +149,14 @@ public:
     }
 };
 
-HRESULT InvokeUpdateEvent(IUnknown* itf, DISPID dispid, WORD flags, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
-                          UINT*) {
+HRESULT InvokeUpdateEvent(IUnknown* itf, DISPID dispid, WORD flags, DISPPARAMS* p, VARIANT* result,
+                          EXCEPINFO*, UINT*) {
     auto* e = static_cast<IRTDUpdateEvent*>(itf);
     switch (dispid) {
-        case kUpdateNotify: return e->UpdateNotify();
-        case kDisconnect: return e->Disconnect();
+        case kUpdateNotify:
+            return e->UpdateNotify();
+        case kDisconnect:
+            return e->Disconnect();
         case kHeartbeatInterval:
             if (flags & DISPATCH_PROPERTYPUT) {
                 VARIANT* v = Arg(p, 0, VT_I4);
@@ -168,7 +171,8 @@ HRESULT InvokeUpdateEvent(IUnknown* itf, DISPID dispid, WORD flags, DISPPARAMS* 
                 }
                 return hr;
             }
-        default: return DISP_E_MEMBERNOTFOUND;
+        default:
+            return DISP_E_MEMBERNOTFOUND;
     }
 }
 
@@ -180,8 +184,8 @@ HRESULT InvokeRtdServer(IUnknown* itf, DISPID dispid, WORD, DISPPARAMS* p, VARIA
             VARIANT* result = Arg(p, 1, VT_I4 | VT_BYREF);
             if (!callback || !result) return DISP_E_TYPEMISMATCH;
             IRTDUpdateEvent* event = nullptr;
-            if (callback->pdispVal &&
-                FAILED(callback->pdispVal->QueryInterface(IID_IRTDUpdateEvent, reinterpret_cast<void**>(&event))))
+            if (callback->pdispVal && FAILED(callback->pdispVal->QueryInterface(
+                                          IID_IRTDUpdateEvent, reinterpret_cast<void**>(&event))))
                 return DISP_E_TYPEMISMATCH;
             HRESULT hr = s->ServerStart(event, result->plVal);
             if (event) event->Release();
@@ -209,8 +213,10 @@ HRESULT InvokeRtdServer(IUnknown* itf, DISPID dispid, WORD, DISPPARAMS* p, VARIA
             VARIANT* result = Arg(p, 0, VT_I4 | VT_BYREF);
             return result ? s->Heartbeat(result->plVal) : DISP_E_TYPEMISMATCH;
         }
-        case kServerTerminate: return s->ServerTerminate();
-        default: return DISP_E_MEMBERNOTFOUND;
+        case kServerTerminate:
+            return s->ServerTerminate();
+        default:
+            return DISP_E_MEMBERNOTFOUND;
     }
 }
 

@@ -19,7 +19,8 @@ struct JOV_COM_API IRTDUpdateEvent : IDispatch {
 
 struct JOV_COM_API IRtdServer : IDispatch {
     virtual HRESULT ServerStart(IRTDUpdateEvent* CallbackObject, LONG* pfRes) = 0;
-    virtual HRESULT ConnectData(LONG TopicID, SAFEARRAY** Strings, VARIANT_BOOL* GetNewValues, VARIANT* pvarOut) = 0;
+    virtual HRESULT ConnectData(LONG TopicID, SAFEARRAY** Strings, VARIANT_BOOL* GetNewValues,
+                                VARIANT* pvarOut) = 0;
     virtual HRESULT RefreshData(LONG* TopicCount, SAFEARRAY** parrayOut) = 0;
     virtual HRESULT DisconnectData(LONG TopicID) = 0;
     virtual HRESULT Heartbeat(LONG* pfRes) = 0;

@@ -113,7 +113,8 @@ HRESULT RunningObjectTable::Revoke(DWORD cookie) {
         if (it == list.end()) return E_INVALIDARG;
         entry = *it;
         list.erase(it);
-        const bool nameLeft = std::any_of(list.begin(), list.end(), [&](auto& e) { return e.name == entry.name; });
+        const bool nameLeft =
+            std::any_of(list.begin(), list.end(), [&](auto& e) { return e.name == entry.name; });
         pid_t pid = 0;
         std::wstring stored;
         const auto path = EntryPath(entry.name);
@@ -140,7 +141,8 @@ HRESULT RunningObjectTable::GetObject(const std::wstring& name, IUnknown** objec
     const auto path = EntryPath(name);
     pid_t pid = 0;
     std::wstring stored;
-    if (path.empty() || !ReadEntry(path, pid, stored) || stored != name || pid == getpid()) return MK_E_UNAVAILABLE;
+    if (path.empty() || !ReadEntry(path, pid, stored) || stored != name || pid == getpid())
+        return MK_E_UNAVAILABLE;
     net::UniqueFd fd;
     if (FAILED(net::Connect(net::ProcessSocketPath(pid), fd))) {
         ::unlink(path.c_str());  // its process is gone

@@ -17,7 +17,7 @@ namespace jov::com {
 class Connection;
 
 class JOV_COM_API RunningObjectTable {
-public:
+  public:
     static RunningObjectTable& Instance();
 
     // A later registration of the same name replaces the earlier one. Weak registrations hold
@@ -31,7 +31,7 @@ public:
     // A peer's lookup of a name registered here.
     HRESULT Answer(Connection& connection, wire::Reader& in, wire::Writer& out);
 
-private:
+  private:
     RunningObjectTable();
     struct Impl;
     std::unique_ptr<Impl> impl_;

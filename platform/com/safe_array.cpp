@@ -217,7 +217,8 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut) {
             std::memcpy(to, from, count * psa->cbElements);
         } else {
             for (std::size_t i = 0; i < count; ++i) {
-                HRESULT hr = CopyElement(vt, psa->cbElements, to + i * psa->cbElements, from + i * psa->cbElements);
+                HRESULT hr =
+                    CopyElement(vt, psa->cbElements, to + i * psa->cbElements, from + i * psa->cbElements);
                 if (FAILED(hr)) {
                     SafeArrayDestroy(copy);
                     return hr;

@@ -19,8 +19,8 @@ namespace jov::com {
 // end, or it never served the class), RPC_E_TIMEOUT at the deadline. Its standard input is /dev/null, its
 // output and error go to "<program name>.log" in the data folder, and it inherits no other descriptor of the
 // caller.
-JOV_COM_API HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid, net::Deadline deadline,
-                          net::UniqueFd& connected);
+JOV_COM_API HRESULT LaunchLocalServer(const std::filesystem::path& program, REFCLSID clsid,
+                                      net::Deadline deadline, net::UniqueFd& connected);
 
 // In a server process: the socket on which the client that started it waits for the class
 // (empty when this process was not started for that class).

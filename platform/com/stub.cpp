@@ -19,7 +19,7 @@ constexpr HRESULT kMalformed = RPC_E_INVALID_DATAPACKET;
 
 // The reply frame, built in a per-thread buffer once the callee has returned.
 class ReplyFrame {
-public:
+  public:
     explicit ReplyFrame(std::uint32_t callId) : buffer_(Buffer()), writer_(buffer_) {
         buffer_.clear();
         writer_.U32(0);
@@ -40,7 +40,7 @@ public:
         return buffer_;
     }
 
-private:
+  private:
     static constexpr std::size_t kHeader = 13;
     static std::vector<std::uint8_t>& Buffer() {
         thread_local std::vector<std::uint8_t> buffer;
@@ -57,7 +57,7 @@ bool IsDispatchShaped(REFIID iid) {
 
 // Storage for the arguments of one call; up to kInline without allocating.
 class Arguments {
-public:
+  public:
     static constexpr std::size_t kInline = 16;
     explicit Arguments(std::size_t n) : n_(n) {
         if (n > kInline) {
@@ -68,7 +68,7 @@ public:
     wire::ArgumentSlot& Slot(std::size_t i) { return n_ > kInline ? heapSlots_[i] : slots_[i]; }
     VARIANT* Args() { return n_ > kInline ? heapArgs_.data() : args_; }
 
-private:
+  private:
     std::size_t n_;
     wire::ArgumentSlot slots_[kInline];
     VARIANT args_[kInline];
@@ -136,7 +136,8 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
             std::vector<DISPID> named(cNamed);
             for (auto& id : named) in.I32(id);
             Arguments args(cArgs);
-            for (std::uint16_t i = 0; i < cArgs && SUCCEEDED(hr); ++i) hr = args.Slot(i).Read(in, this, args.Args()[i]);
+            for (std::uint16_t i = 0; i < cArgs && SUCCEEDED(hr); ++i)
+                hr = args.Slot(i).Read(in, this, args.Args()[i]);
             if (SUCCEEDED(hr) && !in.AtEnd()) hr = kMalformed;
             if (FAILED(hr)) break;
 
@@ -223,7 +224,8 @@ void Connection::RunCall(std::vector<std::uint8_t>& frame, bool apartmentGone) {
                 break;
             }
             IUnknown* p = nullptr;
-            hr = static_cast<IClassFactory*>(itf)->CreateInstance(nullptr, wanted, reinterpret_cast<void**>(&p));
+            hr = static_cast<IClassFactory*>(itf)->CreateInstance(nullptr, wanted,
+                                                                  reinterpret_cast<void**>(&p));
             ReleaseCreationLock();
             ReplyFrame reply(callId);
             HRESULT enc = S_OK;

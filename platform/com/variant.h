@@ -18,8 +18,10 @@ JOV_COM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc
 // half to even into integers, overflow gives DISP_E_OVERFLOW, texts parse as numbers, booleans
 // or dates (DISP_E_TYPEMISMATCH when they do not), VARIANT_TRUE is -1, an object converts
 // through its default member unless VARIANT_NOVALUEPROP is given.
-JOV_COM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
-JOV_COM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt);
+JOV_COM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
+                                      VARTYPE vt);
+JOV_COM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid,
+                                        USHORT wFlags, VARTYPE vt);
 
 namespace jov::com {
 

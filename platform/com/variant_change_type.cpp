@@ -1,12 +1,12 @@
 // VariantChangeType: conversions between the value types with the Windows rules.
 
+#include <locale.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 #include "platform/com/bstr.h"
@@ -200,8 +200,8 @@ double RoundHalfEven(double d) {
 }
 
 // The scalar as an integer within [lo, hi].
-HRESULT AsInteger(const Scalar& s, long double lo, long double hi, long long& outSigned, unsigned long long& outUnsigned,
-                  bool unsignedTarget) {
+HRESULT AsInteger(const Scalar& s, long double lo, long double hi, long long& outSigned,
+                  unsigned long long& outUnsigned, bool unsignedTarget) {
     if (s.kind == Scalar::UInt) {
         if (static_cast<long double>(s.u) > hi) return DISP_E_OVERFLOW;
         outUnsigned = s.u;
@@ -240,17 +240,35 @@ HRESULT ToInteger(const Scalar& s, VARTYPE vt, VARIANT& out) {
     long double lo = 0, hi = 0;
     bool isUnsigned = false;
     switch (vt) {
-        case VT_I1: lo = -128, hi = 127; break;
-        case VT_UI1: hi = 255, isUnsigned = true; break;
-        case VT_I2: lo = -32768, hi = 32767; break;
-        case VT_UI2: hi = 65535, isUnsigned = true; break;
+        case VT_I1:
+            lo = -128, hi = 127;
+            break;
+        case VT_UI1:
+            hi = 255, isUnsigned = true;
+            break;
+        case VT_I2:
+            lo = -32768, hi = 32767;
+            break;
+        case VT_UI2:
+            hi = 65535, isUnsigned = true;
+            break;
         case VT_I4:
-        case VT_INT: lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max(); break;
+        case VT_INT:
+            lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+            break;
         case VT_UI4:
-        case VT_UINT: hi = std::numeric_limits<std::uint32_t>::max(), isUnsigned = true; break;
-        case VT_I8: lo = static_cast<long double>(std::numeric_limits<std::int64_t>::min()), hi = static_cast<long double>(std::numeric_limits<std::int64_t>::max()); break;
-        case VT_UI8: hi = static_cast<long double>(std::numeric_limits<std::uint64_t>::max()), isUnsigned = true; break;
-        default: return DISP_E_BADVARTYPE;
+        case VT_UINT:
+            hi = std::numeric_limits<std::uint32_t>::max(), isUnsigned = true;
+            break;
+        case VT_I8:
+            lo = static_cast<long double>(std::numeric_limits<std::int64_t>::min()),
+            hi = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
+            break;
+        case VT_UI8:
+            hi = static_cast<long double>(std::numeric_limits<std::uint64_t>::max()), isUnsigned = true;
+            break;
+        default:
+            return DISP_E_BADVARTYPE;
     }
     long long sv = 0;
     unsigned long long uv = 0;
@@ -258,17 +276,34 @@ HRESULT ToInteger(const Scalar& s, VARTYPE vt, VARIANT& out) {
     VariantInit(&out);
     out.vt = vt;
     switch (vt) {
-        case VT_I1: out.cVal = static_cast<CHAR>(sv); break;
-        case VT_UI1: out.bVal = static_cast<BYTE>(uv); break;
-        case VT_I2: out.iVal = static_cast<SHORT>(sv); break;
-        case VT_UI2: out.uiVal = static_cast<USHORT>(uv); break;
+        case VT_I1:
+            out.cVal = static_cast<CHAR>(sv);
+            break;
+        case VT_UI1:
+            out.bVal = static_cast<BYTE>(uv);
+            break;
+        case VT_I2:
+            out.iVal = static_cast<SHORT>(sv);
+            break;
+        case VT_UI2:
+            out.uiVal = static_cast<USHORT>(uv);
+            break;
         case VT_I4:
-        case VT_INT: out.lVal = static_cast<LONG>(sv); break;
+        case VT_INT:
+            out.lVal = static_cast<LONG>(sv);
+            break;
         case VT_UI4:
-        case VT_UINT: out.ulVal = static_cast<ULONG>(uv); break;
-        case VT_I8: out.llVal = sv; break;
-        case VT_UI8: out.ullVal = uv; break;
-        default: break;
+        case VT_UINT:
+            out.ulVal = static_cast<ULONG>(uv);
+            break;
+        case VT_I8:
+            out.llVal = sv;
+            break;
+        case VT_UI8:
+            out.ullVal = uv;
+            break;
+        default:
+            break;
     }
     return S_OK;
 }
@@ -283,20 +318,27 @@ std::wstring FormatReal(double d, int precision) {
 HRESULT ToText(const VARIANT& v, USHORT flags, VARIANT& out) {
     std::wstring text;
     switch (v.vt) {
-        case VT_EMPTY: break;
+        case VT_EMPTY:
+            break;
         case VT_BOOL:
             if (flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL))
                 text = v.boolVal ? L"True" : L"False";
             else
                 text = v.boolVal ? L"-1" : L"0";
             break;
-        case VT_R4: text = FormatReal(v.fltVal, 7); break;
-        case VT_R8: text = FormatReal(v.dblVal, 15); break;
+        case VT_R4:
+            text = FormatReal(v.fltVal, 7);
+            break;
+        case VT_R8:
+            text = FormatReal(v.dblVal, 15);
+            break;
         case VT_DATE:
             if (!jov::com::IsValidOleDate(v.date)) return DISP_E_OVERFLOW;
             text = jov::com::FormatOleDate(v.date);
             break;
-        case VT_UI8: text = std::to_wstring(v.ullVal); break;
+        case VT_UI8:
+            text = std::to_wstring(v.ullVal);
+            break;
         default: {
             Scalar s;
             if (!ToScalar(v, s) || s.kind != Scalar::Int) return DISP_E_TYPEMISMATCH;
@@ -363,8 +405,8 @@ HRESULT ConvertValue(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
         case VT_DATE: {
             double d = 0;
             if (s.kind == Scalar::Text) {
-                if (HRESULT hr = jov::com::ParseOleDate(std::wstring_view(s.text ? s.text : L"", SysStringLen(s.text)),
-                                                        0, d);
+                if (HRESULT hr = jov::com::ParseOleDate(
+                        std::wstring_view(s.text ? s.text : L"", SysStringLen(s.text)), 0, d);
                     FAILED(hr)) {
                     // A number in text is a serial, as it is for numbers.
                     if (FAILED(AsReal(s, d))) return hr;
@@ -412,8 +454,8 @@ HRESULT ConvertObject(const VARIANT& src, LCID lcid, USHORT flags, VARTYPE vt, V
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT value;
     VariantInit(&value);
-    HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none, &value,
-                                  nullptr, nullptr);
+    HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
+                                  &value, nullptr, nullptr);
     dispatch->Release();
     if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
     if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN || (value.vt & (VT_ARRAY | VT_BYREF))) {
@@ -427,7 +469,8 @@ HRESULT ConvertObject(const VARIANT& src, LCID lcid, USHORT flags, VARTYPE vt, V
 
 }  // namespace
 
-HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
+HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags,
+                            VARTYPE vt) {
     if (!pvargDest || !pvarSrc) return E_INVALIDARG;
     if (!jov::com::IsValidVariantType(pvarSrc->vt)) return DISP_E_BADVARTYPE;
     if ((vt & VT_BYREF) || !jov::com::IsValidVariantType(vt)) return DISP_E_BADVARTYPE;

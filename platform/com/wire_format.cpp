@@ -60,7 +60,10 @@ void DecodeUtf8(const std::uint8_t* p, std::size_t n, std::wstring& out) {
             ++i;
             continue;
         }
-        const int extra = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2 : (b >= 0xF0 && b <= 0xF4) ? 3 : -1;
+        const int extra = (b >= 0xC2 && b <= 0xDF)   ? 1
+                          : (b >= 0xE0 && b <= 0xEF) ? 2
+                          : (b >= 0xF0 && b <= 0xF4) ? 3
+                                                     : -1;
         std::uint32_t c = extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
         bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < n;
         for (int k = 1; ok && k <= extra; ++k) {
@@ -91,9 +94,22 @@ std::wstring& Scratch() {
 
 bool IsNumericKind(VARTYPE vt) {
     switch (vt) {
-        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_BOOL: case VT_I4: case VT_UI4:
-        case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: case VT_R8: case VT_DATE: case VT_I8:
-        case VT_UI8: case VT_CY:
+        case VT_I1:
+        case VT_UI1:
+        case VT_I2:
+        case VT_UI2:
+        case VT_BOOL:
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_R4:
+        case VT_ERROR:
+        case VT_R8:
+        case VT_DATE:
+        case VT_I8:
+        case VT_UI8:
+        case VT_CY:
             return true;
         default:
             return false;
@@ -213,7 +229,8 @@ HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* ma
         return S_OK;
     }
     VARTYPE kind = 0;
-    if (FAILED(SafeArrayGetVartype(psa, &kind)) || kind != elementType || !IsArrayKind(kind)) return DISP_E_BADVARTYPE;
+    if (FAILED(SafeArrayGetVartype(psa, &kind)) || kind != elementType || !IsArrayKind(kind))
+        return DISP_E_BADVARTYPE;
     if (psa->cDims == 0 || psa->cDims > kMaxArrayDims) return E_INVALIDARG;
     U8(1);
     U16(kind);
@@ -242,7 +259,8 @@ HRESULT Writer::ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* ma
         } else {
             IUnknown* p = *static_cast<IUnknown* const*>(element);
             U8(p ? 1 : 0);
-            if (p) hr = marshaler ? marshaler->WriteInterface(*this, p, InterfaceIdOf(kind)) : DISP_E_BADVARTYPE;
+            if (p)
+                hr = marshaler ? marshaler->WriteInterface(*this, p, InterfaceIdOf(kind)) : DISP_E_BADVARTYPE;
         }
         if (FAILED(hr)) return hr;
     }
@@ -441,7 +459,8 @@ HRESULT Reader::ArrayInto(SAFEARRAY*& target, VARTYPE kind, ObjectMarshaler* mar
     for (std::uint8_t i = 0; sameShape && i < dims; ++i) {
         SAFEARRAYBOUND b{};
         const SAFEARRAYBOUND& have = SafeArrayBound(target, i);
-        sameShape = U32(b.cElements) && I32(b.lLbound) && b.cElements == have.cElements && b.lLbound == have.lLbound;
+        sameShape =
+            U32(b.cElements) && I32(b.lLbound) && b.cElements == have.cElements && b.lLbound == have.lLbound;
     }
     if (!sameShape) {
         p_ = start;

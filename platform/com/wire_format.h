@@ -26,7 +26,7 @@ class Reader;
 // Objects cross a connection as references that the connection's two sides understand; the
 // codec asks this interface to write and read them.
 class JOV_COM_API ObjectMarshaler {
-public:
+  public:
     virtual ~ObjectMarshaler() = default;
     // Writes a reference to a non-null interface pointer of the given kind.
     virtual HRESULT WriteInterface(Writer& out, IUnknown* object, REFIID iid) = 0;
@@ -38,7 +38,7 @@ inline constexpr std::size_t kMaxArrayDims = 16;
 inline constexpr int kMaxNesting = 8;
 
 class JOV_COM_API Writer {
-public:
+  public:
     explicit Writer(std::vector<std::uint8_t>& buffer) : buf_(buffer) {}
 
     void U8(std::uint8_t v) { buf_.push_back(v); }
@@ -69,7 +69,7 @@ public:
     std::size_t Size() const { return buf_.size(); }
     std::vector<std::uint8_t>& Buffer() { return buf_; }
 
-private:
+  private:
     HRESULT Value(VARTYPE vt, const VARIANT& byValue, ObjectMarshaler* marshaler, int depth);
     HRESULT VariantAt(const VARIANT& v, ObjectMarshaler* marshaler, int depth);
     HRESULT ArrayAt(SAFEARRAY* psa, VARTYPE elementType, ObjectMarshaler* marshaler, int depth);
@@ -78,7 +78,7 @@ private:
 };
 
 class JOV_COM_API Reader {
-public:
+  public:
     Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
     explicit Reader(std::string_view bytes)
         : Reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
@@ -119,7 +119,7 @@ public:
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
     bool AtEnd() const { return p_ == end_; }
 
-private:
+  private:
     HRESULT VariantAt(VARIANT& out, ObjectMarshaler* marshaler, int depth);
     HRESULT ArrayAt(VARTYPE expectedKind, SAFEARRAY*& out, ObjectMarshaler* marshaler, int depth);
     HRESULT ArrayInto(SAFEARRAY*& target, VARTYPE kind, ObjectMarshaler* marshaler);

@@ -63,7 +63,7 @@ constexpr double kDefaultTimeoutSeconds = 60;
 // Excel's thread is a single-threaded apartment, and the COM add-in and the RTD servers' calls
 // back run in it: the host's thread enters one for as long as the host runs.
 class HostApartment {
-public:
+  public:
     HostApartment() : entered_(SUCCEEDED(CoInitialize(nullptr))) {}
     ~HostApartment() {
         if (entered_) CoUninitialize();
@@ -71,7 +71,7 @@ public:
     HostApartment(const HostApartment&) = delete;
     HostApartment& operator=(const HostApartment&) = delete;
 
-private:
+  private:
     bool entered_;
 };
 
@@ -123,14 +123,16 @@ class RtdWatch {
     std::ostream& out_;
     std::ostream& err_;
     bool print_;
-    std::chrono::steady_clock::time_point nextHeartbeat_ = std::chrono::steady_clock::now() + kHeartbeatInterval;
+    std::chrono::steady_clock::time_point nextHeartbeat_ =
+        std::chrono::steady_clock::now() + kHeartbeatInterval;
 };
 
 // A fresh installation: no COM add-in is registered yet. The loader library's own registration
 // (what its installer runs) registers it as Excel's COM add-in, and the bridge beside it; true
 // when it did.
 bool RegisterLoaderBeside(const std::filesystem::path& addin, const std::filesystem::path& loaderGiven) {
-    const std::filesystem::path loader = loaderGiven.empty() ? addin.parent_path() / "libjov2init.so" : loaderGiven;
+    const std::filesystem::path loader =
+        loaderGiven.empty() ? addin.parent_path() / "libjov2init.so" : loaderGiven;
     std::error_code ignored;
     if (!std::filesystem::exists(loader, ignored)) return false;
     HMODULE library = LoadLibrary(CString(loader.wstring().c_str()));
@@ -185,7 +187,9 @@ class InputReader {
 struct RunningInput {
     std::shared_ptr<InputReader> reader;
     std::thread thread;
-    bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) { return reader->Take(lines, wait); }
+    bool Take(std::vector<std::string>& lines, std::chrono::milliseconds wait) {
+        return reader->Take(lines, wait);
+    }
 };
 
 std::unique_ptr<RunningInput> StartInputReader(std::istream& in) {
@@ -312,7 +316,8 @@ int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std:
     // As Excel, start the COM add-ins registered to load at start-up first: the add-in loader
     // registers the add-in library itself.
     ComAddinHost comAddins(host);
-    if (!addinGiven && comAddins.StartRegisteredAddins() == 0 && RegisterLoaderBeside(addin, options.loaderPath))
+    if (!addinGiven && comAddins.StartRegisteredAddins() == 0 &&
+        RegisterLoaderBeside(addin, options.loaderPath))
         comAddins.StartRegisteredAddins();
     std::string error;
     if (!host.IsLoaded() && !host.Load(addin, error)) {

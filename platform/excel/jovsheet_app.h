@@ -15,6 +15,6 @@ namespace jov::excel {
 // Runs jovsheet; returns the process exit code (0, 1 when the add-in cannot be loaded, 2 for bad
 // usage). The loop of --watch ends when `stop` becomes true.
 JOV_EXCEL_API int RunJovsheet(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-                const std::atomic<bool>& stop);
+                              const std::atomic<bool>& stop);
 
 }  // namespace jov::excel

@@ -72,7 +72,8 @@ void RtdClient::BeginCell(const CellAddress& cell) {
 }
 
 void RtdClient::EndCell(const CellAddress& cell) {
-    if (auto it = std::find(recalculating_.rbegin(), recalculating_.rend(), cell); it != recalculating_.rend())
+    if (auto it = std::find(recalculating_.rbegin(), recalculating_.rend(), cell);
+        it != recalculating_.rend())
         recalculating_.erase(std::next(it).base());
     std::set<TopicKey> now;
     if (auto subscribed = subscribedNow_.find(cell); subscribed != subscribedNow_.end()) {

@@ -17,8 +17,12 @@ struct GlibQueueSource::Source {
 GlibQueueSource::GlibQueueSource(GMainContext* context, Handler handle, QuitHandler onQuit)
     : handle_(std::move(handle)), onQuit_(std::move(onQuit)) {
     if (driver_.Descriptor() < 0) return;
-    static GSourceFuncs funcs = {&GlibQueueSource::Prepare, &GlibQueueSource::Check,
-                                 &GlibQueueSource::Dispatch, nullptr, nullptr, nullptr};
+    static GSourceFuncs funcs = {&GlibQueueSource::Prepare,
+                                 &GlibQueueSource::Check,
+                                 &GlibQueueSource::Dispatch,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
     source_ = g_source_new(&funcs, sizeof(Source));
     reinterpret_cast<Source*>(source_)->owner = this;
     g_source_set_name(source_, "jov message queue");

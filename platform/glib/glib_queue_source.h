@@ -14,7 +14,7 @@
 namespace jov::glib {
 
 class GlibQueueSource {
-public:
+  public:
     using Handler = jov::win::ThreadQueueDriver::Handler;
     using QuitHandler = std::function<void(int exitCode)>;
 
@@ -29,7 +29,7 @@ public:
     // False when the queue's descriptor could not be made; the source is then not attached.
     bool IsAttached() const { return source_ != nullptr; }
 
-private:
+  private:
     struct Source;
 
     static gboolean Prepare(GSource* source, gint* timeout);

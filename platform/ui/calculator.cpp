@@ -34,9 +34,15 @@ void CBCGPCalculator::Apply() {
     const double operand = GetValue();
     double result = operand;
     switch (pending_) {
-        case L'+': result = accumulator_ + operand; break;
-        case L'-': result = accumulator_ - operand; break;
-        case L'*': result = accumulator_ * operand; break;
+        case L'+':
+            result = accumulator_ + operand;
+            break;
+        case L'-':
+            result = accumulator_ - operand;
+            break;
+        case L'*':
+            result = accumulator_ * operand;
+            break;
         case L'/':
             if (operand == 0) {
                 error_ = true;
@@ -45,7 +51,8 @@ void CBCGPCalculator::Apply() {
             }
             result = accumulator_ / operand;
             break;
-        default: break;
+        default:
+            break;
     }
     if (!std::isfinite(result)) {
         error_ = true;
@@ -83,7 +90,10 @@ bool CBCGPCalculator::PressKey(wchar_t key) {
         return true;
     }
     switch (key) {
-        case L'+': case L'-': case L'*': case L'/':
+        case L'+':
+        case L'-':
+        case L'*':
+        case L'/':
             if (!fresh_ || pending_ == 0) Apply();
             if (error_) return true;
             accumulator_ = GetValue();

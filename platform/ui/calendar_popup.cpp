@@ -11,15 +11,16 @@
 
 namespace jov::ui {
 
-
 class CalendarPopup::Face : public wxFrame {
   public:
     Face(CalendarPopup& owner, POINT at, double date, OnAnswer onAnswer)
         : wxFrame(nullptr, wxID_ANY, "Calendar", wxPoint(at.x, at.y), wxDefaultSize,
                   wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW),
-          owner_(&owner), onAnswer_(std::move(onAnswer)) {
+          owner_(&owner),
+          onAnswer_(std::move(onAnswer)) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        calendar_ = new wxGenericCalendarCtrl(this, wxID_ANY, date != 0 ? DateOfOleDay(date) : wxDateTime::Today());
+        calendar_ =
+            new wxGenericCalendarCtrl(this, wxID_ANY, date != 0 ? DateOfOleDay(date) : wxDateTime::Today());
         sizer->Add(calendar_, 0, wxALL, 2);
         today_ = new wxButton(this, wxID_ANY, "Today");
         sizer->Add(today_, 0, wxALIGN_CENTRE | wxALL, 2);
@@ -28,21 +29,27 @@ class CalendarPopup::Face : public wxFrame {
         // A click on a day picks it; paging to another month only turns the page.
         calendar_->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this](wxCalendarEvent& e) {
             const wxDateTime day = e.GetDate();
-            const bool samePage = day.GetMonth() == shownMonth_.GetMonth() && day.GetYear() == shownMonth_.GetYear();
+            const bool samePage =
+                day.GetMonth() == shownMonth_.GetMonth() && day.GetYear() == shownMonth_.GetYear();
             shownMonth_ = day;
             if (samePage) Answer(CalendarAnswer::Picked, OleDayOf(day));
         });
-        calendar_->Bind(wxEVT_CALENDAR_DOUBLECLICKED,
-                        [this](wxCalendarEvent& e) { Answer(CalendarAnswer::Picked, OleDayOf(e.GetDate())); });
+        calendar_->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent& e) {
+            Answer(CalendarAnswer::Picked, OleDayOf(e.GetDate()));
+        });
         today_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Answer(CalendarAnswer::Today, 0); });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-            if (e.GetKeyCode() == WXK_ESCAPE) Answer(CalendarAnswer::Dismissed, 0);
-            else e.Skip();
+            if (e.GetKeyCode() == WXK_ESCAPE)
+                Answer(CalendarAnswer::Dismissed, 0);
+            else
+                e.Skip();
         });
         // Focus gone to another window (after the popup had it) gives the calendar up.
         Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
-            if (e.GetActive()) activated_ = true;
-            else if (activated_) CallAfter([this] { Answer(CalendarAnswer::Dismissed, 0); });
+            if (e.GetActive())
+                activated_ = true;
+            else if (activated_)
+                CallAfter([this] { Answer(CalendarAnswer::Dismissed, 0); });
             e.Skip();
         });
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Answer(CalendarAnswer::Dismissed, 0); });

@@ -36,7 +36,8 @@ std::vector<std::vector<POINT>> CBCGPChartVisualObject::SeriesLines(const RECT& 
             if (std::isfinite(value)) low = std::min(low, value), high = std::max(high, value);
     std::vector<std::vector<POINT>> lines;
     for (const CBCGPChartSeries& series : series_)
-        lines.push_back(low <= high ? LineThroughValues(plot, series.values, low, high) : std::vector<POINT>{});
+        lines.push_back(low <= high ? LineThroughValues(plot, series.values, low, high)
+                                    : std::vector<POINT>{});
     return lines;
 }
 

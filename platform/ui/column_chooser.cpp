@@ -59,8 +59,10 @@ class ColumnChooser::Face : public wxFrame {
         ColumnChoice& column = columns_[static_cast<size_t>(item)];
         const bool wanted = list_->IsChecked(static_cast<unsigned>(item));
         const bool accepted = !column.locked && onToggle_ && onToggle_(item, wanted);
-        if (accepted) column.shown = wanted;
-        else list_->Check(static_cast<unsigned>(item), column.shown);
+        if (accepted)
+            column.shown = wanted;
+        else
+            list_->Check(static_cast<unsigned>(item), column.shown);
     }
 
     ColumnChooser* owner_;

@@ -16,8 +16,8 @@ namespace jov::ui {
 class FloatingFrame::Face : public wxFrame {
   public:
     Face(FloatingFrame& owner, const RECT& rect)
-        : wxFrame(nullptr, wxID_ANY, wxString(owner.caption_.GetString()),
-                  wxPoint(rect.left, rect.top), wxSize(rect.right - rect.left, rect.bottom - rect.top),
+        : wxFrame(nullptr, wxID_ANY, wxString(owner.caption_.GetString()), wxPoint(rect.left, rect.top),
+                  wxSize(rect.right - rect.left, rect.bottom - rect.top),
                   wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxBORDER_SIMPLE | wxWANTS_CHARS),
           owner_(owner) {
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -27,7 +27,8 @@ class FloatingFrame::Face : public wxFrame {
         auto* title = new wxStaticText(caption_, wxID_ANY, wxString(owner.caption_.GetString()));
         title->SetForegroundColour(*wxWHITE);
         row->Add(title, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-        pin_ = AddCaptionButton(row, owner.pinned_ ? "P" : "p", [this] { owner_.SetPinned(!owner_.pinned_); });
+        pin_ =
+            AddCaptionButton(row, owner.pinned_ ? "P" : "p", [this] { owner_.SetPinned(!owner_.pinned_); });
         AddCaptionButton(row, "^", [this] { owner_.rolledUp_ ? owner_.Unroll() : owner_.RollUp(); });
         AddCaptionButton(row, "x", [this] { owner_.PressClose(); });
         caption_->SetSizer(row);
@@ -61,8 +62,8 @@ class FloatingFrame::Face : public wxFrame {
 
   private:
     wxButton* AddCaptionButton(wxBoxSizer* row, const char* label, std::function<void()> action) {
-        auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition, wxSize(kCaptionHeight, kCaptionHeight),
-                                    wxBU_EXACTFIT | wxBORDER_NONE);
+        auto* button = new wxButton(caption_, wxID_ANY, label, wxDefaultPosition,
+                                    wxSize(kCaptionHeight, kCaptionHeight), wxBU_EXACTFIT | wxBORDER_NONE);
         button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
         return button;
@@ -174,6 +175,8 @@ void FloatingFrame::PressClose() {
     Show(false);
 }
 
-bool FloatingFrame::KeyDown(unsigned virtualKey) { return events_.onKeyDown && events_.onKeyDown(virtualKey); }
+bool FloatingFrame::KeyDown(unsigned virtualKey) {
+    return events_.onKeyDown && events_.onKeyDown(virtualKey);
+}
 
 }  // namespace jov::ui

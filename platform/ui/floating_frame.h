@@ -16,8 +16,8 @@ namespace jov::ui {
 class FloatingFrame {
   public:
     struct Events {
-        std::function<void()> onClose;       // the close button, before the frame hides
-        std::function<void()> onRollState;   // the frame re-evaluated its roll state
+        std::function<void()> onClose;      // the close button, before the frame hides
+        std::function<void()> onRollState;  // the frame re-evaluated its roll state
         // A key pressed in the frame (virtual-key code); true when it was consumed.
         std::function<bool(unsigned virtualKey)> onKeyDown;
     };

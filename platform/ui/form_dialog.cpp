@@ -17,17 +17,17 @@
 #include <cwctype>
 
 #include "platform/ui/toolkit.h"
+#include "platform/ui/window_placement.h"
 #include "platform/ui/wx_dates.h"
 #include "platform/win/clock.h"
-#include "platform/ui/window_placement.h"
 
 namespace jov::ui {
 
 namespace {
 
 wxDateTime ToWx(const FormDialog::Date& date) {
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day), static_cast<wxDateTime::Month>(date.month - 1),
-                      date.year);
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day),
+                      static_cast<wxDateTime::Month>(date.month - 1), date.year);
 }
 
 FormDialog::Date FromWx(const wxDateTime& date) {
@@ -63,7 +63,8 @@ class CalendarDrop : public wxGenericCalendarCtrl, public wxComboPopup {
         page_ = GetDate();
     }
     wxString GetStringValue() const override {
-        return picked_ ? wxString(FormDialog::FormatDate(FromWx(GetDate())).GetString()) : GetComboCtrl()->GetValue();
+        return picked_ ? wxString(FormDialog::FormatDate(FromWx(GetDate())).GetString())
+                       : GetComboCtrl()->GetValue();
     }
     void OnPopup() override { picked_ = false; }
     wxSize GetAdjustedSize(int minWidth, int, int) override {
@@ -88,8 +89,8 @@ FormDialog::Date FormDialog::Today() {
 }
 
 CString FormDialog::FormatDate(const Date& date) {
-    const wxString month = wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(date.month - 1),
-                                                    wxDateTime::Name_Abbr);
+    const wxString month =
+        wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(date.month - 1), wxDateTime::Name_Abbr);
     CString text;
     text.Format(L"%02d-%s-%04d", date.day, static_cast<const wchar_t*>(month.wc_str()), date.year);
     return text;
@@ -124,8 +125,8 @@ std::optional<FormDialog::Date> FormDialog::ParseDate(const CString& text) {
         month = 0;
         for (int m = 0; m < 12 && month == 0; ++m)
             for (const auto form : {wxDateTime::Name_Abbr, wxDateTime::Name_Full})
-                if (parts[1].CompareNoCase(wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m), form).wc_str()) ==
-                    0)
+                if (parts[1].CompareNoCase(
+                        wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m), form).wc_str()) == 0)
                     month = m + 1;
     }
     if (month < 1 || month > 12 || day < 1 ||
@@ -140,22 +141,24 @@ class FormDialog::Face : public wxDialog {
         : wxDialog(nullptr, wxID_ANY, wxString(owner.layout_.caption.GetString())), owner_(owner) {
         const FormDialog::Layout& layout = owner.layout_;
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.textLabel.GetString())), 0, wxLEFT | wxTOP, 6);
+        column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.textLabel.GetString())), 0,
+                    wxLEFT | wxTOP, 6);
         text = new wxTextCtrl(this, wxID_ANY);
         text->SetHint(wxString(layout.textHint.GetString()));
         column->Add(text, 0, wxEXPAND | wxALL, 6);
         column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.listLabel.GetString())), 0, wxLEFT, 6);
         // A list drawn by the toolkit's own means: its drop-down is as tall as its choices.
-        list = new wxOwnerDrawnComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                        wxCB_READONLY);
+        list = new wxOwnerDrawnComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                        nullptr, wxCB_READONLY);
         for (const CString& choice : choices) list->Append(wxString(choice.GetString()));
         list->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
             if (owner_.events_.onSelect) owner_.events_.onSelect();
         });
         column->Add(list, 0, wxEXPAND | wxALL, 6);
         column->Add(new wxStaticText(this, wxID_ANY, wxString(layout.dateLabel.GetString())), 0, wxLEFT, 6);
-        date = new wxComboCtrl(this, wxID_ANY, wxString(FormatDate(owner.date_.value_or(Today())).GetString()),
-                               wxDefaultPosition, wxSize(GetCharWidth() * 16, -1));
+        date =
+            new wxComboCtrl(this, wxID_ANY, wxString(FormatDate(owner.date_.value_or(Today())).GetString()),
+                            wxDefaultPosition, wxSize(GetCharWidth() * 16, -1));
         date->SetPopupControl(new CalendarDrop);
         // A typed date is read when the box is left; one that is no date goes back to the last.
         date->GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
@@ -176,12 +179,17 @@ class FormDialog::Face : public wxDialog {
         buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
         column->Add(buttons, 0, wxALIGN_RIGHT);
         SetSizerAndFit(column);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_APPLY);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            Apply();
-            owner_.Close();
-        }, wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_CANCEL);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_APPLY);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                Apply();
+                owner_.Close();
+            },
+            wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
         // Escape in an open drop-down or calendar closes that only, not the form.
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -257,9 +265,7 @@ void FormDialog::Close() {
     if (events_.onClose) events_.onClose();
 }
 
-CString FormDialog::GetText() const {
-    return face_ ? CString(face_->text->GetValue().wc_str()) : text_;
-}
+CString FormDialog::GetText() const { return face_ ? CString(face_->text->GetValue().wc_str()) : text_; }
 
 void FormDialog::SetText(const CString& text) {
     text_ = text;
@@ -291,7 +297,8 @@ void FormDialog::EnableDate(bool on) {
 
 bool FormDialog::GetCheck(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= checks_.size()) return false;
-    return face_ ? face_->checks[static_cast<std::size_t>(index)]->GetValue() : checks_[static_cast<std::size_t>(index)];
+    return face_ ? face_->checks[static_cast<std::size_t>(index)]->GetValue()
+                 : checks_[static_cast<std::size_t>(index)];
 }
 
 void FormDialog::SetCheck(int index, bool on) {

@@ -1,7 +1,7 @@
 #include "platform/ui/grid_images.h"
 
-#include <wx/image.h>
 #include <wx/imagbmp.h>
+#include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -49,7 +49,8 @@ ImageStrip ImageStrip::Decode(std::span<const std::uint8_t> file, int cellSize) 
     if (file.empty() || cellSize <= 0) return strip;
     wxLogNull quiet;  // a broken file gives an empty strip, not a message box
     wxImage image;
-    if (!LoadImage(file, image) || !image.IsOk() || image.GetWidth() < cellSize || image.GetHeight() < cellSize)
+    if (!LoadImage(file, image) || !image.IsOk() || image.GetWidth() < cellSize ||
+        image.GetHeight() < cellSize)
         return strip;
     strip.cellSize_ = cellSize;
     strip.count_ = image.GetWidth() / cellSize;
@@ -62,7 +63,8 @@ ImageStrip ImageStrip::Decode(std::span<const std::uint8_t> file, int cellSize) 
             const size_t from = static_cast<size_t>(y) * image.GetWidth() + x;
             std::uint8_t* to = &strip.rgba_[(static_cast<size_t>(y) * strip.width_ + x) * 4];
             std::copy_n(rgb + from * 3, 3, to);
-            if (alpha) to[3] = alpha[from];
+            if (alpha)
+                to[3] = alpha[from];
             else if (image.HasMask())
                 to[3] = image.IsTransparent(x, y) ? 0 : 255;
             else

@@ -38,9 +38,12 @@ CString FromWx(const wxString& text) { return CString(text.wc_str()); }
 
 int WxAlign(GridViewAlign align) {
     switch (align) {
-        case GridViewAlign::Right: return wxALIGN_RIGHT;
-        case GridViewAlign::Centre: return wxALIGN_CENTRE;
-        default: return wxALIGN_LEFT;
+        case GridViewAlign::Right:
+            return wxALIGN_RIGHT;
+        case GridViewAlign::Centre:
+            return wxALIGN_CENTRE;
+        default:
+            return wxALIGN_LEFT;
     }
 }
 
@@ -155,7 +158,8 @@ class InplaceCellEditor : public wxGridCellEditor {
   private:
     void OnChar(wxKeyEvent& event) {
         const wxChar ch = event.GetUnicodeKey();
-        if (!editor_.masked || editor_.readOnly || ch == WXK_NONE || ch < 32 || event.HasAnyModifiers() || !*source_) {
+        if (!editor_.masked || editor_.readOnly || ch == WXK_NONE || ch < 32 || event.HasAnyModifiers() ||
+            !*source_) {
             event.Skip();
             return;
         }
@@ -249,7 +253,8 @@ class VirtualTable : public wxGridTableBase {
     }
     void SetValue(int, int, const wxString&) override {}
     wxString GetColLabelValue(int col) override {
-        return col >= 0 && col < GetNumberCols() ? Wx(columns_[static_cast<size_t>(col)].caption) : wxString();
+        return col >= 0 && col < GetNumberCols() ? Wx(columns_[static_cast<size_t>(col)].caption)
+                                                 : wxString();
     }
     wxString GetRowLabelValue(int row) override { return wxString::Format("%d", row + 1); }
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
@@ -261,7 +266,8 @@ class VirtualTable : public wxGridTableBase {
         } else {
             attr->SetReadOnly();
         }
-        if (col >= 0 && col < GetNumberCols()) attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
+        if (col >= 0 && col < GetNumberCols())
+            attr->SetAlignment(WxAlign(columns_[static_cast<size_t>(col)].align), wxALIGN_CENTRE);
         if (*source_ && (*source_)->GetCheckState(row, col) >= 0) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -285,7 +291,8 @@ class VirtualTable : public wxGridTableBase {
     void SetColumns(std::vector<GridViewColumn> columns) {
         const int before = GetNumberCols();
         columns_ = std::move(columns);
-        TellCountChange(before, GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_APPENDED, wxGRIDTABLE_NOTIFY_COLS_DELETED);
+        TellCountChange(before, GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_APPENDED,
+                        wxGRIDTABLE_NOTIFY_COLS_DELETED);
     }
 
   private:
@@ -326,10 +333,12 @@ class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
         const int image = *source_ ? (*source_)->GetHeaderImage(column_) : -1;
         wxRect text = rect;
         if (image >= 0) text.width = std::max(0, text.width - kHeaderButtonSize - 4);
-        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign, textOrientation);
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, text, horizAlign, vertAlign,
+                                                     textOrientation);
         if (image < 0) return;
-        const wxRect button(rect.GetRight() - kHeaderButtonSize - 2, rect.y + (rect.height - kHeaderButtonSize) / 2,
-                            kHeaderButtonSize, kHeaderButtonSize);
+        const wxRect button(rect.GetRight() - kHeaderButtonSize - 2,
+                            rect.y + (rect.height - kHeaderButtonSize) / 2, kHeaderButtonSize,
+                            kHeaderButtonSize);
         const std::shared_ptr<const ImageStrip> pictures = GetGridHeaderButtons();
         if (image < pictures->GetCount()) {
             const wxBitmap picture = BitmapOfPixels(pictures->GetCellPixels(image), pictures->GetCellSize());
@@ -347,7 +356,8 @@ class FilterButtonHeader : public wxGridColumnHeaderRendererDefault {
         const int cx = button.x + button.width / 2, top = button.y + 3, bottom = button.GetBottom() - 3;
         wxPoint arrow[3];
         if (sort == 1) {
-            arrow[0] = wxPoint(cx, top), arrow[1] = wxPoint(cx - 3, bottom), arrow[2] = wxPoint(cx + 3, bottom);
+            arrow[0] = wxPoint(cx, top), arrow[1] = wxPoint(cx - 3, bottom),
+            arrow[2] = wxPoint(cx + 3, bottom);
         } else {
             arrow[0] = wxPoint(cx - 3, top), arrow[1] = wxPoint(cx + 3, top), arrow[2] = wxPoint(cx, bottom);
         }
@@ -365,7 +375,8 @@ class HeaderProvider : public wxGridCellAttrProvider {
     const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
         if (col < 0) return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
         while (static_cast<int>(renderers_.size()) <= col)
-            renderers_.push_back(std::make_unique<FilterButtonHeader>(source_, static_cast<int>(renderers_.size())));
+            renderers_.push_back(
+                std::make_unique<FilterButtonHeader>(source_, static_cast<int>(renderers_.size())));
         return *renderers_[static_cast<size_t>(col)];
     }
 
@@ -377,7 +388,8 @@ class HeaderProvider : public wxGridCellAttrProvider {
 // A column's left edge in the grid's unscrolled coordinates (hidden columns have no width).
 int ColumnLeft(const wxGrid& grid, int col) {
     int left = 0;
-    for (int position = 0, end = grid.GetColPos(col); position < end; ++position) left += grid.GetColSize(grid.GetColAt(position));
+    for (int position = 0, end = grid.GetColPos(col); position < end; ++position)
+        left += grid.GetColSize(grid.GetColAt(position));
     return left;
 }
 
@@ -389,7 +401,10 @@ class FilterPopup : public wxDialog {
                 const GridFilterEdit& edit, std::function<void(const GridFilterEdit&)> onOk,
                 std::function<void(unsigned)> onCommand, std::function<void(const GridFilterEdit&)> onEdit)
         : wxDialog(parent, wxID_ANY, "Filter", at, wxDefaultSize, wxBORDER_SIMPLE | wxRESIZE_BORDER),
-          edit_(edit), onOk_(std::move(onOk)), onCommand_(std::move(onCommand)), onEdit_(std::move(onEdit)) {
+          edit_(edit),
+          onOk_(std::move(onOk)),
+          onCommand_(std::move(onCommand)),
+          onEdit_(std::move(onEdit)) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         for (const GridViewMenuItem& item : menu) {
             if (item.id == 0) {
@@ -398,7 +413,8 @@ class FilterPopup : public wxDialog {
             }
             // A sorted column's sort command carries a check mark.
             const wxString label = item.checked ? wxString(L"\u2713 ") + Wx(item.text) : Wx(item.text);
-            auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
+            auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
+                                        wxBU_LEFT | wxBORDER_NONE);
             if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk()) button->SetBitmap(picture);
             button->Enable(item.enabled);
             const unsigned id = item.id;
@@ -410,20 +426,23 @@ class FilterPopup : public wxDialog {
             sizer->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
         }
         if (edit_.kind == 2 && edit_.enabled) {
-            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition, wxDefaultSize,
-                                         wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+            date_ = new wxDatePickerCtrl(this, wxID_ANY, DateOfOleDay(edit_.number), wxDefaultPosition,
+                                         wxDefaultSize, wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
             sizer->Add(date_, 0, wxEXPAND | wxALL, 4);
         } else if (edit_.kind == 1 && edit_.enabled) {
             // The number field, right-aligned, with the calculator as its drop-down.
             auto* row = new wxBoxSizer(wxHORIZONTAL);
-            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.numberText), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+            text_ = new wxTextCtrl(this, wxID_ANY, Wx(edit_.numberText), wxDefaultPosition, wxDefaultSize,
+                                   wxTE_RIGHT);
             text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
                 ReadControls();
                 if (onEdit_) onEdit_(edit_);
             });
-            auto* calculator = new wxButton(this, wxID_ANY, L"\u25BE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            auto* calculator =
+                new wxButton(this, wxID_ANY, L"\u25BE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
             calculator->SetToolTip("Calculator");
-            calculator->Bind(wxEVT_BUTTON, [this, calculator](wxCommandEvent&) { OpenCalculator(calculator); });
+            calculator->Bind(wxEVT_BUTTON,
+                             [this, calculator](wxCommandEvent&) { OpenCalculator(calculator); });
             row->Add(text_, 1, wxEXPAND);
             row->Add(calculator, 0, wxLEFT, 2);
             sizer->Add(row, 0, wxEXPAND | wxALL, 4);
@@ -438,9 +457,12 @@ class FilterPopup : public wxDialog {
             sizer->Add(text_, 0, wxEXPAND | wxALL, 4);
         }
         wxArrayString choices;
-        if (edit_.kind == 0) choices.Add("Begins With"), choices.Add("Contains"), choices.Add("Equals");
-        else choices.Add("Equals"), choices.Add("Greater Than"), choices.Add("Less Than");
-        comparison_ = new wxRadioBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, choices, 1);
+        if (edit_.kind == 0)
+            choices.Add("Begins With"), choices.Add("Contains"), choices.Add("Equals");
+        else
+            choices.Add("Equals"), choices.Add("Greater Than"), choices.Add("Less Than");
+        comparison_ =
+            new wxRadioBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, choices, 1);
         comparison_->SetSelection(std::clamp(edit_.comparison, 0, 2));
         comparison_->Enable(edit_.enabled);
         comparison_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) {
@@ -485,7 +507,8 @@ class FilterPopup : public wxDialog {
     // back into the field in the user's separators.
     void OpenCalculator(wxWindow* button) {
         const wxString decimal = Wx(edit_.decimalSeparator);
-        auto* popup = new wxDialog(this, wxID_ANY, "Calculator", button->GetScreenPosition() + wxPoint(0, button->GetSize().y),
+        auto* popup = new wxDialog(this, wxID_ANY, "Calculator",
+                                   button->GetScreenPosition() + wxPoint(0, button->GetSize().y),
                                    wxDefaultSize, wxBORDER_SIMPLE);
         auto calculator = std::make_shared<CBCGPCalculator>();
         wxString start = text_->GetValue();
@@ -493,15 +516,18 @@ class FilterPopup : public wxDialog {
         double value = 0;
         if (start.ToCDouble(&value)) calculator->SetValue(value);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        auto* display = new wxStaticText(popup, wxID_ANY, Wx(calculator->GetDisplay()), wxDefaultPosition, wxDefaultSize,
-                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        auto* display = new wxStaticText(popup, wxID_ANY, Wx(calculator->GetDisplay()), wxDefaultPosition,
+                                         wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
         sizer->Add(display, 0, wxEXPAND | wxALL, 4);
         auto* keys = new wxGridSizer(5, 4, 2, 2);
         const wchar_t* labels = L"789/456*123-0.N+CE\b=";
         for (const wchar_t* key = labels; *key; ++key) {
-            const wxString label = *key == L'N' ? wxString(L"\u00B1") : *key == L'\b' ? wxString(L"\u2190")
-                                   : *key == L'.' ? decimal : wxString(*key);
-            auto* button = new wxButton(popup, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            const wxString label = *key == L'N'    ? wxString(L"\u00B1")
+                                   : *key == L'\b' ? wxString(L"\u2190")
+                                   : *key == L'.'  ? decimal
+                                                   : wxString(*key);
+            auto* button =
+                new wxButton(popup, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
             const wchar_t pressed = *key;
             button->Bind(wxEVT_BUTTON, [this, popup, display, calculator, pressed, decimal](wxCommandEvent&) {
                 calculator->PressKey(pressed);
@@ -536,7 +562,8 @@ class GridView::Face : public wxFrame {
     Face(const CString& title, const RECT& rect, GridViewSource& source, GridView& owner)
         : wxFrame(nullptr, wxID_ANY, Wx(title), wxPoint(rect.left, rect.top),
                   wxSize(rect.right - rect.left, rect.bottom - rect.top)),
-          link_(std::make_shared<GridViewSource*>(&source)), owner_(&owner) {
+          link_(std::make_shared<GridViewSource*>(&source)),
+          owner_(&owner) {
         grid_ = new wxGrid(this, wxID_ANY);
         table_ = new VirtualTable(link_);
         table_->SetAttrProvider(new HeaderProvider(link_));
@@ -550,7 +577,8 @@ class GridView::Face : public wxFrame {
         Bind(wxEVT_IDLE, &Face::OnIdle, this);
         grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &Face::OnCellRightClick, this);
         grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
-            if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0) Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
+            if (Src()->GetCheckState(e.GetRow(), e.GetCol()) >= 0)
+                Src()->OnCellToggle(e.GetRow(), e.GetCol(), false);
             e.Skip();
         });
         grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
@@ -620,16 +648,33 @@ class GridView::Face : public wxFrame {
     // The keys an open editor reports to the source, as Windows virtual keys; 0 for the others.
     static unsigned EditKeyOf(int code) {
         switch (code) {
-            case WXK_TAB: return 0x09;
-            case WXK_RETURN: case WXK_NUMPAD_ENTER: return 0x0D;
-            case WXK_ESCAPE: return 0x1B;
-            case WXK_END: case WXK_NUMPAD_END: return 0x23;
-            case WXK_HOME: case WXK_NUMPAD_HOME: return 0x24;
-            case WXK_LEFT: case WXK_NUMPAD_LEFT: return 0x25;
-            case WXK_UP: case WXK_NUMPAD_UP: return 0x26;
-            case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 0x27;
-            case WXK_DOWN: case WXK_NUMPAD_DOWN: return 0x28;
-            default: return 0;
+            case WXK_TAB:
+                return 0x09;
+            case WXK_RETURN:
+            case WXK_NUMPAD_ENTER:
+                return 0x0D;
+            case WXK_ESCAPE:
+                return 0x1B;
+            case WXK_END:
+            case WXK_NUMPAD_END:
+                return 0x23;
+            case WXK_HOME:
+            case WXK_NUMPAD_HOME:
+                return 0x24;
+            case WXK_LEFT:
+            case WXK_NUMPAD_LEFT:
+                return 0x25;
+            case WXK_UP:
+            case WXK_NUMPAD_UP:
+                return 0x26;
+            case WXK_RIGHT:
+            case WXK_NUMPAD_RIGHT:
+                return 0x27;
+            case WXK_DOWN:
+            case WXK_NUMPAD_DOWN:
+                return 0x28;
+            default:
+                return 0;
         }
     }
     void OnEditorKey(wxKeyEvent& event) {
@@ -644,13 +689,18 @@ class GridView::Face : public wxFrame {
         text->GetSelection(&from, &to);
         switch (Src()->OnEditKey(key, event.ShiftDown(), static_cast<int>(from), static_cast<int>(to),
                                  static_cast<int>(text->GetLastPosition()))) {
-            case kEditKeyEditor: event.Skip(); return;
+            case kEditKeyEditor:
+                event.Skip();
+                return;
             case kEditKeyCaretToStart:
                 text->SetInsertionPoint(0);
                 text->ShowPosition(0);
                 return;
-            case kEditKeyCaretToEnd: text->SetInsertionPointEnd(); return;
-            default: break;
+            case kEditKeyCaretToEnd:
+                text->SetInsertionPointEnd();
+                return;
+            default:
+                break;
         }
         // The edit ends with the key; the grid moves where the source says and edits on there.
         editor->EndWithKey(key, event.ShiftDown());
@@ -672,7 +722,8 @@ class GridView::Face : public wxFrame {
         continueAt_ = wxGridNoCellCoords;
         CallAfter([this, cell] {
             if (grid_->IsCellEditControlShown() || grid_->GetGridCursorRow() != cell.GetRow() ||
-                grid_->GetGridCursorCol() != cell.GetCol() || !Src()->CanEditCell(cell.GetRow(), cell.GetCol()))
+                grid_->GetGridCursorCol() != cell.GetCol() ||
+                !Src()->CanEditCell(cell.GetRow(), cell.GetCol()))
                 return;
             pendingReason_ = kBeginEditContinue;
             grid_->EnableCellEditControl();
@@ -684,32 +735,36 @@ class GridView::Face : public wxFrame {
             return;
         }
         // An edit this key starts begins for its reason; the reason does not outlast the key.
-        if (event.GetKeyCode() == WXK_F2) pendingReason_ = kBeginEditKey;
-        else if (!event.HasAnyModifiers() && event.GetUnicodeKey() >= 32) pendingReason_ = kBeginEditChar;
+        if (event.GetKeyCode() == WXK_F2)
+            pendingReason_ = kBeginEditKey;
+        else if (!event.HasAnyModifiers() && event.GetUnicodeKey() >= 32)
+            pendingReason_ = kBeginEditChar;
         if (pendingReason_ != kBeginEditMouse) CallAfter([this] { pendingReason_ = kBeginEditMouse; });
         int code = event.GetKeyCode();
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) code = 0x0D;
         if (code == WXK_F4) code = 0x73;  // the grids' key codes are Windows virtual keys
         if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
         const int row = grid_->GetGridCursorRow(), col = grid_->GetGridCursorCol();
-        if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 && Src()->GetCheckState(row, col) >= 0) {
+        if (code == WXK_SPACE && !event.HasAnyModifiers() && row >= 0 && col >= 0 &&
+            Src()->GetCheckState(row, col) >= 0) {
             Src()->OnCellToggle(row, col, true);
             return;
         }
-        if (code > 0 && code < 256 && Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
+        if (code > 0 && code < 256 &&
+            Src()->OnKeyDown(static_cast<unsigned>(code), event.ControlDown(), event.ShiftDown()))
             return;
         event.Skip();
     }
     void OnCellRightClick(wxGridEvent& event) {
         grid_->SetGridCursor(event.GetRow(), event.GetCol());
         Src()->OnRightClick(GridViewHit::Cell, event.GetRow(), event.GetCol(),
-                             ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+                            ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
     }
     void OnLabelRightClick(wxGridEvent& event) {
         if (event.GetRow() < 0 && event.GetCol() < 0) {
             grid_->SelectAll();
             Src()->OnRightClick(GridViewHit::SelectAllCorner, -1, -1,
-                                 ClientPointOf(grid_->GetGridCornerLabelWindow(), event.GetPosition()));
+                                ClientPointOf(grid_->GetGridCornerLabelWindow(), event.GetPosition()));
         } else {
             event.Skip();
         }
@@ -718,7 +773,8 @@ class GridView::Face : public wxFrame {
         int x = 0, y = 0;
         grid_->CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
         if (grid_->YToRow(y) == wxNOT_FOUND || grid_->XToCol(x) == wxNOT_FOUND) {
-            Src()->OnRightClick(GridViewHit::Nothing, -1, -1, ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
+            Src()->OnRightClick(GridViewHit::Nothing, -1, -1,
+                                ClientPointOf(grid_->GetGridWindow(), event.GetPosition()));
             return;
         }
         event.Skip();
@@ -743,10 +799,11 @@ class GridView::Face : public wxFrame {
         CallAfter([this] {
             std::vector<std::array<int, 4>> blocks;
             for (const wxGridBlockCoords& block : grid_->GetSelectedBlocks())
-                blocks.push_back({block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
+                blocks.push_back(
+                    {block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
             if (blocks.empty() && grid_->GetGridCursorRow() >= 0)
-                blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(), grid_->GetGridCursorRow(),
-                                  grid_->GetGridCursorCol()});
+                blocks.push_back({grid_->GetGridCursorRow(), grid_->GetGridCursorCol(),
+                                  grid_->GetGridCursorRow(), grid_->GetGridCursorCol()});
             Src()->OnSelectionChanged(blocks);
         });
     }
@@ -841,7 +898,8 @@ void GridView::RefreshColumns() {
     wxArrayInt order;
     std::vector<bool> isShown(columns.size(), false);
     for (const int column : shown) {
-        if (column < 0 || column >= static_cast<int>(columns.size()) || isShown[static_cast<size_t>(column)]) continue;
+        if (column < 0 || column >= static_cast<int>(columns.size()) || isShown[static_cast<size_t>(column)])
+            continue;
         isShown[static_cast<size_t>(column)] = true;
         order.Add(column);
     }
@@ -878,8 +936,10 @@ CString GridView::GetEditorText() const {
 int GridView::GetRowHeaderWidth() const { return face_ ? face_->Grid()->GetRowLabelSize() : 0; }
 
 void GridView::SetLineColour(int red, int green, int blue) {
-    if (face_) face_->Grid()->SetGridLineColour(wxColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                                                         static_cast<unsigned char>(blue)));
+    if (face_)
+        face_->Grid()->SetGridLineColour(wxColour(static_cast<unsigned char>(red),
+                                                  static_cast<unsigned char>(green),
+                                                  static_cast<unsigned char>(blue)));
 }
 
 void GridView::SetFrozenColumns(int count) {
@@ -896,9 +956,11 @@ int GridView::MeasureText(const CString& text) const {
 bool GridView::GetCellScreenRect(int row, int column, RECT& rect) const {
     if (!face_) return false;
     wxGrid* grid = face_->Grid();
-    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols()) return false;
+    if (row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols())
+        return false;
     const wxRect cell = grid->CellToRect(row, column);
-    const wxPoint topLeft = grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
+    const wxPoint topLeft =
+        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft()));
     rect = RECT{topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height};
     return true;
 }
@@ -916,7 +978,8 @@ double PixelsPerPoint(const wxWindow& window) {
 int GridView::GetFontHeight() const {
     if (!face_) return -11;
     wxGrid* grid = face_->Grid();
-    return -static_cast<int>(std::lround(grid->GetDefaultCellFont().GetFractionalPointSize() * PixelsPerPoint(*grid)));
+    return -static_cast<int>(
+        std::lround(grid->GetDefaultCellFont().GetFractionalPointSize() * PixelsPerPoint(*grid)));
 }
 
 void GridView::SetFontHeight(int height) {
@@ -963,17 +1026,20 @@ unsigned GridView::TrackMenu(const std::vector<GridViewMenuItem>& items, POINT c
         }
         auto* entry = new wxMenuItem(&menu, static_cast<int>(item.id), Wx(item.text), wxString(),
                                      item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
-        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk() && !item.checked) entry->SetBitmap(picture);
+        if (const wxBitmap picture = CommandBitmap(item.id); picture.IsOk() && !item.checked)
+            entry->SetBitmap(picture);
         menu.Append(entry);
         menu.Enable(static_cast<int>(item.id), item.enabled);
         if (item.checked) menu.Check(static_cast<int>(item.id), true);
     }
-    const int picked = face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
+    const int picked =
+        face_->Grid()->GetPopupMenuSelectionFromUser(menu, wxPoint(clientPoint.x, clientPoint.y));
     return picked == wxID_NONE ? 0u : static_cast<unsigned>(picked);
 }
 
-void GridView::ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu, const GridFilterEdit& edit,
-                               std::function<void(const GridFilterEdit&)> onOk, std::function<void(unsigned)> onCommand,
+void GridView::ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu,
+                               const GridFilterEdit& edit, std::function<void(const GridFilterEdit&)> onOk,
+                               std::function<void(unsigned)> onCommand,
                                std::function<void(const GridFilterEdit&)> onEdit) {
     if (!face_) return;
     wxGrid* grid = face_->Grid();
@@ -981,7 +1047,8 @@ void GridView::ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& 
     int left = 0, y = 0;
     grid->CalcScrolledPosition(ColumnLeft(*grid, column), 0, &left, &y);
     const wxPoint at = grid->ClientToScreen(wxPoint(left + grid->GetRowLabelSize(), grid->GetColLabelSize()));
-    auto* popup = new FilterPopup(face_, at, menu, edit, std::move(onOk), std::move(onCommand), std::move(onEdit));
+    auto* popup =
+        new FilterPopup(face_, at, menu, edit, std::move(onOk), std::move(onCommand), std::move(onEdit));
     face_->popup = popup;
     Face* face = face_;
     popup->Bind(wxEVT_DESTROY, [face, popup](wxWindowDestroyEvent& e) {

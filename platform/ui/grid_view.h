@@ -103,7 +103,9 @@ class GridViewSource {
     // ended otherwise, Escape when it was cancelled) and names the cell to move to, if any.
     virtual bool CanEditCell(int /*row*/, int /*column*/) { return false; }
     virtual int GetEditorStyle(int /*row*/, int /*column*/) { return kEditorSingleLine; }
-    virtual bool BeginEdit(int /*row*/, int /*column*/, unsigned /*reason*/, GridViewEditor& /*editor*/) { return false; }
+    virtual bool BeginEdit(int /*row*/, int /*column*/, unsigned /*reason*/, GridViewEditor& /*editor*/) {
+        return false;
+    }
     virtual int OnEditKey(unsigned /*key*/, bool /*shift*/, int /*selectionStart*/, int /*selectionEnd*/,
                           int /*length*/) {
         return kEditKeyEditor;
@@ -162,7 +164,8 @@ class GridView {
     // The filter popup under the column's header: the header menu's items (none without the
     // resource library), then the filter page. OK hands the edit back; a menu item its command.
     void ShowFilterPopup(int column, const std::vector<GridViewMenuItem>& menu, const GridFilterEdit& edit,
-                         std::function<void(const GridFilterEdit&)> onOk, std::function<void(unsigned)> onCommand,
+                         std::function<void(const GridFilterEdit&)> onOk,
+                         std::function<void(unsigned)> onCommand,
                          std::function<void(const GridFilterEdit&)> onEdit);
     bool IsFilterPopupShown() const;
 

@@ -100,15 +100,16 @@ bool HotKeyConnection::Grab(unsigned modifiers, unsigned virtualKey) {
     gGrabFailed = false;
     XErrorHandler previous = XSetErrorHandler(RecordGrabError);
     for (unsigned lockMask : kLockMasks)
-        XGrabKey(display, static_cast<int>(key.keycode), key.mask | lockMask, DefaultRootWindow(display), False,
-                 GrabModeAsync, GrabModeAsync);
+        XGrabKey(display, static_cast<int>(key.keycode), key.mask | lockMask, DefaultRootWindow(display),
+                 False, GrabModeAsync, GrabModeAsync);
     XSync(display, False);
     bool failed = gGrabFailed;
     XSetErrorHandler(previous);
     if (failed) {
         // Some of the four may have been granted: give them back.
         for (unsigned lockMask : kLockMasks)
-            XUngrabKey(display, static_cast<int>(key.keycode), key.mask | lockMask, DefaultRootWindow(display));
+            XUngrabKey(display, static_cast<int>(key.keycode), key.mask | lockMask,
+                       DefaultRootWindow(display));
         XSync(display, False);
     }
     return !failed;

@@ -63,8 +63,8 @@ constexpr int kFadeIntervalMs = 30;
 
 InfoDialog::Rect InfoDialog::NotificationAreaPlace(const Rect& workArea, int width, int height) {
     constexpr int kMargin = 8;
-    Rect place{workArea.x + workArea.width - width - kMargin, workArea.y + workArea.height - height - kMargin, width,
-               height};
+    Rect place{workArea.x + workArea.width - width - kMargin, workArea.y + workArea.height - height - kMargin,
+               width, height};
     place.x = std::max(place.x, workArea.x);
     place.y = std::max(place.y, workArea.y);
     return place;
@@ -89,7 +89,8 @@ class InfoDialog::Face : public wxDialog {
         row->Add(column, 1, wxEXPAND);
         outer->Add(row, 1, wxEXPAND);
         if (content.smallIcon != 0) {
-            const wxBitmapBundle icon = BundleOf(FindResource(ResourceKind::Icon, content.smallIcon), wxSize(16, 16));
+            const wxBitmapBundle icon =
+                BundleOf(FindResource(ResourceKind::Icon, content.smallIcon), wxSize(16, 16));
             if (icon.IsOk()) SetIcon(icon.GetIcon(wxSize(16, 16)));
         }
         for (const CString& line : owner.content_.lines)
@@ -108,7 +109,8 @@ class InfoDialog::Face : public wxDialog {
         outer->Add(ok, 0, wxALL | wxALIGN_RIGHT, 6);
         SetSizerAndFit(outer);
         SetEscapeId(wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.Close(); }, wxID_OK);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { owner_.Close(); });
         Place();
         KeepInsideWorkArea(this);
@@ -132,7 +134,8 @@ class InfoDialog::Face : public wxDialog {
             return;
         }
         const int index = wxDisplay::GetFromWindow(this);
-        const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+        const wxRect area =
+            wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
         const wxSize size = GetSize();
         const Rect place = NotificationAreaPlace({area.x, area.y, area.width, area.height}, size.x, size.y);
         Move(place.x, place.y);

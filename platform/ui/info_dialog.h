@@ -43,8 +43,8 @@ class InfoDialog {
     // the work area, a margin in, never beyond its top-left corner.
     static Rect NotificationAreaPlace(const Rect& workArea, int width, int height);
     struct Events {
-        std::function<void()> onClose;                   // after the box has hidden
-        std::function<void(const CString&)> onLink;      // the clicked link's address
+        std::function<void()> onClose;               // after the box has hidden
+        std::function<void(const CString&)> onLink;  // the clicked link's address
     };
 
     InfoDialog() = default;

@@ -1,7 +1,7 @@
 #include "platform/ui/keyboard.h"
 
-#include <wx/window.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include "platform/ui/toolkit.h"
 

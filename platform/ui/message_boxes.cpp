@@ -66,8 +66,8 @@ int AnswerOf(int result, UINT type) {
 void InstallToolkitMessageBoxes() {
     SetMessageBoxHandler([](const MessageBoxRequest& request) {
         if (!OnToolkitThread()) return DefaultMessageBoxAnswer(request.type);
-        wxMessageDialog dialog(nullptr, wxString(request.text.GetString()), wxString(request.caption.GetString()),
-                               StyleOf(request.type));
+        wxMessageDialog dialog(nullptr, wxString(request.text.GetString()),
+                               wxString(request.caption.GetString()), StyleOf(request.type));
         return AnswerOf(dialog.ShowModal(), request.type);
     });
 }

@@ -53,9 +53,9 @@ class PopupMenu {
     // opened leaves it open. The menu is placed by the program whether or not a window manager
     // runs. When the owner is a frame, its
     // command routing decides each item's state as the menu opens: an update handler may
-    // disable or rename an item, and an item that nothing handles is disabled. A picked command is sent to the
-    // owner as WM_COMMAND and returned; 0 when nothing was picked, the owner is not a window,
-    // or there is no toolkit on this thread.
+    // disable or rename an item, and an item that nothing handles is disabled. A picked command is sent to
+    // the owner as WM_COMMAND and returned; 0 when nothing was picked, the owner is not a window, or there is
+    // no toolkit on this thread.
     UINT Track(HWND owner, POINT at) const;
     // True while this menu is shown.
     bool IsTracking() const { return shown_ != nullptr; }

@@ -30,7 +30,9 @@ bool ParseClockParts(const CString& text, long (&parts)[3], size_t& count) {
 CDurationProp::CDurationProp(const CString& name, double days, const CString& description)
     : CBCGPProp(name, PropValue(days), description) {}
 
-bool CDurationProp::IsValidSpan(double days) { return std::isfinite(days) && std::fabs(days) <= kMaxSpanDays; }
+bool CDurationProp::IsValidSpan(double days) {
+    return std::isfinite(days) && std::fabs(days) <= kMaxSpanDays;
+}
 
 bool CDurationProp::OnUpdateValue(double editedDays) {
     const double before = PropValueToDouble(GetValue());
@@ -51,7 +53,8 @@ CString CDurationProp::FormatProperty() const {
     if (hoursMinutesOnly_)
         text.Format(L"%s%02lld:%02lld", negative ? L"-" : L"", seconds / 3600, seconds / 60 % 60);
     else
-        text.Format(L"%s%02lld:%02lld:%02lld", negative ? L"-" : L"", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        text.Format(L"%s%02lld:%02lld:%02lld", negative ? L"-" : L"", seconds / 3600, seconds / 60 % 60,
+                    seconds % 60);
     return text;
 }
 
@@ -83,13 +86,14 @@ bool CSliderProp::OnUpdateValue(std::int32_t position) {
     return true;
 }
 
-CjovPreferenceListProp::CjovPreferenceListProp(const CString& name, const std::vector<CString>& options, int index,
-                                               const CString& description)
+CjovPreferenceListProp::CjovPreferenceListProp(const CString& name, const std::vector<CString>& options,
+                                               int index, const CString& description)
     : CBCGPProp(name, PropValue(CString()), description) {
     for (const CString& option : options) AddOption(option);
     if (!options.empty())
-        SetValue(PropValue(options[index >= 0 && static_cast<size_t>(index) < options.size() ? static_cast<size_t>(index)
-                                                                                              : 0]));
+        SetValue(PropValue(
+            options[index >= 0 && static_cast<size_t>(index) < options.size() ? static_cast<size_t>(index)
+                                                                              : 0]));
     AllowEdit(false);
 }
 

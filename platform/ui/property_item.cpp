@@ -66,8 +66,12 @@ bool FitsDigitMask(const CString& mask, const CString& text) {
 
 CBCGPProp::CBCGPProp(const CString& groupName) : name_(groupName), group_(true) {}
 
-CBCGPProp::CBCGPProp(const CString& name, PropValue value, const CString& description, const wchar_t* editMask)
-    : name_(name), description_(description), value_(value), original_(std::move(value)),
+CBCGPProp::CBCGPProp(const CString& name, PropValue value, const CString& description,
+                     const wchar_t* editMask)
+    : name_(name),
+      description_(description),
+      value_(value),
+      original_(std::move(value)),
       editMask_(editMask ? editMask : L"") {}
 
 CBCGPProp::~CBCGPProp() = default;
@@ -103,7 +107,8 @@ CString CBCGPProp::FormatProperty() const { return PropValueToText(value_); }
 
 bool CBCGPProp::TextToVar(const CString& text) {
     if (std::holds_alternative<std::int32_t>(value_)) return SetValue(PropValue(LeadingInt(text)));
-    if (std::holds_alternative<double>(value_)) return SetValue(PropValue(std::wcstod(text.GetString(), nullptr)));
+    if (std::holds_alternative<double>(value_))
+        return SetValue(PropValue(std::wcstod(text.GetString(), nullptr)));
     return SetValue(PropValue(text));
 }
 

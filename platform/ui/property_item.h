@@ -34,7 +34,8 @@ class CBCGPProp {
     // A group heading.
     explicit CBCGPProp(const CString& groupName);
     // An item.
-    CBCGPProp(const CString& name, PropValue value, const CString& description, const wchar_t* editMask = nullptr);
+    CBCGPProp(const CString& name, PropValue value, const CString& description,
+              const wchar_t* editMask = nullptr);
     virtual ~CBCGPProp();
     CBCGPProp(const CBCGPProp&) = delete;
     CBCGPProp& operator=(const CBCGPProp&) = delete;

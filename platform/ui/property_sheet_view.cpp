@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/ui/link_control.h"
-#include "platform/ui/property_grid_editors.h"
 #include "platform/ui/property_editors.h"
+#include "platform/ui/property_grid_editors.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window_placement.h"
 #include "platform/win/registry_key.h"
@@ -50,7 +50,8 @@ wxBitmap GlyphBitmap(const PropImageStrip::Image& image) {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    dc.SetTextForeground(wxColour((image.colour >> 16) & 0xFF, (image.colour >> 8) & 0xFF, image.colour & 0xFF));
+    dc.SetTextForeground(
+        wxColour((image.colour >> 16) & 0xFF, (image.colour >> 8) & 0xFF, image.colour & 0xFF));
     dc.DrawLabel(Wx(image.glyph), wxRect(0, 0, 16, 16), wxALIGN_CENTER);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
@@ -116,7 +117,8 @@ class ListPanel : public wxPanel {
         column->Add(links, 0, wxLEFT | wxBOTTOM, 4);
         SetSizer(column);
         // The grid of a manager reports to the manager.
-        manager_->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
+        manager_->Bind(wxEVT_PG_CHANGED,
+                       [this](wxPropertyGridEvent& event) { TakeEdit(event.GetProperty()); });
         // Enter in an item's editor ends the edit.
         Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
             CommitEdit();
@@ -183,7 +185,8 @@ class ListPanel : public wxPanel {
         if (item.GetEditor() != PropEditor::Text && item.GetEditor() != PropEditor::Password &&
             item.GetEditor() != PropEditor::Duration && item.GetEditor() != PropEditor::Folder)
             return;
-        if (text->GetValue() != selected->GetValue().GetString()) grid_->ChangePropertyValue(selected, text->GetValue());
+        if (text->GetValue() != selected->GetValue().GetString())
+            grid_->ChangePropertyValue(selected, text->GetValue());
     }
 
     // Reached from the keyboard, the list starts editing its selected item (the first when none
@@ -263,7 +266,8 @@ class ListPanel : public wxPanel {
                     const CString label = i < icons.GetLabels().size() ? icons.GetLabels()[i] : CString();
                     choices.Add(Wx(label), static_cast<int>(i));
                     if (icons.GetImages() && i < icons.GetImages()->images.size())
-                        choices.Item(static_cast<unsigned>(i)).SetBitmap(GlyphBitmap(icons.GetImages()->images[i]));
+                        choices.Item(static_cast<unsigned>(i))
+                            .SetBitmap(GlyphBitmap(icons.GetImages()->images[i]));
                 }
                 return new wxEnumProperty(name, key, choices);
             }
@@ -392,7 +396,8 @@ class PageHeader : public wxPanel {
         dc.SetTextForeground(GetForegroundColour());
         if (dc.GetTextExtent(title_).GetWidth() > text.width) {
             text.Deflate(0, 10);
-            dc.DrawLabel(wxControl::EscapeMnemonics(Wrapped(dc, text.width)), text, wxALIGN_LEFT | wxALIGN_TOP);
+            dc.DrawLabel(wxControl::EscapeMnemonics(Wrapped(dc, text.width)), text,
+                         wxALIGN_LEFT | wxALIGN_TOP);
         } else {
             dc.DrawLabel(wxControl::EscapeMnemonics(title_), text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
         }
@@ -422,7 +427,8 @@ class PropertySheetView::Face : public wxDialog {
     Face(const PropertySheetView::Layout& layout, Events events)
         : wxDialog(nullptr, wxID_ANY, Wx(layout.caption), wxDefaultPosition, wxSize(980, 640),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          layout_(layout), events_(std::move(events)) {
+          layout_(layout),
+          events_(std::move(events)) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         book_ = new wxTreebook(this, wxID_ANY);
         int page = 0;
@@ -455,16 +461,24 @@ class PropertySheetView::Face : public wxDialog {
         column->Add(buttons, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 6);
         SetSizer(column);
         SetEscapeId(wxID_CANCEL);
-        book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) { ShowPage(event.GetSelection()); });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            CommitEdits();
-            Run(events_.onApply);
-        }, wxID_APPLY);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            CommitEdits();
-            Run(events_.onOk);
-        }, wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onCancel); }, wxID_CANCEL);
+        book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED,
+                    [this](wxBookCtrlEvent& event) { ShowPage(event.GetSelection()); });
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                CommitEdits();
+                Run(events_.onApply);
+            },
+            wxID_APPLY);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                CommitEdits();
+                Run(events_.onOk);
+            },
+            wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Run(events_.onCancel); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Run(events_.onCancel); });
         // Tab from the tree goes into the shown page's list.
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -475,7 +489,8 @@ class PropertySheetView::Face : public wxDialog {
                 return;
             }
             // Enter or F2 on the list edits its selected item rather than pressing OK.
-            if (list && !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2) &&
+            if (list && !event.HasAnyModifiers() &&
+                (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2) &&
                 list->HasGridFocus(FindFocus())) {
                 list->FocusList();
                 return;

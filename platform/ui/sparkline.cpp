@@ -23,7 +23,8 @@ std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>
     return LineThroughValues(rect, finite, *low, *high);
 }
 
-std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>& values, double low, double high) {
+std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>& values, double low,
+                                     double high) {
     const std::vector<double> finite = FiniteValues(values);
     if (finite.size() < 2 || rect.right <= rect.left || rect.bottom <= rect.top) return {};
     const double span = high - low;

@@ -38,6 +38,7 @@ class CBCGPGridSparklineItem {
 // line.
 std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>& values);
 // The same on a scale of the caller's: low on the bottom edge, high on the top.
-std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>& values, double low, double high);
+std::vector<POINT> LineThroughValues(const RECT& rect, const std::vector<double>& values, double low,
+                                     double high);
 
 }  // namespace jov::ui

@@ -11,11 +11,11 @@
 namespace jov::ui {
 
 enum class ToolkitStart {
-    Started,        // the calling thread is now the toolkit's thread
-    AlreadyRunning, // another thread holds the toolkit; nothing changed
-    NoDisplay,      // DISPLAY is unset or empty
-    DisplayFailed,  // the display named by DISPLAY does not open
-    InitFailed,     // the toolkit refused to start
+    Started,         // the calling thread is now the toolkit's thread
+    AlreadyRunning,  // another thread holds the toolkit; nothing changed
+    NoDisplay,       // DISPLAY is unset or empty
+    DisplayFailed,   // the display named by DISPLAY does not open
+    InitFailed,      // the toolkit refused to start
 };
 
 // Starts the toolkit on the calling thread when a display is there.

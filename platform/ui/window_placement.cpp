@@ -24,11 +24,13 @@ bool RestoreWindowPlacement(wxWindow* window, const CString& key) {
     CRegKey registry;
     DWORD left = 0, top = 0, width = 0, height = 0;
     if (key.IsEmpty() || registry.Open(HKEY_CURRENT_USER, key.GetString(), KEY_READ) != ERROR_SUCCESS ||
-        registry.QueryDWORDValue(L"Left", left) != ERROR_SUCCESS || registry.QueryDWORDValue(L"Top", top) != ERROR_SUCCESS ||
+        registry.QueryDWORDValue(L"Left", left) != ERROR_SUCCESS ||
+        registry.QueryDWORDValue(L"Top", top) != ERROR_SUCCESS ||
         registry.QueryDWORDValue(L"Width", width) != ERROR_SUCCESS ||
         registry.QueryDWORDValue(L"Height", height) != ERROR_SUCCESS || width < 200 || height < 200)
         return false;
-    window->SetSize(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
+    window->SetSize(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                    static_cast<int>(height));
     return true;
 }
 

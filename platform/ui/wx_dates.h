@@ -12,7 +12,9 @@ namespace jov::ui {
 inline constexpr double kOleEpochJdn = 2415018.5;
 
 // The day of a date; 0 for none.
-inline double OleDayOf(const wxDateTime& date) { return date.IsValid() ? std::floor(date.GetJDN() - kOleEpochJdn) : 0.0; }
+inline double OleDayOf(const wxDateTime& date) {
+    return date.IsValid() ? std::floor(date.GetJDN() - kOleEpochJdn) : 0.0;
+}
 
 // The date of a day; an invalid date for 0.
 inline wxDateTime DateOfOleDay(double ole) {

@@ -11,7 +11,7 @@ CWinApp* gApp = nullptr;
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName ? lpszAppName : L"") {
@@ -93,7 +93,8 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
     CRegKey key;
     DWORD value = 0;
-    if (!lpszSection || !lpszEntry || key.Open(HKEY_CURRENT_USER, SectionPath(lpszSection), KEY_READ) != ERROR_SUCCESS ||
+    if (!lpszSection || !lpszEntry ||
+        key.Open(HKEY_CURRENT_USER, SectionPath(lpszSection), KEY_READ) != ERROR_SUCCESS ||
         key.QueryDWORDValue(lpszEntry, value) != ERROR_SUCCESS)
         return static_cast<UINT>(nDefault);
     return value;

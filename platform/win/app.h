@@ -20,7 +20,7 @@ inline constexpr UINT ID_APP_EXIT = 0xE141;
 
 class JOV_WIN_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
-public:
+  public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     // Deletes the document templates (closing their documents); AfxGetApp() is null after.
     ~CWinApp() override;
@@ -54,7 +54,7 @@ public:
     const wchar_t* m_pszAppName;
     const wchar_t* m_pszRegistryKey = nullptr;
 
-private:
+  private:
     CString SectionPath(LPCTSTR lpszSection) const;
 
     CString m_strAppName;

@@ -171,8 +171,9 @@ Clock::LocalSecondSpan Clock::LocalSecondSpanNow() {
     if (coarse < 0) return span;
     const auto secondEnd = std::chrono::floor<seconds>(utc) + seconds(1);
     span.from = coarse;
-    span.until = std::chrono::duration_cast<std::chrono::nanoseconds>(secondEnd.time_since_epoch() - CoarseMargin())
-                     .count();
+    span.until =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(secondEnd.time_since_epoch() - CoarseMargin())
+            .count();
     return span;
 }
 

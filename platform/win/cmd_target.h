@@ -16,7 +16,7 @@ struct JOV_WIN_API AFX_CMDHANDLERINFO {
 
 class JOV_WIN_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
-public:
+  public:
     CCmdTarget() = default;
 
     // nCode CN_COMMAND runs the command's handler; CN_UPDATE_COMMAND_UI runs its update
@@ -25,7 +25,7 @@ public:
     // handler exists. TRUE when handled.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
-protected:
+  protected:
     static const jov::win::MessageMap* GetThisMessageMap();
     virtual const jov::win::MessageMap* GetMessageMap() const;
 };

@@ -10,7 +10,7 @@
 class CCmdTarget;
 
 class JOV_WIN_API CCmdUI {
-public:
+  public:
     CCmdUI() = default;
     explicit CCmdUI(UINT nID) : m_nID(nID) {}
     virtual ~CCmdUI() = default;
@@ -38,7 +38,7 @@ public:
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
 
-private:
+  private:
     BOOL m_bEnabled = TRUE;
     int m_nCheck = 0;
     CString m_strText;

@@ -8,8 +8,9 @@
 //
 // The handler's own work uses async-signal-safe calls only. The callback runs inside the signal
 // handler, on whatever thread crashed: it must not wait for anything that the crashed thread may
-// hold. A callback that never returns is cut off after a time limit, kCrashCallbackSeconds unless set (SIGALRM's default
-// action ends the process), and a second crash while the callback runs ends the process at once.
+// hold. A callback that never returns is cut off after a time limit, kCrashCallbackSeconds unless set
+// (SIGALRM's default action ends the process), and a second crash while the callback runs ends the process at
+// once.
 
 #include "platform/win/export.h"
 #include "platform/win/win_types.h"

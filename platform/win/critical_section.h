@@ -10,13 +10,13 @@
 
 class JOV_WIN_API CCriticalSection : public CSyncObject {
     DECLARE_DYNAMIC(CCriticalSection)
-public:
+  public:
     CCriticalSection() = default;
 
     BOOL Lock();
     BOOL Lock(DWORD dwTimeout) override;
     BOOL Unlock() override;
 
-private:
+  private:
     std::recursive_timed_mutex mutex_;
 };

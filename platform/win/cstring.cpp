@@ -1,12 +1,12 @@
 #include "platform/win/cstring.h"
 
+#include <locale.h>
+#include <wctype.h>
 #include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
-#include <locale.h>
 #include <utility>
-#include <wctype.h>
 #include <vector>
 
 #include "platform/win/text_convert.h"
@@ -38,8 +38,12 @@ locale_t UnicodeLocale() {
     return loc.Get();
 }
 
-wchar_t FoldCase(wchar_t c) { return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale())); }
-wchar_t UpperCase(wchar_t c) { return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), UnicodeLocale())); }
+wchar_t FoldCase(wchar_t c) {
+    return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale()));
+}
+wchar_t UpperCase(wchar_t c) {
+    return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), UnicodeLocale()));
+}
 bool IsSpace(wchar_t c) { return iswspace_l(static_cast<wint_t>(c), UnicodeLocale()) != 0; }
 
 }  // namespace
@@ -275,7 +279,9 @@ void CString::Truncate(int length) {
     if (length >= 0 && length < GetLength()) s_.resize(static_cast<size_t>(length));
 }
 
-CString::NarrowArg CString::FormatArg(const char* s) { return NarrowArg{s ? jov::WideFromUtf8(s) : L"(null)"}; }
+CString::NarrowArg CString::FormatArg(const char* s) {
+    return NarrowArg{s ? jov::WideFromUtf8(s) : L"(null)"};
+}
 CString::NarrowArg CString::FormatArg(const std::string& s) { return NarrowArg{jov::WideFromUtf8(s)}; }
 
 std::wstring TranslateMfcFormat(const wchar_t* format) {

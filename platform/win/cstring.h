@@ -14,7 +14,7 @@
 #include "platform/win/win_types.h"
 
 class JOV_WIN_API CString {
-public:
+  public:
     CString() = default;
     CString(const wchar_t* s) : s_(s ? s : L"") {}
     CString(const wchar_t* s, int length) : s_(s ? std::wstring(s, static_cast<size_t>(length)) : L"") {}
@@ -37,12 +37,27 @@ public:
     std::wstring& str() { return s_; }
     std::string ToUtf8() const;
 
-    CString& operator=(const wchar_t* s) { s_ = s ? s : L""; return *this; }
+    CString& operator=(const wchar_t* s) {
+        s_ = s ? s : L"";
+        return *this;
+    }
     CString& operator=(const char* utf8) { return *this = CString(utf8); }
-    CString& operator=(wchar_t c) { s_.assign(1, c); return *this; }
-    CString& operator+=(const CString& s) { s_ += s.s_; return *this; }
-    CString& operator+=(const wchar_t* s) { if (s) s_ += s; return *this; }
-    CString& operator+=(wchar_t c) { s_ += c; return *this; }
+    CString& operator=(wchar_t c) {
+        s_.assign(1, c);
+        return *this;
+    }
+    CString& operator+=(const CString& s) {
+        s_ += s.s_;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* s) {
+        if (s) s_ += s;
+        return *this;
+    }
+    CString& operator+=(wchar_t c) {
+        s_ += c;
+        return *this;
+    }
     CString& operator+=(const char* utf8) { return *this += CString(utf8); }
     void Append(const CString& s) { s_ += s.s_; }
     void AppendChar(wchar_t c) { s_ += c; }
@@ -116,7 +131,7 @@ public:
         AppendFormatImpl(format, FormatArg(std::forward<Args>(args))...);
     }
 
-private:
+  private:
     // Every string argument reaches swprintf as const wchar_t*; narrow ones are converted first.
     struct NarrowArg {
         std::wstring wide;
@@ -129,15 +144,19 @@ private:
     static NarrowArg FormatArg(char* s) { return FormatArg(static_cast<const char*>(s)); }
     static NarrowArg FormatArg(const std::string& s);
     template <typename T>
-        requires(std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> ||
-                 std::is_pointer_v<std::decay_t<T>>)
-    static auto FormatArg(T v) {
+    requires(std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> ||
+             std::is_pointer_v<std::decay_t<T>>) static auto FormatArg(T v) {
         using D = std::decay_t<T>;
-        if constexpr (std::is_same_v<D, bool>) return static_cast<int>(v);
-        else if constexpr (std::is_enum_v<D>) return static_cast<std::underlying_type_t<D>>(v);
-        else if constexpr (std::is_same_v<D, char> || std::is_same_v<D, wchar_t>) return static_cast<wint_t>(v);
-        else if constexpr (std::is_same_v<D, float>) return static_cast<double>(v);
-        else return v;
+        if constexpr (std::is_same_v<D, bool>)
+            return static_cast<int>(v);
+        else if constexpr (std::is_enum_v<D>)
+            return static_cast<std::underlying_type_t<D>>(v);
+        else if constexpr (std::is_same_v<D, char> || std::is_same_v<D, wchar_t>)
+            return static_cast<wint_t>(v);
+        else if constexpr (std::is_same_v<D, float>)
+            return static_cast<double>(v);
+        else
+            return v;
     }
     template <typename... Args>
     void AppendFormatImpl(const wchar_t* format, Args&&... args) {

@@ -16,7 +16,7 @@ class CFrameWnd;
 
 class JOV_WIN_API CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
-public:
+  public:
     // Closes the documents still open.
     ~CDocTemplate() override;
     CDocTemplate(const CDocTemplate&) = delete;
@@ -42,7 +42,7 @@ public:
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual void CloseAllDocuments(BOOL bEndSession);
 
-protected:
+  protected:
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                  CRuntimeClass* pViewClass);
     // Makes the document's frame (when the template has a frame class) and initialises the
@@ -59,7 +59,7 @@ protected:
 
 class JOV_WIN_API CMultiDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CMultiDocTemplate)
-public:
+  public:
     CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                       CRuntimeClass* pViewClass);
     // A new document each time, titled "Untitled1", "Untitled2", ...
@@ -68,7 +68,7 @@ public:
 
 class JOV_WIN_API CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
-public:
+  public:
     CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                        CRuntimeClass* pViewClass);
     // The one document, made on first use and re-initialised afterwards; titled "Untitled".

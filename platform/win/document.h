@@ -14,7 +14,7 @@ class CView;
 
 class JOV_WIN_API CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
-public:
+  public:
     CDocument() = default;
     // Leaves its template's list; its views no longer point at it.
     ~CDocument() override;
@@ -50,13 +50,13 @@ public:
 
     BOOL m_bAutoDelete = TRUE;
 
-protected:
+  protected:
     CString m_strTitle;
     CString m_strPathName;
     CDocTemplate* m_pDocTemplate = nullptr;
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
 
-private:
+  private:
     friend class CDocTemplate;
 };

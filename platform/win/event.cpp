@@ -7,7 +7,7 @@
 namespace {
 
 class EventObject final : public jov::win::KernelObject {
-public:
+  public:
     EventObject(bool manualReset, bool initialState) : manualReset_(manualReset), signaled_(initialState) {}
 
     void Set() {
@@ -28,7 +28,7 @@ public:
         NotifyWaiters();
     }
 
-protected:
+  protected:
     bool IsSignaledFor(const jov::win::WaitContext& context) const override {
         return signaled_ || (context.pulseSeen < pulses_ && pulseCredits_ > 0);
     }
@@ -47,7 +47,7 @@ protected:
     }
     void OnWaitEnd(const jov::win::WaitContext&) override { --waiting_; }
 
-private:
+  private:
     const bool manualReset_;
     bool signaled_;
     int waiting_ = 0;

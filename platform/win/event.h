@@ -9,7 +9,7 @@
 
 class JOV_WIN_API CEvent : public CSyncObject {
     DECLARE_DYNAMIC(CEvent)
-public:
+  public:
     explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE);
 
     BOOL SetEvent();
@@ -20,7 +20,7 @@ public:
 };
 
 JOV_WIN_API HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
-                   LPCTSTR lpName = nullptr);
+                               LPCTSTR lpName = nullptr);
 JOV_WIN_API BOOL SetEvent(HANDLE hEvent);
 JOV_WIN_API BOOL ResetEvent(HANDLE hEvent);
 JOV_WIN_API BOOL PulseEvent(HANDLE hEvent);

@@ -9,8 +9,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -407,8 +407,9 @@ pid_t SpawnProgram(const fs::path& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
-    const int failed = searchPath ? posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ)
-                                  : posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = searchPath
+                           ? posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ)
+                           : posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? 0 : pid;
 }

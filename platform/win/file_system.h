@@ -114,10 +114,11 @@ JOV_WIN_API bool OpenInBrowser(LPCWSTR urlOrFile);
 // Runs a program with the arguments (no shell), its standard input /dev/null, and waits up to
 // `timeoutMs` for its end. Its exit code; -1 when it could not be started, did not exit normally
 // or outlived the time (it is then killed).
-JOV_WIN_API int RunProgramToEnd(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                    int timeoutMs);
+JOV_WIN_API int RunProgramToEnd(const std::filesystem::path& program,
+                                const std::vector<std::string>& arguments, int timeoutMs);
 // Starts a program with the arguments (no shell), its standard input /dev/null, without waiting
 // for it (its end is collected in the background). False when it could not be started.
-JOV_WIN_API bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+JOV_WIN_API bool StartProgram(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments);
 
 }  // namespace jov

@@ -12,7 +12,7 @@ class CDocument;
 
 class JOV_WIN_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
-public:
+  public:
     CFrameWnd() = default;
 
     // The active view, if it still exists (the frame keeps the view's handle, not a pointer).
@@ -24,13 +24,13 @@ public:
     // Shows the frame as its document opens: with -1 as it was asked to be shown normally.
     virtual void ActivateFrame(int nCmdShow = -1);
 
-protected:
+  protected:
     // WM_CLOSE: the application's main frame closes every document first; the last frame of
     // a document closes the document (which destroys the frame); otherwise the frame goes.
     void OnClose();
     void PostNcDestroy() override { delete this; }
 
-private:
+  private:
     HWND m_hWndActiveView = nullptr;
 
     DECLARE_MESSAGE_MAP()

@@ -18,4 +18,5 @@ JOV_WIN_API DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // Waits for any (WAIT_OBJECT_0 + index of the first signalled) or all of up to 64 objects.
 // A named (cross-process) mutex waits only alone: WAIT_FAILED with ERROR_NOT_SUPPORTED here.
 // Waiting for all with the same handle twice fails with ERROR_INVALID_PARAMETER.
-JOV_WIN_API DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
+JOV_WIN_API DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                         DWORD dwMilliseconds);

@@ -24,7 +24,7 @@ struct JOV_WIN_API WaitContext {
 };
 
 class JOV_WIN_API KernelObject {
-public:
+  public:
     virtual ~KernelObject() = default;
     KernelObject(const KernelObject&) = delete;
     KernelObject& operator=(const KernelObject&) = delete;
@@ -34,7 +34,7 @@ public:
     virtual bool WaitsAlone() const { return false; }
     virtual DWORD WaitAlone(DWORD /*timeoutMs*/) { return WAIT_FAILED; }
 
-protected:
+  protected:
     KernelObject() = default;
 
     // The four hooks below run with mutex_ held.
@@ -50,7 +50,7 @@ protected:
 
     mutable std::mutex mutex_;
 
-private:
+  private:
     friend DWORD WaitForObjects(KernelObject* const*, size_t, bool, DWORD);
     std::vector<WaitBlock*> waitBlocks_;
 };

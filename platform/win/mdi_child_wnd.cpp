@@ -12,7 +12,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID) {
     if (!parent) {
         // Another thread's main window is not this frame's to live in.
         CWnd* mainWindow = AfxGetMainWnd();
-        if (mainWindow && mainWindow->m_hWnd && CWnd::FromHandle(mainWindow->m_hWnd) == mainWindow) parent = mainWindow;
+        if (mainWindow && mainWindow->m_hWnd && CWnd::FromHandle(mainWindow->m_hWnd) == mainWindow)
+            parent = mainWindow;
     }
     CREATESTRUCT cs;
     cs.lpszName = lpszWindowName;

@@ -20,7 +20,7 @@ struct CREATESTRUCT {
 
 class JOV_WIN_API CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIChildWnd)
-public:
+  public:
     static constexpr DWORD kDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
 
     CMDIChildWnd() = default;
@@ -35,10 +35,10 @@ public:
     // True while the frame is shown maximised.
     BOOL IsZoomed() const { return (m_dwStyle & WS_MAXIMIZE) != 0; }
 
-protected:
+  protected:
     // The style the frame will be made with; FALSE stops the creation.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
 
-private:
+  private:
     DWORD m_dwStyle = 0;  // without WS_VISIBLE, which the window itself keeps
 };

@@ -78,31 +78,34 @@ JOV_WIN_API const MessageMapEntry* FindCommandEntry(const MessageMap* map, Entry
 
 }  // namespace jov::win
 
-#define DECLARE_MESSAGE_MAP()                                             \
-protected:                                                                \
-    static const ::jov::win::MessageMap* GetThisMessageMap();             \
+#define DECLARE_MESSAGE_MAP()                                 \
+  protected:                                                  \
+    static const ::jov::win::MessageMap* GetThisMessageMap(); \
     const ::jov::win::MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                      \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                    \
     const ::jov::win::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const ::jov::win::MessageMap* theClass::GetThisMessageMap() {                                   \
-        using ThisClass [[maybe_unused]] = theClass;                                                \
-        using TheBaseClass = baseClass;                                                             \
+    const ::jov::win::MessageMap* theClass::GetThisMessageMap() {                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                              \
+        using TheBaseClass = baseClass;                                                           \
         static const ::jov::win::MessageMapEntry entries[] = {
-
-#define END_MESSAGE_MAP()                                                                        \
-    {::jov::win::EntryKind::End, 0, nullptr, 0, 0, nullptr}                                      \
-    }                                                                                            \
-    ;                                                                                            \
-    static const ::jov::win::MessageMap map = {&TheBaseClass::GetThisMessageMap, entries};       \
-    return &map;                                                                                 \
+#define END_MESSAGE_MAP()                                                                  \
+    { ::jov::win::EntryKind::End, 0, nullptr, 0, 0, nullptr }                              \
+    }                                                                                      \
+    ;                                                                                      \
+    static const ::jov::win::MessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
+    return &map;                                                                           \
     }
 
-#define JOV_MESSAGE_ENTRY(kind, message, registered, first, last, call)                           \
-    {::jov::win::EntryKind::kind, message, registered, first, last,                              \
-     [](CCmdTarget* target, [[maybe_unused]] const ::jov::win::MessageArgs& args) -> LRESULT {  \
-         [[maybe_unused]] auto* self = static_cast<ThisClass*>(target);                          \
-         return static_cast<LRESULT>(call);                                                       \
+#define JOV_MESSAGE_ENTRY(kind, message, registered, first, last, call)                        \
+    {::jov::win::EntryKind::kind,                                                              \
+     message,                                                                                  \
+     registered,                                                                               \
+     first,                                                                                    \
+     last,                                                                                     \
+     [](CCmdTarget* target, [[maybe_unused]] const ::jov::win::MessageArgs& args) -> LRESULT { \
+         [[maybe_unused]] auto* self = static_cast<ThisClass*>(target);                        \
+         return static_cast<LRESULT>(call);                                                    \
      }},
 
 #define ON_THREAD_MESSAGE(message, memberFxn) \

@@ -19,7 +19,7 @@ namespace jov::win {
 struct SentMessage;
 
 class JOV_WIN_API MessageQueue : public std::enable_shared_from_this<MessageQueue> {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit MessageQueue(DWORD threadId) : threadId_(threadId) {}
@@ -75,7 +75,7 @@ public:
     // thread.
     void ServeReady();
 
-private:
+  private:
     struct Posted {
         MSG msg;
         bool once;
@@ -116,10 +116,10 @@ private:
     std::vector<Timer> timers_;
     // Outside sources by descriptor; a callback is shared so that it survives its own removal.
     std::map<int, std::shared_ptr<std::function<void()>>> sources_;
-    int readyFd_ = -1;       // an epoll set of wakeFd_ and the sources, made on first need
-    int wakeFd_ = -1;        // an eventfd, signalled while the owner cannot see changed_
-    bool polling_ = false;   // the owner waits on readyFd_ rather than on changed_
-    int drivers_ = 0;        // foreign loops attached; they wait on readyFd_
+    int readyFd_ = -1;      // an epoll set of wakeFd_ and the sources, made on first need
+    int wakeFd_ = -1;       // an eventfd, signalled while the owner cannot see changed_
+    bool polling_ = false;  // the owner waits on readyFd_ rather than on changed_
+    int drivers_ = 0;       // foreign loops attached; they wait on readyFd_
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;

@@ -11,9 +11,9 @@
 // Waiting blocks on a condition variable with the next timer as deadline (on an epoll set of
 // the outside descriptors when the thread watches any, see AddMessageWaitSource); nothing polls.
 
+#include <functional>
 #include "platform/win/export.h"
 #include "platform/win/hwnd.h"
-#include <functional>
 
 #include "platform/win/win_types.h"
 

@@ -13,7 +13,7 @@ class LocalMutex;
 
 // The local mutexes the calling thread owns, so that they are abandoned when it ends.
 class OwnedByThisThread {
-public:
+  public:
     ~OwnedByThisThread();
     void Add(const std::shared_ptr<LocalMutex>& m) { owned_.push_back(m); }
     void Remove(const LocalMutex* m) {
@@ -22,14 +22,14 @@ public:
         if (it != owned_.end()) owned_.erase(it);
     }
 
-private:
+  private:
     std::vector<std::weak_ptr<LocalMutex>> owned_;
 };
 
 thread_local OwnedByThisThread tOwned;
 
 class LocalMutex final : public MutexObject, public std::enable_shared_from_this<LocalMutex> {
-public:
+  public:
     bool Release() override {
         std::lock_guard lock(mutex_);
         if (owner_ != GetCurrentThreadId()) {
@@ -53,7 +53,7 @@ public:
         NotifyWaiters();
     }
 
-protected:
+  protected:
     bool IsSignaledFor(const WaitContext& context) const override {
         return owner_ == 0 || owner_ == context.threadId;
     }
@@ -67,7 +67,7 @@ protected:
         return WAIT_ABANDONED;
     }
 
-private:
+  private:
     DWORD owner_ = 0;
     unsigned count_ = 0;
     bool abandoned_ = false;

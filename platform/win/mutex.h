@@ -14,7 +14,7 @@
 
 class JOV_WIN_API CMutex : public CSyncObject {
     DECLARE_DYNAMIC(CMutex)
-public:
+  public:
     // When a named mutex cannot be made, m_hObject stays null and Lock fails; GetLastError
     // tells why.
     explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = nullptr,

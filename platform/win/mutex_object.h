@@ -10,7 +10,7 @@
 namespace jov::win {
 
 class JOV_WIN_API MutexObject : public KernelObject {
-public:
+  public:
     // Gives up one level of the calling thread's ownership; false (ERROR_NOT_OWNER) when the
     // calling thread does not own the mutex.
     virtual bool Release() = 0;

@@ -76,7 +76,7 @@ std::string FileStemFor(std::wstring_view name) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -90,7 +90,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -123,7 +123,7 @@ DWORD ErrorFromErrno(int e) {
 
 // The process's mappings, one per mutex file, kept for the life of the process.
 class Mappings {
-public:
+  public:
     SharedMutex* Find(const std::string& path) {
         auto it = map_.find(path);
         return it == map_.end() ? nullptr : it->second;
@@ -131,7 +131,7 @@ public:
     void Add(const std::string& path, SharedMutex* shared) { map_[path] = shared; }
     std::mutex& Lock() { return mutex_; }
 
-private:
+  private:
     std::mutex mutex_;
     std::map<std::string, SharedMutex*> map_;
 };
@@ -161,7 +161,7 @@ bool InitialiseShared(SharedMutex* shared) {
 }
 
 class NamedMutex final : public MutexObject {
-public:
+  public:
     NamedMutex(int presenceFd, SharedMutex* shared) : presence_(presenceFd), shared_(shared) {}
 
     bool WaitsAlone() const override { return true; }
@@ -204,10 +204,10 @@ public:
         return false;
     }
 
-protected:
+  protected:
     bool IsSignaledFor(const WaitContext&) const override { return false; }
 
-private:
+  private:
     FileDescriptor presence_;  // holds the shared flock while this handle is open
     SharedMutex* shared_;
 };

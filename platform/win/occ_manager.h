@@ -10,21 +10,21 @@ class COleControlContainer;
 
 // The standard site of a hosted control.
 class JOV_WIN_API COleControlSite {
-public:
+  public:
     explicit COleControlSite(COleControlContainer* container) : m_pCtrlCont(container) {}
     virtual ~COleControlSite() = default;
     COleControlContainer* m_pCtrlCont;
 };
 
 class JOV_WIN_API COleControlContainer {
-public:
+  public:
     explicit COleControlContainer(CWnd* window) : m_pWnd(window) {}
     virtual ~COleControlContainer() = default;
     CWnd* m_pWnd;
 };
 
 class JOV_WIN_API COccManager {
-public:
+  public:
     virtual ~COccManager() = default;
     // The site of a control created in the container; the caller owns it. Null without a
     // container.

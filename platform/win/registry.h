@@ -73,19 +73,20 @@ inline constexpr DWORD REG_MAX_VALUE_NAME = 16383;
 // Creates the key and every missing key above it, or opens it. `subKey` may be empty (a new
 // handle to hKey). The class, options and security attributes are accepted and not kept.
 JOV_WIN_API LONG RegCreateKeyEx(HKEY hKey, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
-                    REGSAM samDesired, const void* securityAttributes, PHKEY result, LPDWORD disposition);
+                                REGSAM samDesired, const void* securityAttributes, PHKEY result,
+                                LPDWORD disposition);
 JOV_WIN_API LONG RegOpenKeyEx(HKEY hKey, LPCWSTR subKey, DWORD options, REGSAM samDesired, PHKEY result);
 JOV_WIN_API LONG RegCloseKey(HKEY hKey);
 
 // `valueName` null or empty: the key's default value. With `data` null the size alone is given.
 JOV_WIN_API LONG RegQueryValueEx(HKEY hKey, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                     LPDWORD dataSize);
+                                 LPDWORD dataSize);
 JOV_WIN_API LONG RegSetValueEx(HKEY hKey, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD dataSize);
+                               DWORD dataSize);
 JOV_WIN_API LONG RegQueryValueExA(HKEY hKey, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                      LPDWORD dataSize);
+                                  LPDWORD dataSize);
 JOV_WIN_API LONG RegSetValueExA(HKEY hKey, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD dataSize);
+                                DWORD dataSize);
 JOV_WIN_API LONG RegDeleteValue(HKEY hKey, LPCWSTR valueName);
 
 // Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some, as Windows); an empty
@@ -98,11 +99,11 @@ JOV_WIN_API LONG RegDeleteTree(HKEY hKey, LPCWSTR subKey);
 // The index-th subkey's name; `nameSize` holds the buffer's characters (terminator included) and
 // receives the name's length. A buffer too small gives ERROR_MORE_DATA with the size needed
 // (terminator included). `lastWriteTime` receives the subkey's last change.
-JOV_WIN_API LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
-                  LPDWORD classSize, PFILETIME lastWriteTime);
+JOV_WIN_API LONG RegEnumKeyEx(HKEY hKey, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                              LPWSTR keyClass, LPDWORD classSize, PFILETIME lastWriteTime);
 // The index-th value: name as for RegEnumKeyEx, data as for RegQueryValueEx.
-JOV_WIN_API LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
-                  LPDWORD type, LPBYTE data, LPDWORD dataSize);
+JOV_WIN_API LONG RegEnumValue(HKEY hKey, DWORD index, LPWSTR valueName, LPDWORD valueNameSize,
+                              LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Every change is committed when its call returns (at the end of a RegistryBatch inside one);
 // flushing has nothing left to do.

@@ -90,6 +90,7 @@ JOV_WIN_API const DialogResource* FindDialogResource(UINT id, const ResourceModu
 JOV_WIN_API const MenuResource* FindMenuResource(UINT id, const ResourceModule* in = nullptr);
 JOV_WIN_API const StringResource* FindStringResource(UINT id, const ResourceModule* in = nullptr);
 JOV_WIN_API const ToolbarResource* FindToolbarResource(UINT id, const ResourceModule* in = nullptr);
-JOV_WIN_API const ImageResource* FindImageResource(ImageFormat format, UINT id, const ResourceModule* in = nullptr);
+JOV_WIN_API const ImageResource* FindImageResource(ImageFormat format, UINT id,
+                                                   const ResourceModule* in = nullptr);
 
 }  // namespace jov::win

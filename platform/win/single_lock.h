@@ -6,7 +6,7 @@
 #include "platform/win/sync_object.h"
 
 class JOV_WIN_API CSingleLock {
-public:
+  public:
     explicit CSingleLock(CSyncObject* pObject, BOOL bInitialLock = FALSE);
     ~CSingleLock();
     CSingleLock(const CSingleLock&) = delete;
@@ -19,7 +19,7 @@ public:
     BOOL Unlock();
     BOOL IsLocked() const { return m_bAcquired; }
 
-private:
+  private:
     CSyncObject* m_pObject;
     BOOL m_bAcquired = FALSE;
 };

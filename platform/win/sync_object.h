@@ -14,7 +14,7 @@ class KernelObject;
 
 class JOV_WIN_API CSyncObject : public CObject {
     DECLARE_DYNAMIC(CSyncObject)
-public:
+  public:
     ~CSyncObject() override;
     CSyncObject(const CSyncObject&) = delete;
     CSyncObject& operator=(const CSyncObject&) = delete;
@@ -28,13 +28,13 @@ public:
 
     HANDLE m_hObject = nullptr;
 
-protected:
+  protected:
     CSyncObject() = default;
     // Gives the object its handle; the object itself is kept here too, so that locking
     // needs no look-up in the handle table.
     void Attach(HANDLE handle, std::shared_ptr<jov::win::KernelObject> object);
     jov::win::KernelObject* Object() const { return object_.get(); }
 
-private:
+  private:
     std::shared_ptr<jov::win::KernelObject> object_;
 };

@@ -4,7 +4,8 @@
 
 namespace jov::win {
 
-ThreadQueueDriver::ThreadQueueDriver() : queue_(MessageQueue::Current()), descriptor_(queue_->AttachDriver()) {}
+ThreadQueueDriver::ThreadQueueDriver()
+    : queue_(MessageQueue::Current()), descriptor_(queue_->AttachDriver()) {}
 
 ThreadQueueDriver::~ThreadQueueDriver() {
     if (descriptor_ >= 0) queue_->DetachDriver();

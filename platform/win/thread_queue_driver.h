@@ -17,7 +17,7 @@ namespace jov::win {
 class MessageQueue;
 
 class JOV_WIN_API ThreadQueueDriver {
-public:
+  public:
     using Handler = std::function<void(MSG&)>;
 
     // Drives the calling thread's queue; used on that thread only.
@@ -37,7 +37,7 @@ public:
     // then holds its exit code.
     bool Drain(const Handler& handle, int maxMessages, int* quitCode);
 
-private:
+  private:
     std::shared_ptr<MessageQueue> queue_;
     int descriptor_;
 };

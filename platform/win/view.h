@@ -10,7 +10,7 @@ class CDocument;
 
 class JOV_WIN_API CView : public CWnd {
     DECLARE_DYNAMIC(CView)
-public:
+  public:
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
@@ -21,12 +21,12 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-protected:
+  protected:
     CView() = default;
     void PostNcDestroy() override { delete this; }
 
     CDocument* m_pDocument = nullptr;
 
-private:
+  private:
     friend class CDocument;
 };

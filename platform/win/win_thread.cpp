@@ -36,7 +36,7 @@ void ApplyPriority(DWORD threadId, int priority) {
 
 // The object behind a thread handle: signalled when the thread has ended.
 class ThreadObject final : public jov::win::KernelObject {
-public:
+  public:
     explicit ThreadObject(DWORD suspendCount) : suspendCount_(suspendCount) {}
 
     // The creating side.
@@ -107,10 +107,10 @@ public:
         return started_ && !ended_ && pthread_setname_np(thread_, name.c_str()) == 0;
     }
 
-protected:
+  protected:
     bool IsSignaledFor(const jov::win::WaitContext&) const override { return ended_; }
 
-private:
+  private:
     std::condition_variable gate_;  // start and resume hand-shakes
     DWORD suspendCount_;
     bool started_ = false;
@@ -137,7 +137,7 @@ std::shared_ptr<ThreadObject> ResolveThread(HANDLE hThread) {
 // The threads this layer started, joined once they have ended so that none is left behind
 // when the process exits.
 class StartedThreads {
-public:
+  public:
     void Add(pthread_t thread, std::shared_ptr<ThreadObject> object) {
         std::lock_guard lock(mutex_);
         threads_.push_back({thread, std::move(object)});
@@ -166,7 +166,7 @@ public:
         threads_.clear();
     }
 
-private:
+  private:
     struct Started {
         pthread_t thread;
         std::shared_ptr<ThreadObject> object;

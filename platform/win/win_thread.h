@@ -39,7 +39,7 @@ inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7fffffff;
 
 class JOV_WIN_API CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
-public:
+  public:
     CWinThread();
     // A worker thread: runs the function instead of InitInstance/Run/ExitInstance.
     CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
@@ -84,11 +84,11 @@ public:
     LPVOID m_pThreadParams = nullptr;
     AFX_THREADPROC m_pfnThreadProc = nullptr;
 
-protected:
+  protected:
     // Runs the message map's handler of a thread message; TRUE when there was one.
     BOOL DispatchThreadMessageEx(MSG* pMsg);
 
-private:
+  private:
     friend struct CWinThreadAccess;
     DWORD RunThreadBody();
     int RunLife();
@@ -100,11 +100,12 @@ private:
 // made from its run-time class (DECLARE_DYNCREATE). With CREATE_SUSPENDED it waits for
 // ResumeThread. Null on failure.
 JOV_WIN_API CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
-                           int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
-                           DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+                                       int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
+                                       DWORD dwCreateFlags = 0,
+                                       LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 JOV_WIN_API CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
-                           UINT nStackSize = 0, DWORD dwCreateFlags = 0,
-                           LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+                                       UINT nStackSize = 0, DWORD dwCreateFlags = 0,
+                                       LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 
 // The CWinThread running on the calling thread (null on a thread of none).
 JOV_WIN_API CWinThread* AfxGetThread();

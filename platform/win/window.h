@@ -26,7 +26,7 @@ inline constexpr int SW_SHOW = 5;
 
 class JOV_WIN_API CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
-public:
+  public:
     CWnd() = default;
     // Destroys the window when it still exists (its own handlers see WM_DESTROY as a CWnd's).
     ~CWnd() override;
@@ -85,7 +85,7 @@ public:
     void OnNcDestroy() {}
     void OnTimer(UINT_PTR) {}
 
-private:
+  private:
     friend struct CWndAccess;
     // The framework's part of WM_NCDESTROY, after the window's own handler.
     void FinishNcDestroy();

@@ -30,7 +30,8 @@ std::uint32_t Little(std::span<const std::uint8_t> b, std::size_t at, int bytes)
 }
 
 std::uint32_t Big(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
+           b[at + 3];
 }
 
 struct DecodedImage {
@@ -55,7 +56,8 @@ DecodedImage DecodePng(std::span<const std::uint8_t> file, int cell) {
     for (std::size_t at = 8; at + 8 <= file.size();) {
         const std::uint32_t length = Big(file, at);
         const std::string kind(file.begin() + at + 4, file.begin() + at + 8);
-        if (kind == "IDAT") compressed.insert(compressed.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        if (kind == "IDAT")
+            compressed.insert(compressed.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
         at += 12 + length;
     }
     const std::size_t stride = 1 + std::size_t(image.width) * 4;
@@ -195,8 +197,8 @@ TEST_F(XtrasLibraryTest, TheImagesHaveTheirSizesDepthsAndAPictureInEveryCell) {
         SCOPED_TRACE(want.id);
         const ImageResource* image = FindImageResource(want.format, want.id);
         ASSERT_NE(image, nullptr);
-        const DecodedImage got =
-            want.format == ImageFormat::Png ? DecodePng(image->bytes, want.cell) : DecodeBmp(image->bytes, want.cell);
+        const DecodedImage got = want.format == ImageFormat::Png ? DecodePng(image->bytes, want.cell)
+                                                                 : DecodeBmp(image->bytes, want.cell);
         EXPECT_EQ(got.width, want.width);
         EXPECT_EQ(got.height, want.height);
         EXPECT_EQ(got.bitsPerPixel, want.bitsPerPixel);

@@ -65,9 +65,10 @@ class AaiiRoadTest : public ::testing::Test {
 TEST_F(AaiiRoadTest, FormulasAnswerFromTheDatabasesOfTheirSources) {
     // The cells show the RTD placeholder until the engine's answers arrive; the watch prints
     // each cell again as its value comes.
-    ProgramProcess jovsheet(JOVSHEET_PROGRAM,
-                            {"--watch", "=jovAAII(\"AAPL\", \"LastPrice\", 0, 0)", "=jovAAIIDescrip(\"SharesAveQ_X\", 3)",
-                             "=jovAAII(\"AAPL\", \"LastPrice\", 0, 2)", "=jovAAII(\"NOBODY\", \"LastPrice\", 0, 0)"});
+    ProgramProcess jovsheet(
+        JOVSHEET_PROGRAM,
+        {"--watch", "=jovAAII(\"AAPL\", \"LastPrice\", 0, 0)", "=jovAAIIDescrip(\"SharesAveQ_X\", 3)",
+         "=jovAAII(\"AAPL\", \"LastPrice\", 0, 2)", "=jovAAII(\"NOBODY\", \"LastPrice\", 0, 0)"});
     const std::vector<std::string> expected = {"A1\t100", "A2\tShares Average Qtr 3", "A3\t101", "A4\t#N/A"};
     auto allShown = [&] {
         const std::string output = "\n" + jovsheet.OutputSoFar();
@@ -76,7 +77,8 @@ TEST_F(AaiiRoadTest, FormulasAnswerFromTheDatabasesOfTheirSources) {
         return true;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!allShown() && std::chrono::steady_clock::now() < deadline) jovsheet.ReadLine(std::chrono::seconds(1));
+    while (!allShown() && std::chrono::steady_clock::now() < deadline)
+        jovsheet.ReadLine(std::chrono::seconds(1));
     EXPECT_TRUE(allShown()) << "A1 the main database's price, A2 the description, A3 database 2 through "
                                "source 2002, A4 an unknown ticker; shown:\n"
                             << jovsheet.OutputSoFar() << jovsheet.ErrorSoFar();

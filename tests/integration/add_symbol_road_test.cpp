@@ -31,7 +31,8 @@ constexpr const wchar_t* kSettingsKey = L"Software\\Vantrell JOV\\JOVEng1\\Setti
 std::string CsvLine(const std::string& code, const std::string& price) {
     return code + ",1700000000,0,410.5,412.25,409.75," + price + ",21234567,410,1.1,0.3\n";
 }
-constexpr const char* kCsvHeading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+constexpr const char* kCsvHeading =
+    "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
 
 class AddSymbolRoadTest : public ::testing::Test {
   protected:
@@ -101,12 +102,14 @@ TEST_F(AddSymbolRoadTest, AppliedSymbolsArePolledAndAFormulaGetsThePriceAtOnce) 
     const unsigned long dialog = desktop_.FindWindow("JOV Add Symbol", 10s);
     ASSERT_NE(dialog, 0u) << Output();
     std::this_thread::sleep_for(300ms);
-    for (const char* key : {"m", "s", "f", "t", "comma", "space", "a", "a", "p", "l"}) desktop_.PressChord({key});
+    for (const char* key : {"m", "s", "f", "t", "comma", "space", "a", "a", "p", "l"})
+        desktop_.PressChord({key});
     desktop_.SaveScreenshot(dialog, "add_symbol_dialog.png");
     desktop_.PressChord({"Alt_L", "a"});  // Apply
     // The real-time poll after Apply asks both (the provider's other endpoints name them too).
     ASSERT_TRUE(jov::test::WaitFor([&] { return QuotePollNamed("MSFT") && QuotePollNamed("AAPL"); }, 60s))
-        << "requests " << fake_.RequestCount() << "\n" << Output();
+        << "requests " << fake_.RequestCount() << "\n"
+        << Output();
     const std::size_t pollsBefore = QuotePolls();
 
     watch_ = std::make_unique<ProgramProcess>(JOV_SHEET_PROGRAM, std::vector<std::string>{"--watch"});

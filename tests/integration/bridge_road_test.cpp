@@ -36,7 +36,6 @@ namespace {
 using jov::test::HttpAnswer;
 using std::chrono::milliseconds;
 
-
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;

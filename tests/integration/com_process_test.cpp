@@ -110,11 +110,13 @@ class ComProcessTest : public ::testing::Test {
     }
     static void UseFakeEngine() { ASSERT_EQ(S_OK, jov::test::RegisterEngineClass(kFakeEngine)); }
     // A new "jovCom.jovAPI" object, as a script's CreateObject makes it.
-    static std::unique_ptr<ScriptClient> CreateScriptObject() { return ScriptClient::CreateObject(kComProgId); }
+    static std::unique_ptr<ScriptClient> CreateScriptObject() {
+        return ScriptClient::CreateObject(kComProgId);
+    }
     static short DayValue(ScriptClient& client, const wchar_t* symbol, double* value) {
         ScriptVariable result;
-        const short status =
-            client.Call(L"jovDayValue", {Text(L"jovPrice"), Text(symbol), Text(L"IQFEED"), Out(&result.value)});
+        const short status = client.Call(
+            L"jovDayValue", {Text(L"jovPrice"), Text(symbol), Text(L"IQFEED"), Out(&result.value)});
         *value = result.Number();
         return status;
     }
@@ -129,8 +131,8 @@ class ComProcessTest : public ::testing::Test {
 TEST_F(ComProcessTest, PlainStartRegistersAndUnregisterRemovesEveryKey) {
     UseFakeEngine();
     ASSERT_EQ(0, WEXITSTATUS(RunToEnd({"/UnregServer"})));
-    const CString keys[] = {GuidKey(L"CLSID\\", CLSID_jovAPI), kComProgId, GuidKey(L"TypeLib\\", LIBID_jovCom),
-                            GuidKey(L"Interface\\", IID_IjovCom)};
+    const CString keys[] = {GuidKey(L"CLSID\\", CLSID_jovAPI), kComProgId,
+                            GuidKey(L"TypeLib\\", LIBID_jovCom), GuidKey(L"Interface\\", IID_IjovCom)};
     for (const CString& key : keys) EXPECT_FALSE(KeyExists(key)) << key.ToUtf8();
 
     std::string output;

@@ -16,11 +16,11 @@
 
 #include "com-api/com_ids.h"
 #include "com-api/tests/script_client.h"
+#include "engine/options/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/norgate_installation.h"
 #include "tests/integration/program_process.h"
-#include "engine/options/global_options.h"
 #include "tests/support/aaii_database.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/norgate/fake_norgate_data.h"
@@ -69,7 +69,8 @@ class ComRoadTest : public ::testing::Test {
     }
     short DayValue(const wchar_t* fx, const wchar_t* source, double* value) {
         ScriptVariable result;
-        const short status = client_->Call(L"jovDayValue", {Text(fx), Text(L"AAPL"), Text(source), Out(&result.value)});
+        const short status =
+            client_->Call(L"jovDayValue", {Text(fx), Text(L"AAPL"), Text(source), Out(&result.value)});
         *value = result.Number();
         return status;
     }
@@ -102,7 +103,8 @@ TEST_F(ComRoadTest, DayQuoteIsBusyThenThePriceUntilTheEngineExits) {
     // The name is a day text: answered as a text (the engine's EODHD quote keeps what the
     // provider's real-time answer carries, which has no name column).
     ScriptVariable name;
-    EXPECT_EQ(0, client_->Call(L"jovDayString", {Text(L"jovName"), Text(L"AAPL"), Text(L"EODHD"), Out(&name.value)}));
+    EXPECT_EQ(0, client_->Call(L"jovDayString",
+                               {Text(L"jovName"), Text(L"AAPL"), Text(L"EODHD"), Out(&name.value)}));
     EXPECT_EQ(VT_BSTR, name.value.vt);
     EXPECT_TRUE(WaitFor([&] { return client_->Call(L"IsDataReady", {}) == 1; }));
 
@@ -131,8 +133,9 @@ class ComHistoryRoadTest : public ComRoadTest {
     // The script's jovHistValue2(fx, "TEST", date, period, "YAHOO").
     short TestHistValue2(const wchar_t* fx, double date, double period, double* value) {
         ScriptVariable result;
-        const short status = client_->Call(L"jovHistValue2", {Text(fx), Text(L"TEST"), Number(date), Number(period),
-                                                              Text(L"YAHOO"), Out(&result.value)});
+        const short status = client_->Call(
+            L"jovHistValue2",
+            {Text(fx), Text(L"TEST"), Number(date), Number(period), Text(L"YAHOO"), Out(&result.value)});
         *value = result.Number();
         return status;
     }
@@ -160,8 +163,8 @@ TEST_F(ComHistoryRoadTest, StoredCloseAnswersHistValue) {
     // 2024-03-01 as a worksheet date: fetched in the background, then answered from the database.
     ScriptVariable close;
     auto ask = [&] {
-        return client_->Call(L"jovHistValue", {Text(L"jovhClose"), Text(L"ibm"), Number(45352), Text(L"YAHOO"),
-                                               Out(&close.value)});
+        return client_->Call(L"jovHistValue", {Text(L"jovhClose"), Text(L"ibm"), Number(45352),
+                                               Text(L"YAHOO"), Out(&close.value)});
     };
     ASSERT_TRUE(WaitFor([&] { return ask() == 0; }, 60000ms)) << EngineOutput();
     EXPECT_DOUBLE_EQ(188.2, close.Number());
@@ -235,11 +238,12 @@ TEST_F(ComRoadTest, NorgateIndexMembershipComesThroughTheBridge) {
     ScriptVariable number;
     ScriptVariable text;
     auto ask = [&](const wchar_t* symbol) {
-        return client_->Call(L"jovHistNorgate", {Text(L"jovhIsMemberOfIndex"), Text(symbol), Text(L"$SPX"),
-                                                 Number(0.0), Text(L"NORGATE-US"), Out(&number.value),
-                                                 Out(&text.value)});
+        return client_->Call(L"jovHistNorgate",
+                             {Text(L"jovhIsMemberOfIndex"), Text(symbol), Text(L"$SPX"), Number(0.0),
+                              Text(L"NORGATE-US"), Out(&number.value), Out(&text.value)});
     };
-    ASSERT_TRUE(WaitFor([&] { return ask(L"MSFT") == 0 && number.Number() == 1.0; }, 60000ms)) << EngineOutput();
+    ASSERT_TRUE(WaitFor([&] { return ask(L"MSFT") == 0 && number.Number() == 1.0; }, 60000ms))
+        << EngineOutput();
     // A stock of the table that is no member of the index.
     ASSERT_TRUE(WaitFor([&] { return ask(L"AAPL") == 0; }, 30000ms)) << EngineOutput();
     EXPECT_EQ(0.0, number.Number());

@@ -55,7 +55,8 @@ class DesktopEngineRoadTest : public ::testing::Test {
         }
         {
             CRegKey settings;
-            ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"), ERROR_SUCCESS);
+            ASSERT_EQ(settings.Create(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings"),
+                      ERROR_SUCCESS);
             settings.SetStringValue(L"TIMESERVERS", L" ");
             CGlobalOptions options;
             options.Initialize();
@@ -80,7 +81,8 @@ class DesktopEngineRoadTest : public ::testing::Test {
             return ("\n" + watch.OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos;
         };
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!shows() && std::chrono::steady_clock::now() < deadline) watch.ReadLine(std::chrono::seconds(1));
+        while (!shows() && std::chrono::steady_clock::now() < deadline)
+            watch.ReadLine(std::chrono::seconds(1));
         return shows();
     }
     // The account command as the user gives it: the hot key, pressed until `asked` holds (the

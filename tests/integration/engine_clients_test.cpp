@@ -61,7 +61,8 @@ pid_t ServingEnginePid() {
 
 std::string LinkOf(pid_t pid, int fd) {
     std::error_code ec;
-    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec)
+        .string();
 }
 
 class EngineClientsTest : public ::testing::Test {
@@ -114,16 +115,16 @@ class EngineClientsTest : public ::testing::Test {
                     }
                     if (!failure.empty()) {
                         std::lock_guard<std::mutex> lock(mutex);
-                        failures.push_back("thread " + std::to_string(t) + " cycle " + std::to_string(cycle) + ": " +
-                                           failure);
+                        failures.push_back("thread " + std::to_string(t) + " cycle " + std::to_string(cycle) +
+                                           ": " + failure);
                     }
                 }
                 CoUninitialize();
             });
         }
         for (auto& thread : pool) thread.join();
-        EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front()
-                                      << "\n" << ReadTextFile(home_ / "engine.out");
+        EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front() << "\n"
+                                      << ReadTextFile(home_ / "engine.out");
         // Every cycle's clients shared one engine; an engine started for embedding may end
         // between cycles, but never more than one start per cycle.
         const auto starts = EngineStarts(home_);
@@ -163,7 +164,8 @@ TEST_F(EngineClientsTest, EngineStartedByAClientKeepsOffItsTerminalAndDescriptor
     EXPECT_EQ(LinkOf(enginePid_, 2), log.string());
     EXPECT_TRUE(WaitFor([&] { return !ReadTextFile(log).empty(); })) << "its status lines go to its log";
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(enginePid_) + "/fd", ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(enginePid_) + "/fd", ec)) {
         const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
         EXPECT_NE(target, LinkOf(getpid(), marker[0])) << "the client's pipe leaked into the engine";
         EXPECT_NE(target, LinkOf(getpid(), marker[1])) << "the client's pipe leaked into the engine";

@@ -89,7 +89,8 @@ TEST_F(EngineDesktopTest, TrayIconComesWithTheEngineAndGoesWithItsStopSignal) {
     desktop_.SaveScreenshot(desktop_.TrayIcons().front(), jov::test::TestHome() / "tray.png");
 
     // Another program cannot take a hot key the engine holds.
-    ASSERT_TRUE(WaitFor([&] { return Output().find("Global hot keys:") != std::string::npos; }, 10s)) << Output();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("Global hot keys:") != std::string::npos; }, 10s))
+        << Output();
     EXPECT_FALSE(desktop_.GrabChordAsOtherClient("q"));
 
     // The stop signal comes while the tray menu is open: the menu closes and the engine ends.

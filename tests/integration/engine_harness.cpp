@@ -41,8 +41,8 @@ bool ProcessGone(pid_t pid) {
 
 HRESULT RegisterEngineForCom(const std::filesystem::path& engine, const std::filesystem::path& home) {
     const std::filesystem::path script = home / "engine.sh";
-    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string() << "\"\necho $$ >> \""
-                          << (home / "engine.starts").string() << "\"\nexec \""
+    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (home / "engine.pid").string()
+                          << "\"\necho $$ >> \"" << (home / "engine.starts").string() << "\"\nexec \""
                           << engine.string() << "\" \"$@\" >> \"" << (home / "engine.out").string()
                           << "\" 2>&1\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);

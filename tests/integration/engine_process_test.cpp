@@ -348,7 +348,8 @@ TEST_F(EngineProcessTest, ForegroundEngineLogsToStandardOutputAndStopsOnSigterm)
 
     // A second engine ends at once, says why in one line, and leaves the first alone.
     EXPECT_EQ(RunToEnd({}, home_ / "second.out", milliseconds(10000)), 0);
-    EXPECT_EQ(ReadTextFile(home_ / "second.out"), "jovEng1: another jovEng1 is already running; this one ends\n");
+    EXPECT_EQ(ReadTextFile(home_ / "second.out"),
+              "jovEng1: another jovEng1 is already running; this one ends\n");
     // REGSERVER is looked at after the single-instance test: it does nothing now.
     EXPECT_EQ(RunToEnd({"/RegServer", "WEBINSTALL"}, home_ / "second.out", milliseconds(10000)), 0);
     {
@@ -487,7 +488,8 @@ TEST_F(EngineProcessTest, HelpAndUnknownSwitchesEndWithoutStarting) {
     for (const char* word : {"/RegServer", "/RegJov2Init", "/UninstallDelete", "--help"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(RunToEnd({"--bogus"}, home_ / "bogus.out"), 2);
-    EXPECT_EQ(ReadTextFile(home_ / "bogus.out"), "jovEng1: unknown switch --bogus (jovEng1 --help lists the switches)\n");
+    EXPECT_EQ(ReadTextFile(home_ / "bogus.out"),
+              "jovEng1: unknown switch --bogus (jovEng1 --help lists the switches)\n");
     EXPECT_EQ(RunToEnd({"/RegServer", "/NoSuchSwitch"}, home_ / "bogus.out"), 2);
     // Nothing ran: no registration, no lock.
     std::filesystem::path program;

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/integration/com_engine_road_test.h"
 #include "engine/options/option_ids.h"
+#include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/peers/fake_websocket_server.h"
 
@@ -62,13 +62,15 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
                 history.delay = historyAnswers->fetch_add(1) == 0 ? 8s : 0s;
                 return history;
             }
-            if (request.target.rfind("/api/technical/TEST.US", 0) == 0) return HttpAnswer::Text(200, kSplitAdjusted);
+            if (request.target.rfind("/api/technical/TEST.US", 0) == 0)
+                return HttpAnswer::Text(200, kSplitAdjusted);
             return HttpAnswer::Text(200, "[]");
         });
         // EODHD's trade stream confirms the token of the URL.
         wss_.SetOnOpen([](jov::test::FakeWebSocketServer::ConnectionId, const std::string& resource) {
             using Reply = jov::test::FakeWebSocketServer::Reply;
-            if (resource.rfind("/ws/", 0) == 0) return Reply::Messages({R"({"status_code":200,"message":"Authorized"})"});
+            if (resource.rfind("/ws/", 0) == 0)
+                return Reply::Messages({R"({"status_code":200,"message":"Authorized"})"});
             return Reply::Messages({});
         });
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
@@ -88,7 +90,8 @@ class EODHDUpdaterRoadTest : public jov::test::ComEngineRoadTest {
 
     size_t HistoryRequests() const {
         size_t count = 0;
-        for (const auto& request : server_.Requests()) count += request.target.rfind("/api/eod/TEST.US", 0) == 0;
+        for (const auto& request : server_.Requests())
+            count += request.target.rfind("/api/eod/TEST.US", 0) == 0;
         return count;
     }
 
@@ -138,16 +141,19 @@ TEST_F(EODHDUpdaterRoadTest, QuoteOnEODHD2MovesWithTheStreamedTrades) {
     // Trades go on arriving until the sheet shows them, as a live market's do.
     const auto waitForTrade = [&](const std::string& price) {
         return WaitForShownRepeating(watch, "A1\t" + price, 60s, [&] {
-            wss_.Broadcast(R"({"s":"TEST","p":)" + price + R"(,"q":100,"dc":1.25,"dd":0.67,"t":1711963800000})");
+            wss_.Broadcast(R"({"s":"TEST","p":)" + price +
+                           R"(,"q":100,"dc":1.25,"dd":0.67,"t":1711963800000})");
         });
     };
     ASSERT_TRUE(waitForTrade("101.5")) << Diagnosis(watch);
     EXPECT_TRUE(waitForTrade("102.25")) << Diagnosis(watch);
     EndWatch(watch);
     bool subscribed = false;
-    for (const std::string& text : wss_.Received()) subscribed |= text.find(R"("symbols":"TEST")") != std::string::npos;
+    for (const std::string& text : wss_.Received())
+        subscribed |= text.find(R"("symbols":"TEST")") != std::string::npos;
     EXPECT_TRUE(subscribed);
-    for (const std::string& resource : wss_.Resources()) EXPECT_EQ(resource.rfind("/ws/us?", 0), 0u) << resource;
+    for (const std::string& resource : wss_.Resources())
+        EXPECT_EQ(resource.rfind("/ws/us?", 0), 0u) << resource;
 }
 
 }  // namespace

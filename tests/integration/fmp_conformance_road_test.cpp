@@ -31,15 +31,18 @@ class FMPConformanceRoadTest : public jov::test::DataConformanceRoadTest {
     void SetUp() override {
         // The plan answer of the bulk profile keeps the subscription level at 1, where the history
         // fetches the symbol's own profile.
-        server_.Route("/stable/profile-bulk",
-                      HttpAnswer::Text(200, "This endpoint is not available under your current subscription"));
-        server_.Route("/api/v3/stock/list",
-                      HttpAnswer::Text(200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":179.66,)"
-                                            R"("exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ",)"
-                                            R"("type":"stock"}])"));
+        server_.Route(
+            "/stable/profile-bulk",
+            HttpAnswer::Text(200, "This endpoint is not available under your current subscription"));
+        server_.Route(
+            "/api/v3/stock/list",
+            HttpAnswer::Text(200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":179.66,)"
+                                  R"("exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ",)"
+                                  R"("type":"stock"}])"));
         server_.Route("/api/v3/financial-statement-symbol-lists", HttpAnswer::Text(200, R"(["AAPL"])"));
-        server_.SetFallback(
-            [this](const HttpRequestSeen& request) { return HttpAnswer::Text(200, PerSymbolAnswer(request)); });
+        server_.SetFallback([this](const HttpRequestSeen& request) {
+            return HttpAnswer::Text(200, PerSymbolAnswer(request));
+        });
         StartConformanceEngine([&](CGlobalOptions& options) {
             options.SetStringOption(jov::options::ids::kFmpApiHost, Wide(server_.BaseUrl() + "/"));
             options.SetStringOption(261, Wide(kKey));
@@ -75,12 +78,15 @@ class FMPConformanceRoadTest : public jov::test::DataConformanceRoadTest {
         };
         static const Route kRoutes[] = {
             {"/api/v3/historical-price-full/AAPL", nullptr, nullptr},
-            {"/api/v3/historical-price-full/stock_dividend/AAPL", "dividends_aapl.json", "dividends_aapl.json"},
-            {"/api/v3/historical-price-full/stock_split/AAPL", "stock_split_aapl.json", "stock_split_aapl.json"},
+            {"/api/v3/historical-price-full/stock_dividend/AAPL", "dividends_aapl.json",
+             "dividends_aapl.json"},
+            {"/api/v3/historical-price-full/stock_split/AAPL", "stock_split_aapl.json",
+             "stock_split_aapl.json"},
             {"/api/v3/profile/AAPL", "profile_aapl.json", "profile_aapl.json"},
             {"/api/v3/quote/AAPL", "quote_aapl.json", "quote_aapl.json"},
             {"/api/v3/balance-sheet-statement/AAPL", "balance_sheet_quarter_aapl.json", nullptr},
-            {"/api/v3/income-statement/AAPL", "income_statement_quarter_aapl.json", "income_statement_annual_aapl.json"},
+            {"/api/v3/income-statement/AAPL", "income_statement_quarter_aapl.json",
+             "income_statement_annual_aapl.json"},
             {"/api/v3/cash-flow-statement/AAPL", nullptr, "cash_flow_annual_aapl.json"},
             {"/api/v3/ratios/AAPL", "ratios_quarter_aapl.json", "ratios_annual_aapl.json"},
             {"/api/v3/key-metrics/AAPL", "key_metrics_quarter_aapl.json", nullptr},
@@ -93,7 +99,8 @@ class FMPConformanceRoadTest : public jov::test::DataConformanceRoadTest {
         };
         if (request.Path() == kRoutes[0].path) return HistoryFrom(request.target);
         if (request.Path() == "/api/v4/insider-trading")
-            return request.target.find("page=0") != std::string::npos ? ReadData("insider_trading_aapl.json") : "[]";
+            return request.target.find("page=0") != std::string::npos ? ReadData("insider_trading_aapl.json")
+                                                                      : "[]";
         for (const Route& route : kRoutes) {
             if (request.Path() != route.path) continue;
             const char* file = quarter ? route.quarterly : route.annual;

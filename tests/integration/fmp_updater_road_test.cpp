@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
 constexpr const char* kKey = "fmp-updater-road-key-3c88";
 
 constexpr const char* kHistory =
-    "date,open,high,low,close,adjClose,volume,unadjustedVolume,change,changePercent,vwap,label,changeOverTime\n"
+    "date,open,high,low,close,adjClose,volume,unadjustedVolume,change,changePercent,vwap,label,"
+    "changeOverTime\n"
     "2024-03-01,170.41,173.6,170.11,173.31,173.31,60273300,60273300,0,0,172,x,0\n"
     "2024-02-29,170,171.94,169.45,171.25,171.25,57388400,57388400,0,0,171,x,0\n";
 
@@ -45,7 +46,8 @@ constexpr const char* kProfileBulk =
     "currency,cik,isin,cusip,exchangeFullName,exchange,industry,website,description,ceo,sector,country,"
     "fullTimeEmployees,phone,address,city,state,zip,image,ipoDate,defaultImage,isEtf,isActivelyTrading,isAdr,"
     "isFund\n"
-    "AAPL,190,1,1,0,1-2,0,0,1,1,Apple Inc.,USD,1,US1,C1,NASDAQ,NASDAQ,Hardware,https://example.com,x,y,Tech,US,"
+    "AAPL,190,1,1,0,1-2,0,0,1,1,Apple "
+    "Inc.,USD,1,US1,C1,NASDAQ,NASDAQ,Hardware,https://example.com,x,y,Tech,US,"
     "1,1,1,1,CA,1,https://example.com/i.png,1980-12-12,false,false,true,false,false\n";
 
 class FMPUpdaterRoadTest : public jov::test::ComEngineRoadTest {
@@ -113,9 +115,9 @@ class FMPUpdaterRoadTest : public jov::test::ComEngineRoadTest {
 
 TEST_F(FMPUpdaterRoadTest, CloseNameAndRatioFromTheUpdatedDatabaseThenTheNextEngineAnswersFromIt) {
     Start(kPlanText, 1);
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovhClose(\"TEST\",45352,\"FMP\")",
-                                            "=jovhName(\"TEST\",\"FMP\")",
-                                            "=jovhRatiosQCurrentRatio(\"TEST\",-1,\"FMP\")"});
+    ProgramProcess watch(JOVSHEET_PROGRAM,
+                         {"--watch", "=jovhClose(\"TEST\",45352,\"FMP\")", "=jovhName(\"TEST\",\"FMP\")",
+                          "=jovhRatiosQCurrentRatio(\"TEST\",-1,\"FMP\")"});
     ASSERT_TRUE(WaitForShown(watch, "A2\tTest Road Corp", 60s)) << Diagnosis(watch);
     // The close of 2024-03-01 from the stored history, after its pending answer.
     EXPECT_TRUE(WaitForShown(watch, "A1\t173.31", 30s)) << Diagnosis(watch);
@@ -150,7 +152,8 @@ TEST_F(FMPUpdaterRoadTest, QuoteOnFMP2MovesWithTheStreamedTrades) {
     EXPECT_TRUE(waitForTrade("64020.25")) << Diagnosis(watch);
     EndWatch(watch);
     bool subscribed = false;
-    for (const std::string& text : wss_.Received()) subscribed |= text.find(R"("ticker":"btcusd")") != std::string::npos;
+    for (const std::string& text : wss_.Received())
+        subscribed |= text.find(R"("ticker":"btcusd")") != std::string::npos;
     EXPECT_TRUE(subscribed);
     for (const std::string& resource : wss_.Resources()) EXPECT_EQ(resource, "/crypto");
 }

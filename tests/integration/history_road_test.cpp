@@ -13,14 +13,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "platform/com/com_runtime.h"
-#include "platform/win/message_box.h"
 #include "engine/historic/metastock/tests/metastock_test_files.h"
 #include "engine/options/global_options.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"
@@ -37,7 +37,8 @@ const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
 constexpr const char* kChartPath = "/v8/finance/chart/IBM";
 constexpr const char* kTestChartPath = "/v8/finance/chart/TEST";
 // 2024-03-01 as a worksheet date.
-const std::vector<std::string> kFormulas = {"=jovhClose(\"IBM\", 45352, \"YAHOO\")", "=jovhDate(\"IBM\", 45352, \"YAHOO\")"};
+const std::vector<std::string> kFormulas = {"=jovhClose(\"IBM\", 45352, \"YAHOO\")",
+                                            "=jovhDate(\"IBM\", 45352, \"YAHOO\")"};
 
 class HistoryRoadTest : public ::testing::Test {
   protected:
@@ -78,7 +79,8 @@ class HistoryRoadTest : public ::testing::Test {
             return true;
         };
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!allShown() && std::chrono::steady_clock::now() < deadline) jovsheet.ReadLine(std::chrono::seconds(1));
+        while (!allShown() && std::chrono::steady_clock::now() < deadline)
+            jovsheet.ReadLine(std::chrono::seconds(1));
         const std::string output = "\n" + jovsheet.OutputSoFar() + "\n[stderr]\n" + jovsheet.ErrorSoFar();
         jovsheet.Signal(SIGTERM);
         const int status = jovsheet.WaitForExit(std::chrono::seconds(10));
@@ -157,7 +159,8 @@ TEST_F(HistoryRoadTest, FlexibleAverageAndPopulationDeviationFromTheStoredCloses
         WatchUntil({"A1\t29.3333333333333", "A2\t0.816496580927726"}, std::chrono::seconds(60), formulas);
     const std::string logs = jov::test::ReadTextFile(home_ / "engine.out") +
                              jov::test::ReadTextFile(home_ / "data" / "jovEng1.log");
-    EXPECT_TRUE(Shows(output, "A1\t29.3333333333333") && Shows(output, "A2\t0.816496580927726")) << output << logs;
+    EXPECT_TRUE(Shows(output, "A1\t29.3333333333333") && Shows(output, "A2\t0.816496580927726"))
+        << output << logs;
     if (Shows(output, "A1\t#JOVCALC")) {
         EXPECT_LT(output.find("A1\t#JOVCALC"), output.find("A1\t29.3333333333333"));
     }
@@ -190,9 +193,9 @@ class MetaStockRoadTest : public HistoryRoadTest {
         using namespace jov::metastock::test;
         WriteMaster(root / "US" / "MASTER", {{1, "ABC", "ABC Corp"}});
         WriteDataFile(root / "US" / "F1.dat", {{1240102, 10, 12, 9, 11, 1000, 0},
-                                                {1240103, 11, 13, 10, 12, 1100, 0},
-                                                {1240104, 12, 14, 11, 13.25f, 1200, 0},
-                                                {1240105, 13, 15, 12, 14.5f, 1300, 0}});
+                                               {1240103, 11, 13, 10, 12, 1100, 0},
+                                               {1240104, 12, 14, 11, 13.25f, 1200, 0},
+                                               {1240105, 13, 15, 12, 14.5f, 1300, 0}});
         WriteMaster(root / "Futures" / "MASTER", {{1, "ES", "E-mini S&P 500"}});
         WriteDataFile(root / "Futures" / "F1.dat", {{1240104, 4700, 4750, 4690, 4725.5f, 2000, 0},
                                                     {1240105, 4725, 4760, 4710, 4741.25f, 2100, 0}});
@@ -211,7 +214,8 @@ TEST_F(MetaStockRoadTest, DailyCloseComesFromTheMetaStockFolderAndWeeklyIsAnErro
     // first answer, so the pending 0 may not show; it never shows after the close.
     EXPECT_TRUE(Shows(output, "A1\t14.5")) << output << jov::test::ReadTextFile(home_ / "engine.out");
     const size_t lastPendingClose = output.rfind("A1\t0");
-    EXPECT_TRUE(lastPendingClose == std::string::npos || lastPendingClose < output.find("A1\t14.5")) << output;
+    EXPECT_TRUE(lastPendingClose == std::string::npos || lastPendingClose < output.find("A1\t14.5"))
+        << output;
     // The weekly cell answers its error as soon as the engine has its sources (a loaded machine
     // may show it pending while the engine starts) and never goes back to pending.
     EXPECT_TRUE(Shows(output, "A2\t#ERROR")) << output;

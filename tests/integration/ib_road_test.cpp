@@ -23,9 +23,9 @@ using jov::test::TwsFields;
 using namespace std::chrono_literals;
 
 TwsFields ContractData(const std::string& id, const std::string& symbol, const std::string& longName) {
-    return {"10", id, symbol, "STK", "", "0", "", "SMART", "USD", symbol, "NMS", symbol, "8314", "0.01", "",
-            "ACTIVETIM", "SMART,NYSE", "1", "0", longName, "NYSE", "", "Technology", "Computers", "Software",
-            "US/Eastern"};
+    return {"10",   id,       symbol, "STK",  "",           "0",         "",          "SMART",      "USD",
+            symbol, "NMS",    symbol, "8314", "0.01",       "",          "ACTIVETIM", "SMART,NYSE", "1",
+            "0",    longName, "NYSE", "",     "Technology", "Computers", "Software",  "US/Eastern"};
 }
 
 class IBRoadTest : public jov::test::ComEngineRoadTest {
@@ -38,21 +38,23 @@ class IBRoadTest : public jov::test::ComEngineRoadTest {
             if (request.size() < 5) return reply;
             const bool known = request[4] == "IBM";
             if (request[0] == "9" && known)
-                reply.messages = {ContractData(request[2], "IBM", "INTL BUSINESS MACHINES"), {"52", "1", request[2]}};
+                reply.messages = {ContractData(request[2], "IBM", "INTL BUSINESS MACHINES"),
+                                  {"52", "1", request[2]}};
             if (request[0] == "1" && known) {
                 ibmId_ = request[2];
                 reply.messages = {{"1", "6", request[2], "4", "141.25", "100", "0"}};
             }
             // Daily history: three days of bars around 2024-03-28.
             if (request[0] == "20" && request.size() > 4 && request[3] == "IBM") {
-                reply.messages = {{"17", request[1], "20240326", "20240329", "3",
-                                   "20240326", "190.1", "191", "189.5", "190.5", "1000", "190.4", "10",
-                                   "20240327", "190.5", "192", "190", "191.75", "1100", "191.2", "11",
-                                   "20240328", "191.75", "193", "191", "190.96", "1200", "191.9", "12"}};
+                reply.messages = {{"17",    request[1], "20240326", "20240329", "3",      "20240326",
+                                   "190.1", "191",      "189.5",    "190.5",    "1000",   "190.4",
+                                   "10",    "20240327", "190.5",    "192",      "190",    "191.75",
+                                   "1100",  "191.2",    "11",       "20240328", "191.75", "193",
+                                   "191",   "190.96",   "1200",     "191.9",    "12"}};
             }
             if (request[0] == "1" && !known)
-                reply.messages = {{"4", "2", request[2], "200", "No security definition has been found for the request",
-                                   ""}};
+                reply.messages = {{"4", "2", request[2], "200",
+                                   "No security definition has been found for the request", ""}};
             return reply;
         });
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
@@ -62,7 +64,8 @@ class IBRoadTest : public jov::test::ComEngineRoadTest {
         });
     }
     std::string Diagnosis(ProgramProcess& watch) const {
-        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
     }
 
     FakeTwsServer tws_;

@@ -41,11 +41,13 @@ class IQFeedRoadTest : public jov::test::ComEngineRoadTest {
         });
     }
     std::string Diagnosis(ProgramProcess& watch) const {
-        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
     }
     bool WaitForLevel1(const std::string& part, std::chrono::seconds limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (client_.Level1Bytes().find(part) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        while (client_.Level1Bytes().find(part) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         return client_.Level1Bytes().find(part) != std::string::npos;
     }
@@ -55,7 +57,8 @@ class IQFeedRoadTest : public jov::test::ComEngineRoadTest {
 
 TEST_F(IQFeedRoadTest, LiveQuoteIsBusyThenFollowsTheLevel1Lines) {
     Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")", "=jovPrice(\"XYZ\",\"IQFEED\")"});
+    ProgramProcess watch(JOVSHEET_PROGRAM,
+                         {"--watch", "=jovPrice(\"MSFT\",\"IQFEED\")", "=jovPrice(\"XYZ\",\"IQFEED\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\tBusy...", 60s)) << Diagnosis(watch);
     ASSERT_TRUE(WaitForLevel1("wXYZ\n", 60s)) << Diagnosis(watch);
     ASSERT_TRUE(WaitForLevel1("wMSFT\n", 5s)) << Diagnosis(watch);
@@ -78,13 +81,15 @@ TEST_F(IQFeedRoadTest, AnAdminConnectionTheClientClosesIsOpenedAgainAndQuotesKee
     ASSERT_TRUE(WaitForLevel1("wMSFT\n", 60s)) << Diagnosis(watch);
     auto registrations = [&] {
         int count = 0;
-        for (const std::string& line : client_.Admin().ReceivedLines()) count += line == "S,SET CLIENT NAME,JOV";
+        for (const std::string& line : client_.Admin().ReceivedLines())
+            count += line == "S,SET CLIENT NAME,JOV";
         return count;
     };
     ASSERT_EQ(registrations(), 1);
     client_.Admin().CloseAll();
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (registrations() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    while (registrations() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
     ASSERT_EQ(registrations(), 2) << Diagnosis(watch);
     client_.Level1().BroadcastRaw(IQFeedLine({{1, "MSFT"}, {2, "64.5"}, {62, "C"}}));
     ASSERT_TRUE(WaitForShown(watch, "A1\t64.5", 30s)) << Diagnosis(watch);

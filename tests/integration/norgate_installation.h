@@ -38,7 +38,8 @@ inline void InstallFakeNorgate() {
     ASSERT_EQ(key.WriteInt(L"nduInstalled", 1), 1);
     ASSERT_EQ(key.WriteString(L"InstallPath", CString(folder.wstring().c_str())), 1);
     const char* previous = std::getenv("LD_LIBRARY_PATH");
-    const std::string path = CFakeNorgateData::LibraryFolder() + (previous ? ":" + std::string(previous) : "");
+    const std::string path =
+        CFakeNorgateData::LibraryFolder() + (previous ? ":" + std::string(previous) : "");
     setenv("LD_LIBRARY_PATH", path.c_str(), 1);
 }
 

@@ -34,7 +34,8 @@ using jov::test::HttpAnswer;
 using jov::test::ProgramProcess;
 using namespace std::chrono_literals;
 
-constexpr const char* kCsvHeading = "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
+constexpr const char* kCsvHeading =
+    "code,timestamp,gmtoffset,open,high,low,close,volume,previousClose,change,change_p\n";
 
 // The X key names that type the text (letters, digits, '-' and blanks).
 std::vector<std::string> KeysOf(const std::string& text) {
@@ -141,9 +142,10 @@ class PreferencesRoadTest : public ::testing::Test {
 
 TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     const std::string key = "eodhd-road-key7";
-    fake_.Route("/api/real-time/MSFT.US",
-                HttpAnswer::Text(200, std::string(kCsvHeading) +
-                                          "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
+    fake_.Route(
+        "/api/real-time/MSFT.US",
+        HttpAnswer::Text(200, std::string(kCsvHeading) +
+                                  "MSFT.US,1700000000,0,410.5,412.25,409.75,415.75,21234567,410,1.1,0.3\n"));
     StartEngine();
     // General, Excel Preferences, Data Settings, Historic Preferences, Historic Formulae, Intraday
     // Preferences, Data Source Specific, AAII Stock Investor Pro, CoinMarketCap, FinDynamics,
@@ -154,7 +156,8 @@ TEST_F(PreferencesRoadTest, AnEodhdKeyTypedIntoPreferencesServesTheNextQuote) {
     // The sheet kept its placement for the next opening.
     CRegKey placement;
     DWORD width = 0;
-    ASSERT_EQ(placement.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg", KEY_READ),
+    ASSERT_EQ(placement.Open(HKEY_CURRENT_USER, L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg",
+                             KEY_READ),
               ERROR_SUCCESS);
     EXPECT_EQ(placement.QueryDWORDValue(L"Width", width), ERROR_SUCCESS);
     EXPECT_GT(width, 200u);
@@ -184,8 +187,9 @@ TEST_F(PreferencesRoadTest, AnFmpKeyTypedIntoPreferencesServesTheNextQuote) {
     const std::string key = "fmp-road-key42";
     // FMP's quote answer, shape as its documentation publishes it.
     fake_.Route("/api/v3/quote/AAPL",
-                HttpAnswer::Text(200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":190.25,"change":1.1,)"
-                                      R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
+                HttpAnswer::Text(
+                    200, R"([{"symbol":"AAPL","name":"Apple Inc.","price":190.25,"change":1.1,)"
+                         R"("open":189.5,"previousClose":189,"volume":51234567,"timestamp":1700000000}])"));
     StartEngine();
     // One page further than EOD Historical Data.
     EnterKey(12, key, "fmp");

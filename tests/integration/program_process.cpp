@@ -32,7 +32,8 @@ ProgramProcess::ProgramProcess(const std::string& program, const std::vector<std
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
     // The program gets none of the test's own descriptors (a fake server's listening socket kept
@@ -119,7 +120,8 @@ const std::string& ProgramProcess::ReadToEnd(std::chrono::milliseconds timeout) 
 void ProgramProcess::DrainError() {
     char chunk[512];
     ssize_t n = 0;
-    while (err_ >= 0 && (n = read(err_, chunk, sizeof(chunk))) > 0) error_.append(chunk, static_cast<std::size_t>(n));
+    while (err_ >= 0 && (n = read(err_, chunk, sizeof(chunk))) > 0)
+        error_.append(chunk, static_cast<std::size_t>(n));
 }
 
 std::string ProgramProcess::ErrorSoFar() {
@@ -137,10 +139,14 @@ int ProgramProcess::WaitForExit(std::chrono::milliseconds timeout) {
     while (!ended_) {
         DrainError();
         const pid_t done = waitpid(pid_, &status_, WNOHANG);
-        if (done == pid_) ended_ = true;
-        else if (done < 0 && errno != EINTR) return -1;
-        else if (Clock::now() >= deadline) return -1;
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == pid_)
+            ended_ = true;
+        else if (done < 0 && errno != EINTR)
+            return -1;
+        else if (Clock::now() >= deadline)
+            return -1;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     DrainError();
     return status_;

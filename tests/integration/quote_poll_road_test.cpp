@@ -51,7 +51,8 @@ class QuotePollRoadTest : public jov::test::ComEngineRoadTest {
         return EngineLog().find(text) != std::string::npos;
     }
     std::string Diagnosis(ProgramProcess& watch) const {
-        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
     }
     // No key in any output, log or request target.
     void ExpectKeyOnlyInHeaders(ProgramProcess& watch, const std::string& key) const {
@@ -67,9 +68,10 @@ class QuotePollRoadTest : public jov::test::ComEngineRoadTest {
 TEST_F(QuotePollRoadTest, TiingoPriceIsTheIexPrice) {
     Start(kTiingoKey, "");
     server_.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
-    server_.Route("/iex/", HttpAnswer::Text(200, R"([{"ticker":"spy","timestamp":"2024-03-28T20:00:00+00:00",)"
-                                                 R"("open":523.21,"high":524.61,"low":522.78,"tngoLast":523.07,)"
-                                                 R"("prevClose":523.17,"volume":96294910}])"));
+    server_.Route("/iex/",
+                  HttpAnswer::Text(200, R"([{"ticker":"spy","timestamp":"2024-03-28T20:00:00+00:00",)"
+                                        R"("open":523.21,"high":524.61,"low":522.78,"tngoLast":523.07,)"
+                                        R"("prevClose":523.17,"volume":96294910}])"));
     ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"SPY\",\"TIINGO\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t523.07", 60s)) << Diagnosis(watch);
     EndWatch(watch);

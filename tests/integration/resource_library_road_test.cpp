@@ -23,7 +23,8 @@ using jov::test::WaitFor;
 using std::chrono::milliseconds;
 
 const std::filesystem::path kEngine = JOV_ENGINE_PROGRAM;
-constexpr const char* kMissingLine = "libjovXtras.so was not found: the grids show no sort and filter menus or images.";
+constexpr const char* kMissingLine =
+    "libjovXtras.so was not found: the grids show no sort and filter menus or images.";
 
 // The engine's folder without the resource library: the program itself (its own folder is where
 // it looks for libraries) beside links to everything else it loads.
@@ -50,7 +51,8 @@ std::string StartAndStop(const std::filesystem::path& program, const std::filesy
     EXPECT_TRUE(engine.Started());
     EXPECT_TRUE(WaitFor([&] {
         std::filesystem::path registered;
-        return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, registered)) && registered == program;
+        return SUCCEEDED(jov::com::LocalServerPath(CLSID_jovEng1Document, registered)) &&
+               registered == program;
     })) << ReadTextFile(output);
     engine.Signal(SIGTERM);
     EXPECT_NE(engine.WaitForExit(milliseconds(20000)), -1);

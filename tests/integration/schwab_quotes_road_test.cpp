@@ -28,15 +28,19 @@ constexpr char kQuotesPath[] = "/marketdata/v1/quotes";
 class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
   protected:
     SchwabQuotesRoadTest() : server_(jov::test::FakeHttpServer::Scheme::Https) {
-        server_.Route("/v1/oauth/token",
-                      HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
+        server_.Route(
+            "/v1/oauth/token",
+            HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
         server_.Route("/marketdata/v1/instruments", HttpAnswer::Text(200, R"({"instruments":[]})"));
         // Daily candles as Schwab dates them (the session's day at midnight, US Eastern).
-        server_.Route("/marketdata/v1/pricehistory",
-                      HttpAnswer::Text(200, R"({"candles":[)"
-                                            R"({"open":190.1,"high":191,"low":189.5,"close":190.5,"volume":3000000,"datetime":1711515600000},)"
-                                            R"({"open":190.5,"high":191.9,"low":190.2,"close":190.96,"volume":3300000,"datetime":1711602000000}],)"
-                                            R"("symbol":"AAPL","empty":false})"));
+        server_.Route(
+            "/marketdata/v1/pricehistory",
+            HttpAnswer::Text(
+                200,
+                R"({"candles":[)"
+                R"({"open":190.1,"high":191,"low":189.5,"close":190.5,"volume":3000000,"datetime":1711515600000},)"
+                R"({"open":190.5,"high":191.9,"low":190.2,"close":190.96,"volume":3300000,"datetime":1711602000000}],)"
+                R"("symbol":"AAPL","empty":false})"));
         // Shapes follow Schwab's published quotes answers, trimmed to the members read. ZZZQ is
         // never answered.
         server_.SetFallback([this](const HttpRequestSeen& request) { return Answer(request); });
@@ -58,7 +62,8 @@ class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
         StartEngine(JOV_ENGINE_PROGRAM, [&](CGlobalOptions& options) {
             if (withUpdater) options.SetLongOption(228, 1);
             const std::string base = server_.BaseUrl();
-            options.SetStringOption(jov::options::ids::kSchwabApiHost, Wide(base.substr(base.find("://") + 3)));
+            options.SetStringOption(jov::options::ids::kSchwabApiHost,
+                                    Wide(base.substr(base.find("://") + 3)));
             options.SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
             // An access token of the earlier run: its validity is not stored, so the engine
             // refreshes it before the first request.
@@ -85,7 +90,8 @@ class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
         std::string seen;
         for (const auto& request : server_.Requests()) seen += request.target + "\n";
         return "connections " + std::to_string(server_.ConnectionCount()) + " failed handshakes " +
-               std::to_string(server_.FailedHandshakes()) + "\nrequests:\n" + seen + "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+               std::to_string(server_.FailedHandshakes()) + "\nrequests:\n" + seen + "jovsheet:\n" +
+               watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
     }
 
     jov::test::FakeHttpServer server_;
@@ -95,8 +101,9 @@ class SchwabQuotesRoadTest : public jov::test::ComEngineRoadTest {
 
 TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
     Start();
-    ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch", "=jovPrice(\"AAPL\",\"SCHWAB\")", "=jovPrice(\"ZZZQ\",\"SCHWAB\")",
-                                            "=jovPrice(\"/ES\",\"SCHWAB\")", "=jovName(\"AAPL\",\"SCHWAB\")"});
+    ProgramProcess watch(JOVSHEET_PROGRAM,
+                         {"--watch", "=jovPrice(\"AAPL\",\"SCHWAB\")", "=jovPrice(\"ZZZQ\",\"SCHWAB\")",
+                          "=jovPrice(\"/ES\",\"SCHWAB\")", "=jovName(\"AAPL\",\"SCHWAB\")"});
     ASSERT_TRUE(WaitForShown(watch, "A1\t187.5", 60s)) << Diagnosis(watch);
     EXPECT_TRUE(WaitForShown(watch, "A2\t#N/A", 60s)) << Diagnosis(watch);
     EXPECT_TRUE(WaitForShown(watch, "A3\t5000.25", 60s)) << Diagnosis(watch);
@@ -105,7 +112,8 @@ TEST_F(SchwabQuotesRoadTest, QuoteFormulasFollowThePolledAnswers) {
     EXPECT_TRUE(WaitForShown(watch, "A1\t188.25", 60s)) << Diagnosis(watch);
     // Several more due cycles ask AAPL again but never the symbol Schwab left out.
     const std::size_t aaplBefore = QuoteRequestsFor("AAPL");
-    for (int waits = 0; waits < 40 && QuoteRequestsFor("AAPL") < aaplBefore + 2; ++waits) std::this_thread::sleep_for(500ms);
+    for (int waits = 0; waits < 40 && QuoteRequestsFor("AAPL") < aaplBefore + 2; ++waits)
+        std::this_thread::sleep_for(500ms);
     EXPECT_GE(QuoteRequestsFor("AAPL"), aaplBefore + 2);
     EXPECT_EQ(QuoteRequestsFor("ZZZQ"), 1u);
     EndWatch(watch);

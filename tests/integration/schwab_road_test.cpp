@@ -46,8 +46,9 @@ class SchwabRoadTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         if (!desktop_.Start(true)) GTEST_SKIP() << "Xvfb cannot run here";
-        fake_.Route("/v1/oauth/token",
-                    HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
+        fake_.Route(
+            "/v1/oauth/token",
+            HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
         fake_.Route("/trader/v1/accounts", HttpAnswer::Text(200, kAccounts));
         fake_.Route("/trader/v1/accounts/accountNumbers", HttpAnswer::Text(200, kAccountNumbers));
         fake_.Route("/trader/v1/accounts/H1/transactions", HttpAnswer::Text(200, "[]"));
@@ -74,9 +75,11 @@ class SchwabRoadTest : public ::testing::Test {
         CGlobalOptions options;
         options.Initialize();
         SetGlobalOptions(&options);
-        options.SetStringOption(jov::options::ids::kCaBundle, CString(jov::test::TestPki().caFile.string().c_str()));
+        options.SetStringOption(jov::options::ids::kCaBundle,
+                                CString(jov::test::TestPki().caFile.string().c_str()));
         const std::string base = fake_.BaseUrl();
-        options.SetStringOption(jov::options::ids::kSchwabApiHost, CString(base.substr(base.find("://") + 3).c_str()));
+        options.SetStringOption(jov::options::ids::kSchwabApiHost,
+                                CString(base.substr(base.find("://") + 3).c_str()));
         options.SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
         options.SetStringOption(420, L"REF1");
         options.SetLongOption(424, static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 1);
@@ -93,7 +96,8 @@ class SchwabRoadTest : public ::testing::Test {
     bool RefreshAccounts(std::size_t count) {
         return jov::test::WaitFor(
             [&] {
-                if (Requests("/trader/v1/accounts") >= count && Requests("/trader/v1/accounts/H2/transactions") > 0)
+                if (Requests("/trader/v1/accounts") >= count &&
+                    Requests("/trader/v1/accounts/H2/transactions") > 0)
                     return true;
                 desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "z"});
                 return false;
@@ -101,7 +105,9 @@ class SchwabRoadTest : public ::testing::Test {
             40s);
     }
     bool Shown(const std::string& line, std::chrono::seconds limit) {
-        const auto shows = [&] { return ("\n" + watch_->OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos; };
+        const auto shows = [&] {
+            return ("\n" + watch_->OutputSoFar() + "\n").find("\n" + line + "\n") != std::string::npos;
+        };
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!shows() && std::chrono::steady_clock::now() < deadline) watch_->ReadLine(1s);
         return shows();

@@ -40,7 +40,8 @@ constexpr char kAuthorizePath[] = "/v1/oauth/authorize";
 
 // The value of a query key in a request target, percent-decoded.
 std::string QueryValue(const std::string& target, const std::string& key) {
-    const std::size_t at = target.find((target.find('?' + key + '=') != std::string::npos ? "?" : "&") + key + "=");
+    const std::size_t at =
+        target.find((target.find('?' + key + '=') != std::string::npos ? "?" : "&") + key + "=");
     if (at == std::string::npos) return {};
     const std::size_t start = at + key.size() + 2;
     const std::string raw = target.substr(start, target.find('&', start) - start);
@@ -69,7 +70,8 @@ class OtherProgramOnPort {
         // An earlier run's closed connections may still wait on the port.
         const int reuse = 1;
         if (socket_ >= 0) (void)::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-        held_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        held_ = socket_ >= 0 &&
+                ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
                 ::listen(socket_, 8) == 0;
         if (held_) answering_ = std::thread([this] { Answer(); });
     }
@@ -84,7 +86,8 @@ class OtherProgramOnPort {
 
   private:
     void Answer() {
-        static const char kAnswer[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        static const char kAnswer[] =
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         while (!stop_) {
             pollfd waiting{socket_, POLLIN, 0};
             if (::poll(&waiting, 1, 100) <= 0) continue;
@@ -106,8 +109,9 @@ class OtherProgramOnPort {
 class SchwabSignInRoadTest : public jov::test::DesktopEngineRoadTest {
   protected:
     SchwabSignInRoadTest() {
-        api_.Route("/v1/oauth/token",
-                   HttpAnswer::Text(200, R"({"access_token":"ACC7","refresh_token":"REF7","token_type":"Bearer"})"));
+        api_.Route(
+            "/v1/oauth/token",
+            HttpAnswer::Text(200, R"({"access_token":"ACC7","refresh_token":"REF7","token_type":"Bearer"})"));
         api_.Route("/marketdata/v1/instruments", HttpAnswer::Text(200, R"({"instruments":[]})"));
         // Shapes follow Schwab's published quotes answers, trimmed to the members read.
         api_.SetFallback([](const HttpRequestSeen& request) {
@@ -120,8 +124,9 @@ class SchwabSignInRoadTest : public jov::test::DesktopEngineRoadTest {
         page_.SetFallback([](const HttpRequestSeen& request) {
             if (request.Path() != kAuthorizePath) return HttpAnswer::Text(404, "");
             HttpAnswer redirect = HttpAnswer::Text(302, "");
-            redirect.headers = {{"Location", QueryValue(request.target, "redirect_uri") +
-                                                 "?code=AB%40CD&session=XY&state=" + QueryValue(request.target, "state")}};
+            redirect.headers = {
+                {"Location", QueryValue(request.target, "redirect_uri") +
+                                 "?code=AB%40CD&session=XY&state=" + QueryValue(request.target, "state")}};
             return redirect;
         });
     }
@@ -156,14 +161,16 @@ class SchwabSignInRoadTest : public jov::test::DesktopEngineRoadTest {
     // The token requests that exchanged a code (a refresh may follow them).
     std::size_t CodeGrants() const {
         std::size_t count = 0;
-        for (const auto& request : api_.Requests()) count += request.body.rfind("grant_type=authorization_code", 0) == 0;
+        for (const auto& request : api_.Requests())
+            count += request.body.rfind("grant_type=authorization_code", 0) == 0;
         return count;
     }
     static bool ListenerAnswers(int port) {
         CjovCurlSingle probe;
         CString base;
         base.Format(L"http://127.0.0.1:%d", port);
-        if (!probe.Open(L"probe", base, false, true) || !probe.Perform(L"/?test=jov", L"", false)) return false;
+        if (!probe.Open(L"probe", base, false, true) || !probe.Perform(L"/?test=jov", L"", false))
+            return false;
         probe.OnComplete();
         return probe.ResponseView().find("JOV=OK") != std::string::npos;
     }
@@ -253,7 +260,8 @@ TEST_F(SchwabSignInRoadTest, TheSignInButtonExchangesTheCodeOnTheFirstFreePortAn
         CGlobalOptions options;
         options.Initialize();
         options.Load();
-        EXPECT_EQ(options.GetLongOption(424), static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 7);
+        EXPECT_EQ(options.GetLongOption(424),
+                  static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 7);
     }
 
     // The first authorised request refreshes the access token: nothing else asks for tokens.
@@ -261,8 +269,8 @@ TEST_F(SchwabSignInRoadTest, TheSignInButtonExchangesTheCodeOnTheFirstFreePortAn
     EXPECT_TRUE(Shown(watch, "A1\t187.5", 60s)) << watch.OutputSoFar() << "\n" << Output();
     // Neither the code, the state nor a token reaches the engine's output.
     const std::string output = Output();
-    for (const std::string& secret : {std::string("AB%40CD"), std::string("ACC7"), std::string("REF7"), std::string("REF0"),
-                                      QueryValue(target, "state")})
+    for (const std::string& secret : {std::string("AB%40CD"), std::string("ACC7"), std::string("REF7"),
+                                      std::string("REF0"), QueryValue(target, "state")})
         EXPECT_EQ(output.find(secret), std::string::npos) << secret;
 }
 

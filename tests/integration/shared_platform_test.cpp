@@ -135,8 +135,8 @@ TEST(SharedPlatformTest, InJovsheetTheLoadersHookRunsAndTheComThreadsExistOnce) 
     ASSERT_EQ(WEXITSTATUS(jov::com::test::ChildProcess(FAKE_ENGINE_PROGRAM, {"/RegServer"}).Wait()), 0);
 
     setenv("LD_PRELOAD", ProbePreload().c_str(), 1);
-    jov::com::test::ChildProcess jovsheet(JOVSHEET_PROGRAM, {"=jovPrice(\"IBM\", \"#TRADIER\")",
-                                                             "=jovPrice(\"AAPL\", \"EODHD\")"});
+    jov::com::test::ChildProcess jovsheet(
+        JOVSHEET_PROGRAM, {"=jovPrice(\"IBM\", \"#TRADIER\")", "=jovPrice(\"AAPL\", \"EODHD\")"});
     unsetenv("LD_PRELOAD");
     const std::string first = jovsheet.ReadLine(std::chrono::seconds(60));
     const std::string second = jovsheet.ReadLine(std::chrono::seconds(60));

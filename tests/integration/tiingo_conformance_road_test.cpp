@@ -31,13 +31,15 @@ class TiingoConformanceRoadTest : public jov::test::DataConformanceRoadTest {
         server_.Route("/iex/", HttpAnswer::Text(200, ReadData("aapl_iex.json")));
         server_.Route("/tiingo/corporate-actions/AAPL/distributions",
                       HttpAnswer::Text(200, ReadData("aapl_distributions.csv")));
-        server_.Route("/tiingo/corporate-actions/AAPL/splits", HttpAnswer::Text(200, ReadData("aapl_splits.csv")));
+        server_.Route("/tiingo/corporate-actions/AAPL/splits",
+                      HttpAnswer::Text(200, ReadData("aapl_splits.csv")));
         server_.SetFallback([this](const HttpRequestSeen& request) {
             if (request.Path() != "/tiingo/daily/AAPL/prices") return HttpAnswer::Text(404, "Not found");
             const std::string& target = request.target;
-            const char* file = target.find("resampleFreq=weekly") != std::string::npos    ? "aapl_prices_weekly.csv"
-                               : target.find("resampleFreq=monthly") != std::string::npos ? "aapl_prices_monthly.csv"
-                                                                                          : "aapl_prices_daily.csv";
+            const char* file =
+                target.find("resampleFreq=weekly") != std::string::npos    ? "aapl_prices_weekly.csv"
+                : target.find("resampleFreq=monthly") != std::string::npos ? "aapl_prices_monthly.csv"
+                                                                           : "aapl_prices_daily.csv";
             return HttpAnswer::Text(200, ReadData(file));
         });
         StartConformanceEngine([&](CGlobalOptions& options) {

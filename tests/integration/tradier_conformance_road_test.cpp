@@ -234,7 +234,8 @@ TEST_F(TradierConformanceRoadTest, EveryFormulaFamilyShowsTheDocumentedAnswer) {
     EXPECT_EQ(Output().find("AT1"), std::string::npos);
     EXPECT_EQ(Output().find("VA000001"), std::string::npos);
     // IBM's failed side requests are each one line of the source's log.
-    for (const auto& [path, file] : kSideRequests) ExpectEachRefusalLogged(api_, "TRADIER history", path + "?symbols=IBM");
+    for (const auto& [path, file] : kSideRequests)
+        ExpectEachRefusalLogged(api_, "TRADIER history", path + "?symbols=IBM");
 }
 
 }  // namespace

@@ -27,12 +27,15 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
         // The quote poll answers every asked symbol but XYZ with the current last price.
         server_.SetFallback([this](const HttpRequestSeen& request) {
             if (request.Path() == "/v1/markets/events/session")
-                return HttpAnswer::Text(200, R"({"stream":{"url":"wss://x/v1/markets/events","sessionid":"SID7"}})");
+                return HttpAnswer::Text(
+                    200, R"({"stream":{"url":"wss://x/v1/markets/events","sessionid":"SID7"}})");
             if (request.Path() != "/v1/markets/quotes") return HttpAnswer::Text(404, "Resource not found");
             std::lock_guard guard(lock_);
-            if (request.body.find("AAPL") == std::string::npos) return HttpAnswer::Text(200, R"({"quotes":{}})");
-            return HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","last":)" +
-                                             last_ + R"(,"trade_date":1700000000000}}})");
+            if (request.body.find("AAPL") == std::string::npos)
+                return HttpAnswer::Text(200, R"({"quotes":{}})");
+            return HttpAnswer::Text(
+                200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","last":)" + last_ +
+                         R"(,"trade_date":1700000000000}}})");
         });
     }
     void Start() {
@@ -50,7 +53,8 @@ class TradierRoadTest : public jov::test::ComEngineRoadTest {
         last_ = last;
     }
     std::string Diagnosis(ProgramProcess& watch) const {
-        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" + EngineLog();
+        return "jovsheet:\n" + watch.OutputSoFar() + "\n[stderr]\n" + watch.ErrorSoFar() + "\nengine:\n" +
+               EngineLog();
     }
 
     jov::test::FakeHttpServer server_;
@@ -93,9 +97,11 @@ TEST_F(TradierRoadTest, AStreamedQuoteFollowsTheTradesOfTheEventStream) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!subscribed() && std::chrono::steady_clock::now() < deadline) watch.ReadLine(1s);
     ASSERT_TRUE(subscribed()) << Diagnosis(watch);
-    stream_.Broadcast(R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"192.5","size":"100","cvol":"1000","date":"1711963800000","last":"192.5"})");
+    stream_.Broadcast(
+        R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"192.5","size":"100","cvol":"1000","date":"1711963800000","last":"192.5"})");
     ASSERT_TRUE(WaitForShown(watch, "A1\t192.5", 60s)) << Diagnosis(watch);
-    stream_.Broadcast(R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"193.75","size":"100","cvol":"1100","date":"1711963860000","last":"193.75"})");
+    stream_.Broadcast(
+        R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"193.75","size":"100","cvol":"1100","date":"1711963860000","last":"193.75"})");
     EXPECT_TRUE(WaitForShown(watch, "A1\t193.75", 60s)) << Diagnosis(watch);
     EndWatch(watch);
     EXPECT_EQ(EngineLog().find("AT1"), std::string::npos);

@@ -43,10 +43,12 @@ class UndatedIndicatorRoadTest : public jov::test::ComEngineRoadTest {
     void SetUp() override {
         server_.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
         server_.Route("/tiingo/daily/TEST", HttpAnswer::Text(200, ReadTiingoFile("test_meta.json")));
-        server_.Route("/tiingo/daily/TEST/prices", HttpAnswer::Text(200, ReadTiingoFile("test_prices_daily.csv")));
+        server_.Route("/tiingo/daily/TEST/prices",
+                      HttpAnswer::Text(200, ReadTiingoFile("test_prices_daily.csv")));
         server_.Route("/tiingo/corporate-actions/TEST/distributions",
-                      HttpAnswer::Text(200, "permaTicker,ticker,exDate,paymentDate,recordDate,declarationDate,"
-                                            "distribution,distributionFrequency\n"));
+                      HttpAnswer::Text(200,
+                                       "permaTicker,ticker,exDate,paymentDate,recordDate,declarationDate,"
+                                       "distribution,distributionFrequency\n"));
         server_.Route("/tiingo/corporate-actions/TEST/splits",
                       HttpAnswer::Text(200, "permaTicker,ticker,exDate,splitFrom,splitTo,splitFactor\n"));
         server_.Route(kQuotePath, HttpAnswer::Text(200, IexQuote("5")));
@@ -75,7 +77,8 @@ class UndatedIndicatorRoadTest : public jov::test::ComEngineRoadTest {
     }
     // Types the formula into a watched sheet again and again, as a user recalculates a cell,
     // until a cell shows the answer (or the time is up); the output so far.
-    std::string RetypeUntil(const std::string& formula, const std::string& answer, std::chrono::seconds limit) {
+    std::string RetypeUntil(const std::string& formula, const std::string& answer,
+                            std::chrono::seconds limit) {
         ProgramProcess watch(JOVSHEET_PROGRAM, {"--watch"});
         const auto deadline = std::chrono::steady_clock::now() + limit;
         auto shown = [&] { return watch.OutputSoFar().find("\t" + answer + "\n") != std::string::npos; };
@@ -112,8 +115,8 @@ TEST_F(UndatedIndicatorRoadTest, WithoutTheLiveMarkTheNewestBarWithItTheLivePric
     // The largest least-squares average of 3 to 5 bars over the line of closes 1 to 30 is the
     // newest close, 30, asked without a quote (that indicator has no live value). The sheet asks
     // it directly ("#"): through RTD a field without the live mark has no undated topic.
-    const std::string rtd = WatchUntil({"=jovxhMaxLSMA(\"TEST\", 0, 3, 5, 0, \"TIINGO\")"},
-                                       {"A1\t#INVALID_DATASOURCE"}, 60s);
+    const std::string rtd =
+        WatchUntil({"=jovxhMaxLSMA(\"TEST\", 0, 3, 5, 0, \"TIINGO\")"}, {"A1\t#INVALID_DATASOURCE"}, 60s);
     EXPECT_TRUE(Shows(rtd, "A1\t#INVALID_DATASOURCE")) << Diagnosis(rtd);
     const std::string newest = RetypeUntil("=jovxhMaxLSMA(\"TEST\", 0, 3, 5, 0, \"#TIINGO\")", "30", 60s);
     EXPECT_NE(newest.find("\t30\n"), std::string::npos) << Diagnosis(newest);
@@ -124,9 +127,11 @@ TEST_F(UndatedIndicatorRoadTest, WithoutTheLiveMarkTheNewestBarWithItTheLivePric
     // 14-bar RSI of the rising closes (average gain 1, no loss) with a live drop of 25 is
     // 100 - 100 / (1 + (13 / 14) / (25 / 14)). The provider is asked for the quote once.
     const std::vector<std::string> liveAnswers = {"A1\t21.3333333333333", "A2\t34.2105263157895"};
-    const std::string live = WatchUntil(
-        {"=jovxhSMA(\"TEST\", 0, 3, \"TIINGO\")", "=jovxhRSI(\"TEST\", 0, 14, \"TIINGO\")"}, liveAnswers, 60s);
-    for (const std::string& answer : liveAnswers) EXPECT_TRUE(Shows(live, answer)) << answer << Diagnosis(live);
+    const std::string live =
+        WatchUntil({"=jovxhSMA(\"TEST\", 0, 3, \"TIINGO\")", "=jovxhRSI(\"TEST\", 0, 14, \"TIINGO\")"},
+                   liveAnswers, 60s);
+    for (const std::string& answer : liveAnswers)
+        EXPECT_TRUE(Shows(live, answer)) << answer << Diagnosis(live);
     EXPECT_EQ(QuoteTargets(), std::vector<std::string>{"/iex/?tickers=TEST"}) << Diagnosis(live);
     // Before the quote arrives the cell waits for it; it never shows an average of a price of 0.
     EXPECT_FALSE(Shows(live, "A1\t19.6666666666667")) << live;

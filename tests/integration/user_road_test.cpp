@@ -62,7 +62,8 @@ class UserRoadTest : public ::testing::Test {
     void SetUp() override {
         home_ = jov::test::TestHome();
         const std::string keyText = kProviderKey;
-        ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(), std::wstring(keyText.begin(), keyText.end()).c_str(), 1));
+        ASSERT_TRUE(jov::test::UseFakeEodhd(fake_.BaseUrl(),
+                                            std::wstring(keyText.begin(), keyText.end()).c_str(), 1));
         // The shortest poll a user can set is one minute; the engines this test starts inherit
         // the test-only interval of one second.
         setenv("JOV_TEST_POLL_SECONDS", "1", 1);
@@ -81,7 +82,8 @@ class UserRoadTest : public ::testing::Test {
         fake_.Route("/api/real-time/AAPL.US", HttpAnswer::Text(200, CsvAnswer(price)));
     }
     std::string EngineOutput() const {
-        return jov::test::ReadTextFile(home_ / "engine.out") + jov::test::ReadTextFile(home_ / "engine-again.out");
+        return jov::test::ReadTextFile(home_ / "engine.out") +
+               jov::test::ReadTextFile(home_ / "engine-again.out");
     }
 
     // `make run`: the engine in the foreground of a terminal of its own.
@@ -104,7 +106,8 @@ class UserRoadTest : public ::testing::Test {
         watch_->WriteInput(std::string(kPriceFormula) + "\n");
     }
     std::string Diagnosis() {
-        return "jovsheet printed:\n" + (watch_ ? watch_->OutputSoFar() + "\nstandard error:\n" + watch_->ErrorSoFar() : "") +
+        return "jovsheet printed:\n" +
+               (watch_ ? watch_->OutputSoFar() + "\nstandard error:\n" + watch_->ErrorSoFar() : "") +
                "\nengine:\n" + EngineOutput();
     }
 
@@ -199,7 +202,8 @@ TEST_F(UserRoadTest, ReadmeExamplesAnswerAsShown) {
                                    Example{"=jovPrice(\"MSFT\",\"YAHOO\")", "A1\t#INVALID_DATASOURCE"}}) {
         ProgramProcess watch(JOV_SHEET_PROGRAM, {"--watch", example.formula});
         EXPECT_EQ(watch.ReadLine(seconds(30)), "#jov") << example.formula;
-        EXPECT_TRUE(watch.WaitForLine(example.answer, seconds(30))) << example.formula << "\n" << watch.OutputSoFar();
+        EXPECT_TRUE(watch.WaitForLine(example.answer, seconds(30))) << example.formula << "\n"
+                                                                    << watch.OutputSoFar();
     }
 }
 
@@ -223,8 +227,10 @@ TEST_F(UserRoadTest, StoppedEngineIsAnsweredAsNotRunningInTime) {
         const std::string first = call.ReadLine(seconds(10));
         if (first != "#ENGINE_NOT_RUNNING") {
             EXPECT_EQ(first, "#jov");
-            const auto left = std::chrono::duration_cast<milliseconds>(seconds(10) - (std::chrono::steady_clock::now() - started));
-            EXPECT_TRUE(call.WaitForLine("A1\t#ENGINE_NOT_RUNNING", left)) << call.OutputSoFar() << call.ErrorSoFar();
+            const auto left = std::chrono::duration_cast<milliseconds>(
+                seconds(10) - (std::chrono::steady_clock::now() - started));
+            EXPECT_TRUE(call.WaitForLine("A1\t#ENGINE_NOT_RUNNING", left))
+                << call.OutputSoFar() << call.ErrorSoFar();
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
     }

@@ -8,7 +8,7 @@
 namespace jov::test {
 
 BEGIN_MESSAGE_MAP(CEchoWnd, CWnd)
-    ON_MESSAGE(WM_ECHO, OnEcho)
+ON_MESSAGE(WM_ECHO, OnEcho)
 END_MESSAGE_MAP()
 
 void ServeWithGetMessage(const std::function<void()>& ready) {

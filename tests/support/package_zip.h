@@ -33,7 +33,8 @@ inline std::string BuildZipPackage(const PackageMembers& members) {
             archive_entry_set_filetype(entry, AE_IFREG);
             archive_entry_set_perm(entry, 0644);
             fits = archive_write_header(writer, entry) == ARCHIVE_OK &&
-                   archive_write_data(writer, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+                   archive_write_data(writer, bytes.data(), bytes.size()) ==
+                       static_cast<la_ssize_t>(bytes.size());
             archive_entry_free(entry);
             if (!fits) break;
         }

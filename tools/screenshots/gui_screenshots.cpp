@@ -36,7 +36,7 @@ constexpr UINT kShow = WM_APP + 1;
 // One shot: what the GUI thread shows, and how the desktop finds the window to capture.
 struct Shot {
     std::string file;
-    std::function<void()> show;                                        // on the GUI thread
+    std::function<void()> show;                                     // on the GUI thread
     std::function<unsigned long(jov::test::VirtualDesktop&)> find;  // on the main thread
 };
 

@@ -71,9 +71,9 @@ TEST(RequestKindTest, KindsFollowTheCatalogueBlocks) {
 }
 
 TEST(QuoteTwin, DailyFieldsWithATwinAndOthers) {
-    const std::pair<LONG, int> cases[] = {{10000, 100}, {10001, 102}, {10002, 103}, {10003, 104}, {10004, 105},
-                                          {10005, 106}, {10006, 101}, {10007, 115}, {10049, 209}, {10008, 0},
-                                          {20000, 0},   {100, 0},     {-1, 0}};
+    const std::pair<LONG, int> cases[] = {
+        {10000, 100}, {10001, 102}, {10002, 103}, {10003, 104}, {10004, 105}, {10005, 106}, {10006, 101},
+        {10007, 115}, {10049, 209}, {10008, 0},   {20000, 0},   {100, 0},     {-1, 0}};
     for (const auto& [id, twin] : cases) EXPECT_EQ(QuoteTwinOf(id), twin) << "field " << id;
 }
 

@@ -94,16 +94,24 @@ TEST(RequestArrayReadAnswerTest, StatusTexts) {
         const wchar_t* text;  // null: a number
         double number;
     } cases[] = {
-        {1, 0, 100, L"#INVALID_DATASOURCE", 0}, {2, 0, 100, L"#INVALID_DATA", 0},
-        {3, 0, 100, L"#ERROR", 0},              {5, 0, 100, L"#N/A", 0},
-        {6, 0, 100, L"Busy...", 0},             {7, 0, 106, L"#Fetch", 0},
-        {7, 0, 100, nullptr, 0},                {7, 0, 10005, L"#Fetch", 0},
+        {1, 0, 100, L"#INVALID_DATASOURCE", 0},
+        {2, 0, 100, L"#INVALID_DATA", 0},
+        {3, 0, 100, L"#ERROR", 0},
+        {5, 0, 100, L"#N/A", 0},
+        {6, 0, 100, L"Busy...", 0},
+        {7, 0, 106, L"#Fetch", 0},
+        {7, 0, 100, nullptr, 0},
+        {7, 0, 10005, L"#Fetch", 0},
         {8, 0, 100, L"#INVALID_CHARACTERS_FOUND", 0},
         {9, 0, 100, L"#ERROR_TOO_MANY_SYMBOLS_FOR_SOURCE", 0},
-        {10, 0, 100, L"#JOV2", 0},              {11, 0, 100, L"#Init", 0},
-        {12, 0, 100, L"#SOURCE!", 0},           {0, 13, 100, L"#SOURCE_NOT_SUBSCRIBED", 0},
-        {205, 0, 106, nullptr, 0},              {205, 0, 72000, L"#Fetch", 0},
-        {206, 0, 100, L"#RANGE", 0},            {207, 0, 100, L"#JOVCALC", 0},
+        {10, 0, 100, L"#JOV2", 0},
+        {11, 0, 100, L"#Init", 0},
+        {12, 0, 100, L"#SOURCE!", 0},
+        {0, 13, 100, L"#SOURCE_NOT_SUBSCRIBED", 0},
+        {205, 0, 106, nullptr, 0},
+        {205, 0, 72000, L"#Fetch", 0},
+        {206, 0, 100, L"#RANGE", 0},
+        {207, 0, 100, L"#JOVCALC", 0},
     };
     for (const Case& c : cases) {
         CRequestArray request;

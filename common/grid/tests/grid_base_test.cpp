@@ -9,8 +9,8 @@
 
 #include "common/grid/calculator_edit.h"
 #include "common/grid/grid_keys.h"
-#include "platform/ui/calculator.h"
 #include "platform/com/ole_date_time.h"
+#include "platform/ui/calculator.h"
 #include "platform/win/app.h"
 
 namespace {
@@ -40,7 +40,8 @@ class FakeCursor : public IGridCursor {
         for (auto* s : sorts) lastSorts.push_back(*s);
         result.clear();
         for (const Record& r : table)
-            if (std::all_of(filters.begin(), filters.end(), [&](auto* f) { return Passes(*f, r); })) result.push_back(r);
+            if (std::all_of(filters.begin(), filters.end(), [&](auto* f) { return Passes(*f, r); }))
+                result.push_back(r);
         if (!sorts.empty()) {
             const auto* s = sorts.front();
             std::stable_sort(result.begin(), result.end(), [s](const Record& a, const Record& b) {
@@ -58,7 +59,9 @@ class FakeCursor : public IGridCursor {
         current = &result[static_cast<size_t>(row)];
         return true;
     }
-    CString GetText(std::int32_t field) override { return field == 0 && current ? current->symbol : CString(); }
+    CString GetText(std::int32_t field) override {
+        return field == 0 && current ? current->symbol : CString();
+    }
     double GetNumber(std::int32_t field) override {
         if (!current) return 0;
         return field == 1 ? current->close : field == 2 ? current->day : 0;
@@ -70,11 +73,13 @@ class FakeCursor : public IGridCursor {
             std::wstring a = r.symbol.str(), b = f.text.str();
             for (auto& c : a) c = static_cast<wchar_t>(std::towlower(c));
             for (auto& c : b) c = static_cast<wchar_t>(std::towlower(c));
-            return f.textMode == CGridColumnFilterInfo::kBeginsWith ? a.rfind(b, 0) == 0 : a.find(b) != std::wstring::npos;
+            return f.textMode == CGridColumnFilterInfo::kBeginsWith ? a.rfind(b, 0) == 0
+                                                                    : a.find(b) != std::wstring::npos;
         }
         const double v = f.columnIndex == 1 ? r.close : r.day;
-        return f.numberMode == CGridColumnFilterInfo::kLess ? v < f.number
-               : f.numberMode == CGridColumnFilterInfo::kGreater ? v > f.number : v == f.number;
+        return f.numberMode == CGridColumnFilterInfo::kLess      ? v < f.number
+               : f.numberMode == CGridColumnFilterInfo::kGreater ? v > f.number
+                                                                 : v == f.number;
     }
 };
 
@@ -89,7 +94,9 @@ class RecordingGrid : public CCursorGridCtrl {
     std::vector<std::pair<GridMenu, POINT>> shownMenus;
     std::vector<CString> clipboard;
     std::vector<std::pair<std::int32_t, std::int32_t>> changedItems;
-    void OnItemChanged(std::int32_t row, std::int32_t column) override { changedItems.emplace_back(row, column); }
+    void OnItemChanged(std::int32_t row, std::int32_t column) override {
+        changedItems.emplace_back(row, column);
+    }
     // The day column's items are date pickers when asked.
     bool datePickers = true;
     void FillVirtualRow(GridRow& row, std::int32_t index) override {
@@ -114,6 +121,7 @@ class RecordingGrid : public CCursorGridCtrl {
         popupEdit = edit;
     }
     std::int32_t MeasureText(const CString& text) const override { return 7 * text.GetLength(); }
+
   public:
     std::int32_t defaultFontHeight = -13;
     std::vector<std::int32_t> appliedFonts;
@@ -148,7 +156,8 @@ class GridBaseTest : public ::testing::Test {
 
     std::vector<CString> Column(std::int32_t column) {
         std::vector<CString> texts;
-        for (int row = 0; row < grid_.GetVirtualRowCount(); ++row) texts.push_back(grid_.GetCellText(row, column).text);
+        for (int row = 0; row < grid_.GetVirtualRowCount(); ++row)
+            texts.push_back(grid_.GetCellText(row, column).text);
         return texts;
     }
     void ApplyFilter(std::int32_t column, const std::function<void(CGridColumnFilterInfo&)>& edit) {
@@ -409,12 +418,13 @@ TEST_F(GridBaseTest, DateCellsAreEditedByTheirCalendar) {
         void Close() override { closed = true; }
     };
     std::vector<std::unique_ptr<Calendar>> calendars;
-    grid_.SetCellCalendarFactory([&](double date, POINT, std::function<void(double)> onDate) -> CjovBCGPCalendarPopup* {
-        calendars.push_back(std::make_unique<Calendar>());
-        calendars.back()->date = date;
-        calendars.back()->answer = std::move(onDate);
-        return calendars.back().get();
-    });
+    grid_.SetCellCalendarFactory(
+        [&](double date, POINT, std::function<void(double)> onDate) -> CjovBCGPCalendarPopup* {
+            calendars.push_back(std::make_unique<Calendar>());
+            calendars.back()->date = date;
+            calendars.back()->answer = std::move(onDate);
+            return calendars.back().get();
+        });
     const double march1 = COleDateTime(2024, 3, 1, 0, 0, 0).m_dt;
     grid_.SetSelection({GridRange{3, 2, 3, 2}});
     EXPECT_TRUE(grid_.OnKeyDown(0x73, false, false));
@@ -491,20 +501,17 @@ TEST_F(GridBaseTest, TheCellAfterAnEditFollowsTheShownColumns) {
         bool shift;
         std::optional<GridCell> next;
     } cases[] = {
-        {{0, 4}, GridKey::kTab, false, GridCell{1, 0}},   // wraps to the next row
-        {{1, 0}, GridKey::kTab, true, GridCell{0, 4}},
-        {{0, 0}, GridKey::kTab, true, std::nullopt},
-        {{3, 2}, GridKey::kTab, false, GridCell{3, 4}},   // over the hidden column
-        {{3, 2}, GridKey::kUp, false, GridCell{2, 2}},
-        {{3, 2}, GridKey::kEnter, false, GridCell{4, 2}},
-        {{6, 2}, GridKey::kDown, false, std::nullopt},
-        {{3, 2}, GridKey::kLeft, false, GridCell{3, 1}},
-        {{3, 0}, GridKey::kHome, false, std::nullopt},
-        {{3, 2}, GridKey::kEnd, false, GridCell{3, 4}},
+        {{0, 4}, GridKey::kTab, false, GridCell{1, 0}},  // wraps to the next row
+        {{1, 0}, GridKey::kTab, true, GridCell{0, 4}},   {{0, 0}, GridKey::kTab, true, std::nullopt},
+        {{3, 2}, GridKey::kTab, false, GridCell{3, 4}},  // over the hidden column
+        {{3, 2}, GridKey::kUp, false, GridCell{2, 2}},   {{3, 2}, GridKey::kEnter, false, GridCell{4, 2}},
+        {{6, 2}, GridKey::kDown, false, std::nullopt},   {{3, 2}, GridKey::kLeft, false, GridCell{3, 1}},
+        {{3, 0}, GridKey::kHome, false, std::nullopt},   {{3, 2}, GridKey::kEnd, false, GridCell{3, 4}},
         {{3, 2}, GridKey::kEscape, false, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(grid_.NextCellAfterEdit(c.from, c.key, c.shift), c.next) << c.from.row << "," << c.from.column << " " << static_cast<int>(c.key);
+        EXPECT_EQ(grid_.NextCellAfterEdit(c.from, c.key, c.shift), c.next)
+            << c.from.row << "," << c.from.column << " " << static_cast<int>(c.key);
 }
 
 TEST(GridSetupTest, TheLargerFontIsFourUnitsLargerAndHeadersTakeTheirLines) {
@@ -568,7 +575,8 @@ TEST(GridMemorySortTest, RowsSortInMemoryAndSelectedItemsFollowTheShownOrder) {
         }
         std::vector<std::wstring> Shown() {
             std::vector<std::wstring> texts;
-            for (int row = 0; row < GetVirtualRowCount(); ++row) texts.push_back(GetCellText(row, 0).text.str());
+            for (int row = 0; row < GetVirtualRowCount(); ++row)
+                texts.push_back(GetCellText(row, 0).text.str());
             return texts;
         }
     } grid;
@@ -577,11 +585,14 @@ TEST(GridMemorySortTest, RowsSortInMemoryAndSelectedItemsFollowTheShownOrder) {
     grid.SetupGrid();
     grid.SetVirtualRowCount(4);
     grid.Sort(0, true, false);
-    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"A", L"a", L"b", L"c"})) << "texts without regard to case";
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"A", L"a", L"b", L"c"}))
+        << "texts without regard to case";
     grid.Sort(1, false, false);
-    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"b", L"a", L"A", L"c"})) << "a new sort replaces the old";
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"b", L"a", L"A", L"c"}))
+        << "a new sort replaces the old";
     grid.Sort(0, true, true);
-    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"a", L"b", L"A", L"c"})) << "an added sort orders the ties";
+    EXPECT_EQ(grid.Shown(), (std::vector<std::wstring>{L"a", L"b", L"A", L"c"}))
+        << "an added sort orders the ties";
     EXPECT_EQ(grid.GetSortColumn(), 0);
 
     std::vector<CjovBCGPGridItem0*> items;
@@ -621,8 +632,10 @@ TEST(CalculatorEditTest, UserCommandsAndTheUsersSeparators) {
         UINT command;
         double before, after;
     } cases[] = {
-        {CjovBCGPCalculatorEdit::kSinh, 1, std::sinh(1.0)}, {CjovBCGPCalculatorEdit::kCosh, 1, std::cosh(1.0)},
-        {CjovBCGPCalculatorEdit::kTanh, 1, std::tanh(1.0)}, {CjovBCGPCalculatorEdit::kAbs, -2.5, 2.5},
+        {CjovBCGPCalculatorEdit::kSinh, 1, std::sinh(1.0)},
+        {CjovBCGPCalculatorEdit::kCosh, 1, std::cosh(1.0)},
+        {CjovBCGPCalculatorEdit::kTanh, 1, std::tanh(1.0)},
+        {CjovBCGPCalculatorEdit::kAbs, -2.5, 2.5},
         {104, -2.5, -2.5},  // not one of the four: the value stays
     };
     for (const auto& c : cases) {
@@ -639,10 +652,9 @@ TEST(CalculatorTest, KeysBuildNumbersAndRunTheOperations) {
         const wchar_t* keys;
         const wchar_t* display;
     } cases[] = {
-        {L"12+3=", L"15"},       {L"2+3*4=", L"20"},  // left to right, as a pocket calculator
-        {L"7.5N", L"-7.5"},      {L"1..5", L"1.5"},
-        {L"123\b\b", L"1"},     {L"9/0=", L"Error"}, {L"9/0=C", L"0"},
-        {L"5+=", L"10"},         {L"8-2E1=", L"7"},
+        {L"12+3=", L"15"},  {L"2+3*4=", L"20"},  // left to right, as a pocket calculator
+        {L"7.5N", L"-7.5"}, {L"1..5", L"1.5"},  {L"123\b\b", L"1"}, {L"9/0=", L"Error"},
+        {L"9/0=C", L"0"},   {L"5+=", L"10"},    {L"8-2E1=", L"7"},
     };
     for (const auto& c : cases) {
         jov::ui::CBCGPCalculator calculator;

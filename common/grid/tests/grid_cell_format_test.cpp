@@ -22,20 +22,21 @@ TEST(GridCellFormat, NumbersInTheUsersLocale) {
         {-1234.5, 102, 0, L"-1,235"},
         {12.5, 112, 1, L"12.5%"},
         {0, 102, 0, L"0"},
-        {1234567.891, 2, 0, L"1,234,567.89"},    // the type's default decimals
-        {-0.25, 1, 0, L"(0.3)"},                 // halves away from zero
-        {-0.04, 1, 0, L"0.0"},                   // rounds to zero: no sign
-        {999.96, 1, 0, L"1,000.0"},              // carry across a group
+        {1234567.891, 2, 0, L"1,234,567.89"},  // the type's default decimals
+        {-0.25, 1, 0, L"(0.3)"},               // halves away from zero
+        {-0.04, 1, 0, L"0.0"},                 // rounds to zero: no sign
+        {999.96, 1, 0, L"1,000.0"},            // carry across a group
         {1.23456, 7, 0, L"1.23456"},
         {2.5, 100, 0, L"3"},
         {-7, 118, 0, L"-7"},
-        {42.125, 999, 2, L"42.13"},              // unknown code: minus-sign number
+        {42.125, 999, 2, L"42.13"},  // unknown code: minus-sign number
         {0.5, 3, 0, L"0.500"},
     };
     CGridCellFormat format(EnglishUnitedStates());
     for (const auto& c : cases) {
         format.m_nDecimals = c.decimals;
-        EXPECT_EQ(format.FormatNumber(c.value, c.type).str(), std::wstring(c.expected)) << c.value << " type " << c.type;
+        EXPECT_EQ(format.FormatNumber(c.value, c.type).str(), std::wstring(c.expected))
+            << c.value << " type " << c.type;
     }
 }
 
@@ -47,8 +48,12 @@ TEST(GridCellFormat, DatesTimesAndPlainCodes) {
         unsigned type;
         const wchar_t* expected;
     } cases[] = {
-        {0, 110, L""},       {0, 113, L""},          {0, 116, L""},
-        {930, 116, L"09:30"}, {1545, 116, L"15:45"}, {1234.6, 114, L"1235"},
+        {0, 110, L""},
+        {0, 113, L""},
+        {0, 116, L""},
+        {930, 116, L"09:30"},
+        {1545, 116, L"15:45"},
+        {1234.6, 114, L"1235"},
         {when, 110, L"01-Mar-24"},
         {when, 115, L"01-Mar-2024"},
         {when, 104, L"14:05:09"},
@@ -57,7 +62,8 @@ TEST(GridCellFormat, DatesTimesAndPlainCodes) {
         {when, 6, L"14:05:09 PM  01-Mar-24"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(format.FormatNumber(c.value, c.type).str(), std::wstring(c.expected)) << c.value << " type " << c.type;
+        EXPECT_EQ(format.FormatNumber(c.value, c.type).str(), std::wstring(c.expected))
+            << c.value << " type " << c.type;
 }
 
 TEST(GridCellFormat, MillisecondsArePaddedWithBlanks) {

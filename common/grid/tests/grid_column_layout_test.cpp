@@ -117,13 +117,15 @@ TEST(GridColumnInfo, FieldAndExplicitColumns) {
     const auto closeColumn = layout.AddFieldColumn(118, 6, 60);
     const auto fieldColumn = layout.AddFieldColumn(field118, 4, 60);
     const auto explicitColumn = layout.AddColumn(L"Net", 118, 2, 60, 300001, 5);
-    const auto noFilter = layout.AddColumn(L"Notes", 101, 0, 60, 300002, CGridColumnFilterInfo::kNotFilterable);
+    const auto noFilter =
+        layout.AddColumn(L"Notes", 101, 0, 60, 300002, CGridColumnFilterInfo::kNotFilterable);
     layout.CreateColumns(L"");
 
     const CGridColumnInfo& field = *layout.GetColumn(fieldColumn);
     EXPECT_EQ(field.m_filter.kind, CGridColumnFilterInfo::kNumberFilter);
     EXPECT_EQ(field.GetCaption().str(), L"Net");
-    EXPECT_EQ(layout.GetColumn(closeColumn)->GetCaption().str(), std::wstring(catalog.GetFieldDef(118)->shortLabel));
+    EXPECT_EQ(layout.GetColumn(closeColumn)->GetCaption().str(),
+              std::wstring(catalog.GetFieldDef(118)->shortLabel));
     EXPECT_EQ(layout.GetColumn(closeColumn)->m_nFormat, catalog.GetFieldDef(118)->gridFormat);
     EXPECT_EQ(field.m_cellFormat.m_nFormat, 118);
     EXPECT_EQ(field.CursorField(), 4);

@@ -25,9 +25,9 @@ TEST_F(GridItemTest, CellTextsByColumn) {
         const wchar_t* text;
         bool red;
     } cases[] = {
-        {1008, 106, 2, 0.0, L"0.00", false},     // gain columns show their zero
+        {1008, 106, 2, 0.0, L"0.00", false},  // gain columns show their zero
         {1009, 112, 1, 0.0, L"0.0%", false},
-        {2000, 106, 2, 0.0, L"", false},         // other columns leave it blank
+        {2000, 106, 2, 0.0, L"", false},  // other columns leave it blank
         {2001, 106, 2, -1234.5, L"(1,234.50)", true},
         {2001, 106, 2, 1234.5, L"1,234.50", false},
         {2002, 118, 0, -3.0, L"-3", true},

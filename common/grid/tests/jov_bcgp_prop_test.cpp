@@ -31,12 +31,12 @@ TEST(JovBCGPPropTest, TypedTextBecomesANumberOrADate) {
         double expected;
     } cases[] = {
         {2, false, PropValue(1.5), L"12.25", 12.25},
-        {2, false, PropValue(1.5), L"abc", 0},      // letters store 0
-        {2, false, PropValue(1.5), L"  ", 0},       // empty stores 0
-        {6, false, PropValue(1.5), L"99", 1.5},     // date and time: left as it was
+        {2, false, PropValue(1.5), L"abc", 0},   // letters store 0
+        {2, false, PropValue(1.5), L"  ", 0},    // empty stores 0
+        {6, false, PropValue(1.5), L"99", 1.5},  // date and time: left as it was
         {4, true, PropValue(1.5), L"2024-03-06", 45357},
-        {4, true, PropValue(1.5), L"no date", 0},       // no date at all: 0
-        {4, true, PropValue(1.5), L"3/1/10000", -1},    // a date beyond what a date holds
+        {4, true, PropValue(1.5), L"no date", 0},     // no date at all: 0
+        {4, true, PropValue(1.5), L"3/1/10000", -1},  // a date beyond what a date holds
         {4, true, PropValue(1.5), L"", 0},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST(JovBCGPPropTest, NumbersShowByTheCellFormatAndNothingWithoutOne) {
         {100, PropValue(1234.5), L"1,235"},
         {102, PropValue(-1234.5), L"-1,235"},
         {4, PropValue(45357.0), L"06-Mar-24"},
-        {4, PropValue(0.0), L""},                    // an empty date
+        {4, PropValue(0.0), L""},                      // an empty date
         {10, PropValue(CString(L"Apple")), L"Apple"},  // texts as they are
         {11, PropValue(CString(L"Apple")), L"Apple"},
         {-1, PropValue(std::int32_t(7)), L"7"},
@@ -143,7 +143,9 @@ class DateItemTest : public ::testing::Test {
         group->AddSubItem(std::move(owned));
         list_.AddProperty(std::move(group));
     }
-    bool Click() { return item_->OnClickButton(RECT{10, 40, 210, 58}, RECT{190, 40, 210, 58}, POINT{500, 300}); }
+    bool Click() {
+        return item_->OnClickButton(RECT{10, 40, 210, 58}, RECT{190, 40, 210, 58}, POINT{500, 300});
+    }
 
     // Before the list: an item left with an open calendar closes it as the list goes.
     FakeCalendars calendars_;

@@ -17,7 +17,8 @@ class TabWndTest : public ::testing::Test {
         tabs_.AddTab(L"History", RECT{60, 0, 130, 20});
         tabs_.AddTab(L"News", RECT{130, 0, 180, 20});
         tabs_.SetScreenOrigin(POINT{300, 200});
-        tabs_.SetAccEventSink([this](DWORD event, long object, long child) { events_.emplace_back(event, object, child); });
+        tabs_.SetAccEventSink(
+            [this](DWORD event, long object, long child) { events_.emplace_back(event, object, child); });
     }
     CjovBCGPTabWnd tabs_;
     std::vector<std::tuple<DWORD, long, long>> events_;

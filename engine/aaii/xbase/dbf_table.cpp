@@ -17,8 +17,6 @@ constexpr std::size_t kDescriptorSize = 32;
 constexpr char kDescriptorEnd = 0x0D;
 constexpr std::uint8_t kNullableFlag = 0x02;
 
-
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==

@@ -43,7 +43,8 @@ void Build(CRequestArray& request, const std::vector<std::tuple<const wchar_t*, 
 
 TEST(ManySymbolsRequest, EachRunOfASymbolIsRoutedAsItsOwnRequestAndAnsweredInPlace) {
     CRequestArray request;
-    Build(request, {{L"IBM", 100, 0}, {L"IBM", 112, 3}, {L"MSFT", 100, 0}, {L"XYZ", 100, 0}, {L"AAPL", 101, 0}});
+    Build(request,
+          {{L"IBM", 100, 0}, {L"IBM", 112, 3}, {L"MSFT", 100, 0}, {L"XYZ", 100, 0}, {L"AAPL", 101, 0}});
     std::vector<Routed> routed;
     AnswerManySymbols(request, [&](CRequestArray& one) {
         Routed seen{one.GetSymbol(), one.GetSourceId(), {}, {}};

@@ -14,8 +14,9 @@ namespace {
 
 bool KindHasTable(std::int32_t kind, const wchar_t* name) {
     const auto tables = EODHDTablesOfKind(kind);
-    return std::any_of(tables.begin(), tables.end(),
-                       [name](const CEODHDTableSetMember& member) { return std::wcscmp(member.name, name) == 0; });
+    return std::any_of(tables.begin(), tables.end(), [name](const CEODHDTableSetMember& member) {
+        return std::wcscmp(member.name, name) == 0;
+    });
 }
 
 constexpr std::uint32_t kMauritius = 10091;  // "SEM"

@@ -178,14 +178,14 @@ TEST_F(DateHelpers, LocalNowComesFromThePlatformClock) {
     // across midnight and in the last second of a day.
     setenv("TZ", "JST-9", 1);
     tzset();
-    for (const auto utc : {sys_days(year(2026) / June / 20) + hours(14) + minutes(59) + seconds(59) +
-                               milliseconds(999),
-                           sys_days(year(2024) / February / 28) + hours(15) - milliseconds(1)}) {
+    for (const auto utc :
+         {sys_days(year(2026) / June / 20) + hours(14) + minutes(59) + seconds(59) + milliseconds(999),
+          sys_days(year(2024) / February / 28) + hours(15) - milliseconds(1)}) {
         jov::Clock::SetFixed(utc);
         SYSTEMTIME parts{};
         GetLocalTime(&parts);
-        EXPECT_EQ(GetLocalNow(), OleDateFromParts(parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute,
-                                                  parts.wSecond));
+        EXPECT_EQ(GetLocalNow(), OleDateFromParts(parts.wYear, parts.wMonth, parts.wDay, parts.wHour,
+                                                  parts.wMinute, parts.wSecond));
     }
     setenv("TZ", "UTC", 1);
     tzset();

@@ -31,8 +31,8 @@ bool ReadsAsStandard(const std::string& text, bool& taken) {
 // numbers beyond 2^53, a signed zero. All are taken, and read to the very double.
 TEST(PlainNumberTest, LongDecimalsReadExactly) {
     for (const char* text : {"140.39000000000001", "0.20400000000000001", "140.36999999999998", "-189.25",
-                             "9007199254740993.5", "18446744073709551", "1234567890123456789", "0.100000000000000005",
-                             "-0", "3.", ".5", "99999999999999999.9"}) {
+                             "9007199254740993.5", "18446744073709551", "1234567890123456789",
+                             "0.100000000000000005", "-0", "3.", ".5", "99999999999999999.9"}) {
         bool taken = false;
         EXPECT_TRUE(ReadsAsStandard(text, taken)) << text;
         EXPECT_TRUE(taken) << text;
@@ -79,9 +79,9 @@ TEST(PlainNumberTest, PlainFieldEndsAtItsTerminator) {
         bool plain;
         double value;
     };
-    const Case cases[] = {{std::string("12\0x", 4), true, 12},  {std::string("-1.5\0", 5), true, -1.5},
-                          {std::string("\0", 1), true, 0},       {std::string("1e5\0", 4), false, 0},
-                          {std::string("-\0", 2), false, 0},     {std::string("12", 2), false, 0},
+    const Case cases[] = {{std::string("12\0x", 4), true, 12}, {std::string("-1.5\0", 5), true, -1.5},
+                          {std::string("\0", 1), true, 0},     {std::string("1e5\0", 4), false, 0},
+                          {std::string("-\0", 2), false, 0},   {std::string("12", 2), false, 0},
                           {std::string("1 \0", 3), false, 0}};
     for (const Case& c : cases) {
         plain_number::CPlainDigits number;

@@ -50,7 +50,8 @@ void BM_CursorScan(benchmark::State& state) {
         CVDBCursor cursor(&bars, TestBarsTable::kSymbol);
         cursor.Open(nullptr, nullptr, false);
         double sum = 0;
-        for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row) sum += cursor.GetDouble(TestBarsTable::kClose);
+        for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row)
+            sum += cursor.GetDouble(TestBarsTable::kClose);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -85,7 +86,8 @@ void BM_HistStatsLoadAndAnswer(benchmark::State& state) {
     owner.Kit()->SetJournaled(false);
     for (int i = 0; i < 2000; ++i) {
         bool found = false;
-        auto record = LoadHistStatsRecord(&table, CString(L"S") + CString(std::to_wstring(i).c_str()), found, true);
+        auto record =
+            LoadHistStatsRecord(&table, CString(L"S") + CString(std::to_wstring(i).c_str()), found, true);
         for (std::int32_t column = 3; column < CVDBTableHistStats::kColumnCount; ++column)
             record->SetDouble(column, i + column * 0.5);
         record->Store();
@@ -97,8 +99,8 @@ void BM_HistStatsLoadAndAnswer(benchmark::State& state) {
     int symbol = 0;
     for (auto _ : state) {
         bool found = false;
-        auto record = LoadHistStatsRecord(&table, CString(L"S") + CString(std::to_wstring(symbol++ % 2000).c_str()),
-                                          found, false);
+        auto record = LoadHistStatsRecord(
+            &table, CString(L"S") + CString(std::to_wstring(symbol++ % 2000).c_str()), found, false);
         double sum = 0;
         for (std::int32_t id : fields) {
             CFieldAnswer cell;

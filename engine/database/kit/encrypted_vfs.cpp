@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/database/kit/encrypted_vfs_cipher.h"
@@ -69,8 +69,8 @@ bool OpenAndRead(const std::string& path, int flags, const char* vfs,
                  const std::function<bool(sqlite3*)>& prepare, sqlite3** db, OpenFailure* failure) {
     sqlite3* handle = nullptr;
     const bool ready = sqlite3_open_v2(path.c_str(), &handle, flags, vfs) == SQLITE_OK &&
-                       sqlite3_busy_timeout(handle, kOpenBusyTimeoutMs) == SQLITE_OK &&
-                       prepare(handle) && Exec(handle, "PRAGMA schema_version");
+                       sqlite3_busy_timeout(handle, kOpenBusyTimeoutMs) == SQLITE_OK && prepare(handle) &&
+                       Exec(handle, "PRAGMA schema_version");
     if (!ready) {
         if (failure) {
             failure->text = handle ? sqlite3_errmsg(handle) : "out of memory";
@@ -149,9 +149,8 @@ OpenOutcome OpenDatabaseFile(const std::string& utf8Path, const std::string& key
     *db = nullptr;
     if (utf8Path.empty()) return OpenOutcome::Failed;
     if (utf8Path == kMemoryPath) {
-        return OpenPlain(kMemoryPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db)
-                   ? OpenOutcome::Created
-                   : OpenOutcome::Failed;
+        return OpenPlain(kMemoryPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db) ? OpenOutcome::Created
+                                                                                      : OpenOutcome::Failed;
     }
     switch (ProbeDatabaseFile(utf8Path)) {
         case DatabaseFileState::Missing:

@@ -124,9 +124,8 @@ PageCipher::~PageCipher() {
     EVP_CIPHER_CTX_free(decrypt_);
 }
 
-bool PageCipher::StartMessage(evp_cipher_ctx_st* context, const std::uint8_t* nonce,
-                              const std::uint8_t* page, std::size_t prefix, FileKind kind,
-                              std::uint64_t offset) {
+bool PageCipher::StartMessage(evp_cipher_ctx_st* context, const std::uint8_t* nonce, const std::uint8_t* page,
+                              std::size_t prefix, FileKind kind, std::uint64_t offset) {
     const auto place = PagePlace(kind, offset);
     int length = 0;
     // -1 keeps the context's direction and key; only the nonce is new.
@@ -140,8 +139,7 @@ bool PageCipher::Seal(std::uint8_t* page, std::size_t pageSize, std::size_t pref
     const SealedPageParts parts = PartsOf(page, pageSize, prefix);
     int length = 0;
     int finalLength = 0;
-    return NextNonce(parts.nonce) &&
-           StartMessage(encrypt_, parts.nonce, page, prefix, kind, offset) &&
+    return NextNonce(parts.nonce) && StartMessage(encrypt_, parts.nonce, page, prefix, kind, offset) &&
            EVP_EncryptUpdate(encrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
            EVP_EncryptFinal_ex(encrypt_, parts.body + length, &finalLength) == 1 &&
            EVP_CIPHER_CTX_ctrl(encrypt_, EVP_CTRL_GCM_GET_TAG, kTagSize, parts.tag) == 1;
@@ -152,11 +150,10 @@ bool PageCipher::Open(std::uint8_t* page, std::size_t pageSize, std::size_t pref
     const SealedPageParts parts = PartsOf(page, pageSize, prefix);
     int length = 0;
     int finalLength = 0;
-    const bool opened =
-        StartMessage(decrypt_, parts.nonce, page, prefix, kind, offset) &&
-        EVP_DecryptUpdate(decrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
-        EVP_CIPHER_CTX_ctrl(decrypt_, EVP_CTRL_GCM_SET_TAG, kTagSize, parts.tag) == 1 &&
-        EVP_DecryptFinal_ex(decrypt_, parts.body + length, &finalLength) == 1;
+    const bool opened = StartMessage(decrypt_, parts.nonce, page, prefix, kind, offset) &&
+                        EVP_DecryptUpdate(decrypt_, parts.body, &length, parts.body, parts.bodySize) == 1 &&
+                        EVP_CIPHER_CTX_ctrl(decrypt_, EVP_CTRL_GCM_SET_TAG, kTagSize, parts.tag) == 1 &&
+                        EVP_DecryptFinal_ex(decrypt_, parts.body + length, &finalLength) == 1;
     // Never hand back unauthenticated plaintext.
     if (!opened) std::memset(parts.body, 0, static_cast<std::size_t>(parts.bodySize));
     std::memset(parts.nonce, 0, kReservedBytes);

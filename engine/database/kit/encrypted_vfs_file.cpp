@@ -31,9 +31,7 @@ std::optional<std::uint32_t> WalPageSize(const std::uint8_t* header) {
 
 ConnectionCipher::ConnectionCipher(std::string keyText) : keyText_(std::move(keyText)) {}
 
-ConnectionCipher::~ConnectionCipher() {
-    OPENSSL_cleanse(keyText_.data(), keyText_.size());
-}
+ConnectionCipher::~ConnectionCipher() { OPENSSL_cleanse(keyText_.data(), keyText_.size()); }
 
 PageCipher* ConnectionCipher::Ready(bool mayCreateSalt) {
     if (cipher_) return cipher_.get();
@@ -97,8 +95,8 @@ int SealedPagesFile::Read(void* out, int amount, std::int64_t offset) {
         // Pages wholly past the end of the file read as zeros, as SQLite expects.
         if (!segment.sealed || segment.start >= available) continue;
         const bool torn = segment.start + segment.size > available;
-        const int opened = torn ? BadPageError(segment)
-                                : OpenSegment(bytes, amount, offset, segment, *pageSize);
+        const int opened =
+            torn ? BadPageError(segment) : OpenSegment(bytes, amount, offset, segment, *pageSize);
         if (opened == SQLITE_OK) continue;
         if (!tolerant && !(torn && TornEndReadsAsZeros())) return opened;
         const std::int64_t from = std::max(segment.start, offset);
@@ -108,8 +106,8 @@ int SealedPagesFile::Read(void* out, int amount, std::int64_t offset) {
     return rc;
 }
 
-int SealedPagesFile::OpenSegment(std::uint8_t* out, int amount, std::int64_t offset,
-                                 const Segment& segment, std::uint32_t pageSize) {
+int SealedPagesFile::OpenSegment(std::uint8_t* out, int amount, std::int64_t offset, const Segment& segment,
+                                 std::uint32_t pageSize) {
     PageCipher* cipher = cipher_->Ready(false);
     if (!cipher) return BadPageError(segment);
     const bool whole = segment.start >= offset && segment.start + segment.size <= offset + amount;
@@ -164,8 +162,8 @@ int SealedPagesFile::SealSegment(std::uint8_t* page, const Segment& segment, std
     if (!cipher) return SQLITE_IOERR_WRITE;
     const int rc = BeforeSeal(page, segment);
     if (rc != SQLITE_OK) return rc;
-    const bool sealed = cipher->Seal(page, pageSize, PlainPrefix(segment), kind_,
-                                     static_cast<std::uint64_t>(segment.start));
+    const bool sealed =
+        cipher->Seal(page, pageSize, PlainPrefix(segment), kind_, static_cast<std::uint64_t>(segment.start));
     return sealed ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 

@@ -4,9 +4,7 @@
 
 namespace jov::database::encrypted_vfs {
 
-bool IsValidPageSize(std::uint32_t size) {
-    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
-}
+bool IsValidPageSize(std::uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
 
 std::optional<std::uint32_t> DecodePageSize(const std::uint8_t* twoBytes) {
     const std::uint32_t raw = (std::uint32_t{twoBytes[0]} << 8) | twoBytes[1];

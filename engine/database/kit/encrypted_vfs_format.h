@@ -25,8 +25,8 @@ inline constexpr std::size_t kSaltSize = 16;
 inline constexpr std::size_t kPageOnePlainPrefix = 24;
 
 // SQLite's own first 16 bytes of a database file.
-inline constexpr std::array<std::uint8_t, 16> kSqliteMagic = {
-    'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', 0};
+inline constexpr std::array<std::uint8_t, 16> kSqliteMagic = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                                              'o', 'r', 'm', 'a', 't', ' ', '3', 0};
 
 using Salt = std::array<std::uint8_t, kSaltSize>;
 

@@ -87,9 +87,7 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     return Inner(file)->pMethods->xFileSize(Inner(file), size);
 }
 int Lock(sqlite3_file* file, int level) { return Inner(file)->pMethods->xLock(Inner(file), level); }
-int Unlock(sqlite3_file* file, int level) {
-    return Inner(file)->pMethods->xUnlock(Inner(file), level);
-}
+int Unlock(sqlite3_file* file, int level) { return Inner(file)->pMethods->xUnlock(Inner(file), level); }
 int CheckReservedLock(sqlite3_file* file, int* out) {
     return Inner(file)->pMethods->xCheckReservedLock(Inner(file), out);
 }
@@ -114,10 +112,25 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 // Version 2: no memory-mapped reads, which would hand SQLite the sealed bytes.
-const sqlite3_io_methods kFileMethods = {
-    2,          &Close,  &Read,        &Write,      &Truncate, &Sync,   &FileSize,
-    &Lock,      &Unlock, &CheckReservedLock, &FileControl, &SectorSize, &DeviceCharacteristics,
-    &ShmMap,    &ShmLock, &ShmBarrier, &ShmUnmap,   nullptr,   nullptr};
+const sqlite3_io_methods kFileMethods = {2,
+                                         &Close,
+                                         &Read,
+                                         &Write,
+                                         &Truncate,
+                                         &Sync,
+                                         &FileSize,
+                                         &Lock,
+                                         &Unlock,
+                                         &CheckReservedLock,
+                                         &FileControl,
+                                         &SectorSize,
+                                         &DeviceCharacteristics,
+                                         &ShmMap,
+                                         &ShmLock,
+                                         &ShmBarrier,
+                                         &ShmUnmap,
+                                         nullptr,
+                                         nullptr};
 
 // Serves the file SQLite opens with the class for its role: the database file (keyed with the
 // pending key), its WAL and journal (sharing the database file's cipher), anything else stored

@@ -49,8 +49,8 @@ KitStatement KitDatabase::Prepare(const std::string& sql) {
         return KitStatement(*this, sql, statement, std::move(lock));
     }
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &statement, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         Fail(rc == SQLITE_OK ? SQLITE_MISUSE : rc, LastErrorText());

@@ -24,9 +24,11 @@ KitStatement& KitStatement::Bind(int index, const KitValue& value) {
     } else if (auto* x = std::get_if<double>(&held)) {
         rc = sqlite3_bind_double(statement_, index, *x);
     } else if (auto* text = std::get_if<std::string>(&held)) {
-        rc = sqlite3_bind_text(statement_, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(statement_, index, text->data(), static_cast<int>(text->size()),
+                               SQLITE_TRANSIENT);
     } else if (auto* bytes = std::get_if<Blob>(&held)) {
-        rc = sqlite3_bind_blob(statement_, index, bytes->data(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_blob(statement_, index, bytes->data(), static_cast<int>(bytes->size()),
+                               SQLITE_TRANSIENT);
     } else {
         rc = sqlite3_bind_null(statement_, index);
     }

@@ -55,8 +55,8 @@ KitValue KitTable::CurrentValue(const std::string& column) {
 }
 
 KitValue KitTable::ValueOf(RecId id, const std::string& column) {
-    KitStatement statement =
-        database_.Prepare("SELECT " + QuoteIdentifier(column) + " FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+    KitStatement statement = database_.Prepare("SELECT " + QuoteIdentifier(column) + " FROM " +
+                                               QuoteIdentifier(name_) + " WHERE rowid=?1");
     statement.Bind(1, KitValue(id));
     return statement.Step() ? statement.Column(0) : KitValue();
 }
@@ -138,7 +138,8 @@ void KitTable::DeleteRecords(const RecIdSet& ids) {
     const bool ownTransaction = !database_.InTransaction();
     if (ownTransaction) database_.SetJournaled(false);
     try {
-        KitStatement statement = database_.Prepare("DELETE FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
+        KitStatement statement =
+            database_.Prepare("DELETE FROM " + QuoteIdentifier(name_) + " WHERE rowid=?1");
         for (RecId id : ids) {
             statement.Bind(1, KitValue(id));
             statement.Run();
@@ -183,7 +184,8 @@ std::string RowIdCondition(const RecIdSet* within) {
 
 }  // namespace
 
-RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& parameters, const RecIdSet* within) {
+RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& parameters,
+                           const RecIdSet* within) {
     RecIdSet found;
     {
         KitStatement statement = database_.Prepare(sql);
@@ -193,7 +195,9 @@ RecIdSet KitTable::Collect(const std::string& sql, const std::vector<KitValue>& 
     return within ? Restrict(found, *within) : found;
 }
 
-RecIdSet KitTable::SelectAll() { return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " ORDER BY rowid", {}, nullptr); }
+RecIdSet KitTable::SelectAll() {
+    return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " ORDER BY rowid", {}, nullptr);
+}
 
 RecIdSet KitTable::FindValue(const std::string& column, const KitValue& value, const RecIdSet* within) {
     return Collect("SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(column) +
@@ -214,15 +218,18 @@ namespace {
 
 // "column IS NOT NULL AND column>=?n AND column<=?m" for the range, its bounds appended to the
 // parameters.
-std::string RangeCondition(const std::string& quoted, const KitRange& range, std::vector<KitValue>& parameters) {
+std::string RangeCondition(const std::string& quoted, const KitRange& range,
+                           std::vector<KitValue>& parameters) {
     std::string condition = quoted + " IS NOT NULL";
     if (range.low) {
         parameters.push_back(range.low->value);
-        condition += " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
+        condition +=
+            " AND " + quoted + (range.low->included ? ">=?" : ">?") + std::to_string(parameters.size());
     }
     if (range.high) {
         parameters.push_back(range.high->value);
-        condition += " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
+        condition +=
+            " AND " + quoted + (range.high->included ? "<=?" : "<?") + std::to_string(parameters.size());
     }
     return condition;
 }
@@ -232,18 +239,20 @@ std::string RangeCondition(const std::string& quoted, const KitRange& range, std
 RecIdSet KitTable::FindRange(const std::string& column, const KitRange& range, const RecIdSet* within) {
     const std::string quoted = QuoteIdentifier(column);
     std::vector<KitValue> parameters;
-    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + RangeCondition(quoted, range, parameters);
+    std::string sql =
+        "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + RangeCondition(quoted, range, parameters);
     sql += RowIdCondition(within);
     sql += " ORDER BY " + quoted + ",rowid";
     return Collect(sql, parameters, within);
 }
 
-RecIdSet KitTable::FindRangeOfValue(const std::string& valueColumn, const KitValue& value, const std::string& column,
-                                    const KitRange& range) {
+RecIdSet KitTable::FindRangeOfValue(const std::string& valueColumn, const KitValue& value,
+                                    const std::string& column, const KitRange& range) {
     const std::string quoted = QuoteIdentifier(column);
     std::vector<KitValue> parameters{value};
-    const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " + QuoteIdentifier(valueColumn) +
-                            "=?1 AND " + RangeCondition(quoted, range, parameters) + " ORDER BY " + quoted + ",rowid";
+    const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE " +
+                            QuoteIdentifier(valueColumn) + "=?1 AND " +
+                            RangeCondition(quoted, range, parameters) + " ORDER BY " + quoted + ",rowid";
     return Collect(sql, parameters, nullptr);
 }
 
@@ -254,8 +263,10 @@ RecIdSet KitTable::FindRegEx(const std::string& column, const std::string& patte
 }
 
 RecIdSet KitTable::Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order) {
-    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE 1" + RowIdCondition(&ids) + " ORDER BY ";
-    for (const KitSortItem& item : order) sql += QuoteIdentifier(item.column) + (item.ascending ? " ASC," : " DESC,");
+    std::string sql =
+        "SELECT rowid FROM " + QuoteIdentifier(name_) + " WHERE 1" + RowIdCondition(&ids) + " ORDER BY ";
+    for (const KitSortItem& item : order)
+        sql += QuoteIdentifier(item.column) + (item.ascending ? " ASC," : " DESC,");
     sql += "rowid";
     return Collect(sql, {}, &ids);
 }

@@ -77,17 +77,18 @@ class KitTable {
     RecIdSet FindValue(const std::string& column, const KitValue& value, const RecIdSet* within = nullptr);
     // The rows holding both values, in RecID order, in one query on the first column's index (a
     // narrowing of one column's rows by the other would read every row of the second value).
-    RecIdSet FindValuePair(const std::string& firstColumn, const KitValue& first, const std::string& secondColumn,
-                           const KitValue& second);
+    RecIdSet FindValuePair(const std::string& firstColumn, const KitValue& first,
+                           const std::string& secondColumn, const KitValue& second);
     // Rows whose column lies in the range, in ascending order of the column.
     RecIdSet FindRange(const std::string& column, const KitRange& range, const RecIdSet* within = nullptr);
     // Rows whose value column equals the value and whose column lies in the range, in ascending
     // order of the column (ties in RecID order): one search that keeps its prepared statement,
     // where a search within a found set writes the set into a new statement text.
-    RecIdSet FindRangeOfValue(const std::string& valueColumn, const KitValue& value, const std::string& column,
-                              const KitRange& range);
+    RecIdSet FindRangeOfValue(const std::string& valueColumn, const KitValue& value,
+                              const std::string& column, const KitRange& range);
     // Rows whose column text the PCRE2 pattern matches, in RecID order.
-    RecIdSet FindRegEx(const std::string& column, const std::string& pattern, const RecIdSet* within = nullptr);
+    RecIdSet FindRegEx(const std::string& column, const std::string& pattern,
+                       const RecIdSet* within = nullptr);
     // The set's RecIDs ordered by the items (ties in RecID order).
     RecIdSet Sort(const RecIdSet& ids, const std::vector<KitSortItem>& order);
 

@@ -1,7 +1,7 @@
 #include "engine/database/kit/kit_value.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace jov::database::kit {
 

@@ -27,7 +27,9 @@ class KitValue {
     double AsDouble() const;
     std::string AsText() const;
 
-    const std::variant<std::monostate, std::int64_t, double, std::string, Blob>& Get() const { return value_; }
+    const std::variant<std::monostate, std::int64_t, double, std::string, Blob>& Get() const {
+        return value_;
+    }
     friend bool operator==(const KitValue&, const KitValue&) = default;
 
   private:

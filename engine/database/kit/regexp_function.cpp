@@ -63,7 +63,8 @@ void Regexp(sqlite3_context* context, int, sqlite3_value** args) {
 }  // namespace
 
 void RegisterRegexpFunction(sqlite3* db) {
-    sqlite3_create_function(db, "regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Regexp, nullptr, nullptr);
+    sqlite3_create_function(db, "regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Regexp, nullptr,
+                            nullptr);
 }
 
 bool IsValidPattern(const std::string& utf8Pattern) { return Compile(utf8Pattern) != nullptr; }

@@ -53,7 +53,8 @@ TEST(ConcurrencyTest, TwoWritersAndACursorReaderSeeNoHalfWrittenRow) {
             cursor.BuildSql(nullptr, nullptr, false);
             for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row) {
                 if (cursor.GetLong(TestBarsTable::kDay) == 0) ++halfWritten;
-                if (cursor.GetDouble(TestBarsTable::kOpen) != cursor.GetDouble(TestBarsTable::kClose)) ++halfWritten;
+                if (cursor.GetDouble(TestBarsTable::kOpen) != cursor.GetDouble(TestBarsTable::kClose))
+                    ++halfWritten;
                 ++reads;
             }
             cursor.UnlockTable();

@@ -114,7 +114,8 @@ TEST_F(CorporateActionsTest, DateLookups) {
         std::int32_t day;
         std::int32_t index;
     } cases[] = {{150, -3}, {300, -1}, {400, -1}, {50, -4}, {0, 0}, {100, -3}, {99, -4}};
-    for (const auto& c : cases) EXPECT_EQ(dividends_->GetDateIndex(kSymbol, c.day), c.index) << "day " << c.day;
+    for (const auto& c : cases)
+        EXPECT_EQ(dividends_->GetDateIndex(kSymbol, c.day), c.index) << "day " << c.day;
 
     bool found = false;
     auto record = CVDBRecDividends::CreateForSymbol(dividends_.get(), kSymbol, found);

@@ -16,7 +16,6 @@ using jov::database::test::TestBarsTable;
 
 class CursorTest : public jov::database::test::BarsDatabaseTest {
   protected:
-
     static CGridColumnFilterInfo TextFilter(const wchar_t* text, std::int32_t mode) {
         CGridColumnFilterInfo filter;
         filter.text = text;
@@ -24,7 +23,8 @@ class CursorTest : public jov::database::test::BarsDatabaseTest {
         filter.columnIndex = TestBarsTable::kSymbol;
         return filter;
     }
-    static CGridColumnFilterInfo NumberFilter(std::int32_t kind, double number, std::int32_t mode, std::int32_t column) {
+    static CGridColumnFilterInfo NumberFilter(std::int32_t kind, double number, std::int32_t mode,
+                                              std::int32_t column) {
         CGridColumnFilterInfo filter;
         filter.kind = kind;
         filter.number = number;
@@ -51,7 +51,8 @@ TEST_F(CursorTest, StatementsJoinTheKeyAndFiltersWithAnd) {
 
     cursor.SetKey(L"O'Neil");
     CGridColumnFilterInfo text = TextFilter(L"o'", 0);
-    CGridColumnFilterInfo whole = NumberFilter(CGridColumnFilterInfo::kWholeNumberFilter, 12.9, 0, TestBarsTable::kClose);
+    CGridColumnFilterInfo whole =
+        NumberFilter(CGridColumnFilterInfo::kWholeNumberFilter, 12.9, 0, TestBarsTable::kClose);
     CGridColumnFilterList filters{&text, &whole};
     cursor.Open(&filters, nullptr, false);
     EXPECT_EQ(cursor.GetStatement(),
@@ -81,8 +82,9 @@ TEST_F(CursorTest, TextFiltersMatchLiterallyInAnyCase) {
         std::string expected;
     };
     const Case cases[] = {
-        {L"abc", 0, "ABC;abcd;"}, {L"abc", 1, "ABC;XABC;abcd;"}, {L"abc", 2, "ABC;"},
-        {L"AB(", 0, "AB(;"},      {L"%", 1, "A%B;"},             {L"A_B", 1, ""},
+        {L"abc", 0, "ABC;abcd;"}, {L"abc", 1, "ABC;XABC;abcd;"},
+        {L"abc", 2, "ABC;"},      {L"AB(", 0, "AB(;"},
+        {L"%", 1, "A%B;"},        {L"A_B", 1, ""},
     };
     for (const Case& c : cases) {
         CVDBCursor cursor(bars_.get(), TestBarsTable::kSymbol);
@@ -110,7 +112,8 @@ TEST_F(CursorTest, KeyRangeSelectsTheDaysOfOneSymbolAndSortsReplaceTheDefaultOrd
     cursor.Open(nullptr, &sorts, false);
     EXPECT_EQ(cursor.GetStatement().Right(25), CString(L" order by fld_Long_B desc"));
     std::string days;
-    for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row) days += std::to_string(cursor.GetLong(TestBarsTable::kDay)) + ";";
+    for (std::int32_t row = 1; cursor.SetCurrentRow(row); ++row)
+        days += std::to_string(cursor.GetLong(TestBarsTable::kDay)) + ";";
     EXPECT_EQ(days, "99998;50000;2;");
     cursor.SetKeyRange(0);
     EXPECT_TRUE(cursor.GetKeyTerm().IsEmpty());

@@ -65,7 +65,8 @@ TEST(DatabaseOpenTest, PlainFileOpensStaysPlainAndOlderHistoricFilesGainHistCalc
     const CString path = PathIn("h2_plain");
     sqlite3* plain = nullptr;
     ASSERT_EQ(sqlite3_open(FileOf(path).c_str(), &plain), SQLITE_OK);
-    sqlite3_exec(plain, "CREATE TABLE Other (x INTEGER); INSERT INTO Other VALUES (1)", nullptr, nullptr, nullptr);
+    sqlite3_exec(plain, "CREATE TABLE Other (x INTEGER); INSERT INTO Other VALUES (1)", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(plain);
     ASSERT_EQ(ProbeDatabaseFile(FileOf(path)), DatabaseFileState::Plain);
 
@@ -79,7 +80,8 @@ TEST(DatabaseOpenTest, PlainFileOpensStaysPlainAndOlderHistoricFilesGainHistCalc
 }
 
 TEST(DatabaseOpenTest, EmptyPathIsInMemoryAndWritesNothing) {
-    const auto before = std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator());
+    const auto before =
+        std::distance(fs::directory_iterator(jov::test::TestHome()), fs::directory_iterator());
     CVDBDatabase owner;
     OpenLocalDatabase(&owner, CString(), 1);
     ASSERT_TRUE(owner.IsOpen());
@@ -245,8 +247,9 @@ namespace {
 TEST(TableSchemaTest, BindingAddsDeclaredColumnsThatAnOlderTableLacks) {
     CVDBDatabase owner;
     OpenLocalDatabase(&owner, CString(), 1);
-    owner.Kit()->Execute("CREATE TABLE Bars (fldAB INTEGER, fld_String_Symbol TEXT); "
-                         "INSERT INTO Bars VALUES (30064771072 + 45000, 'OLD')");
+    owner.Kit()->Execute(
+        "CREATE TABLE Bars (fldAB INTEGER, fld_String_Symbol TEXT); "
+        "INSERT INTO Bars VALUES (30064771072 + 45000, 'OLD')");
     TestBarsTable bars(&owner);
     const auto columns = owner.Kit()->ColumnNames("Bars");
     EXPECT_EQ(columns.size(), 7u);
@@ -262,14 +265,17 @@ TEST(TableSchemaTest, BindingAddsDeclaredColumnsThatAnOlderTableLacks) {
 TEST(TableSchemaTest, DeclarationsMapColumnsAndRejectUndeclaredIndexes) {
     CVDBTableSchema schema;
     schema.SetTable(L"Wide", 110);
-    for (int i = 0; i < 110; ++i) schema.AddField(i, CString(L"c") + CString(std::to_string(i)), CVDBFieldNew::kDouble, 0, false, false);
+    for (int i = 0; i < 110; ++i)
+        schema.AddField(i, CString(L"c") + CString(std::to_string(i)), CVDBFieldNew::kDouble, 0, false,
+                        false);
     for (int i = 111; i <= 114; ++i) schema.AddJoinedColumn(i, L"joined");
     EXPECT_EQ(schema.Column(0).kitFieldIndex, 1);
     EXPECT_EQ(schema.Column(109).kitFieldIndex, 110);
     EXPECT_EQ(schema.Column(114).kitFieldIndex, -1);
     EXPECT_EQ(schema.FindColumn(110), nullptr);
     EXPECT_THROW(schema.Column(110), jov::database::CVDBInvalidArgument);
-    EXPECT_THROW(schema.AddField(200, L"late", CVDBFieldNew::kLong, 0, false, false), jov::database::CVDBInvalidArgument);
+    EXPECT_THROW(schema.AddField(200, L"late", CVDBFieldNew::kLong, 0, false, false),
+                 jov::database::CVDBInvalidArgument);
     EXPECT_EQ(schema.Columns().size(), 115u);  // the column stays appended
 }
 

@@ -16,10 +16,10 @@ TEST(DateIndexTest, CountsLaterDaysAndFallsBackOverGaps) {
     index.AddDay(kFriday, 9);  // not after the last day: ignored
     EXPECT_EQ(index.Count(), 4);
     EXPECT_EQ(index.FindDateIndex(kFriday + 3), 0);
-    EXPECT_EQ(index.FindDateIndex(kFriday + 2), 1);  // the Sunday answers for the Friday
+    EXPECT_EQ(index.FindDateIndex(kFriday + 2), 1);   // the Sunday answers for the Friday
     EXPECT_EQ(index.FindDateIndex(kFriday - 11), 3);  // nine days back to the first day
     EXPECT_EQ(index.FindDateIndex(kFriday - 2), -1);  // ten days without a bar
-    index.AddDay(kFriday - 30, 1);  // an earlier start rebuilds
+    index.AddDay(kFriday - 30, 1);                    // an earlier start rebuilds
     EXPECT_EQ(index.Count(), 1);
     EXPECT_EQ(index.FirstDay(), kFriday - 30);
 }

@@ -15,9 +15,9 @@ TEST(FieldValueTest, DoubleUpdateRuleFollowsTheChangeThreshold) {
         bool changed;
     };
     // Hand-worked from the rule: a change from 0 always counts; elsewhere 1e-6 is the threshold.
-    const Case cases[] = {{0.0, 1e-9, true},       {100.0, 100.0000005, false}, {100.0, 100.00001, true},
-                          {100.0, NAN, true},      {NAN, NAN, true},            {5.0, 5.0, false},
-                          {0.0, 0.0, false},       {-3.0, -3.000001, true}};
+    const Case cases[] = {
+        {0.0, 1e-9, true}, {100.0, 100.0000005, false}, {100.0, 100.00001, true}, {100.0, NAN, true},
+        {NAN, NAN, true},  {5.0, 5.0, false},           {0.0, 0.0, false},        {-3.0, -3.000001, true}};
     for (const Case& c : cases) {
         CVDBFieldValNewDouble value;
         value.LoadDouble(c.stored);

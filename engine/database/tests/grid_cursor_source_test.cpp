@@ -36,7 +36,7 @@ class GridOverDatabaseTest : public jov::database::test::BarsDatabaseTest {
             std::int32_t day;
             double close;
         } rows[] = {{L"ABC", march1 - 2, 10.5}, {L"abd", march1 - 1, -2.25}, {L"XAB", march1, 1234.5},
-                    {L"AB%", march1 + 1, 7.0},   {L"Abz", march1 + 2, 0.0},   {L"MSFT", march1 + 3, 410.25}};
+                    {L"AB%", march1 + 1, 7.0},  {L"Abz", march1 + 2, 0.0},   {L"MSFT", march1 + 3, 410.25}};
         for (const auto& row : rows) ASSERT_TRUE(AddBar(*bars_, row.symbol, 1, row.day, row.close));
         cursor_ = std::make_unique<CVDBCursor>(bars_.get(), TestBarsTable::kSymbol);
         source_ = std::make_unique<CVDBGridCursor>(*cursor_);
@@ -53,7 +53,8 @@ class GridOverDatabaseTest : public jov::database::test::BarsDatabaseTest {
 
     std::vector<CString> Symbols() {
         std::vector<CString> symbols;
-        for (int row = 0; row < grid_->GetVirtualRowCount(); ++row) symbols.push_back(grid_->GetCellText(row, 0).text);
+        for (int row = 0; row < grid_->GetVirtualRowCount(); ++row)
+            symbols.push_back(grid_->GetCellText(row, 0).text);
         return symbols;
     }
     void Filter(std::int32_t column, CString text, double number, std::int32_t mode) {
@@ -89,7 +90,7 @@ TEST_F(GridOverDatabaseTest, FiltersAndSortRunInTheStatementWithBoundTexts) {
     grid_->OnCommand(CjovBCGPGridCtrl::kClearFilter);
     Filter(2, CString(), COleDateTime(2024, 3, 1, 0, 0, 0).m_dt, CGridColumnFilterInfo::kLess);
     EXPECT_EQ(Symbols(), (std::vector<CString>{L"ABC", L"abd"}));  // still sorted by close, descending
-    Filter(2, CString(), 0, CGridColumnFilterInfo::kLess);  // 0: no filter
+    Filter(2, CString(), 0, CGridColumnFilterInfo::kLess);         // 0: no filter
     EXPECT_EQ(grid_->GetVirtualRowCount(), 6);
 }
 

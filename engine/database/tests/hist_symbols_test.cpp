@@ -23,15 +23,18 @@ std::int64_t Scalar(CVDBDatabase& owner, const std::string& sql) {
     return owner.Kit()->Select(sql).Value(0, 0).AsInt64();
 }
 
-std::string Text(CVDBDatabase& owner, const std::string& sql) { return owner.Kit()->Select(sql).Value(0, 0).AsText(); }
+std::string Text(CVDBDatabase& owner, const std::string& sql) {
+    return owner.Kit()->Select(sql).Value(0, 0).AsText();
+}
 
 TEST_F(HistoricDatabaseTest, NewDatabaseHoldsTheHistoricTablesInOrder) {
     const auto tables = owner_.Kit()->Select(
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
     std::vector<std::string> names;
     for (std::int64_t r = 0; r < tables.RowCount(); ++r) names.push_back(tables.Value(r, 0).AsText());
-    const std::vector<std::string> expected = {"Symbols", "HistDataDay", "HistDataWeek", "HistDataMonth", "Dividends", "Splits", "Status",
-                                               "HistDataIntraday", "HistCalcs"};
+    const std::vector<std::string> expected = {"Symbols",       "HistDataDay",      "HistDataWeek",
+                                               "HistDataMonth", "Dividends",        "Splits",
+                                               "Status",        "HistDataIntraday", "HistCalcs"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(owner_.Kit()->ColumnNames("Symbols").size(), 104u);
     EXPECT_EQ(owner_.Kit()->ColumnNames("HistDataWeek").size(), 110u);
@@ -210,10 +213,18 @@ TEST_F(HistoricDatabaseTest, StatusTextsOfRecordAndTable) {
         int result, state, complete;
         const char* text;
     } cases[] = {
-        {false, 2, 20, 0, ""},     {true, 2, 20, 0, "#NA"},       {true, 0, 0, 1, "OK(E)"},
-        {true, 0, 0, 0, "OK"},     {true, 0, 3, 0, "CALC"},       {true, 0, 5, 0, "PROCESSING"},
-        {true, 0, 60, 0, "PROCESING (FLAG)"}, {true, 0, 10, 0, "FLAG"}, {true, 0, 20, 0, "PRIORITY"},
-        {true, 0, 30, 0, "REFRESH"}, {true, 0, 50, 0, "FLAG ALL"}, {true, 0, 40, 0, "-"},
+        {false, 2, 20, 0, ""},
+        {true, 2, 20, 0, "#NA"},
+        {true, 0, 0, 1, "OK(E)"},
+        {true, 0, 0, 0, "OK"},
+        {true, 0, 3, 0, "CALC"},
+        {true, 0, 5, 0, "PROCESSING"},
+        {true, 0, 60, 0, "PROCESING (FLAG)"},
+        {true, 0, 10, 0, "FLAG"},
+        {true, 0, 20, 0, "PRIORITY"},
+        {true, 0, 30, 0, "REFRESH"},
+        {true, 0, 50, 0, "FLAG ALL"},
+        {true, 0, 40, 0, "-"},
     };
     for (const Case& c : cases) {
         ibm->SetKeeps(0, c.keep);
@@ -382,7 +393,8 @@ TEST_F(HistoricDatabaseTest, DataKindStatusesFollowTheRetrievalsBundle) {
     const std::int32_t today = jov::historic::TodayDayNumber();
     constexpr int kOptions = symbols_columns::kDataKindStatusCount - 1;
     // Columns: 0 dividends, 1 market cap, 2 splits, 3 balance sheet Q, 28 earnings, 29 options.
-    const std::map<int, std::int32_t> start = {{0, 0}, {1, 1}, {2, today - 5}, {3, -1}, {28, -1}, {kOptions, -1}};
+    const std::map<int, std::int32_t> start = {{0, 0},  {1, 1},   {2, today - 5},
+                                               {3, -1}, {28, -1}, {kOptions, -1}};
     FundamentalsDoneFlags fmpDone{};
     fmpDone[0] = fmpDone[2] = fmpDone[3] = true;
     CTradierBundle optionsFetched;
@@ -394,12 +406,21 @@ TEST_F(HistoricDatabaseTest, DataKindStatusesFollowTheRetrievalsBundle) {
         const CTradierBundle* options;
         std::map<int, std::int32_t> expected;
     } cases[] = {
-        {"FMP bundle", &fmpDone, nullptr, {{0, today}, {1, 1}, {2, today}, {3, today}, {28, -1}, {kOptions, 0}}},
-        {"FMP wins over Tradier", &fmpDone, &optionsFetched,
+        {"FMP bundle",
+         &fmpDone,
+         nullptr,
          {{0, today}, {1, 1}, {2, today}, {3, today}, {28, -1}, {kOptions, 0}}},
-        {"Tradier, options fetched", nullptr, &optionsFetched,
+        {"FMP wins over Tradier",
+         &fmpDone,
+         &optionsFetched,
+         {{0, today}, {1, 1}, {2, today}, {3, today}, {28, -1}, {kOptions, 0}}},
+        {"Tradier, options fetched",
+         nullptr,
+         &optionsFetched,
          {{0, 0}, {1, 1}, {2, today - 5}, {3, 0}, {28, 0}, {kOptions, today}}},
-        {"Tradier, no options", nullptr, &optionsNotFetched,
+        {"Tradier, no options",
+         nullptr,
+         &optionsNotFetched,
          {{0, 0}, {1, 1}, {2, today - 5}, {3, 0}, {28, 0}, {kOptions, 0}}},
         {"staleness sweep", nullptr, nullptr, {{0, 0}, {1, 1}, {2, 1}, {3, -1}, {28, -1}, {kOptions, -1}}},
     };

@@ -19,7 +19,8 @@ namespace {
 // The names of the tables of the database, from `master` (sqlite_master or sqlite_temp_master).
 std::set<std::string> TableNames(CVDBDatabase& owner, const char* master) {
     std::set<std::string> names;
-    auto cursor = owner.RunSql(CString((std::string("SELECT name FROM ") + master + " WHERE type = 'table'").c_str()));
+    auto cursor =
+        owner.RunSql(CString((std::string("SELECT name FROM ") + master + " WHERE type = 'table'").c_str()));
     if (!cursor) return names;
     for (int row = 0; row < cursor->RowCount(); ++row) names.insert(cursor->Value(row, 0).AsText());
     return names;
@@ -53,7 +54,8 @@ TEST_F(PositionsDatabaseTest, EveryOpenStartsAnewWithSevenTables) {
     ASSERT_TRUE(database_.Open(CString((folder_.string() + "/").c_str())));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "h2_temp.jov2db1-journal"));
     EXPECT_EQ(Count(database_.Owner(), "Positions"), 0);
-    EXPECT_EQ(TableNames(database_.Owner(), "sqlite_temp_master"), (std::set<std::string>{"IntraDates", "IntraOHLCV"}));
+    EXPECT_EQ(TableNames(database_.Owner(), "sqlite_temp_master"),
+              (std::set<std::string>{"IntraDates", "IntraOHLCV"}));
     EXPECT_EQ(TableNames(database_.Owner(), "sqlite_master"),
               (std::set<std::string>{"Accounts", "Positions", "TransactionsETrade", "TransactionsSchwab",
                                      "TransactionsTradier"}));

@@ -26,9 +26,10 @@ class RecordTest : public jov::database::test::BarsDatabaseTest {
 
 TEST_F(RecordTest, NewRecordWritesEveryValueAndAnUnchangedStoreWritesNone) {
     // Defaults other than zero show whether a zero was really written.
-    owner_.Kit()->Execute("CREATE TABLE Probe (fld_String_Symbol TEXT DEFAULT 'x', fld_Bool_X INTEGER DEFAULT 1, "
-                          "dClose REAL DEFAULT 5, dOpen REAL DEFAULT 5, fldAB INTEGER, fld_Long_A INTEGER, "
-                          "fld_Long_B INTEGER)");
+    owner_.Kit()->Execute(
+        "CREATE TABLE Probe (fld_String_Symbol TEXT DEFAULT 'x', fld_Bool_X INTEGER DEFAULT 1, "
+        "dClose REAL DEFAULT 5, dOpen REAL DEFAULT 5, fldAB INTEGER, fld_Long_A INTEGER, "
+        "fld_Long_B INTEGER)");
     class Probe : public CVDBTableBase {
       public:
         explicit Probe(CVDBDatabase* owner) : CVDBTableBase(owner, L"Probe") { CreateSchema(); }
@@ -36,7 +37,8 @@ TEST_F(RecordTest, NewRecordWritesEveryValueAndAnUnchangedStoreWritesNone) {
             TestBarsTable declaration(nullptr);
             GetSchema().SetTable(L"Probe", TestBarsTable::kCount);
             for (const auto& column : declaration.GetSchema().Columns())
-                GetSchema().AddField(column->columnIndex, column->name, column->type, column->length, false, false);
+                GetSchema().AddField(column->columnIndex, column->name, column->type, column->length, false,
+                                     false);
             BindSchema();
         }
     } probeTable(&owner_);
@@ -98,7 +100,8 @@ TEST_F(RecordTest, UndeclaredColumnFailsTheCallInsteadOfEndingTheEngine) {
 }
 
 TEST_F(RecordTest, SelectionDateOperationsFollowTheDaysOfTheRows) {
-    for (std::int32_t day : {45000, 45100, 45200}) ASSERT_TRUE(AddBar(*bars_, L"IBM", kSymbolId, day, day / 1000.0));
+    for (std::int32_t day : {45000, 45100, 45200})
+        ASSERT_TRUE(AddBar(*bars_, L"IBM", kSymbolId, day, day / 1000.0));
     ASSERT_TRUE(AddBar(*bars_, L"MSFT", kSymbolId + 1, 45050, 1.0));
     TestBarRecord record(bars_.get());
     ASSERT_TRUE(record.SelectByKey(L"IBM"));
@@ -132,7 +135,8 @@ TEST_F(RecordTest, SelectionDateOperationsFollowTheDaysOfTheRows) {
 }
 
 TEST_F(RecordTest, GoToItemMovesLoadsAndKeepsItsLastAnswer) {
-    for (std::int32_t day : {45000, 45100, 45200}) ASSERT_TRUE(AddBar(*bars_, L"IBM", kSymbolId, day, day / 1000.0));
+    for (std::int32_t day : {45000, 45100, 45200})
+        ASSERT_TRUE(AddBar(*bars_, L"IBM", kSymbolId, day, day / 1000.0));
     TestBarRecord record(bars_.get());
     EXPECT_FALSE(record.GoToItem(0));  // no selection yet
     ASSERT_TRUE(record.SelectByKey(L"IBM"));
@@ -223,11 +227,13 @@ TEST_F(RecordTest, SelectSortedFiltersAndSortsByTheGridList) {
     record.SelectSorted(&filters, &sorts);
     ASSERT_NE(record.GetSelection(), nullptr);
     std::string order;
-    for (std::int32_t i = 0; record.GoToSelectionItem(i); ++i) order += record.Values().KeyText().GetText().ToUtf8();
+    for (std::int32_t i = 0; record.GoToSelectionItem(i); ++i)
+        order += record.Values().KeyText().GetText().ToUtf8();
     EXPECT_EQ(order, "CAB");
     record.SelectSorted(&filters, nullptr);  // the key column, ascending
     order.clear();
-    for (std::int32_t i = 0; record.GoToSelectionItem(i); ++i) order += record.Values().KeyText().GetText().ToUtf8();
+    for (std::int32_t i = 0; record.GoToSelectionItem(i); ++i)
+        order += record.Values().KeyText().GetText().ToUtf8();
     EXPECT_EQ(order, "ABC");
 }
 
@@ -250,7 +256,8 @@ class AnsweringRecord : public jov::database::test::TestBarRecord {
     using TestBarRecord::TestBarRecord;
     bool GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& cell) override {
         if (fieldId == 1) return cell.SetNumber(close.GetDouble(), CFieldAnswer::kAnswered), true;
-        if (fieldId == CVDBRecBase::kLongDescriptionField) return cell.SetText(Values().KeyText().GetText()), true;
+        if (fieldId == CVDBRecBase::kLongDescriptionField)
+            return cell.SetText(Values().KeyText().GetText()), true;
         cell.SetNumber(0, CFieldAnswer::kNotServed);
         return false;
     }

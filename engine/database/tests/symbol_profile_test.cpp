@@ -55,25 +55,24 @@ TEST_F(SymbolProfileTest, NewTablesHoldTheDeclaredColumnsAndBindOnAnExistingData
         size_t columns;
         std::map<int, std::pair<std::string, std::string>> spots;  // column: name, stored type
     };
-    const Expected tables[] = {
-        {"HistStats",
-         210,
-         {{0, {"fld_String_Symbol", "TEXT"}},
-          {1, {"Info_NoOfEmployees", "INTEGER"}},
-          {2, {"General_EODHDUpdateDate", "REAL"}},
-          {52, {"SplitsDividends_LastSplitFactor", "TEXT"}},
-          {98, {"TargetPublishers", "TEXT"}},
-          {131, {"TTMKMresearchAndDdevelopementToRevenue", "REAL"}},
-          {156, {"TTMRatiosCurrentRatio", "REAL"}},
-          {209, {"TTMRatiosPriceFairValue", "REAL"}}}},
-        {"Summary",
-         62,
-         {{0, {"sSymbol", "TEXT"}},
-          {14, {"sIPODate", "INTEGER"}},
-          {23, {"sIsDelisted", "INTEGER"}},
-          {28, {"sAddress_Street", "TEXT"}},
-          {33, {"sCEO", "TEXT"}},
-          {61, {"FirstTradingDay", "INTEGER"}}}}};
+    const Expected tables[] = {{"HistStats",
+                                210,
+                                {{0, {"fld_String_Symbol", "TEXT"}},
+                                 {1, {"Info_NoOfEmployees", "INTEGER"}},
+                                 {2, {"General_EODHDUpdateDate", "REAL"}},
+                                 {52, {"SplitsDividends_LastSplitFactor", "TEXT"}},
+                                 {98, {"TargetPublishers", "TEXT"}},
+                                 {131, {"TTMKMresearchAndDdevelopementToRevenue", "REAL"}},
+                                 {156, {"TTMRatiosCurrentRatio", "REAL"}},
+                                 {209, {"TTMRatiosPriceFairValue", "REAL"}}}},
+                               {"Summary",
+                                62,
+                                {{0, {"sSymbol", "TEXT"}},
+                                 {14, {"sIPODate", "INTEGER"}},
+                                 {23, {"sIsDelisted", "INTEGER"}},
+                                 {28, {"sAddress_Street", "TEXT"}},
+                                 {33, {"sCEO", "TEXT"}},
+                                 {61, {"FirstTradingDay", "INTEGER"}}}}};
     for (const Expected& expected : tables) {
         auto info = owner_.RunSql(CString(L"PRAGMA table_info(") + CString(expected.table) + L")");
         ASSERT_TRUE(info);
@@ -87,7 +86,8 @@ TEST_F(SymbolProfileTest, NewTablesHoldTheDeclaredColumnsAndBindOnAnExistingData
         ASSERT_TRUE(indexes);
         ASSERT_EQ(indexes->RowCount(), 1u) << expected.table;
         EXPECT_EQ(indexes->Value(0, 2).AsInt64(), 1) << expected.table;
-        auto indexed = owner_.RunSql(CString(L"PRAGMA index_info(") + CString(indexes->Value(0, 1).AsText().c_str()) + L")");
+        auto indexed = owner_.RunSql(CString(L"PRAGMA index_info(") +
+                                     CString(indexes->Value(0, 1).AsText().c_str()) + L")");
         EXPECT_EQ(indexed->Value(0, 2).AsText(), expected.spots.at(0).first);
     }
     // Lengths and types as declared; every column of the open tables is bound.
@@ -100,9 +100,11 @@ TEST_F(SymbolProfileTest, NewTablesHoldTheDeclaredColumnsAndBindOnAnExistingData
         EXPECT_EQ(column.indexed && column.unique, i == 0) << i;
         ++typeCounts[column.type];
     }
-    EXPECT_EQ(typeCounts, (std::map<std::int32_t, int>{{CVDBFieldNew::kText, 3}, {CVDBFieldNew::kDouble, 190},
-                                                      {CVDBFieldNew::kLong, 17}}));
-    for (std::int32_t i = 0; i < CVDBTableSummary::kColumnCount; ++i) EXPECT_TRUE(summary_->GetSchema().Column(i).bound);
+    EXPECT_EQ(typeCounts,
+              (std::map<std::int32_t, int>{
+                  {CVDBFieldNew::kText, 3}, {CVDBFieldNew::kDouble, 190}, {CVDBFieldNew::kLong, 17}}));
+    for (std::int32_t i = 0; i < CVDBTableSummary::kColumnCount; ++i)
+        EXPECT_TRUE(summary_->GetSchema().Column(i).bound);
     EXPECT_EQ(summary_->GetSchema().Column(24).length, 8000);
 }
 
@@ -204,9 +206,9 @@ TEST_F(SymbolProfileTest, StatisticsAnswersReportOnlyRealChanges) {
     struct Case {
         std::int32_t id, column;
     };
-    const Case cases[] = {{10128, 12}, {70710, 1}, {70711, 3}, {70714, 45}, {70721, 46}, {70790, 2},
-                          {70811, 27}, {70818, 60}, {70874, 89}, {100002, 99}, {100058, 155}, {100502, 156},
-                          {100555, 209}};
+    const Case cases[] = {{10128, 12},   {70710, 1},    {70711, 3},   {70714, 45}, {70721, 46},
+                          {70790, 2},    {70811, 27},   {70818, 60},  {70874, 89}, {100002, 99},
+                          {100058, 155}, {100502, 156}, {100555, 209}};
     for (const Case& c : cases) {
         record.Values().Slot(c.column)->LoadDouble(c.column + 0.5);
         record.Values().Slot(c.column)->LoadLong(c.column);  // whichever the column holds

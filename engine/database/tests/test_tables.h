@@ -15,7 +15,16 @@ namespace jov::database::test {
 
 class TestBarsTable : public CVDBTableBase {
   public:
-    enum Column { kKey = 0, kSymbolId = 1, kDay = 2, kSymbol = 3, kFlag = 4, kClose = 5, kOpen = 6, kCount = 7 };
+    enum Column {
+        kKey = 0,
+        kSymbolId = 1,
+        kDay = 2,
+        kSymbol = 3,
+        kFlag = 4,
+        kClose = 5,
+        kOpen = 6,
+        kCount = 7
+    };
 
     explicit TestBarsTable(CVDBDatabase* owner) : CVDBTableBase(owner, L"Bars") {
         CreateSchema();
@@ -28,7 +37,8 @@ class TestBarsTable : public CVDBTableBase {
         schema.SetTable(L"Bars", kCount);
         schema.AddField(kKey, L"fldAB", CVDBFieldNew::kLLong, 0, true, true);
         schema.AddField(kSymbolId, L"fld_Long_A", CVDBFieldNew::kLong, 0, true, false, L"fldAB >> 32");
-        schema.AddField(kDay, L"fld_Long_B", CVDBFieldNew::kLong, 0, true, false, L"BIT_AND(fldAB, x'FFFFFFFF')");
+        schema.AddField(kDay, L"fld_Long_B", CVDBFieldNew::kLong, 0, true, false,
+                        L"BIT_AND(fldAB, x'FFFFFFFF')");
         schema.AddField(kSymbol, L"fld_String_Symbol", CVDBFieldNew::kText, 40, true, false);
         schema.AddField(kFlag, L"fld_Bool_X", CVDBFieldNew::kBool, 0, false, false);
         schema.AddField(kClose, L"dClose", CVDBFieldNew::kDouble, 0, false, false);
@@ -61,7 +71,8 @@ class TestBarRecord : public CVDBRecBase {
 };
 
 // Adds one row through a record: symbol, symbol id and day, close.
-inline bool AddBar(TestBarsTable& table, const CString& symbol, std::int64_t symbolId, std::int32_t day, double close) {
+inline bool AddBar(TestBarsTable& table, const CString& symbol, std::int64_t symbolId, std::int32_t day,
+                   double close) {
     TestBarRecord record(&table);
     record.LockTable();
     record.Values().SetKeyText(symbol);
@@ -72,7 +83,8 @@ inline bool AddBar(TestBarsTable& table, const CString& symbol, std::int64_t sym
     if (!stored) return false;
     // The composite key goes in raw, as the history records write it.
     table.GetKitTable()->SetCurrentRecId(record.GetRecId());
-    table.GetKitTable()->PutValue("fldAB", jov::database::kit::KitValue(symbolId * (std::int64_t{1} << 32) + day));
+    table.GetKitTable()->PutValue("fldAB",
+                                  jov::database::kit::KitValue(symbolId * (std::int64_t{1} << 32) + day));
     table.GetKitTable()->UpdateRecord();
     return true;
 }

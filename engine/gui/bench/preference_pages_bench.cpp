@@ -86,9 +86,9 @@ BENCHMARK(BM_CoinMarketCapNewToken);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto home =
-        std::filesystem::temp_directory_path() /
-        ("jov-preferences-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("jov-preferences-bench-" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(home);
     setenv("JOV_HOME", home.c_str(), 1);
     benchmark::Initialize(&argc, argv);

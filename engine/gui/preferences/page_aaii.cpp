@@ -17,7 +17,8 @@ void CPreferencePageSourceAAII::BuildProperties() {
         CString label, description;
         label.Format(L"Alternate Database %d", n);
         description.Format(L"Enter path for alternate database %d", n);
-        rows.push_back({L"Other Database Paths", label, PreferenceKind::Folder, kAlternates[n - 1], description});
+        rows.push_back(
+            {L"Other Database Paths", label, PreferenceKind::Folder, kAlternates[n - 1], description});
     }
     BuildRows(rows);
 }
@@ -29,5 +30,6 @@ void CPreferencePageSourceAAII::SaveProperties() {
 }
 
 std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceAAII::GetWebLinks() const {
-    return {{L"<Goto AAII Homepage>", kAaiiWebSite}, {L"<More on AAII Stock Investor Pro>", kStockInvestorWebSite}};
+    return {{L"<Goto AAII Homepage>", kAaiiWebSite},
+            {L"<More on AAII Stock Investor Pro>", kStockInvestorWebSite}};
 }

@@ -25,16 +25,19 @@ CString CPreferencePageBroker::ValidTill(double date, const wchar_t* format, con
     return L"Valid till " + FormatOleDate(date, format) + suffix;
 }
 
-std::vector<PreferenceRow> CPreferencePageBroker::AccountRows(const wchar_t* label, const wchar_t* shortName) {
+std::vector<PreferenceRow> CPreferencePageBroker::AccountRows(const wchar_t* label,
+                                                              const wchar_t* shortName) {
     return {
-        {kAccountGroup, L"Secure Login", PreferenceKind::Custom, kSignInRow, L"Click button to open sign in windows"},
+        {kAccountGroup, L"Secure Login", PreferenceKind::Custom, kSignInRow,
+         L"Click button to open sign in windows"},
         {kAccountGroup, L"Clear " + CString(label) + L" Authorization", PreferenceKind::Custom, kClearRow,
          L"If enabled will delete all " + CString(shortName) +
              L" authorizations and you would need to re-login to connect."},
     };
 }
 
-bool CPreferencePageBroker::StoreSourceSettings(const SourceOptions& source, std::int32_t folder, int quoteSetSource) {
+bool CPreferencePageBroker::StoreSourceSettings(const SourceOptions& source, std::int32_t folder,
+                                                int quoteSetSource) {
     bool changed = StoreLongs({source.storeDayData, source.daySource, source.historicSource});
     changed |= StoreSnapshotFrequency(source.frequency, quoteSetSource);
     changed |= StoreText(folder);
@@ -57,9 +60,10 @@ PreferenceRow CPreferencePageBroker::BrokerFolderRow(std::int32_t option) {
 }
 
 PreferenceRow CPreferencePageBroker::AccountInfoRow(std::int32_t option) {
-    return {kUpdateGroup, L"Request Account Info", PreferenceKind::YesNo, option,
-            L"If enabled jov2 will also request account balances, positions etc., if this option is changed you "
-            L"should close and restart jov2."};
+    return {
+        kUpdateGroup, L"Request Account Info", PreferenceKind::YesNo, option,
+        L"If enabled jov2 will also request account balances, positions etc., if this option is changed you "
+        L"should close and restart jov2."};
 }
 
 std::unique_ptr<CBCGPProp> CPreferencePageBroker::BuildCustomItem(const PreferenceRow& row) {

@@ -79,38 +79,53 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceFMP::BuildCustomItem(const Prefe
 
 void CPreferencePageSourceFMP::BuildProperties() {
     using K = PreferenceKind;
-    const SourceOptions source{L"FinancialModelingPrep", kDaySource, kHistoricSource, kFrequency, kUpdateTime,
-                               kTimeZone, kStoreDayData, kIntradayDays, kKeepRawData};
+    const SourceOptions source{L"FinancialModelingPrep",
+                               kDaySource,
+                               kHistoricSource,
+                               kFrequency,
+                               kUpdateTime,
+                               kTimeZone,
+                               kStoreDayData,
+                               kIntradayDays,
+                               kKeepRawData};
     std::vector<PreferenceRow> rows{
         {kAccount, L"Token (API Key)", K::Masked, kToken, L"Enter Token (API Key) supplied by FMP"},
         {kAccount, L"Set Subscription For Optimized Processing", K::Custom, kPlan,
-         L"Allows jov to adapt requests to avoid API limits. In addition, for fastest processing, all unneeded data "
-         L"below should be set to No under 'Data Request Settings', especially if using Starter.\nIf using Basic or "
+         L"Allows jov to adapt requests to avoid API limits. In addition, for fastest processing, all "
+         L"unneeded data "
+         L"below should be set to No under 'Data Request Settings', especially if using Starter.\nIf using "
+         L"Basic or "
          L"Build choose Starter. If using Enterprise choose Ultimate."},
     };
     for (PreferenceRow& row : UpdateRows(source)) rows.push_back(std::move(row));
     const std::vector<PreferenceRow> preferences{
         FolderRow(kFolder),
         {kPreferences, L"Default Adjustment", K::Custom, kAdjustment,
-         L"Choose the type of adjustment (default is for splits only). Delete all loaded  data and restart jov if "
+         L"Choose the type of adjustment (default is for splits only). Delete all loaded  data and restart "
+         L"jov if "
          L"changed. "},
-        {kPreferences, L"Process Bulk Earnings", K::YesNo, kBulkEarnings, L"Bulk request earnings data for all symbols"},
+        {kPreferences, L"Process Bulk Earnings", K::YesNo, kBulkEarnings,
+         L"Bulk request earnings data for all symbols"},
         {kPreferences, L"Process Bulk Insider Transactions", K::YesNo, kBulkInsiders,
          L"Bulk request insider transactions for all symbols"},
-        {kPreferences, L"Process Bulk Historic", K::YesNo, kHistoricBulk, L"Request Historic Bulk data as needed."},
+        {kPreferences, L"Process Bulk Historic", K::YesNo, kHistoricBulk,
+         L"Request Historic Bulk data as needed."},
         {kPreferences, L"Process Bulk Dividends", K::YesNo, kDividendsBulk,
          L"Request Historic and Upcoming Dividend Bulk data."},
-        {kPreferences, L"Process Bulk Splits", K::YesNo, kSplitsBulk, L"Request Historic and Upcoming Split Bulk data."},
+        {kPreferences, L"Process Bulk Splits", K::YesNo, kSplitsBulk,
+         L"Request Historic and Upcoming Split Bulk data."},
         {kPreferences, L"Earliest Year for Bulk Requests", K::Number, kEarliestYear,
-         L"Enter the earliest year to retrieve for historic bulk requests (earliest 1960, default = 2015", L"dddd", 1960,
-         2050},
+         L"Enter the earliest year to retrieve for historic bulk requests (earliest 1960, default = 2015",
+         L"dddd", 1960, 2050},
         {kSnapshot, L"Request Bid / Ask Data", K::YesNo, kBidAsk,
          L"If enabled Bid / Ask data will also be available (requires an additional request)"},
         {kHistoric, L"Enable On Demand Processing", K::YesNo, kOnDemand,
-         L"If enabled and a related formula is used, data will be requested for the symbol even if No is set below"},
+         L"If enabled and a related formula is used, data will be requested for the symbol even if No is set "
+         L"below"},
     };
     rows.insert(rows.end(), preferences.begin(), preferences.end());
-    for (const DataKind& kind : kDataKinds) rows.push_back({kHistoric, kind.label, K::YesNo, kind.option, kind.description});
+    for (const DataKind& kind : kDataKinds)
+        rows.push_back({kHistoric, kind.label, K::YesNo, kind.option, kind.description});
     rows.push_back(DayDataRow(source));
     for (PreferenceRow& row : IntradayRows(source)) rows.push_back(std::move(row));
     BuildRows(rows);
@@ -130,11 +145,12 @@ void CPreferencePageSourceFMP::SaveProperties() {
     // Bid and ask come with the next snapshot: no restart needed.
     StoreLong(kBidAsk);
     bool restart = schedule;
-    restart |= StoreLongs({kBulkEarnings, kBulkInsiders, kHistoricBulk, kDividendsBulk, kSplitsBulk, kEarliestYear});
+    restart |=
+        StoreLongs({kBulkEarnings, kBulkInsiders, kHistoricBulk, kDividendsBulk, kSplitsBulk, kEarliestYear});
     restart |= StoreClamped(kIntradayDays, 0, 99999);
     // The apply order of the data kinds: on-demand first, then the kinds with market cap before splits.
-    for (std::int32_t option : {374, 320, 459, 321, 349, 350, 351, 352, 353, 354, 355, 373, 356, 357, 358, 359, 360,
-                                361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372})
+    for (std::int32_t option : {374, 320, 459, 321, 349, 350, 351, 352, 353, 354, 355, 373, 356, 357, 358,
+                                359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372})
         restart |= StoreLong(option);
     if (restart && actions_.promptRestart) actions_.promptRestart(true);
 

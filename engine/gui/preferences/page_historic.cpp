@@ -8,7 +8,8 @@ constexpr std::int32_t kCreateCsv = 26, kCsvAscending = 33;
 constexpr int kMaxCount = 99999;
 
 const wchar_t* const kUnusedText =
-    L" setting. When inactive, the default value will remain registered but not used allowing for this option to be "
+    L" setting. When inactive, the default value will remain registered but not used allowing for this "
+    L"option to be "
     L"enabled/disabled as needed";
 
 }  // namespace
@@ -22,13 +23,16 @@ void CPreferencePageHistoric::BuildProperties() {
     static const CString useMonths = CString(L"Choose to enable the default number of months") + kUnusedText;
     BuildRows({
         {kDefaults, L"Number of Days", K::Number, kDays,
-         L"Set the total no. of days to retrieve when a new historic request is made", L"ddddd", 1, kMaxCount},
+         L"Set the total no. of days to retrieve when a new historic request is made", L"ddddd", 1,
+         kMaxCount},
         {kDefaults, L"Use No. of Days Setting", K::YesNo, kUseDays, useDays.GetString()},
         {kDefaults, L"Number of Weeks", K::Number, kWeeks,
-         L"Set the total no. of weeks to retrieve when a new historic request is made", L"ddddd", 1, kMaxCount},
+         L"Set the total no. of weeks to retrieve when a new historic request is made", L"ddddd", 1,
+         kMaxCount},
         {kDefaults, L"Use No. of Weeks Setting", K::YesNo, kUseWeeks, useWeeks.GetString()},
         {kDefaults, L"Number of Months", K::Number, kMonths,
-         L"Set the total no. of months to retrieve when a new historic request is made", L"ddddd", 1, kMaxCount},
+         L"Set the total no. of months to retrieve when a new historic request is made", L"ddddd", 1,
+         kMaxCount},
         {kDefaults, L"Use No. of Months Setting", K::YesNo, kUseMonths, useMonths.GetString()},
         {kCsv, L"Create .CSV Files", K::YesNo, kCreateCsv,
          L"[default : disabled] Create .csv files when new historic data is retrieved"},

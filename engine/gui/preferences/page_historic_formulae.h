@@ -11,7 +11,8 @@
 
 class CPreferencePageHistoricFormulae : public CjovBCGPPropertyPage {
   public:
-    static constexpr const wchar_t* kNoteGroup = L"NOTE: Data will only be recalculated the next time jov is started";
+    static constexpr const wchar_t* kNoteGroup =
+        L"NOTE: Data will only be recalculated the next time jov is started";
     // Set to 1 when any value changed; the history subsystem recalculates at its next start.
     static constexpr std::int32_t kForceRecalcOption = 34;
 
@@ -21,10 +22,10 @@ class CPreferencePageHistoricFormulae : public CjovBCGPPropertyPage {
         const wchar_t* label;
         std::int32_t option;
         const wchar_t* description;
-        const wchar_t* mask;                      // number items: one "d" per digit typed
-        int min, max;                             // number items
-        const std::vector<CString>* choices;      // list items (null for a number)
-        std::int32_t firstStored;                 // list items: what the first choice stores
+        const wchar_t* mask;                  // number items: one "d" per digit typed
+        int min, max;                         // number items
+        const std::vector<CString>* choices;  // list items (null for a number)
+        std::int32_t firstStored;             // list items: what the first choice stores
     };
     // The items in the order shown, grouped by their group's first appearance.
     static const std::vector<FormulaItem>& Items();

@@ -5,8 +5,10 @@ using jov::ui::CBCGPProp;
 namespace {
 
 constexpr std::int32_t kEasternTime = 72, kBackfillRth = 68, kHistoricRth = 243, kIgnorePreMarket = 186;
-constexpr std::int32_t kIgnoreAfterHours = 73, kKeepGreeks = 188, kPort = 129, kUpdateTime = 144, kTimeZone = 145;
-constexpr std::int32_t kYears = 309, kStoreDayData = 174, kIntradayDays = 304, kFolder = 306, kKeepRawData = 338;
+constexpr std::int32_t kIgnoreAfterHours = 73, kKeepGreeks = 188, kPort = 129, kUpdateTime = 144,
+                       kTimeZone = 145;
+constexpr std::int32_t kYears = 309, kStoreDayData = 174, kIntradayDays = 304, kFolder = 306,
+                       kKeepRawData = 338;
 constexpr std::int32_t kLastUpdate = 147;
 constexpr std::int32_t kWebSite = 992, kMoreWebSite = 993;
 
@@ -25,8 +27,8 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceIB::BuildCustomItem(const Prefer
 void CPreferencePageSourceIB::BuildProperties() {
     using K = PreferenceKind;
     constexpr const wchar_t* kPreferences = L"InteractiveBrokers Preferences";
-    const SourceOptions source{L"InteractiveBrokers", 0, 0, 0, kUpdateTime, kTimeZone, kStoreDayData, kIntradayDays,
-                               kKeepRawData};
+    const SourceOptions source{
+        L"InteractiveBrokers", 0, 0, 0, kUpdateTime, kTimeZone, kStoreDayData, kIntradayDays, kKeepRawData};
     std::vector<PreferenceRow> rows{
         {kPreferences, L"Return Times in Eastern Time", K::YesNo, kEasternTime,
          L"Data retrieved will be Shown in local or US Eastern Time"},
@@ -37,16 +39,19 @@ void CPreferencePageSourceIB::BuildProperties() {
     };
     Append(rows, MarketHoursRows(kPreferences, kIgnorePreMarket, kIgnoreAfterHours));
     Append(rows, {
-        {kPreferences, L"Keep last Greeks", K::YesNo, kKeepGreeks,
-         L"If enabled, the current value will not be replaced by -999 when values are not available from IB."},
-        {kPreferences, L"Port", K::Number, kPort,
-         L"Enter the port to use to connect with IB, via TWS the default is 7496, or via the IB Gateway (default 4001",
-         L"dddd"},
-    });
+                     {kPreferences, L"Keep last Greeks", K::YesNo, kKeepGreeks,
+                      L"If enabled, the current value will not be replaced by -999 when values are not "
+                      L"available from IB."},
+                     {kPreferences, L"Port", K::Number, kPort,
+                      L"Enter the port to use to connect with IB, via TWS the default is 7496, or via the IB "
+                      L"Gateway (default 4001",
+                      L"dddd"},
+                 });
     Append(rows, UpdateTimeRows(source, kPreferences));
-    rows.push_back({kPreferences, L"Maximum No. of Years for Historic Requests", K::Number, kYears,
-                    L"Limit historic requests to X years. (min 1, max 30, default 5, reduce if hitting IB restrictions)",
-                    L"ddd", 1, 30});
+    rows.push_back(
+        {kPreferences, L"Maximum No. of Years for Historic Requests", K::Number, kYears,
+         L"Limit historic requests to X years. (min 1, max 30, default 5, reduce if hitting IB restrictions)",
+         L"ddd", 1, 30});
     rows.push_back(DayDataRow(source));
     Append(rows, IntradayRows(source, kFolder));
     BuildRows(rows);

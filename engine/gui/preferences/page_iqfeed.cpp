@@ -5,7 +5,8 @@ using jov::ui::PropValueToDouble;
 
 namespace {
 
-constexpr std::int32_t kIncludeOddLots = 168, kTradesOnly = 169, kIgnorePreMarket = 192, kIgnoreAfterHours = 191;
+constexpr std::int32_t kIncludeOddLots = 168, kTradesOnly = 169, kIgnorePreMarket = 192,
+                       kIgnoreAfterHours = 191;
 constexpr std::int32_t kUpdateTime = 142, kTimeZone = 143, kLastUpdate = 146, kStoreDayData = 171;
 constexpr std::int32_t kIntradayDays = 302, kFolder = 301, kKeepRawData = 339;
 constexpr std::int32_t kLimitBackfill = 108, kBackfillStart = 109, kBackfillEnd = 110;
@@ -47,7 +48,8 @@ std::unique_ptr<CBCGPProp> CPreferencePageSourceIQFeed::BuildCustomItem(const Pr
 
 void CPreferencePageSourceIQFeed::BuildProperties() {
     using K = PreferenceKind;
-    const SourceOptions source{L"IQFeed", 0, 0, 0, kUpdateTime, kTimeZone, kStoreDayData, kIntradayDays, kKeepRawData};
+    const SourceOptions source{L"IQFeed",     0,           0, 0, kUpdateTime, kTimeZone, kStoreDayData,
+                               kIntradayDays, kKeepRawData};
     std::vector<PreferenceRow> rows{
         {kSettings, L"Include Odd-lot Trades in last price", K::YesNo, kIncludeOddLots,
          L"Include all non-last qualifying prices in jovPrice and intraday (always available via "
@@ -60,13 +62,15 @@ void CPreferencePageSourceIQFeed::BuildProperties() {
     rows.push_back(DayDataRow(source));
     Append(rows, IntradayRows(source, kFolder));
     Append(rows, {
-        {kBackfill, L"Limit Intraday backfill data to below hours", K::YesNo, kLimitBackfill,
-         L"Enable limiting of backfill data requests to specific time range, e.g. to exclude afterhours trades "
-         L"(default: No)"},
-        {kBackfill, L"Start time", K::Custom, kBackfillStart,
-         L"(HH:MM) Set start time for backfill data range. (default: 09:30)"},
-        {kBackfill, L"End time", K::Custom, kBackfillEnd, L"(HH:MM) Set end time for backfill data range. (default: 16:00)"},
-    });
+                     {kBackfill, L"Limit Intraday backfill data to below hours", K::YesNo, kLimitBackfill,
+                      L"Enable limiting of backfill data requests to specific time range, e.g. to exclude "
+                      L"afterhours trades "
+                      L"(default: No)"},
+                     {kBackfill, L"Start time", K::Custom, kBackfillStart,
+                      L"(HH:MM) Set start time for backfill data range. (default: 09:30)"},
+                     {kBackfill, L"End time", K::Custom, kBackfillEnd,
+                      L"(HH:MM) Set end time for backfill data range. (default: 16:00)"},
+                 });
     BuildRows(rows);
 }
 

@@ -12,8 +12,8 @@ std::int32_t CPreferencePageSourceJOV2::GetWebSiteOption() const { return kDataP
 void CPreferencePageSourceJOV2::BuildProperties() {
     const SourceOptions source{L"JOV2", kDaySource, 0, kFrequency, 0, 0, kStoreDayData, 0, 0};
     std::vector<PreferenceRow> rows = OwnUpdateRows(source);
-    rows.push_back({L"Day Data Preferences", L"Include Regular Trading Hours Data Only", PreferenceKind::YesNo,
-                    kRegularHoursOnly,
+    rows.push_back({L"Day Data Preferences", L"Include Regular Trading Hours Data Only",
+                    PreferenceKind::YesNo, kRegularHoursOnly,
                     L"[default : Yes] Yes = RTH, No = will also include pre / post market prices."});
     rows.push_back(DayDataRow(source));
     BuildRows(rows);

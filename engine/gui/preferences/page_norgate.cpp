@@ -57,10 +57,12 @@ void CPreferencePageSourceNorgate::BuildProperties() {
     const SourceOptions source{L"Norgate", 0, 0, 0, kUpdateTime, kTimeZone, 0, 0, 0};
     std::vector<PreferenceRow> rows{
         {kSettings, L"Default Adjustment", K::Custom, kAdjustment,
-         L"Choose the standard adjustment type (default is for splits only). Delete all loaded data and restart jov "
+         L"Choose the standard adjustment type (default is for splits only). Delete all loaded data and "
+         L"restart jov "
          L"if changed."},
         {kSettings, L"Default Padding", K::Custom, kPadding,
-         L"Choose the type of padding (default is no padding). Delete all loaded Norgate data and restart jov if "
+         L"Choose the type of padding (default is no padding). Delete all loaded Norgate data and restart "
+         L"jov if "
          L"changed."},
         {kSettings, L"Include RecordCount / Last Dates on load", K::YesNo, kRecordCounts,
          L"[default : No] No = Initialization will be a lot faster but the data for those fields will be "
@@ -85,7 +87,8 @@ void CPreferencePageSourceNorgate::SaveProperties() {
     changed |= StoreChoice(kTimeZone, TimeZoneChoices(), 0);
     if (!changed) return;
     std::vector<std::int32_t> lastUpdates;
-    for (std::int32_t option = kFirstLastUpdate; option <= kLastLastUpdate; ++option) lastUpdates.push_back(option);
+    for (std::int32_t option = kFirstLastUpdate; option <= kLastLastUpdate; ++option)
+        lastUpdates.push_back(option);
     ScheduleChanged(lastUpdates);
     if (actions_.promptRestart) actions_.promptRestart(true);
 }

@@ -11,8 +11,8 @@ std::int32_t CPreferencePageSourcePolygon::GetWebSiteOption() const { return kPo
 
 void CPreferencePageSourcePolygon::BuildProperties() {
     const SourceOptions source{L"Polygon", kDaySource, kHistoricSource, 0, 0, 0, 0, 0, 0};
-    std::vector<PreferenceRow> rows{
-        {L"Account Information", L"Token", PreferenceKind::Masked, kToken, L"Enter Token supplied by Polygon"}};
+    std::vector<PreferenceRow> rows{{L"Account Information", L"Token", PreferenceKind::Masked, kToken,
+                                     L"Enter Token supplied by Polygon"}};
     Append(rows, OwnUpdateRows(source));
     rows.push_back(FolderRow(kFolder));
     BuildRows(rows);

@@ -17,17 +17,20 @@ constexpr int kSchwabQuoteSource = 14;
 
 namespace schwab {
 constexpr std::int32_t kDaySource = 228, kHistoricSource = 229, kFrequency = 427, kUpdateTime = 440,
-                       kTimeZone = 441, kAccountInfo = 429, kStoreDayData = 241, kFolder = 426, kValidTill = 424,
-                       kLastUpdate = 442;
+                       kTimeZone = 441, kAccountInfo = 429, kStoreDayData = 241, kFolder = 426,
+                       kValidTill = 424, kLastUpdate = 442;
 }
 namespace tradier {
 constexpr std::int32_t kDaySource = 411, kHistoricSource = 412, kFrequency = 409, kUpdateTime = 416,
-                       kTimeZone = 417, kStoreDayData = 410, kFolder = 415, kValidTill = 408, kLastUpdate = 418;
+                       kTimeZone = 417, kStoreDayData = 410, kFolder = 415, kValidTill = 408,
+                       kLastUpdate = 418;
 }
 
 }  // namespace
 
-CString CPreferencePageSourceSchwab::SignInText(bool) const { return ValidTill(Long(schwab::kValidTill), kDay); }
+CString CPreferencePageSourceSchwab::SignInText(bool) const {
+    return ValidTill(Long(schwab::kValidTill), kDay);
+}
 
 std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceSchwab::GetWebLinks() const {
     return {{L"<Goto Schwab>", ids::kSchwabWebSite}, SignInLink(), {L"<Tips>", ids::kBrokerTipsWebSite}};
@@ -35,15 +38,15 @@ std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceSchwab::GetWebLi
 
 const CPreferencePageSource::SourceOptions& CPreferencePageSourceSchwab::Source() {
     using namespace schwab;
-    static const SourceOptions source{L"Schwab", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
-                                      kStoreDayData, 0, 0};
+    static const SourceOptions source{
+        L"Schwab", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone, kStoreDayData, 0, 0};
     return source;
 }
 
 const CPreferencePageSource::SourceOptions& CPreferencePageSourceTradier::Source() {
     using namespace tradier;
-    static const SourceOptions source{L"Tradier", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone,
-                                      kStoreDayData, 0, 0};
+    static const SourceOptions source{
+        L"Tradier", kDaySource, kHistoricSource, kFrequency, kUpdateTime, kTimeZone, kStoreDayData, 0, 0};
     return source;
 }
 
@@ -83,8 +86,9 @@ void CPreferencePageSourceTradier::BuildProperties() {
     const SourceOptions& source = Source();
     std::vector<PreferenceRow> rows = AccountRows(L"Tradier", L"Tradier");
     Append(rows, BrokerUpdateRows(source));
-    rows[2].description = L"If enabled Tradier and Tradier2 are available as Day Sources, if this option is changed "
-                          L"you should close and restart jov.";
+    rows[2].description =
+        L"If enabled Tradier and Tradier2 are available as Day Sources, if this option is changed "
+        L"you should close and restart jov.";
     rows.push_back(DayDataRow(source));
     rows.push_back(BrokerFolderRow(kFolder));
     BuildRows(rows);

@@ -17,12 +17,14 @@ void CPreferencePageSourceStockWatch::BuildProperties() {
     std::vector<PreferenceRow> rows{
         {L"Account Information", L"Login ID", K::Text, kLoginId, L"Enter Stockwatch Login ID"},
         {L"Account Information", L"Password", K::Masked, kPassword, L"Enter Stockwatch password"},
-        {L"Settings for Market Day Downloads", L"File Path", K::Folder, kFolder, L"Enter path to store retrieved data"},
+        {L"Settings for Market Day Downloads", L"File Path", K::Folder, kFolder,
+         L"Enter path to store retrieved data"},
         {L"Settings for Market Day Downloads", L"Market Days", K::Number, kMarketDays,
          L"Minimum no of market days to retrieve", L"ddd", 0, 100},
     };
     for (const wchar_t* letter = kExchangeLetters; *letter; ++letter)
-        rows.push_back({kExchangesGroup, StockwatchExchangeName(*letter), K::YesNo, StockwatchExchangeOption(*letter),
+        rows.push_back({kExchangesGroup, StockwatchExchangeName(*letter), K::YesNo,
+                        StockwatchExchangeOption(*letter),
                         L"Include this exchange for whole market data retrieval"});
     BuildRows(rows);
 }
@@ -34,5 +36,6 @@ void CPreferencePageSourceStockWatch::SaveProperties() {
     StoreText(kFolder);
     StoreClamped(kMarketDays, 0, 100);
     // The Stockwatch client reads these as it runs: no restart, no notice.
-    for (const wchar_t* letter = kExchangeLetters; *letter; ++letter) StoreLong(StockwatchExchangeOption(*letter));
+    for (const wchar_t* letter = kExchangeLetters; *letter; ++letter)
+        StoreLong(StockwatchExchangeOption(*letter));
 }

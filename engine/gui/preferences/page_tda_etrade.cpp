@@ -31,9 +31,13 @@ constexpr std::int32_t kStoreDayData = 210, kAccessToken = 433, kAccessSecret = 
 }  // namespace etrade
 
 const CjovBCGPPropertyPage::Choices& StreamSpeeds() {
-    static const CjovBCGPPropertyPage::Choices choices{
-        {L"500 ms", 0},  {L"750 ms", 1},  {L"1000 ms (default)", 2}, {L"1500 ms", 3},
-        {L"3000 ms", 4}, {L"5000 ms", 5}, {L"Snapshots (as per snapshot speed)", 6}};
+    static const CjovBCGPPropertyPage::Choices choices{{L"500 ms", 0},
+                                                       {L"750 ms", 1},
+                                                       {L"1000 ms (default)", 2},
+                                                       {L"1500 ms", 3},
+                                                       {L"3000 ms", 4},
+                                                       {L"5000 ms", 5},
+                                                       {L"Snapshots (as per snapshot speed)", 6}};
     return choices;
 }
 
@@ -55,10 +59,14 @@ CString CPreferencePageSourceTDA::ConsumerKeyDisplay(const CString& key) {
     return key.GetLength() > 10 ? key.Left(5) + L"..." : key;
 }
 
-CString CPreferencePageSourceTDA::SignInText(bool) const { return ValidTill(Long(tda::kValidTill), L"%d %B %Y"); }
+CString CPreferencePageSourceTDA::SignInText(bool) const {
+    return ValidTill(Long(tda::kValidTill), L"%d %B %Y");
+}
 
 std::vector<CjovBCGPPropertyPage::WebLink> CPreferencePageSourceTDA::GetWebLinks() const {
-    return {{L"<Goto TD Ameritrade>", ids::kTdaWebSite}, SignInLink(), {L"<Consumer Key Help>", ids::kTdaConsumerKeyHelp}};
+    return {{L"<Goto TD Ameritrade>", ids::kTdaWebSite},
+            SignInLink(),
+            {L"<Consumer Key Help>", ids::kTdaConsumerKeyHelp}};
 }
 
 std::unique_ptr<CBCGPProp> CPreferencePageSourceTDA::BuildCustomItem(const PreferenceRow& row) {
@@ -86,36 +94,41 @@ void CPreferencePageSourceTDA::BuildProperties() {
     using namespace tda;
     using K = PreferenceKind;
     constexpr const wchar_t* kFilter = L"Filter Data";
-    const SourceOptions source{L"TDAmeritrade", kDaySource, kHistoricSource, 0, 0, 0, kStoreDayData, kIntradayDays, 0};
+    const SourceOptions source{L"TDAmeritrade", kDaySource, kHistoricSource, 0, 0, 0, kStoreDayData,
+                               kIntradayDays,   0};
     std::vector<PreferenceRow> rows = AccountRows(L"TDAmeritrade", L"TDA");
     Append(rows, {
-        {kAccountGroup, L"Show Login screen x days before expiry", K::Number, kReminder,
-         L"The TDA login screen will be shown x days (up to 14) before needing to be renewed as a reminder (0 = no "
-         L"reminder)",
-         L"ddddd", 0, 14},
-        {kAccountGroup, L"Use Personal Consumer Key", K::Custom, kConsumerKey,
-         L"Leave blank to use default, or enter your own valid TDAmeritrade Consumer Key. Click Consumer Key Help for "
-         L"more info."},
-    });
+                     {kAccountGroup, L"Show Login screen x days before expiry", K::Number, kReminder,
+                      L"The TDA login screen will be shown x days (up to 14) before needing to be renewed as "
+                      L"a reminder (0 = no "
+                      L"reminder)",
+                      L"ddddd", 0, 14},
+                     {kAccountGroup, L"Use Personal Consumer Key", K::Custom, kConsumerKey,
+                      L"Leave blank to use default, or enter your own valid TDAmeritrade Consumer Key. Click "
+                      L"Consumer Key Help for "
+                      L"more info."},
+                 });
     for (PreferenceRow& row : UpdateRows(source))
         if (row.option == kDaySource || row.option == kHistoricSource) rows.push_back(std::move(row));
-    rows.push_back({kUpdateGroup, L"Enable Additional Snapshot Day Source", K::YesNo, kSnapSource,
-                    L"If enabled TDA-SNAP is available as a Day Source providing snapshot quotes in addition to the "
-                    L"stream (requires a TDAmeritrade account), if this option is changed you should close and restart "
-                    L"jov."});
+    rows.push_back(
+        {kUpdateGroup, L"Enable Additional Snapshot Day Source", K::YesNo, kSnapSource,
+         L"If enabled TDA-SNAP is available as a Day Source providing snapshot quotes in addition to the "
+         L"stream (requires a TDAmeritrade account), if this option is changed you should close and restart "
+         L"jov."});
     rows.push_back({kUpdateGroup, L"Real-time Stream Update Frequency", K::Custom, kStreamSpeed,
                     L"Choose the update speed for streaming data. Restart jov if changed."});
     Append(rows, SnapshotRows(kUpdateGroup));
-    Append(rows, {
-        {kFilter, L"Apply Filter", K::YesNo, kApplyFilter,
-         L"If enabled data will be ignored for times specified (to remove pre/post market data)"},
-        {kFilter, L"Ignore Trade Times prior to", K::Custom, kPriorTo,
-         L"(HH:MM) Streaming data received before this time will be ignored (default: 09:30)"},
-        {kFilter, L"Ignore Trade Times after", K::Custom, kAfter,
-         L"(HH:MM) Streaming data received after this time will be ignored (default: 16:00)"},
-        {kFilter, L"Apply FIlter to Backfill Data", K::YesNo, kFilterBackfill,
-         L"If enabled will also remove above times from backfill data"},
-    });
+    Append(rows,
+           {
+               {kFilter, L"Apply Filter", K::YesNo, kApplyFilter,
+                L"If enabled data will be ignored for times specified (to remove pre/post market data)"},
+               {kFilter, L"Ignore Trade Times prior to", K::Custom, kPriorTo,
+                L"(HH:MM) Streaming data received before this time will be ignored (default: 09:30)"},
+               {kFilter, L"Ignore Trade Times after", K::Custom, kAfter,
+                L"(HH:MM) Streaming data received after this time will be ignored (default: 16:00)"},
+               {kFilter, L"Apply FIlter to Backfill Data", K::YesNo, kFilterBackfill,
+                L"If enabled will also remove above times from backfill data"},
+           });
     rows.push_back(DayDataRow(source));
     rows.push_back(IntradayRows(source)[0]);
     PreferenceRow folder = FolderRow(kFolder);

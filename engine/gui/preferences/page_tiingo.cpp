@@ -17,10 +17,12 @@ PreferenceRow CPreferencePageSourceTiingo::TokenRow() {
 }
 
 PreferenceRow CPreferencePageSourceTiingo::AdjustmentRow() {
-    return {kHistoric, L"Historic Data Adjusted For Splits and Dividends", PreferenceKind::YesNo, kAdjusted,
-            L"[default : No] No = Unadjusted, Yes = split and dividend adjusted). (original values remain available "
-            L"via jovhUnadjustedClose and jovhAdjustedClose). All data should be re-retrieved if this setting is "
-            L"changed."};
+    return {
+        kHistoric, L"Historic Data Adjusted For Splits and Dividends", PreferenceKind::YesNo, kAdjusted,
+        L"[default : No] No = Unadjusted, Yes = split and dividend adjusted). (original values remain "
+        L"available "
+        L"via jovhUnadjustedClose and jovhAdjustedClose). All data should be re-retrieved if this setting is "
+        L"changed."};
 }
 
 bool CPreferencePageSourceTiingo::StoreToken() {
@@ -42,7 +44,8 @@ void CPreferencePageSourceTiingo::BuildProperties() {
 }
 
 void CPreferencePageSourceTiingo::SaveProperties() {
-    if (StoreLongs({kAdjusted, kDaySource, kHistoricSource}) && actions_.promptRestart) actions_.promptRestart(true);
+    if (StoreLongs({kAdjusted, kDaySource, kHistoricSource}) && actions_.promptRestart)
+        actions_.promptRestart(true);
     StoreToken();
     StoreLong(kStoreDayData);
     StoreUpdateFrequency(kFrequency);

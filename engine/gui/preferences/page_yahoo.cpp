@@ -40,14 +40,18 @@ void CPreferencePageSourceYahoo::BuildProperties() {
         {kUpdateGroup, L"Alternative Day Source", K::Custom, kAltDaySource,
          L"Alternative day data source for historic 0 date calculations"},
         {kHistoric, L"jovhClose Adjusted For Splits and Dividends", K::YesNo, kAdjustClose,
-         L"[default : No] No = Split adjusted, Yes = split and dividend adjusted close). (original values remain "
-         L"available via jovhUnadjustedClose and jovhAdjustedClose). All data should be re-retrieved if this setting "
+         L"[default : No] No = Split adjusted, Yes = split and dividend adjusted close). (original values "
+         L"remain "
+         L"available via jovhUnadjustedClose and jovhAdjustedClose). All data should be re-retrieved if this "
+         L"setting "
          L"is changed."},
         {kHistoric, L"Adjust Open/Low/High for Dividends", K::YesNo, kAdjustOpenLowHigh,
-         L"[default : no] If yes, the open, low and high will be adjusted by the difference between the unadjusted "
+         L"[default : no] If yes, the open, low and high will be adjusted by the difference between the "
+         L"unadjusted "
          L"and adjusted close, i.e. by the dividend adjustment."},
         {kHistoric, L"Ignore Dates with 0 volume", K::YesNo, kIgnoreZeroVolume,
-         L"[default : no] If yes, dates having 0 volume will be excluded. For certain markets Yahoo includes data for "
+         L"[default : no] If yes, dates having 0 volume will be excluded. For certain markets Yahoo includes "
+         L"data for "
          L"weekends or holiday which can be identified and removed as they have 0 volume."},
     };
     rows.insert(rows.end(), more.begin(), more.end());

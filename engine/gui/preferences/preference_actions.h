@@ -26,6 +26,7 @@ struct PreferenceActions {
     std::function<void(int broker)> openSignIn;
 
     // The engine's: the restart prompt, the global document's streams, the market-time service
-    // the user's browser and the day-quote thread's streams. The grid colours are the hidden frame's, which sets them itself.
+    // the user's browser and the day-quote thread's streams. The grid colours are the hidden frame's, which
+    // sets them itself.
     static PreferenceActions Engine(CGlobalOptions& options);
 };

@@ -5,7 +5,8 @@
 #include "engine/options/global_options.h"
 #include "platform/ui/property_sheet_view.h"
 
-CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions, bool advanced)
+CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions,
+                                                   bool advanced)
     : actions_(std::move(actions)),
       general_(options, actions_),
       excel_(options, actions_),
@@ -60,14 +61,15 @@ CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, Pref
         {L"General Settings", {&general_, &excel_}},
         {L"Data Settings", {&historic_, &historicFormulae_, &intraday_}},
         {L"Data Source Specific",
-         {&aaii_, &coinMarketCap_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &schwab_, &tiingo_,
-          &tradier_, &yahoo_}},
+         {&aaii_, &coinMarketCap_, &finDynamics_, &ib_, &eodhd_, &fmp_, &iqfeed_, &norgate_, &schwab_,
+          &tiingo_, &tradier_, &yahoo_}},
     };
     std::vector<CjovBCGPPropertyPage*>& sourcePages = tree_.back().pages;
     if (options.GetHistoricSourceList().HasSource(L"STOCKWATCH"))
         sourcePages.insert(std::find(sourcePages.begin(), sourcePages.end(), &schwab_), &stockWatch_);
     // ProphetX goes just before Yahoo!, the last source page.
-    if (options.GetRealtimeSourceList().HasSource(L"PROPHETX")) sourcePages.insert(sourcePages.end() - 1, &prophetX_);
+    if (options.GetRealtimeSourceList().HasSource(L"PROPHETX"))
+        sourcePages.insert(sourcePages.end() - 1, &prophetX_);
     for (CjovBCGPPropertyPage* page : GetPages())
         page->SetOnModified([this](bool) {
             if (view_) view_->EnableApply(IsApplyEnabled());
@@ -80,7 +82,8 @@ CPreferencePropertySheet::~CPreferencePropertySheet() {
 
 std::vector<CjovBCGPPropertyPage*> CPreferencePropertySheet::GetPages() const {
     std::vector<CjovBCGPPropertyPage*> pages;
-    for (const Category& category : tree_) pages.insert(pages.end(), category.pages.begin(), category.pages.end());
+    for (const Category& category : tree_)
+        pages.insert(pages.end(), category.pages.begin(), category.pages.end());
     return pages;
 }
 
@@ -109,7 +112,9 @@ bool CPreferencePropertySheet::Create() {
     events.onApply = [this] { Apply(); };
     events.onOk = [this] { OK(); };
     events.onCancel = [this] { Cancel(); };
-    events.onCommand = [pages](int index, int command) { pages.at(static_cast<size_t>(index))->OnCommandClicked(command); };
+    events.onCommand = [pages](int index, int command) {
+        pages.at(static_cast<size_t>(index))->OnCommandClicked(command);
+    };
     view_ = std::make_unique<jov::ui::PropertySheetView>();
     // Without a face the sheet opens on its first page all the same.
     if (!view_->Create(layout, std::move(events))) {

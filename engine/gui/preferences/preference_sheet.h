@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gui/preferences/page_aaii.h"
+#include "engine/gui/preferences/page_coinmarketcap.h"
 #include "engine/gui/preferences/page_eodhd.h"
 #include "engine/gui/preferences/page_excel.h"
+#include "engine/gui/preferences/page_findynamics.h"
 #include "engine/gui/preferences/page_fmp.h"
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
@@ -17,18 +20,15 @@
 #include "engine/gui/preferences/page_ib.h"
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
-#include "engine/gui/preferences/page_tiingo.h"
-#include "engine/gui/preferences/page_schwab_tradier.h"
-#include "engine/gui/preferences/page_tda_etrade.h"
-#include "engine/gui/preferences/page_yahoo.h"
-#include "engine/gui/preferences/page_aaii.h"
-#include "engine/gui/preferences/page_findynamics.h"
 #include "engine/gui/preferences/page_jov2.h"
-#include "engine/gui/preferences/page_polygon.h"
-#include "engine/gui/preferences/page_stockwatch.h"
-#include "engine/gui/preferences/page_coinmarketcap.h"
 #include "engine/gui/preferences/page_norgate.h"
+#include "engine/gui/preferences/page_polygon.h"
 #include "engine/gui/preferences/page_prophetx.h"
+#include "engine/gui/preferences/page_schwab_tradier.h"
+#include "engine/gui/preferences/page_stockwatch.h"
+#include "engine/gui/preferences/page_tda_etrade.h"
+#include "engine/gui/preferences/page_tiingo.h"
+#include "engine/gui/preferences/page_yahoo.h"
 #include "engine/gui/preferences/preference_actions.h"
 
 namespace jov::ui {
@@ -39,7 +39,8 @@ class CPreferencePropertySheet {
   public:
     static constexpr const wchar_t* kCaption = L"JOV2 Preferences";
     // Where the window's placement is kept (current user).
-    static constexpr const wchar_t* kPlacementKey = L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg";
+    static constexpr const wchar_t* kPlacementKey =
+        L"Software\\Vantrell JOV\\JOVEng1\\Settings\\PreferencesDlg";
 
     struct Category {
         CString name;

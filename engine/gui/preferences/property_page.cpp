@@ -67,7 +67,8 @@ LRESULT CjovBCGPPropertyPage::OnCommandClicked(int index) {
     if (index == 0) {
         actions_.openUrl(CString((jov::ProgramFolder() / "help" / "Preferences.htm").wstring().c_str()));
     } else if (index > 0) {
-        const CString address = options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
+        const CString address =
+            options_.GetStringOption(GetWebLinks()[static_cast<size_t>(index) - 1].option);
         if (!address.IsEmpty()) actions_.openUrl(address);
     }
     return 0;
@@ -93,12 +94,14 @@ std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeSourceItem(const Preference
     return item;
 }
 
-std::unique_ptr<jov::ui::CIconListProp> CjovBCGPPropertyPage::MakeYesNo(const CString& label, std::int32_t value,
+std::unique_ptr<jov::ui::CIconListProp> CjovBCGPPropertyPage::MakeYesNo(const CString& label,
+                                                                        std::int32_t value,
                                                                         const CString& description) const {
     return std::make_unique<jov::ui::CIconListProp>(label, &images_, value, yesNo_, description);
 }
 
-void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, const std::vector<CString>& groupOrder) {
+void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows,
+                                     const std::vector<CString>& groupOrder) {
     std::vector<std::unique_ptr<CBCGPProp>> groups;
     auto groupFor = [&](const CString& name) -> CBCGPProp& {
         for (auto& group : groups)
@@ -113,7 +116,8 @@ void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, con
                 item = MakeYesNo(row.label, Long(row.option), row.description);
                 break;
             case PreferenceKind::Number:
-                item = std::make_unique<CBCGPProp>(row.label, PropValue(Long(row.option)), row.description, row.mask);
+                item = std::make_unique<CBCGPProp>(row.label, PropValue(Long(row.option)), row.description,
+                                                   row.mask);
                 item->EnableSpinControl(true, row.spinMin, row.spinMax);
                 break;
             case PreferenceKind::Text:
@@ -151,8 +155,9 @@ void CjovBCGPPropertyPage::BuildRows(const std::vector<PreferenceRow>& rows, con
     }
 }
 
-std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const PreferenceRow& row, const Choices& choices,
-                                                                 bool allowTyping) const {
+std::unique_ptr<CBCGPProp> CjovBCGPPropertyPage::MakeChoiceItem(const PreferenceRow& row,
+                                                                const Choices& choices,
+                                                                bool allowTyping) const {
     const std::int32_t stored = Long(row.option);
     CString shown = choices.front().first;
     for (const auto& [text, value] : choices)
@@ -218,5 +223,6 @@ bool CjovBCGPPropertyPage::StoreChoice(std::int32_t option, const Choices& choic
 bool CjovBCGPPropertyPage::StoreChoiceCorrectingStored(std::int32_t option, const Choices& choices,
                                                        std::int32_t fallback) {
     std::int32_t value = fallback;
-    return ChoiceValue(option, choices, fallback, value) && options_.SetLongOptionAndStoredForm(option, value);
+    return ChoiceValue(option, choices, fallback, value) &&
+           options_.SetLongOptionAndStoredForm(option, value);
 }

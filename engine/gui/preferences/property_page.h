@@ -48,7 +48,8 @@ class CjovBCGPPropertyPage {
     // Image strip 161: a red cross (no) and a green tick (yes); id 0 gives no images.
     static constexpr int kYesNoImages = 161;
 
-    CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions, int imageResourceId = kYesNoImages);
+    CjovBCGPPropertyPage(CGlobalOptions& options, const PreferenceActions& actions,
+                         int imageResourceId = kYesNoImages);
     virtual ~CjovBCGPPropertyPage();
     CjovBCGPPropertyPage(const CjovBCGPPropertyPage&) = delete;
     CjovBCGPPropertyPage& operator=(const CjovBCGPPropertyPage&) = delete;
@@ -119,7 +120,8 @@ class CjovBCGPPropertyPage {
     CString Text(std::int32_t option) const;
     // A source item: the stored name, offered the names of the list and no typed text (a stored
     // name no longer listed is shown, and written back, as it stands).
-    std::unique_ptr<jov::ui::CBCGPProp> MakeSourceItem(const PreferenceRow& row, const CSourceList& list) const;
+    std::unique_ptr<jov::ui::CBCGPProp> MakeSourceItem(const PreferenceRow& row,
+                                                       const CSourceList& list) const;
     std::unique_ptr<jov::ui::CIconListProp> MakeYesNo(const CString& label, std::int32_t value,
                                                       const CString& description) const;
 
@@ -150,7 +152,8 @@ class CjovBCGPPropertyPage {
   private:
     // The number of the text of the option's item (`fallback` for a text that is none of the
     // choices); false without an item.
-    bool ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback, std::int32_t& value) const;
+    bool ChoiceValue(std::int32_t option, const Choices& choices, std::int32_t fallback,
+                     std::int32_t& value) const;
 
     CString title_;
     int imageResourceId_;

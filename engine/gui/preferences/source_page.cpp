@@ -15,7 +15,8 @@ namespace {
 // The number of a two-character pair's leading digits.
 int PairValue(const CString& text, int at) {
     int value = 0;
-    for (int i = at; i < at + 2 && std::iswdigit(static_cast<wint_t>(text[i])); ++i) value = value * 10 + (text[i] - L'0');
+    for (int i = at; i < at + 2 && std::iswdigit(static_cast<wint_t>(text[i])); ++i)
+        value = value * 10 + (text[i] - L'0');
     return value;
 }
 
@@ -63,7 +64,8 @@ void CPreferencePageSource::ScheduleChanged(const std::vector<std::int32_t>& las
 }
 
 void CPreferencePageSource::StoreUpdateFrequency(std::int32_t option, int maxMinutes) {
-    if (StoreClamped(option, 1, maxMinutes) && actions_.notifyStreamsSettingsChanged) actions_.notifyStreamsSettingsChanged();
+    if (StoreClamped(option, 1, maxMinutes) && actions_.notifyStreamsSettingsChanged)
+        actions_.notifyStreamsSettingsChanged();
 }
 
 std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions& source) {
@@ -71,11 +73,13 @@ std::vector<PreferenceRow> CPreferencePageSource::UpdateRows(const SourceOptions
     const CString name = source.providerName;
     return {
         {kUpdateGroup, L"Enable as Day Source", K::YesNo, source.daySource,
-         L"If enabled " + name + L" is available as a Day Source, if this option is changed you should close and "
-                                 L"restart jov."},
+         L"If enabled " + name +
+             L" is available as a Day Source, if this option is changed you should close and "
+             L"restart jov."},
         {kUpdateGroup, L"Enable as Historic Source", K::YesNo, source.historicSource,
-         L"If enabled " + name + L" is available as a Historic Source, if this option is changed you should close "
-                                 L"and restart jov."},
+         L"If enabled " + name +
+             L" is available as a Historic Source, if this option is changed you should close "
+             L"and restart jov."},
         {kUpdateGroup, L"Update Frequency (minutes)", K::Number, source.frequency,
          L"Enter the frequency for the snapshot market updates", L"ddd", 1, 240},
         {kUpdateGroup, L"Historic update time", K::Custom, source.updateTime,
@@ -93,22 +97,25 @@ std::vector<PreferenceRow> CPreferencePageSource::OwnUpdateRows(const SourceOpti
 }
 
 PreferenceRow CPreferencePageSource::FolderRow(std::int32_t option) {
-    return {L"Preferences", L"File Path", PreferenceKind::Folder, option, L"Enter path to store retrieved data"};
+    return {L"Preferences", L"File Path", PreferenceKind::Folder, option,
+            L"Enter path to store retrieved data"};
 }
 
 PreferenceRow CPreferencePageSource::DayDataRow(const SourceOptions& source) {
-    return {kStorageGroup, L"Store 'Day Data' symbols and data on exit", PreferenceKind::YesNo, source.storeDayData,
+    return {kStorageGroup, L"Store 'Day Data' symbols and data on exit", PreferenceKind::YesNo,
+            source.storeDayData,
             L"If enabled, data remains available for offline use and symbols are added to the feed on next "
             L"connection."};
 }
 
 std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptions& source,
-                                                              std::int32_t folderOption) {
+                                                               std::int32_t folderOption) {
     std::vector<PreferenceRow> rows{
         {kIntradayGroup, L"Maximum No. of Days", PreferenceKind::Number, source.intradayDays,
          L"Enter the number of days to maintain (0 = no limit)", L"ddddd", 0, 99999},
         {kIntradayGroup, L"Keep retrieved data for reuse", PreferenceKind::YesNo, source.keepRawData,
-         L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, avoiding "
+         L"(Default: Yes) If yes, retrieved data is stored for reuse if data needs to be reloaded into jov, "
+         L"avoiding "
          L"lengthy re-requests. If no, the raw data will be deleted when jov closes (data within jov remains "
          L"available)."},
     };
@@ -120,7 +127,8 @@ std::vector<PreferenceRow> CPreferencePageSource::IntradayRows(const SourceOptio
     return rows;
 }
 
-std::vector<PreferenceRow> CPreferencePageSource::UpdateTimeRows(const SourceOptions& source, const wchar_t* group) {
+std::vector<PreferenceRow> CPreferencePageSource::UpdateTimeRows(const SourceOptions& source,
+                                                                 const wchar_t* group) {
     std::vector<PreferenceRow> rows;
     for (PreferenceRow& row : UpdateRows(source)) {
         if (row.option != source.updateTime && row.option != source.timeZone) continue;
@@ -130,8 +138,9 @@ std::vector<PreferenceRow> CPreferencePageSource::UpdateTimeRows(const SourceOpt
     return rows;
 }
 
-std::vector<PreferenceRow> CPreferencePageSource::MarketHoursRows(const wchar_t* group, std::int32_t preMarket,
-                                                                 std::int32_t afterHours) {
+std::vector<PreferenceRow> CPreferencePageSource::MarketHoursRows(const wchar_t* group,
+                                                                  std::int32_t preMarket,
+                                                                  std::int32_t afterHours) {
     return {
         {group, L"Ignore Pre-market Data", PreferenceKind::YesNo, preMarket,
          L"Streaming data received pre-market will either be shown or ignored"},

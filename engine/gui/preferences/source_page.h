@@ -1,7 +1,7 @@
 #pragma once
 // What the pages of the data sources share: the daily historic update time (a six-digit text
-// shown as a time of day) and its time zone, recomputing the update times after a schedule change, and the snapshot frequency whose change
-// the streaming threads hear of.
+// shown as a time of day) and its time zone, recomputing the update times after a schedule change, and the
+// snapshot frequency whose change the streaming threads hear of.
 
 #include <vector>
 
@@ -41,7 +41,8 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     static PreferenceRow DayDataRow(const SourceOptions& source);
     // "Historic Intraday Settings": days kept and whether raw data is kept; with a folder option,
     // the folder between them.
-    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source, std::int32_t folderOption = 0);
+    static std::vector<PreferenceRow> IntradayRows(const SourceOptions& source,
+                                                   std::int32_t folderOption = 0);
     static void Append(std::vector<PreferenceRow>& rows, std::vector<PreferenceRow> more) {
         for (PreferenceRow& row : more) rows.push_back(std::move(row));
     }
@@ -59,7 +60,9 @@ class CPreferencePageSource : public CjovBCGPPropertyPage {
     bool StoreUpdateTime(std::int32_t option);
     // After a change of the schedule: the update times again, and the source's last update
     // forgotten so that the next one is due.
-    void ScheduleChanged(std::int32_t lastUpdateOption) { ScheduleChanged(std::vector<std::int32_t>{lastUpdateOption}); }
+    void ScheduleChanged(std::int32_t lastUpdateOption) {
+        ScheduleChanged(std::vector<std::int32_t>{lastUpdateOption});
+    }
     // The same for a source whose databases share one schedule: every last update forgotten.
     void ScheduleChanged(const std::vector<std::int32_t>& lastUpdateOptions);
     // The snapshot frequency, held to 1..`maxMinutes`; the streaming threads hear of a change.

@@ -73,23 +73,25 @@ CString TdaAuthorizeAddress() {
     clientId.Replace(L"@", L"%40");
     CString address;
     address.Format(L"%ls/auth?response_type=code&redirect_uri=%ls&client_id=%ls&state=%ls",
-                   Host(ids::kTdaAuthHost).GetString(), ListenerRedirectUri().GetString(), clientId.GetString(),
-                   BeginState(SignInBroker::kTDAmeritrade).GetString());
+                   Host(ids::kTdaAuthHost).GetString(), ListenerRedirectUri().GetString(),
+                   clientId.GetString(), BeginState(SignInBroker::kTDAmeritrade).GetString());
     return address;
 }
 
 CString SchwabAuthorizeAddress() {
     CString address;
     address.Format(L"%ls/v1/oauth/authorize?client_id=%ls&redirect_uri=%ls&state=%ls",
-                   Host(ids::kSchwabAuthHost).GetString(), UrlEncodeUtf8(Setting(ids::kSchwabAppKey)).GetString(),
-                   SchwabRedirectUri().GetString(), BeginState(SignInBroker::kSchwab).GetString());
+                   Host(ids::kSchwabAuthHost).GetString(),
+                   UrlEncodeUtf8(Setting(ids::kSchwabAppKey)).GetString(), SchwabRedirectUri().GetString(),
+                   BeginState(SignInBroker::kSchwab).GetString());
     return address;
 }
 
 CString TradierAuthorizeAddress() {
     // Two slashes before "v1", as Tradier's sign-in page has always been asked.
     CString address;
-    address.Format(L"%ls//v1/oauth/authorize?client_id=%ls&scope=%ls&state=%ls", Host(ids::kTradierAuthHost).GetString(),
+    address.Format(L"%ls//v1/oauth/authorize?client_id=%ls&scope=%ls&state=%ls",
+                   Host(ids::kTradierAuthHost).GetString(),
                    UrlEncodeUtf8(Setting(ids::kTradierClientId)).GetString(), L"market,stream",
                    BeginState(SignInBroker::kTradier).GetString());
     return address;
@@ -106,10 +108,18 @@ CString ETradeAuthorizeAddress() {
 CString AuthorizeAddress(SignInBroker broker) {
     CString address;
     switch (broker) {
-        case SignInBroker::kTDAmeritrade: address = TdaAuthorizeAddress(); break;
-        case SignInBroker::kSchwab: address = SchwabAuthorizeAddress(); break;
-        case SignInBroker::kTradier: address = TradierAuthorizeAddress(); break;
-        case SignInBroker::kETrade: address = ETradeAuthorizeAddress(); break;
+        case SignInBroker::kTDAmeritrade:
+            address = TdaAuthorizeAddress();
+            break;
+        case SignInBroker::kSchwab:
+            address = SchwabAuthorizeAddress();
+            break;
+        case SignInBroker::kTradier:
+            address = TradierAuthorizeAddress();
+            break;
+        case SignInBroker::kETrade:
+            address = ETradeAuthorizeAddress();
+            break;
     }
     return IsAllowedAuthorizationAddress(address) ? address : CString();
 }

@@ -15,20 +15,28 @@ CDialogOAUTHLoginBase::CDialogOAUTHLoginBase(SignInBroker kind, std::function<vo
 CString CDialogOAUTHLoginBase::CaptionOf(SignInBroker kind) {
     const CString caption = L"JOV2 Secure Signin";
     switch (kind) {
-        case SignInBroker::kTradier: return caption + L" - Tradier";
-        case SignInBroker::kSchwab: return caption + L" - Schwab";
-        case SignInBroker::kETrade: return caption + L" - E*Trade";
-        case SignInBroker::kTDAmeritrade: break;
+        case SignInBroker::kTradier:
+            return caption + L" - Tradier";
+        case SignInBroker::kSchwab:
+            return caption + L" - Schwab";
+        case SignInBroker::kETrade:
+            return caption + L" - E*Trade";
+        case SignInBroker::kTDAmeritrade:
+            break;
     }
     return caption;
 }
 
 CString CDialogOAUTHLoginBase::SectionOf(SignInBroker kind) {
     switch (kind) {
-        case SignInBroker::kTradier: return L"TradierAuthDlg";
-        case SignInBroker::kSchwab: return L"SchwabAuthDlg";
-        case SignInBroker::kETrade: return L"ETradeAuthDlg";
-        case SignInBroker::kTDAmeritrade: break;
+        case SignInBroker::kTradier:
+            return L"TradierAuthDlg";
+        case SignInBroker::kSchwab:
+            return L"SchwabAuthDlg";
+        case SignInBroker::kETrade:
+            return L"ETradeAuthDlg";
+        case SignInBroker::kTDAmeritrade:
+            break;
     }
     return L"TDAAuthDlg";
 }
@@ -40,8 +48,9 @@ void CDialogOAUTHLoginBase::Create() {
     events.onRetry = [this] { Navigate(); };
     events.onProgressTick = [this] { OnProgressTick(); };
     events.onProgressCancel = [this] { CancelProgress(); };
-    view_.Create({CaptionOf(kind_), status_.status, status_.instruction, CString(kSettingsKey) + SectionOf(kind_)},
-                 std::move(events));
+    view_.Create(
+        {CaptionOf(kind_), status_.status, status_.instruction, CString(kSettingsKey) + SectionOf(kind_)},
+        std::move(events));
     Navigate();
 }
 
@@ -69,8 +78,9 @@ void CDialogOAUTHLoginBase::OnSignInSuccess() {
         return;
     }
     progressPosition_ = 0;
-    view_.ShowProgress({kSuccessCaption, status_.successMessage, L"This windows will close automatically, or click cancel",
-                        kProgressRange, kProgressTickMs});
+    view_.ShowProgress({kSuccessCaption, status_.successMessage,
+                        L"This windows will close automatically, or click cancel", kProgressRange,
+                        kProgressTickMs});
 }
 
 void CDialogOAUTHLoginBase::OnProgressTick() {

@@ -20,7 +20,8 @@ CPortListenerThread* ThreadOf(IPortListener* listener) {
 }
 
 void QueuePass(CPortListenerThread& thread) {
-    if (!thread.m_bPassQueued.exchange(true)) thread.PostThreadMessage(CPortListenerThread::kPassMessage, 0, 0);
+    if (!thread.m_bPassQueued.exchange(true))
+        thread.PostThreadMessage(CPortListenerThread::kPassMessage, 0, 0);
 }
 
 bool Serving(CPortListenerThread& thread) {
@@ -52,10 +53,14 @@ void SetListenerWaits(const ListenerWaits& waits) {
 
 int ListenerSourceOf(SignInBroker broker) {
     switch (broker) {
-        case SignInBroker::kTradier: return CPortListenerThread::kSourceTradier;
-        case SignInBroker::kTDAmeritrade: return CPortListenerThread::kSourceTDAmeritrade;
-        case SignInBroker::kSchwab: return CPortListenerThread::kSourceSchwab;
-        case SignInBroker::kETrade: break;
+        case SignInBroker::kTradier:
+            return CPortListenerThread::kSourceTradier;
+        case SignInBroker::kTDAmeritrade:
+            return CPortListenerThread::kSourceTDAmeritrade;
+        case SignInBroker::kSchwab:
+            return CPortListenerThread::kSourceSchwab;
+        case SignInBroker::kETrade:
+            break;
     }
     return CPortListenerThread::kSourceETrade;
 }

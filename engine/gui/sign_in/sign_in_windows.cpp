@@ -11,8 +11,8 @@ size_t IndexOf(SignInBroker broker) { return static_cast<size_t>(broker); }
 bool IsConfigured(SignInBroker broker) {
     const CGlobalOptions* options = GetGlobalOptions();
     const CString name = CSignInWindows::ProviderName(broker);
-    return options &&
-           (options->GetHistoricSourceList().HasSource(name) || options->GetRealtimeSourceList().HasSource(name));
+    return options && (options->GetHistoricSourceList().HasSource(name) ||
+                       options->GetRealtimeSourceList().HasSource(name));
 }
 
 }  // namespace
@@ -21,26 +21,36 @@ CSignInWindows::~CSignInWindows() { CloseAll(); }
 
 const wchar_t* CSignInWindows::ProviderName(SignInBroker broker) {
     switch (broker) {
-        case SignInBroker::kTradier: return L"TRADIER";
-        case SignInBroker::kTDAmeritrade: return L"TDA";
-        case SignInBroker::kSchwab: return L"SCHWAB";
-        case SignInBroker::kETrade: break;
+        case SignInBroker::kTradier:
+            return L"TRADIER";
+        case SignInBroker::kTDAmeritrade:
+            return L"TDA";
+        case SignInBroker::kSchwab:
+            return L"SCHWAB";
+        case SignInBroker::kETrade:
+            break;
     }
     return L"ETRADE";
 }
 
-std::unique_ptr<CDialogOAUTHLoginBase> CSignInWindows::MakeDialog(SignInBroker broker,
-                                                                  std::function<void(SignInBroker)> onClosed) {
+std::unique_ptr<CDialogOAUTHLoginBase> CSignInWindows::MakeDialog(
+    SignInBroker broker, std::function<void(SignInBroker)> onClosed) {
     switch (broker) {
-        case SignInBroker::kTradier: return std::make_unique<CDlgTradierLogin>(std::move(onClosed));
-        case SignInBroker::kTDAmeritrade: return std::make_unique<CDlgTDALogin23>(std::move(onClosed));
-        case SignInBroker::kSchwab: return std::make_unique<CDlgSchwabLogin>(std::move(onClosed));
-        case SignInBroker::kETrade: break;
+        case SignInBroker::kTradier:
+            return std::make_unique<CDlgTradierLogin>(std::move(onClosed));
+        case SignInBroker::kTDAmeritrade:
+            return std::make_unique<CDlgTDALogin23>(std::move(onClosed));
+        case SignInBroker::kSchwab:
+            return std::make_unique<CDlgSchwabLogin>(std::move(onClosed));
+        case SignInBroker::kETrade:
+            break;
     }
     return std::make_unique<CDlgETradeLogin>(std::move(onClosed));
 }
 
-CDialogOAUTHLoginBase* CSignInWindows::Find(SignInBroker broker) const { return dialogs_[IndexOf(broker)].get(); }
+CDialogOAUTHLoginBase* CSignInWindows::Find(SignInBroker broker) const {
+    return dialogs_[IndexOf(broker)].get();
+}
 
 void CSignInWindows::Open(SignInBroker broker) {
     closed_.clear();

@@ -17,7 +17,8 @@ constexpr long kToday = 46000;
 std::vector<CString> Items(const wchar_t* text) {
     CString rest = text;
     std::vector<CString> items;
-    for (CString item = NextSymbolItem(rest); !item.IsEmpty() && items.size() < 20; item = NextSymbolItem(rest))
+    for (CString item = NextSymbolItem(rest); !item.IsEmpty() && items.size() < 20;
+         item = NextSymbolItem(rest))
         items.push_back(item);
     return items;
 }
@@ -46,8 +47,9 @@ class AddSymbolFormTest : public ::testing::Test {
         form.Apply(
             [&](CRequestArray& request) {
                 routed.push_back(jov::Utf8FromWide(request.GetSymbol().GetString()) + " " +
-                                 std::to_string(request.GetSourceId()) + " " + std::to_string(request.GetFieldId(1)) +
-                                 " " + std::to_string(request.GetRowParam(1)));
+                                 std::to_string(request.GetSourceId()) + " " +
+                                 std::to_string(request.GetFieldId(1)) + " " +
+                                 std::to_string(request.GetRowParam(1)));
             },
             kToday);
         return routed;
@@ -60,8 +62,8 @@ TEST_F(AddSymbolFormTest, OffersEachNameOnceSortedAndStartsOnTheDefaultSource) {
     historic_.AddSource(L"eodhd", L"", L"", 1031, 0);  // once, whatever the case
     historic_.AddSource(L"barchart", L"", L"", 1030, 0);
     CAddSymbolForm form(realtime_, historic_);
-    EXPECT_EQ(form.GetSourceNames(), (std::vector<CString>{L"<UNUSED>", L"barchart", L"EODHD", L"PREMIUMDATA-US",
-                                                           L"TIINGO", L"YAHOO"}));
+    EXPECT_EQ(form.GetSourceNames(), (std::vector<CString>{L"<UNUSED>", L"barchart", L"EODHD",
+                                                           L"PREMIUMDATA-US", L"TIINGO", L"YAHOO"}));
     form.Reset(L"tiingo");
     EXPECT_EQ(form.GetSource(), CString(L"TIINGO"));
     // Without the default source, the first of the list.
@@ -106,8 +108,8 @@ TEST_F(AddSymbolFormTest, ApplyRoutesBarsThenQuotesForEachSymbolUpperCased) {
     form.Reset(L"EODHD");
     form.symbols = L"msft, aapl";
     form.earliestDate = 45000;
-    EXPECT_EQ(Routed(form), (std::vector<std::string>{"MSFT 1031 10000 45000", "MSFT 16 100 0", "AAPL 1031 10000 45000",
-                                                      "AAPL 16 100 0"}));
+    EXPECT_EQ(Routed(form), (std::vector<std::string>{"MSFT 1031 10000 45000", "MSFT 16 100 0",
+                                                      "AAPL 1031 10000 45000", "AAPL 16 100 0"}));
     // A cleared date starts 90 days back; intraday wanted asks for the intraday close.
     form.earliestDate.reset();
     form.dayQuotes.checked = false;

@@ -67,7 +67,8 @@ TEST_F(AddSymbolsDesktopTest, TheDateReadsDayShortMonthYearAndTheListDropsDownAs
     EXPECT_LE(height, sources * 30) << "a drop-down of " << height << " pixels for " << sources;
     EXPECT_LE(height, area[3] - area[1]);
     EXPECT_TRUE(std::abs(list[1] - (boxY + 15)) < 20 || std::abs(list[3] - (boxY - 15)) < 20)
-        << "the list stands right below (or above) the box: " << list[1] << " to " << list[3] << ", box at " << boxY;
+        << "the list stands right below (or above) the box: " << list[1] << " to " << list[3] << ", box at "
+        << boxY;
     desktop_.PressChord({"Escape"});
     EXPECT_TRUE(desktop_.WaitUntilHidden(drop, 5s));
     std::this_thread::sleep_for(300ms);

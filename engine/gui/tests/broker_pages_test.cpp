@@ -78,8 +78,8 @@ TEST_F(BrokerPagesTest, SchwabShowsItsValidityAndClearsTheSignInAlone) {
     options_.SetDoubleOption(442, 46000.5);
     auto page = Open<CPreferencePageSourceSchwab>();
     EXPECT_EQ(Shown(*page, L"Secure Login"), CString(L"Valid till 14 March 2026"));
-    EXPECT_EQ(page->GetPropList().GetCommands(),
-              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Schwab>", L"<Open Signin Window>", L"<Tips>"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Schwab>",
+                                                                       L"<Open Signin Window>", L"<Tips>"}));
 
     Choose(*page, L"Clear Schwab Authorization", 1);
     page->OnApply();

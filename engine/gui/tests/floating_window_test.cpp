@@ -30,7 +30,7 @@ struct PlacementCase {
 
 TEST_F(FloatingWindowTest, OpensAtTheStoredPlacementOrTheOpenersRectangle) {
     const PlacementCase cases[] = {
-        {nullptr, {100, 100, 600, 450}, true},              // first open: the opener's rectangle, pinned
+        {nullptr, {100, 100, 600, 450}, true},                // first open: the opener's rectangle, pinned
         {L"10,20,410,320,0,1,0", {10, 20, 410, 320}, false},  // stored, unpinned
         {L"abc", {100, 100, 200, 200}, true},                 // no number: the fixed rectangle
         {L"1,2,3", {100, 100, 200, 200}, true},               // fewer than seven numbers
@@ -39,7 +39,8 @@ TEST_F(FloatingWindowTest, OpensAtTheStoredPlacementOrTheOpenersRectangle) {
         SCOPED_TRACE(c.stored ? c.stored : L"(none)");
         if (c.stored) app_.WriteProfileString(kState, L"FloatingDetails", c.stored);
         CjovBCGPDockingControlBar window;
-        ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
+        ASSERT_TRUE(
+            window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
         EXPECT_EQ(window.GetMiniFrame().GetWindowRect(), c.rect);
         EXPECT_EQ(window.GetMiniFrame().IsPinned(), c.pinned);
         EXPECT_TRUE(window.GetMiniFrame().IsVisible());
@@ -50,7 +51,8 @@ TEST_F(FloatingWindowTest, OpensAtTheStoredPlacementOrTheOpenersRectangle) {
 TEST_F(FloatingWindowTest, DestroyWritesThePlacementAndARolledUpWindowItsUnrolledHeight) {
     {
         CjovBCGPDockingControlBar window;
-        ASSERT_TRUE(window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
+        ASSERT_TRUE(
+            window.CreateFloating(L"Stock Manager", nullptr, kStockManagerCommand, kOpenerRect, kState));
         window.DestroyWindow();
     }
     EXPECT_EQ(Stored(), CString(L"100,100,600,450,1,1,0"));

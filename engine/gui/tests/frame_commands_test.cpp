@@ -15,9 +15,7 @@
 #include "engine/core/engine_workers.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/option_ids.h"
 #include "engine/gui/about_box.h"
-#include "platform/ui/resource_table.h"
 #include "engine/gui/add_symbol_dialog.h"
 #include "engine/gui/frame_commands.h"
 #include "engine/gui/gui_messages.h"
@@ -25,7 +23,9 @@
 #include "engine/gui/tray_menu.h"
 #include "engine/gui/window_roles.h"
 #include "engine/options/global_options.h"
+#include "engine/options/option_ids.h"
 #include "engine/router/global_doc.h"
+#include "platform/ui/resource_table.h"
 #include "platform/win/app.h"
 #include "platform/win/cmd_ui.h"
 #include "platform/win/folders.h"
@@ -57,7 +57,9 @@ class TestWindow : public CjovBCGPDockingControlBar,
     void RefreshCachedRows() override { log_.push_back(name_ + " rows"); }
 
   private:
-    static std::string Narrow(const CString& text) { return std::string(text.GetString(), text.GetString() + text.GetLength()); }
+    static std::string Narrow(const CString& text) {
+        return std::string(text.GetString(), text.GetString() + text.GetLength());
+    }
     Log& log_;
     std::string name_;
 };
@@ -234,7 +236,8 @@ TEST_F(FrameCommandsTest, OpenersMakeTheWindowOnceWithItsCaptionAndBringItBack) 
     EXPECT_EQ(portfolio->GetStateName(), CString(L"JOV2 Portfolio"));
     EXPECT_EQ(portfolio->GetDlgCtrlID(), 32967);
     const RECT rect = portfolio->GetMiniFrame().GetWindowRect();
-    EXPECT_EQ((std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom}), (std::vector<LONG>{100, 100, 600, 450}));
+    EXPECT_EQ((std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom}),
+              (std::vector<LONG>{100, 100, 600, 450}));
     portfolio->GetMiniFrame().PressClose();
     EXPECT_FALSE(Opened(FloatingSlot::Portfolio));
     const HWND window = portfolio->m_hWnd;
@@ -294,7 +297,8 @@ TEST_F(FrameCommandsTest, StatusLogsItsDiagnosticsOnFirstOpenAndSelectsTheSource
     frame_->SendMessage(WM_JOV_TRAY_NOTIFY, 1921, 517);  // hot key S
     SetStatusExcelCheck(nullptr);
     ASSERT_TRUE(Opened(FloatingSlot::Status));
-    EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::Status)->GetMiniFrame().GetCaption(), CString(L"JOV Status"));
+    EXPECT_EQ(frame_->GetFloatingWindow(FloatingSlot::Status)->GetMiniFrame().GetCaption(),
+              CString(L"JOV Status"));
     const CString log = MainLog();
     EXPECT_EQ(excelChecks, 1);
     EXPECT_NE(log.Find(L"Excel check ran"), -1);
@@ -329,9 +333,11 @@ TEST_F(FrameCommandsTest, MarkAllChangedReachesTheHistoricalsAndTheCounters) {
               before[CSettingsCounters::kHistoricalDataChangeSlot] + 1);
     // Every source's counter moves once (real-time 1 and 22, historic 1001 and 1037, the
     // fundamentals after 2000); the defaults' counters and id 2000's stay.
-    for (int slot : {1, 22, 24, 60, 125, 130}) EXPECT_EQ(counters.Get(slot), before[slot] + 1) << "slot " << slot;
-    for (int slot : {CSettingsCounters::kDefaultRealtimeCounterSlot, CSettingsCounters::kDefaultHistoricCounterSlot, 124,
-                     CSettingsCounters::kSettingsChangeSlot})
+    for (int slot : {1, 22, 24, 60, 125, 130})
+        EXPECT_EQ(counters.Get(slot), before[slot] + 1) << "slot " << slot;
+    for (int slot :
+         {CSettingsCounters::kDefaultRealtimeCounterSlot, CSettingsCounters::kDefaultHistoricCounterSlot, 124,
+          CSettingsCounters::kSettingsChangeSlot})
         EXPECT_EQ(counters.Get(slot), before[slot]) << "slot " << slot;
 }
 
@@ -349,7 +355,7 @@ TEST_F(FrameCommandsTest, ProgramInfoIsWrittenOnceAndTheLogSaysWhere) {
 }
 
 TEST_F(FrameCommandsTest, ProgramInfoCarriesNoConfiguredKeyOrToken) {
-    options_.SetStringOption(260, L"eodhd-token-4711");     // EODHD's token
+    options_.SetStringOption(260, L"eodhd-token-4711");  // EODHD's token
     options_.SetStringOption(jov::options::ids::kTradierClientSecret, L"tradier-secret-0815");
     AddStatusLine(kMainStatusLog, L"GET /api/real-time/MSFT.US?api_token=eodhd-token-4711&fmt=csv");
     AddStatusLine(kMainStatusLog, L"client_secret=tradier-secret-0815 refused");

@@ -14,9 +14,9 @@
 #include "common/catalogue/fx.h"
 #include "common/grid/cursor_grid.h"
 #include "common/grid/jov_bcgp_prop.h"
-#include "platform/com/ole_date_time.h"
 #include "engine/database/grid_cursor_source.h"
 #include "engine/database/tests/test_tables.h"
+#include "platform/com/ole_date_time.h"
 #include "platform/ui/toolkit.h"
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
@@ -75,6 +75,7 @@ class ToolkitThread {
         PostThreadMessage(threadId_, kRun, 0, reinterpret_cast<LPARAM>(task));
         return finished.wait_for(20s) == std::future_status::ready;
     }
+
   private:
     std::thread thread_;
     DWORD threadId_ = 0;
@@ -291,7 +292,9 @@ TEST_F(GridDesktopTest, EnterStoresTheTypedTextAndEditingGoesOnBelow) {
     ASSERT_TRUE(waitFor([&] { return grid_->GetView().GetEditorText() == L"42"; }));
     desktop_.PressChord({"Return"});
     EXPECT_TRUE(waitFor([&] { return grid_->GetCellText(0, 1).text == L"42.00"; }));
-    EXPECT_TRUE(waitFor([&] { return grid_->GetView().IsEditing() && grid_->GetEditedCell() == GridCell{1, 1}; }));
+    EXPECT_TRUE(waitFor([&] {
+        return grid_->GetView().IsEditing() && grid_->GetEditedCell() == GridCell{1, 1};
+    }));
     desktop_.PressChord({"Escape"});
     EXPECT_TRUE(waitFor([&] { return !grid_->GetView().IsEditing(); }));
     CString after;
@@ -328,10 +331,12 @@ TEST(CalendarDesktopTest, TodayStoresTheDateWithoutTheTimeAndEscapeChangesNothin
     ASSERT_TRUE(toolkit.Run([&] {
         item = std::make_unique<CjovBCGPProp>(entry, jov::ui::PropValue(45357.0), 0);
         item->SetDateItem(true);
-        item->SetCalendarFactory([halfPastTwo](CjovBCGPProp& owner, double date, POINT at) -> CjovBCGPCalendarPopup* {
-            return CjovBCGPCalendar::Open(at, date, [&owner](double picked) { owner.OnDatePicked(picked); },
-                                          [halfPastTwo] { return halfPastTwo; });
-        });
+        item->SetCalendarFactory(
+            [halfPastTwo](CjovBCGPProp& owner, double date, POINT at) -> CjovBCGPCalendarPopup* {
+                return CjovBCGPCalendar::Open(
+                    at, date, [&owner](double picked) { owner.OnDatePicked(picked); },
+                    [halfPastTwo] { return halfPastTwo; });
+            });
     }));
     const auto open = [&] {
         bool opened = false;
@@ -384,7 +389,8 @@ TEST(CalendarAnswerTest, APickIsTheDayTodayTheClockAndADismissalNothing) {
     } cases[] = {{jov::ui::CalendarAnswer::Picked, 45000, 45000},
                  {jov::ui::CalendarAnswer::Today, 0, 45357.6042},
                  {jov::ui::CalendarAnswer::Dismissed, 0, 0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CjovBCGPCalendar::DateOfAnswer(c.answer, c.day, clock), c.date);
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CjovBCGPCalendar::DateOfAnswer(c.answer, c.day, clock), c.date);
     // No window can open off the toolkit's thread: the item's button then stays down alone.
     EXPECT_EQ(CjovBCGPCalendar::Open(POINT{0, 0}, 0, [](double) {}), nullptr);
 }

@@ -71,7 +71,8 @@ class DesktopGuiThread : public CGuiThread {
     }
     // The Status window's class comes later: a plain floating window stands in its slot.
     void OnPlaceStatusWindow(WPARAM, LPARAM) {
-        m_pFrame.load()->SetFloatingWindow(FloatingSlot::Status, std::make_unique<CjovBCGPDockingControlBar>());
+        m_pFrame.load()->SetFloatingWindow(FloatingSlot::Status,
+                                           std::make_unique<CjovBCGPDockingControlBar>());
         ++placed;
     }
     void OnMeasurePicture(WPARAM which, LPARAM) {
@@ -208,7 +209,8 @@ TEST_F(GuiDesktopTest, AFloatingWindowOpensAtItsPlacementAndTakesCtrlSOnlyWithIt
     const unsigned long window = desktop_.FindWindow("Stock Manager", 10s);
     ASSERT_NE(window, 0u);
     int rect[4] = {};
-    ASSERT_TRUE(WaitFor([&] { return desktop_.WindowRect(window, rect) && rect[0] == 100 && rect[2] == 600; }, 5s))
+    ASSERT_TRUE(
+        WaitFor([&] { return desktop_.WindowRect(window, rect) && rect[0] == 100 && rect[2] == 600; }, 5s))
         << rect[0] << "," << rect[1] << "," << rect[2] << "," << rect[3];
     EXPECT_EQ(rect[1], 100);
     EXPECT_EQ(rect[3], 450);
@@ -241,7 +243,8 @@ TEST_F(GuiDesktopTest, TheTrayMenuOpensAtTheIconAndItsPickedCommandReachesTheFra
     desktop_.SaveScreenshot(menu, jov::test::TestHome() / "tray_menu.png");
 
     // Workers are answered while the menu is open.
-    auto sent = std::async(std::launch::async, [&] { return ::SendMessage(FrameWindow(), WM_JOV_SOURCE_CHANGED, 0, 0); });
+    auto sent = std::async(std::launch::async,
+                           [&] { return ::SendMessage(FrameWindow(), WM_JOV_SOURCE_CHANGED, 0, 0); });
     ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), 1);
 

@@ -12,10 +12,10 @@
 #include "engine/gui/custom_occ_manager.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/preferences/preference_sheet.h"
+#include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
-#include "engine/gui/sign_in/sign_in_state.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/ui/property_editors.h"
 #include "platform/win/app.h"
@@ -131,8 +131,9 @@ TEST_F(HiddenFrameTest, TrayNotificationsAnswerByCodeAndMouseMessageAndAskForThe
         LRESULT answer;
         bool menu;  // asks for the tray menu
     };
-    const Case cases[] = {{1919, 517, 0, true}, {1920, 517, 1, false}, {1921, 517, 1, false}, {1930, 517, 1, false},
-                          {170, 514, 1, false}, {170, 515, 1, false},  {170, 517, 1, true},   {170, 512, 0, false}};
+    const Case cases[] = {{1919, 517, 0, true},  {1920, 517, 1, false}, {1921, 517, 1, false},
+                          {1930, 517, 1, false}, {170, 514, 1, false},  {170, 515, 1, false},
+                          {170, 517, 1, true},   {170, 512, 0, false}};
     CGlobalOptions options;
     SetGlobalOptions(&options);
     for (const bool withDocument : {false, true}) {
@@ -161,7 +162,8 @@ TEST_F(HiddenFrameTest, PreferencesRaisesTheOpenSheetWithItsEditsAndANewOneAfter
     ASSERT_NE(sheet, nullptr);
     auto* general = sheet->GetActivePage();
     ASSERT_NE(general, nullptr);
-    auto* slider = dynamic_cast<jov::ui::CSliderProp*>(general->GetPropList().FindItemByName(L"Set Grid Line Intensity"));
+    auto* slider = dynamic_cast<jov::ui::CSliderProp*>(
+        general->GetPropList().FindItemByName(L"Set Grid Line Intensity"));
     ASSERT_NE(slider, nullptr);
     slider->OnUpdateValue(60);
 
@@ -179,8 +181,11 @@ TEST_F(HiddenFrameTest, PreferencesRaisesTheOpenSheetWithItsEditsAndANewOneAfter
     frame_->SendMessage(WM_COMMAND, TrayCommand::Preferences, 0);
     ASSERT_NE(frame_->GetPreferencesSheet(), nullptr);
     EXPECT_FALSE(frame_->GetPreferencesSheet()->IsClosed());
-    EXPECT_EQ(jov::ui::PropValueToInt(frame_->GetPreferencesSheet()->GetActivePage()->GetPropList()
-                                          .FindItemByName(L"Set Grid Line Intensity")->GetValue()),
+    EXPECT_EQ(jov::ui::PropValueToInt(frame_->GetPreferencesSheet()
+                                          ->GetActivePage()
+                                          ->GetPropList()
+                                          .FindItemByName(L"Set Grid Line Intensity")
+                                          ->GetValue()),
               60);
     Close();
     SetGlobalOptions(nullptr);

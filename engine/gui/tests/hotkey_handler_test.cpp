@@ -17,9 +17,12 @@ using namespace std::chrono_literals;
 TEST(HotkeyHandlerTest, AddingAKeyTwiceKeepsTheFirstIndexAndCallback) {
     CHotkeyHandler handler;
     int first = -1, second = -1, third = -1;
-    handler.AddHotkey('S', [](std::int64_t) -> long { return 1; }, &first);
-    handler.AddHotkey('Q', [](std::int64_t) -> long { return 2; }, &second);
-    handler.AddHotkey('S', [](std::int64_t) -> long { return 3; }, &third);
+    handler.AddHotkey(
+        'S', [](std::int64_t) -> long { return 1; }, &first);
+    handler.AddHotkey(
+        'Q', [](std::int64_t) -> long { return 2; }, &second);
+    handler.AddHotkey(
+        'S', [](std::int64_t) -> long { return 3; }, &third);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(third, 0);
@@ -32,7 +35,8 @@ TEST(HotkeyHandlerTest, AddingAKeyTwiceKeepsTheFirstIndexAndCallback) {
     handler.FreeEntry(0);
     handler.FreeEntry(9);  // outside the table: nothing
     int reused = -1;
-    handler.AddHotkey('Z', [](std::int64_t) -> long { return 4; }, &reused);
+    handler.AddHotkey(
+        'Z', [](std::int64_t) -> long { return 4; }, &reused);
     EXPECT_EQ(reused, 0);
     EXPECT_EQ(handler.GetEntries()[0].key, 'Z');
     EXPECT_EQ(handler.RemoveHotkey(0), CHotkeyHandler::kNotRegistered);
@@ -53,7 +57,8 @@ TEST(HotkeyHandlerTest, AnEmptyTableIsNeverStarted) {
 TEST(HotkeyHandlerTest, WithoutADisplayTheStartReportsNoListener) {
     CHotkeyHandler handler;
     int index = 0;
-    handler.AddHotkey('S', [](std::int64_t) -> long { return 0; }, &index);
+    handler.AddHotkey(
+        'S', [](std::int64_t) -> long { return 0; }, &index);
     handler.Start();  // the tests run with DISPLAY unset
     EXPECT_TRUE(handler.IsRunning());
     EXPECT_EQ(handler.GetResult(), CHotkeyHandler::kNoWindowClass);
@@ -82,8 +87,10 @@ TEST_F(HotkeyDesktopTest, EachPressCallsItsCallbackOnce) {
     CHotkeyHandler handler;
     std::atomic<int> s{0}, q{0};
     int index = 0;
-    handler.AddHotkey('Q', [&](std::int64_t) -> long { return ++q; }, &index);
-    handler.AddHotkey('S', [&](std::int64_t) -> long { return ++s; }, &index);
+    handler.AddHotkey(
+        'Q', [&](std::int64_t) -> long { return ++q; }, &index);
+    handler.AddHotkey(
+        'S', [&](std::int64_t) -> long { return ++s; }, &index);
     handler.Start();
     ASSERT_EQ(handler.GetResult(), CHotkeyHandler::kRunning);
     ASSERT_TRUE(handler.HasListenerThread());
@@ -114,7 +121,9 @@ TEST_F(HotkeyDesktopTest, AKeyHeldByAnotherClientStopsEveryKey) {
     CHotkeyHandler handler;
     std::atomic<int> calls{0};
     int index = 0;
-    for (WORD key : {'Q', 'S', 'Z'}) handler.AddHotkey(key, [&](std::int64_t) -> long { return ++calls; }, &index);
+    for (WORD key : {'Q', 'S', 'Z'})
+        handler.AddHotkey(
+            key, [&](std::int64_t) -> long { return ++calls; }, &index);
     handler.Start();
     EXPECT_EQ(handler.GetResult(), CHotkeyHandler::kKeyNotRegistered);
     EXPECT_FALSE(handler.HasListenerThread());
@@ -130,11 +139,14 @@ TEST_F(HotkeyDesktopTest, AListenerStuckInACallbackIsLeftAfterTheStopsLimit) {
     {
         CHotkeyHandler handler;
         int index = 0;
-        handler.AddHotkey('S', [&](std::int64_t) -> long {
-            entered = true;
-            for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(10ms);
-            return 0;
-        }, &index);
+        handler.AddHotkey(
+            'S',
+            [&](std::int64_t) -> long {
+                entered = true;
+                for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(10ms);
+                return 0;
+            },
+            &index);
         handler.Start();
         ASSERT_EQ(handler.GetResult(), CHotkeyHandler::kRunning);
         desktop_.PressChord({"Control_L", "Alt_L", "Shift_L", "s"});

@@ -7,8 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/options/registry_key.h"
+#include "common/options/settings_counters.h"
+#include "engine/gui/preferences/page_aaii.h"
+#include "engine/gui/preferences/page_coinmarketcap.h"
 #include "engine/gui/preferences/page_eodhd.h"
 #include "engine/gui/preferences/page_excel.h"
+#include "engine/gui/preferences/page_findynamics.h"
 #include "engine/gui/preferences/page_fmp.h"
 #include "engine/gui/preferences/page_general.h"
 #include "engine/gui/preferences/page_historic.h"
@@ -16,22 +21,17 @@
 #include "engine/gui/preferences/page_ib.h"
 #include "engine/gui/preferences/page_intraday.h"
 #include "engine/gui/preferences/page_iqfeed.h"
+#include "engine/gui/preferences/page_jov2.h"
+#include "engine/gui/preferences/page_norgate.h"
+#include "engine/gui/preferences/page_polygon.h"
+#include "engine/gui/preferences/page_prophetx.h"
+#include "engine/gui/preferences/page_stockwatch.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
-#include "engine/gui/preferences/page_aaii.h"
-#include "engine/gui/preferences/page_findynamics.h"
-#include "engine/gui/preferences/page_jov2.h"
-#include "engine/gui/preferences/page_polygon.h"
-#include "engine/gui/preferences/page_stockwatch.h"
-#include "platform/win/folders.h"
-#include "engine/gui/preferences/page_coinmarketcap.h"
-#include "engine/gui/preferences/page_norgate.h"
-#include "engine/gui/preferences/page_prophetx.h"
-#include "engine/router/global_doc.h"
-#include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/options/global_options.h"
-#include "common/options/registry_key.h"
-#include "common/options/settings_counters.h"
+#include "engine/providers/tiingo/tiingo_ticker_directory.h"
+#include "engine/router/global_doc.h"
+#include "platform/win/folders.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_key.h"
 
@@ -53,7 +53,9 @@ std::map<std::wstring, std::vector<BYTE>> SettingsSnapshot() {
         wchar_t name[256];
         DWORD nameSize = 256, type = 0, dataSize = 8192;
         std::vector<BYTE> data(8192);
-        if (RegEnumValue(key, index, name, &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) break;
+        if (RegEnumValue(key, index, name, &nameSize, nullptr, &type, data.data(), &dataSize) !=
+            ERROR_SUCCESS)
+            break;
         data.resize(dataSize);
         data.push_back(static_cast<BYTE>(type));
         values[name] = data;
@@ -150,8 +152,8 @@ TEST_F(PreferencePagesTest, GeneralShowsTheCrashTypeOnlyWhenAdvancedAndLeavesItA
     options_->SetLongOption(140, 0);
     auto plain = Open<CPreferencePageGeneral>();
     EXPECT_EQ(plain->GetPropList().FindItemByName(L"Set Crash Reporting Type"), nullptr);
-    EXPECT_EQ(GroupNames(*plain),
-              (std::vector<CString>{L"Default Datasources", L"File / Save Options", L"Proxy Settings", L"Other"}));
+    EXPECT_EQ(GroupNames(*plain), (std::vector<CString>{L"Default Datasources", L"File / Save Options",
+                                                        L"Proxy Settings", L"Other"}));
     options_->SetLongOption(140, 0);
     plain->SaveProperties();
     EXPECT_EQ(options_->GetLongOption(140), 0);
@@ -189,7 +191,8 @@ TEST_F(PreferencePagesTest, GeneralHoldsTheSaveIntervalRecoloursOnceAndCountsOne
     EXPECT_EQ(recorder_.recolours, 1);
     EXPECT_EQ(options_->GetSettingsCounters().Get(CSettingsCounters::kSettingsChangeSlot), before + 1);
     // What a client's settings-counter request reads (its third answer row).
-    EXPECT_EQ(GetSettingsCounterAnswer(options_->GetSettingsCounters(), 3).intValue, static_cast<std::int32_t>(before + 1));
+    EXPECT_EQ(GetSettingsCounterAnswer(options_->GetSettingsCounters(), 3).intValue,
+              static_cast<std::int32_t>(before + 1));
 
     page->OnApply();  // nothing changed since
     EXPECT_EQ(recorder_.recolours, 1);
@@ -250,13 +253,14 @@ TEST_F(PreferencePagesTest, ExcelAndHistoricHoldTheirNumbersAndWriteNothingWhenU
 
 TEST_F(PreferencePagesTest, EodhdListsItsExchangesWithTheCataloguesNames) {
     auto page = Open<CPreferencePageSourceEODHD>();
-    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences",
-                                                       L"Data Storage Settings", L"Markets Enabled",
-                                                       L"Historic Intraday Settings"}));
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings",
+                                                       L"Preferences", L"Data Storage Settings",
+                                                       L"Markets Enabled", L"Historic Intraday Settings"}));
     const CBCGPProp* markets = page->GetPropList().GetGroups()[4].get();
     ASSERT_EQ(markets->GetSubItems().size(), 78u);
-    const std::vector<CString> first{L"USA Stocks", L"Indices", L"FOREX", L"Money Market Virtual Exchange",
-                                     L"Cryptocurrencies", L"Australia Exchange"};
+    const std::vector<CString> first{
+        L"USA Stocks",       L"Indices",           L"FOREX", L"Money Market Virtual Exchange",
+        L"Cryptocurrencies", L"Australia Exchange"};
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(markets->GetSubItems()[i]->GetName(), first[i]) << i;
     for (const auto& item : markets->GetSubItems()) EXPECT_FALSE(item->GetName().IsEmpty());
 }
@@ -269,12 +273,16 @@ TEST_F(PreferencePagesTest, EodhdFollowUpsDependOnWhatChanged) {
     };
     const std::vector<Case> cases{
         {"exchange", [](auto& t, auto& page) { t.Choose(page, L"Cryptocurrencies", 1); }, 1, 0, 0},
-        {"frequency", [](auto& t, auto& page) { t.Type(page, L"Update Frequency (minutes)", L"300"); }, 0, 1, 0},
+        {"frequency", [](auto& t, auto& page) { t.Type(page, L"Update Frequency (minutes)", L"300"); }, 0, 1,
+         0},
         {"time zone",
-         [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 1, 0, 1},
-        {"keep data", [](auto& t, auto& page) { t.Choose(page, L"Keep retrieved data for reuse", 0); }, 0, 0, 0},
+         [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 1, 0,
+         1},
+        {"keep data", [](auto& t, auto& page) { t.Choose(page, L"Keep retrieved data for reuse", 0); }, 0, 0,
+         0},
         {"day data",
-         [](auto& t, auto& page) { t.Choose(page, L"Store 'Day Data' symbols and data on exit", 1); }, 0, 0, 0},
+         [](auto& t, auto& page) { t.Choose(page, L"Store 'Day Data' symbols and data on exit", 1); }, 0, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,7 +347,8 @@ TEST_F(PreferencePagesTest, TokensAreStoredEncipheredAndShownMasked) {
     EXPECT_EQ(options_->GetStringOption(260), CString(L"eodhd-key-12"));
     EXPECT_EQ(options_->GetStringOption(261), CString(L"fmp-key-3456"));
     for (const auto& [name, bytes] : SettingsSnapshot()) {
-        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()),
+                                bytes.size() / sizeof(wchar_t));
         EXPECT_EQ(text.find(L"key-12"), std::wstring::npos) << name;
         EXPECT_EQ(text.find(L"key-3456"), std::wstring::npos) << name;
     }
@@ -469,11 +478,13 @@ TEST_F(PreferencePagesTest, YahooRecomputesTheScheduleAndPromptsOnlyForPriceHand
         int prompts, timeLogs;
     };
     const std::vector<Case> cases{
-        {"update time", [](auto& t, auto& page) { t.Type(page, L"Historic update time", L"06:30:00"); }, 0, 1},
+        {"update time", [](auto& t, auto& page) { t.Type(page, L"Historic update time", L"06:30:00"); }, 0,
+         1},
         {"time zone",
          [](auto& t, auto& page) { t.Type(page, L"Timezone of Historic update time", L"Local Time"); }, 0, 1},
         {"zero volume", [](auto& t, auto& page) { t.Choose(page, L"Ignore Dates with 0 volume", 1); }, 1, 1},
-        {"historic source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Historic Source", 0); }, 0, 1},
+        {"historic source", [](auto& t, auto& page) { t.Choose(page, L"Enable as Historic Source", 0); }, 0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,7 +522,8 @@ TEST_F(PreferencePagesTest, TiingoTellsTheTokenToTheDirectoryAndTheFrequencyToTh
     CTiingoTickerDirectory& directory = GetTiingoTickerDirectory();
     directory.TakeTokenChanged();
     auto page = Open<CPreferencePageSourceTiingo>();
-    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Tiingo>"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Tiingo>"}));
     page->OnApply();
     EXPECT_FALSE(directory.TakeTokenChanged());
 
@@ -596,7 +608,8 @@ TEST_F(PreferencePagesTest, IqfeedBackfillTimesSnapToTheSessionEdges) {
 TEST_F(PreferencePagesTest, IqfeedPromptsOnlyForTheIntradayDaysAndLinksBothSites) {
     auto page = Open<CPreferencePageSourceIQFeed>();
     EXPECT_EQ(GroupNames(*page),
-              (std::vector<CString>{L"IQFeed Preference Settings", L"Data Storage Settings", L"Historic Intraday Settings",
+              (std::vector<CString>{L"IQFeed Preference Settings", L"Data Storage Settings",
+                                    L"Historic Intraday Settings",
                                     L"Intraday Backfill Settings (old formulae / pre historic intraday)"}));
     page->OnApply();
     recorder_ = Recorder();
@@ -640,7 +653,8 @@ TEST_F(PreferencePagesTest, IbHoldsItsLimitsAndRecomputesOnlyForTheSchedule) {
     EXPECT_FALSE(ItemOf(*page, L"Port").HasSpin());
     EXPECT_FALSE(jov::ui::FitsDigitMask(ItemOf(*page, L"Port").GetEditMask(), L"10000"));
     EXPECT_EQ(page->GetPropList().GetCommands(),
-              (std::vector<CString>{L"<Open JOV Help>", L"<Goto InteractiveBrokers>", L"<More on InteractiveBrokers>"}));
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto InteractiveBrokers>",
+                                    L"<More on InteractiveBrokers>"}));
     page->OnApply();  // the misshapen time is written in full: a change
     EXPECT_EQ(ReadRawText(L"HISTUPDATETIME_IB"), CString(L"235959"));
     EXPECT_EQ(recorder_.timeLogs, 1);
@@ -720,7 +734,8 @@ TEST_F(PreferencePagesTest, HistoricFormulaeShowsItsTableUnderTheNote) {
     // Defaults as a fresh store holds them.
     EXPECT_EQ(ItemIn(*page, L"Connors RSI / Streak, % Rank", L"Percent Rank Using").FormatProperty(),
               CString(L"Rate of Return (%Change)"));
-    EXPECT_EQ(ItemIn(*page, L"DMI / ADX", L"Calculation Method (jovh)").FormatProperty(), CString(L"Weighted Ave."));
+    EXPECT_EQ(ItemIn(*page, L"DMI / ADX", L"Calculation Method (jovh)").FormatProperty(),
+              CString(L"Weighted Ave."));
     EXPECT_EQ(PropValueToInt(ItemIn(*page, L"Historic Volatility", L"Scale Factor").GetValue()), 252);
     // "Maximum Step" takes two typed digits while its spin and clamp reach 999.
     const CBCGPProp& step = ItemIn(*page, L"Parabolic SAR", L"Maximum Step");
@@ -811,7 +826,8 @@ std::vector<CString> LabelsIn(CjovBCGPPropertyPage& page, const wchar_t* group) 
 // True when no value of the settings key holds the text in clear.
 bool NoSettingHolds(const std::wstring& secret) {
     for (const auto& [name, bytes] : SettingsSnapshot()) {
-        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()),
+                                bytes.size() / sizeof(wchar_t));
         if (text.find(secret) != std::wstring::npos) return false;
     }
     return true;
@@ -826,12 +842,12 @@ TEST_F(PreferencePagesTest, FoldersAreStoredWithTheirFinalSeparator) {
         const wchar_t* name;
     };
     const std::vector<Case> cases{
-        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Main Database Path", L"Main Database Path", 49,
-         L"FILEPATHAAII"},
-        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Other Database Paths", L"Alternate Database 4", 66,
-         L"FILEPATHAAII4"},
-        {[this] { return Open<CPreferencePageSourceStockWatch>(); }, L"Settings for Market Day Downloads", L"File Path", 89,
-         L"FILEPATHSTOCKWATCH"},
+        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Main Database Path", L"Main Database Path",
+         49, L"FILEPATHAAII"},
+        {[this] { return Open<CPreferencePageSourceAAII>(); }, L"Other Database Paths",
+         L"Alternate Database 4", 66, L"FILEPATHAAII4"},
+        {[this] { return Open<CPreferencePageSourceStockWatch>(); }, L"Settings for Market Day Downloads",
+         L"File Path", 89, L"FILEPATHSTOCKWATCH"},
         {[this] { return Open<CPreferencePageSourcePolygon>(); }, L"Preferences", L"File Path", 400,
          L"FILEPATHETRADE"},
     };
@@ -854,16 +870,18 @@ TEST_F(PreferencePagesTest, AaiiShowsOneDefaultFolderForAllFiveAndStoresAnEmptie
               (std::vector<CString>{L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3",
                                     L"Alternate Database 4"}));
     EXPECT_EQ(page->GetPropList().GetCommands(),
-              (std::vector<CString>{L"<Open JOV Help>", L"<Goto AAII Homepage>", L"<More on AAII Stock Investor Pro>"}));
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto AAII Homepage>",
+                                    L"<More on AAII Stock Investor Pro>"}));
     std::vector<CString> opened;
     actions_.openUrl = [&](const CString& address) { opened.push_back(address); };
     for (int command : {1, 2, 3}) EXPECT_EQ(page->OnCommandClicked(command), 0);
-    EXPECT_EQ(opened, (std::vector<CString>{L"https://www.aaii.com/", L"https://www.aaii.com/stock-investor-pro"}));
+    EXPECT_EQ(opened,
+              (std::vector<CString>{L"https://www.aaii.com/", L"https://www.aaii.com/stock-investor-pro"}));
     actions_.openUrl = nullptr;
     const CString main = ItemIn(*page, L"Main Database Path", L"Main Database Path").FormatProperty();
     EXPECT_NE(main.Find(L"stock investor"), -1);
-    for (const wchar_t* label : {L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3",
-                                 L"Alternate Database 4"})
+    for (const wchar_t* label :
+         {L"Alternate Database 1", L"Alternate Database 2", L"Alternate Database 3", L"Alternate Database 4"})
         EXPECT_EQ(ItemOf(*page, label).FormatProperty(), main) << CString(label).GetString();
 
     Type(*page, L"Alternate Database 2", L"");
@@ -871,15 +889,18 @@ TEST_F(PreferencePagesTest, AaiiShowsOneDefaultFolderForAllFiveAndStoresAnEmptie
     EXPECT_EQ(ReadRawText(L"FILEPATHAAII2"), CString());
     EXPECT_EQ(options_->GetStringOption(65), main);
     Reload();
-    EXPECT_EQ(ItemOf(*Open<CPreferencePageSourceAAII>(), L"Alternate Database 2").FormatProperty(), CString());
+    EXPECT_EQ(ItemOf(*Open<CPreferencePageSourceAAII>(), L"Alternate Database 2").FormatProperty(),
+              CString());
     EXPECT_EQ(recorder_.prompts + recorder_.notifies + recorder_.timeLogs, 0);
 }
 
 TEST_F(PreferencePagesTest, AccountNamesAreTrimmedPasswordsKeptAsTypedAndNoneStoredInClear) {
     auto finDynamics = Open<CPreferencePageSourceFinDynamics>();
     auto stockWatch = Open<CPreferencePageSourceStockWatch>();
-    EXPECT_EQ(finDynamics->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto FinDynamics>"}));
-    EXPECT_EQ(stockWatch->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Stockwatch>"}));
+    EXPECT_EQ(finDynamics->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto FinDynamics>"}));
+    EXPECT_EQ(stockWatch->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Stockwatch>"}));
     Type(*finDynamics, L"Username", L"  fd-user-77 ");
     Type(*finDynamics, L"Password", L" fd pass-88 ");
     Type(*stockWatch, L"Login ID", L"\tsw-user-55  ");
@@ -915,18 +936,20 @@ TEST_F(PreferencePagesTest, AccountNamesAreTrimmedPasswordsKeptAsTypedAndNoneSto
     reopened->OnApply();
     EXPECT_EQ(ReadRawText(L"FINDYNAMICS2"), CString());
     Reload();
-    EXPECT_EQ(PropValueToText(ItemOf(*Open<CPreferencePageSourceFinDynamics>(), L"Password").GetValue()), CString());
+    EXPECT_EQ(PropValueToText(ItemOf(*Open<CPreferencePageSourceFinDynamics>(), L"Password").GetValue()),
+              CString());
 }
 
 TEST_F(PreferencePagesTest, StockWatchHoldsItsMarketDaysAndSwitchesExchangesWithoutAPrompt) {
     auto page = Open<CPreferencePageSourceStockWatch>();
     constexpr const wchar_t* exchanges = L"Choose Exchanges for Market Day Updates";
-    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Settings for Market Day Downloads",
-                                                       exchanges}));
+    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information",
+                                                       L"Settings for Market Day Downloads", exchanges}));
     EXPECT_EQ(LabelsIn(*page, exchanges),
-              (std::vector<CString>{L"CBOE Indexes", L"CSE (Ca)", L"Candeal (Ca)", L"NEO (Ca)", L"CA Mutual Funds (Ca)",
-                                    L"PBOT (Philadelphia) Indexes", L"Indexes", L"Montreal (Ca)", L"OPRA", L"Nasdaq",
-                                    L"s&p indexes", L"TSX (Ca)", L"TSX-V (Ca)", L"Amex", L"NYSE"}));
+              (std::vector<CString>{L"CBOE Indexes", L"CSE (Ca)", L"Candeal (Ca)", L"NEO (Ca)",
+                                    L"CA Mutual Funds (Ca)", L"PBOT (Philadelphia) Indexes", L"Indexes",
+                                    L"Montreal (Ca)", L"OPRA", L"Nasdaq", L"s&p indexes", L"TSX (Ca)",
+                                    L"TSX-V (Ca)", L"Amex", L"NYSE"}));
     struct Case {
         const wchar_t* typed;
         int stored;
@@ -986,7 +1009,8 @@ TEST_F(PreferencePagesTest, Jov2InATestSheetHoldsItsFrequencyAndAsksARestartOnly
     Type(*page, L"Update Frequency (minutes)", L"30");
     page->OnApply();
     EXPECT_EQ(atPrompt, (std::vector<int>{0, 0, -1, 1}));
-    EXPECT_EQ((std::vector<int>{ReadRaw(L"JOV2RTHONLY"), ReadRaw(L"STOREDAYDATA_JOV2"), ReadRaw(L"JOV2UPDATEFREQUENCY")}),
+    EXPECT_EQ((std::vector<int>{ReadRaw(L"JOV2RTHONLY"), ReadRaw(L"STOREDAYDATA_JOV2"),
+                                ReadRaw(L"JOV2UPDATEFREQUENCY")}),
               (std::vector<int>{1, 1, 30}));
     EXPECT_EQ(recorder_.notifies, 2);
 }
@@ -1021,16 +1045,20 @@ TEST_F(PreferencePagesTest, PolygonInATestSheetAsksARestartForAnyChangeAndTrimsI
     EXPECT_EQ(ReadRaw(L"ENABLEHISTORICSOURCE_POLYGON"), 0);
     auto page = Open<CPreferencePageSourcePolygon>();
     EXPECT_EQ(ItemOf(*page, L"Token").FormatProperty(), CString(L"***********"));
-    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences"}));
-    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto Polygon>"}));
+    EXPECT_EQ(GroupNames(*page),
+              (std::vector<CString>{L"Account Information", L"Update Settings", L"Preferences"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto Polygon>"}));
 }
 
 TEST_F(PreferencePagesTest, CoinMarketCapWakesItsThreadOncePerNewTokenAndTriesItAfresh) {
     options_->SetStringOption(249, L"old-cmc-token");
     options_->SetCoinMarketCapKeyState(2);  // the service refused it
     auto page = Open<CPreferencePageSourceCoinmarketcap>();
-    EXPECT_EQ(GroupNames(*page), (std::vector<CString>{L"General", L"Account Information", L"Data Storage Settings"}));
-    EXPECT_EQ(page->GetPropList().GetCommands(), (std::vector<CString>{L"<Open JOV Help>", L"<Goto CoinMarketCap>"}));
+    EXPECT_EQ(GroupNames(*page),
+              (std::vector<CString>{L"General", L"Account Information", L"Data Storage Settings"}));
+    EXPECT_EQ(page->GetPropList().GetCommands(),
+              (std::vector<CString>{L"<Open JOV Help>", L"<Goto CoinMarketCap>"}));
     page->OnApply();
     EXPECT_TRUE(recorder_.wakes.empty());
     EXPECT_EQ(options_->GetCoinMarketCapKeyState(), 2);
@@ -1139,7 +1167,8 @@ class NorgatePageTest : public PreferencePagesTest {
     }
     int RefreshedCount() const {
         int count = 0;
-        for (std::int32_t option = 382; option <= 395; ++option) count += options_->GetDoubleOption(option) != 0.0;
+        for (std::int32_t option = 382; option <= 395; ++option)
+            count += options_->GetDoubleOption(option) != 0.0;
         return count;
     }
 };
@@ -1178,7 +1207,8 @@ TEST_F(NorgatePageTest, EveryChangeRecomputesTheScheduleForgetsAllRefreshesAndPr
         {L"Default Padding", L"All Calendar Days", L"NORGATE_DEFAULTPADDINGTYPE", 3, nullptr},
         {L"Default Padding", L"Week Days (excludes weekends)", L"NORGATE_DEFAULTPADDINGTYPE", 2, nullptr},
         {L"Default Padding", L"None", L"NORGATE_DEFAULTPADDINGTYPE", 0, nullptr},
-        {L"Default Padding", L"Market Days (excludes holidays and weekends", L"NORGATE_DEFAULTPADDINGTYPE", 1, nullptr},
+        {L"Default Padding", L"Market Days (excludes holidays and weekends", L"NORGATE_DEFAULTPADDINGTYPE", 1,
+         nullptr},
         {L"Default Padding", L"every day", L"NORGATE_DEFAULTPADDINGTYPE", 0, nullptr},
         {L"Historic update time", L"06:30:15", L"HISTUPDATETIME_NORGATE", -1, L"063015"},
         {L"Timezone of Historic update time", L"Local Time", L"HISTUPDATETIMEZONE_NORGATE", 1, nullptr},

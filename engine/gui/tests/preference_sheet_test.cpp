@@ -37,12 +37,27 @@ TEST_F(PreferenceSheetTest, TheTreeHoldsTheCategoriesInOrderAndOpensOnGeneral) {
         tree.push_back(category.name);
         for (const auto* page : category.pages) tree.push_back(L"  " + page->GetTitle());
     }
-    EXPECT_EQ(tree, (std::vector<CString>{L"General Settings", L"  General", L"  Excel Preferences", L"Data Settings",
-                                          L"  Historic Preferences", L"  Historic Formulae", L"  Intraday Preferences",
-                                          L"Data Source Specific", L"  AAII Stock Investor Pro", L"  CoinMarketCap",
-                                          L"  FinDynamics", L"  InteractiveBrokers", L"  EOD Historical Data",
-                                          L"  FinancialModelingPrep", L"  IQFeed", L"  Norgate", L"  StockWatch", L"  Schwab",
-                                          L"  Tiingo", L"  Tradier", L"  Yahoo!"}));
+    EXPECT_EQ(tree, (std::vector<CString>{L"General Settings",
+                                          L"  General",
+                                          L"  Excel Preferences",
+                                          L"Data Settings",
+                                          L"  Historic Preferences",
+                                          L"  Historic Formulae",
+                                          L"  Intraday Preferences",
+                                          L"Data Source Specific",
+                                          L"  AAII Stock Investor Pro",
+                                          L"  CoinMarketCap",
+                                          L"  FinDynamics",
+                                          L"  InteractiveBrokers",
+                                          L"  EOD Historical Data",
+                                          L"  FinancialModelingPrep",
+                                          L"  IQFeed",
+                                          L"  Norgate",
+                                          L"  StockWatch",
+                                          L"  Schwab",
+                                          L"  Tiingo",
+                                          L"  Tradier",
+                                          L"  Yahoo!"}));
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetTitle(), CString(L"General"));
     EXPECT_EQ(CString(CPreferencePropertySheet::kCaption), CString(L"JOV2 Preferences"));
@@ -69,7 +84,8 @@ TEST_F(PreferenceSheetTest, ProphetXJoinsTheTreeBeforeYahooOnlyWithProphetXAmong
     const auto prophetXPages = [this] {
         CPreferencePropertySheet sheet(options_, actions_, false);
         const std::vector<CjovBCGPPropertyPage*> pages = sheet.GetPages();
-        return std::count_if(pages.begin(), pages.end(), [](const auto* page) { return page->GetTitle() == L"ProphetX"; });
+        return std::count_if(pages.begin(), pages.end(),
+                             [](const auto* page) { return page->GetTitle() == L"ProphetX"; });
     };
     const auto sourcePages = [this] {
         CPreferencePropertySheet sheet(options_, actions_, false);
@@ -96,7 +112,8 @@ TEST_F(PreferenceSheetTest, OkWritesOnlyTheShownPagesAndANewSheetShowsTheStore) 
         // The Excel page was never shown: its kept values cannot be written.
         EXPECT_FALSE(sheet.FindPage(L"Excel Preferences")->HasWindow());
         auto* general = sheet.GetActivePage();
-        auto* slider = dynamic_cast<jov::ui::CSliderProp*>(general->GetPropList().FindItemByName(L"Set Grid Line Intensity"));
+        auto* slider = dynamic_cast<jov::ui::CSliderProp*>(
+            general->GetPropList().FindItemByName(L"Set Grid Line Intensity"));
         ASSERT_NE(slider, nullptr);
         slider->OnUpdateValue(33);
         EXPECT_TRUE(sheet.IsApplyEnabled());
@@ -109,7 +126,9 @@ TEST_F(PreferenceSheetTest, OkWritesOnlyTheShownPagesAndANewSheetShowsTheStore) 
 
     CPreferencePropertySheet next(options_, actions_, false);
     ASSERT_TRUE(next.Create());
-    EXPECT_EQ(PropValueToInt(next.GetActivePage()->GetPropList().FindItemByName(L"Set Grid Line Intensity")->GetValue()), 33);
+    EXPECT_EQ(PropValueToInt(
+                  next.GetActivePage()->GetPropList().FindItemByName(L"Set Grid Line Intensity")->GetValue()),
+              33);
 }
 
 TEST_F(PreferenceSheetTest, ApplyKeepsTheSheetOpenAndClearsTheModifiedMark) {

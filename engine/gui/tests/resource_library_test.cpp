@@ -23,7 +23,8 @@ CString MainLogText() {
 TEST(ResourceLibraryTest, AMissingLibraryLeavesNoMenuAndAStatusLineNamingIt) {
     EXPECT_EQ(LoadResourceLibrary(L"/nonexistent/libjovXtras.so"), nullptr);
     EXPECT_EQ(jov::ui::PopupMenu::LoadFromResource(jov::xtras::kHeaderMenu), nullptr);
-    EXPECT_NE(MainLogText().Find(L"/nonexistent/libjovXtras.so was not found"), -1) << MainLogText().GetString();
+    EXPECT_NE(MainLogText().Find(L"/nonexistent/libjovXtras.so was not found"), -1)
+        << MainLogText().GetString();
     // The grids fall back to drawn header buttons and menu items without images.
     EXPECT_EQ(jov::ui::GetGridHeaderButtons()->GetCount(), 0);
     int size = 0;
@@ -38,13 +39,17 @@ TEST(ResourceLibraryTest, ALoadedLibraryGivesTheGridsTheirHeaderButtonsAndComman
     EXPECT_EQ(buttons->GetCellSize(), 12);
     // Each state has its own picture, the filtered one among them.
     for (int a = 0; a < 6; ++a)
-        for (int b = a + 1; b < 6; ++b) EXPECT_NE(buttons->GetCellPixels(a), buttons->GetCellPixels(b)) << a << " " << b;
+        for (int b = a + 1; b < 6; ++b)
+            EXPECT_NE(buttons->GetCellPixels(a), buttons->GetCellPixels(b)) << a << " " << b;
     const struct {
         UINT command;
         bool hasImage;
-    } cases[] = {{jov::xtras::kSortAscending, true}, {jov::xtras::kSortDescending, true},
-                 {jov::xtras::kClearFilter, true},   {jov::xtras::kSetCustomFilter, true},
-                 {0, false},                         {jov::xtras::kFilterOk, false}};
+    } cases[] = {{jov::xtras::kSortAscending, true},
+                 {jov::xtras::kSortDescending, true},
+                 {jov::xtras::kClearFilter, true},
+                 {jov::xtras::kSetCustomFilter, true},
+                 {0, false},
+                 {jov::xtras::kFilterOk, false}};
     std::vector<std::vector<std::uint8_t>> seen;
     for (const auto& c : cases) {
         int size = 0;
@@ -90,7 +95,9 @@ TEST(ResourceLibraryTest, CommandImagesComeFromTheBitmapOnlyOnDisplaysOfFewColou
         int bitsPerPixel;
         ImageFormat format;
         UINT id;
-    } cases[] = {{4, ImageFormat::Bitmap, 7298}, {8, ImageFormat::Bitmap, 7298}, {16, ImageFormat::Png, 7299},
+    } cases[] = {{4, ImageFormat::Bitmap, 7298},
+                 {8, ImageFormat::Bitmap, 7298},
+                 {16, ImageFormat::Png, 7299},
                  {32, ImageFormat::Png, 7299}};
     for (const auto& c : cases) {
         const CommandImages images = FindCommandImages(library, c.bitsPerPixel);

@@ -26,7 +26,8 @@ TEST(RestartPromptTest, TheOfferTickedAsksForDeletionAndEndsThePrompts) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, CString(L" "));
     EXPECT_EQ(shown[0].heading, CString(L"JOV Needs To Restart"));
-    EXPECT_EQ(shown[0].text, CString(L"To ensure all changes are correctly applied please close and restart jov."));
+    EXPECT_EQ(shown[0].text,
+              CString(L"To ensure all changes are correctly applied please close and restart jov."));
     EXPECT_TRUE(shown[0].checkText.IsEmpty());
 
     PromptRestart(true, asker);

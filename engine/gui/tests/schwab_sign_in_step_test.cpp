@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/options/settings_registry.h"
 #include "engine/gui/broker_sign_ins.h"
 #include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/curl_single.h"
@@ -12,7 +13,6 @@
 #include "engine/net/tests/net_test_env.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
-#include "common/options/settings_registry.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "platform/win/clock.h"
@@ -33,7 +33,8 @@ class SchwabSignInStepTest : public ::testing::Test {
         options_.Initialize();
         SetGlobalOptions(&options_);
         const std::string base = fake_.BaseUrl();
-        options_.SetStringOption(jov::options::ids::kSchwabApiHost, CString(base.substr(base.find("://") + 3).c_str()));
+        options_.SetStringOption(jov::options::ids::kSchwabApiHost,
+                                 CString(base.substr(base.find("://") + 3).c_str()));
         options_.SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
         InstallSchwabHolder();
         const std::uint16_t port = jov::test::UnusedLocalPort();
@@ -43,8 +44,9 @@ class SchwabSignInStepTest : public ::testing::Test {
         redirect.headers = {{"Location", "http://127.0.0.1:" + std::to_string(port) +
                                              "/?code=AB%40CD&session=XY&state=" + state_.ToUtf8()}};
         fake_.Route("/v1/oauth/authorize", redirect);
-        fake_.Route("/v1/oauth/token",
-                    HttpAnswer::Text(200, R"({"access_token":"ACC1","refresh_token":"REF1","token_type":"Bearer"})"));
+        fake_.Route(
+            "/v1/oauth/token",
+            HttpAnswer::Text(200, R"({"access_token":"ACC1","refresh_token":"REF1","token_type":"Bearer"})"));
         listener_ = static_cast<CPortListenerThread*>(
             AfxBeginThread(RUNTIME_CLASS(CPortListenerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         listener_->Claim(CPortListenerThread::kSourceSchwab);

@@ -45,8 +45,8 @@ TEST_F(SignInTextsTest, StatusFollowsTheStoredTokenAndDates) {
     const double tillTime = k14March2026 + 0.75;  // 18:00
     const Case cases[] = {
         {SignInBroker::kSchwab, L"", k14March2026 - 7, k14March2026, L"No Access", L"", false},
-        {SignInBroker::kSchwab, L"tok", 0, k14March2026, L", Valid till 14 March 2026", L"Valid till 14 March 2026",
-         true},
+        {SignInBroker::kSchwab, L"tok", 0, k14March2026, L", Valid till 14 March 2026",
+         L"Valid till 14 March 2026", true},
         {SignInBroker::kSchwab, L"tok", k14March2026 - 7, k14March2026,
          L"Authorized on 07 March 2026, Valid till 14 March 2026", L"Valid till 14 March 2026", true},
         {SignInBroker::kSchwab, L"tok", k14March2026, 0, L"Authorized on 14 March 2026", L"", true},
@@ -94,20 +94,23 @@ TEST_F(SignInTextsTest, AuthorizeAddressesCarryTheIdentityTheRedirectAndAFreshSt
     options_.SetStringOption(ids::kSchwabRedirectUri, L"");
     options_.SetStringOption(ids::kSchwabAuthHost, L"http://127.0.0.1:9000/");
     const CString schwab = AuthorizeAddress(SignInBroker::kSchwab);
-    EXPECT_EQ(schwab, L"http://127.0.0.1:9000/v1/oauth/authorize?client_id=KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J"
-                      L"&redirect_uri=http%3A%2F%2F127.0.0.1%3A8601%2F&state=" +
-                          jov::sign_in::ExpectedState(SignInBroker::kSchwab));
+    EXPECT_EQ(schwab,
+              L"http://127.0.0.1:9000/v1/oauth/authorize?client_id=KBraTwshk3qv81Dyx5LpHz7EWMS2Rt6J"
+              L"&redirect_uri=http%3A%2F%2F127.0.0.1%3A8601%2F&state=" +
+                  jov::sign_in::ExpectedState(SignInBroker::kSchwab));
     EXPECT_NE(AuthorizeAddress(SignInBroker::kSchwab), schwab) << "a new sign-in, a new state";
 
     const CString tradier = AuthorizeAddress(SignInBroker::kTradier);
-    EXPECT_EQ(tradier.Find(L"https://api.tradier.com//v1/oauth/authorize?client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE"
-                           L"&scope=market,stream&state=TradierJOV123"),
-              0)
+    EXPECT_EQ(
+        tradier.Find(L"https://api.tradier.com//v1/oauth/authorize?client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE"
+                     L"&scope=market,stream&state=TradierJOV123"),
+        0)
         << tradier.ToUtf8();
 
     const CString tdaDefault = AuthorizeAddress(SignInBroker::kTDAmeritrade);
-    EXPECT_EQ(tdaDefault.Find(L"https://auth.tdameritrade.com/auth?response_type=code&redirect_uri=http%3A%2F%2F127.0.0."
-                              L"1%3A8601%2F&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="),
+    EXPECT_EQ(tdaDefault.Find(
+                  L"https://auth.tdameritrade.com/auth?response_type=code&redirect_uri=http%3A%2F%2F127.0.0."
+                  L"1%3A8601%2F&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="),
               0)
         << tdaDefault.ToUtf8();
     options_.SetStringOption(284, L"MYKEY");
@@ -133,7 +136,8 @@ TEST_F(SignInTextsTest, OnlyHttpsOrLoopbackAddressesAreOpened) {
         {L"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(jov::sign_in::IsAllowedAuthorizationAddress(c.address), c.allowed) << CString(c.address).ToUtf8();
+        EXPECT_EQ(jov::sign_in::IsAllowedAuthorizationAddress(c.address), c.allowed)
+            << CString(c.address).ToUtf8();
     // A plain-http host of a broker gives no address at all.
     options_.SetStringOption(ids::kSchwabAuthHost, L"http://api.schwabapi.com");
     EXPECT_TRUE(AuthorizeAddress(SignInBroker::kSchwab).IsEmpty());
@@ -153,8 +157,10 @@ TEST(SignInStateTest, RedirectFieldsAreReadAndTheStateIsStripped) {
         {L"C1", L"", L"C1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(jov::sign_in::QueryValue(c.received, L"state"), CString(c.state)) << CString(c.received).ToUtf8();
-        EXPECT_EQ(jov::sign_in::WithoutState(c.received), CString(c.withoutState)) << CString(c.received).ToUtf8();
+        EXPECT_EQ(jov::sign_in::QueryValue(c.received, L"state"), CString(c.state))
+            << CString(c.received).ToUtf8();
+        EXPECT_EQ(jov::sign_in::WithoutState(c.received), CString(c.withoutState))
+            << CString(c.received).ToUtf8();
     }
     const CString state = jov::sign_in::BeginState(SignInBroker::kSchwab);
     EXPECT_TRUE(jov::sign_in::StateMatches(SignInBroker::kSchwab, L"C1&state=" + state));

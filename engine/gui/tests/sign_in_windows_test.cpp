@@ -14,8 +14,8 @@
 #include "engine/gui/sign_in/sign_in_windows.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
-#include "engine/net/tests/net_test_env.h"
 #include "engine/net/port_listener_thread.h"
+#include "engine/net/tests/net_test_env.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
@@ -65,7 +65,8 @@ class SignInWindowsTest : public ::testing::Test {
     std::vector<SignInBroker> pending_;
     std::vector<CString> messages_;
     jov::MessageBoxHandler previous_;
-    CSignInWindows windows_{{[this] { return &listener_; }, [this](SignInBroker broker) { pending_.push_back(broker); }}};
+    CSignInWindows windows_{
+        {[this] { return &listener_; }, [this](SignInBroker broker) { pending_.push_back(broker); }}};
 };
 
 TEST_F(SignInWindowsTest, WindowsShareTheListenerAndTheLastOneStopsIt) {
@@ -126,8 +127,8 @@ TEST_F(SignInWindowsTest, SuccessProgressRunsItsCourseOrIsCancelled) {
         bool cancel;
         int ticksToClose;
     };
-    const Case cases[] = {{false, CDialogOAUTHLoginBase::kProgressRange / CDialogOAUTHLoginBase::kProgressStep},
-                          {true, 0}};
+    const Case cases[] = {
+        {false, CDialogOAUTHLoginBase::kProgressRange / CDialogOAUTHLoginBase::kProgressStep}, {true, 0}};
     for (const Case& c : cases) {
         options_.SetStringOption(420, L"");
         windows_.Open(SignInBroker::kSchwab);
@@ -165,7 +166,9 @@ TEST_F(SignInWindowsTest, ListenerWaitsEndWhenTheListenerDoesNot) {
     {
         jov::test::ClosedPort taken;
         jov::net::SetListenerPortSequence({taken.Port()});
-        EXPECT_EQ(jov::sign_in::ClaimSignInListener(listener_, SignInBroker::kSchwab, std::chrono::milliseconds(0)), -1);
+        EXPECT_EQ(
+            jov::sign_in::ClaimSignInListener(listener_, SignInBroker::kSchwab, std::chrono::milliseconds(0)),
+            -1);
         EXPECT_EQ(listener_, nullptr);
     }
 
@@ -203,9 +206,11 @@ TEST_F(SignInWindowsTest, TdAmeritradeAndTradierWindowsAskTheirPagesForTheSignIn
     };
     const Case cases[] = {
         {SignInBroker::kTDAmeritrade, "/auth",
-         L"response_type=code&redirect_uri=" + ListenerRedirectUri() + L"&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="},
+         L"response_type=code&redirect_uri=" + ListenerRedirectUri() +
+             L"&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT%40OQBV.YYYSYTZ&state="},
         {SignInBroker::kTradier, "//v1/oauth/authorize",
-         CString(L"client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE&scope=market,stream&state=") + jov::sign_in::kTradierStatePrefix},
+         CString(L"client_id=nRowcph5ymuQBWKNDrMeb9X1tSPYdVCE&scope=market,stream&state=") +
+             jov::sign_in::kTradierStatePrefix},
     };
     for (const Case& c : cases) {
         windows_.Open(c.broker);
@@ -220,7 +225,8 @@ TEST_F(SignInWindowsTest, TdAmeritradeAndTradierWindowsAskTheirPagesForTheSignIn
         browser.OnComplete();
         const jov::test::HttpRequestSeen seen = page.Requests().back();
         EXPECT_EQ(seen.Path(), c.path);
-        EXPECT_NE(seen.target.find("&state=" + jov::sign_in::ExpectedState(c.broker).ToUtf8()), std::string::npos)
+        EXPECT_NE(seen.target.find("&state=" + jov::sign_in::ExpectedState(c.broker).ToUtf8()),
+                  std::string::npos)
             << seen.target;
         dialog->CloseSignIn();
     }
@@ -235,12 +241,15 @@ TEST_F(SignInWindowsTest, ETradeWindowStaysWhenTheRequestTokenFailsAndRetryAsksA
     jov::test::UseFakeETrade(options_, etrade);
     InstallBrokerHolders();
     options_.GetRealtimeSourceList().AddSource(L"ETRADE", L"", L"", 3, 0);
-    etrade.server.RouteSequence("/oauth/request_token",
-                                {jov::test::HttpAnswer::Text(500, ""),
-                                 jov::test::HttpAnswer::Text(200, "oauth_token=T9&oauth_token_secret=S9&oauth_callback_confirmed=true")});
+    etrade.server.RouteSequence(
+        "/oauth/request_token",
+        {jov::test::HttpAnswer::Text(500, ""),
+         jov::test::HttpAnswer::Text(200,
+                                     "oauth_token=T9&oauth_token_secret=S9&oauth_callback_confirmed=true")});
     const auto tokenRequests = [&] {
         int count = 0;
-        for (const auto& request : etrade.server.Requests()) count += request.Path() == "/oauth/request_token";
+        for (const auto& request : etrade.server.Requests())
+            count += request.Path() == "/oauth/request_token";
         return count;
     };
     windows_.Open(SignInBroker::kETrade);
@@ -281,8 +290,10 @@ TEST_F(SignInWindowsTest, TheFramesTimerOpensTheDueSignInsOnce) {
         bool display;
         bool opens;
     };
-    const Case cases[] = {
-        {false, false, true, false}, {true, true, true, false}, {true, false, false, false}, {true, false, true, true}};
+    const Case cases[] = {{false, false, true, false},
+                          {true, true, true, false},
+                          {true, false, false, false},
+                          {true, false, true, true}};
     for (const Case& c : cases) {
         for (CSourceInfoBase* holder : {static_cast<CSourceInfoBase*>(GetTradierHolder()),
                                         static_cast<CSourceInfoBase*>(GetSchwabHolder())}) {

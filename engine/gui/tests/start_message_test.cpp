@@ -18,10 +18,11 @@ const StartMessageSecrets kSecrets{L"0123456789abcdefghijklmn", L"JOVSTART", L"J
 
 CString Record(const wchar_t* endMarker = L"JOVEND", const wchar_t* extra = L"") {
     CString json;
-    json.Format(L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"News\",\"MessageType\":1,"
-                L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
-                L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\"%s,\"MessageEndValidator\":\"%s\"}",
-                extra, endMarker);
+    json.Format(
+        L"{\"MessageStartValidator\":\"JOVSTART\",\"CaptionText\":\"News\",\"MessageType\":1,"
+        L"\"MessageShowCount\":2,\"MessageDate\":46000,\"MinVersion\":62210,\"EngineSpecific\":0,"
+        L"\"MessageText\":\"A new release\",\"LinkText\":\"Read more\"%s,\"MessageEndValidator\":\"%s\"}",
+        extra, endMarker);
     return json;
 }
 
@@ -34,7 +35,8 @@ CString Wire(const CString& json, const char* key = "0123456789abcdefghijklmn") 
 
 TEST(StartMessageTest, OnlyAWholeMessageWithBothMarkersIsRead) {
     StartMessage message;
-    ASSERT_TRUE(ReadStartMessage(Wire(Record(L"JOVEND", L",\"WebLink\":\"https://example.com/news\"")), kSecrets, message));
+    ASSERT_TRUE(ReadStartMessage(Wire(Record(L"JOVEND", L",\"WebLink\":\"https://example.com/news\"")),
+                                 kSecrets, message));
     EXPECT_EQ(message.caption, CString(L"News"));
     EXPECT_EQ(message.date, 46000);
     EXPECT_EQ(message.showCount, 2);

@@ -33,7 +33,8 @@ class TdaSignInTest : public ::testing::Test {
         SetGlobalOptions(&options_);
         ConnectNetworkLayerToOptions();
         const std::string base = api_.BaseUrl();
-        options_.SetStringOption(jov::options::ids::kTdaApiHost, CString(std::wstring(base.begin(), base.end()).c_str()));
+        options_.SetStringOption(jov::options::ids::kTdaApiHost,
+                                 CString(std::wstring(base.begin(), base.end()).c_str()));
     }
     void TearDown() override {
         if (listener_) {
@@ -83,10 +84,11 @@ class TdaSignInTest : public ::testing::Test {
 
 TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilItSucceeds) {
     StartListener();
-    api_.RouteSequence("/v1/oauth2/token",
-                       {HttpAnswer::Text(500, ""),
-                        HttpAnswer::Text(200, R"({"access_token":"acc-g","refresh_token":"ref-g","token_type":"Bearer",)"
-                                              R"("refresh_token_expires_in":7776000})")});
+    api_.RouteSequence(
+        "/v1/oauth2/token",
+        {HttpAnswer::Text(500, ""),
+         HttpAnswer::Text(200, R"({"access_token":"acc-g","refresh_token":"ref-g","token_type":"Bearer",)"
+                               R"("refresh_token_expires_in":7776000})")});
     CGuiThread gui;
     AttachDocument(gui);
     int succeeded = 0;
@@ -107,7 +109,8 @@ TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilIt
     ASSERT_EQ(api_.RequestCount(), 2u);
 
     const std::string body = api_.Requests().back().body;
-    EXPECT_NE(body.find("grant_type=authorization_code&access_type=offline&code=XYZ&"), std::string::npos) << body;
+    EXPECT_NE(body.find("grant_type=authorization_code&access_type=offline&code=XYZ&"), std::string::npos)
+        << body;
     EXPECT_EQ(body.find("state"), std::string::npos) << "the state is not part of the code";
     // Without a redirect page of the maker's, the listener's own address is the redirect URI.
     const std::string redirect = "http%3A%2F%2F127.0.0.1%3A" + std::to_string(port_) + "%2F";
@@ -123,8 +126,9 @@ TEST_F(TdaSignInTest, CapturedCodeIsExchangedWholeOnTheNextPassAndRetriedUntilIt
 // exchanged with is the maker's page of the listener's port when that setting holds one.
 TEST_F(TdaSignInTest, OnlyThePendingStateIsExchangedWithTheRedirectPageOfThePort) {
     StartListener();
-    api_.Route("/v1/oauth2/token", HttpAnswer::Text(200, R"({"access_token":"acc-p","refresh_token":"ref-p",)"
-                                                         R"("token_type":"Bearer","refresh_token_expires_in":7776000})"));
+    api_.Route("/v1/oauth2/token",
+               HttpAnswer::Text(200, R"({"access_token":"acc-p","refresh_token":"ref-p",)"
+                                     R"("token_type":"Bearer","refresh_token_expires_in":7776000})"));
     const struct {
         bool ownState;
         const wchar_t* page;
@@ -158,7 +162,8 @@ TEST_F(TdaSignInTest, ReminderAsksOnTheFirstPassOnlyWhenTheSignInEndsSoon) {
     const int today = static_cast<int>(std::floor(jov::Clock::OleNow()));
     const struct {
         int lastValidDay, reminderDays, opens;
-    } cases[] = {{today + 1, 5, 1}, {today + 5, 5, 1}, {today + 6, 5, 0}, {0, 5, 0}, {today + 1, 0, 0}, {today - 3, 5, 1}};
+    } cases[] = {{today + 1, 5, 1}, {today + 5, 5, 1}, {today + 6, 5, 0},
+                 {0, 5, 0},         {today + 1, 0, 0}, {today - 3, 5, 1}};
     for (const auto& row : cases) {
         options_.SetLongOption(272, row.lastValidDay);
         options_.SetLongOption(343, row.reminderDays);
@@ -168,7 +173,8 @@ TEST_F(TdaSignInTest, ReminderAsksOnTheFirstPassOnlyWhenTheSignInEndsSoon) {
         gui.RunPass();
         gui.RunPass();
         gui.RunPass();
-        EXPECT_EQ(opened, row.opens) << row.lastValidDay - today << " days left, reminder " << row.reminderDays;
+        EXPECT_EQ(opened, row.opens) << row.lastValidDay - today << " days left, reminder "
+                                     << row.reminderDays;
     }
 }
 

@@ -29,7 +29,8 @@ class TradierSignInStepTest : public ::testing::Test {
         options_.Initialize();
         SetGlobalOptions(&options_);
         const std::string base = fake_.BaseUrl();
-        options_.SetStringOption(jov::options::ids::kTradierApiHost, CString(std::wstring(base.begin(), base.end())));
+        options_.SetStringOption(jov::options::ids::kTradierApiHost,
+                                 CString(std::wstring(base.begin(), base.end())));
         options_.SetStringOption(jov::options::ids::kTradierClientSecret, L"0123456789abcdef");
         InstallTradierHolder();
         port_ = jov::test::UnusedLocalPort();
@@ -50,7 +51,8 @@ class TradierSignInStepTest : public ::testing::Test {
     void Redirect(const std::string& query) {
         CString received;
         const CString address(std::wstring(L"http://127.0.0.1:") + std::to_wstring(port_));
-        for (int attempt = 0; attempt < 50 && !listener_->GetCapturedText(CLocalHttpServer::kTradierCode, received);
+        for (int attempt = 0;
+             attempt < 50 && !listener_->GetCapturedText(CLocalHttpServer::kTradierCode, received);
              ++attempt) {
             CjovCurlSingle browser;
             ASSERT_TRUE(browser.Open(L"browser", address, false, true));
@@ -85,7 +87,8 @@ TEST_F(TradierSignInStepTest, TheNextTickExchangesTheCapturedCode) {
 }
 
 TEST_F(TradierSignInStepTest, OnlyTheStateOfThisSignInIsExchanged) {
-    fake_.Route("/v1/oauth/accesstoken", HttpAnswer::Text(200, R"({"access_token":"AT1","refresh_token":"RT1"})"));
+    fake_.Route("/v1/oauth/accesstoken",
+                HttpAnswer::Text(200, R"({"access_token":"AT1","refresh_token":"RT1"})"));
     const CString state = jov::sign_in::BeginState(SignInBroker::kTradier);
     EXPECT_EQ(state.Find(L"TradierJOV123"), 0);
     EXPECT_GT(state.GetLength(), 13 + 16);
@@ -111,8 +114,8 @@ TEST_F(TradierSignInStepTest, ARejectedCodeIsNotRetried) {
 }
 
 TEST(TradierRedirectTest, TheCodeIsTheTextBeforeTheFirstAmpersand) {
-    for (const auto& [received, code] :
-         {std::pair{L"C9&state=TradierJOV123", L"C9"}, std::pair{L"&state=TradierJOV123", L""}, std::pair{L"C9", L""}})
+    for (const auto& [received, code] : {std::pair{L"C9&state=TradierJOV123", L"C9"},
+                                         std::pair{L"&state=TradierJOV123", L""}, std::pair{L"C9", L""}})
         EXPECT_EQ(TradierCodeOf(received), CString(code)) << jov::Utf8FromWide(received);
 }
 

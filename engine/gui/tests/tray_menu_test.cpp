@@ -24,7 +24,9 @@ class FakeDayQuote : public IDayQuoteWorker {
     void SetNotifyWindow(HWND) override {}
     void RequestStop() override {}
     void HandleRequest(CRequestArray&) override {}
-    const void* FindQuoteSetObject(int sourceId) const override { return sources.count(sourceId) ? this : nullptr; }
+    const void* FindQuoteSetObject(int sourceId) const override {
+        return sources.count(sourceId) ? this : nullptr;
+    }
     std::set<int> sources;
 };
 
@@ -73,12 +75,8 @@ TEST_F(TrayMenuTest, EnabledProvidersAddTheirDataWindowsInOrder) {
         std::int32_t option, value;
         std::vector<UINT> added;
     };
-    const Case cases[] = {{264, 0, {32901}},
-                          {251, 1, {32957, 32958}},
-                          {310, 1, {32960, 32961}},
-                          {412, 1, {32964}},
-                          {229, 1, {32965}},
-                          {251, 2, {}}};  // only 1 enables
+    const Case cases[] = {{264, 0, {32901}}, {251, 1, {32957, 32958}}, {310, 1, {32960, 32961}},
+                          {412, 1, {32964}}, {229, 1, {32965}},        {251, 2, {}}};  // only 1 enables
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         SetUp();
@@ -92,8 +90,8 @@ TEST_F(TrayMenuTest, EnabledProvidersAddTheirDataWindowsInOrder) {
     for (std::int32_t id : {251, 310, 412, 229}) options_->SetLongOption(id, 1);
     options_->SetLongOption(264, 0);
     EXPECT_EQ(Commands(*Build().FindSubmenu(L"View Data")),
-              (std::vector<UINT>{32852, 32853, 32854, 32855, 32856, 32967, 32950, 32948, 32901, 32957, 32958, 32960,
-                                 32961, 32964, 32965}));
+              (std::vector<UINT>{32852, 32853, 32854, 32855, 32856, 32967, 32950, 32948, 32901, 32957, 32958,
+                                 32960, 32961, 32964, 32965}));
 }
 
 TEST_F(TrayMenuTest, RefreshFollowsTheQuoteSetsTheHistoricalListAndStopsWithTheDocument) {
@@ -102,19 +100,21 @@ TEST_F(TrayMenuTest, RefreshFollowsTheQuoteSetsTheHistoricalListAndStopsWithTheD
     doc_.m_pDayQuote = &quotes;
     CSourceList& historic = options_->GetHistoricSourceList();
     int id = 1;
-    for (const wchar_t* name : {L"TRADIER", L"SCHWAB", L"NORGATE-WORLD", L"PREMIUMDATA-FUT", L"FMP", L"EODHD", L"TDA"})
+    for (const wchar_t* name :
+         {L"TRADIER", L"SCHWAB", L"NORGATE-WORLD", L"PREMIUMDATA-FUT", L"FMP", L"EODHD", L"TDA"})
         historic.AddSource(name, name, name, id++, 0);
     options_->SetLongOption(219, 1);
     EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")),
-              (std::vector<UINT>{32859, 0, 32884, 32895, 32880, 32898, 32886, 32889, 32890, 32891, 32894, 32896, 32892,
-                                 32893, 32881, 32888, 32897}));
+              (std::vector<UINT>{32859, 0, 32884, 32895, 32880, 32898, 32886, 32889, 32890, 32891, 32894,
+                                 32896, 32892, 32893, 32881, 32888, 32897}));
 
     // Only the sets that run and the names that are listed.
     quotes.sources = {14};
     options_->GetHistoricSourceList() = CSourceList();
     options_->GetHistoricSourceList().AddSource(L"NORGATE-CA", L"", L"", 1, 0);
     options_->SetLongOption(219, 0);
-    EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")), (std::vector<UINT>{32859, 0, 32880, 32886, 32889, 32890, 32893}));
+    EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")),
+              (std::vector<UINT>{32859, 0, 32880, 32886, 32889, 32890, 32893}));
 
     doc_.m_bStopping = true;
     EXPECT_EQ(Commands(*Build().FindSubmenu(L"Refresh")), (std::vector<UINT>{32859, 0}));
@@ -123,7 +123,8 @@ TEST_F(TrayMenuTest, RefreshFollowsTheQuoteSetsTheHistoricalListAndStopsWithTheD
 }
 
 TEST_F(TrayMenuTest, EodhdAndTradierOnWithAnEodhdQuoteSet) {
-    for (auto [id, value] : {std::pair{251, 1}, {310, 0}, {412, 1}, {229, 0}, {264, 0}}) options_->SetLongOption(id, value);
+    for (auto [id, value] : {std::pair{251, 1}, {310, 0}, {412, 1}, {229, 0}, {264, 0}})
+        options_->SetLongOption(id, value);
     FakeDayQuote quotes;
     quotes.sources = {16};
     doc_.m_pDayQuote = &quotes;
@@ -131,11 +132,13 @@ TEST_F(TrayMenuTest, EodhdAndTradierOnWithAnEodhdQuoteSet) {
     std::vector<CString> view;
     for (const PopupMenu::Item& item : menu.FindSubmenu(L"View Data")->GetItems()) view.push_back(item.text);
     const std::vector<CString> tail(view.end() - 7, view.end());
-    EXPECT_EQ(tail, (std::vector<CString>{L"Portfolio", L"Historic Intraday View", L"Historic Period View", L"Norgate Data",
-                                          L"EOD Historical Data", L"EODHD Period View", L"Tradier View"}));
+    EXPECT_EQ(tail, (std::vector<CString>{L"Portfolio", L"Historic Intraday View", L"Historic Period View",
+                                          L"Norgate Data", L"EOD Historical Data", L"EODHD Period View",
+                                          L"Tradier View"}));
     std::vector<CString> refresh;
     for (const PopupMenu::Item& item : menu.FindSubmenu(L"Refresh")->GetItems()) refresh.push_back(item.text);
-    EXPECT_EQ(refresh, (std::vector<CString>{L"Refresh All", L"", L"EODHD", L"YAHOO (Hist.)", L"IQFEED (Hist.)", L"IB (Hist.)"}));
+    EXPECT_EQ(refresh, (std::vector<CString>{L"Refresh All", L"", L"EODHD", L"YAHOO (Hist.)",
+                                             L"IQFEED (Hist.)", L"IB (Hist.)"}));
     doc_.m_pDayQuote = nullptr;
 }
 
@@ -144,8 +147,9 @@ TEST_F(TrayMenuTest, TheSupportItemNeedsCrashReportingCtrlAndAltAndARightClick) 
         std::int32_t crashReporting;
         bool byHotkey, sent, ctrlAlt, shown;
     };
-    const Case cases[] = {{1, false, false, true, true},  {0, false, false, true, false}, {2, false, false, true, false},
-                          {1, true, false, true, false},  {1, false, true, true, false},  {1, false, false, false, false}};
+    const Case cases[] = {{1, false, false, true, true},  {0, false, false, true, false},
+                          {2, false, false, true, false}, {1, true, false, true, false},
+                          {1, false, true, true, false},  {1, false, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.crashReporting << c.byHotkey << c.sent << c.ctrlAlt);
         options_->SetLongOption(139, c.crashReporting);

@@ -4,7 +4,9 @@
 
 #include "engine/database/table_hist_calcs.h"
 
-bool CCalcParams::SameValues(const std::int32_t (&values)[5]) const { return std::equal(values, values + 5, p); }
+bool CCalcParams::SameValues(const std::int32_t (&values)[5]) const {
+    return std::equal(values, values + 5, p);
+}
 
 // ---- CCalcRegistry ----
 
@@ -58,7 +60,8 @@ std::int32_t CCalcRegistry::GetParamsId(const std::int32_t (&values)[5]) {
 }
 
 std::shared_ptr<CCalcBase> CCalcRegistry::GetCalculator(std::int32_t periodKey, const CString& symbol,
-                                                        std::int32_t fieldId, const std::int32_t (&values)[5]) {
+                                                        std::int32_t fieldId,
+                                                        const std::int32_t (&values)[5]) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const CCalcParams& params = ParamsOf(values, lastParams_);
     const CCalcParamBlock block{params.p[0], params.p[1], params.p[2], params.p[3], params.p[4], params.id};
@@ -69,8 +72,8 @@ std::shared_ptr<CCalcBase> CCalcRegistry::GetCalculator(std::int32_t periodKey, 
     return calculator;
 }
 
-std::int32_t CCalcRegistry::GetRangeParamsId(std::int32_t periodKey, std::int32_t b, std::int32_t c, std::int32_t d,
-                                             const CString& symbol) {
+std::int32_t CCalcRegistry::GetRangeParamsId(std::int32_t periodKey, std::int32_t b, std::int32_t c,
+                                             std::int32_t d, const CString& symbol) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::int32_t values[5] = {-b, -c, d, 0, 0};
     const std::int32_t id = ParamsOf(values, lastRangeParams_).id;
@@ -82,14 +85,16 @@ bool CCalcRegistry::FindResult(std::int32_t periodKey, std::int32_t fieldId, dou
                                std::int32_t c, std::int32_t d, const CString& symbol) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::int32_t id = GetRangeParamsId(periodKey, b, c, d, symbol);
-    return lastSet_->FindResult(PairKey(static_cast<std::uint64_t>(fieldId), static_cast<std::uint64_t>(id)), value);
+    return lastSet_->FindResult(PairKey(static_cast<std::uint64_t>(fieldId), static_cast<std::uint64_t>(id)),
+                                value);
 }
 
 void CCalcRegistry::StoreResult(std::int32_t periodKey, std::int32_t fieldId, double value, std::int32_t b,
                                 std::int32_t c, std::int32_t d, const CString& symbol) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::int32_t id = GetRangeParamsId(periodKey, b, c, d, symbol);
-    lastSet_->StoreResult(PairKey(static_cast<std::uint64_t>(fieldId), static_cast<std::uint64_t>(id)), value);
+    lastSet_->StoreResult(PairKey(static_cast<std::uint64_t>(fieldId), static_cast<std::uint64_t>(id)),
+                          value);
 }
 
 CCalcRefBySymbol* CCalcRegistry::FindSet(std::int32_t periodKey) {

@@ -44,15 +44,15 @@ class CCalcRegistry {
     std::int32_t GetParamsId(const std::int32_t (&values)[5]);
     // The calculator of the field's indicator kind and parameters for the period key, made
     // deferred on first use; null when the field has no calculator class.
-    std::shared_ptr<CCalcBase> GetCalculator(std::int32_t periodKey, const CString& symbol, std::int32_t fieldId,
-                                             const std::int32_t (&values)[5]);
+    std::shared_ptr<CCalcBase> GetCalculator(std::int32_t periodKey, const CString& symbol,
+                                             std::int32_t fieldId, const std::int32_t (&values)[5]);
     // The id of the range parameter set (-b, -c, d, 0, 0), with the key's set made current.
     std::int32_t GetRangeParamsId(std::int32_t periodKey, std::int32_t b, std::int32_t c, std::int32_t d,
                                   const CString& symbol);
-    bool FindResult(std::int32_t periodKey, std::int32_t fieldId, double& value, std::int32_t b, std::int32_t c,
-                    std::int32_t d, const CString& symbol);
-    void StoreResult(std::int32_t periodKey, std::int32_t fieldId, double value, std::int32_t b, std::int32_t c,
-                     std::int32_t d, const CString& symbol);
+    bool FindResult(std::int32_t periodKey, std::int32_t fieldId, double& value, std::int32_t b,
+                    std::int32_t c, std::int32_t d, const CString& symbol);
+    void StoreResult(std::int32_t periodKey, std::int32_t fieldId, double value, std::int32_t b,
+                     std::int32_t c, std::int32_t d, const CString& symbol);
     // Empties the set's cached results (its calculators stay); null when the key has none.
     CCalcRefBySymbol* ClearSymbolResults(std::int32_t periodKey);
     // The set of the key, or null.

@@ -11,7 +11,6 @@
 #include "engine/core/number_helpers.h"
 #include "engine/database/log_date_time.h"
 #include "engine/database/period_code.h"
-#include "engine/options/data_folders.h"
 #include "engine/database/rec_dividends.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/database/selection.h"
@@ -19,6 +18,7 @@
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_grid_sink.h"
 #include "engine/historic/dbmanager/range_statistic.h"
+#include "engine/options/data_folders.h"
 
 namespace {
 constexpr std::int32_t kDateOffsetField = 10012;
@@ -32,8 +32,19 @@ bool TakesAnyParameters(std::int32_t id) {
         if ((k >= 33 && k <= 37) || (k >= 57 && k <= 62) || k == 82 || k == 83) return true;
     }
     switch (id) {
-        case 6010: case 6020: case 6030: case 6040: case 6050: case 6083: case 6085: case 6086:
-        case 6094: case 6095: case 6096: case 6116: case 6117:
+        case 6010:
+        case 6020:
+        case 6030:
+        case 6040:
+        case 6050:
+        case 6083:
+        case 6085:
+        case 6086:
+        case 6094:
+        case 6095:
+        case 6096:
+        case 6116:
+        case 6117:
             return true;
         default:
             return false;
@@ -49,7 +60,8 @@ int CHistBarBlock::RowOnOrBefore(std::int32_t date) const {
 }
 
 double CHistBarBlock::Value(int row, std::int32_t column) const {
-    const std::int32_t slot = column >= 0 && column < static_cast<std::int32_t>(slotOf.size()) ? slotOf[column] : -1;
+    const std::int32_t slot =
+        column >= 0 && column < static_cast<std::int32_t>(slotOf.size()) ? slotOf[column] : -1;
     return slot < 0 ? 0.0 : values[static_cast<size_t>(row) * width + static_cast<size_t>(slot)];
 }
 
@@ -94,7 +106,9 @@ std::unique_ptr<CVDBRecHistData> CHistDataTables::LoadRecord(CVDBRecHistSymbol* 
     if (!table || letter == L'I') return nullptr;
     auto row = std::make_unique<CVDBRecHistData>();
     row->SetTable(table);
-    const std::int32_t key = symbolId < kPeriodOffsetDay ? symbolId + PeriodOffsetOf(letter == L'W' || letter == L'M' ? letter : L'D') : symbolId;
+    const std::int32_t key = symbolId < kPeriodOffsetDay
+                                 ? symbolId + PeriodOffsetOf(letter == L'W' || letter == L'M' ? letter : L'D')
+                                 : symbolId;
     found = row->SelectSymbol(symbol, key);
     if (found) found = fromOldest ? row->GoToSelectionItem(0) : row->GoToDate(-1);
     return row;
@@ -111,12 +125,14 @@ bool CHistDataTables::ReadBlock(wchar_t letter, std::int32_t symbolId, std::int3
     for (std::int32_t column : columns) {
         if (column < 0 || column >= hist_columns::kCount || block.slotOf[column] >= 0) continue;
         block.slotOf[column] = static_cast<std::int32_t>(block.width++);
-        sql += CString(",") + CString(jov::database::kit::QuoteIdentifier(CString(hist_columns::ColumnName(column)).ToUtf8()));
+        sql +=
+            CString(",") +
+            CString(jov::database::kit::QuoteIdentifier(CString(hist_columns::ColumnName(column)).ToUtf8()));
     }
     sql += CString(L" FROM ") + CString(jov::database::kit::QuoteIdentifier(table->GetTableName().ToUtf8())) +
            L" WHERE \"fldAB\" BETWEEN ?1 AND ?2 ORDER BY \"fldAB\"";
-    const auto rows = table->GetOwner()->RunSql(
-        sql, {jov::database::kit::KitValue(HistoryRowKey(id, first)), jov::database::kit::KitValue(HistoryRowKey(id, last))});
+    const auto rows = table->GetOwner()->RunSql(sql, {jov::database::kit::KitValue(HistoryRowKey(id, first)),
+                                                      jov::database::kit::KitValue(HistoryRowKey(id, last))});
     if (!rows) return false;
     block.first = first;
     block.last = last;
@@ -124,7 +140,8 @@ bool CHistDataTables::ReadBlock(wchar_t letter, std::int32_t symbolId, std::int3
     block.values.reserve(static_cast<size_t>(rows->RowCount()) * block.width);
     for (int r = 0; r < rows->RowCount(); ++r) {
         block.dates.push_back(static_cast<std::int32_t>(rows->Value(r, 0).AsInt64() & 0xFFFFFFFF));
-        for (size_t c = 0; c < block.width; ++c) block.values.push_back(rows->Value(r, static_cast<int>(c) + 1).AsDouble());
+        for (size_t c = 0; c < block.width; ++c)
+            block.values.push_back(rows->Value(r, static_cast<int>(c) + 1).AsDouble());
     }
     return true;
 }
@@ -151,7 +168,8 @@ double CHistDataTables::ComputeRangeStatistic(const CString& symbol, std::int32_
         return 0.0;
     }
     double result = 0.0;
-    if (registry_ && registry_->FindResult(key, fieldId, result, -start, -end, priceKind, symbol)) return result;
+    if (registry_ && registry_->FindResult(key, fieldId, result, -start, -end, priceKind, symbol))
+        return result;
     CVDBSelection* selection = row.GetSelection();
     const std::int32_t count = selection ? selection->Count() : 0;
     const std::int32_t first = count + start;  // 0-based position of the start bar
@@ -164,7 +182,8 @@ double CHistDataTables::ComputeRangeStatistic(const CString& symbol, std::int32_
     for (std::int32_t i = 0; i < bars; ++i) {
         if (i > 0 && !row.GoToSelectionItem(first + i)) break;
         statistic.AddBar(row.GetRawDate(), row.Get(hist_columns::kOpen), row.Get(hist_columns::kHigh),
-                         row.Get(hist_columns::kLow), row.Get(hist_columns::kClose), row.Get(hist_columns::kVolume));
+                         row.Get(hist_columns::kLow), row.Get(hist_columns::kClose),
+                         row.Get(hist_columns::kVolume));
     }
     result = statistic.Result();
     if (registry_) registry_->StoreResult(key, fieldId, result, -start, -end, priceKind, symbol);
@@ -172,7 +191,8 @@ double CHistDataTables::ComputeRangeStatistic(const CString& symbol, std::int32_
 }
 
 double CHistDataTables::GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t date,
-                                      const std::int32_t (&p)[5], std::int16_t& status, CVDBRecHistData& row) {
+                                      const std::int32_t (&p)[5], std::int16_t& status,
+                                      CVDBRecHistData& row) {
     if (CRangeStatistic::IsRangeStatistic(fieldId))
         return ComputeRangeStatistic(symbol, fieldId, date, p[0], p[1], status, row);
     if (!TakesAnyParameters(fieldId) && (p[0] < 1 || p[0] > 2000 || p[1] > 2000 || p[2] > 2000)) {
@@ -204,7 +224,8 @@ double CHistDataTables::TotalDividends(std::int32_t fieldId, std::int32_t start,
     }
     // A start date before the oldest dividend starts the walk at the oldest one, so the total
     // from that date sums every dividend instead of failing.
-    if (startDate && start < -dividends.GetRowCount() && dividends.GetRowCount() > 0) start = -dividends.GetRowCount();
+    if (startDate && start < -dividends.GetRowCount() && dividends.GetRowCount() > 0)
+        start = -dividends.GetRowCount();
     if (start == 0 || (end != 0 && end < start)) {
         status = 3;
         return 0.0;
@@ -219,8 +240,9 @@ double CHistDataTables::TotalDividends(std::int32_t fieldId, std::int32_t start,
         if (i > 0 && !dividends.GoToDate(start + i)) break;
         const std::int32_t date = dividends.GetDate();
         if ((startDate && date < startDate) || (endDate && date > endDate)) continue;
-        total += dividends.GetDouble(fieldId == kAdjustedDividendTotal ? CVDBTableHistDividends::kAdjustedAmount
-                                                                       : CVDBTableHistDividends::kAmount);
+        total +=
+            dividends.GetDouble(fieldId == kAdjustedDividendTotal ? CVDBTableHistDividends::kAdjustedAmount
+                                                                  : CVDBTableHistDividends::kAmount);
     }
     return total;
 }
@@ -287,8 +309,8 @@ bool CHistDataTables::ExportCsv(CVDBRecHistSymbol& symbol, const CString& folder
         if (!row->GoToSelectionItem(ascending ? i : count - 1 - i)) break;
         const std::int32_t day = row->GetRawDate();
         file << (day > 0 ? SortableDayText(day) : std::string("Invalid DateTime"));
-        for (std::int32_t column : {hist_columns::kOpen, hist_columns::kHigh, hist_columns::kLow, hist_columns::kClose,
-                                    hist_columns::kVolume})
+        for (std::int32_t column : {hist_columns::kOpen, hist_columns::kHigh, hist_columns::kLow,
+                                    hist_columns::kClose, hist_columns::kVolume})
             file << ", " << FormatNumberTrimmed(row->Get(column)).ToUtf8();
         file << "\n";
     }

@@ -56,8 +56,8 @@ class CHistDataTables {
 
     // The symbol's history row of the period (D, W, M; null for any other), positioned on the
     // oldest row when asked, else on the newest; returned even when the symbol has no rows.
-    std::unique_ptr<CVDBRecHistData> LoadRecord(CVDBRecHistSymbol* symbol, wchar_t letter, std::int32_t symbolId,
-                                                bool fromOldest, bool& found) const;
+    std::unique_ptr<CVDBRecHistData> LoadRecord(CVDBRecHistSymbol* symbol, wchar_t letter,
+                                                std::int32_t symbolId, bool fromOldest, bool& found) const;
 
     // Reads the columns of the symbol's bars of the letter's table dated from first to last.
     bool ReadBlock(wchar_t letter, std::int32_t symbolId, std::int32_t first, std::int32_t last,
@@ -66,11 +66,12 @@ class CHistDataTables {
     // per symbol until its results are cleared; 0 for a date below 1.
     std::int32_t DateToOffset(std::int32_t date, std::int32_t periodKey, const CString& symbol);
     // A range statistic (start and end as dates or offsets, end 0 the newest bar).
-    double ComputeRangeStatistic(const CString& symbol, std::int32_t fieldId, std::int32_t start, std::int32_t end,
-                                 std::int32_t priceKind, std::int16_t& status, CVDBRecHistData& row);
+    double ComputeRangeStatistic(const CString& symbol, std::int32_t fieldId, std::int32_t start,
+                                 std::int32_t end, std::int32_t priceKind, std::int16_t& status,
+                                 CVDBRecHistData& row);
     // A range statistic or an indicator value for the row's symbol.
-    double GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t date, const std::int32_t (&p)[5],
-                         std::int16_t& status, CVDBRecHistData& row);
+    double GetRangeValue(const CString& symbol, std::int32_t fieldId, std::int32_t date,
+                         const std::int32_t (&p)[5], std::int16_t& status, CVDBRecHistData& row);
     // The sum of the dividend amounts (10155) or adjusted amounts (10158) from start to end.
     double TotalDividends(std::int32_t fieldId, std::int32_t start, std::int32_t end, std::int16_t& status,
                           CVDBRecDividends& dividends);
@@ -80,7 +81,8 @@ class CHistDataTables {
     // trimmed, ':' as '_' and '/' as '-', then ".csv"; empty when the name would leave its folder.
     static CString CsvFileName(const CString& sourceCode, wchar_t letter, const CString& symbol);
     // Writes the symbol's bars of its current period to the CSV file in the folder.
-    bool ExportCsv(CVDBRecHistSymbol& symbol, const CString& folder, const CString& sourceCode, bool ascending);
+    bool ExportCsv(CVDBRecHistSymbol& symbol, const CString& folder, const CString& sourceCode,
+                   bool ascending);
     // One grid row per stored row, newest first.
     void FillGrid(IHistGridSink& grid, CVDBRecHistData& row);
 

@@ -106,42 +106,78 @@ CHistDBManager::~CHistDBManager() {
 
 CString CHistDBManager::BaseFileNameOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case kHistoricSourceYahoo: return L"h2_yahoo";
-        case kHistoricSourceTradier: return L"h2_tradier";
-        case kHistoricSourceIqFeed: return L"h2_iqfeed";
-        case kHistoricSourceIb: return L"h2_ib";
-        case kHistoricSourceTda: return L"h2_tda";
-        case kHistoricSourcePolygon: return L"h2_polygon";
-        case kHistoricSourceStockwatch: return L"h2_stockwatch";
-        case kHistoricSourceStockwatchCanada: return L"h2_stockwatchC";
-        case kHistoricSourcePremiumDataUs: return L"h2_premiumdataUS";
-        case kHistoricSourcePremiumDataAsx: return L"h2_premiumdataASX";
-        case kHistoricSourcePremiumDataSgx: return L"h2_premiumdataSGX";
-        case kHistoricSourcePremiumDataFutures: return L"h2_premiumdataFUT";
-        case kHistoricSourcePremiumDataForex: return L"h2_premiumdataForex";
-        case kHistoricSourceNorgateUs: return L"h2_norgateUS";
-        case kHistoricSourceNorgateAu: return L"h2_norgateAU";
-        case kHistoricSourceNorgateWorldIndices: return L"h2_norgateWorld";
-        case kHistoricSourceNorgateEconomic: return L"h2_norgateEconomic";
-        case kHistoricSourceNorgateUsIndices: return L"h2_norgateUSNDX";
-        case kHistoricSourceNorgateAuIndices: return L"h2_norgateAUNDX";
-        case kHistoricSourceNorgateForex: return L"h2_norgateForex";
-        case kHistoricSourceNorgateContinuousFutures: return L"h2_norgateContFutures";
-        case kHistoricSourceNorgateCashCommodities: return L"h2_norgateCashCommodities";
-        case kHistoricSourceNorgateFutures: return L"h2_norgateFutures";
-        case kHistoricSourceTiingo: return L"h2_tiingo";
-        case kHistoricSourceETrade: return L"h2_etrade";
-        case kHistoricSourceSchwab: return L"h2_schwab";
-        case kHistoricSourceBarChart: return L"h2_barchart";
-        case kHistoricSourceProfitScore: return L"h2_profitscore";
-        case kHistoricSourceEodhd: return L"h2_eodhd";
-        case kHistoricSourceJov2: return L"h2_jov2";
-        case kHistoricSourceNorgateAuWarrants: return L"h2_norgateAUWarrant";
-        case kHistoricSourceNorgateAuOptions: return L"h2_norgateAUETO";
-        case kHistoricSourceNorgateCanada: return L"h2_norgateCA";
-        case kHistoricSourceNorgateCanadaIndices: return L"h2_norgateCANDX";
-        case kHistoricSourceFmp: return L"h2_fmp";
-        default: return CString();
+        case kHistoricSourceYahoo:
+            return L"h2_yahoo";
+        case kHistoricSourceTradier:
+            return L"h2_tradier";
+        case kHistoricSourceIqFeed:
+            return L"h2_iqfeed";
+        case kHistoricSourceIb:
+            return L"h2_ib";
+        case kHistoricSourceTda:
+            return L"h2_tda";
+        case kHistoricSourcePolygon:
+            return L"h2_polygon";
+        case kHistoricSourceStockwatch:
+            return L"h2_stockwatch";
+        case kHistoricSourceStockwatchCanada:
+            return L"h2_stockwatchC";
+        case kHistoricSourcePremiumDataUs:
+            return L"h2_premiumdataUS";
+        case kHistoricSourcePremiumDataAsx:
+            return L"h2_premiumdataASX";
+        case kHistoricSourcePremiumDataSgx:
+            return L"h2_premiumdataSGX";
+        case kHistoricSourcePremiumDataFutures:
+            return L"h2_premiumdataFUT";
+        case kHistoricSourcePremiumDataForex:
+            return L"h2_premiumdataForex";
+        case kHistoricSourceNorgateUs:
+            return L"h2_norgateUS";
+        case kHistoricSourceNorgateAu:
+            return L"h2_norgateAU";
+        case kHistoricSourceNorgateWorldIndices:
+            return L"h2_norgateWorld";
+        case kHistoricSourceNorgateEconomic:
+            return L"h2_norgateEconomic";
+        case kHistoricSourceNorgateUsIndices:
+            return L"h2_norgateUSNDX";
+        case kHistoricSourceNorgateAuIndices:
+            return L"h2_norgateAUNDX";
+        case kHistoricSourceNorgateForex:
+            return L"h2_norgateForex";
+        case kHistoricSourceNorgateContinuousFutures:
+            return L"h2_norgateContFutures";
+        case kHistoricSourceNorgateCashCommodities:
+            return L"h2_norgateCashCommodities";
+        case kHistoricSourceNorgateFutures:
+            return L"h2_norgateFutures";
+        case kHistoricSourceTiingo:
+            return L"h2_tiingo";
+        case kHistoricSourceETrade:
+            return L"h2_etrade";
+        case kHistoricSourceSchwab:
+            return L"h2_schwab";
+        case kHistoricSourceBarChart:
+            return L"h2_barchart";
+        case kHistoricSourceProfitScore:
+            return L"h2_profitscore";
+        case kHistoricSourceEodhd:
+            return L"h2_eodhd";
+        case kHistoricSourceJov2:
+            return L"h2_jov2";
+        case kHistoricSourceNorgateAuWarrants:
+            return L"h2_norgateAUWarrant";
+        case kHistoricSourceNorgateAuOptions:
+            return L"h2_norgateAUETO";
+        case kHistoricSourceNorgateCanada:
+            return L"h2_norgateCA";
+        case kHistoricSourceNorgateCanadaIndices:
+            return L"h2_norgateCANDX";
+        case kHistoricSourceFmp:
+            return L"h2_fmp";
+        default:
+            return CString();
     }
 }
 
@@ -157,7 +193,8 @@ void CHistDBManager::SetUpFiles() {
     const CString base = BaseFileNameOf(sourceId_);
     const CString target = dataFolder_ + base;
     if (Exists(target + kFileExtensions[0])) return;
-    CString legacy = settings_.getString ? settings_.getString(jov::options::folder_ids::kPreviousData) : CString();
+    CString legacy =
+        settings_.getString ? settings_.getString(jov::options::folder_ids::kPreviousData) : CString();
     legacy = jov::options::WithFinalSeparator(legacy);
     if (!legacy.IsEmpty() && Exists(legacy + base + kFileExtensions[0])) {
         // Each file is copied unless the data folder has it already; the legacy files go only
@@ -311,17 +348,23 @@ std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbol(const CString& tex
 bool CHistDBManager::AddingAllowed() const {
     if (fixedListMode_) return false;
     const std::int32_t sum =
-        index_ ? index_->GetSymbolCount(L'D') + index_->GetSymbolCount(L'W') + index_->GetSymbolCount(L'M') : 0;
+        index_ ? index_->GetSymbolCount(L'D') + index_->GetSymbolCount(L'W') + index_->GetSymbolCount(L'M')
+               : 0;
     switch (sourceId_) {
         case kHistoricSourceYahoo:
-        case kHistoricSourceTda: return sum <= kYahooTdaLimit;
-        case kHistoricSourceTradier: return sum <= LimitOf(settings_.tradierSymbolLimit);
-        case kHistoricSourceSchwab: return sum <= LimitOf(settings_.schwabSymbolLimit);
-        default: return true;
+        case kHistoricSourceTda:
+            return sum <= kYahooTdaLimit;
+        case kHistoricSourceTradier:
+            return sum <= LimitOf(settings_.tradierSymbolLimit);
+        case kHistoricSourceSchwab:
+            return sum <= LimitOf(settings_.schwabSymbolLimit);
+        default:
+            return true;
     }
 }
 
-std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbolForRequest(CRequestArray& request, wchar_t letter) {
+std::unique_ptr<CVDBRecHistSymbol> CHistDBManager::FindSymbolForRequest(CRequestArray& request,
+                                                                        wchar_t letter) {
     const bool allowed = AddingAllowed();
     const CString symbol = request.GetSymbol();
     std::unique_ptr<R> record = FindSymbol(symbol, letter, allowed);
@@ -397,7 +440,8 @@ std::unique_ptr<HistoricSymbolState> CHistDBManager::NextDueSymbol(std::int32_t&
 bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
     const wchar_t letter = symbol.GetPeriodLetter();
     bool found = false;
-    std::unique_ptr<CVDBRecHistData> row = tables_->LoadRecord(nullptr, letter, symbol.GetSymbolId(), true, found);
+    std::unique_ptr<CVDBRecHistData> row =
+        tables_->LoadRecord(nullptr, letter, symbol.GetSymbolId(), true, found);
     if (!row || !found) return true;
     CDateIndex* dates = cache_->GetOrCreate(letter, symbol.GetSymbolId(), symbol.GetSymbol(), sourceId_);
     if (dates) dates->Reset();
@@ -408,7 +452,8 @@ bool CHistDBManager::RecalculateIndicators(CVDBRecHistSymbol& symbol) {
     for (std::int32_t i = 0; i < count && row->GoToSelectionItem(i); ++i) {
         using namespace hist_columns;
         lastDate = row->GetRawDate();
-        set.AddBar(lastDate, row->Get(kOpen), row->Get(kClose), row->Get(kHigh), row->Get(kLow), row->Get(kVolume));
+        set.AddBar(lastDate, row->Get(kOpen), row->Get(kClose), row->Get(kHigh), row->Get(kLow),
+                   row->Get(kVolume));
         set.StoreResults(*row);
         if (row->HasUnsavedChanges()) row->Store();
     }
@@ -451,7 +496,9 @@ bool CHistDBManager::ResetStatusRows(const std::list<CString>& keys) {
     return true;
 }
 
-bool CHistDBManager::HasStatusRow(const CString& key) { return OpenIfPending() && status_ && status_->HasKey(key); }
+bool CHistDBManager::HasStatusRow(const CString& key) {
+    return OpenIfPending() && status_ && status_->HasKey(key);
+}
 
 std::int32_t CHistDBManager::FindSymbolForGrid(wchar_t letter, const CString& text) {
     if (!settings_.getLong || settings_.getLong(kGridsReadyOption) == 0) return 0;
@@ -471,15 +518,21 @@ void CHistDBManager::FillHistoryGrid(wchar_t letter, const CString& text, IHistG
     }
     if (letter == L'c') return;
     int period = -1;
-    if (letter == L'W') period = 1;
-    else if (letter == L'M') period = 2;
-    else if (letter == L'I') period = 3;
-    else if (letter == L'D' || IsDailyAlias(letter) || wcschr(L"BCEFSTVXbcet", letter)) period = 0;
-    else if (letter != L'A') return;
+    if (letter == L'W')
+        period = 1;
+    else if (letter == L'M')
+        period = 2;
+    else if (letter == L'I')
+        period = 3;
+    else if (letter == L'D' || IsDailyAlias(letter) || wcschr(L"BCEFSTVXbcet", letter))
+        period = 0;
+    else if (letter != L'A')
+        return;
     std::unique_ptr<R> record = FindSymbol(text, letter, false);
     if (!record || (period >= 0 && !record->Keeps(period))) return;
     bool found = false;
-    std::unique_ptr<CVDBRecHistData> row = tables_->LoadRecord(nullptr, letter, record->GetSymbolId(), false, found);
+    std::unique_ptr<CVDBRecHistData> row =
+        tables_->LoadRecord(nullptr, letter, record->GetSymbolId(), false, found);
     if (row && found) tables_->FillGrid(grid, *row);
 }
 
@@ -552,9 +605,10 @@ std::int32_t CHistDBManager::DeleteSymbols(const std::list<CString>& texts, bool
         if (text == L"***") {
             if (index_->HasInProgress()) {
                 if (showMessage)
-                    AfxMessageBox(L"Cannot delete whole database while background requests are being processed, "
-                                  L"try again when updates have completed",
-                                  MB_OK);
+                    AfxMessageBox(
+                        L"Cannot delete whole database while background requests are being processed, "
+                        L"try again when updates have completed",
+                        MB_OK);
                 result = 0;
                 continue;
             }
@@ -575,11 +629,16 @@ std::int32_t CHistDBManager::DeleteSymbols(const std::list<CString>& texts, bool
 
 std::int32_t CHistDBManager::PeriodLetterOf(std::int32_t code) const {
     switch (code) {
-        case 1: return L'D';
-        case 2: return L'W';
-        case 3: return L'M';
-        case 7: return L'I';
-        default: return code;
+        case 1:
+            return L'D';
+        case 2:
+            return L'W';
+        case 3:
+            return L'M';
+        case 7:
+            return L'I';
+        default:
+            return code;
     }
 }
 
@@ -609,7 +668,8 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
     WriteIfGiven(symbol.Name(), bars.longName);
     WriteIfGiven(symbol.Exchange(), bars.secondName);
     // In this order, so that the later blocks win.
-    const CSymbolDetailsBlock* blocks[] = {bars.symbolBlock.get(), bars.tradier.get(), bars.ownServiceBlock.get()};
+    const CSymbolDetailsBlock* blocks[] = {bars.symbolBlock.get(), bars.tradier.get(),
+                                           bars.ownServiceBlock.get()};
     for (const CSymbolDetailsBlock* block : blocks) {
         if (!block) continue;
         WriteIfGiven(symbol.Name(), block->name);
@@ -617,7 +677,8 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
     }
     // FMP's and Tradier's bundles tell which data kinds this retrieval refreshed.
     if (bars.fmpLists || bars.tradier)
-        symbol.UpdateDataKindStatus(bars.fmpLists ? &bars.fmpLists->dataKindsDone : nullptr, bars.tradier.get());
+        symbol.UpdateDataKindStatus(bars.fmpLists ? &bars.fmpLists->dataKindsDone : nullptr,
+                                    bars.tradier.get());
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
@@ -630,9 +691,10 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
         CVDBTableBase* table = options ? options->GetProviderTable(L"Dividends", sourceId_) : nullptr;
         std::int32_t lastDay = 0;
         const std::int32_t steps =
-            eodhdDividends ? ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
-                                                   EntryPointers(bars.eodhdExtras->dividends), lastDay)
-                           : ReplaceFMPDividends(table, bars.symbol, EntryPointers(bars.fmpLists->dividends), lastDay);
+            eodhdDividends
+                ? ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
+                                        EntryPointers(bars.eodhdExtras->dividends), lastDay)
+                : ReplaceFMPDividends(table, bars.symbol, EntryPointers(bars.fmpLists->dividends), lastDay);
         if (steps > 0) {
             symbol.Counter(2).SetIfDifferent(steps);
             symbol.Counter(3).SetIfDifferent(lastDay);
@@ -642,13 +704,15 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
     const std::int32_t id = symbol.GetSymbolId();
     std::optional<MergeResult> lastSplit, lastDividend;
     if (bars.symbolBlock) {
-        MergeInto(splits_.get(), id, bars.symbolBlock->splits, &CVDBRecSplits::MergeFromSymbolBlock, lastSplit);
+        MergeInto(splits_.get(), id, bars.symbolBlock->splits, &CVDBRecSplits::MergeFromSymbolBlock,
+                  lastSplit);
         MergeInto(dividends_.get(), id, bars.symbolBlock->dividends, &CVDBRecDividends::MergeFromSymbolBlock,
                   lastDividend);
     }
     if (bars.tradier) {
         MergeInto(splits_.get(), id, bars.tradier->splits, &CVDBRecSplits::MergeFromTradier, lastSplit);
-        MergeInto(dividends_.get(), id, bars.tradier->dividends, &CVDBRecDividends::MergeFromTradier, lastDividend);
+        MergeInto(dividends_.get(), id, bars.tradier->dividends, &CVDBRecDividends::MergeFromTradier,
+                  lastDividend);
     }
     if (bars.eodhdExtras) {
         // Every split EODHD lists is kept, with its ratio text ("4.000000/1.000000") as the reason.
@@ -682,25 +746,28 @@ void CHistDBManager::StoreProviderHistories(const CHistoricBarSet& bars) {
             [](CVDBRecEODHDShortInterest& record, const auto& items, std::int32_t& last) {
                 return record.AppendEODHD(items, last);
             });
-        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), key, bars.eodhdExtras->marketCap, lastDate,
-                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
-                                                  return record.AppendEODHD(items, last);
-                                              });
+        ReplaceDatedHistory<CVDBRecMarketCap>(
+            table(L"MarketCap"), key, bars.eodhdExtras->marketCap, lastDate,
+            [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                return record.AppendEODHD(items, last);
+            });
     }
     if (bars.fmpLists) {
-        ReplaceDatedHistory<CVDBRecMarketCap>(table(L"MarketCap"), bars.symbol, bars.fmpLists->marketCaps, lastDate,
-                                              [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
-                                                  return record.AppendFMP(items, last);
-                                              });
-        ReplaceDatedHistory<CVDBRecBulkSplits>(table(L"BulkSplits"), bars.symbol, bars.fmpLists->splits, lastDate,
-                                               [](CVDBRecBulkSplits& record, const auto& items, std::int32_t& last) {
-                                                   return record.StoreSplitList(items, last);
-                                               });
+        ReplaceDatedHistory<CVDBRecMarketCap>(
+            table(L"MarketCap"), bars.symbol, bars.fmpLists->marketCaps, lastDate,
+            [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
+                return record.AppendFMP(items, last);
+            });
+        ReplaceDatedHistory<CVDBRecBulkSplits>(
+            table(L"BulkSplits"), bars.symbol, bars.fmpLists->splits, lastDate,
+            [](CVDBRecBulkSplits& record, const auto& items, std::int32_t& last) {
+                return record.StoreSplitList(items, last);
+            });
     }
 }
 
-CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol,
-                                                      wchar_t letter) {
+CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars,
+                                                        CVDBRecHistSymbol& symbol, wchar_t letter) {
     StoreCounts counts;
     CVDBTableHistData* table = tables_->GetTableOfLetter(letter);
     if (!table || letter == L'I') return counts;
@@ -720,7 +787,8 @@ CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& b
     counts.changed = set.changed;
     counts.added = set.added;
     counts.lastDate = dates ? dates->LastDay() : 0;
-    if (set.GetRowCount() > 0) symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, counts.lastDate);
+    if (set.GetRowCount() > 0)
+        symbol.SetStoredRange(set.GetRowCount(), dates ? dates->FirstDay() : 0, counts.lastDate);
     return counts;
 }
 
@@ -766,12 +834,14 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         if (!bars->Unwatched) symbol->FlagForProcessing(letter, R::kFlagged, false, bars->PeerUnreachable);
         if (bars->LimitReached) {
             if (sourceId_ == 1025)
-                line.Format(L"%c %s Update Failed, Limit Reached - Cannot process requests, will try again later",
-                            letter, bars->symbol.GetString());
+                line.Format(
+                    L"%c %s Update Failed, Limit Reached - Cannot process requests, will try again later",
+                    letter, bars->symbol.GetString());
             else
-                line.Format(L"%c %s Update Failed, Captcha Required - Cannot process requests, will try again in "
-                            L"10 minutes",
-                            letter, bars->symbol.GetString());
+                line.Format(
+                    L"%c %s Update Failed, Captcha Required - Cannot process requests, will try again in "
+                    L"10 minutes",
+                    letter, bars->symbol.GetString());
             pauseUntil_ = jov::historic::LocalNow();
         } else if (!bars->PeerUnreachable) {
             line.Format(L"%c %s Update Failed, %s", letter, bars->symbol.GetString(),
@@ -779,12 +849,13 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
         }
         if (!line.IsEmpty()) Log(line);
     } else {
-        const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay, bars->LastDay,
-                                                         bars->Complete ? 1 : 0);
+        const bool datesChanged = symbol->SetPeriodDates(bars->InvalidSymbol ? 2 : 1, bars->FirstDay,
+                                                         bars->LastDay, bars->Complete ? 1 : 0);
         if (infoList_) AddSymbolPeriodRequests(letter, *symbol, false);
-        if (datesChanged && symbol->Long(symbol->GetPeriodIndex(), R::kStoredCount) > 0 && settings_.getLong &&
-            settings_.getLong(kCreateCsvOption) == 1)
-            tables_->ExportCsv(*symbol, dataFolder_, settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
+        if (datesChanged && symbol->Long(symbol->GetPeriodIndex(), R::kStoredCount) > 0 &&
+            settings_.getLong && settings_.getLong(kCreateCsvOption) == 1)
+            tables_->ExportCsv(*symbol, dataFolder_,
+                               settings_.sourceCode ? settings_.sourceCode(sourceId_) : CString(),
                                settings_.getLong(kCsvAscendingOption) == 1);
         line.Format(L"%c %s Updated [Retrieved: %d,   Changed: %d,   Added: %d, Last Date: %s]", letter,
                     bars->symbol.GetString(), counts.retrieved, counts.changed, counts.added,
@@ -830,13 +901,16 @@ void CHistDBManager::AnswerRequest(wchar_t letter, CRequestArray& request) {
     const CString symbolText = request.GetSymbol();
     if (code == kRequestCodeUpdateCount) {
         std::int32_t count = -1;
-        if (fixedListMode_) count = GetMarketDayCount();
-        else if (index_ && index_->Contains(symbolText)) count = index_->GetUpdateCount(symbolText);
+        if (fixedListMode_)
+            count = GetMarketDayCount();
+        else if (index_ && index_->Contains(symbolText))
+            count = index_->GetUpdateCount(symbolText);
         request.SetAnswerInt(1, count);
         return;
     }
     if (symbolText.Left(1) == L"!") {
-        const std::int32_t n = static_cast<std::int32_t>(std::wcstol(symbolText.Mid(1).GetString(), nullptr, 10));
+        const std::int32_t n =
+            static_cast<std::int32_t>(std::wcstol(symbolText.Mid(1).GetString(), nullptr, 10));
         R record(sourceId_);
         record.SetTable(symbols_.get());
         const bool any = symbols_ && record.SelectAll();
@@ -899,8 +973,8 @@ bool CHistDBManager::QueueIntradayRequests(CHistoricalsJOV2SymbolInfo& info) {
     return QueuePeriodRequests(info, {L'I', L'X'}, false, true);
 }
 
-bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters,
-                                         bool flagA, bool flagB) {
+bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info,
+                                         std::initializer_list<wchar_t> letters, bool flagA, bool flagB) {
     if (!OpenIfPending()) return false;
     // Registrations of the symbol wait while its answers are renewed.
     std::lock_guard<std::recursive_mutex> entryLock(info.Lock());
@@ -930,18 +1004,21 @@ bool CHistDBManager::QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::
         const wchar_t periodLetter = letter == L'X' ? L'D' : letter;
         symbol->SetPeriod(periodLetter);
         symbol->IsPeriodEnabled(true);
-        CDateIndex* cached = cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
+        CDateIndex* cached =
+            cache_->GetOrCreate(periodLetter, symbol->GetSymbolId(), info.GetSymbol(), sourceId_);
         if (periodLetter == L'I' && cached && !cached->IsLoaded()) LoadIntradayDays(*symbol, *cached);
         const std::int32_t date = periodRequest->GetEarliestDate();
         symbol->IsAvailable(date > 0 && date <= 999 ? -1 : date);
         if (periodRequest->GetDeepestOffset() < 0) symbol->IsAvailable(periodRequest->GetDeepestOffset());
-        added = periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog) || added;
+        added =
+            periodRequest->AnswerFromDatabase(*tables_, *symbol, flagA, flagB, settings_.catalog) || added;
     }
     if (symbol->HasUnsavedChanges()) StoreSymbol(*symbol);
     return added;
 }
 
-CHistDBManager::StoreCounts CHistDBManager::StoreIntradayDays(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+CHistDBManager::StoreCounts CHistDBManager::StoreIntradayDays(const CHistoricBarSet& bars,
+                                                              CVDBRecHistSymbol& symbol) {
     StoreCounts counts;
     if (!intraday_) return counts;
     CVDBRecHistIntraday record;
@@ -973,7 +1050,8 @@ bool CHistDBManager::AddSymbolPeriodRequests(wchar_t letter, CVDBRecHistSymbol& 
     if (skip || !infoList_) return false;
     CHistoricalsJOV2SymbolInfo* info = infoList_->FindOrAdd(symbol.GetSymbol());
     std::lock_guard<std::recursive_mutex> entryLock(info->Lock());
-    const wchar_t key = (letter == L'D' || letter == L'W' || letter == L'M' || letter == L'I') ? letter : L'X';
+    const wchar_t key =
+        (letter == L'D' || letter == L'W' || letter == L'M' || letter == L'I') ? letter : L'X';
     bool added = false;
     const wchar_t saved = symbol.GetPeriodLetter();
     for (wchar_t l : {key, letter == L'D' ? L'X' : L'\0'}) {

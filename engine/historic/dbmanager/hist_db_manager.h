@@ -110,7 +110,8 @@ class CHistDBManager {
     // Stores a Stockwatch list's daily bars for the symbol (found or added, also in fixed-list
     // mode: the market-day load is how such a source learns its symbols) with its exchange;
     // 1 when the period's dates changed, 0 when not or when the symbol is not stored.
-    std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange, const CHistoricBarSet& bars);
+    std::int32_t StoreStockwatchBars(const CString& text, const CString& exchange,
+                                     const CHistoricBarSet& bars);
     // Stores a retrieval (the bar set is freed in every case); true when the period's dates changed.
     bool ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars);
     // Answers every row of the request from the database.
@@ -146,8 +147,8 @@ class CHistDBManager {
     StoreCounts StoreIntradayDays(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     // Reads the symbol's stored intraday days into its intraday manager unless it has them.
     void LoadIntradayDays(CVDBRecHistSymbol& symbol, CDateIndex& manager);
-    bool QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters, bool flagA,
-                             bool flagB);
+    bool QueuePeriodRequests(CHistoricalsJOV2SymbolInfo& info, std::initializer_list<wchar_t> letters,
+                             bool flagA, bool flagB);
     // Clears the set's cached results and renews its calculators to be fed by the walk; null
     // when the period key has no set. FinishCalculators ends their pass.
     CCalcRefBySymbol* RenewCalculators(std::int32_t periodKey, CStdIndicatorSet& walk);

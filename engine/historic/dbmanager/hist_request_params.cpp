@@ -26,17 +26,61 @@ void NormaliseParameters(std::int32_t kind, const std::int32_t (&c)[5], std::int
         p[4] = f;
     };
     switch (kind) {
-        case 19: case 21: case 27: set(c3, c4, 0, 0, 0); break;
-        case 7: case 12: case 18: case 24: case 35: case 40: set(c3, c4, c5, 0, 0); break;
-        case 28: case 29: case 48: set(c3, c4, c5, 0, c6); break;
-        case 25: case 39: set(0, 0, 0, 0, c3); break;
-        case 9: case 15: case 17: case 22: case 26: case 32: case 41: case 47: set(c3, 0, 0, 0, c4); break;
-        case 50: set(c3, 0, 0, c4, 0); break;
-        case 11: case 14: case 23: set(c3, c4, 0, 0, c5); break;
-        case 42: case 52: set(c3, 0, 0, c4, c5); break;
-        case 37: set(c3, c4, 0, c5, c6); break;
-        case 51: set(c3, c4, c5, c6, 0); break;
-        case 43: case 45: case 46: set(c3, c4, c5, c6, c7); break;
+        case 19:
+        case 21:
+        case 27:
+            set(c3, c4, 0, 0, 0);
+            break;
+        case 7:
+        case 12:
+        case 18:
+        case 24:
+        case 35:
+        case 40:
+            set(c3, c4, c5, 0, 0);
+            break;
+        case 28:
+        case 29:
+        case 48:
+            set(c3, c4, c5, 0, c6);
+            break;
+        case 25:
+        case 39:
+            set(0, 0, 0, 0, c3);
+            break;
+        case 9:
+        case 15:
+        case 17:
+        case 22:
+        case 26:
+        case 32:
+        case 41:
+        case 47:
+            set(c3, 0, 0, 0, c4);
+            break;
+        case 50:
+            set(c3, 0, 0, c4, 0);
+            break;
+        case 11:
+        case 14:
+        case 23:
+            set(c3, c4, 0, 0, c5);
+            break;
+        case 42:
+        case 52:
+            set(c3, 0, 0, c4, c5);
+            break;
+        case 37:
+            set(c3, c4, 0, c5, c6);
+            break;
+        case 51:
+            set(c3, c4, c5, c6, 0);
+            break;
+        case 43:
+        case 45:
+        case 46:
+            set(c3, c4, c5, c6, c7);
+            break;
         default:
             // Every other kind from 1 to 52 takes c3 alone; plain fields and unknown kinds all five.
             if (kind >= 1 && kind <= 52)
@@ -47,7 +91,8 @@ void NormaliseParameters(std::int32_t kind, const std::int32_t (&c)[5], std::int
     }
 }
 
-CHistoricalsJOV2SymbolInfoParams ReadRowParameters(const CRequestArray& request, long row, std::int32_t indicatorKind) {
+CHistoricalsJOV2SymbolInfoParams ReadRowParameters(const CRequestArray& request, long row,
+                                                   std::int32_t indicatorKind) {
     CHistoricalsJOV2SymbolInfoParams params;
     if (request.GetCellType(2, row) == VT_BSTR) {
         params.isText = true;
@@ -57,8 +102,9 @@ CHistoricalsJOV2SymbolInfoParams ReadRowParameters(const CRequestArray& request,
         return params;
     }
     params.date = request.GetRowParam(row);
-    const std::int32_t cells[5] = {request.GetCellInt(row, 3), request.GetCellInt(row, 4), request.GetCellInt(row, 5),
-                                   request.GetCellInt(row, 6), request.GetCellInt(row, 7)};
+    const std::int32_t cells[5] = {request.GetCellInt(row, 3), request.GetCellInt(row, 4),
+                                   request.GetCellInt(row, 5), request.GetCellInt(row, 6),
+                                   request.GetCellInt(row, 7)};
     NormaliseParameters(indicatorKind, cells, params.p);
     return params;
 }

@@ -46,15 +46,15 @@ bool KeepsGenericSplits(std::int32_t source) {
 }
 
 bool IsSummaryField(std::int32_t id) {
-    return id == 10074 || id == 10116 || id == 10122 || id == 10126 || InRange(id, 70702, 70705) || id == 70708 ||
-           InRange(id, 70766, 70789) || InRange(id, 70846, 70852) || InRange(id, 70875, 70895);
+    return id == 10074 || id == 10116 || id == 10122 || id == 10126 || InRange(id, 70702, 70705) ||
+           id == 70708 || InRange(id, 70766, 70789) || InRange(id, 70846, 70852) || InRange(id, 70875, 70895);
 }
 
 bool IsStatisticsField(std::int32_t id) {
     static const std::int32_t kRanges[][2] = {
-        {10128, 10128}, {70710, 70714}, {70716, 70717}, {70720, 70721}, {70724, 70726}, {70737, 70738},
-        {70790, 70828}, {70830, 70835}, {70839, 70845}, {70853, 70874}, {70896, 70904}, {100002, 100060},
-        {100500, 100557}};
+        {10128, 10128}, {70710, 70714},   {70716, 70717},  {70720, 70721}, {70724, 70726},
+        {70737, 70738}, {70790, 70828},   {70830, 70835},  {70839, 70845}, {70853, 70874},
+        {70896, 70904}, {100002, 100060}, {100500, 100557}};
     for (const auto& r : kRanges)
         if (InRange(id, r[0], r[1])) return true;
     return false;
@@ -72,11 +72,13 @@ std::int32_t StatisticsKindOf(std::int32_t id) {
 
 bool IsNorgateCompanyField(std::int32_t id) {
     return id == 10074 || InRange(id, 10116, 10123) || InRange(id, 10126, 10128) || id == 10130 ||
-           InRange(id, 10132, 10139) || id == 20074 || id == 20116 || id == 30074 || id == 30116 || id == 70704 ||
-           id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
+           InRange(id, 10132, 10139) || id == 20074 || id == 20116 || id == 30074 || id == 30116 ||
+           id == 70704 || id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
 }
 
-bool IsIndexField(std::int32_t id) { return id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154; }
+bool IsIndexField(std::int32_t id) {
+    return id == 10140 || InRange(id, 10145, 10151) || id == 10153 || id == 10154;
+}
 
 // Statement and fundamentals ids with the sources whose databases keep them.
 struct FundamentalsRange {
@@ -86,15 +88,15 @@ struct FundamentalsRange {
     bool fmp;
 };
 const FundamentalsRange kFundamentals[] = {
-    {70400, 70488, true, true},   {71400, 71488, true, true},   {70200, 70216, true, true},
-    {70501, 70554, true, true},   {71501, 71554, true, true},   {70601, 70658, true, true},
-    {71601, 71658, true, true},   {71200, 71214, true, false},  {71220, 71245, true, false},
-    {72100, 72122, false, true},  {72200, 72207, false, true},  {100000, 100060, false, true},
+    {70400, 70488, true, true},    {71400, 71488, true, true},    {70200, 70216, true, true},
+    {70501, 70554, true, true},    {71501, 71554, true, true},    {70601, 70658, true, true},
+    {71601, 71658, true, true},    {71200, 71214, true, false},   {71220, 71245, true, false},
+    {72100, 72122, false, true},   {72200, 72207, false, true},   {100000, 100060, false, true},
     {200000, 200060, false, true}, {100500, 100557, false, true}, {200500, 200557, false, true},
     {101000, 101029, false, true}, {201000, 201029, false, true}, {101500, 101542, false, true},
     {201500, 201542, false, true}, {102000, 102033, false, true}, {202000, 202033, false, true},
     {102500, 102537, false, true}, {202500, 202537, false, true}, {70150, 70154, true, false},
-    {70160, 70163, true, true},   {72000, 72014, true, true}};
+    {70160, 70163, true, true},    {72000, 72014, true, true}};
 
 const FundamentalsRange* FundamentalsOf(std::int32_t id) {
     for (const FundamentalsRange& r : kFundamentals)
@@ -137,9 +139,7 @@ Record* MakeOnce(std::unique_ptr<Record>& slot, bool& made, Table* table, std::i
     return slot.get();
 }
 
-bool IsOptionField(std::int32_t id) {
-    return InRange(id, 70020, 70099) || id == 70170 || id == 70171;
-}
+bool IsOptionField(std::int32_t id) { return InRange(id, 70020, 70099) || id == 70170 || id == 70171; }
 
 // EODHD's index fields from the members its updater stored: the index's member count (10140)
 // and member at position p0 (10145), the indices the symbol belongs to (10148, 10149), and
@@ -196,7 +196,8 @@ std::int32_t CHistSymbolAnswer::PeriodResult() const {
     return symbol_.Long(p, CVDBRecHistSymbol::kResult);
 }
 
-void CHistSymbolAnswer::Prefetch(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& fieldIds) {
+void CHistSymbolAnswer::Prefetch(std::int32_t first, std::int32_t last,
+                                 const std::vector<std::int32_t>& fieldIds) {
     if (!row_) return;
     // The columns each field reads, found by asking the field's value of a recording row.
     std::vector<std::int32_t> columns;
@@ -225,7 +226,8 @@ CString CHistSymbolAnswer::ProviderKey(const CString& symbolText) const {
 }
 
 CEODHDFundamentalsAnswers& CHistSymbolAnswer::Fundamentals(const CString& symbolText) {
-    if (!fundamentals_) fundamentals_ = std::make_unique<CEODHDFundamentalsAnswers>(sourceId_, ProviderKey(symbolText));
+    if (!fundamentals_)
+        fundamentals_ = std::make_unique<CEODHDFundamentalsAnswers>(sourceId_, ProviderKey(symbolText));
     return *fundamentals_;
 }
 
@@ -255,8 +257,8 @@ bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& s
     // but while the updater still has the symbol, what its history download fetched is on its
     // way, even when that download found no bars.
     const bool listed = PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
-    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed && !Fundamentals(symbolText).HoldsRows(fieldId) &&
-        !Summary(symbolText)) {
+    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed &&
+        !Fundamentals(symbolText).HoldsRows(fieldId) && !Summary(symbolText)) {
         answer = before;
         return false;
     }
@@ -271,8 +273,9 @@ CVDBRecSummary* CHistSymbolAnswer::Summary(const CString& symbolText) {
 
 CVDBRecHistStats* CHistSymbolAnswer::Statistics(const CString& symbolText) {
     const CGlobalOptions* options = GetGlobalOptions();
-    return LoadProfileOnce(statistics_, statisticsMade_, options ? options->GetHistStatsTable(sourceId_) : nullptr,
-                           ProviderKey(symbolText), &LoadHistStatsRecord);
+    return LoadProfileOnce(statistics_, statisticsMade_,
+                           options ? options->GetHistStatsTable(sourceId_) : nullptr, ProviderKey(symbolText),
+                           &LoadHistStatsRecord);
 }
 
 bool CHistSymbolAnswer::AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer) {
@@ -285,7 +288,8 @@ bool CHistSymbolAnswer::AnswerSummary(std::int32_t fieldId, const CString& symbo
     return PeriodResult() == 2 ? NotFound(answer) : false;
 }
 
-bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer) {
+bool CHistSymbolAnswer::AnswerStatistics(std::int32_t fieldId, const CString& symbolText,
+                                         CFieldAnswer& answer) {
     if (!IsOneOf(sourceId_, {1031, 1037})) return NotFound(answer);
     // Asked on every call: the symbol record keeps the request until the updater has fetched it.
     if (const std::int32_t kind = StatisticsKindOf(fieldId); kind >= 0) symbol_.RequestDataKind(kind);
@@ -317,7 +321,8 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
         rowLoaded_ = false;
         return answer.SetNumber(status ? 0.0 : value, status);
     }
-    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId)) return AnswerNorgate(fieldId, symbolText, params, answer);
+    if (IsNorgate(sourceId_) && IsNorgateCompanyField(fieldId))
+        return AnswerNorgate(fieldId, symbolText, params, answer);
     if (IsSummaryField(fieldId)) return AnswerSummary(fieldId, symbolText, answer);
     if (IsStatisticsField(fieldId)) return AnswerStatistics(fieldId, symbolText, answer);
     if (sourceId_ == 1031 && IsIndexField(fieldId))
@@ -325,7 +330,8 @@ bool CHistSymbolAnswer::AnswerUndated(std::int32_t fieldId, const CString& symbo
     if (InRange(fieldId, 70200, 70216)) return answer.SetNumber(0.0, kNotAvailable);
     const std::int32_t suffix = fieldId % 10000;
     if (fieldId >= 10000 && fieldId < 40000) {
-        if (suffix == 73) return symbolText.Left(1) == L"!" ? false : symbol_.GetValueByFieldId(fieldId, answer);
+        if (suffix == 73)
+            return symbolText.Left(1) == L"!" ? false : symbol_.GetValueByFieldId(fieldId, answer);
         if ((suffix >= 23 && suffix <= 25) || (fieldId >= 20000 && (suffix == 74 || suffix == 116))) {
             symbol_.IsAvailable(-1);  // the depth of one bar is wanted
             return symbol_.GetValueByFieldId(fieldId, answer);
@@ -390,7 +396,8 @@ bool CHistSymbolAnswer::OptionsAtDate(std::int32_t fieldId, const CString& symbo
 }
 
 bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,
-                                        const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer) {
+                                        const CHistoricalsJOV2SymbolInfoParams& params,
+                                        CFieldAnswer& answer) {
     if (!KeepsGenericDividends(sourceId_)) return false;
     CVDBRecDividends* record = Dividends();
     if (!record) return false;
@@ -403,7 +410,8 @@ bool CHistSymbolAnswer::DividendsAtDate(std::int32_t fieldId, std::int32_t date,
         dividendsPositioned_ = false;
         return answer.SetNumber(status ? 0.0 : total, status);
     }
-    return ActionAtDate(*record, *table, fieldId, 70007, 70008, date, dividendsPositioned_, dividendsFound_, answer);
+    return ActionAtDate(*record, *table, fieldId, 70007, 70008, date, dividendsPositioned_, dividendsFound_,
+                        answer);
 }
 
 bool CHistSymbolAnswer::SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer) {

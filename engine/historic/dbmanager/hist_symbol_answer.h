@@ -37,8 +37,8 @@ class CHistSymbolAnswer {
     CHistSymbolAnswer& operator=(const CHistSymbolAnswer&) = delete;
 
     // True when the answer changed.
-    bool AnswerUndated(std::int32_t fieldId, const CString& symbolText, const CHistoricalsJOV2SymbolInfoParams& params,
-                       CFieldAnswer& answer);
+    bool AnswerUndated(std::int32_t fieldId, const CString& symbolText,
+                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     bool AnswerAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer, bool retryOnly);
     // Reads the bars dated from first to last at once, with the columns the fields read, for
@@ -56,8 +56,8 @@ class CHistSymbolAnswer {
     bool AnswerStoredAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
                             const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer,
                             bool retryOnly);
-    bool DividendsAtDate(std::int32_t fieldId, std::int32_t date, const CHistoricalsJOV2SymbolInfoParams& params,
-                         CFieldAnswer& answer);
+    bool DividendsAtDate(std::int32_t fieldId, std::int32_t date,
+                         const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     bool SplitsAtDate(std::int32_t fieldId, std::int32_t date, CFieldAnswer& answer);
     // The date index, the valid date or next and the row's fields, alike for dividends and splits.
     bool ActionAtDate(CVDBRecCorporateAction& record, CVDBTableCorporateActions& table, std::int32_t fieldId,
@@ -75,14 +75,15 @@ class CHistSymbolAnswer {
     CString ProviderKey(const CString& symbolText) const;
     // The symbol's Summary and HistStats rows, loaded once; null when the row is missing.
     // A statement, earnings or insider field of the EODHD layouts at a date.
-    bool FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date, CFieldAnswer& answer);
+    bool FundamentalAtDate(std::int32_t fieldId, const CString& symbolText, std::int32_t date,
+                           CFieldAnswer& answer);
     CVDBRecSummary* Summary(const CString& symbolText);
     CVDBRecHistStats* Statistics(const CString& symbolText);
     bool AnswerSummary(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     bool AnswerStatistics(std::int32_t fieldId, const CString& symbolText, CFieldAnswer& answer);
     // The Norgate company and index fields, from the Norgate thread's tables.
-    bool AnswerNorgate(std::int32_t fieldId, const CString& symbolText, const CHistoricalsJOV2SymbolInfoParams& params,
-                       CFieldAnswer& answer);
+    bool AnswerNorgate(std::int32_t fieldId, const CString& symbolText,
+                       const CHistoricalsJOV2SymbolInfoParams& params, CFieldAnswer& answer);
     // The statement, earnings and insider records of the EODHD and FMP databases.
     CEODHDFundamentalsAnswers& Fundamentals(const CString& symbolText);
     CFMPPeriodAnswers& FmpPeriods(const CString& symbolText);

@@ -40,9 +40,10 @@ bool CHistSymbolAnswer::AnswerNorgate(std::int32_t fieldId, const CString& symbo
     if (fieldId == 10153 || fieldId == 10154) {
         if (fieldId == 10154 && p0 < 0) return answer.SetNumber(0.0, kNotAvailable);
         double number = 0.0;
-        const std::int32_t status = AnswerIndexMembership(GetNorgateIndexInfoTable(sourceId_), norgate_->AssetId(),
-                                                          params.text, fieldId, p0, number);
-        return status ? answer.SetNumber(0.0, static_cast<std::int16_t>(status)) : answer.SetNumber(number, 0);
+        const std::int32_t status = AnswerIndexMembership(
+            GetNorgateIndexInfoTable(sourceId_), norgate_->AssetId(), params.text, fieldId, p0, number);
+        return status ? answer.SetNumber(0.0, static_cast<std::int16_t>(status))
+                      : answer.SetNumber(number, 0);
     }
     return norgate_->AnswerField(fieldId, params.text, answer);
 }

@@ -19,7 +19,9 @@ CHistSymbolInfoList::CHistSymbolInfoList(std::int32_t sourceId, const CFieldCata
 
 CHistSymbolInfoList::~CHistSymbolInfoList() { Remove(L"***"); }
 
-CCalcRegistry* CHistSymbolInfoList::GetCalcRegistry() const { return manager_ ? manager_->GetCalcRegistry() : nullptr; }
+CCalcRegistry* CHistSymbolInfoList::GetCalcRegistry() const {
+    return manager_ ? manager_->GetCalcRegistry() : nullptr;
+}
 
 CHistoricalsJOV2SymbolInfo* CHistSymbolInfoList::FindOrAdd(const CString& symbol) {
     std::lock_guard<std::mutex> lock(mapLock_);
@@ -71,7 +73,8 @@ bool CHistSymbolInfoList::RequeueAll() {
         std::lock_guard<std::mutex> mapLock(mapLock_);
         std::lock_guard<std::mutex> lock(pendingLock_);
         for (const auto& [text, entry] : map_)
-            if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end()) pending_.push_back(entry);
+            if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end())
+                pending_.push_back(entry);
     }
     return ProcessPending(false, true);
 }

@@ -17,14 +17,19 @@
 namespace {
 constexpr std::int32_t kRequestCodePassCounters = 2003;
 
-bool IsTextParameterField(std::int32_t fieldId) { return fieldId == 10139 || fieldId == 10153 || fieldId == 10154; }
+bool IsTextParameterField(std::int32_t fieldId) {
+    return fieldId == 10139 || fieldId == 10153 || fieldId == 10154;
+}
 
-bool IsRetryStatus(std::int16_t status) { return status == 6 || status == 7 || status == 11 || status == 207; }
+bool IsRetryStatus(std::int16_t status) {
+    return status == 6 || status == 7 || status == 11 || status == 207;
+}
 
 // The statuses of an answer that its calculator gave: a value, or a live quote that is missing,
 // busy or initialising. A fresh answer (7) or one still being computed (207) waits for the pass.
-bool IsCalculatorAnswer(std::int16_t status) { return status == 0 || status == 5 || status == 6 || status == 11; }
-
+bool IsCalculatorAnswer(std::int16_t status) {
+    return status == 0 || status == 5 || status == 6 || status == 11;
+}
 
 // The row's date cell: a long, else 0.
 std::int32_t RowDate(const CRequestArray& request, long row) {
@@ -59,10 +64,12 @@ std::int32_t CHistoricalsParamStore::Count() const {
 
 // ---- CHistoricalsJOV2SymbolInfoPerPeriod ----
 
-CHistoricalsJOV2SymbolInfoPerPeriod::CHistoricalsJOV2SymbolInfoPerPeriod(std::int32_t date, CHistoricalsRequest& owner)
+CHistoricalsJOV2SymbolInfoPerPeriod::CHistoricalsJOV2SymbolInfoPerPeriod(std::int32_t date,
+                                                                         CHistoricalsRequest& owner)
     : date_(date), owner_(owner) {}
 
-bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& request, const CFieldCatalog* catalog) {
+bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& request,
+                                                      const CFieldCatalog* catalog) {
     const std::int32_t fieldId = request.GetFieldId(row);
     CHistoricalsJOV2SymbolInfoParams params;
     if (IsTextParameterField(fieldId)) {
@@ -87,7 +94,8 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::RegisterRow(long row, CRequestArray& r
 
 void CHistoricalsJOV2SymbolInfoPerPeriod::AskCalculatorAgain(std::int32_t fieldId,
                                                              const CHistoricalsJOV2SymbolInfoParams& params,
-                                                             CFieldAnswer& answer, const CFieldCatalog* catalog) {
+                                                             CFieldAnswer& answer,
+                                                             const CFieldCatalog* catalog) {
     const wchar_t letter = owner_.GetLetter();
     if (date_ != 0 || (letter != L'D' && letter != L'X') || !IsCalculatorAnswer(answer.status)) return;
     // Range statistics are computed over stored bars only; indicators have calculators.
@@ -105,7 +113,8 @@ void CHistoricalsJOV2SymbolInfoPerPeriod::AskCalculatorAgain(std::int32_t fieldI
     if (result == CALC_NO_QUOTE) answer.SetNumber(0.0, static_cast<std::int16_t>(CALC_NO_QUOTE));
 }
 
-bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, bool statusFilter, bool retryOnly) {
+bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, bool statusFilter,
+                                                    bool retryOnly) {
     CHistoricalsJOV2SymbolInfo& info = owner_.Owner();
     CString symbol = info.GetSymbol();
     if (info.GetSourceId() == 1031) symbol = AddUSExchangeSuffix(symbol);
@@ -127,7 +136,8 @@ bool CHistoricalsJOV2SymbolInfoPerPeriod::AnswerAll(CHistSymbolAnswer& context, 
 void CHistoricalsJOV2SymbolInfoPerPeriod::CollectFieldIds(std::vector<std::int32_t>& fieldIds) const {
     for (const auto& [key, answer] : answers_) {
         const auto fieldId = static_cast<std::int32_t>(key >> 32);
-        if (std::find(fieldIds.begin(), fieldIds.end(), fieldId) == fieldIds.end()) fieldIds.push_back(fieldId);
+        if (std::find(fieldIds.begin(), fieldIds.end(), fieldId) == fieldIds.end())
+            fieldIds.push_back(fieldId);
     }
 }
 
@@ -189,20 +199,21 @@ bool CHistoricalsRequest::RegisterRows(CRequestArray& request, const CFieldCatal
     return news;
 }
 
-bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol, bool statusFilter,
-                                             bool retryOnly, const CFieldCatalog* catalog) {
+bool CHistoricalsRequest::AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol,
+                                             bool statusFilter, bool retryOnly,
+                                             const CFieldCatalog* catalog) {
     if (letter_ == L'X' || letter_ == L'D') owner_.SetDailyKey(symbol.GetPeriodKey(L'D'));
     CHistSymbolAnswer context(tables, symbol, letter_ == L'X' ? L'D' : letter_, catalog);
     // The dated entries are ordered: their bars are read in one go.
     const auto firstDated = entries_.upper_bound(0);
-    if (firstDated != entries_.end() && std::next(firstDated) != entries_.end())
-    {
+    if (firstDated != entries_.end() && std::next(firstDated) != entries_.end()) {
         std::vector<std::int32_t> fieldIds;
         for (auto it = firstDated; it != entries_.end(); ++it) it->second->CollectFieldIds(fieldIds);
         context.Prefetch(firstDated->first, entries_.rbegin()->first, fieldIds);
     }
     bool changed = false;
-    for (auto& [date, entry] : entries_) changed = entry->AnswerAll(context, statusFilter, retryOnly) || changed;
+    for (auto& [date, entry] : entries_)
+        changed = entry->AnswerAll(context, statusFilter, retryOnly) || changed;
     if (changed) ++passCounter_;
     return changed;
 }
@@ -215,11 +226,16 @@ CHistoricalsJOV2SymbolInfo::CHistoricalsJOV2SymbolInfo(const CString& symbol, CH
 
 int CHistoricalsJOV2SymbolInfo::SlotOf(wchar_t letter) {
     switch (letter) {
-        case L'D': return 0;
-        case L'W': return 1;
-        case L'M': return 2;
-        case L'I': return 3;
-        default: return 4;
+        case L'D':
+            return 0;
+        case L'W':
+            return 1;
+        case L'M':
+            return 2;
+        case L'I':
+            return 3;
+        default:
+            return 4;
     }
 }
 
@@ -227,7 +243,8 @@ CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetPeriodRequest(wchar_t letter
     return requests_[SlotOf(letter)].get();
 }
 
-CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetOrCreatePeriodRequest(wchar_t letter, bool firstRowHasDate) {
+CHistoricalsRequest* CHistoricalsJOV2SymbolInfo::GetOrCreatePeriodRequest(wchar_t letter,
+                                                                          bool firstRowHasDate) {
     // Daily requests without a date share the undated request with every other letter.
     const wchar_t key = (letter == L'D' && !firstRowHasDate) ? L'X' : letter;
     auto& slot = requests_[SlotOf(key)];
@@ -256,7 +273,9 @@ bool CHistoricalsJOV2SymbolInfo::RegisterRequest(wchar_t letter, CRequestArray& 
     return true;
 }
 
-CCalcRegistry* CHistoricalsJOV2SymbolInfo::GetCalcRegistry() const { return list_ ? list_->GetCalcRegistry() : nullptr; }
+CCalcRegistry* CHistoricalsJOV2SymbolInfo::GetCalcRegistry() const {
+    return list_ ? list_->GetCalcRegistry() : nullptr;
+}
 
 void CHistoricalsJOV2SymbolInfo::RaisePassCounters() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

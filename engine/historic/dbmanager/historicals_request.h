@@ -74,8 +74,8 @@ class CHistoricalsRequest {
     bool RegisterRows(CRequestArray& request, const CFieldCatalog* catalog);
     CHistoricalsJOV2SymbolInfoPerPeriod& GetDateEntry(std::int32_t date, bool& created);
     // Answers every date entry from the database; true when any answer changed.
-    bool AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol, bool statusFilter, bool retryOnly,
-                            const CFieldCatalog* catalog);
+    bool AnswerFromDatabase(CHistDataTables& tables, CVDBRecHistSymbol& symbol, bool statusFilter,
+                            bool retryOnly, const CFieldCatalog* catalog);
 
     // The date key of a date: for W the Monday on or before it, for M the first of its month.
     std::int32_t DateKeyOf(std::int32_t date) const;

@@ -24,12 +24,18 @@ CRangeStatistic::CRangeStatistic(std::int32_t fieldId, std::int32_t priceKind)
 
 double CRangeStatistic::Price(double open, double high, double low, double close) const {
     switch (priceKind_) {
-        case 1: return open;
-        case 2: return low;
-        case 3: return high;
-        case 4: return (high + low + close) / 3.0;
-        case 5: return (open + high + low + close) / 4.0;
-        default: return close;
+        case 1:
+            return open;
+        case 2:
+            return low;
+        case 3:
+            return high;
+        case 4:
+            return (high + low + close) / 3.0;
+        case 5:
+            return (open + high + low + close) / 4.0;
+        default:
+            return close;
     }
 }
 
@@ -52,8 +58,8 @@ void CRangeStatistic::Extreme(double value, std::int32_t date, bool highest, boo
     result_ = resultIsDate ? date : value;
 }
 
-void CRangeStatistic::Draw(bool down, bool maximum, bool resultIsDate, std::int32_t date, double price, double high,
-                           double low) {
+void CRangeStatistic::Draw(bool down, bool maximum, bool resultIsDate, std::int32_t date, double price,
+                           double high, double low) {
     // Draw-downs compare the low with the running highest price for the price kinds that have
     // a low of their own, draw-ups the high with the running lowest.
     const bool ownSide = down ? (priceKind_ == 1 || priceKind_ == 3 || priceKind_ == 4 || priceKind_ == 5)
@@ -78,36 +84,79 @@ void CRangeStatistic::Draw(bool down, bool maximum, bool resultIsDate, std::int3
     }
 }
 
-void CRangeStatistic::AddBar(std::int32_t date, double open, double high, double low, double close, double volume) {
+void CRangeStatistic::AddBar(std::int32_t date, double open, double high, double low, double close,
+                             double volume) {
     ++n_;
     const double price = Price(open, high, low, close);
     const bool first = n_ == 1;
     switch (id_) {
-        case 10021: Extreme(close, date, true, false); break;
-        case 10022: Extreme(close, date, false, false); break;
-        case 10034: Extreme(high, date, true, false); break;
-        case 10035: Extreme(low, date, false, false); break;
-        case 10036: Extreme(high, date, true, true); break;
-        case 10037: Extreme(low, date, false, true); break;
-        case 10038: Extreme(close, date, true, true); break;
-        case 10039: Extreme(close, date, false, true); break;
-        case 10044: Extreme(volume, date, true, false); break;
-        case 10045: Extreme(volume, date, false, false); break;
-        case 10046: Extreme(volume, date, true, true); break;
-        case 10047: Extreme(volume, date, false, true); break;
-        case 10054: Draw(true, false, false, date, price, high, low); break;
-        case 10175: Draw(true, false, true, date, price, high, low); break;
-        case 10055: Draw(true, true, false, date, price, high, low); break;
-        case 10177: Draw(true, true, true, date, price, high, low); break;
-        case 10056: Draw(false, false, false, date, price, high, low); break;
-        case 10176: Draw(false, false, true, date, price, high, low); break;
-        case 10057: Draw(false, true, false, date, price, high, low); break;
-        case 10178: Draw(false, true, true, date, price, high, low); break;
+        case 10021:
+            Extreme(close, date, true, false);
+            break;
+        case 10022:
+            Extreme(close, date, false, false);
+            break;
+        case 10034:
+            Extreme(high, date, true, false);
+            break;
+        case 10035:
+            Extreme(low, date, false, false);
+            break;
+        case 10036:
+            Extreme(high, date, true, true);
+            break;
+        case 10037:
+            Extreme(low, date, false, true);
+            break;
+        case 10038:
+            Extreme(close, date, true, true);
+            break;
+        case 10039:
+            Extreme(close, date, false, true);
+            break;
+        case 10044:
+            Extreme(volume, date, true, false);
+            break;
+        case 10045:
+            Extreme(volume, date, false, false);
+            break;
+        case 10046:
+            Extreme(volume, date, true, true);
+            break;
+        case 10047:
+            Extreme(volume, date, false, true);
+            break;
+        case 10054:
+            Draw(true, false, false, date, price, high, low);
+            break;
+        case 10175:
+            Draw(true, false, true, date, price, high, low);
+            break;
+        case 10055:
+            Draw(true, true, false, date, price, high, low);
+            break;
+        case 10177:
+            Draw(true, true, true, date, price, high, low);
+            break;
+        case 10056:
+            Draw(false, false, false, date, price, high, low);
+            break;
+        case 10176:
+            Draw(false, false, true, date, price, high, low);
+            break;
+        case 10057:
+            Draw(false, true, false, date, price, high, low);
+            break;
+        case 10178:
+            Draw(false, true, true, date, price, high, low);
+            break;
         case 10071:
             running_ += volume;
             result_ = running_ / n_;
             break;
-        case 10072: result_ = running_ += volume; break;
+        case 10072:
+            result_ = running_ += volume;
+            break;
         case 10090:
         case 10168:
             if (first) {
@@ -135,6 +184,7 @@ void CRangeStatistic::AddBar(std::int32_t date, double open, double high, double
             result_ = count % 2 ? prices_[count / 2] : (prices_[count / 2 - 1] + prices_[count / 2]) / 2.0;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }

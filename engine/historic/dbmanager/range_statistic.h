@@ -21,7 +21,8 @@ class CRangeStatistic {
   private:
     double Price(double open, double high, double low, double close) const;
     double Deviation(bool population) const;
-    void Draw(bool down, bool maximum, bool resultIsDate, std::int32_t date, double price, double high, double low);
+    void Draw(bool down, bool maximum, bool resultIsDate, std::int32_t date, double price, double high,
+              double low);
     void Extreme(double value, std::int32_t date, bool highest, bool resultIsDate);
 
     std::int32_t id_;

@@ -18,19 +18,21 @@
 
 namespace {
 
-constexpr std::int32_t kOptionFrequency = 29;         // INTRAFREQUENCY
-constexpr std::int32_t kOptionRecords = 30;           // INTRARECORDS
-constexpr std::int32_t kOptionCurrentDayOnly = 31;    // INTRACURRENTDAYONLY
-constexpr std::int32_t kOptionIntradayFolder = 56;    // FILEPATHINTRA
-constexpr std::int32_t kOptionFrequencySeconds = 189; // INTRAFREQUENCYSECONDS
-constexpr std::int32_t kOptionMinorSeconds = 190;     // INTRAMINORSEC
-constexpr std::int32_t kOptionReferenceTime = 239;    // INTRAREFERENCETIME
+constexpr std::int32_t kOptionFrequency = 29;          // INTRAFREQUENCY
+constexpr std::int32_t kOptionRecords = 30;            // INTRARECORDS
+constexpr std::int32_t kOptionCurrentDayOnly = 31;     // INTRACURRENTDAYONLY
+constexpr std::int32_t kOptionIntradayFolder = 56;     // FILEPATHINTRA
+constexpr std::int32_t kOptionFrequencySeconds = 189;  // INTRAFREQUENCYSECONDS
+constexpr std::int32_t kOptionMinorSeconds = 190;      // INTRAMINORSEC
+constexpr std::int32_t kOptionReferenceTime = 239;     // INTRAREFERENCETIME
 constexpr short kStatusNotServed = 3;
 
 const char kTickLogHeader[] =
-    "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, High, Low, Close";
+    "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, High, "
+    "Low, Close";
 const char kOlderTickLogHeader[] =
-    "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, Close, High, Low";
+    "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, Close, "
+    "High, Low";
 
 struct ArraySettings {
     std::int32_t interval = 0;
@@ -55,18 +57,19 @@ bool IsAnsweredFromRecord(std::int32_t id) {
 }
 
 bool IsIntradayIndicator(std::int32_t id) {
-    return (id >= 6000 && id <= 6010) || id == 6020 || id == 6030 || id == 6040 || (id >= 6050 && id <= 6146) ||
-           id == 6150;
+    return (id >= 6000 && id <= 6010) || id == 6020 || id == 6030 || id == 6040 ||
+           (id >= 6050 && id <= 6146) || id == 6150;
 }
 
 std::string FormatLogTime(double time) {
-    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
     jov::com::OleDateParts p;
     if (time == 0 || !jov::com::OleDateToParts(time, p)) return "none";
     char text[64];
-    std::snprintf(text, sizeof text, "%02d %s %04d %02d:%02d:%02d", p.day, kMonths[p.month - 1], p.year, p.hour,
-                  p.minute, p.second);
+    std::snprintf(text, sizeof text, "%02d %s %04d %02d:%02d:%02d", p.day, kMonths[p.month - 1], p.year,
+                  p.hour, p.minute, p.second);
     return text;
 }
 
@@ -104,17 +107,19 @@ std::int32_t CIntraDayArray::Held() const {
     return wraps_ > 0 ? capacity_ : next_;
 }
 
-void CIntraDayArray::AddTick(double time, double bid, double ask, long bidSize, long askSize, double price, long size,
-                             double runningVolume, double volume, double change, double open, double high, double low,
-                             double close) {
+void CIntraDayArray::AddTick(double time, double bid, double ask, long bidSize, long askSize, double price,
+                             long size, double runningVolume, double volume, double change, double open,
+                             double high, double low, double close) {
     std::lock_guard<std::mutex> guard(mutex_);
-    AddTickLocked(time, bid, ask, bidSize, askSize, price, size, runningVolume, volume, change, open, high, low, close);
+    AddTickLocked(time, bid, ask, bidSize, askSize, price, size, runningVolume, volume, change, open, high,
+                  low, close);
 }
 
-void CIntraDayArray::AddTickLocked(double time, double bid, double ask, long bidSize, long askSize, double price,
-                                   long size, double runningVolume, double volume, double change, double open,
-                                   double high, double low, double close) {
-    if (QuoteLongOption(kOptionCurrentDayOnly) == 1 && std::floor(time) < std::floor(jov::Clock::OleNow())) return;
+void CIntraDayArray::AddTickLocked(double time, double bid, double ask, long bidSize, long askSize,
+                                   double price, long size, double runningVolume, double volume,
+                                   double change, double open, double high, double low, double close) {
+    if (QuoteLongOption(kOptionCurrentDayOnly) == 1 && std::floor(time) < std::floor(jov::Clock::OleNow()))
+        return;
     const std::int32_t slot = SlotOfTime(time);
     const std::int32_t lastIndex = LastRecord();
     const CIntraDayRecord* lastRecord = lastIndex >= 0 ? &records_[lastIndex] : nullptr;
@@ -126,13 +131,15 @@ void CIntraDayArray::AddTickLocked(double time, double bid, double ask, long bid
         }
     } else if (replay_) {
         if (volume > 0) newChange = change, newVolume = volume;
-        if (lastRecord && std::floor(lastRecord->time) == std::floor(interval_ == 0 ? time : currentSlotTime_))
+        if (lastRecord &&
+            std::floor(lastRecord->time) == std::floor(interval_ == 0 ? time : currentSlotTime_))
             runningVolume = std::max(runningVolume, lastRecord->runningVolume + newVolume);
     } else if (slot == currentSlot_ && lastRecord) {
         // Another tick of the bar in progress: the bar is updated in place.
         CIntraDayRecord& bar = records_[lastIndex];
         const std::int32_t held = wraps_ > 0 ? capacity_ : next_;
-        const CIntraDayRecord& before = held >= 2 ? records_[lastIndex > 0 ? lastIndex - 1 : capacity_ - 1] : bar;
+        const CIntraDayRecord& before =
+            held >= 2 ? records_[lastIndex > 0 ? lastIndex - 1 : capacity_ - 1] : bar;
         bar.volume = std::max(0.0, runningVolume - before.runningVolume);
         bar.change = price - before.price;
         bar.high = std::max(bar.high, price);
@@ -194,18 +201,30 @@ double CIntraDayArray::GetValue(std::int32_t fieldId, std::int32_t index) const 
     if (index < 0 || index > capacity_) return 0;
     const CIntraDayRecord& r = records_[index];
     switch (fieldId) {
-        case 5001: return r.time;
-        case 5002: return r.bid;
-        case 5003: return r.ask;
-        case 5006: return r.price;
-        case 5008: return r.volume;
-        case 5009: return r.runningVolume;
-        case 5010: return r.change;
-        case 5011: return r.open;
-        case 5012: return r.close;
-        case 5013: return r.high;
-        case 5014: return r.low;
-        default: return 0;
+        case 5001:
+            return r.time;
+        case 5002:
+            return r.bid;
+        case 5003:
+            return r.ask;
+        case 5006:
+            return r.price;
+        case 5008:
+            return r.volume;
+        case 5009:
+            return r.runningVolume;
+        case 5010:
+            return r.change;
+        case 5011:
+            return r.open;
+        case 5012:
+            return r.close;
+        case 5013:
+            return r.high;
+        case 5014:
+            return r.low;
+        default:
+            return 0;
     }
 }
 
@@ -214,7 +233,8 @@ void CIntraDayArray::Feed(CCalcBase& calculator, const CIntraDayRecord& record) 
                       static_cast<std::int32_t>(std::floor(record.time)));
 }
 
-void CIntraDayArray::AnswerIndicator(CRequestArray& request, int row, std::int32_t fieldId, std::int32_t offset) {
+void CIntraDayArray::AnswerIndicator(CRequestArray& request, int row, std::int32_t fieldId,
+                                     std::int32_t offset) {
     std::int32_t kind = 0;
     std::int32_t parameters[5];
     IntradayRowParameters(request, row, fieldId, kind, parameters);
@@ -297,9 +317,9 @@ void CIntraDayArray::WriteTickLog() {
         if (index < 0) index += capacity_;
         const CIntraDayRecord& r = records_[index];
         out << FormatLogTime(r.time);
-        for (double value : {r.time, r.bid, r.ask, static_cast<double>(r.bidSize), static_cast<double>(r.askSize),
-                             r.price, static_cast<double>(r.size), r.change, r.volume, r.runningVolume, r.open,
-                             r.high, r.low, r.close})
+        for (double value : {r.time, r.bid, r.ask, static_cast<double>(r.bidSize),
+                             static_cast<double>(r.askSize), r.price, static_cast<double>(r.size), r.change,
+                             r.volume, r.runningVolume, r.open, r.high, r.low, r.close})
             out << ", " << Number(value);
         out << "\n";
     }
@@ -322,8 +342,9 @@ void CIntraDayArray::LoadTickLog() {
         std::size_t at = line->find(',') + 1;
         while (at != std::string::npos + 1 && at <= line->size()) {
             const std::size_t comma = line->find(',', at);
-            v.push_back(std::strtod(line->substr(at, comma == std::string::npos ? std::string::npos : comma - at).c_str(),
-                                    nullptr));
+            v.push_back(std::strtod(
+                line->substr(at, comma == std::string::npos ? std::string::npos : comma - at).c_str(),
+                nullptr));
             at = comma == std::string::npos ? std::string::npos + 1 : comma + 1;
         }
         if (v.size() != 14) continue;
@@ -335,8 +356,8 @@ void CIntraDayArray::LoadTickLog() {
         const double close = older ? v[11] : v[13];
         // The sizes of a damaged row that fit no integer read as 0, as unreadable numbers do.
         AddTickLocked(v[0], v[1], v[2], static_cast<long>(WholeInt64OrZero(v[3])),
-                      static_cast<long>(WholeInt64OrZero(v[4])), v[5], static_cast<long>(WholeInt64OrZero(v[6])),
-                      v[9], v[8], v[7], open, high, low, close);
+                      static_cast<long>(WholeInt64OrZero(v[4])), v[5],
+                      static_cast<long>(WholeInt64OrZero(v[6])), v[9], v[8], v[7], open, high, low, close);
         replay_ = false;
     }
 }

@@ -50,9 +50,9 @@ class CIntraDayArray : public IQuoteIntradayArray {
     CString TickLogPath() const;
 
   private:
-    void AddTickLocked(double time, double bid, double ask, long bidSize, long askSize, double price, long size,
-                       double runningVolume, double volume, double change, double open, double high, double low,
-                       double close);
+    void AddTickLocked(double time, double bid, double ask, long bidSize, long askSize, double price,
+                       long size, double runningVolume, double volume, double change, double open,
+                       double high, double low, double close);
     std::int32_t SlotOfTime(double time);
     // Index of the newest record; -1 while the ring is empty.
     std::int32_t LastRecord() const;

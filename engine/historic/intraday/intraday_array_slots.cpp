@@ -13,7 +13,8 @@ std::int32_t SecondOfDay(double time) {
     return static_cast<std::int32_t>(second >= kSecondsPerDay ? kSecondsPerDay - 1 : second);
 }
 
-CIntraDayArraySlots::CIntraDayArraySlots(std::int32_t interval, std::int32_t referenceHhmm, bool secondsMode) {
+CIntraDayArraySlots::CIntraDayArraySlots(std::int32_t interval, std::int32_t referenceHhmm,
+                                         bool secondsMode) {
     if (interval < 1) return;
     std::int32_t step = interval * 60, count = 1440;
     if (secondsMode) {

@@ -23,9 +23,11 @@ CCalcBase* CIntradayCalculators::FindOrCreate(std::int32_t fieldId, std::int32_t
                                               const std::int32_t (&parameters)[5], std::int32_t keyKind,
                                               bool& created) {
     created = false;
-    const CCalcParamBlock block{parameters[0], parameters[1], parameters[2], parameters[3], parameters[4], -1};
+    const CCalcParamBlock block{parameters[0], parameters[1], parameters[2],
+                                parameters[3], parameters[4], -1};
     const std::string key = MakeIntradayCalcKey(keyKind, indicatorKind, block);
-    if (auto found = calculators_.find(key); found != calculators_.end()) return found->second.calculator.get();
+    if (auto found = calculators_.find(key); found != calculators_.end())
+        return found->second.calculator.get();
     if (calculators_.empty()) calculators_.reserve(1201);
     std::unique_ptr<CCalcBase> calculator;
     {
@@ -46,14 +48,14 @@ std::int32_t CIntradayCalculators::CountOfKind(std::int32_t keyKind) const {
     return count;
 }
 
-void CIntradayCalculators::FeedKind(std::int32_t keyKind, std::int32_t date, double open, double close, double high,
-                                    double low, double volume) {
+void CIntradayCalculators::FeedKind(std::int32_t keyKind, std::int32_t date, double open, double close,
+                                    double high, double low, double volume) {
     for (auto& [key, entry] : calculators_)
         if (entry.keyKind == keyKind) entry.calculator->AddBar(open, close, high, low, volume, date);
 }
 
-void IntradayRowParameters(const CRequestArray& request, int row, std::int32_t fieldId, std::int32_t& indicatorKind,
-                           std::int32_t (&parameters)[5]) {
+void IntradayRowParameters(const CRequestArray& request, int row, std::int32_t fieldId,
+                           std::int32_t& indicatorKind, std::int32_t (&parameters)[5]) {
     const IQuoteSettings* settings = GetQuoteSettings();
     indicatorKind = IndicatorKindOf(settings ? settings->GetFieldCatalog() : nullptr, fieldId);
     std::int32_t cells[5];

@@ -26,8 +26,8 @@ class CIntradayCalculators {
 
     // The calculator of the kind and parameters over the bars of a key kind (series), created
     // when missing (`created` tells); null when none is made for the kind.
-    CCalcBase* FindOrCreate(std::int32_t fieldId, std::int32_t indicatorKind, const std::int32_t (&parameters)[5],
-                            std::int32_t keyKind, bool& created);
+    CCalcBase* FindOrCreate(std::int32_t fieldId, std::int32_t indicatorKind,
+                            const std::int32_t (&parameters)[5], std::int32_t keyKind, bool& created);
     bool Empty() const { return calculators_.empty(); }
     // How many calculators answer for the key kind (the store's kinds 0 to 3; the tick ring uses 0).
     std::int32_t CountOfKind(std::int32_t keyKind) const;

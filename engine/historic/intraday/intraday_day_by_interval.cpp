@@ -24,16 +24,17 @@ std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::O
 std::int32_t KeyOf(std::int32_t day, std::int32_t hhmm) { return day * 10000 + hhmm; }
 
 bool IsPlainField(std::int32_t id) {
-    return id == 5001 || id == 5008 || id == 5009 || (id >= 5011 && id <= 5018) || (id >= 80000 && id <= 80007) ||
-           id == 80031 || id == 80037 || id == 80038;
+    return id == 5001 || id == 5008 || id == 5009 || (id >= 5011 && id <= 5018) ||
+           (id >= 80000 && id <= 80007) || id == 80031 || id == 80037 || id == 80038;
 }
 
 // The daily statistic that walks a range the same way; the intraday one passes bar keys as its
 // dates.
 std::int32_t DailyStatisticOf(std::int32_t id) {
-    static const std::int32_t kDaily[] = {10021, 10022, 10034, 10035, 10036, 10037, 10038, 10039, 10044, 10046,
-                                          10045, 10047, 10071, 10072, 10090, 10091, 10162, 10054, 10055, 10056,
-                                          10057, 10105, 10159, 0,     10168, 10175, 10176, 10177, 10178};
+    static const std::int32_t kDaily[] = {10021, 10022, 10034, 10035, 10036, 10037, 10038, 10039,
+                                          10044, 10046, 10045, 10047, 10071, 10072, 10090, 10091,
+                                          10162, 10054, 10055, 10056, 10057, 10105, 10159, 0,
+                                          10168, 10175, 10176, 10177, 10178};
     return id >= 80008 && id <= 80036 ? kDaily[id - 80008] : 0;
 }
 
@@ -131,17 +132,20 @@ void CIntradayDayByInterval::AddDay(std::unique_ptr<CIntradayDay> day) {
     firstDay_ = days_.front();
 }
 
-void CIntradayDayByInterval::AddKeysOf(const CIntradayDay& day, std::int32_t from, std::int32_t to, bool feed) {
+void CIntradayDayByInterval::AddKeysOf(const CIntradayDay& day, std::int32_t from, std::int32_t to,
+                                       bool feed) {
     for (std::int32_t bar = from; bar < to && bar < day.barCount; ++bar) {
         const std::int32_t key = KeyOf(day.day, day.BarTime(bar));
         const bool data = day.present[bar] != 0;
         const bool regular = day.InRegularHours(bar);
         const bool inKind[4] = {regular, true, regular && data, data};
         for (std::int32_t kind = 0; kind < 4; ++kind) {
-            if (!inKind[kind] || !InsertSortedUnique(keys_[kind], key) || !feed || calculators_.Empty()) continue;
+            if (!inKind[kind] || !InsertSortedUnique(keys_[kind], key) || !feed || calculators_.Empty())
+                continue;
             // The calculators of that kind take the newly published bar.
             const CIntradayBar* b = nullptr;
-            if (BarOfKey(key, b)) calculators_.FeedKind(kind, key, b->open, b->close, b->high, b->low, b->volume);
+            if (BarOfKey(key, b))
+                calculators_.FeedKind(kind, key, b->open, b->close, b->high, b->low, b->volume);
         }
     }
 }
@@ -155,8 +159,8 @@ bool CIntradayDayByInterval::BarOfKey(std::int32_t key, const CIntradayBar*& bar
     return true;
 }
 
-bool CIntradayDayByInterval::AnswerIndicator(std::int32_t fieldId, std::int32_t countToEnd, const CIntradayQuery& query,
-                                             CFieldAnswer& answer) {
+bool CIntradayDayByInterval::AnswerIndicator(std::int32_t fieldId, std::int32_t countToEnd,
+                                             const CIntradayQuery& query, CFieldAnswer& answer) {
     bool created = false;
     CCalcBase* calculator =
         calculators_.FindOrCreate(fieldId, query.indicatorKind, query.parameters, query.kind, created);
@@ -336,13 +340,16 @@ bool CIntradayDayByInterval::Answer(std::int32_t fieldId, std::int32_t time, con
     return answer.SetNumber(day->GetValue(fieldId, day->lastClosed, -1, query.kind), 0);
 }
 
-bool CIntradayDayByInterval::AnswerRange(std::int32_t fieldId, const CIntradayQuery& query, CFieldAnswer& answer) {
+bool CIntradayDayByInterval::AnswerRange(std::int32_t fieldId, const CIntradayQuery& query,
+                                         CFieldAnswer& answer) {
     std::int32_t startTime = 0, startCount = 0, endTime = 0, endCount = 0;
     if (query.rangeStartDay == 0 && live_) {
         const std::int32_t lastBar = live_->LastBarIndex();
-        if (lastBar < 0 || query.rangeStartTime > live_->BarTime(lastBar)) return answer.SetNumber(0, kRangeStartsAfterLiveDay);
+        if (lastBar < 0 || query.rangeStartTime > live_->BarTime(lastBar))
+            return answer.SetNumber(0, kRangeStartsAfterLiveDay);
     }
-    CIntradayDay* start = FindBar(query.rangeStartDay, query.rangeStartTime, query.kind, startTime, startCount);
+    CIntradayDay* start =
+        FindBar(query.rangeStartDay, query.rangeStartTime, query.kind, startTime, startCount);
     CIntradayDay* end = FindBar(query.rangeEndDay, query.rangeEndTime, query.kind, endTime, endCount);
     if (!start || !end) return answer.SetNumber(0, kRangeStartsAfterLiveDay);
     const std::vector<std::int32_t>& keys = Keys(query.kind);
@@ -366,10 +373,13 @@ CString CIntradayDayByInterval::LiveCsvPath() const {
     jov::com::OleDateToParts(static_cast<double>(liveDayNumber_), date);
     wchar_t day[16];
     std::swprintf(day, 16, L"%04d-%02d-%02d", date.year, date.month, date.day);
-    const CString name = SafeFileName(QuoteSourceName(realtimeSourceId_) + L"_Intraday_" + symbol_ + L"_" + day);
+    const CString name =
+        SafeFileName(QuoteSourceName(realtimeSourceId_) + L"_Intraday_" + symbol_ + L"_" + day);
     const std::filesystem::path folder =
-        std::filesystem::path(jov::Utf8FromWide(IntradayCsvFolder(realtimeSourceId_).GetString())) / "Intraday";
-    return CString(jov::WideFromUtf8((folder / (jov::Utf8FromWide(name.GetString()) + ".csv")).string()).c_str());
+        std::filesystem::path(jov::Utf8FromWide(IntradayCsvFolder(realtimeSourceId_).GetString())) /
+        "Intraday";
+    return CString(
+        jov::WideFromUtf8((folder / (jov::Utf8FromWide(name.GetString()) + ".csv")).string()).c_str());
 }
 
 void CIntradayDayByInterval::WriteLiveDayCsv() {

@@ -21,8 +21,9 @@ std::int32_t Today() { return static_cast<std::int32_t>(std::floor(jov::Clock::O
 
 }  // namespace
 
-CIntradayManager::CIntradayManager(std::int32_t symbolNumber, const CString& symbol, std::int32_t historicSourceId,
-                                   std::int32_t realtimeSourceId, CSymbolPeriodCache* cache)
+CIntradayManager::CIntradayManager(std::int32_t symbolNumber, const CString& symbol,
+                                   std::int32_t historicSourceId, std::int32_t realtimeSourceId,
+                                   CSymbolPeriodCache* cache)
     : CDateIndex(symbolNumber, symbol, historicSourceId, cache), realtimeSourceId_(realtimeSourceId) {
     CIntradayManagerRegistry::Add(*this);
 }
@@ -86,7 +87,8 @@ void CIntradayManager::FinishLoad() {
     {
         // The longer intervals are grouped again from the new one-minute days when asked for.
         std::lock_guard<std::mutex> guard(storesLock_);
-        for (auto it = stores_.begin(); it != stores_.end();) it = it->first == 1 ? std::next(it) : stores_.erase(it);
+        for (auto it = stores_.begin(); it != stores_.end();)
+            it = it->first == 1 ? std::next(it) : stores_.erase(it);
     }
     SetLoaded(true);
 }
@@ -109,7 +111,8 @@ void CIntradayManager::SetLiveDay(std::unique_ptr<CIntradayDay> day) {
     std::lock_guard<std::mutex> guard(storesLock_);
     for (auto& [minutes, store] : stores_) {
         std::lock_guard<std::mutex> storeGuard(store->Lock());
-        store->AddDay(minutes == 1 ? CIntradayDay::Copy(*day, true) : CIntradayDay::Group(*day, store->Slots()));
+        store->AddDay(minutes == 1 ? CIntradayDay::Copy(*day, true)
+                                   : CIntradayDay::Group(*day, store->Slots()));
         store->RebuildKeys();
         if (minutes == 1 && SaveLiveCsv()) store->WriteLiveDayCsv();
         store->SetHasLiveDay(true);

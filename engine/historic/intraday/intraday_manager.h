@@ -16,7 +16,6 @@ class CVDBTableIntraOHLCV;
 
 class CIntradayManager : public CDateIndex, public IQuoteIntradayHistory {
   public:
-
     CIntradayManager(std::int32_t symbolNumber, const CString& symbol, std::int32_t historicSourceId,
                      std::int32_t realtimeSourceId, CSymbolPeriodCache* cache);
     ~CIntradayManager() override;

@@ -24,12 +24,13 @@ class CIntradayHistoryHandle : public IQuoteIntradayHistory {
   public:
     CIntradayHistoryHandle(std::int32_t source, const CString& symbol) : source_(source), symbol_(symbol) {}
     void AddTick(double time, double price, long size, double cumulativeVolume) override {
-        CIntradayManagerRegistry::WithManager(
-            source_, symbol_, [&](CIntradayManager& manager) { manager.FeedTick(time, price, size, cumulativeVolume); });
+        CIntradayManagerRegistry::WithManager(source_, symbol_, [&](CIntradayManager& manager) {
+            manager.FeedTick(time, price, size, cumulativeVolume);
+        });
     }
     void AddDay(std::unique_ptr<IIntradayDayBlock> block) override {
-        CIntradayManagerRegistry::WithManager(source_, symbol_,
-                                              [&](CIntradayManager& manager) { manager.AddDay(std::move(block)); });
+        CIntradayManagerRegistry::WithManager(
+            source_, symbol_, [&](CIntradayManager& manager) { manager.AddDay(std::move(block)); });
     }
 
   private:
@@ -64,7 +65,8 @@ void CIntradayManagerRegistry::Remove(CIntradayManager& manager) {
     if (found != r.managers.end() && found->second == &manager) r.managers.erase(found);
 }
 
-IQuoteIntradayHistory* CIntradayManagerRegistry::HandleFor(std::int32_t historicSourceId, const CString& symbol) {
+IQuoteIntradayHistory* CIntradayManagerRegistry::HandleFor(std::int32_t historicSourceId,
+                                                           const CString& symbol) {
     Registry& r = TheRegistry();
     std::lock_guard<std::recursive_mutex> guard(r.lock);
     const Key key = KeyOf(historicSourceId, symbol);

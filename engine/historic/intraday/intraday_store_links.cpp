@@ -38,7 +38,7 @@ void RegisterIntradayStore(std::function<void(CRequestArray&)> route) {
     SetIntradayStoreLinks(std::move(links));
     CSymbolPeriodCache::SetIntradayFactory(
         [](std::int32_t number, const CString& symbol, std::int32_t source, CSymbolPeriodCache* cache) {
-            return std::make_unique<CIntradayManager>(number, symbol, source,
-                                                      CGlobalOptions::GetRealtimeSourceForHistoric(source), cache);
+            return std::make_unique<CIntradayManager>(
+                number, symbol, source, CGlobalOptions::GetRealtimeSourceForHistoric(source), cache);
         });
 }

@@ -6,16 +6,16 @@
 #include "platform/win/text_convert.h"
 
 namespace {
-constexpr std::int32_t kOptionBackupOnSave = 55;     // MAKEBACKUPONSAVE
-constexpr std::int32_t kOptionIntradayFolder = 56;   // FILEPATHINTRA
-constexpr std::int32_t kOptionIqFeedFolder = 301;    // FILEPATHIQFEED
-constexpr std::int32_t kOptionIbFolder = 306;        // FILEPATHIB
-constexpr std::int32_t kOptionTradierFolder = 415;   // FILEPATHTRADIER
-constexpr std::int32_t kOptionSchwabFolder = 426;    // FILEPATHSCHWAB
-constexpr std::int32_t kOptionSaveLiveCsv = 428;     // HINTRA_SAVERTCSV
-constexpr std::int32_t kOptionReferenceTime = 450;   // HINTRAREFERENCETIME
-constexpr std::int32_t kOptionMarketStart = 451;     // HINTRAMARKETSTARTTIME
-constexpr std::int32_t kOptionMarketEnd = 452;       // HINTRAMARKETENDTIME
+constexpr std::int32_t kOptionBackupOnSave = 55;    // MAKEBACKUPONSAVE
+constexpr std::int32_t kOptionIntradayFolder = 56;  // FILEPATHINTRA
+constexpr std::int32_t kOptionIqFeedFolder = 301;   // FILEPATHIQFEED
+constexpr std::int32_t kOptionIbFolder = 306;       // FILEPATHIB
+constexpr std::int32_t kOptionTradierFolder = 415;  // FILEPATHTRADIER
+constexpr std::int32_t kOptionSchwabFolder = 426;   // FILEPATHSCHWAB
+constexpr std::int32_t kOptionSaveLiveCsv = 428;    // HINTRA_SAVERTCSV
+constexpr std::int32_t kOptionReferenceTime = 450;  // HINTRAREFERENCETIME
+constexpr std::int32_t kOptionMarketStart = 451;    // HINTRAMARKETSTARTTIME
+constexpr std::int32_t kOptionMarketEnd = 452;      // HINTRAMARKETENDTIME
 
 std::int32_t HoursSetting(std::int32_t id, std::int32_t fallback) {
     return ParseHhmm(QuoteStringOption(id).GetString(), fallback, true);
@@ -44,13 +44,18 @@ bool BackupOnSave() { return QuoteLongOption(kOptionBackupOnSave) == 1; }
 
 CString IntradayCsvFolder(std::int32_t realtimeSourceId) {
     switch (realtimeSourceId) {
-        case 7: return QuoteStringOption(kOptionIqFeedFolder);
-        case 8: return QuoteStringOption(kOptionIbFolder);
+        case 7:
+            return QuoteStringOption(kOptionIqFeedFolder);
+        case 8:
+            return QuoteStringOption(kOptionIbFolder);
         case 11:
-        case 14: return QuoteStringOption(kOptionSchwabFolder);
+        case 14:
+            return QuoteStringOption(kOptionSchwabFolder);
         case 13:
-        case 22: return QuoteStringOption(kOptionTradierFolder);
-        default: return QuoteStringOption(kOptionIntradayFolder);
+        case 22:
+            return QuoteStringOption(kOptionTradierFolder);
+        default:
+            return QuoteStringOption(kOptionIntradayFolder);
     }
 }
 

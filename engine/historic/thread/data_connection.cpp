@@ -46,7 +46,8 @@ void CDataConnection::Log(const CString& text) const {
     if (!owner_) return;
     // A retrieval logs under its historical source; a live quote's backfill under the real-time
     // source of its job.
-    const std::int32_t source = owner_->GetRetrieval() ? owner_->GetRetrieval()->sourceId : owner_->GetJobSourceId();
+    const std::int32_t source =
+        owner_->GetRetrieval() ? owner_->GetRetrieval()->sourceId : owner_->GetJobSourceId();
     if (source != 0) GetStatusLog(source)->AddLine(text, true);
 }
 
@@ -60,8 +61,8 @@ bool CDataConnection::DownloadPage(const CString& address, CString& page, int& e
     grab.m_bReload = true;
     ApplyProxySettings(grab, GetGlobalOptions());
     error = 0;
-    const bool ok = grab.Grab(error, page, address, host, cookie, headerLines[0], headerLines[1], headerLines[2],
-                              headerLines[3]);
+    const bool ok = grab.Grab(error, page, address, host, cookie, headerLines[0], headerLines[1],
+                              headerLines[2], headerLines[3]);
     if (!ok) page.Empty();
     return ok;
 }

@@ -25,7 +25,8 @@ void StoreDays(CHistoricBarSet& bars, CQuote2& quote) {
 
 }  // namespace
 
-std::int32_t CDataConnectionBrokerHistory::OverlapStart(std::int32_t plannedStart, std::int32_t firstStoredDay,
+std::int32_t CDataConnectionBrokerHistory::OverlapStart(std::int32_t plannedStart,
+                                                        std::int32_t firstStoredDay,
                                                         std::int32_t requestedStartDay) {
     std::int32_t reference = std::max(requestedStartDay, 0);
     if (firstStoredDay > 1000)
@@ -84,7 +85,8 @@ bool CDataConnectionBrokerHistory::RequestIntradayBackfill(CQuote2& quote) {
 }
 
 bool CDataConnectionBrokerHistory::RequestCurrentDayBackfill(CQuote2& quote) {
-    return RunIntradayBackfill(kCurrentDayKind, quote, L"Request HIntraday Backfill Current Day: ", StoreDays);
+    return RunIntradayBackfill(kCurrentDayKind, quote, L"Request HIntraday Backfill Current Day: ",
+                               StoreDays);
 }
 
 bool CDataConnectionBrokerHistory::RunIntradayBackfill(int kind, CQuote2& quote, const wchar_t* requestText,

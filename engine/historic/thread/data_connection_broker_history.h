@@ -43,7 +43,8 @@ class CDataConnectionBrokerHistory : public CDataConnection {
     virtual void OpenClient() = 0;
     // Runs the broker's request; its bar set (null when it made none) goes to `bars`. False when
     // the request failed.
-    virtual bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) = 0;
+    virtual bool Fetch(const Request& request, HistoricSymbolState& state,
+                       std::unique_ptr<CHistoricBarSet>& bars) = 0;
     // Runs the broker's intraday request of the kind (4 recent bars, 8 today) for the symbol,
     // without a range or a request state; as Fetch.
     virtual bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) = 0;

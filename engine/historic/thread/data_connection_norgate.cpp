@@ -18,8 +18,8 @@ bool CDataConnectionPDU1::RetrieveHistory() {
     HistoricSymbolState& state = retrieval.requestState;
     CNorgateBarContainer bars;
     CVDBTableNorgate* table = NorgateTableOfSource(retrieval.sourceId);
-    const bool answered = table && table->RequestHistory(state.symbol, static_cast<wchar_t>(state.period), bars,
-                                                         NorgateDefaultAdjustment(), NorgatePadding());
+    const bool answered = table && table->RequestHistory(state.symbol, static_cast<wchar_t>(state.period),
+                                                         bars, NorgateDefaultAdjustment(), NorgatePadding());
     CHistoricBarSet& set = StartBarSet(state.period, retrieval.sourceId);
     if (!answered) {
         set.InvalidSymbol = true;

@@ -27,7 +27,8 @@ bool ContainsAfterStart(const CString& page, const wchar_t* text) { return page.
 
 }  // namespace
 
-CDataConnectionPolygonHistoric::CDataConnectionPolygonHistoric(CMsgThreadBase* owner) : CDataConnection(owner) {
+CDataConnectionPolygonHistoric::CDataConnectionPolygonHistoric(CMsgThreadBase* owner)
+    : CDataConnection(owner) {
     const CGlobalOptions* options = GetGlobalOptions();
     host = options ? options->GetStringOption(jov::options::ids::kWebHistoryHost) : CString();
     headerLines[0] = L"User-Agent: http-get/1.1";
@@ -46,12 +47,13 @@ CString CDataConnectionPolygonHistoric::FormatPathDate(std::int32_t day) {
                                                  L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
     const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
     CString text;
-    text.Format(L"%s %02u, %d", kMonths[static_cast<unsigned>(date.month()) - 1], static_cast<unsigned>(date.day()),
-                static_cast<int>(date.year()));
+    text.Format(L"%s %02u, %d", kMonths[static_cast<unsigned>(date.month()) - 1],
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
     return text;
 }
 
-bool CDataConnectionPolygonHistoric::SplitIntervalSymbol(const CString& symbol, CString& ticker, CString& exchange) {
+bool CDataConnectionPolygonHistoric::SplitIntervalSymbol(const CString& symbol, CString& ticker,
+                                                         CString& exchange) {
     const int colon = symbol.Find(L':');
     if (colon < 1 || colon >= symbol.GetLength() - 1) return false;
     ticker = symbol.Left(colon);
@@ -59,7 +61,8 @@ bool CDataConnectionPolygonHistoric::SplitIntervalSymbol(const CString& symbol, 
     return true;
 }
 
-int CDataConnectionPolygonHistoric::IntervalYears(std::int32_t first, std::int32_t today, const CString& exchange) {
+int CDataConnectionPolygonHistoric::IntervalYears(std::int32_t first, std::int32_t today,
+                                                  const CString& exchange) {
     const std::int32_t span = today - first;
     const int years = span > 359 ? span / 360 + 1 : 1;
     for (const wchar_t* large : {L"NASDAQ", L"NYSE", L"INDEXDJX", L"NYSEMARKET", L"NYSEARCA"}) {
@@ -91,7 +94,8 @@ bool CDataConnectionPolygonHistoric::NoConnection(int error) {
 CDataConnectionPolygonHistoric::PageVerdict CDataConnectionPolygonHistoric::JudgePage(const CString& page) {
     ++pageCount;
     if (ContainsAfterStart(page, L"captcha-form")) return PageVerdict::kCaptcha;
-    if (page.IsEmpty() || (pageCount == 1 && page.GetLength() <= 37) || ContainsAfterStart(page, L"!doctype html>"))
+    if (page.IsEmpty() || (pageCount == 1 && page.GetLength() <= 37) ||
+        ContainsAfterStart(page, L"!doctype html>"))
         return PageVerdict::kNotFound;
     return PageVerdict::kData;
 }

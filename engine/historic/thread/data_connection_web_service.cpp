@@ -2,7 +2,8 @@
 
 #include "engine/model/bars/historic_retrieval_info.h"
 
-CWebServiceConnection::CWebServiceConnection(CMsgThreadBase* owner, BarSetSources sources, bool noticeOnFailure)
+CWebServiceConnection::CWebServiceConnection(CMsgThreadBase* owner, BarSetSources sources,
+                                             bool noticeOnFailure)
     : CDataConnection(owner), sources_(sources), noticeOnFailure_(noticeOnFailure) {}
 
 bool CWebServiceConnection::RetrieveHistory() {

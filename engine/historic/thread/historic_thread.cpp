@@ -70,29 +70,46 @@ struct SourceRow {
 
 // Creation order is the order of every per-source loop.
 constexpr SourceRow kSources[] = {
-    {L"TRADIER", L"T", 1002},           {L"YAHOO", L"Y", 1001},
-    {L"IQFEED", L"Q", 1003},            {L"IB", L"B", 1004},
-    {L"POLYGON", L"G", 1006},           {L"TIINGO", L"I", 1025},
-    {L"EODHD", L"6", 1031},             {L"FMP", L"9", 1037},
-    {L"JOV2", L"7", 1032},              {L"BARCHART", L"4", 1029},
-    {L"ETRADE", L"8", 1027},            {L"STOCKWATCH", L"3", 1007},
-    {L"STOCKWATCH-C", L"C", 1008},      {L"TDA", L"A", 1005},
-    {L"SCHWAB", L"S", 1028},            {L"PREMIUMDATA-US", L"D", 1009},
-    {L"NORGATE-US", L"U", 1015},        {L"NORGATE-AU", L"V", 1016},
-    {L"NORGATE-WORLD", L"W", 1017},     {L"NORGATE-USINDEX", L"K", 1019},
-    {L"NORGATE-AUINDEX", L"L", 1020},   {L"NORGATE-AUWARRANT", L"R", 1033},
-    {L"NORGATE-AUETO", L"x", 1034},     {L"NORGATE-CA", L"y", 1035},
-    {L"NORGATE-CAINDEX", L"z", 1036},   {L"NORGATE-ECONOMIC", L"J", 1018},
-    {L"NORGATE-FOREX", L"M", 1021},     {L"NORGATE-CASHCOMMODITIES", L"O", 1023},
-    {L"NORGATE-CONTFUTURES", L"N", 1022}, {L"NORGATE-FUTURES", L"Z", 1024},
-    {L"PREMIUMDATA-ASX", L"E", 1010},   {L"PREMIUMDATA-SGX", L"P", 1011},
-    {L"PREMIUMDATA-FOREX", L"H", 1013}, {L"PREMIUMDATA-FUT", L"F", 1012},
+    {L"TRADIER", L"T", 1002},
+    {L"YAHOO", L"Y", 1001},
+    {L"IQFEED", L"Q", 1003},
+    {L"IB", L"B", 1004},
+    {L"POLYGON", L"G", 1006},
+    {L"TIINGO", L"I", 1025},
+    {L"EODHD", L"6", 1031},
+    {L"FMP", L"9", 1037},
+    {L"JOV2", L"7", 1032},
+    {L"BARCHART", L"4", 1029},
+    {L"ETRADE", L"8", 1027},
+    {L"STOCKWATCH", L"3", 1007},
+    {L"STOCKWATCH-C", L"C", 1008},
+    {L"TDA", L"A", 1005},
+    {L"SCHWAB", L"S", 1028},
+    {L"PREMIUMDATA-US", L"D", 1009},
+    {L"NORGATE-US", L"U", 1015},
+    {L"NORGATE-AU", L"V", 1016},
+    {L"NORGATE-WORLD", L"W", 1017},
+    {L"NORGATE-USINDEX", L"K", 1019},
+    {L"NORGATE-AUINDEX", L"L", 1020},
+    {L"NORGATE-AUWARRANT", L"R", 1033},
+    {L"NORGATE-AUETO", L"x", 1034},
+    {L"NORGATE-CA", L"y", 1035},
+    {L"NORGATE-CAINDEX", L"z", 1036},
+    {L"NORGATE-ECONOMIC", L"J", 1018},
+    {L"NORGATE-FOREX", L"M", 1021},
+    {L"NORGATE-CASHCOMMODITIES", L"O", 1023},
+    {L"NORGATE-CONTFUTURES", L"N", 1022},
+    {L"NORGATE-FUTURES", L"Z", 1024},
+    {L"PREMIUMDATA-ASX", L"E", 1010},
+    {L"PREMIUMDATA-SGX", L"P", 1011},
+    {L"PREMIUMDATA-FOREX", L"H", 1013},
+    {L"PREMIUMDATA-FUT", L"F", 1012},
     {L"PROFITSCORE", L"5", 1030},
 };
 
 // Real-time ids that stand for a provider's historical source.
 constexpr std::pair<std::int32_t, std::int32_t> kRealtimeToHistoric[] = {
-    {1, 1001}, {3, 1027}, {5, 1025},  {6, 1006},  {7, 1003},  {8, 1004},  {9, 1005},
+    {1, 1001},  {3, 1027},  {5, 1025},  {6, 1006},  {7, 1003},  {8, 1004},  {9, 1005},
     {13, 1002}, {14, 1028}, {15, 1029}, {16, 1031}, {17, 1032}, {18, 1037},
 };
 
@@ -376,8 +393,9 @@ void CHistoricThread::CollectFinished() {
             thread->ReleaseJob();
             continue;
         }
-        const bool changed = thread->GetJobKind() == CMsgThreadBase::kMarketDay ? source->OnMarketDayDone(*thread)
-                                                                                 : source->OnRetrievalDone(*thread);
+        const bool changed = thread->GetJobKind() == CMsgThreadBase::kMarketDay
+                                 ? source->OnMarketDayDone(*thread)
+                                 : source->OnRetrievalDone(*thread);
         if (changed && !IsStopRequested()) Post(kMsgDataChanged, static_cast<WPARAM>(sourceId), 0);
         const CGlobalOptions* options = GetGlobalOptions();
         if (!options || options->GetLongOption(kOptionProcessingPaused) == 0)

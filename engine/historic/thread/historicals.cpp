@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr UINT kMsgProgress = 0x0400 + 4;      // 1028
-constexpr UINT kMsgDataChanged = 0x0400 + 21;  // 1045
+constexpr UINT kMsgProgress = 0x0400 + 4;               // 1028
+constexpr UINT kMsgDataChanged = 0x0400 + 21;           // 1045
 constexpr UINT kMsgIntradayDownloadDone = 0x0400 + 23;  // 1047
 constexpr std::int32_t kFieldLastUpdate[] = {10023, 20023, 30023};
 constexpr std::int32_t kFieldSymbolCount[] = {10075, 20075, 30075};
@@ -110,7 +110,8 @@ CHistoricals::CHistoricals(const CString& letter, std::int32_t sourceId)
     : letter_(letter), sourceId_(sourceId), inFlightLimit_(InFlightLimitOf(sourceId)) {
     database_ = std::make_unique<CHistDBManager>(ManagerSettings());
     const CGlobalOptions* options = Options();
-    symbolInfo_ = std::make_unique<CHistSymbolInfoList>(sourceId, options ? options->GetFieldCatalog() : nullptr);
+    symbolInfo_ =
+        std::make_unique<CHistSymbolInfoList>(sourceId, options ? options->GetFieldCatalog() : nullptr);
     symbolInfo_->SetManager(database_.get());
     database_->SetSymbolInfoList(symbolInfo_.get());
     if (sourceId == 1004) privatePool_ = std::make_unique<CMsgThreadPool>();
@@ -136,7 +137,8 @@ void CHistoricals::Log(const CString& text) const { GetStatusLog(sourceId_)->Add
 
 void CHistoricals::PostToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) const {
     if (owner_ && owner_->GetNotifyWindow() && !owner_->IsStopRequested())
-        PostMessage(owner_->GetNotifyWindow(), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+        PostMessage(owner_->GetNotifyWindow(), message, static_cast<WPARAM>(wParam),
+                    static_cast<LPARAM>(lParam));
 }
 
 void CHistoricals::Initialise(CHistoricThread* owner) {
@@ -428,7 +430,8 @@ void CHistoricals::CollectMultiResults() {
     }
 }
 
-void CHistoricals::FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download, const CHistoricBarSet* bars) {
+void CHistoricals::FinishIntradayDownload(std::unique_ptr<CIntradayDownload> download,
+                                          const CHistoricBarSet* bars) {
     if (bars) {
         const bool ticks = download->interval == 0;
         for (const auto& bar : bars->Bars()) {
@@ -577,7 +580,8 @@ void CHistoricals::TakeUserRequests() {
     if (recheckRequested_.exchange(false, std::memory_order_acq_rel)) {
         const bool queued = symbolInfo_->Count() > 0;
         symbolInfo_->RequeueAll();
-        if (queued) PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
+        if (queued)
+            PostToWindow(kMsgDataChanged, static_cast<std::uintptr_t>(sourceId_), kNoticeSymbolsAdded);
     }
 }
 
@@ -684,9 +688,9 @@ bool CHistoricals::StoreBridgeResult(std::unique_ptr<CHistoricBarSet> bars) {
     return changed;
 }
 
-
 bool CHistoricals::RunCalculations() {
-    if (const CCalcRegistry* registry = database_->GetCalcRegistry(); registry && registry->GetPendingCount() > 0) {
+    if (const CCalcRegistry* registry = database_->GetCalcRegistry();
+        registry && registry->GetPendingCount() > 0) {
         CString line;
         line.Format(L"Processing jovxh... Calculations (%d)", registry->GetPendingCount());
         Log(line);

@@ -47,7 +47,8 @@ bool CHistoricals::RunBridgePass() {
             request.state = &state;
             LogBeginLine(*work);
             // Only a request the bridge took is waited for.
-            if (norgate->PrepareThreadedRequest(request) && norgate_bridge::GetHistoricDataRequestThread(request))
+            if (norgate->PrepareThreadedRequest(request) &&
+                norgate_bridge::GetHistoricDataRequestThread(request))
                 if (++inFlight_ > inFlightLimit_) return true;
         }
         return true;

@@ -11,7 +11,9 @@ CInstalledHook<IQFeedHistoryTransferFactory> gFactory;
 
 }  // namespace
 
-void SetIQFeedHistoryTransferFactory(IQFeedHistoryTransferFactory factory) { gFactory.Install(std::move(factory)); }
+void SetIQFeedHistoryTransferFactory(IQFeedHistoryTransferFactory factory) {
+    gFactory.Install(std::move(factory));
+}
 
 bool CIQFeedTransferList::IsAvailable() { return static_cast<bool>(gFactory.Get()); }
 

@@ -164,7 +164,9 @@ void CMsgThreadBase::EndWithoutConnection() {
     done_.store(true, std::memory_order_release);
 }
 
-void CMsgThreadBase::OnClearPending(WPARAM, LPARAM) { messagePending_.store(false, std::memory_order_release); }
+void CMsgThreadBase::OnClearPending(WPARAM, LPARAM) {
+    messagePending_.store(false, std::memory_order_release);
+}
 
 void CMsgThreadBase::ReleaseJob() {
     retrieval_.reset();
@@ -198,7 +200,8 @@ void CMsgThreadBase::StartCurrentDayIntraday(std::int32_t sourceId, CQuote2* quo
     StartQuoteJob(kCurrentDayIntraday, sourceId, quote, quote->historyInFlight);
 }
 
-void CMsgThreadBase::StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote, std::atomic<BYTE>& requested) {
+void CMsgThreadBase::StartQuoteJob(JobKind kind, std::int32_t sourceId, CQuote2* quote,
+                                   std::atomic<BYTE>& requested) {
     idle_.store(false, std::memory_order_release);
     targetQuote_ = quote;
     requested.store(1);
@@ -223,11 +226,12 @@ void CMsgThreadBase::OnProcessDay(WPARAM, LPARAM) {
     if (!connection) return;
     CQuote2* quote = targetQuote_;
     const bool currentDay = jobKind_ == kCurrentDayIntraday;
-    const bool succeeded =
-        currentDay ? connection->RequestCurrentDayBackfill(*quote) : connection->RequestIntradayBackfill(*quote);
+    const bool succeeded = currentDay ? connection->RequestCurrentDayBackfill(*quote)
+                                      : connection->RequestIntradayBackfill(*quote);
     if (succeeded)
         GetStatusLog(jobSourceId_)
-            ->AddLine((currentDay ? L"End Processing HIntraday Current Day: " : L"End Processing Intraday Backfill: ") +
+            ->AddLine((currentDay ? L"End Processing HIntraday Current Day: "
+                                  : L"End Processing Intraday Backfill: ") +
                           quote->GetSymbol(),
                       true);
     (currentDay ? quote->historyInFlight : quote->backfillInFlight).store(0);

@@ -13,9 +13,9 @@ CMsgThreadPool::~CMsgThreadPool() {
 bool CMsgThreadPool::StartThreads(const CString& name, int count, HWND notifyWindow, bool normalPriority,
                                   std::atomic<bool>* ownerFailed) {
     while (nextThreadNumber_ < count) {
-        auto* thread = static_cast<CMsgThreadBase*>(
-            AfxBeginThread(RUNTIME_CLASS(CMsgThreadBase),
-                           normalPriority ? THREAD_PRIORITY_NORMAL : THREAD_PRIORITY_BELOW_NORMAL, 0, CREATE_SUSPENDED));
+        auto* thread = static_cast<CMsgThreadBase*>(AfxBeginThread(
+            RUNTIME_CLASS(CMsgThreadBase),
+            normalPriority ? THREAD_PRIORITY_NORMAL : THREAD_PRIORITY_BELOW_NORMAL, 0, CREATE_SUSPENDED));
         if (!thread) return false;
         thread->m_bAutoDelete = FALSE;
         thread->SetUp(nextThreadNumber_++, name, notifyWindow);

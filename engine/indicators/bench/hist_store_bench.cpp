@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/database/database.h"
 #include "engine/database/hist_symbol_index.h"
@@ -101,8 +101,8 @@ void RawInsert(BenchDatabase& db, const CHistoricBarSet& bars) {
     sqlite3* handle = db.owner.Kit()->Handle();
     sqlite3_stmt* statement = nullptr;
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(handle, ("INSERT INTO HistDataDay (" + columns + ") VALUES (" + places + ")").c_str(), -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(handle, ("INSERT INTO HistDataDay (" + columns + ") VALUES (" + places + ")").c_str(),
+                       -1, &statement, nullptr);
     const std::int64_t id = db.symbol->GetSymbolId();
     for (const auto& bar : bars.Bars()) {
         sqlite3_bind_int64(statement, 1, (id << 32) + bar->day);
@@ -111,13 +111,26 @@ void RawInsert(BenchDatabase& db, const CHistoricBarSet& bars) {
             if (c >= hist_columns::kFirstComputed && c <= hist_columns::kLastComputed) continue;
             double value = 0;
             switch (c) {
-                case hist_columns::kOpen: value = bar->open; break;
-                case hist_columns::kHigh: value = bar->high; break;
-                case hist_columns::kLow: value = bar->low; break;
-                case hist_columns::kClose: value = bar->close; break;
-                case hist_columns::kVolume: value = bar->volume; break;
-                case hist_columns::kTrades: value = bar->count; break;
-                default: break;
+                case hist_columns::kOpen:
+                    value = bar->open;
+                    break;
+                case hist_columns::kHigh:
+                    value = bar->high;
+                    break;
+                case hist_columns::kLow:
+                    value = bar->low;
+                    break;
+                case hist_columns::kClose:
+                    value = bar->close;
+                    break;
+                case hist_columns::kVolume:
+                    value = bar->volume;
+                    break;
+                case hist_columns::kTrades:
+                    value = bar->count;
+                    break;
+                default:
+                    break;
             }
             if (c == hist_columns::kBbScore || c == hist_columns::kFveScore)
                 sqlite3_bind_int64(statement, p++, 0);
@@ -152,7 +165,8 @@ void BM_StoreBarsOverRawInsert(benchmark::State& state) {
         raw += SteadyClock::now() - middle;
     }
     if (raw.count() > 0) state.counters["ratio"] = static_cast<double>(store.count()) / raw.count();
-    state.counters["store_ms"] = std::chrono::duration<double, std::milli>(store).count() / state.iterations();
+    state.counters["store_ms"] =
+        std::chrono::duration<double, std::milli>(store).count() / state.iterations();
     state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / state.iterations();
 }
 BENCHMARK(BM_StoreBarsOverRawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);

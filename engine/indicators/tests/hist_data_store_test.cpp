@@ -22,7 +22,9 @@ constexpr std::int32_t kNorgateSource = 1015;
 class RecordingCalculator : public CStdIndicatorCalculator {
   public:
     explicit RecordingCalculator(std::vector<std::int32_t>& dates) : dates_(dates) {}
-    void AddBar(std::int32_t date, double, double, double, double, double) override { dates_.push_back(date); }
+    void AddBar(std::int32_t date, double, double, double, double, double) override {
+        dates_.push_back(date);
+    }
     void StoreResults(CVDBRecHistData&) override {}
 
   private:
@@ -67,8 +69,8 @@ class HistDataStoreTest : public HistoricDatabaseTest {
     }
 
     double Column(const char* column, std::int32_t day) {
-        const std::string sql = std::string("SELECT ") + column + " FROM HistDataDay WHERE fld_Long_B=" +
-                                std::to_string(day);
+        const std::string sql =
+            std::string("SELECT ") + column + " FROM HistDataDay WHERE fld_Long_B=" + std::to_string(day);
         return owner_.Kit()->Select(sql).Value(0, 0).AsDouble();
     }
 
@@ -170,7 +172,9 @@ TEST_F(HistDataStoreTest, ReadsByDateAndFieldId) {
                                          L"Symbols.fld_String_Name,Symbols.fld_Long_XK"),
               0)
         << cursor.GetStatement().ToUtf8();
-    EXPECT_GE(cursor.GetStatement().Find(L"left outer join Symbols on HistDataDay.fld_Long_A =Symbols.fld_Long_XK"), 0);
+    EXPECT_GE(
+        cursor.GetStatement().Find(L"left outer join Symbols on HistDataDay.fld_Long_A =Symbols.fld_Long_XK"),
+        0);
     ASSERT_EQ(cursor.GetRowCount(), 1);
     cursor.LockTable();
     ASSERT_TRUE(cursor.SetCurrentRow(1));

@@ -66,8 +66,8 @@ TEST_F(MakerStartupCheckTest, AlertNeedsMoreThanAHundredCharacters) {
     ASSERT_TRUE(window.Create(L"notify"));
     const CString base(secure.BaseUrl());
     secure.RouteSequence("/Version/jovAlertMessage2.txt",
-                         {HttpAnswer::Text(200, std::string(100, 'a')), HttpAnswer::Text(200, std::string(101, 'b')),
-                          HttpAnswer::Text(404, "")});
+                         {HttpAnswer::Text(200, std::string(100, 'a')),
+                          HttpAnswer::Text(200, std::string(101, 'b')), HttpAnswer::Text(404, "")});
     EXPECT_FALSE(FetchAlertMessage(base, window));
     EXPECT_EQ(0, AlertMessages(window));
     EXPECT_TRUE(options.GetAlertMessage().IsEmpty());

@@ -22,8 +22,8 @@ bool IsMonthlyKind(std::int32_t kind) { return kind == 3 || kind == L'M'; }
 bool IsDailyKind(std::int32_t kind) { return kind == 1 || kind == L'D'; }
 bool IsIntradayKind(std::int32_t kind) { return kind == 7 || kind == 8 || kind == L'I'; }
 
-void CHistoricBar::Set(double dateTimeValue, double openValue, double highValue, double lowValue, double closeValue,
-                       double volumeValue, std::int32_t countValue, double extra) {
+void CHistoricBar::Set(double dateTimeValue, double openValue, double highValue, double lowValue,
+                       double closeValue, double volumeValue, std::int32_t countValue, double extra) {
     *this = CHistoricBar();
     dateTime = dateTimeValue;
     // A time no day number can hold (outside data) gives day 0, which no reading takes as a date.

@@ -21,7 +21,7 @@ enum class Column {
     kDateTimeMinutes,   // "YYYY-MM-DD HH:MM": the first 10 characters and the last 5
     kUnixOrOffsetDate,  // "a" + Unix seconds, or a plain number kept as it is
     kSymbolText,
-    kCode,              // the first character
+    kCode,  // the first character
     kGmtOffset,
     kCount,
     kIntervalVolume,
@@ -48,22 +48,26 @@ const std::vector<Column>* CellsOf(std::int32_t layout);
 
 const std::vector<Column>* ColumnsOf(std::int32_t layout) {
     using C = Column;
-    static const std::vector<Column> generic{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kClose, C::kAdjustedClose, C::kVolume};
-    static const std::vector<Column> tiingo{C::kDate,         C::kClose,        C::kHigh,         C::kLow,
-                                            C::kOpen,         C::kVolume,       C::kAdjustedClose, C::kAdjustedHigh,
-                                            C::kAdjustedLow,  C::kAdjustedOpen, C::kAdjustedVolume, C::kDividend,
-                                            C::kSplitFactor};
+    static const std::vector<Column> generic{C::kDate,  C::kOpen,          C::kHigh,  C::kLow,
+                                             C::kClose, C::kAdjustedClose, C::kVolume};
+    static const std::vector<Column> tiingo{
+        C::kDate,           C::kClose,         C::kHigh,         C::kLow,         C::kOpen,
+        C::kVolume,         C::kAdjustedClose, C::kAdjustedHigh, C::kAdjustedLow, C::kAdjustedOpen,
+        C::kAdjustedVolume, C::kDividend,      C::kSplitFactor};
     static const std::vector<Column> web{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kClose, C::kVolume};
-    static const std::vector<Column> splitAdjusted{C::kDate, C::kOpen, C::kHigh, C::kLow, C::kCloseAndAdjusted, C::kVolume};
+    static const std::vector<Column> splitAdjusted{
+        C::kDate, C::kOpen, C::kHigh, C::kLow, C::kCloseAndAdjusted, C::kVolume};
     static const std::vector<Column> bond{C::kDate, C::kClose, C::kYield, C::kVolume};
-    static const std::vector<Column> intervalPrices{C::kUnixOrOffsetDate, C::kCloseOnly, C::kHigh,
-                                                    C::kLow,              C::kOpen,      C::kVolume};
-    static const std::vector<Column> stockwatch{C::kIgnored, C::kDate,  C::kCode,           C::kOpen,   C::kHigh,
-                                                C::kLow,     C::kClose, C::kAdjustedVolume, C::kVolume, C::kCount};
-    static const std::vector<Column> eodhdIntraday{C::kIgnored, C::kGmtOffset, C::kDateTimeSeconds, C::kOpen,
-                                                   C::kHigh,    C::kLow,       C::kCloseOnly,        C::kIntervalVolume};
-    static const std::vector<Column> intradayCache{C::kDateTimeMinutes, C::kOpen,      C::kHigh,
-                                                   C::kLow,             C::kCloseOnly, C::kIntervalVolume};
+    static const std::vector<Column> intervalPrices{
+        C::kUnixOrOffsetDate, C::kCloseOnly, C::kHigh, C::kLow, C::kOpen, C::kVolume};
+    static const std::vector<Column> stockwatch{C::kIgnored, C::kDate, C::kCode,  C::kOpen,
+                                                C::kHigh,    C::kLow,  C::kClose, C::kAdjustedVolume,
+                                                C::kVolume,  C::kCount};
+    static const std::vector<Column> eodhdIntraday{C::kIgnored,   C::kGmtOffset,     C::kDateTimeSeconds,
+                                                   C::kOpen,      C::kHigh,          C::kLow,
+                                                   C::kCloseOnly, C::kIntervalVolume};
+    static const std::vector<Column> intradayCache{C::kDateTimeMinutes, C::kOpen,          C::kHigh, C::kLow,
+                                                   C::kCloseOnly,       C::kIntervalVolume};
     switch (layout) {
         case kLayoutGenericCsv:
         case kLayoutEodhdDaily:
@@ -94,13 +98,13 @@ const std::vector<Column>* ColumnsOf(std::int32_t layout) {
 
 const std::vector<Column>* CellsOf(std::int32_t layout) {
     using C = Column;
-    static const std::vector<Column> fmpDaily{C::kDate,   C::kOpen,    C::kHigh,    C::kLow,
-                                              C::kClose,  C::kAdjustedClose, C::kVolume, C::kIgnored,
-                                              C::kIgnored, C::kIgnored, C::kVwap};
-    static const std::vector<Column> fmpBulk{C::kSymbolText,      C::kDate,      C::kOpen,  C::kLow,
-                                             C::kHigh, C::kUnadjustedClose, C::kCloseOnly, C::kVolume};
-    static const std::vector<Column> fmpMinute{C::kDateTimeSeconds, C::kOpen,      C::kHigh,
-                                               C::kLow,             C::kCloseOnly, C::kIntervalVolume};
+    static const std::vector<Column> fmpDaily{C::kDate,    C::kOpen,          C::kHigh,   C::kLow,
+                                              C::kClose,   C::kAdjustedClose, C::kVolume, C::kIgnored,
+                                              C::kIgnored, C::kIgnored,       C::kVwap};
+    static const std::vector<Column> fmpBulk{C::kSymbolText,      C::kDate,      C::kOpen,  C::kLow, C::kHigh,
+                                             C::kUnadjustedClose, C::kCloseOnly, C::kVolume};
+    static const std::vector<Column> fmpMinute{C::kDateTimeSeconds, C::kOpen,          C::kHigh, C::kLow,
+                                               C::kCloseOnly,       C::kIntervalVolume};
     switch (layout) {
         case kCsvLayoutFmpDaily:
             return &fmpDaily;
@@ -274,9 +278,11 @@ void SetDayFromDateTime(CHistoricBar& bar) { bar.day = WholeInt32OrZero(std::tru
 namespace {
 
 void FinishLine(CHistoricBar& bar, std::int32_t layout) {
-    if (layout == kLayoutGenericCsv && bar.low != 0 && bar.high != 0 && bar.low > bar.high) std::swap(bar.low, bar.high);
+    if (layout == kLayoutGenericCsv && bar.low != 0 && bar.high != 0 && bar.low > bar.high)
+        std::swap(bar.low, bar.high);
     // EODHD gives offset 0 for times in UTC.
-    if (layout == kLayoutEodhdIntraday && bar.gmtOffset == 0) bar.dateTime = jov::historic::ExchangeTimeFromUtc(bar.dateTime);
+    if (layout == kLayoutEodhdIntraday && bar.gmtOffset == 0)
+        bar.dateTime = jov::historic::ExchangeTimeFromUtc(bar.dateTime);
     SetDayFromDateTime(bar);
 }
 
@@ -336,7 +342,8 @@ std::unique_ptr<CHistoricBar> ParseHistoricBarCsvRow(CCsvCacheFile& table, int r
     const std::vector<Column>* cells = CellsOf(layout);
     if (!cells) return bar;
     for (size_t i = 0; i < cells->size(); ++i) {
-        if ((*cells)[i] != Column::kIgnored) Assign(*bar, (*cells)[i], table.m_csv.GetCell(row, static_cast<int>(i)));
+        if ((*cells)[i] != Column::kIgnored)
+            Assign(*bar, (*cells)[i], table.m_csv.GetCell(row, static_cast<int>(i)));
     }
     SetDayFromDateTime(*bar);
     return bar;

@@ -14,12 +14,13 @@ class CCsvCacheFile;
 
 // Layouts of ParseHistoricBarLine.
 enum HistoricLineLayout : std::int32_t {
-    kLayoutGenericCsv = 0,   // date, open, high, low, close, adjusted close, volume
-    kLayoutTiingoDaily = 1,  // date, close, high, low, open, volume, adjusted close/high/low/open/volume, dividend, split
-    kLayoutWebHistory = 2,   // date, open, high, low, close, volume
+    kLayoutGenericCsv = 0,  // date, open, high, low, close, adjusted close, volume
+    kLayoutTiingoDaily =
+        1,  // date, close, high, low, open, volume, adjusted close/high/low/open/volume, dividend, split
+    kLayoutWebHistory = 2,      // date, open, high, low, close, volume
     kLayoutIntervalPrices = 3,  // "a" + Unix seconds or an offset, close, high, low, open, volume
     kLayoutStockwatch = 5,      // symbol, date, code, open, high, low, close, adjusted volume, volume, count
-    kLayoutEodhdDaily = 9,   // date, open, high, low, close, adjusted close, volume
+    kLayoutEodhdDaily = 9,      // date, open, high, low, close, adjusted close, volume
     kLayoutEodhdSplitAdjusted = 10,  // date, open, high, low, close (also adjusted), volume
     kLayoutEodhdBond = 11,           // date, price, yield, volume
     kLayoutEodhdIntraday = 12,       // timestamp, GMT offset, date and time, open, high, low, close, volume
@@ -28,9 +29,9 @@ enum HistoricLineLayout : std::int32_t {
 
 // Layouts of ParseHistoricBarCsvRow.
 enum HistoricCsvRowLayout : std::int32_t {
-    kCsvLayoutFmpDaily = 14,    // date, open, high, low, close, adjusted close, volume; cell 10 the VWAP
-    kCsvLayoutFmpBulk = 16,     // symbol, date, open, low, high, unadjusted close, close, volume
-    kCsvLayoutFmpMinute = 17,   // date and time, open, high, low, close, volume
+    kCsvLayoutFmpDaily = 14,   // date, open, high, low, close, adjusted close, volume; cell 10 the VWAP
+    kCsvLayoutFmpBulk = 16,    // symbol, date, open, low, high, unadjusted close, close, volume
+    kCsvLayoutFmpMinute = 17,  // date and time, open, high, low, close, volume
 };
 
 // One record of a Tradier time-sales reply as its client read it.

@@ -1,6 +1,7 @@
 #include "engine/model/bars/historic_retrieval_info.h"
 
-CHistoricRetrievalInfo::CHistoricRetrievalInfo(std::int32_t source, const HistoricSymbolState* state, bool isMarketDay)
+CHistoricRetrievalInfo::CHistoricRetrievalInfo(std::int32_t source, const HistoricSymbolState* state,
+                                               bool isMarketDay)
     : sourceId(source), marketDay(isMarketDay) {
     CopyHistoricSymbolState(requestState, state);
 }

@@ -22,8 +22,8 @@ std::int32_t HistoricLongSetting(std::int32_t id) {
     return settings ? settings->GetLongSetting(id) : 0;
 }
 
-std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0, std::int32_t p1,
-                             std::int32_t p2, std::int32_t p3) {
+std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
+                             std::int32_t p1, std::int32_t p2, std::int32_t p3) {
     const IHistoricSettings* settings = g_settings.load();
     return settings ? settings->GetRequiredHistory(fieldId, period, start, p0, p1, p2, p3) : start;
 }

@@ -9,17 +9,17 @@ namespace jov::historic {
 
 // Ids of the long settings read by the historic database and the bar set.
 namespace setting {
-inline constexpr std::int32_t kUseDayDefault = 7;      // HQUSEDAYDEFAULT
-inline constexpr std::int32_t kUseWeekDefault = 8;     // HQUSEWEEKDEFAULT
-inline constexpr std::int32_t kUseMonthDefault = 9;    // HQUSEMONTHDEFAULT
-inline constexpr std::int32_t kDaysDefault = 10;       // HQDAYSDEFAULT
-inline constexpr std::int32_t kWeeksDefault = 11;      // HQWEEKSDEFAULT
-inline constexpr std::int32_t kMonthsDefault = 12;     // HQMONTHSDEFAULT
-inline constexpr std::int32_t kForceRecalc = 34;       // HQFORCERECALC
-inline constexpr std::int32_t kYahooAdjustClose = 200;  // YAHOOADJUSTCLOSE2017
-inline constexpr std::int32_t kYahooAdjustOhl = 201;    // YAHOOADJUSTOHL2017
-inline constexpr std::int32_t kTiingoHistAdjusted = 206;      // TIINGOHISTADJUSTED
-inline constexpr std::int32_t kYahooIgnoreZeroVolume = 244;   // YAHOOIGNOREZEROVOLUMEDATES
+inline constexpr std::int32_t kUseDayDefault = 7;            // HQUSEDAYDEFAULT
+inline constexpr std::int32_t kUseWeekDefault = 8;           // HQUSEWEEKDEFAULT
+inline constexpr std::int32_t kUseMonthDefault = 9;          // HQUSEMONTHDEFAULT
+inline constexpr std::int32_t kDaysDefault = 10;             // HQDAYSDEFAULT
+inline constexpr std::int32_t kWeeksDefault = 11;            // HQWEEKSDEFAULT
+inline constexpr std::int32_t kMonthsDefault = 12;           // HQMONTHSDEFAULT
+inline constexpr std::int32_t kForceRecalc = 34;             // HQFORCERECALC
+inline constexpr std::int32_t kYahooAdjustClose = 200;       // YAHOOADJUSTCLOSE2017
+inline constexpr std::int32_t kYahooAdjustOhl = 201;         // YAHOOADJUSTOHL2017
+inline constexpr std::int32_t kTiingoHistAdjusted = 206;     // TIINGOHISTADJUSTED
+inline constexpr std::int32_t kYahooIgnoreZeroVolume = 244;  // YAHOOIGNOREZEROVOLUMEDATES
 }  // namespace setting
 
 class IHistoricSettings {
@@ -34,8 +34,9 @@ class IHistoricSettings {
     virtual double UtcToExchangeTime(double utc) const { return utc; }
     // The date (or, negative, the depth in bars) that a field's indicator needs loaded to answer
     // for `start` with its parameters.
-    virtual std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
-                                            std::int32_t p1, std::int32_t p2, std::int32_t p3) const = 0;
+    virtual std::int32_t GetRequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start,
+                                            std::int32_t p0, std::int32_t p1, std::int32_t p2,
+                                            std::int32_t p3) const = 0;
 };
 
 // Installs the settings (null uninstalls); the caller keeps them alive while installed.
@@ -46,8 +47,8 @@ std::int32_t HistoricLongSetting(std::int32_t id);
 
 // The history a field needs through the installed settings; `start` itself when none are
 // installed.
-std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0, std::int32_t p1,
-                             std::int32_t p2, std::int32_t p3);
+std::int32_t RequiredHistory(std::int32_t fieldId, wchar_t period, std::int32_t start, std::int32_t p0,
+                             std::int32_t p1, std::int32_t p2, std::int32_t p3);
 
 // A UTC date-time as exchange time through the installed settings; unchanged when none are
 // installed.

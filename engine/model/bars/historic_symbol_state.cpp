@@ -65,7 +65,8 @@ bool PlanHistoricDateRange(HistoricSymbolState& state, std::int32_t& from, std::
 
     if (state.reset) {
         state.reset = false;
-        if (state.firstStoredDate < state.earliestRequestedDate) state.earliestRequestedDate = state.firstStoredDate;
+        if (state.firstStoredDate < state.earliestRequestedDate)
+            state.earliestRequestedDate = state.firstStoredDate;
         state.firstStoredDate = 0;
         state.latestRequestedDate = 0;
         state.lastStoredDate = 0;
@@ -144,4 +145,6 @@ bool PlanHistoricDateRange(HistoricSymbolState& state, std::int32_t& from, std::
     return true;
 }
 
-CString FormatCacheFileName(const CDataRequestKind& kind, const CString& symbol) { return kind.FileName(symbol); }
+CString FormatCacheFileName(const CDataRequestKind& kind, const CString& symbol) {
+    return kind.FileName(symbol);
+}

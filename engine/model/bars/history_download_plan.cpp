@@ -26,8 +26,8 @@ HistorySpan PlanHistorySpan(std::int32_t firstDay, std::int32_t lastDay) {
     return span;
 }
 
-std::unique_ptr<CHistoricBarSet> MakeHistoryBarSet(const CString& symbol, std::int32_t kind, std::int32_t sourceId,
-                                                   const HistorySpan& span) {
+std::unique_ptr<CHistoricBarSet> MakeHistoryBarSet(const CString& symbol, std::int32_t kind,
+                                                   std::int32_t sourceId, const HistorySpan& span) {
     auto bars = std::make_unique<CHistoricBarSet>();
     bars->symbol = symbol;
     bars->Kind = kind;
@@ -51,7 +51,8 @@ bool IsBarDayFinal(std::int32_t day) {
 
 CBarDayFilter::CBarDayFilter() : surelyFinalBefore_(TodayDayNumber() - 1) {}
 
-QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t depthDays, std::int32_t earliestYear) {
+QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t depthDays,
+                                      std::int32_t earliestYear) {
     std::int32_t startDay = 0;
     if (requestStartDay > 0)
         startDay = requestStartDay - 4;
@@ -69,7 +70,8 @@ QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t
 }
 
 bool WalkIntradayQuarters(CIntraQuarterPlan& plan, std::int32_t folderOptionId, bool readBack,
-                          const std::function<void()>& readQuarter, const std::function<bool()>& downloadQuarter) {
+                          const std::function<void()>& readQuarter,
+                          const std::function<bool()>& downloadQuarter) {
     const auto count = static_cast<std::int32_t>(plan.QuarterCount());
     for (std::int32_t index = 0; index < count; ++index) {
         if (IsEngineShuttingDown()) return false;

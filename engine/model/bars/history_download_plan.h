@@ -35,8 +35,8 @@ struct HistorySpan {
 HistorySpan PlanHistorySpan(std::int32_t firstDay, std::int32_t lastDay);
 
 // The empty bar set of a download: symbol, kind, source and the span asked for.
-std::unique_ptr<CHistoricBarSet> MakeHistoryBarSet(const CString& symbol, std::int32_t kind, std::int32_t sourceId,
-                                                   const HistorySpan& span);
+std::unique_ptr<CHistoricBarSet> MakeHistoryBarSet(const CString& symbol, std::int32_t kind,
+                                                   std::int32_t sourceId, const HistorySpan& span);
 
 // The end of the chunk that starts at `start`: the last day, or the longest chunk further on
 // when the rest is longer.
@@ -69,14 +69,16 @@ struct QuarterStart {
 // The first intraday quarter of a request: four days before the request's start day when it is
 // positive; else `depthDays` trading days back (with weekends and a margin: n + 2 * (n / 5) + 5
 // calendar days) when positive; never before the first quarter of the earliest year.
-QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t depthDays, std::int32_t earliestYear);
+QuarterStart PlanIntradayQuarterStart(std::int32_t requestStartDay, std::int32_t depthDays,
+                                      std::int32_t earliestYear);
 
 // Walks the plan's quarters in order. In read-back mode every quarter is handed to `readQuarter`;
 // in download mode the last quarter and every quarter without its cache file (below the folder
 // setting) go to `downloadQuarter`, whose false ends the walk with false. The engine's shutdown
 // ends the walk with false.
 bool WalkIntradayQuarters(CIntraQuarterPlan& plan, std::int32_t folderOptionId, bool readBack,
-                          const std::function<void()>& readQuarter, const std::function<bool()>& downloadQuarter);
+                          const std::function<void()>& readQuarter,
+                          const std::function<bool()>& downloadQuarter);
 
 // After the quarters were read back from their cache files: the gap of a set with bars is
 // evaluated; a set without any has no data.

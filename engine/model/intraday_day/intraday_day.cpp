@@ -54,14 +54,17 @@ std::unique_ptr<CIntradayDay> CIntradayDay::Copy(const CIntradayDay& source, boo
     copy->previousRunningVolume = source.previousRunningVolume;
     copy->priorDayRunningVolume = source.priorDayRunningVolume;
     const std::int32_t sourceBase = source.Base();
-    const std::int32_t lastSlot = source.first < 0 || source.last < 0 ? -1 : source.LastBarIndex() + sourceBase;
+    const std::int32_t lastSlot =
+        source.first < 0 || source.last < 0 ? -1 : source.LastBarIndex() + sourceBase;
     // Slot of the source's last closed bar (-1 none).
-    const std::int32_t lastClosedSlot =
-        source.lastClosed < 0 ? -1 : source.rebased ? source.lastClosed + sourceBase : source.lastClosed;
+    const std::int32_t lastClosedSlot = source.lastClosed < 0 ? -1
+                                        : source.rebased      ? source.lastClosed + sourceBase
+                                                              : source.lastClosed;
     if (rebase) {
         // Every slot from the source's first on, and one more for the end of the grid.
         copy->first = std::max(source.first, 0);
-        copy->Resize(source.first == -1 ? source.slots->SlotCount() : source.slots->SlotCount() + 1 - source.first);
+        copy->Resize(source.first == -1 ? source.slots->SlotCount()
+                                        : source.slots->SlotCount() + 1 - source.first);
         const std::int32_t base = copy->Base();
         copy->last = lastSlot < 0 ? -1 : lastSlot - base;
         copy->lastClosed = lastClosedSlot < 0 ? -1 : lastClosedSlot - base;
@@ -85,7 +88,8 @@ std::unique_ptr<CIntradayDay> CIntradayDay::Copy(const CIntradayDay& source, boo
     return copy;
 }
 
-std::unique_ptr<CIntradayDay> CIntradayDay::Group(const CIntradayDay& source, const CIntradayDaySlots& table) {
+std::unique_ptr<CIntradayDay> CIntradayDay::Group(const CIntradayDay& source,
+                                                  const CIntradayDaySlots& table) {
     auto grouped = std::make_unique<CIntradayDay>(source.day, &table);
     grouped->live = source.live;
     grouped->previousRunningVolume = source.previousRunningVolume;
@@ -94,8 +98,7 @@ std::unique_ptr<CIntradayDay> CIntradayDay::Group(const CIntradayDay& source, co
     grouped->closedBars = 0;
     if (source.rebased) grouped->nextKeyBar = 0;
     // A rebased day keeps bar = slot; a compact one starts on the slot of the source's bar 0.
-    const std::int32_t firstSlot =
-        std::max(0, table.SlotOfMinute(MinuteOfHhmm(source.BarTime(0))));
+    const std::int32_t firstSlot = std::max(0, table.SlotOfMinute(MinuteOfHhmm(source.BarTime(0))));
     const std::int32_t base = source.rebased ? 0 : firstSlot;
     grouped->first = source.rebased ? 0 : firstSlot;
     std::int32_t count = source.barCount / table.Interval() + 10;
@@ -145,9 +148,7 @@ std::int32_t CIntradayDay::LastBarIndex() const {
     return rebased ? last : last - Base();
 }
 
-std::int32_t CIntradayDay::BarTime(std::int32_t bar) const {
-    return slots->TimeOfSlot(bar + Base());
-}
+std::int32_t CIntradayDay::BarTime(std::int32_t bar) const { return slots->TimeOfSlot(bar + Base()); }
 
 std::int32_t CIntradayDay::BarOfHhmm(std::int32_t hhmm) const {
     return slots->SlotOfMinute(MinuteOfHhmm(hhmm)) - Base();
@@ -172,8 +173,9 @@ bool CIntradayDay::AddTick(double time, double price, double runningVolume) {
     std::int32_t e = c - 1;
     while (e >= 0 && !present[e]) --e;
     const double before = e >= 0 ? bars[e].runningVolume
-                          : (priorDayRunningVolume > 0 && priorDayRunningVolume <= runningVolume) ? priorDayRunningVolume
-                                                                                                   : 0.0;
+                          : (priorDayRunningVolume > 0 && priorDayRunningVolume <= runningVolume)
+                              ? priorDayRunningVolume
+                              : 0.0;
     if (c < last) {
         present[c < lastClosed ? c : last] = 1;
         return false;
@@ -265,7 +267,8 @@ void CIntradayDay::SplitVolume(std::int32_t end) {
     }
 }
 
-double CIntradayDay::GetValue(std::int32_t fieldId, std::int32_t bar, std::int32_t requestedBar, std::int32_t kind) {
+double CIntradayDay::GetValue(std::int32_t fieldId, std::int32_t bar, std::int32_t requestedBar,
+                              std::int32_t kind) {
     if (bar < 0 || bar >= barCount) return 0;
     // A requested bar without data answers with the time asked for and the last close.
     const bool filled = requestedBar >= 0 && bar < requestedBar;
@@ -316,8 +319,8 @@ double CIntradayDay::GetValue(std::int32_t fieldId, std::int32_t bar, std::int32
     }
 }
 
-bool CIntradayDay::AnswerValue(std::int32_t fieldId, std::int32_t time, std::int32_t kind, std::int32_t periodsBack,
-                               double& value) {
+bool CIntradayDay::AnswerValue(std::int32_t fieldId, std::int32_t time, std::int32_t kind,
+                               std::int32_t periodsBack, double& value) {
     std::int32_t requested;
     if (time < 0) {
         const std::int32_t end = kind == 0 ? std::min(barCount, regularEnd) : barCount;

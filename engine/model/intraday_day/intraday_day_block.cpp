@@ -89,7 +89,8 @@ CDayBlockResult LoadIntradayDayBlock(std::string_view block, CIntradayDay& day) 
     std::uint16_t version = 0;
     if (!r.Get(version)) return Fail(DayBlockError::ShortInput);
     if (version > kLibraryVersion) return Fail(DayBlockError::UnsupportedVersion);
-    static const char* const kSizeNames[] = {"size of int", "size of long", "size of float", "size of double"};
+    static const char* const kSizeNames[] = {"size of int", "size of long", "size of float",
+                                             "size of double"};
     static const std::uint8_t kSizes[] = {4, 4, 4, 8};
     for (int i = 0; i < 4; ++i) {
         std::uint8_t size = 0;

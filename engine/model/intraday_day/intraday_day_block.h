@@ -13,7 +13,7 @@
 
 enum class DayBlockError {
     None,
-    ShortInput,       // the block ends early (also: a bar count the block cannot hold)
+    ShortInput,  // the block ends early (also: a bar count the block cannot hold)
     InvalidSignature,
     UnsupportedVersion,
     IncompatibleFormat,  // sizes of int, long, float, double or the byte order differ

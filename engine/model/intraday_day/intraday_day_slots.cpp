@@ -7,7 +7,9 @@ constexpr std::int32_t kMinutesPerDay = 1440;
 }
 
 CIntradayDaySlots::CIntradayDaySlots(std::int32_t interval, std::int32_t referenceHhmm, CIntradayHours hours)
-    : interval_(interval < 1 ? 1 : interval), referenceTime_(interval_ == 1 ? 0 : referenceHhmm), hours_(hours) {
+    : interval_(interval < 1 ? 1 : interval),
+      referenceTime_(interval_ == 1 ? 0 : referenceHhmm),
+      hours_(hours) {
     if (interval_ == 1) {
         times_.resize(kMinutesPerDay);
         for (std::int32_t i = 0; i < kMinutesPerDay; ++i) times_[i] = HhmmOfMinute(i);
@@ -17,7 +19,8 @@ CIntradayDaySlots::CIntradayDaySlots(std::int32_t interval, std::int32_t referen
     startMinute_ = MinuteOfHhmm(referenceTime_) % interval_;
     const std::int32_t count = kMinutesPerDay / interval_ + (kMinutesPerDay % interval_ != 0 ? 1 : 0);
     times_.resize(count);
-    for (std::int32_t i = 0; i < count; ++i) times_[i] = HhmmOfMinute((startMinute_ + i * interval_) % kMinutesPerDay);
+    for (std::int32_t i = 0; i < count; ++i)
+        times_[i] = HhmmOfMinute((startMinute_ + i * interval_) % kMinutesPerDay);
 }
 
 std::int32_t CIntradayDaySlots::TimeOfSlot(std::int32_t slot) const {

@@ -25,7 +25,9 @@ class CIntradayDaySlots {
     // HHMM of the slot; the slot count itself is 2400 (the grid's end), beyond it the last slot.
     std::int32_t TimeOfSlot(std::int32_t slot) const;
     // The slot a minute of the day falls into (may be negative or past the end).
-    std::int32_t SlotOfMinute(std::int32_t minuteOfDay) const { return (minuteOfDay - startMinute_) / interval_; }
+    std::int32_t SlotOfMinute(std::int32_t minuteOfDay) const {
+        return (minuteOfDay - startMinute_) / interval_;
+    }
 
   private:
     std::vector<std::int32_t> times_;

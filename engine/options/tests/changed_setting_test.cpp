@@ -51,7 +51,7 @@ TEST(ChangedSettingTest, TheEngineTakesAtOnceWhatPreferencesAppliesWithoutAResta
         {jov::options::ids::kEodhdApiHost, SettingEffect::kNextUse},  // read at every request
         {jov::options::ids::kCaBundle, SettingEffect::kNextUse},
         {172, SettingEffect::kNextUse},    // keeping Yahoo's day quotes
-        {151, SettingEffect::kRestart},  // the grid line intensity: its windows repaint on the GUI thread
+        {151, SettingEffect::kRestart},    // the grid line intensity: its windows repaint on the GUI thread
         {260, SettingEffect::kRestart},    // a key: Preferences asks for a restart
         {22, SettingEffect::kRestart},     // the data folder
         {293, SettingEffect::kRestart},    // EODHD's update schedule

@@ -34,9 +34,11 @@ TEST(HistoricSettingsBridge, UtcIntradayLinesArriveInUsEasternTime) {
     SetGlobalOptions(options.get());
     constexpr double kMinute = 1.0 / 1440.0;
     // Winter: 5 hours behind UTC; summer: 4 hours.
-    auto winter = ParseHistoricBarLine(L"1704205800,0,\"2024-01-02 14:30:00\",1,2,0.5,1.5,10", kLayoutEodhdIntraday);
+    auto winter =
+        ParseHistoricBarLine(L"1704205800,0,\"2024-01-02 14:30:00\",1,2,0.5,1.5,10", kLayoutEodhdIntraday);
     EXPECT_NEAR(winter->dateTime, 45293 + (9 * 60 + 30) * kMinute, 1e-7);
-    auto summer = ParseHistoricBarLine(L"1719840600,0,\"2024-07-01 13:30:00\",1,2,0.5,1.5,10", kLayoutEodhdIntraday);
+    auto summer =
+        ParseHistoricBarLine(L"1719840600,0,\"2024-07-01 13:30:00\",1,2,0.5,1.5,10", kLayoutEodhdIntraday);
     EXPECT_NEAR(summer->dateTime, 45474 + (9 * 60 + 30) * kMinute, 1e-7);
     SetGlobalOptions(nullptr);
     jov::historic::SetHistoricSettings(nullptr);

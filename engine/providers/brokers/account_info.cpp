@@ -37,15 +37,29 @@ const Rule kTradierProfileRules[] = {
     {L"last_update_date", MemberKind::Text, &CAccountInfo::lastUpdateDate},
 };
 
-const wchar_t* const kIBTextTags[] = {
-    L"BuyingPower",         L"EquityWithLoanValue",     L"PreviousEquityWithLoanValue",
-    L"GrossPositionValue",  L"ReqTEquity",              L"ReqTMargin",
-    L"SMA",                 L"MaintMarginReq",          L"AvailableFunds",
-    L"ExcessLiquidity",     L"Cushion",                 L"FullInitMarginReq",
-    L"FullMaintMarginReq",  L"FullAvailableFunds",      L"FullExcessLiquidity",
-    L"LookAheadNextChange", L"LookAheadInitMarginReq",  L"LookAheadMaintMarginReq",
-    L"LookAheadAvailableFunds", L"LookAheadExcessLiquidity", L"HighestSeverity",
-    L"DayTradesRemaining",  L"Leverage"};
+const wchar_t* const kIBTextTags[] = {L"BuyingPower",
+                                      L"EquityWithLoanValue",
+                                      L"PreviousEquityWithLoanValue",
+                                      L"GrossPositionValue",
+                                      L"ReqTEquity",
+                                      L"ReqTMargin",
+                                      L"SMA",
+                                      L"MaintMarginReq",
+                                      L"AvailableFunds",
+                                      L"ExcessLiquidity",
+                                      L"Cushion",
+                                      L"FullInitMarginReq",
+                                      L"FullMaintMarginReq",
+                                      L"FullAvailableFunds",
+                                      L"FullExcessLiquidity",
+                                      L"LookAheadNextChange",
+                                      L"LookAheadInitMarginReq",
+                                      L"LookAheadMaintMarginReq",
+                                      L"LookAheadAvailableFunds",
+                                      L"LookAheadExcessLiquidity",
+                                      L"HighestSeverity",
+                                      L"DayTradesRemaining",
+                                      L"Leverage"};
 static_assert(std::size(kIBTextTags) == 23);
 
 // A number from an account-summary value; stored only when it moved by more than 1e-4.

@@ -39,16 +39,35 @@ enum PortfolioField : LONG {
 // True when the field was an account field and has been answered.
 bool AnswerAccountField(CRequestArray& request, LONG row, LONG field, const CAccountInfo& account) {
     switch (field) {
-        case kAccount: request.SetAnswerText(row, account.accountId); return true;
-        case kNoOfPositions: request.SetAnswerNumber(row, account.CountPositions()); return true;
-        case kAccountCash: request.SetAnswerNumber(row, account.cash); return true;
-        case kAccountMargin: request.SetAnswerNumber(row, account.margin); return true;
-        case kAccountType: request.SetAnswerText(row, account.accountType); return true;
-        case kBuyingPower: request.SetAnswerNumber(row, account.buyingPower); return true;
-        case kBuyingPowerNonMarginable: request.SetAnswerNumber(row, account.buyingPowerNonMarginable); return true;
-        case kDayTradingBuyingPower: request.SetAnswerNumber(row, account.dayTradingBuyingPower); return true;
-        case kMaintenanceRequirement: request.SetAnswerNumber(row, account.maintenanceRequirement); return true;
-        default: return false;
+        case kAccount:
+            request.SetAnswerText(row, account.accountId);
+            return true;
+        case kNoOfPositions:
+            request.SetAnswerNumber(row, account.CountPositions());
+            return true;
+        case kAccountCash:
+            request.SetAnswerNumber(row, account.cash);
+            return true;
+        case kAccountMargin:
+            request.SetAnswerNumber(row, account.margin);
+            return true;
+        case kAccountType:
+            request.SetAnswerText(row, account.accountType);
+            return true;
+        case kBuyingPower:
+            request.SetAnswerNumber(row, account.buyingPower);
+            return true;
+        case kBuyingPowerNonMarginable:
+            request.SetAnswerNumber(row, account.buyingPowerNonMarginable);
+            return true;
+        case kDayTradingBuyingPower:
+            request.SetAnswerNumber(row, account.dayTradingBuyingPower);
+            return true;
+        case kMaintenanceRequirement:
+            request.SetAnswerNumber(row, account.maintenanceRequirement);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -58,14 +77,30 @@ bool IsPositionField(LONG field) {
 
 void AnswerPositionField(CRequestArray& request, LONG row, LONG field, const CPosition& position) {
     switch (field) {
-        case kSymbol: request.SetAnswerText(row, position.symbol); break;
-        case kQuantity: request.SetAnswerNumber(row, position.quantity.value); break;
-        case kPurchasePrice: request.SetAnswerNumber(row, position.purchasePrice.value); break;
-        case kFees: request.SetAnswerNumber(row, position.fees.value); break;
-        case kCost: request.SetAnswerNumber(row, position.cost.value); break;
-        case kSymbolAssetType: request.SetAnswerText(row, position.assetType.value); break;
-        case kSymbolCusip: request.SetAnswerText(row, position.cusip.value); break;
-        default: request.SetAnswerShort(row, kStatusNotAnswered); break;
+        case kSymbol:
+            request.SetAnswerText(row, position.symbol);
+            break;
+        case kQuantity:
+            request.SetAnswerNumber(row, position.quantity.value);
+            break;
+        case kPurchasePrice:
+            request.SetAnswerNumber(row, position.purchasePrice.value);
+            break;
+        case kFees:
+            request.SetAnswerNumber(row, position.fees.value);
+            break;
+        case kCost:
+            request.SetAnswerNumber(row, position.cost.value);
+            break;
+        case kSymbolAssetType:
+            request.SetAnswerText(row, position.assetType.value);
+            break;
+        case kSymbolCusip:
+            request.SetAnswerText(row, position.cusip.value);
+            break;
+        default:
+            request.SetAnswerShort(row, kStatusNotAnswered);
+            break;
     }
 }
 

@@ -12,11 +12,13 @@ std::int32_t ExpiryDayOf(const CString& text) {
     int year = 0, month = 0, day = 0;
     wchar_t rest = 0;
     if (std::swscanf(text.GetString(), L"%d-%d-%d%lc", &year, &month, &day, &rest) != 3) return 0;
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok()) return 0;
     constexpr int kOleEpochToUnixEpoch = 25569;  // 1899-12-30 to 1970-01-01
-    return static_cast<std::int32_t>(std::chrono::sys_days(date).time_since_epoch().count()) + kOleEpochToUnixEpoch;
+    return static_cast<std::int32_t>(std::chrono::sys_days(date).time_since_epoch().count()) +
+           kOleEpochToUnixEpoch;
 }
 
 }  // namespace
@@ -50,10 +52,9 @@ void COptionSymbolDate::FinishStatistics() {
 
 std::int64_t COptionInfoByRoot::InsertOrReplace(std::unique_ptr<COptionSymbolDate> date) {
     const std::int32_t day = date->expiryDay;
-    auto at = std::lower_bound(dates_.begin(), dates_.end(), day,
-                               [](const std::unique_ptr<COptionSymbolDate>& held, std::int32_t d) {
-                                   return held->expiryDay < d;
-                               });
+    auto at = std::lower_bound(
+        dates_.begin(), dates_.end(), day,
+        [](const std::unique_ptr<COptionSymbolDate>& held, std::int32_t d) { return held->expiryDay < d; });
     const std::int64_t index = at - dates_.begin();
     if (at != dates_.end() && (*at)->expiryDay == day)
         *at = std::move(date);

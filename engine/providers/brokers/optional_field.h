@@ -67,7 +67,8 @@ namespace detail {
 
 inline void Take(COptionalText& field, MemberKind kind, const CJsonItem& item) {
     bool isNull = false;
-    field.value = WithoutTabs(kind == MemberKind::NumberText ? item.GetNumberText(isNull) : item.GetString(isNull));
+    field.value =
+        WithoutTabs(kind == MemberKind::NumberText ? item.GetNumberText(isNull) : item.GetString(isNull));
     field.isNull = isNull;
     field.present = true;
 }

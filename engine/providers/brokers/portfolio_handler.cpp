@@ -40,7 +40,8 @@ double NumberOf(const VARIANT& value) {
 CString SourceNameOf(std::int32_t sourceId) {
     if (sourceId == -1) return kAll;
     CGlobalOptions* options = GetGlobalOptions();
-    return options ? GetSourceName(options->GetRealtimeSourceList(), sourceId) : GetSourceName(CSourceList(), sourceId);
+    return options ? GetSourceName(options->GetRealtimeSourceList(), sourceId)
+                   : GetSourceName(CSourceList(), sourceId);
 }
 
 CPositionRowValues RowValuesOf(const CPosition& position, const CAccountInfo* account) {
@@ -87,14 +88,18 @@ void CPortfolioHandler::HandleRequest(CRequestArray& request) {
     std::int32_t source = request.GetSourceId();
     if (source == 0 && routes_.defaultSource) source = routes_.defaultSource();
     switch (source) {
-        case kAllBrokers: AnswerAllBrokers(request); return;
+        case kAllBrokers:
+            AnswerAllBrokers(request);
+            return;
         case 3:
         case 8:
         case 13:
         case 14:
             if (auto list = CurrentList(source)) list->AnswerRequest(request);
             return;
-        case 4: request.SetStatus(kStatusSourceRefused); return;
+        case 4:
+            request.SetStatus(kStatusSourceRefused);
+            return;
         case 11:
             if (routes_.dayQuote) routes_.dayQuote(request);
             return;
@@ -156,8 +161,8 @@ void CPortfolioHandler::AnswerAllBrokers(CRequestArray& request) const {
     }
 }
 
-double CPortfolioHandler::RequestQuoteSnapshot(std::int32_t sourceId, const CString& symbol, bool ask, double& open,
-                                               double& previousClose, CString& name) const {
+double CPortfolioHandler::RequestQuoteSnapshot(std::int32_t sourceId, const CString& symbol, bool ask,
+                                               double& open, double& previousClose, CString& name) const {
     open = 0;
     previousClose = 0;
     name.Empty();
@@ -206,8 +211,9 @@ double CPortfolioHandler::RequestQuoteSnapshot(std::int32_t sourceId, const CStr
     return last;
 }
 
-void CPortfolioHandler::WritePositionRow(CVDBTablePositions* table, const CString& sourceName, CPosition& position,
-                                         bool refresh, std::int32_t sourceId, const CAccountInfo* account) const {
+void CPortfolioHandler::WritePositionRow(CVDBTablePositions* table, const CString& sourceName,
+                                         CPosition& position, bool refresh, std::int32_t sourceId,
+                                         const CAccountInfo* account) const {
     bool found = false;
     auto record = LoadPositionRecord(table, sourceName, position.accountId, position.symbol, found);
     if (refresh) {
@@ -225,9 +231,10 @@ void CPortfolioHandler::WritePositionRow(CVDBTablePositions* table, const CStrin
             if (previousClose != 0) {
                 position.previousCloseValue = position.quantity.value * previousClose;
                 position.dayGain = position.value - position.previousCloseValue;
-                position.dayGainPercent = position.previousCloseValue != 0
-                                              ? position.dayGain / std::fabs(position.previousCloseValue) * 100
-                                              : 0;
+                position.dayGainPercent =
+                    position.previousCloseValue != 0
+                        ? position.dayGain / std::fabs(position.previousCloseValue) * 100
+                        : 0;
             }
         }
     }
@@ -245,7 +252,8 @@ void CPortfolioHandler::WriteSummaryRows(CVDBTablePositions* table, const CStrin
     WritePositionRow(table, sourceName, allRow, false, 0, nullptr);
 }
 
-std::unique_ptr<CPosition> CPortfolioHandler::WriteSourcePositions(CVDBTablePositions* table, std::int32_t sourceId,
+std::unique_ptr<CPosition> CPortfolioHandler::WriteSourcePositions(CVDBTablePositions* table,
+                                                                   std::int32_t sourceId,
                                                                    double& cash) const {
     const std::shared_ptr<CAccountList> list = CurrentList(sourceId);
     if (!list || list->CountAccounts() == 0) return nullptr;

@@ -53,8 +53,8 @@ class CPortfolioHandler : public IRequestAnswerer {
     // A walk over one broker: its holder's current list, kept alive by the walk.
     std::shared_ptr<CAccountList> CurrentList(std::int32_t sourceId) const;
     void AnswerAllBrokers(CRequestArray& request) const;
-    void WritePositionRow(CVDBTablePositions* table, const CString& sourceName, CPosition& position, bool refresh,
-                          std::int32_t sourceId, const CAccountInfo* account) const;
+    void WritePositionRow(CVDBTablePositions* table, const CString& sourceName, CPosition& position,
+                          bool refresh, std::int32_t sourceId, const CAccountInfo* account) const;
     // Writes one broker's rows; the broker's total as a "{Positions}" of account "{All}", or
     // null when it has no account.
     std::unique_ptr<CPosition> WriteSourcePositions(CVDBTablePositions* table, std::int32_t sourceId,

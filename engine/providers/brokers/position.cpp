@@ -83,7 +83,6 @@ std::unique_ptr<CPosition> CPosition::ReadTradier(const CString& accountId, CJso
     return position;
 }
 
-
 void CPosition::ReadETrade(CJsonItem& item) {
     jov::brokers::ReadMembers(*this, kETradePositionRules, item);
     symbol = brokerSymbol.value;

@@ -1,7 +1,7 @@
 #include "engine/providers/brokers/source_info_base.h"
 
-#include "engine/core/status_logs.h"
 #include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
 #include "engine/options/global_options.h"
 
 namespace {
@@ -39,26 +39,37 @@ CSourceInfoBase::CSourceInfoBase(std::int32_t sourceId)
       current_(std::make_shared<CAccountList>(sourceId)),
       pending_(std::make_unique<CAccountList>(sourceId)) {
     for (int i = 0; i < kCacheFileCount; ++i)
-        cacheFiles_[i] = CDataRequestKind(kCacheFileSource, kCacheFiles[i].pattern, kCacheFiles[i].folder, {}, 1);
+        cacheFiles_[i] =
+            CDataRequestKind(kCacheFileSource, kCacheFiles[i].pattern, kCacheFiles[i].folder, {}, 1);
 }
 
 std::int32_t CSourceInfoBase::AccountOptionOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case 3: return 443;
-        case 8: return 447;
-        case 13: return 414;
-        case 14: return 429;
-        default: return 0;
+        case 3:
+            return 443;
+        case 8:
+            return 447;
+        case 13:
+            return 414;
+        case 14:
+            return 429;
+        default:
+            return 0;
     }
 }
 
 int CSourceInfoBase::StatusLogOf(std::int32_t sourceId) {
     switch (sourceId) {
-        case 3: return 3;
-        case 8: return 8;
-        case 13: return 22;
-        case 14: return 11;
-        default: return 0;
+        case 3:
+            return 3;
+        case 8:
+            return 8;
+        case 13:
+            return 22;
+        case 14:
+            return 11;
+        default:
+            return 0;
     }
 }
 
@@ -107,7 +118,8 @@ bool CSourceInfoBase::FinishAccountRefresh() {
         const std::shared_ptr<CAccountList> current = GetCurrentAccounts();
         for (int a = 0; a < current->CountAccounts(); ++a) {
             const CAccountInfo* account = current->AccountAt(a);
-            for (int p = 0; p < account->CountPositions(); ++p) request(sourceId_, account->PositionAt(p)->symbol);
+            for (int p = 0; p < account->CountPositions(); ++p)
+                request(sourceId_, account->PositionAt(p)->symbol);
         }
     }
     installed.reset();

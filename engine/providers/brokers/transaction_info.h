@@ -23,8 +23,8 @@ class CBrokerTransaction : public CBrokerRecord {
 
 class CTransactionInfo {
   public:
-    CTransactionInfo(std::int32_t brokerSourceId, const CString& accountId, std::unique_ptr<CBrokerTransaction> record,
-                     double date)
+    CTransactionInfo(std::int32_t brokerSourceId, const CString& accountId,
+                     std::unique_ptr<CBrokerTransaction> record, double date)
         : broker(brokerSourceId), account(accountId), date(date), record(std::move(record)) {}
 
     std::int32_t broker;

@@ -57,8 +57,8 @@ CListingStatus ReadStatus(CJsonItem& status) {
 bool CCurlCoinMarketCap::Open() {
     m_bCustomHeadersOnly = true;
     SetExtraHeaders(L"X-CMC_PRO_API_KEY: " + StringOption(kOptionApiKey), L"Accept: application/json", L"");
-    return CjovCurlSingle::Open(L"CoinMarketCap", StringOption(jov::options::ids::kCoinMarketCapApiHost), false,
-                                true);
+    return CjovCurlSingle::Open(L"CoinMarketCap", StringOption(jov::options::ids::kCoinMarketCapApiHost),
+                                false, true);
 }
 
 bool CCurlCoinMarketCap::RequestPage(int start) {
@@ -97,7 +97,8 @@ int CCurlCoinMarketCap::ReadBody() {
     }
     if (root.count == 1) {
         if (status.errorCode != kHttpUnauthorized) return kUnreadable;
-        if (CGlobalOptions* options = GetGlobalOptions()) options->SetCoinMarketCapKeyState(kKeyStateRejected);
+        if (CGlobalOptions* options = GetGlobalOptions())
+            options->SetCoinMarketCapKeyState(kKeyStateRejected);
         return kKeyRejected;
     }
     if (!status.notice.IsEmpty()) LogLine(status.notice);
@@ -132,7 +133,8 @@ void CCurlCoinMarketCap::ApplyListingsToQuotes() {
     CSingleLock guard(&quoteSet_->GetLock(), TRUE);
     for (auto& [symbol, record] : listings_) {
         CQuote2* quote = quoteSet_->Find(record->symbol.value);
-        if (!quote && quoteSet_->AddSymbol(record->symbol.value, nullptr)) quote = quoteSet_->Find(record->symbol.value);
+        if (!quote && quoteSet_->AddSymbol(record->symbol.value, nullptr))
+            quote = quoteSet_->Find(record->symbol.value);
         if (quote) quote->UpdateFromCoinMarketCap(*record);
     }
     listings_.clear();

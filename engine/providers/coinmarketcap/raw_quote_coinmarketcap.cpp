@@ -98,8 +98,10 @@ CRawQuoteCoinMarketCap::CRawQuoteCoinMarketCap(CJsonItem* item) {
         CCoinMarketCapText CRawQuoteCoinMarketCap::*member;
     };
     static const CTopText texts[] = {
-        {L"name", &CRawQuoteCoinMarketCap::name},           {L"symbol", &CRawQuoteCoinMarketCap::symbol},
-        {L"slug", &CRawQuoteCoinMarketCap::slug},           {L"date_added", &CRawQuoteCoinMarketCap::dateAdded},
+        {L"name", &CRawQuoteCoinMarketCap::name},
+        {L"symbol", &CRawQuoteCoinMarketCap::symbol},
+        {L"slug", &CRawQuoteCoinMarketCap::slug},
+        {L"date_added", &CRawQuoteCoinMarketCap::dateAdded},
         {L"last_updated", &CRawQuoteCoinMarketCap::lastUpdated},
     };
     for (; item->hasCurrent; item->Next()) {
@@ -110,7 +112,8 @@ CRawQuoteCoinMarketCap::CRawQuoteCoinMarketCap(CJsonItem* item) {
         bool matched = false;
         for (const CTopNumber& key : numbers) {
             if (item->IsNamed(key.name)) {
-                key.whole ? ReadWholeNumber(*item, this->*(key.member)) : ReadNumber(*item, this->*(key.member));
+                key.whole ? ReadWholeNumber(*item, this->*(key.member))
+                          : ReadNumber(*item, this->*(key.member));
                 matched = true;
                 break;
             }
@@ -130,7 +133,8 @@ void CRawQuoteCoinMarketCap::ReadQuoteBlocks(CJsonItem& quote) {
     for (; quote.hasCurrent; quote.Next()) {
         const bool isUsd = quote.IsNamed(L"USD");
         if (!isUsd && !quote.IsNamed(L"BTC")) continue;
-        if (std::unique_ptr<CJsonItem> block = quote.GetChild()) ReadCurrencyBlock(*block, isUsd ? usd : btc, isUsd);
+        if (std::unique_ptr<CJsonItem> block = quote.GetChild())
+            ReadCurrencyBlock(*block, isUsd ? usd : btc, isUsd);
     }
 }
 

@@ -50,8 +50,8 @@ class CEODHDHistoricSimple : public CjovCurlSingle {
     // intraday between two day numbers; requestStartDay is the request record's start day
     // (intraday depth). Fills barSet and, for daily requests, its EODHD extras. False when an
     // end-of-day answer failed (nothing arrived, or the daily limit was reached).
-    bool DownloadHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
-                         std::int32_t requestStartDay);
+    bool DownloadHistory(int periodType, const CString& historySymbol, std::int32_t firstDay,
+                         std::int32_t lastDay, std::int32_t requestStartDay);
     // The intraday quarters from the request's start: downloaded into the cache files, or read
     // back from them into the bar set. False when the feed is refused or the engine shuts down.
     bool DownloadIntradayQuarters(std::int32_t requestStartDay, bool readFromCache);

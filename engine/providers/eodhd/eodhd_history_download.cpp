@@ -40,7 +40,9 @@ std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
     return options ? options->GetLongOption(id) : fallback;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool IsErrorPage(std::string_view text) {
     return Contains(text, "<!DOCTYPE html>") || Contains(text, "<!DOCTYPE HTML>") ||
@@ -91,7 +93,8 @@ SymbolRules RulesOf(const CString& symbol) {
         rules = {false, false, true, false, true, false};
     } else if (HasMarker(symbol, L".INDX")) {
         rules = {false, false, true, false, true, false};
-        for (const wchar_t* index : {L"DJI.INDX", L"GSPC.INDX", L"NDX.INDX", L"RUT.INDX", L"SP100.INDX", L"VIX.INDX"})
+        for (const wchar_t* index :
+             {L"DJI.INDX", L"GSPC.INDX", L"NDX.INDX", L"RUT.INDX", L"SP100.INDX", L"VIX.INDX"})
             if (symbol == index) rules.optionsAndShortInterest = true;
     } else if (HasMarker(symbol, L".US")) {
         rules.optionsAndShortInterest = true;
@@ -121,8 +124,9 @@ void CEODHDHistoricSimple::TakeAnswer() {
     m_bResponseTextFilled = true;
 }
 
-bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& historySymbol, std::int32_t firstDay,
-                                           std::int32_t lastDay, std::int32_t requestStartDay) {
+bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& historySymbol,
+                                           std::int32_t firstDay, std::int32_t lastDay,
+                                           std::int32_t requestStartDay) {
     const HistorySpan span = PlanHistorySpan(firstDay, lastDay);
     barSet = MakeHistoryBarSet(historySymbol, periodType, kSource, span);
     barSet->eodhdExtras = MakeEODHDHistoricExtras();
@@ -143,7 +147,8 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
     const wchar_t* format = mode == 0 ? L"api/technical/%s?api_token=%s&from=%s&to=%s&agg_period=%s"
                                         L"&order=a&function=splitadjusted&fmt=csv"
                                       : L"api/eod/%s?api_token=%s&from=%s&to=%s&period=%s&order=a";
-    const std::atomic<bool>& feedRefused = mode == 2 ? catalog.HistoricRefused : catalog.ExtendedHistoricRefused;
+    const std::atomic<bool>& feedRefused =
+        mode == 2 ? catalog.HistoricRefused : catalog.ExtendedHistoricRefused;
 
     bool succeeded = true;
     std::int32_t chunkStart = span.startDay;
@@ -177,7 +182,8 @@ bool CEODHDHistoricSimple::DownloadHistory(int periodType, const CString& histor
     return succeeded;
 }
 
-void CEODHDHistoricSimple::DownloadDailyExtras(bool corporateActions, bool fundamentals, bool optionsAndShortInterest) {
+void CEODHDHistoricSimple::DownloadDailyExtras(bool corporateActions, bool fundamentals,
+                                               bool optionsAndShortInterest) {
     if (corporateActions && LongOption(286, 1) == 1) DownloadDividends();
     if (corporateActions && LongOption(287, 1) == 1) DownloadSplits();
     if (fundamentals && LongOption(292, 1) == 1) DownloadFundamentals(symbol);
@@ -295,7 +301,8 @@ void CEODHDHistoricSimple::ReadHistoryText(std::string_view text, int periodType
 
 bool CEODHDHistoricSimple::DownloadIntradayQuarters(std::int32_t requestStartDay, bool readFromCache) {
     if (GetEODHDRequestCatalog().IntradayRefused) return false;
-    const QuarterStart start = PlanIntradayQuarterStart(requestStartDay, LongOption(303, 90), EarliestIntradayYear(symbol));
+    const QuarterStart start =
+        PlanIntradayQuarterStart(requestStartDay, LongOption(303, 90), EarliestIntradayYear(symbol));
     CIntraQuarterPlan plan;
     plan.Build(symbol, start.year, start.quarter, kSource);
     const bool walked = WalkIntradayQuarters(
@@ -303,8 +310,8 @@ bool CEODHDHistoricSimple::DownloadIntradayQuarters(std::int32_t requestStartDay
         [&] {
             lastPath = plan.EODHDIntradayPath(apiToken, L"1m");
             CString line;
-            line.Format(L"%s Intraday Request Y %d Q %d", symbol.GetString(), plan.Quarter(plan.CurrentIndex()).year,
-                        plan.Quarter(plan.CurrentIndex()).quarter);
+            line.Format(L"%s Intraday Request Y %d Q %d", symbol.GetString(),
+                        plan.Quarter(plan.CurrentIndex()).year, plan.Quarter(plan.CurrentIndex()).quarter);
             AddStatusLine(kFeedLog, line);
             if (Perform(lastPath, L"", false)) OnIntradayQuarterAnswer(plan.GetQuarterKey());
             // A refused feed or the daily limit ends the walk: later quarters would fare the same.
@@ -317,8 +324,8 @@ bool CEODHDHistoricSimple::DownloadIntradayQuarters(std::int32_t requestStartDay
 
 void CEODHDHistoricSimple::ReadIntradayQuarterFile(const CString& quarterKey) {
     const CDataRequestKind& kind = GetEODHDRequestCatalog().Intraday;
-    const CString path = CReadWriteFileHelper::ComposePath(kOptionDataFolder, kind.m_strName, kind.FileName(quarterKey),
-                                                           kind.ExchangeFolder(symbol));
+    const CString path = CReadWriteFileHelper::ComposePath(
+        kOptionDataFolder, kind.m_strName, kind.FileName(quarterKey), kind.ExchangeFolder(symbol));
     std::ifstream file(path.ToUtf8(), std::ios::binary);
     std::string line;
     // The first line is the cache file's own ("JOV    date"), the next may be the answer's header.
@@ -327,7 +334,8 @@ void CEODHDHistoricSimple::ReadIntradayQuarterFile(const CString& quarterKey) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (first && line == kIntradayHeader) continue;
         if (line.size() > 255) line.resize(255);
-        std::unique_ptr<CHistoricBar> bar = ParseHistoricBarLine(std::string_view(line), kLayoutEodhdIntraday);
+        std::unique_ptr<CHistoricBar> bar =
+            ParseHistoricBarLine(std::string_view(line), kLayoutEodhdIntraday);
         if (bar->day > 0) barSet->AddBar(std::move(bar));
     }
 }
@@ -372,8 +380,9 @@ bool CEODHDHistoricSimple::DownloadOptions(const CString& documentSymbol) {
 
 void CEODHDHistoricSimple::DownloadCorporateActions(int kind) {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-    const std::atomic<bool>& refused =
-        kind == 0 ? catalog.DividendsRefused : kind == 1 ? catalog.SplitsRefused : catalog.ShortVolumeRefused;
+    const std::atomic<bool>& refused = kind == 0   ? catalog.DividendsRefused
+                                       : kind == 1 ? catalog.SplitsRefused
+                                                   : catalog.ShortVolumeRefused;
     if (refused) return;
     const wchar_t* format = kind == 0   ? L"api/div/%s?api_token=%s&from=%s&to=%s&fmt=json"
                             : kind == 1 ? L"api/splits/%s?api_token=%s&from=%s&to=%s"
@@ -400,9 +409,12 @@ bool CEODHDHistoricSimple::OnCorporateActionAnswer(int kind) {
     if (OnCommonAnswer(static_cast<int>(answer), result)) return result;
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     if (answer == AnswerKind::kForbidden) {
-        static const wchar_t* const kLines[] = {L"Dividends Data Feed: No Access", L"Splits Data Feed: No Access",
+        static const wchar_t* const kLines[] = {L"Dividends Data Feed: No Access",
+                                                L"Splits Data Feed: No Access",
                                                 L"Short Volume Data Feed: No Access"};
-        (kind == 0 ? catalog.DividendsRefused : kind == 1 ? catalog.SplitsRefused : catalog.ShortVolumeRefused) = true;
+        (kind == 0   ? catalog.DividendsRefused
+         : kind == 1 ? catalog.SplitsRefused
+                     : catalog.ShortVolumeRefused) = true;
         AddStatusLine(kFeedLog, kLines[kind]);
         return false;
     }

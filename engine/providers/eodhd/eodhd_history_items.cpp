@@ -76,7 +76,9 @@ CEODHDData_MarketCap ReadMarketCapItem(CJsonItem& item) {
 
 }  // namespace
 
-std::shared_ptr<CEODHDHistoricExtras> MakeEODHDHistoricExtras() { return std::make_shared<CEODHDHistoricExtras>(); }
+std::shared_ptr<CEODHDHistoricExtras> MakeEODHDHistoricExtras() {
+    return std::make_shared<CEODHDHistoricExtras>();
+}
 
 void AppendEODHDDividends(CEODHDHistoricExtras& extras, const std::string& json) {
     CJsonDocument document;

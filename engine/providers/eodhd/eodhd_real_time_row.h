@@ -29,7 +29,7 @@ class CEODHDRealTimeRow {
     double change = 0;
     double changePercent = 0;
     bool noData = false;
-    double time = 0;  // the timestamp as a UTC OLE date
+    double time = 0;    // the timestamp as a UTC OLE date
     int badColumn = 0;  // the first column whose text does not read as a number; 0 when none
 
   private:

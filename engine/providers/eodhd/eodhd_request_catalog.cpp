@@ -121,7 +121,6 @@ bool ExchangeEnabled(std::uint32_t id) {
     return options && options->GetLongOption(static_cast<std::int32_t>(id)) == 1;
 }
 
-
 }  // namespace
 
 CEODHDDataExchange::CEODHDDataExchange(CString filePattern, CString kindName, CString code, CString name,
@@ -134,7 +133,6 @@ CEODHDDataExchange::CEODHDDataExchange(CString filePattern, CString kindName, CS
 }
 
 void CEODHDDataExchange::ReadSwitch() { m_nEnabled = ExchangeEnabled(m_nId) ? 1 : 0; }
-
 
 CEODHDRequestCatalog::CEODHDRequestCatalog()
     : Earnings(kSourceEodhd, L"EODHD_Earnings%s.json", L"Earnings", L"B_EARN"),

@@ -29,7 +29,8 @@ bool CEODHDStreamQuote::ReadMember(CJsonItem& member) {
         for (auto element = member.GetChild(); element && element->hasCurrent; element->Next()) {
             bool isNull = false;
             const double number = element->GetDouble(isNull);
-            if (!isNull && number >= 0) conditions.push_back(static_cast<std::uint32_t>(std::llround(number)));
+            if (!isNull && number >= 0)
+                conditions.push_back(static_cast<std::uint32_t>(std::llround(number)));
         }
         return true;
     }

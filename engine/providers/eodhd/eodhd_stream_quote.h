@@ -11,15 +11,15 @@ class CJsonItem;
 
 class CEODHDStreamQuote {
   public:
-    CStreamText ticker;   // s
-    CStreamNumber time;   // t, epoch milliseconds
-    CStreamNumber ask;    // a
-    CStreamNumber bid;    // b
-    CStreamNumber price;  // p
-    CStreamNumber size;   // q, or v when q is absent (whichever comes first)
-    CStreamNumber changePercent;  // dd
-    CStreamNumber change;         // dc
-    bool prePostMarket = false;   // ppms, true only for JSON true
+    CStreamText ticker;                     // s
+    CStreamNumber time;                     // t, epoch milliseconds
+    CStreamNumber ask;                      // a
+    CStreamNumber bid;                      // b
+    CStreamNumber price;                    // p
+    CStreamNumber size;                     // q, or v when q is absent (whichever comes first)
+    CStreamNumber changePercent;            // dd
+    CStreamNumber change;                   // dc
+    bool prePostMarket = false;             // ppms, true only for JSON true
     std::vector<std::uint32_t> conditions;  // c, every occurrence appended
     bool darkPool = false;                  // dp, true only for JSON true
     CStreamText marketStatus;               // ms

@@ -28,7 +28,8 @@ CString StringOption(std::int32_t id) {
 
 }  // namespace
 
-CjovWSocketsEODHD::CjovWSocketsEODHD(CStreamSymbolLists* symbolLists) : CjovWSockets2023(kSourceId, symbolLists) {}
+CjovWSocketsEODHD::CjovWSocketsEODHD(CStreamSymbolLists* symbolLists)
+    : CjovWSockets2023(kSourceId, symbolLists) {}
 
 void CjovWSocketsEODHD::StartEndpoints() {
     CString host = StringOption(jov::options::ids::kEodhdStreamHost);

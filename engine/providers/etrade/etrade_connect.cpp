@@ -42,7 +42,6 @@ void AddETradeLine(const CString& text) {
     if (CStatusItem* log = GetStatusLog(kETradeLog)) log->AddLine(text, true);
 }
 
-
 // The host (and port) of a base address: what follows the scheme, up to the first "/".
 CString HostOf(const CString& baseUrl) {
     CString host = baseUrl;
@@ -71,7 +70,8 @@ std::unique_ptr<CJsonItem> ChildIfFirst(const CJsonItem& item, const wchar_t* na
 
 CString EncodeETradeSymbol(const CString& symbol) { return UrlEncodePathSegment(symbol); }
 
-CETradeConnect::CETradeConnect(CETradeInfo& holder) : ApiBaseUrl(Setting(ids::kETradeApiHost)), holder_(holder) {}
+CETradeConnect::CETradeConnect(CETradeInfo& holder)
+    : ApiBaseUrl(Setting(ids::kETradeApiHost)), holder_(holder) {}
 
 bool CETradeConnect::SetUp(const CString& path, Token token, const CString& verifier, bool verifierFlag) {
     Close();
@@ -79,7 +79,8 @@ bool CETradeConnect::SetUp(const CString& path, Token token, const CString& veri
     if (token == Token::Access) {
         SetOAuthToken(Setting(kOptionAccessTokenClear), Setting(kOptionTokenSecretClear));
     } else if (token == Token::Request && OAuthSigner()) {
-        OAuthSigner()->SetTokenWithVerifier(holder_.GetRequestToken(), holder_.GetRequestTokenSecret(), verifier);
+        OAuthSigner()->SetTokenWithVerifier(holder_.GetRequestToken(), holder_.GetRequestTokenSecret(),
+                                            verifier);
     }
     ApiBaseUrl = Setting(ids::kETradeApiHost);
     if (ApiBaseUrl.IsEmpty() || !OAuthSigner()) return false;
@@ -163,20 +164,27 @@ CString CETradeConnect::FormatRequestPath(RequestKind kind) const {
     const CString key = CurrentAccount ? EncodeETradeSymbol(CurrentAccount->accountKey.value) : CString();
     CString path;
     switch (kind) {
-        case AccountList: path = L"/v1/accounts/list.json"; break;
-        case Portfolio: path.Format(L"/v1/accounts/%ls/portfolio.json", key.GetString()); break;
+        case AccountList:
+            path = L"/v1/accounts/list.json";
+            break;
+        case Portfolio:
+            path.Format(L"/v1/accounts/%ls/portfolio.json", key.GetString());
+            break;
         case Transactions: {
             const double today = std::floor(jov::Clock::OleNow());
             path.Format(L"/v1/accounts/%ls/transactions.json?startDate=%ls&endDate=%ls&sortorder=desc",
-                        key.GetString(), LocalDateText(today - 89).GetString(), LocalDateText(today + 1).GetString());
+                        key.GetString(), LocalDateText(today - 89).GetString(),
+                        LocalDateText(today + 1).GetString());
             break;
         }
         case OptionExpiryDates:
             // Encoded, so that no symbol can add a query key of its own to the signed request.
-            path.Format(L"/v1/market/optionexpiredate.json?symbol=%ls", EncodeETradeSymbol(OptionSymbol).GetString());
+            path.Format(L"/v1/market/optionexpiredate.json?symbol=%ls",
+                        EncodeETradeSymbol(OptionSymbol).GetString());
             break;
         case Balance:
-            path.Format(L"/v1/accounts/%ls/balance.json?instType=BROKERAGE&realTimeNAV=true", key.GetString());
+            path.Format(L"/v1/accounts/%ls/balance.json?instType=BROKERAGE&realTimeNAV=true",
+                        key.GetString());
             break;
     }
     return path;
@@ -200,7 +208,8 @@ CETradeConnect::ErrorResult CETradeConnect::CheckErrorResponse() const {
         reader.ReadCurrentNode();
         if (reader.m_strTag != L"Error" || !reader.MoveToFirstChild()) return kNoError;
         reader.ReadCurrentNode();
-        return reader.m_strTag == L"message" && reader.m_strContent == kTokenRejectedText ? kTokenRejected : kNoError;
+        return reader.m_strTag == L"message" && reader.m_strContent == kTokenRejectedText ? kTokenRejected
+                                                                                          : kNoError;
     }
     if (text.rfind("{\"Error", 0) == 0) {
         CJsonDocument document;
@@ -228,11 +237,21 @@ bool CETradeConnect::ReadResponse(RequestKind kind) {
         read = root.hasCurrent && root.IsNamed(expected[kind]);
         if (read) {
             switch (kind) {
-                case AccountList: ReadAccountList(root); break;
-                case Balance: ReadBalance(root); break;
-                case Portfolio: ReadPortfolio(root); break;
-                case Transactions: ReadTransactions(root); break;
-                case OptionExpiryDates: ReadOptionExpiryDates(root); break;
+                case AccountList:
+                    ReadAccountList(root);
+                    break;
+                case Balance:
+                    ReadBalance(root);
+                    break;
+                case Portfolio:
+                    ReadPortfolio(root);
+                    break;
+                case Transactions:
+                    ReadTransactions(root);
+                    break;
+                case OptionExpiryDates:
+                    ReadOptionExpiryDates(root);
+                    break;
             }
         }
     }

@@ -25,8 +25,10 @@ CETradeInfo* GetETradeHolder() {
 void InstallBrokerHolders() {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return;
-    if (!GetETradeHolder()) options->InstallBrokerHolder(CETradeInfo::kSourceId, std::make_unique<CETradeInfo>());
-    if (!dynamic_cast<CIBInfo*>(options->GetBrokerHolder(8))) options->InstallBrokerHolder(8, std::make_unique<CIBInfo>());
+    if (!GetETradeHolder())
+        options->InstallBrokerHolder(CETradeInfo::kSourceId, std::make_unique<CETradeInfo>());
+    if (!dynamic_cast<CIBInfo*>(options->GetBrokerHolder(8)))
+        options->InstallBrokerHolder(8, std::make_unique<CIBInfo>());
 }
 
 double ETradeTokenValidUntil(double localNow, bool offsetKnown, double localMinusEastern) {

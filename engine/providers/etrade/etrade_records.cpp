@@ -169,7 +169,9 @@ const QuoteRule kQuote[] = {
 
 }  // namespace
 
-CRawQuoteETradeBalances::CRawQuoteETradeBalances(CJsonItem& item) { jov::brokers::ReadMembers(*this, kBalance, item); }
+CRawQuoteETradeBalances::CRawQuoteETradeBalances(CJsonItem& item) {
+    jov::brokers::ReadMembers(*this, kBalance, item);
+}
 
 double ETradeEpochToOleDate(double value) {
     if (!(value > 15000)) return 0;

@@ -14,10 +14,10 @@ class CRawQuoteETradeBalances : public CBrokerRecord {
     COptionalInt quoteMode;
     COptionalText dayTraderStatus, accountMode;
     COptionalDouble fundsForOpenOrdersCash, moneyMktBalance;
-    COptionalDouble cashAvailableForInvestment, cashAvailableForWithdrawal, totalAvailableForWithdrawal, netCash,
-        cashBalance, settledCashForInvestment, unSettledCashForInvestment, fundsWithheldFromPurchasePower,
-        fundsWithheldFromWithdrawal, marginBuyingPower, cashBuyingPower, dtMarginBuyingPower, dtCashBuyingPower,
-        shortAdjustBalance, accountBalance;
+    COptionalDouble cashAvailableForInvestment, cashAvailableForWithdrawal, totalAvailableForWithdrawal,
+        netCash, cashBalance, settledCashForInvestment, unSettledCashForInvestment,
+        fundsWithheldFromPurchasePower, fundsWithheldFromWithdrawal, marginBuyingPower, cashBuyingPower,
+        dtMarginBuyingPower, dtCashBuyingPower, shortAdjustBalance, accountBalance;
     COptionalDouble minEquityCall, fedCall, cashCall, houseCall;
     COptionalDouble totalAccountValue, netMv, netMvLong, netMvShort;
 };
@@ -75,8 +75,8 @@ class CRawQuoteETrade {
         intrinsicValue, timePremium, optionMultiplier, contractSize, expirationDate, timeOfLastTrade,
         averageVolume;
     // Extended hours ("ExtendedHourQuoteDetail" inside "All").
-    COptionalDouble extLastPrice, extChange, extPercentChange, extBid, extBidSize, extAsk, extAskSize, extVolume,
-        extTimeOfLastTrade;
+    COptionalDouble extLastPrice, extChange, extPercentChange, extBid, extBidSize, extAsk, extAskSize,
+        extVolume, extTimeOfLastTrade;
     COptionalText extTimeZone, extQuoteStatus;
     COptionalText symbol, securityType;
 };

@@ -59,7 +59,8 @@ CString CFinDynamicsSimpleRequest::EstimateFactsPath(const CString& symbol, cons
 }
 
 std::string CFinDynamicsSimpleRequest::FactsBody(const CString& symbol, const CString& quotedConcepts,
-                                                 const CString& year, const CString& period, const CString& extra) {
+                                                 const CString& year, const CString& period,
+                                                 const CString& extra) {
     return std::string("{") + (IsNumericText(symbol) ? "\"cik\":" : "\"ticker\":") + JsonString(symbol) +
            ",\"concepts\":[" + jov::Utf8FromWide(quotedConcepts.str()) + "],\"year\":" + JsonString(year) +
            ",\"period\":" + JsonString(period) + ",\"extra\":" + JsonString(extra) + "}";

@@ -193,6 +193,7 @@ bool CFinDynamicsSymbol::AnswerRows(CRequestArray& request) {
 }
 
 void RegisterFinDynamicsSymbols() {
-    RegisterFinDynamicsSymbolClass(
-        [](const CString&) -> std::unique_ptr<IFinDynamicsSymbol> { return std::make_unique<CFinDynamicsSymbol>(); });
+    RegisterFinDynamicsSymbolClass([](const CString&) -> std::unique_ptr<IFinDynamicsSymbol> {
+        return std::make_unique<CFinDynamicsSymbol>();
+    });
 }

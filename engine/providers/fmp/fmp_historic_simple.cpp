@@ -11,8 +11,8 @@
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
-#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/fmp_quote_items.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
 #include "platform/win/window.h"
 

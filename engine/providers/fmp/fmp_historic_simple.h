@@ -75,9 +75,10 @@ class CFMPHistoricSimple : public CjovCurlSingle, public CReadWriteFileHelper {
     // note carries the symbol's asset class. Fills barSet and, for daily requests, its FMP lists.
     // False when the end-of-day bars did not arrive (a failed transfer, an error page, text that
     // is no CSV), so that the symbol is asked again.
-    bool FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay, std::int32_t lastDay,
-                      HistoricSymbolState* record);
-    void PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay, HistoricSymbolState* record);
+    bool FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay,
+                      std::int32_t lastDay, HistoricSymbolState* record);
+    void PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay,
+                           HistoricSymbolState* record);
     // False only after the limit reply.
     bool OnHistoryCsvAnswer(int periodType, int adjustment);
     // A usable answer that is neither FMP's CSV history nor an empty list.

@@ -57,8 +57,8 @@ struct StatementEntry {
     int dataKind;
 };
 constexpr StatementEntry kStatementEntries[] = {
-    {42, kProfile}, {3, 3},   {4, 4},   {7, 7},   {8, 8},   {5, 5},   {6, 6},   {25, 9},  {26, 10},
-    {27, 11},       {28, 12}, {29, 13}, {30, 14}, {31, 15}, {32, 16}, {33, 17}, {34, 18}, {35, 19},
+    {42, kProfile}, {3, 3},   {4, 4},   {7, 7},   {8, 8},   {5, 5},   {6, 6},         {25, 9},  {26, 10},
+    {27, 11},       {28, 12}, {29, 13}, {30, 14}, {31, 15}, {32, 16}, {33, 17},       {34, 18}, {35, 19},
     {36, 20},       {37, 21}, {38, 22}, {39, 23}, {40, 24}, {41, 25}, {43, kEarnings}};
 
 std::int32_t LongOption(std::int32_t id, std::int32_t fallback) {
@@ -119,8 +119,9 @@ class CPeriodBuilder {
             Open(std::move(bar), position);
             return;
         }
-        const bool starts = periodType_ == 2 ? position != 1 && (position < previous_ || (position == 2 && previous_ == 1))
-                                             : position < previous_;
+        const bool starts = periodType_ == 2
+                                ? position != 1 && (position < previous_ || (position == 2 && previous_ == 1))
+                                : position < previous_;
         if (starts) {
             ++counter_;
             Emit(std::move(open_), joined_, vwapSum_, counter_);
@@ -182,7 +183,8 @@ class CPeriodBuilder {
 
 void CFMPHistoricSimple::MarkFetched(int dataKindIndex) {
     if (requestRecord) requestRecord->dataKindStatus[static_cast<size_t>(dataKindIndex)] = 3;
-    if (barSet && barSet->fmpLists) barSet->fmpLists->dataKindsDone.at(static_cast<size_t>(dataKindIndex)) = true;
+    if (barSet && barSet->fmpLists)
+        barSet->fmpLists->dataKindsDone.at(static_cast<size_t>(dataKindIndex)) = true;
 }
 
 void CFMPHistoricSimple::PlanHistoryExtras(int periodType, std::int32_t firstDay, std::int32_t lastDay,
@@ -210,7 +212,8 @@ void CFMPHistoricSimple::PlanHistoryExtras(int periodType, std::int32_t firstDay
     }
     if (record)
         for (int kind = 0; kind < HistoricSymbolState::kDataKindCount; ++kind)
-            if (record->dataKindStatus[static_cast<size_t>(kind)] > 1) wanted[static_cast<size_t>(kind) + 1] = false;
+            if (record->dataKindStatus[static_cast<size_t>(kind)] > 1)
+                wanted[static_cast<size_t>(kind) + 1] = false;
 }
 
 bool CFMPHistoricSimple::FetchHistory(int periodType, const CString& historySymbol, std::int32_t firstDay,
@@ -289,8 +292,9 @@ bool CFMPHistoricSimple::OnHistoryCsvAnswer(int periodType, int adjustment) {
     if (lastClass != kFMPAnswerUsable) return true;
     if (!barSet->InvalidSymbol) {
         const CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-        const CDataRequestKind& kind =
-            periodType == 2 ? catalog.HistoricW() : periodType == 3 ? catalog.HistoricM() : catalog.HistoricD();
+        const CDataRequestKind& kind = periodType == 2   ? catalog.HistoricW()
+                                       : periodType == 3 ? catalog.HistoricM()
+                                                         : catalog.HistoricD();
         WriteFile(kind, symbol, L"", m_strResponseNarrow);
         ReadHistoryCsv(m_strResponseNarrow, periodType, adjustment);
     }
@@ -317,8 +321,9 @@ void CFMPHistoricSimple::ReadHistoryCsv(const std::string& text, int periodType,
 
 void CFMPHistoricSimple::FetchCorporateList(int kind) {
     CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-    std::atomic<bool>& refused =
-        kind == 0 ? catalog.dividendsRefused : kind == 1 ? catalog.splitsRefused : catalog.marketCapRefused;
+    std::atomic<bool>& refused = kind == 0   ? catalog.dividendsRefused
+                                 : kind == 1 ? catalog.splitsRefused
+                                             : catalog.marketCapRefused;
     if (refused) return;
     lastPath = FormatRequestPath(kind);
     limitRetries = 0;
@@ -466,7 +471,8 @@ void CFMPHistoricSimple::FetchInsiderPages(const CString& insiderSymbol) {
 bool CFMPHistoricSimple::FetchIntradayQuarters(std::int32_t requestStartDay, bool readFromCache) {
     CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
     if (catalog.intradayRefused) return false;
-    const QuarterStart start = PlanIntradayQuarterStart(requestStartDay, LongOption(317, 60), kFirstIntradayYear);
+    const QuarterStart start =
+        PlanIntradayQuarterStart(requestStartDay, LongOption(317, 60), kFirstIntradayYear);
     CIntraQuarterPlan plan;
     plan.Build(symbol, start.year, start.quarter, kSource);
     const CDataRequestKind& kind = CIntraQuarterPlan::FmpIntradayKind();

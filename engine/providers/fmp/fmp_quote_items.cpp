@@ -74,15 +74,24 @@ CFMPData_Quote::CFMPData_Quote(CJsonItem& item) {
                                         {L"exchange", &Q::exchange},
                                         {L"earningsAnnouncement", &Q::earningsAnnouncement}};
     static const CNumberKey<Q> numbers[] = {
-        {L"price", &Q::price},           {L"changesPercentage", &Q::changesPercentage},
-        {L"change", &Q::change},         {L"dayLow", &Q::dayLow},
-        {L"dayHigh", &Q::dayHigh},       {L"yearHigh", &Q::yearHigh},
-        {L"yearLow", &Q::yearLow},       {L"marketCap", &Q::marketCap},
-        {L"priceAvg50", &Q::priceAvg50}, {L"priceAvg200", &Q::priceAvg200},
-        {L"volume", &Q::volume},         {L"avgVolume", &Q::avgVolume},
-        {L"open", &Q::open},             {L"previousClose", &Q::previousClose},
-        {L"eps", &Q::eps},               {L"pe", &Q::pe},
-        {L"sharesOutstanding", &Q::sharesOutstanding}, {L"timestamp", &Q::timestamp},
+        {L"price", &Q::price},
+        {L"changesPercentage", &Q::changesPercentage},
+        {L"change", &Q::change},
+        {L"dayLow", &Q::dayLow},
+        {L"dayHigh", &Q::dayHigh},
+        {L"yearHigh", &Q::yearHigh},
+        {L"yearLow", &Q::yearLow},
+        {L"marketCap", &Q::marketCap},
+        {L"priceAvg50", &Q::priceAvg50},
+        {L"priceAvg200", &Q::priceAvg200},
+        {L"volume", &Q::volume},
+        {L"avgVolume", &Q::avgVolume},
+        {L"open", &Q::open},
+        {L"previousClose", &Q::previousClose},
+        {L"eps", &Q::eps},
+        {L"pe", &Q::pe},
+        {L"sharesOutstanding", &Q::sharesOutstanding},
+        {L"timestamp", &Q::timestamp},
     };
     for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
     earningsAnnouncementTime = AnnouncementDate(earningsAnnouncement.value);
@@ -105,11 +114,16 @@ CFMPData_RealTimePrice::CFMPData_RealTimePrice(CJsonItem& item) {
     using R = CFMPData_RealTimePrice;
     static const CTextKey<R> texts[] = {{L"symbol", &R::symbol}};
     static const CNumberKey<R> numbers[] = {
-        {L"bidSize", &R::bidSize},           {L"askSize", &R::askSize},
-        {L"bidPrice", &R::bidPrice},         {L"askPrice", &R::askPrice},
-        {L"volume", &R::volume},             {L"lastSalePrice", &R::lastSalePrice},
-        {L"lastSaleSize", &R::lastSaleSize}, {L"lastSaleTime", &R::lastSaleTime},
-        {L"fmpLast", &R::fmpLast},           {L"lastUpdated", &R::lastUpdated},
+        {L"bidSize", &R::bidSize},
+        {L"askSize", &R::askSize},
+        {L"bidPrice", &R::bidPrice},
+        {L"askPrice", &R::askPrice},
+        {L"volume", &R::volume},
+        {L"lastSalePrice", &R::lastSalePrice},
+        {L"lastSaleSize", &R::lastSaleSize},
+        {L"lastSaleTime", &R::lastSaleTime},
+        {L"fmpLast", &R::fmpLast},
+        {L"lastUpdated", &R::lastUpdated},
     };
     for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
     lastSaleOleTime = EpochTimeOf(lastSaleTime);
@@ -129,8 +143,11 @@ CFMPData_ExtendedTrade::CFMPData_ExtendedTrade(CJsonItem& item) {
 CFMPData_ExtendedQuote::CFMPData_ExtendedQuote(CJsonItem& item) {
     using Q = CFMPData_ExtendedQuote;
     static const CTextKey<Q> texts[] = {{L"symbol", &Q::symbol}};
-    static const CNumberKey<Q> numbers[] = {{L"bsize", &Q::bsize}, {L"asize", &Q::asize}, {L"bid", &Q::bid},
-                                            {L"ask", &Q::ask},     {L"timestamp", &Q::timestamp}};
+    static const CNumberKey<Q> numbers[] = {{L"bsize", &Q::bsize},
+                                            {L"asize", &Q::asize},
+                                            {L"bid", &Q::bid},
+                                            {L"ask", &Q::ask},
+                                            {L"timestamp", &Q::timestamp}};
     for (; item.hasCurrent; item.Next()) ReadKnownMember(item, item.name, *this, texts, numbers);
     quoteTime = EpochTimeOf(timestamp);
 }

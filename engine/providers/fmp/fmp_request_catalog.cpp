@@ -139,8 +139,8 @@ CFMPRequestCatalog::CFMPRequestCatalog() {
     kinds_.reserve(std::size(kKindRows));
     kindNumbers_.reserve(std::size(kKindRows));
     for (const KindRow& row : kKindRows) {
-        kinds_.emplace_back(CDataRequestKind::kSourceFmp, CString(row.pattern), CString(row.name), CString(row.key),
-                            row.jsonFlag);
+        kinds_.emplace_back(CDataRequestKind::kSourceFmp, CString(row.pattern), CString(row.name),
+                            CString(row.key), row.jsonFlag);
         kindNumbers_.push_back(row.number);
     }
 }

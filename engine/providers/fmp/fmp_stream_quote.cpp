@@ -10,9 +10,9 @@ struct NumberKey {
     CStreamNumber CFMPStreamQuote::*field;
 };
 
-constexpr NumberKey kNumbers[] = {{L"t", &CFMPStreamQuote::time},       {L"ap", &CFMPStreamQuote::askPrice},
-                                  {L"as", &CFMPStreamQuote::askSize},   {L"bp", &CFMPStreamQuote::bidPrice},
-                                  {L"bs", &CFMPStreamQuote::bidSize},   {L"lp", &CFMPStreamQuote::lastPrice},
+constexpr NumberKey kNumbers[] = {{L"t", &CFMPStreamQuote::time},     {L"ap", &CFMPStreamQuote::askPrice},
+                                  {L"as", &CFMPStreamQuote::askSize}, {L"bp", &CFMPStreamQuote::bidPrice},
+                                  {L"bs", &CFMPStreamQuote::bidSize}, {L"lp", &CFMPStreamQuote::lastPrice},
                                   {L"ls", &CFMPStreamQuote::lastSize}};
 
 }  // namespace

@@ -8,13 +8,13 @@ class CJsonItem;
 
 class CFMPStreamQuote {
   public:
-    CStreamText symbol;     // s
-    CStreamNumber time;     // t, epoch milliseconds
-    CStreamText type;       // type: "T" trade, "Q" quote, "B" break
-    CStreamNumber askPrice;  // ap
-    CStreamNumber askSize;   // as
-    CStreamNumber bidPrice;  // bp
-    CStreamNumber bidSize;   // bs
+    CStreamText symbol;       // s
+    CStreamNumber time;       // t, epoch milliseconds
+    CStreamText type;         // type: "T" trade, "Q" quote, "B" break
+    CStreamNumber askPrice;   // ap
+    CStreamNumber askSize;    // as
+    CStreamNumber bidPrice;   // bp
+    CStreamNumber bidSize;    // bs
     CStreamNumber lastPrice;  // lp
     CStreamNumber lastSize;   // ls
     CStreamText exchange;     // e

@@ -12,6 +12,7 @@ constexpr WPARAM kRequeryAll = 1;
 }  // namespace
 
 bool CheckFMPUpdaterStop(CVDBDatabase& database, HWND guiWindow, bool stopRequested) {
-    if (database.TakeFirstUpdaterCheck() && guiWindow) PostMessage(guiWindow, kFMPChangedMessage, kRequeryAll, 0);
+    if (database.TakeFirstUpdaterCheck() && guiWindow)
+        PostMessage(guiWindow, kFMPChangedMessage, kRequeryAll, 0);
     return stopRequested && GetFMPRequestCatalog().historicConnectionClosed.load();
 }

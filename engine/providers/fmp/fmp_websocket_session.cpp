@@ -35,13 +35,16 @@ CString WithoutTrailingSlash(CString host) {
 
 }  // namespace
 
-CjovWSocketsFMP::CjovWSocketsFMP(CStreamSymbolLists* symbolLists) : CjovWSockets2023(kSourceId, symbolLists) {}
+CjovWSocketsFMP::CjovWSocketsFMP(CStreamSymbolLists* symbolLists)
+    : CjovWSockets2023(kSourceId, symbolLists) {}
 
 void CjovWSocketsFMP::StartEndpoints() {
-    StartThread(L"FMPstocks", L"Stocks", WithoutTrailingSlash(StringOption(jov::options::ids::kFmpStockStreamHost)),
-                kGroupStocks, true);
+    StartThread(L"FMPstocks", L"Stocks",
+                WithoutTrailingSlash(StringOption(jov::options::ids::kFmpStockStreamHost)), kGroupStocks,
+                true);
     StartThread(L"FMPcryptos", L"Cryptos",
-                WithoutTrailingSlash(StringOption(jov::options::ids::kFmpCryptoStreamHost)), kGroupCryptos, false);
+                WithoutTrailingSlash(StringOption(jov::options::ids::kFmpCryptoStreamHost)), kGroupCryptos,
+                false);
 }
 
 CString CjovWSocketsFMP::BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>*,

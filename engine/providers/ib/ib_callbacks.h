@@ -22,8 +22,9 @@ class IIBCallbacks {
         tickSize(id, sizeTickType, size);
     }
     // Values the workstation could not compute arrive as the largest double.
-    virtual void tickOptionComputation(long /*id*/, int /*tickType*/, double /*impliedVolatility*/, double /*delta*/,
-                                       double /*gamma*/, double /*vega*/, double /*theta*/) {}
+    virtual void tickOptionComputation(long /*id*/, int /*tickType*/, double /*impliedVolatility*/,
+                                       double /*delta*/, double /*gamma*/, double /*vega*/,
+                                       double /*theta*/) {}
     virtual void tickGeneric(long /*id*/, int /*tickType*/, double /*value*/) {}
     virtual void winError(const std::string& /*text*/) {}
     virtual void connectionClosed() {}

@@ -28,14 +28,20 @@ bool IsCleanField(const std::string& text) {
 }
 
 bool IsCleanContract(const CIBContract& c) {
-    for (const std::string* text : {&c.symbol, &c.secType, &c.lastTradeDateOrContractMonth, &c.right, &c.multiplier,
-                                    &c.exchange, &c.primaryExchange, &c.currency, &c.localSymbol, &c.tradingClass})
+    for (const std::string* text :
+         {&c.symbol, &c.secType, &c.lastTradeDateOrContractMonth, &c.right, &c.multiplier, &c.exchange,
+          &c.primaryExchange, &c.currency, &c.localSymbol, &c.tradingClass})
         if (!IsCleanField(*text)) return false;
     return true;
 }
 
 void AddContract(CIBFrameBuilder& frame, const CIBContract& c) {
-    frame.Add(c.conId).Add(c.symbol).Add(c.secType).Add(c.lastTradeDateOrContractMonth).Add(c.strike).Add(c.right);
+    frame.Add(c.conId)
+        .Add(c.symbol)
+        .Add(c.secType)
+        .Add(c.lastTradeDateOrContractMonth)
+        .Add(c.strike)
+        .Add(c.right);
     frame.Add(c.multiplier).Add(c.exchange).Add(c.primaryExchange).Add(c.currency).Add(c.localSymbol);
     frame.Add(c.tradingClass);
 }
@@ -84,7 +90,8 @@ bool CIBClientSocket::eConnect(std::uint16_t port, int clientId) {
     CIBFrameSplitter::Result next = CIBFrameSplitter::Result::kNeedMore;
     const auto deadline = std::chrono::steady_clock::now() + kHandshakeWait;
     while ((next = splitter_.Next(body)) == CIBFrameSplitter::Result::kNeedMore) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !Fill(left)) {
             Fail("the workstation gave no server version");
             return false;
@@ -115,7 +122,8 @@ bool CIBClientSocket::eConnect(std::uint16_t port, int clientId) {
     CIBMessageDecoder handshakeDecoder(watch);
     const auto sessionDeadline = std::chrono::steady_clock::now() + kHandshakeWait;
     while (connected_ && !watch.started) {
-        while (connected_ && !watch.started && (next = splitter_.Next(body)) == CIBFrameSplitter::Result::kFrame) {
+        while (connected_ && !watch.started &&
+               (next = splitter_.Next(body)) == CIBFrameSplitter::Result::kFrame) {
             if (!handshakeDecoder.Dispatch(body)) {
                 Fail("a malformed message in the handshake");
                 return false;
@@ -126,8 +134,8 @@ bool CIBClientSocket::eConnect(std::uint16_t port, int clientId) {
             return false;
         }
         if (!connected_ || watch.started) break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(sessionDeadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            sessionDeadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (!Fill(left)) {
             failure_ = "the workstation closed the connection";
@@ -160,7 +168,9 @@ bool CIBClientSocket::Fill(std::chrono::milliseconds wait, bool* received) {
         const long n = socket_.Receive(buffer, sizeof buffer);
         if (n <= 0) return false;
         splitter_.Append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<std::size_t>(n) < sizeof buffer || !socket_.WaitReadable(std::chrono::milliseconds(0))) break;
+        if (static_cast<std::size_t>(n) < sizeof buffer ||
+            !socket_.WaitReadable(std::chrono::milliseconds(0)))
+            break;
     }
     return true;
 }
@@ -193,8 +203,10 @@ bool CIBClientSocket::ProcessMessages(std::chrono::milliseconds wait) {
     const bool sound = DispatchFrames();
     if (!connected_) return true;
     if (!open || !sound) {
-        if (open) failure_ = failure_.empty() ? "the connection failed" : failure_;
-        else failure_ = "the workstation closed the connection";
+        if (open)
+            failure_ = failure_.empty() ? "the connection failed" : failure_;
+        else
+            failure_ = "the workstation closed the connection";
         eDisconnect();
         callbacks_.connectionClosed();
         return true;
@@ -216,8 +228,8 @@ bool CIBClientSocket::reqMarketDataType(int type) {
     return SendFrame(frame);
 }
 
-bool CIBClientSocket::reqMktData(long id, const CIBContract& contract, const std::string& genericTicks, bool snapshot,
-                                 bool regulatorySnapshot) {
+bool CIBClientSocket::reqMktData(long id, const CIBContract& contract, const std::string& genericTicks,
+                                 bool snapshot, bool regulatorySnapshot) {
     if (!connected_ || !IsCleanContract(contract) || !IsCleanField(genericTicks)) return false;
     CIBFrameBuilder frame;
     frame.Add(kReqMktData).Add(11).Add(static_cast<long long>(id));

@@ -56,10 +56,11 @@ class CIBClientSocket {
                     bool regulatorySnapshot);
     bool cancelMktData(long id);
     bool reqContractDetails(long id, const CIBContract& contract);
-    bool calculateImpliedVolatility(long id, const CIBContract& contract, double optionPrice, double underPrice);
+    bool calculateImpliedVolatility(long id, const CIBContract& contract, double optionPrice,
+                                    double underPrice);
     bool reqHistoricalData(long id, const CIBContract& contract, const std::string& endDateTime,
-                           const std::string& duration, const std::string& barSize, const std::string& whatToShow,
-                           bool useRth, int formatDate, bool keepUpToDate);
+                           const std::string& duration, const std::string& barSize,
+                           const std::string& whatToShow, bool useRth, int formatDate, bool keepUpToDate);
     // The account data the engine reads: every position of the managed accounts, and the
     // account-summary values of the tags (comma-separated) for the account group ("All").
     // Both streams stay open until cancelled; no order or account-update call exists here.

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kOptionIntraFrequency = 29;         // INTRAFREQUENCY
-constexpr int kOptionRegularHoursOnly = 68;       // IB_USERTHONLY
-constexpr int kOptionFrequencySeconds = 189;      // INTRAFREQUENCYSECONDS
-constexpr int kOptionMinorSeconds = 190;          // INTRAMINORSEC
+constexpr int kOptionIntraFrequency = 29;        // INTRAFREQUENCY
+constexpr int kOptionRegularHoursOnly = 68;      // IB_USERTHONLY
+constexpr int kOptionFrequencySeconds = 189;     // INTRAFREQUENCYSECONDS
+constexpr int kOptionMinorSeconds = 190;         // INTRAMINORSEC
 constexpr int kOptionHistoryRegularHours = 243;  // IB_HISTRTHONLY
 constexpr int kOptionIntradayDays = 304;         // HINTRA_IB_DAYS
 constexpr int kOptionHistoryYears = 309;         // HISTORIC_IB_YEARS
@@ -26,7 +26,9 @@ constexpr int kDayBackfillKind = 8;  // today's one-minute bars of a quote
 constexpr int kStreamLog = 8;
 constexpr int kHistoryLog = 1004;
 
-std::string Utf8(const CString& text) { return jov::Utf8FromWide(std::wstring_view(text.GetString(), text.GetLength())); }
+std::string Utf8(const CString& text) {
+    return jov::Utf8FromWide(std::wstring_view(text.GetString(), text.GetLength()));
+}
 
 }  // namespace
 
@@ -63,16 +65,19 @@ CIBBarRequest IBHistoricBars(int periodKind, const CString& securityType, int ye
 
 int IBIntradayDayCount(double firstWantedDay, double now, int daysSetting, double newestCachedDay) {
     if (firstWantedDay > 0) return static_cast<int>(std::floor(now - firstWantedDay + 4));
-    if (newestCachedDay > 0) return std::max(4, static_cast<int>(std::floor(now) - std::floor(newestCachedDay)));
+    if (newestCachedDay > 0)
+        return std::max(4, static_cast<int>(std::floor(now) - std::floor(newestCachedDay)));
     return std::max(0, daysSetting);
 }
 
 std::string IBPriceKind(const CString& t) {
-    const bool trades = t == L"STK" || t == L"IND" || t == L"FUT" || t == L"OPT" || t == L"FOP" || t == L"FUND";
+    const bool trades =
+        t == L"STK" || t == L"IND" || t == L"FUT" || t == L"OPT" || t == L"FOP" || t == L"FUND";
     return trades ? "TRADES" : "MIDPOINT";
 }
 
-CIBContract IBContractOf(const ContractTextParts& parts, const CString& securityType, const CString& currency) {
+CIBContract IBContractOf(const ContractTextParts& parts, const CString& securityType,
+                         const CString& currency) {
     CIBContract contract;
     // Stocks and funds are named by their symbol, everything else by the exchange's local symbol.
     if (securityType == L"STK" || securityType == L"FUND")
@@ -110,8 +115,9 @@ void CIBHistoricRequest::Send(const CQuote2& quote) {
         dayBars->sourceId = kHistoryLog;
         dayBars->symbol = quote.GetSymbol();
     } else {
-        const CIBBarRequest bars = IBBacklogBars(IBLongOption(kOptionMinorSeconds),
-                                                 IBLongOption(kOptionFrequencySeconds), IBLongOption(kOptionIntraFrequency));
+        const CIBBarRequest bars =
+            IBBacklogBars(IBLongOption(kOptionMinorSeconds), IBLongOption(kOptionFrequencySeconds),
+                          IBLongOption(kOptionIntraFrequency));
         barSize = bars.barSize;
         duration = bars.duration;
         barMinutes = bars.barMinutes;
@@ -158,7 +164,8 @@ void CIBHistoricRequest::SendHistoric(CHistoricRetrievalInfo& retrieval, int job
                                   firstWantedDay > 0 ? 0 : newestCachedDay);
         if (retrieval.barSet) retrieval.barSet->RequestedSpan = days > 0 ? days : 365;
     }
-    const CIBBarRequest bars = IBHistoricBars(jobKind, parts.SecType, IBLongOption(kOptionHistoryYears), days);
+    const CIBBarRequest bars =
+        IBHistoricBars(jobKind, parts.SecType, IBLongOption(kOptionHistoryYears), days);
     barSize = bars.barSize;
     duration = bars.duration;
     barMinutes = bars.barMinutes;

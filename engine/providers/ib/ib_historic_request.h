@@ -37,7 +37,8 @@ int IBIntradayDayCount(double firstWantedDay, double now, int daysSetting, doubl
 // "TRADES" for the security types that trade, "MIDPOINT" for the quoted ones (CASH, CFD...).
 std::string IBPriceKind(const CString& securityType);
 // The contract of a quote's contract text and security type.
-CIBContract IBContractOf(const ContractTextParts& parts, const CString& securityType, const CString& currency);
+CIBContract IBContractOf(const ContractTextParts& parts, const CString& securityType,
+                         const CString& currency);
 
 class CIBHistoricRequest {
   public:

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::int32_t kOptionIbFolder = 306;  // FILEPATHIB
+constexpr std::int32_t kOptionIbFolder = 306;      // FILEPATHIB
 constexpr std::int32_t kOptionIntradayDays = 304;  // HINTRA_IB_DAYS
 constexpr std::int32_t kSourceIBHistory = 1004;
 constexpr const wchar_t* kSubFolder = L"Intraday";
@@ -26,8 +26,8 @@ constexpr int kMaxLineLength = 255;
 int QuarterOf(int month) { return (month - 1) / 3 + 1; }
 
 void YearMonthOf(double serial, int& year, int& month) {
-    const auto date = std::chrono::year_month_day(std::chrono::sys_days(std::chrono::days(
-        static_cast<long>(std::floor(serial)) - 25569)));
+    const auto date = std::chrono::year_month_day(
+        std::chrono::sys_days(std::chrono::days(static_cast<long>(std::floor(serial)) - 25569)));
     year = static_cast<int>(date.year());
     month = static_cast<int>(static_cast<unsigned>(date.month()));
 }
@@ -36,7 +36,8 @@ bool OpenCacheFile(const CString& name, CFile& file, int mode) {
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
     int age = -1;
-    return options->GetDataFiles().OpenDataFolderFile(kOptionIbFolder, kSubFolder, name, CString(), file, mode, age);
+    return options->GetDataFiles().OpenDataFolderFile(kOptionIbFolder, kSubFolder, name, CString(), file,
+                                                      mode, age);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ CString CIBIntradayQuarterFiles::FileName(const CString& symbol, int year, int q
     return L"IB_Intraday_" + key + L".csv";
 }
 
-void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay, CHistoricRetrievalInfo& retrieval) {
+void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay,
+                                   CHistoricRetrievalInfo& retrieval) {
     cachedFiles_.clear();
     double startDay = 0;
     const int days = IBLongOption(kOptionIntradayDays);
@@ -74,7 +76,9 @@ void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay,
         startQuarter = QuarterOf(month);
     }
     const int firstYear = std::max(startYear, 2000);
-    const int firstQuarter = startYear > 2000 ? startQuarter : startYear == 2000 ? std::max(startQuarter, 1) : 1;
+    const int firstQuarter = startYear > 2000    ? startQuarter
+                             : startYear == 2000 ? std::max(startQuarter, 1)
+                                                 : 1;
     CIntraQuarterPlan plan;
     plan.Build(symbol, firstYear, firstQuarter, kSourceIBHistory);
     int examined = 0;
@@ -85,7 +89,8 @@ void CIBIntradayQuarterFiles::Load(const CString& symbol, double firstWantedDay,
         CFile probe;
         if (OpenCacheFile(name, probe, jov::options::kOpenExists)) {
             cachedFiles_.push_back(name);
-            if (quarter.year < startYear || (quarter.year == startYear && quarter.quarter <= startQuarter)) break;
+            if (quarter.year < startYear || (quarter.year == startYear && quarter.quarter <= startQuarter))
+                break;
         } else if (examined >= 4) {
             break;  // a gap past the three newest quarters ends the cache
         }
@@ -129,7 +134,8 @@ void CIBIntradayQuarterFiles::Save(CHistoricRetrievalInfo& retrieval) {
         if (openYear == 0) return;
         CStdioFile file;
         if (OpenCacheFile(FileName(symbol, openYear, openQuarter), file, jov::options::kOpenWrite)) {
-            const CString stamp = L"JOV    " + FormatIsoDay(static_cast<std::int32_t>(std::floor(GetLocalNow()))) + L"\n";
+            const CString stamp =
+                L"JOV    " + FormatIsoDay(static_cast<std::int32_t>(std::floor(GetLocalNow()))) + L"\n";
             file.WriteString(stamp);
             file.WriteString((CString(kHeader) + L"\n").GetString());
             file.Write(text.data(), static_cast<UINT>(text.size()));

@@ -14,13 +14,20 @@ namespace {
 // The size tick that a price tick carries along (bid, ask, last and their delayed kinds).
 int SizeTickOfPrice(int tickType) {
     switch (tickType) {
-        case 1: return 0;
-        case 2: return 3;
-        case 4: return 5;
-        case 66: return 69;
-        case 67: return 70;
-        case 68: return 71;
-        default: return -1;
+        case 1:
+            return 0;
+        case 2:
+            return 3;
+        case 4:
+            return 5;
+        case 66:
+            return 69;
+        case 67:
+            return 70;
+        case 68:
+            return 71;
+        default:
+            return -1;
     }
 }
 

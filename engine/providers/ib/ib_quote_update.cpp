@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kShowEasternTimeOption = 72;  // IB_SHOWEASTERNTIME
+constexpr int kShowEasternTimeOption = 72;   // IB_SHOWEASTERNTIME
 constexpr int kIgnoreAfterHoursOption = 73;  // IB_IGNOREAFTERHOURS
 constexpr int kIgnorePreMarketOption = 186;  // IB_IGNOREPREMARKET
 constexpr int kKeepGreeksOption = 188;       // KEEPGREEKS_IB
@@ -153,8 +153,8 @@ bool CQuote2::ApplyIBTicks(const IBTickValue* ticks, int count) {
     return changed && IsRequested();
 }
 
-bool CQuote2::UpdateFromIBOptionComputation(int tickType, double impliedVolatility, double delta, double gamma,
-                                            double vega, double theta) {
+bool CQuote2::UpdateFromIBOptionComputation(int tickType, double impliedVolatility, double delta,
+                                            double gamma, double vega, double theta) {
     constexpr double kComputed = 100000;  // larger values are the workstation's "not computed"
     bool result = false;
     if (tickType == 53) return UpdateFromIBTick(193, impliedVolatility * 100);
@@ -174,9 +174,9 @@ bool CQuote2::UpdateFromIBContract(const CIBContractDetails& details) {
     const CString securityType = GetText(166);
     if (securityType == L"OPT" || securityType == L"FOP") {
         if (!details.expiry.IsEmpty()) {
-            const double expiry = ParseTimestampText(details.expiry.Left(4) + L"-" + details.expiry.Mid(4, 2) + L"-" +
-                                                         details.expiry.Mid(6, 2),
-                                                     nullptr, 6);
+            const double expiry = ParseTimestampText(
+                details.expiry.Left(4) + L"-" + details.expiry.Mid(4, 2) + L"-" + details.expiry.Mid(6, 2),
+                nullptr, 6);
             SetValue(156, std::floor(expiry), changed);
             SetValue(157, std::floor(expiry) - std::floor(GetLocalNow()), changed);
         }

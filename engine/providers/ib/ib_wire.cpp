@@ -30,8 +30,8 @@ std::string CIBFrameBuilder::Frame() const { return IBLengthPrefix(body_.size())
 
 std::string IBLengthPrefix(std::size_t length) {
     const auto n = static_cast<std::uint32_t>(length);
-    return {static_cast<char>(n >> 24), static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 8) & 0xff),
-            static_cast<char>(n & 0xff)};
+    return {static_cast<char>(n >> 24), static_cast<char>((n >> 16) & 0xff),
+            static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)};
 }
 
 void CIBFrameSplitter::Append(const char* data, std::size_t length) {
@@ -85,4 +85,3 @@ double CIBFieldReader::GeneralDouble() {
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;
 }
-

@@ -93,10 +93,13 @@ class CIBFieldReader {
     // The end of the next field when it is a plain number the frame holds all of; else null.
     const char* PlainFieldEnd(int maxDigits, bool allowPoint, plain_number::CPlainDigits& number) const {
         if (failed_) return nullptr;
-        return plain_number::PlainFieldEnd(rest_.data(), rest_.data() + rest_.size(), maxDigits, allowPoint,
-                                           [](char c) { return c == '\0'; }, number);
+        return plain_number::PlainFieldEnd(
+            rest_.data(), rest_.data() + rest_.size(), maxDigits, allowPoint,
+            [](char c) { return c == '\0'; }, number);
     }
-    void TakeFieldUpTo(const char* stop) { rest_.remove_prefix(static_cast<std::size_t>(stop - rest_.data()) + 1); }
+    void TakeFieldUpTo(const char* stop) {
+        rest_.remove_prefix(static_cast<std::size_t>(stop - rest_.data()) + 1);
+    }
     // The next field by the standard readers (the exponent form, "Infinity", a sign or digits
     // beyond the plain forms); an empty or unreadable field reads as 0.
     long long GeneralLong();

@@ -48,11 +48,13 @@ std::int32_t IQFeedLongSetting(std::int32_t id) {
 
 int GetIQFeedPort(const wchar_t* valueName, int defaultPort) {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kIQFeedStartupKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return defaultPort;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kIQFeedStartupKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return defaultPort;
     wchar_t text[256] = {};
     DWORD type = 0;
     DWORD size = sizeof(text) - sizeof(wchar_t);
-    const LONG result = RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
+    const LONG result =
+        RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_SZ) return defaultPort;
     const DWORD characters = size / sizeof(wchar_t);
@@ -84,7 +86,8 @@ bool IsIQFeedClientRunning() {
 bool LaunchIQFeedClient() {
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
-    std::vector<std::string> words = SplitCommandLine(jov::Utf8FromWide(options->GetStringOption(kOptionClientLaunch).GetString()));
+    std::vector<std::string> words =
+        SplitCommandLine(jov::Utf8FromWide(options->GetStringOption(kOptionClientLaunch).GetString()));
     if (words.empty()) return false;
     const std::string program = words.front();
     words.erase(words.begin());

@@ -20,7 +20,6 @@ void SetRuntimeLong(std::int32_t id, std::int32_t value) {
     if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(id, value);
 }
 
-
 CString Cut(const CString& text, int limit) { return text.GetLength() > limit ? text.Left(limit) : text; }
 
 }  // namespace
@@ -124,7 +123,8 @@ bool CIQFeedConnectAdmin::ParseAdminMessage(const char* bytes, int& position, in
             if (!ReadIQFeedField(bytes, at, count)) return false;
             const CString version = Field();
             if (!FieldEndedLine() && !SkipLine(bytes, at, count)) return false;
-            Log(version == L"5.0" ? CString(L"Initialized for IQConnect 5.0") : L"Initialized for IQConnect " + version);
+            Log(version == L"5.0" ? CString(L"Initialized for IQConnect 5.0")
+                                  : L"Initialized for IQConnect " + version);
         }
     } else {
         // Other messages are passed over with their line.
@@ -147,9 +147,10 @@ bool CIQFeedConnectAdmin::ParseStats(const char* bytes, int& position, int count
         if (field == 18 && !SkipLine(bytes, at, count)) return false;
     }
     serverAddress = Cut(texts[0], kTextLimit);
-    int* numbers[] = {&serverPort, &maxSymbols, &activeSymbols, &clientCount, &secondsSinceUpdate, &reconnections,
-                      &attemptedReconnections};
-    for (int i = 0; i < 7; ++i) *numbers[i] = static_cast<int>(std::wcstol(texts[1 + i].GetString(), nullptr, 10));
+    int* numbers[] = {&serverPort,         &maxSymbols,    &activeSymbols,         &clientCount,
+                      &secondsSinceUpdate, &reconnections, &attemptedReconnections};
+    for (int i = 0; i < 7; ++i)
+        *numbers[i] = static_cast<int>(std::wcstol(texts[1 + i].GetString(), nullptr, 10));
     startTime = Cut(texts[8], kTextLimit);
     marketTime = Cut(texts[9], kTextLimit);
     const CString newStatus = Cut(texts[10], kTextLimit);
@@ -171,9 +172,10 @@ void CIQFeedConnectAdmin::CheckClientVersion() {
     versionLine.Format(L"IQConnect Version: %s", clientVersion.GetString());
     if (std::wcstol(clientVersion.GetString(), nullptr, 10) < 6) {
         CString warning;
-        warning.Format(L"This version of jov requires IQFeed client 6.0.0.4 or later, and is not compatible with "
-                       L"earlier versions.\n\nIQConnect Version Detected: %s",
-                       clientVersion.GetString());
+        warning.Format(
+            L"This version of jov requires IQFeed client 6.0.0.4 or later, and is not compatible with "
+            L"earlier versions.\n\nIQConnect Version Detected: %s",
+            clientVersion.GetString());
         ::MessageBox(nullptr, warning, L"jov", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
         Log(warning);
     } else {

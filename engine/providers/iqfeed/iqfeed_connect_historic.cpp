@@ -11,16 +11,15 @@
 
 namespace {
 
-constexpr std::int32_t kOptionMaxPoints = 30;          // INTRARECORDS
-constexpr std::int32_t kOptionIntervalMinutes = 29;    // INTRAFREQUENCY
-constexpr std::int32_t kOptionIntervalSeconds = 189;   // INTRAFREQUENCYSECONDS
-constexpr std::int32_t kOptionSecondsMode = 190;       // INTRAMINORSEC
-constexpr std::int32_t kOptionLimitBackfill = 108;     // IQFEEDBACKFILLLIMIT
-constexpr std::int32_t kOptionBackfillStart = 109;     // IQFEEDBACKFILLSTART
-constexpr std::int32_t kOptionBackfillEnd = 110;       // IQFEEDBACKFILLEND
-constexpr std::int32_t kOptionIntradayDays = 302;      // HINTRA_IQFEED_DAYS
+constexpr std::int32_t kOptionMaxPoints = 30;         // INTRARECORDS
+constexpr std::int32_t kOptionIntervalMinutes = 29;   // INTRAFREQUENCY
+constexpr std::int32_t kOptionIntervalSeconds = 189;  // INTRAFREQUENCYSECONDS
+constexpr std::int32_t kOptionSecondsMode = 190;      // INTRAMINORSEC
+constexpr std::int32_t kOptionLimitBackfill = 108;    // IQFEEDBACKFILLLIMIT
+constexpr std::int32_t kOptionBackfillStart = 109;    // IQFEEDBACKFILLSTART
+constexpr std::int32_t kOptionBackfillEnd = 110;      // IQFEEDBACKFILLEND
+constexpr std::int32_t kOptionIntradayDays = 302;     // HINTRA_IQFEED_DAYS
 constexpr const wchar_t* kProtocol = L"S,SET PROTOCOL,6.2\r\n";
-
 
 std::int32_t Today() { return static_cast<std::int32_t>(jov::Clock::OleNow()); }
 
@@ -52,7 +51,7 @@ void CIQFeedConnectHistoric::NewBarSet(const CString& symbol, std::int32_t kind,
 std::int32_t CIQFeedConnectHistoric::IntervalSecondsOf(std::int32_t kind) const {
     if (kind == kIntradayDownload) return downloadInMinutes_ ? downloadInterval_ * 60 : downloadInterval_;
     return IQFeedLongSetting(kOptionSecondsMode) == 1 ? IQFeedLongSetting(kOptionIntervalSeconds)
-                                                : IQFeedLongSetting(kOptionIntervalMinutes) * 60;
+                                                      : IQFeedLongSetting(kOptionIntervalMinutes) * 60;
 }
 
 CString CIQFeedConnectHistoric::FilterTime(std::int32_t optionId) const {
@@ -64,7 +63,8 @@ CString CIQFeedConnectHistoric::FilterTime(std::int32_t optionId) const {
 
 void CIQFeedConnectHistoric::RequestStreamBackfill(CQuote2* quote) {
     RequestQuoteBackfill(quote, kStreamBackfill, L"Request Intraday Backfill: ", quote->backfillInFlight,
-                         IntervalSecondsOf(kStreamBackfill) >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord, -1);
+                         IntervalSecondsOf(kStreamBackfill) >= 1 ? kIQFeedIntervalRecord : kIQFeedTickRecord,
+                         -1);
 }
 
 void CIQFeedConnectHistoric::RequestIntradayBackfill(CQuote2* quote) {
@@ -84,7 +84,8 @@ void CIQFeedConnectHistoric::RequestQuoteBackfill(CQuote2* quote, std::int32_t k
     Send(quote->GetSymbol(), FormatHistoryRequest(kind, quote->GetSymbol(), count));
 }
 
-void CIQFeedConnectHistoric::RequestIntradayDownload(const CString& symbol, std::int32_t interval, bool inMinutes) {
+void CIQFeedConnectHistoric::RequestIntradayDownload(const CString& symbol, std::int32_t interval,
+                                                     bool inMinutes) {
     logId = kIQFeedStatusLog;
     downloadInterval_ = interval;
     downloadInMinutes_ = inMinutes;
@@ -146,8 +147,8 @@ CString CIQFeedConnectHistoric::FormatHistoryRequest(std::int32_t kind, const CS
                 command.Format(L"%s%s,%d,300,1000,%s,%s,1,B,%d\r\n", L"HID,", symbol.GetString(), interval,
                                begin.GetString(), end.GetString(), 2000);
             else
-                command.Format(L"%s%s,300,3000,%s,%s,1,A,%d\r\n", L"HTD,", symbol.GetString(), begin.GetString(),
-                               end.GetString(), 2000);
+                command.Format(L"%s%s,300,3000,%s,%s,1,A,%d\r\n", L"HTD,", symbol.GetString(),
+                               begin.GetString(), end.GetString(), 2000);
             break;
         case kDayBackfill:
             command.Format(L"%s%s,60,%d,,,,1,C\r\n", L"HID,", symbol.GetString(), 1);
@@ -238,7 +239,8 @@ void CIQFeedConnectHistoric::OnComplete() {
                 return LineOutcome::kConsumed;
             }
             default: {
-                std::unique_ptr<CHistoricBar> bar = ParseIQFeedHistoryLine(bytes, position, count, barFormat_);
+                std::unique_ptr<CHistoricBar> bar =
+                    ParseIQFeedHistoryLine(bytes, position, count, barFormat_);
                 if (!bar || bar->incomplete) return LineOutcome::kStop;
                 bar->AlignDateToPeriod(bars_->Kind);
                 bars_->AddBar(std::move(bar));

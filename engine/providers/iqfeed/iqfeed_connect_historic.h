@@ -52,8 +52,8 @@ class CIQFeedConnectHistoric : public CIQFeedSession {
     void NewBarSet(const CString& symbol, std::int32_t kind, std::int32_t sourceId);
     // The bar interval in seconds of a kind's request (below 1: ticks).
     std::int32_t IntervalSecondsOf(std::int32_t kind) const;
-    void RequestQuoteBackfill(CQuote2* quote, std::int32_t kind, const wchar_t* logText, std::atomic<BYTE>& inFlight,
-                              std::int32_t format, std::int32_t count);
+    void RequestQuoteBackfill(CQuote2* quote, std::int32_t kind, const wchar_t* logText,
+                              std::atomic<BYTE>& inFlight, std::int32_t format, std::int32_t count);
     CString FilterTime(std::int32_t optionId) const;
     void Finish();
 

@@ -32,7 +32,6 @@ const char* NumberStart(const char* text, const char* end) {
 
 }  // namespace
 
-
 double IQFeedGeneralNumber(const char* text, int length) {
     double value = 0;
     if (length <= 0) return value;
@@ -55,7 +54,8 @@ double IQFeedCachedDateValue(const char* text, int length) {
     thread_local std::string lastText;
     thread_local double lastValue = 0;
     if (length <= 0) return 0;
-    if (lastText.size() == static_cast<size_t>(length) && std::memcmp(lastText.data(), text, lastText.size()) == 0)
+    if (lastText.size() == static_cast<size_t>(length) &&
+        std::memcmp(lastText.data(), text, lastText.size()) == 0)
         return lastValue;
     lastValue = IQFeedDateValue(IQFeedFieldText(text, length, 10));
     lastText.assign(text, static_cast<size_t>(length));

@@ -85,7 +85,8 @@ class CIQFeedFieldReader {
             const std::uint64_t found =
                 ((commas - kOnes) & ~commas & kHighs) | ((feeds - kOnes) & ~feeds & kHighs);
             if (found) {
-                if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(found) / 8;
+                if constexpr (std::endian::native == std::endian::little)
+                    return p + std::countr_zero(found) / 8;
                 return p;  // the byte loop finds it
             }
             p += 8;
@@ -94,8 +95,9 @@ class CIQFeedFieldReader {
     }
 
     const char* PlainFieldEnd(int maxDigits, bool allowPoint, plain_number::CPlainDigits& number) const {
-        return plain_number::PlainFieldEnd(bytes_ + at_, bytes_ + count_, maxDigits, allowPoint,
-                                           [](char c) { return c == ',' || c == '\n'; }, number);
+        return plain_number::PlainFieldEnd(
+            bytes_ + at_, bytes_ + count_, maxDigits, allowPoint,
+            [](char c) { return c == ',' || c == '\n'; }, number);
     }
     // The field from the read position to its separator at stop counts as read (Span, EndsLine,
     // Position as after NextSpan).

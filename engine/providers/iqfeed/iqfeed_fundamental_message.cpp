@@ -28,45 +28,122 @@ void CRawQuoteIQFeedFundamental::StoreField(int position, const char* text, int 
     auto integer = [&] { return std::atoi(text); };
     auto date = [&] { return IQFeedDateValue(IQFeedFieldText(text, length, kTextLimit)); };
     switch (position) {
-        case 1: symbol = IQFeedFieldText(text, length, kTextLimit); break;
-        case 3: priceEarnings = number(); break;
-        case 4: averageVolume = number(); break;
-        case 5: high52Week = number(); break;
-        case 6: low52Week = number(); break;
-        case 7: calendarYearHigh = number(); break;
-        case 8: calendarYearLow = number(); break;
-        case 9: dividendYield = number(); break;
-        case 10: dividendAmount = number(); break;
-        case 11: dividendRate = number(); break;
-        case 12: dividendPayDate = date(); break;
-        case 13: exDividendDate = date(); break;
-        case 14: earningsPerShare = number(); break;
-        case 15: epsEstimateCurrentYear = number(); break;
-        case 16: fiveYearGrowthPercent = number(); break;
-        case 17: fiscalYearEnd = integer(); break;
-        case 18: companyName = IQFeedFieldText(text, length, kTextLimit); break;
-        case 19: rootOptionSymbols = IQFeedFieldText(text, length, kTextLimit); break;
-        case 20: institutionalPercent = number(); break;
-        case 21: beta = number(); break;
-        case 22: leapSymbols = IQFeedFieldText(text, length, kTextLimit); break;
-        case 23: currentAssets = number(); break;
-        case 24: currentLiabilities = number(); break;
-        case 25: balanceSheetDate = date(); break;
-        case 26: longTermDebt = number(); break;
-        case 27: sharesOutstanding = number(); break;
-        case 28: ReadIQFeedSplit(IQFeedFieldText(text, length, kTextLimit), split1Ratio, split1Date); break;
-        case 29: ReadIQFeedSplit(IQFeedFieldText(text, length, kTextLimit), split2Ratio, split2Date); break;
-        case 32: sic = integer(); break;
-        case 33: historicVolatility = number(); break;
-        case 34: securityType = integer(); break;
-        case 35: listedMarket = integer(); break;
-        case 36: high52WeekDate = date(); break;
-        case 37: low52WeekDate = date(); break;
-        case 38: calendarYearHighDate = date(); break;
-        case 39: calendarYearLowDate = date(); break;
-        case 43: expirationDate = date(); break;
-        case 44: strike = number(); break;
-        default: break;
+        case 1:
+            symbol = IQFeedFieldText(text, length, kTextLimit);
+            break;
+        case 3:
+            priceEarnings = number();
+            break;
+        case 4:
+            averageVolume = number();
+            break;
+        case 5:
+            high52Week = number();
+            break;
+        case 6:
+            low52Week = number();
+            break;
+        case 7:
+            calendarYearHigh = number();
+            break;
+        case 8:
+            calendarYearLow = number();
+            break;
+        case 9:
+            dividendYield = number();
+            break;
+        case 10:
+            dividendAmount = number();
+            break;
+        case 11:
+            dividendRate = number();
+            break;
+        case 12:
+            dividendPayDate = date();
+            break;
+        case 13:
+            exDividendDate = date();
+            break;
+        case 14:
+            earningsPerShare = number();
+            break;
+        case 15:
+            epsEstimateCurrentYear = number();
+            break;
+        case 16:
+            fiveYearGrowthPercent = number();
+            break;
+        case 17:
+            fiscalYearEnd = integer();
+            break;
+        case 18:
+            companyName = IQFeedFieldText(text, length, kTextLimit);
+            break;
+        case 19:
+            rootOptionSymbols = IQFeedFieldText(text, length, kTextLimit);
+            break;
+        case 20:
+            institutionalPercent = number();
+            break;
+        case 21:
+            beta = number();
+            break;
+        case 22:
+            leapSymbols = IQFeedFieldText(text, length, kTextLimit);
+            break;
+        case 23:
+            currentAssets = number();
+            break;
+        case 24:
+            currentLiabilities = number();
+            break;
+        case 25:
+            balanceSheetDate = date();
+            break;
+        case 26:
+            longTermDebt = number();
+            break;
+        case 27:
+            sharesOutstanding = number();
+            break;
+        case 28:
+            ReadIQFeedSplit(IQFeedFieldText(text, length, kTextLimit), split1Ratio, split1Date);
+            break;
+        case 29:
+            ReadIQFeedSplit(IQFeedFieldText(text, length, kTextLimit), split2Ratio, split2Date);
+            break;
+        case 32:
+            sic = integer();
+            break;
+        case 33:
+            historicVolatility = number();
+            break;
+        case 34:
+            securityType = integer();
+            break;
+        case 35:
+            listedMarket = integer();
+            break;
+        case 36:
+            high52WeekDate = date();
+            break;
+        case 37:
+            low52WeekDate = date();
+            break;
+        case 38:
+            calendarYearHighDate = date();
+            break;
+        case 39:
+            calendarYearLowDate = date();
+            break;
+        case 43:
+            expirationDate = date();
+            break;
+        case 44:
+            strike = number();
+            break;
+        default:
+            break;
     }
 }
 

@@ -19,9 +19,9 @@ class CRawQuoteIQFeedFundamental {
            calendarYearLow = 0, dividendYield = 0, dividendAmount = 0, dividendRate = 0, dividendPayDate = 0,
            exDividendDate = 0, earningsPerShare = 0, epsEstimateCurrentYear = 0, fiveYearGrowthPercent = 0;
     int fiscalYearEnd = 0;
-    double institutionalPercent = 0, beta = 0, currentAssets = 0, currentLiabilities = 0, balanceSheetDate = 0,
-           longTermDebt = 0, sharesOutstanding = 0, split1Ratio = 0, split1Date = 0, split2Ratio = 0,
-           split2Date = 0;
+    double institutionalPercent = 0, beta = 0, currentAssets = 0, currentLiabilities = 0,
+           balanceSheetDate = 0, longTermDebt = 0, sharesOutstanding = 0, split1Ratio = 0, split1Date = 0,
+           split2Ratio = 0, split2Date = 0;
     int listedMarket = 0, sic = 0;
     double historicVolatility = 0;
     int securityType = 0;

@@ -8,7 +8,8 @@ namespace {
 void CopyWidened(const char* bytes, int from, int to, wchar_t* buffer, int size) {
     int length = to - from;
     if (length > size - 1) length = size - 1;
-    for (int i = 0; i < length; ++i) buffer[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[from + i]));
+    for (int i = 0; i < length; ++i)
+        buffer[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[from + i]));
     buffer[length] = 0;
 }
 

@@ -43,19 +43,44 @@ double BarTimeStamp(const CString& text) {
 void StoreTickField(CHistoricBar& bar, int index, const CIQFeedFieldReader& reader) {
     const char* text = reader.Text();
     switch (index) {
-        case 0: bar.dateTime = ParseTimestampText(FieldText(reader), nullptr, kTickTimeLayout); break;
-        case 1: bar.adjustedLow = std::atof(text); break;
-        case 2: bar.lastSize = std::atoi(text); break;
-        case 3: bar.volume = std::atof(text); break;
-        case 4: bar.adjustedClose = std::atof(text); break;
-        case 5: bar.adjustedHigh = std::atof(text); break;
-        case 6: bar.tickId = std::atoi(text); break;
-        case 7: bar.code = reader.Length() > 0 ? static_cast<unsigned char>(text[0]) : 0; break;
-        case 8: bar.tradeMarketCenter = std::atoi(text); break;
-        case 9: bar.tradeConditions = FieldText(reader); break;
-        case 10: bar.tradeAggressor = std::atoi(text); break;
-        case 11: bar.dayCode = std::atoi(text); break;
-        default: break;
+        case 0:
+            bar.dateTime = ParseTimestampText(FieldText(reader), nullptr, kTickTimeLayout);
+            break;
+        case 1:
+            bar.adjustedLow = std::atof(text);
+            break;
+        case 2:
+            bar.lastSize = std::atoi(text);
+            break;
+        case 3:
+            bar.volume = std::atof(text);
+            break;
+        case 4:
+            bar.adjustedClose = std::atof(text);
+            break;
+        case 5:
+            bar.adjustedHigh = std::atof(text);
+            break;
+        case 6:
+            bar.tickId = std::atoi(text);
+            break;
+        case 7:
+            bar.code = reader.Length() > 0 ? static_cast<unsigned char>(text[0]) : 0;
+            break;
+        case 8:
+            bar.tradeMarketCenter = std::atoi(text);
+            break;
+        case 9:
+            bar.tradeConditions = FieldText(reader);
+            break;
+        case 10:
+            bar.tradeAggressor = std::atoi(text);
+            break;
+        case 11:
+            bar.dayCode = std::atoi(text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -63,26 +88,42 @@ void StoreTickField(CHistoricBar& bar, int index, const CIQFeedFieldReader& read
 void StoreBarField(CHistoricBar& bar, std::int32_t format, int index, const CIQFeedFieldReader& reader) {
     const char* text = reader.Text();
     switch (index) {
-        case 0: bar.dateTime = BarTimeStamp(FieldText(reader)); break;
-        case 1: bar.high = std::atof(text); break;
-        case 2: bar.low = std::atof(text); break;
-        case 3: bar.open = std::atof(text); break;
-        case 4: bar.close = std::atof(text); break;
-        case 5: bar.volume = std::atof(text); break;
+        case 0:
+            bar.dateTime = BarTimeStamp(FieldText(reader));
+            break;
+        case 1:
+            bar.high = std::atof(text);
+            break;
+        case 2:
+            bar.low = std::atof(text);
+            break;
+        case 3:
+            bar.open = std::atof(text);
+            break;
+        case 4:
+            bar.close = std::atof(text);
+            break;
+        case 5:
+            bar.volume = std::atof(text);
+            break;
         case 6:
             if (format == kIQFeedDailyBarRecord)
                 bar.intervalVolume = std::atof(text);  // the open interest
             else
                 bar.periodVolume = WholeInt32OrZero(std::atof(text));
             break;
-        case 7: bar.count = WholeInt32OrZero(std::atof(text)); break;
-        default: break;
+        case 7:
+            bar.count = WholeInt32OrZero(std::atof(text));
+            break;
+        default:
+            break;
     }
 }
 
 // An interval without trades is drawn flat at the close.
 void FlattenEmptyInterval(CHistoricBar& bar) {
-    if (bar.high == 0 && bar.low == 0 && bar.open == 0 && bar.volume == 0) bar.high = bar.low = bar.open = bar.close;
+    if (bar.high == 0 && bar.low == 0 && bar.open == 0 && bar.volume == 0)
+        bar.high = bar.low = bar.open = bar.close;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ class CIQFeedHistoryTransfer : public IIQFeedHistoryTransfer {
         session_.m_pMultiList = &list;
         return true;
     }
-    void StartHistoryRequest(const HistoricSymbolState& request) override { session_.RequestHistory(request); }
+    void StartHistoryRequest(const HistoricSymbolState& request) override {
+        session_.RequestHistory(request);
+    }
     void StartIntradayDownload(const CIntradayDownload& request) override {
         session_.RequestIntradayDownload(request.symbol, static_cast<std::int32_t>(request.interval),
                                          request.intervalInMinutes);

@@ -53,8 +53,8 @@ bool OpenQuarterFile(const CString& name, CFile& file, int mode) {
     const CGlobalOptions* options = GetGlobalOptions();
     if (!options) return false;
     int age = -1;
-    return options->GetDataFiles().OpenDataFolderFile(kOptionIQFeedFolder, CString(), name, Subfolder(), file, mode,
-                                                      age);
+    return options->GetDataFiles().OpenDataFolderFile(kOptionIQFeedFolder, CString(), name, Subfolder(), file,
+                                                      mode, age);
 }
 
 // A day's bars as CSV lines. A day before today is over: its last bar is complete and written
@@ -124,7 +124,8 @@ void CIQFeedQuarterFiles::Read(CHistoricBarSet& bars) const {
         while (start != std::string::npos && start + 1 < bytes.size()) {
             ++start;
             size_t end = bytes.find('\n', start);
-            std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string line =
+                bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
             start = end;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (lineNumber++ == 0 && line == kHeader) continue;
@@ -142,7 +143,8 @@ void CIQFeedQuarterFiles::Write(const CHistoricBarSet& bars) const {
     jov::com::OleDateParts today;
     jov::com::OleDateToParts(Today(), today);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "JOV    %04d-%02d-%02d\n%s\n", today.year, today.month, today.day, kHeader);
+    std::snprintf(stamp, sizeof stamp, "JOV    %04d-%02d-%02d\n%s\n", today.year, today.month, today.day,
+                  kHeader);
     const YearQuarter newest{newestYear_, newestQuarter_};
     size_t at = 0;
     while (at < days.size()) {
@@ -161,7 +163,8 @@ void CIQFeedQuarterFiles::Write(const CHistoricBarSet& bars) const {
         at = next;
         if (!wanted) continue;
         CFile file;
-        if (!OpenQuarterFile(FileNameOf(symbol_, quarter.year, quarter.quarter), file, jov::options::kOpenWrite)) {
+        if (!OpenQuarterFile(FileNameOf(symbol_, quarter.year, quarter.quarter), file,
+                             jov::options::kOpenWrite)) {
             CString line;
             line.Format(L"*** ERROR Cannot write hintra file Y %d Q %d", quarter.year, quarter.quarter);
             if (CStatusItem* log = GetStatusLog(kIQFeedHistoryLog)) log->AddLine(line, true);

@@ -32,7 +32,8 @@ struct CTrade {
 };
 
 CTrade QualifiedTrade(const CRawQuoteIQFeedUpdate& m) {
-    return {m.last, static_cast<double>(m.lastSize), IQFeedTradeTime(m.lastDateText.View(), m.lastTime.View())};
+    return {m.last, static_cast<double>(m.lastSize),
+            IQFeedTradeTime(m.lastDateText.View(), m.lastTime.View())};
 }
 
 CTrade MostRecentTrade(const CRawQuoteIQFeedUpdate& m) {
@@ -111,7 +112,9 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
     }
     // A closing message fills a record that has no price yet, whatever the session settings.
     if (m.hasClose && GetValue(100) == 0) {
-        const CTrade trade = m.qualified ? QualifiedTrade(m) : m.other ? MostRecentTrade(m) : ExtendedTrade(m);
+        const CTrade trade = m.qualified ? QualifiedTrade(m)
+                             : m.other   ? MostRecentTrade(m)
+                                         : ExtendedTrade(m);
         if (trade.price != 0) writeTrade(trade);
     }
 
@@ -121,7 +124,8 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
     SetValue(104, m.low, changed);
     if (m.hasVolume) SetValue(105, m.totalVolume, changed);
     // Indices ("X...X") carry no trades: their price is the previous close until one comes.
-    if (IsBracketedByX(m.symbol) && GetValue(100) == 0 && GetValue(114) != 0) SetValue(100, GetValue(114), changed);
+    if (IsBracketedByX(m.symbol) && GetValue(100) == 0 && GetValue(114) != 0)
+        SetValue(100, GetValue(114), changed);
 
     SetValue(225, m.marketOpen, changed);
     SetValue(101, m.extendedTradingChange, changed);
@@ -133,7 +137,8 @@ bool CQuote2::UpdateFromIQFeed(const CRawQuoteIQFeedUpdate& m) {
     SetValue(142, m.settle, changed);
     SetValue(143, m.delay, changed);
     CString exchange;
-    if (GetIQFeedLookupTables().ListedMarketName(m.extendedTradeMarketCenter, exchange)) SetText(144, exchange, changed);
+    if (GetIQFeedLookupTables().ListedMarketName(m.extendedTradeMarketCenter, exchange))
+        SetText(144, exchange, changed);
     SetValue(145, m.netAssetValue, changed);
     SetValue(153, m.averageMaturity, changed);
     SetValue(154, m.sevenDayYield, changed);

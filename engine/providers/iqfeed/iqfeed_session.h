@@ -44,7 +44,8 @@ class CIQFeedSession : public CjovCurlSingle, public CIQFeedHelperFunctions {
     // moves the position past it; kStop (a cut line or a line that ends this chunk) keeps the
     // bytes from the line's first character for the next chunk. Fewer than three bytes left
     // after a line also wait. Returns whether the parse ran to the end of the bytes.
-    void ParseResponseLines(const std::function<LineOutcome(const char* bytes, int& position, int count)>& handler);
+    void ParseResponseLines(
+        const std::function<LineOutcome(const char* bytes, int& position, int count)>& handler);
     // Reads the error text of an "E," line at the position; kStop when it is cut. A syntax error
     // (the client's answer to the request line of the transport) is consumed with its line.
     bool IsSyntaxErrorLine(const char* bytes, int position, int count);

@@ -101,10 +101,11 @@ CRawQuoteIQFeedUpdate::CRawQuoteIQFeedUpdate(const char* bytes, int& position, i
     for (int fieldPosition = 0;; ++fieldPosition) {
         // The numbers, most of a line, are read here in the loop, plain ones in the same pass
         // that finds the field's end; the rest one by one.
-        const CNumericField* numeric = fieldPosition <= kLastFieldPosition ? &kNumericFields[fieldPosition] : nullptr;
+        const CNumericField* numeric =
+            fieldPosition <= kLastFieldPosition ? &kNumericFields[fieldPosition] : nullptr;
         double number = 0;
         int integer = 0;
-        const bool plain = numeric && (numeric->number   ? reader.NextPlainDecimal(number)
+        const bool plain = numeric && (numeric->number    ? reader.NextPlainDecimal(number)
                                        : numeric->integer ? reader.NextPlainInteger(integer)
                                                           : false);
         if (!plain && !reader.NextSpan()) {
@@ -146,26 +147,50 @@ CRawQuoteIQFeedUpdate CRawQuoteIQFeedUpdate::NotFound(const CString& symbol) {
 
 void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int length) {
     switch (position) {
-        case 0: letter = SingleCharacter(text, length > 0 ? 1 : 0); break;
-        case 1: symbol = IQFeedFieldText(text, length, kMaxFieldLength); break;
+        case 0:
+            letter = SingleCharacter(text, length > 0 ? 1 : 0);
+            break;
+        case 1:
+            symbol = IQFeedFieldText(text, length, kMaxFieldLength);
+            break;
         case 2:
             last = IQFeedNumber(text, length);
             notFound = length == 9 && std::string_view(text, 9) == "Not Found";
             break;
-        case 20: restrictedCode = SingleCharacter(text, length); break;
+        case 20:
+            restrictedCode = SingleCharacter(text, length);
+            break;
         case 24:
             lastDateText.Assign(text, length);
             lastDate = IQFeedCachedDateValue(text, length);
             break;
-        case 46: financialStatus = SingleCharacter(text, length); break;
-        case 47: settlementDate = static_cast<int>(IQFeedCachedDateValue(text, length)); break;
-        case 51: lastTime.Assign(text, length); break;
-        case 55: mostRecentTradeTime.Assign(text, length); break;
-        case 56: mostRecentTradeConditions.Assign(text, length); break;
-        case 60: extendedTradeTime.Assign(text, length); break;
-        case 62: messageContents.Assign(text, length); break;
-        case 63: askTime.Assign(text, length); break;
-        case 64: bidTime.Assign(text, length); break;
+        case 46:
+            financialStatus = SingleCharacter(text, length);
+            break;
+        case 47:
+            settlementDate = static_cast<int>(IQFeedCachedDateValue(text, length));
+            break;
+        case 51:
+            lastTime.Assign(text, length);
+            break;
+        case 55:
+            mostRecentTradeTime.Assign(text, length);
+            break;
+        case 56:
+            mostRecentTradeConditions.Assign(text, length);
+            break;
+        case 60:
+            extendedTradeTime.Assign(text, length);
+            break;
+        case 62:
+            messageContents.Assign(text, length);
+            break;
+        case 63:
+            askTime.Assign(text, length);
+            break;
+        case 64:
+            bidTime.Assign(text, length);
+            break;
         case 65:
             extendedTradeDateText.Assign(text, length);
             extendedTradeDate = IQFeedCachedDateValue(text, length);
@@ -174,27 +199,55 @@ void CRawQuoteIQFeedUpdate::StoreField(int position, const char* text, int lengt
             mostRecentTradeDateText.Assign(text, length);
             mostRecentTradeDate = IQFeedCachedDateValue(text, length);
             break;
-        case 67: dayCode.Assign(text, length); break;
-        case 68: aggressor.Assign(text, length); break;
-        default: break;
+        case 67:
+            dayCode.Assign(text, length);
+            break;
+        case 68:
+            aggressor.Assign(text, length);
+            break;
+        default:
+            break;
     }
 }
 
 void CRawQuoteIQFeedUpdate::SetContentFlags() {
     for (const char flag : messageContents.View()) {
         switch (flag) {
-            case 'C': qualified = trade = hasVolume = true; break;
-            case 'E': extended = trade = hasVolume = true; break;
-            case 'O': other = trade = hasVolume = true; break;
-            case 'b': hasBid = true; break;
-            case 'a': hasAsk = true; break;
-            case 'o': hasOpen = true; break;
-            case 'h': hasHigh = true; break;
-            case 'l': hasLow = true; break;
-            case 'c': hasClose = true; break;
-            case 's': hasSettle = true; break;
-            case 'v': hasVolume = true; break;
-            default: break;
+            case 'C':
+                qualified = trade = hasVolume = true;
+                break;
+            case 'E':
+                extended = trade = hasVolume = true;
+                break;
+            case 'O':
+                other = trade = hasVolume = true;
+                break;
+            case 'b':
+                hasBid = true;
+                break;
+            case 'a':
+                hasAsk = true;
+                break;
+            case 'o':
+                hasOpen = true;
+                break;
+            case 'h':
+                hasHigh = true;
+                break;
+            case 'l':
+                hasLow = true;
+                break;
+            case 'c':
+                hasClose = true;
+                break;
+            case 's':
+                hasSettle = true;
+                break;
+            case 'v':
+                hasVolume = true;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -237,7 +290,8 @@ double IQFeedTradeTime(std::string_view dateText, std::string_view timeText) {
     // reader.
     if (dateText.size() == 10 && timeText.size() == 15 && timeText[2] == ':' && timeText[5] == ':' &&
         timeText[8] == '.') {
-        const int hour = Digits(timeText, 0, 2), minute = Digits(timeText, 3, 2), second = Digits(timeText, 6, 2);
+        const int hour = Digits(timeText, 0, 2), minute = Digits(timeText, 3, 2),
+                  second = Digits(timeText, 6, 2);
         const int microseconds = Digits(timeText, 9, 6);
         if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
             microseconds >= 0) {
@@ -248,7 +302,8 @@ double IQFeedTradeTime(std::string_view dateText, std::string_view timeText) {
                 lastDate.assign(dateText);
             }
             if (lastDay > 0)
-                return AddMicroseconds(lastDay + (hour * 3600 + minute * 60 + second) / 86400.0, microseconds);
+                return AddMicroseconds(lastDay + (hour * 3600 + minute * 60 + second) / 86400.0,
+                                       microseconds);
         }
     }
     const CString time = WideText(timeText);

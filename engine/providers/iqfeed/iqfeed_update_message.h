@@ -63,7 +63,8 @@ class CRawQuoteIQFeedUpdate {
     bool notFound = false;
     // Content flags from Message Contents.
     bool trade = false, qualified = false, extended = false, other = false, hasBid = false, hasAsk = false,
-         hasOpen = false, hasHigh = false, hasLow = false, hasClose = false, hasSettle = false, hasVolume = false;
+         hasOpen = false, hasHigh = false, hasLow = false, hasClose = false, hasSettle = false,
+         hasVolume = false;
     bool isMarketOpen = false;
     CIQFeedShortText<79> dayCode, aggressor;
 

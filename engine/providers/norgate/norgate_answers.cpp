@@ -118,7 +118,8 @@ CVDBTableIndexInfo* GetNorgateIndexInfoTable(std::int32_t sourceId) {
 }
 
 std::int32_t AnswerIndexConstituent(CVDBTableIndexInfo* table, std::int32_t assetId, std::int32_t fieldId,
-                                    std::int32_t n, std::int32_t secondParameter, double& number, CString& text) {
+                                    std::int32_t n, std::int32_t secondParameter, double& number,
+                                    CString& text) {
     number = 0.0;
     text.Empty();
     const bool selects = fieldId == 10140 || fieldId == 10145 || fieldId == 10148 || fieldId == 10149;
@@ -135,8 +136,9 @@ std::int32_t AnswerIndexConstituent(CVDBTableIndexInfo* table, std::int32_t asse
     return 0;
 }
 
-std::int32_t AnswerIndexMembership(CVDBTableIndexInfo* table, std::int32_t assetId, const CString& indexSymbol,
-                                   std::int32_t fieldId, std::int32_t date, double& number) {
+std::int32_t AnswerIndexMembership(CVDBTableIndexInfo* table, std::int32_t assetId,
+                                   const CString& indexSymbol, std::int32_t fieldId, std::int32_t date,
+                                   double& number) {
     number = 0.0;
     if (!table || assetId <= 0) return 0;
     const bool current = fieldId == 10153 && date == 0;

@@ -40,10 +40,12 @@ CVDBTableIndexInfo* GetNorgateIndexInfoTable(std::int32_t sourceId);
 
 // Fields 10140 and 10145-10151 for the asset: status 0 or 3; number and text are the answer.
 std::int32_t AnswerIndexConstituent(CVDBTableIndexInfo* table, std::int32_t assetId, std::int32_t fieldId,
-                                    std::int32_t n, std::int32_t secondParameter, double& number, CString& text);
+                                    std::int32_t n, std::int32_t secondParameter, double& number,
+                                    CString& text);
 // Fields 10153 and 10154: status 0 or 206; number is the answer (1 member, 0 not).
-std::int32_t AnswerIndexMembership(CVDBTableIndexInfo* table, std::int32_t assetId, const CString& indexSymbol,
-                                   std::int32_t fieldId, std::int32_t date, double& number);
+std::int32_t AnswerIndexMembership(CVDBTableIndexInfo* table, std::int32_t assetId,
+                                   const CString& indexSymbol, std::int32_t fieldId, std::int32_t date,
+                                   double& number);
 
 // Fills kind, adjustment, padding and asset id (-1 when the symbol is not in the table) from the
 // request's state; 0 when the source has no table (the bridge must not be asked), else 1.

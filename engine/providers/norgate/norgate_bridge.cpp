@@ -54,7 +54,8 @@ void GetTypeLists(CNorgateTypeLists& lists) {
 bool IsDataBaseAvailable(std::int32_t kind, std::int32_t& assetCount) {
     assetCount = 0;
     std::int32_t available = 0;
-    Invoke<NorgateIsDataBaseAvailableFn>(CPDUDLLLoader::GetIsDataBaseAvailable, &available, kind, &assetCount);
+    Invoke<NorgateIsDataBaseAvailableFn>(CPDUDLLLoader::GetIsDataBaseAvailable, &available, kind,
+                                         &assetCount);
     if (!available) assetCount = 0;
     return available != 0;
 }
@@ -71,8 +72,8 @@ void GetAssetInfoByCount(CNorgateAssetInfo& info, std::int32_t index, std::int32
 
 double GetFundamentalData(std::int32_t assetId, const CString& field, std::int32_t kind) {
     double value = 0.0;
-    Invoke<NorgateFundamentalDataFn, void>(CPDUDLLLoader::GetFundamentalData, nullptr, assetId, &field, &value,
-                                           kind);
+    Invoke<NorgateFundamentalDataFn, void>(CPDUDLLLoader::GetFundamentalData, nullptr, assetId, &field,
+                                           &value, kind);
     return value;
 }
 
@@ -80,8 +81,8 @@ void GetAssetSummary(std::int32_t assetId, CNorgateSummaryText& summary, std::in
     Invoke<NorgateAssetSummaryFn, void>(CPDUDLLLoader::GetAssetSummary, nullptr, assetId, &summary, kind);
 }
 
-bool GetHistoricDataRequest(std::int32_t assetId, wchar_t period, std::int32_t kind, CNorgateBarContainer& bars,
-                            std::int32_t adjustment, std::int32_t padding) {
+bool GetHistoricDataRequest(std::int32_t assetId, wchar_t period, std::int32_t kind,
+                            CNorgateBarContainer& bars, std::int32_t adjustment, std::int32_t padding) {
     std::int32_t ok = 0;
     Invoke<NorgateHistoricDataRequestFn>(CPDUDLLLoader::GetHistoricDataRequest, &ok, assetId,
                                          static_cast<std::int32_t>(period), kind, &bars, adjustment, padding);
@@ -106,8 +107,8 @@ bool IsThreadFreeForProcessing() {
 }
 
 bool GetHistoricDataRequestThread(CNorgateThreadedRequest& request) {
-    return Invoke<NorgateHistoricDataRequestThreadFn, void>(CPDUDLLLoader::GetHistoricDataRequestThread, nullptr,
-                                                            &request);
+    return Invoke<NorgateHistoricDataRequestThreadFn, void>(CPDUDLLLoader::GetHistoricDataRequestThread,
+                                                            nullptr, &request);
 }
 
 }  // namespace norgate_bridge

@@ -27,8 +27,8 @@ void GetAssetInfoByCount(CNorgateAssetInfo& info, std::int32_t index, std::int32
 // 0 when the bridge leaves the value untouched.
 double GetFundamentalData(std::int32_t assetId, const CString& field, std::int32_t kind);
 void GetAssetSummary(std::int32_t assetId, CNorgateSummaryText& summary, std::int32_t kind);
-bool GetHistoricDataRequest(std::int32_t assetId, wchar_t period, std::int32_t kind, CNorgateBarContainer& bars,
-                            std::int32_t adjustment, std::int32_t padding);
+bool GetHistoricDataRequest(std::int32_t assetId, wchar_t period, std::int32_t kind,
+                            CNorgateBarContainer& bars, std::int32_t adjustment, std::int32_t padding);
 void GetConstitMemberDateInfo(CNorgateIndexMember& member, const CString& indexSymbol);
 // 0 when the bridge is missing.
 std::int32_t GetLastDate(std::int32_t assetId, std::int32_t kind);

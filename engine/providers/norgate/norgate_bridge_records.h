@@ -244,11 +244,12 @@ using NorgateGetTypeListsFn = void(CNorgateTypeLists* lists);
 using NorgateIsDataBaseAvailableFn = std::int32_t(std::int32_t kind, std::int32_t* assetCount);
 using NorgateLastUpdateTimeFn = double(std::int32_t kind);
 using NorgateAssetInfoByCountFn = void(CNorgateAssetInfo* info, std::int32_t index, std::int32_t kind);
-using NorgateFundamentalDataFn = void(std::int32_t assetId, const CString* field, double* value, std::int32_t kind);
+using NorgateFundamentalDataFn = void(std::int32_t assetId, const CString* field, double* value,
+                                      std::int32_t kind);
 using NorgateAssetSummaryFn = void(std::int32_t assetId, CNorgateSummaryText* summary, std::int32_t kind);
-using NorgateHistoricDataRequestFn = std::int32_t(std::int32_t assetId, std::int32_t period, std::int32_t kind,
-                                                  CNorgateBarContainer* bars, std::int32_t adjustment,
-                                                  std::int32_t padding);
+using NorgateHistoricDataRequestFn = std::int32_t(std::int32_t assetId, std::int32_t period,
+                                                  std::int32_t kind, CNorgateBarContainer* bars,
+                                                  std::int32_t adjustment, std::int32_t padding);
 using NorgateConstitMemberDateInfoFn = void(CNorgateIndexMember* member, const CString* indexSymbol);
 using NorgateLastDateFn = std::int32_t(std::int32_t assetId, std::int32_t kind);
 using NorgateHistoricDataRequestThreadFn = void(CNorgateThreadedRequest* request);

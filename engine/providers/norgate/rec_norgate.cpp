@@ -45,16 +45,22 @@ void CVDBRecNorgate::MarkNewRow(const CString& symbol) {
 bool CVDBRecNorgate::UpdateFromAssetInfo(const CNorgateAssetInfo& info) {
     // The held values in column order: longs 1 2 6 8 10 12 17 20 24 25, texts 3 4 5 7 11 13 19,
     // doubles 9 14 15 16 18 21 22 23 26 (as RegisterColumns placed them).
-    const std::int32_t longs[] = {info.assetId,         info.assetTypeId, info.databaseValue, info.firstDate,
-                                  info.statusCode,      info.assetDetailType, info.expiryDate, info.sharesPerContract,
-                                  info.lastDate,        info.recordCountDay};
+    const std::int32_t longs[] = {
+        info.assetId,         info.assetTypeId, info.databaseValue,     info.firstDate, info.statusCode,
+        info.assetDetailType, info.expiryDate,  info.sharesPerContract, info.lastDate,  info.recordCountDay};
     for (size_t i = 0; i < longs_.size(); ++i) longs_[i].SetIfDifferent(longs[i]);
-    const CString* texts[] = {nullptr,        info.name.Get(),     info.description.Get(), info.exchange.Get(),
-                              info.currency.Get(), info.descriptionAbbr.Get(), info.exerciseType.Get()};
+    const CString* texts[] = {nullptr,
+                              info.name.Get(),
+                              info.description.Get(),
+                              info.exchange.Get(),
+                              info.currency.Get(),
+                              info.descriptionAbbr.Get(),
+                              info.exerciseType.Get()};
     texts_[0].SetIfDifferent(AssetTypeName(info.assetTypeId));
     for (size_t i = 1; i < texts_.size(); ++i) texts_[i].SetIfDifferent(*texts[i]);
-    const double doubles[] = {info.gics,          info.dividendRate, info.eps,   info.frankedPct,     info.exercisePrice,
-                              info.faceValue,     info.interestRate, info.issue, info.priceUpdateTime};
+    const double doubles[] = {info.gics,         info.dividendRate,  info.eps,
+                              info.frankedPct,   info.exercisePrice, info.faceValue,
+                              info.interestRate, info.issue,         info.priceUpdateTime};
     for (size_t i = 0; i < doubles_.size(); ++i) doubles_[i].SetIfDifferent(doubles[i]);
     if (!Values().IsAnyChanged()) return false;
     return table_ && table_->StoreRecord(*this);
@@ -63,7 +69,8 @@ bool CVDBRecNorgate::UpdateFromAssetInfo(const CNorgateAssetInfo& info) {
 bool CVDBRecNorgate::AnswerField(std::int32_t fieldId, const CString& parameter, CFieldAnswer& answer) {
     const std::int32_t kind = Kind();
     if (fieldId == kNorgateFundamental)
-        return answer.SetNumber(norgate_bridge::GetFundamentalData(AssetId(), parameter, kind), CFieldAnswer::kAnswered);
+        return answer.SetNumber(norgate_bridge::GetFundamentalData(AssetId(), parameter, kind),
+                                CFieldAnswer::kAnswered);
     if (fieldId == kDescriptionLong) {
         CNorgateSummaryText summary;
         summary.assetId = AssetId();

@@ -40,8 +40,9 @@ class CVDBRecNorgate : public CVDBRecSymbolProfile {
     }
     std::int64_t RowId() const { return rowId_; }
 
-    static constexpr std::int32_t kAssetId = 1, kAssetTypeId = 2, kAssetTypeName = 3, kName = 4, kDescription = 5,
-                                  kExchange = 7, kFirstDate = 8, kStatusCode = 10, kLastDate = 24;
+    static constexpr std::int32_t kAssetId = 1, kAssetTypeId = 2, kAssetTypeName = 3, kName = 4,
+                                  kDescription = 5, kExchange = 7, kFirstDate = 8, kStatusCode = 10,
+                                  kLastDate = 24;
 
   private:
     CVDBTableNorgate* table_;

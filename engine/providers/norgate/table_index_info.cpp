@@ -21,13 +21,14 @@ CString TextOf(const KitValue& value) { return CString(jov::WideFromUtf8(value.A
 
 CString Cut(const CString& text) {
     return text.GetLength() > CVDBRecConstsInfo::kMaxTextLength ? text.Left(CVDBRecConstsInfo::kMaxTextLength)
-                                                                 : text;
+                                                                : text;
 }
 
 }  // namespace
 
-void CVDBRecConstsInfo::SetValues(std::int32_t index, std::int32_t member, std::int32_t start, std::int32_t end,
-                                  const CString& memberSymbol, const CString& indexSymbolText) {
+void CVDBRecConstsInfo::SetValues(std::int32_t index, std::int32_t member, std::int32_t start,
+                                  std::int32_t end, const CString& memberSymbol,
+                                  const CString& indexSymbolText) {
     indexAssetId = index;
     memberAssetId = member;
     startDate = start;
@@ -80,9 +81,10 @@ bool CVDBTableIndexInfo::Store(const CVDBRecConstsInfo& row) {
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
     if (!kit) return false;
     return GuardedCall("add constituent", false, [&] {
-        auto statement = kit->Prepare("INSERT INTO " + QuoteIdentifier(GetTableName().ToUtf8()) +
-                                      " (fld_Long_IndexAssetID, fld_Long_ConstitAssetID, fld_Long_StartDate, "
-                                      "fld_Long_EndDate, IndexSymbol, AssetSymbol) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        auto statement =
+            kit->Prepare("INSERT INTO " + QuoteIdentifier(GetTableName().ToUtf8()) +
+                         " (fld_Long_IndexAssetID, fld_Long_ConstitAssetID, fld_Long_StartDate, "
+                         "fld_Long_EndDate, IndexSymbol, AssetSymbol) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         statement.Bind(1, row.indexAssetId)
             .Bind(2, row.memberAssetId)
             .Bind(3, row.startDate)
@@ -103,8 +105,9 @@ bool CVDBTableIndexInfo::MembershipsChanged(CNorgateAssetInfo& info) {
     };
     std::vector<StoredRow> rows;
     GuardedCall("select memberships", [&] {
-        auto statement = kit->Prepare("SELECT fld_Long_IndexAssetID, fld_Long_StartDate, fld_Long_EndDate FROM " +
-                                      table + " WHERE fld_Long_ConstitAssetID = ?1 ORDER BY rowid");
+        auto statement =
+            kit->Prepare("SELECT fld_Long_IndexAssetID, fld_Long_StartDate, fld_Long_EndDate FROM " + table +
+                         " WHERE fld_Long_ConstitAssetID = ?1 ORDER BY rowid");
         statement.Bind(1, info.assetId);
         while (statement.Step())
             rows.push_back({static_cast<std::int32_t>(statement.ColumnInt64(0)),
@@ -147,7 +150,8 @@ void CVDBTableIndexInfo::StoreAssetMemberships(CNorgateAssetInfo& info,
         auto symbol = indexSymbols->find(entry.indexAssetId);
         if (symbol == indexSymbols->end() || symbol->second.IsEmpty()) continue;
         CVDBRecConstsInfo row;
-        row.SetValues(entry.indexAssetId, info.assetId, entry.startDate, entry.endDate, *info.symbol, symbol->second);
+        row.SetValues(entry.indexAssetId, info.assetId, entry.startDate, entry.endDate, *info.symbol,
+                      symbol->second);
         Store(row);
     }
 }
@@ -157,7 +161,8 @@ void CVDBTableIndexInfo::RebuildFromIndexLists(const CNorgateTypeLists* lists) {
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
     if (!kit) return;
     CNorgateWriteTransaction transaction(kit);
-    GuardedCall("empty constituents", [&] { kit->Execute("DELETE FROM " + QuoteIdentifier(GetTableName().ToUtf8())); });
+    GuardedCall("empty constituents",
+                [&] { kit->Execute("DELETE FROM " + QuoteIdentifier(GetTableName().ToUtf8())); });
     for (std::int32_t i = 0; i < lists->indexListCount; ++i) {
         const CNorgateIndexList& list = lists->indexLists[i];
         if (list.memberKind != kind_ || list.symbol->IsEmpty()) continue;
@@ -183,7 +188,8 @@ std::vector<CVDBRecConstsInfo> CVDBTableIndexInfo::Query(const char* whereAndOrd
             "SELECT fld_Long_IndexAssetID, fld_Long_ConstitAssetID, fld_Long_StartDate, fld_Long_EndDate, "
             "IndexSymbol, AssetSymbol FROM " +
             QuoteIdentifier(GetTableName().ToUtf8()) + " WHERE " +
-            (current ? "fld_Long_EndDate BETWEEN ?2 AND ?3" : "fld_Long_EndDate = ?4") + " AND " + whereAndOrder;
+            (current ? "fld_Long_EndDate BETWEEN ?2 AND ?3" : "fld_Long_EndDate = ?4") + " AND " +
+            whereAndOrder;
         auto statement = kit->Prepare(sql);
         statement.Bind(1, asset);
         if (current)
@@ -215,10 +221,11 @@ std::vector<CVDBRecConstsInfo> CVDBTableIndexInfo::SelectByAsset(std::int32_t fi
 }
 
 std::vector<CVDBRecConstsInfo> CVDBTableIndexInfo::SelectMemberships(std::int32_t memberAssetId,
-                                                                     const CString& indexSymbol, bool current) {
+                                                                     const CString& indexSymbol,
+                                                                     bool current) {
     if (indexSymbol.IsEmpty())
-        return Query("fld_Long_ConstitAssetID = ?1 ORDER BY fld_Long_ConstitAssetID, rowid", memberAssetId, current,
-                     nullptr);
+        return Query("fld_Long_ConstitAssetID = ?1 ORDER BY fld_Long_ConstitAssetID, rowid", memberAssetId,
+                     current, nullptr);
     return Query("fld_Long_ConstitAssetID = ?1 AND IndexSymbol = ?5 ORDER BY fld_Long_ConstitAssetID, rowid",
                  memberAssetId, current, &indexSymbol);
 }

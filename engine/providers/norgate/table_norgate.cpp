@@ -6,8 +6,8 @@
 #include "engine/database/framework_error.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/options/global_options.h"
-#include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_answers.h"
+#include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_kinds.h"
 #include "engine/providers/norgate/norgate_write_transaction.h"
 #include "engine/providers/norgate/rec_norgate.h"
@@ -116,7 +116,9 @@ CVDBTableNorgate::CVDBTableNorgate(CVDBDatabase* owner, const CString& tableName
 
 CVDBTableNorgate::CVDBTableNorgate(CVDBDatabase* owner, std::int32_t kind, std::int32_t assetCount,
                                    const CString& tableName)
-    : CVDBTableBase(owner, tableName), kind_(kind), assetCount_(assetCount),
+    : CVDBTableBase(owner, tableName),
+      kind_(kind),
+      assetCount_(assetCount),
       sourceId_(NorgateDatabaseKindToSource(kind)) {
     CreateSchema();
     const std::string table = QuoteIdentifier(GetTableName().ToUtf8());
@@ -194,8 +196,8 @@ bool CVDBTableNorgate::StoreRecord(CVDBRecNorgate& record) {
                            std::to_string(changed.size());
         }
         if (changed.empty()) return true;
-        auto statement = kit->Prepare("UPDATE " + QuoteIdentifier(GetTableName().ToUtf8()) + " SET " + assignments + " WHERE rowid = ?" +
-                                      std::to_string(changed.size() + 1));
+        auto statement = kit->Prepare("UPDATE " + QuoteIdentifier(GetTableName().ToUtf8()) + " SET " +
+                                      assignments + " WHERE rowid = ?" + std::to_string(changed.size() + 1));
         int index = 1;
         for (const CVDBFieldValNew* value : changed) statement.Bind(index++, ValueOf(*value));
         statement.Bind(index, KitValue(static_cast<std::int64_t>(record.RowId())));
@@ -265,7 +267,8 @@ bool CVDBTableNorgate::IsEmpty() {
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
     if (!kit) return false;
     return GuardedCall("count Norgate symbols", false, [&] {
-        auto statement = kit->Prepare("SELECT 1 FROM " + QuoteIdentifier(GetTableName().ToUtf8()) + " LIMIT 1");
+        auto statement =
+            kit->Prepare("SELECT 1 FROM " + QuoteIdentifier(GetTableName().ToUtf8()) + " LIMIT 1");
         return !statement.Step();
     });
 }
@@ -278,7 +281,8 @@ bool CVDBTableNorgate::RequestHistory(const CString& symbol, wchar_t period, CNo
     if (!record) return false;
     *bars.name = record->Name();
     *bars.exchange = record->Exchange();
-    return norgate_bridge::GetHistoricDataRequest(record->AssetId(), period, kind_, bars, adjustment, padding);
+    return norgate_bridge::GetHistoricDataRequest(record->AssetId(), period, kind_, bars, adjustment,
+                                                  padding);
 }
 
 std::unique_ptr<CVDBRecNorgate> CVDBTableNorgate::FindRecord(const CString& symbol) {

@@ -37,7 +37,8 @@ class CVDBTableNorgate : public CVDBTableBase {
     // Declaration only (the table set of a new database).
     CVDBTableNorgate(CVDBDatabase* owner, const CString& tableName);
     // The working table of a kind, with the asset count the bridge reported when it was opened.
-    CVDBTableNorgate(CVDBDatabase* owner, std::int32_t kind, std::int32_t assetCount, const CString& tableName);
+    CVDBTableNorgate(CVDBDatabase* owner, std::int32_t kind, std::int32_t assetCount,
+                     const CString& tableName);
     ~CVDBTableNorgate() override;
 
     void CreateSchema() override;

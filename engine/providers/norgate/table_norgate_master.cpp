@@ -55,8 +55,8 @@ bool CVDBTableNorgateMaster::ReadMasterRow(std::int32_t kind, double& updateTime
     KitDatabase* kit = GetOwner() ? GetOwner()->Kit() : nullptr;
     if (!kit) return false;
     return GuardedCall("read Norgate master", false, [&] {
-        auto statement =
-            kit->Prepare("SELECT fld_Double_UpdateTime, fld_Long_SymbolCount FROM NorgateMaster WHERE fld_Long_DB = ?1");
+        auto statement = kit->Prepare(
+            "SELECT fld_Double_UpdateTime, fld_Long_SymbolCount FROM NorgateMaster WHERE fld_Long_DB = ?1");
         statement.Bind(1, kind);
         if (!statement.Step()) return false;
         updateTime = statement.Column(0).AsDouble();
@@ -70,7 +70,8 @@ void CVDBTableNorgateMaster::WriteMasterRow(std::int32_t kind, double updateTime
     if (!kit) return;
     GuardedCall("write Norgate master", [&] {
         auto statement = kit->Prepare(
-            "INSERT INTO NorgateMaster (fld_Long_DB, fld_Double_UpdateTime, fld_Long_SymbolCount) VALUES (?1, ?2, ?3) "
+            "INSERT INTO NorgateMaster (fld_Long_DB, fld_Double_UpdateTime, fld_Long_SymbolCount) VALUES "
+            "(?1, ?2, ?3) "
             "ON CONFLICT(fld_Long_DB) DO UPDATE SET fld_Double_UpdateTime = ?2, fld_Long_SymbolCount = ?3");
         statement.Bind(1, kind).Bind(2, updateTime).Bind(3, symbolCount);
         statement.Run();
@@ -153,8 +154,10 @@ void CVDBTableNorgateMaster::RunLoadPass() {
             if (owner) owner->TableLock().Unlock();
             Post(kMsgNorgateLoaded, 0, 0);
             if (IsEngineShuttingDown()) {
-                if (i + 1 == opened_.size()) MarkPassDone();
-                else keepForceCheck();
+                if (i + 1 == opened_.size())
+                    MarkPassDone();
+                else
+                    keepForceCheck();
                 return;
             }
         }

@@ -155,9 +155,12 @@ bool CJOV2HistoricSimple::SendEquityInfoRequest(const CString& part, const CStri
                                                  : nullptr;
         if (column) storedPart = stored_->Entry(column);
     }
-    const CString lastVersion = storedPart && !storedPart->value.IsEmpty() ? storedPart->value : CString(L"NONE");
-    const CString body = BuildFormBody(
-        {{L"ReqType", part}, {L"Symbol", symbol}, {L"LastReqVer", lastVersion}, {L"jovVer", ProgramVersionTag()}});
+    const CString lastVersion =
+        storedPart && !storedPart->value.IsEmpty() ? storedPart->value : CString(L"NONE");
+    const CString body = BuildFormBody({{L"ReqType", part},
+                                        {L"Symbol", symbol},
+                                        {L"LastReqVer", lastVersion},
+                                        {L"jovVer", ProgramVersionTag()}});
     return Perform(kEquityPath, body, true);
 }
 
@@ -179,8 +182,9 @@ bool CJOV2HistoricSimple::ReadEquityInfoReply() {
         }
         return true;
     }
-    return ReadPackageReply(kHistoricalSource,
-                            [this](const CString& name, const CString& content) { AddEquityInfoFile(name, content); });
+    return ReadPackageReply(kHistoricalSource, [this](const CString& name, const CString& content) {
+        AddEquityInfoFile(name, content);
+    });
 }
 
 void CJOV2HistoricSimple::ReadVersionHeaders() {
@@ -216,16 +220,26 @@ struct EquityMember {
 };
 
 constexpr EquityMember kEquityMembers[] = {
-    {L"A", L"CompanyInfoV2.csv", 21},      {L"A", L"CompanyStatsV2.csv", 22},
-    {L"A", L"AdvancedStatsV2.csv", 73},    {L"A", L"HistoricExtraV2.csv", 4},
-    {L"B", L"DividendsV2.csv", 1},         {L"B", L"SplitsV2.csv", 2},
-    {L"B", L"CashFlowQV2.csv", 5},         {L"B", L"CashFlowYV2.csv", 6},
-    {L"B", L"BalanceSheetQV2.csv", 7},     {L"B", L"BalanceSheetYV2.csv", 8},
-    {L"B", L"IncomeStatementQV2.csv", 9},  {L"B", L"IncomeStatementYV2.csv", 10},
-    {L"B", L"EarningsV2.csv", 11},         {L"B", L"EarningsYV2.csv", 12},
-    {L"B", L"EstimatesV2.csv", 19},        {L"B", L"TargetV2.csv", 20},
-    {L"B", L"DividendsNextV2.csv", 17},    {L"B", L"SplitsNextV2.csv", 18},
-    {L"C", L"10KV2.csv", 13},              {L"C", L"10QV2.csv", 14},
+    {L"A", L"CompanyInfoV2.csv", 21},
+    {L"A", L"CompanyStatsV2.csv", 22},
+    {L"A", L"AdvancedStatsV2.csv", 73},
+    {L"A", L"HistoricExtraV2.csv", 4},
+    {L"B", L"DividendsV2.csv", 1},
+    {L"B", L"SplitsV2.csv", 2},
+    {L"B", L"CashFlowQV2.csv", 5},
+    {L"B", L"CashFlowYV2.csv", 6},
+    {L"B", L"BalanceSheetQV2.csv", 7},
+    {L"B", L"BalanceSheetYV2.csv", 8},
+    {L"B", L"IncomeStatementQV2.csv", 9},
+    {L"B", L"IncomeStatementYV2.csv", 10},
+    {L"B", L"EarningsV2.csv", 11},
+    {L"B", L"EarningsYV2.csv", 12},
+    {L"B", L"EstimatesV2.csv", 19},
+    {L"B", L"TargetV2.csv", 20},
+    {L"B", L"DividendsNextV2.csv", 17},
+    {L"B", L"SplitsNextV2.csv", 18},
+    {L"C", L"10KV2.csv", 13},
+    {L"C", L"10QV2.csv", 14},
     {L"All", L"HistoricV2.csv", 3},
 };
 
@@ -275,7 +289,8 @@ bool CJOV2HistoricSimple::NeedsPackageFile(int rowType) const {
 }
 
 void CJOV2HistoricSimple::TransferHistoricRows(int kind) {
-    const auto& rows = package_->List(kind == 1 ? Cjov2iex2Data::kHistoricList : Cjov2iex2Data::kHistoricExtraList);
+    const auto& rows =
+        package_->List(kind == 1 ? Cjov2iex2Data::kHistoricList : Cjov2iex2Data::kHistoricExtraList);
     const double now = easternNow();
     const double today = std::floor(now);
     // A bar of the current Eastern day is final only once the market day has closed, at 16:30.
@@ -286,7 +301,8 @@ void CJOV2HistoricSimple::TransferHistoricRows(int kind) {
         const double date = ParseDateText(row.Date.value, CString());
         const double day = std::floor(date);
         if (day <= 0 || day > today || (day == today && !dayClosed)) continue;
-        result_->bars.push_back({date, row.Open.value, row.High.value, row.Low.value, row.Close.value, row.Volume.value});
+        result_->bars.push_back(
+            {date, row.Open.value, row.High.value, row.Low.value, row.Close.value, row.Volume.value});
     }
 }
 
@@ -295,7 +311,8 @@ void CJOV2HistoricSimple::TransferHistoricRows(int kind) {
 bool CJOV2HistoricSimple::RequestIntraday(const CString& part, const CString& version) {
     const CString sentVersion = version.IsEmpty() ? CString(L"0") : version;
     market_ = std::make_unique<Cjov2iex2DataMarket>();
-    const CString body = BuildFormBody({{L"ReqType", part}, {L"jovVer", ProgramVersionTag()}, {L"ReqVer", sentVersion}});
+    const CString body =
+        BuildFormBody({{L"ReqType", part}, {L"jovVer", ProgramVersionTag()}, {L"ReqVer", sentVersion}});
     if (!Perform(kIntradayPath, body, true)) return false;
     return ReadIntradayReply();
 }
@@ -309,8 +326,9 @@ bool CJOV2HistoricSimple::ReadIntradayReply() {
         ClearResponse();
         return news;
     }
-    return ReadPackageReply(kRealTimeSource,
-                            [this](const CString& name, const CString& content) { AddMarketListFile(name, content); });
+    return ReadPackageReply(kRealTimeSource, [this](const CString& name, const CString& content) {
+        AddMarketListFile(name, content);
+    });
 }
 
 void CJOV2HistoricSimple::AddMarketListFile(const CString& name, const CString& content) {
@@ -330,10 +348,13 @@ void CJOV2HistoricSimple::AddMarketListFile(const CString& name, const CString& 
     }
 }
 
-bool CJOV2HistoricSimple::AddIntradaySymbols(const CString& part, const CString& version, const CString& symbols) {
+bool CJOV2HistoricSimple::AddIntradaySymbols(const CString& part, const CString& version,
+                                             const CString& symbols) {
     const CString sentVersion = version.IsEmpty() ? CString(L"0") : version;
-    const CString body = BuildFormBody(
-        {{L"ReqType", part}, {L"jovVer", ProgramVersionTag()}, {L"ReqVer", sentVersion}, {L"AddSYmbols", symbols}});
+    const CString body = BuildFormBody({{L"ReqType", part},
+                                        {L"jovVer", ProgramVersionTag()},
+                                        {L"ReqVer", sentVersion},
+                                        {L"AddSYmbols", symbols}});
     if (!Perform(kAddSymbolsPath, body, true)) return false;
     if (!FinishTransfer(kRealTimeSource)) return false;
     const bool accepted = ResponseView() == "OK";

@@ -97,7 +97,8 @@ class CJOV2HistoricSimple : public CjovCurlSingle {
     bool FinishTransfer(int logId);
     // Reads the response as a zip package, member by member, and frees it; false, with a line
     // in the log, when it is none.
-    bool ReadPackageReply(int logId, const std::function<void(const CString& name, const CString& content)>& onMember);
+    bool ReadPackageReply(int logId,
+                          const std::function<void(const CString& name, const CString& content)>& onMember);
     // Sets a Zip column of the package's update information from a version reference.
     void SetZipColumn(const wchar_t* column, const CString& reference);
     // Whether a stored Zip column differs from the service's reference.

@@ -14,33 +14,60 @@ struct Destination {
 Destination DestinationOf(int fileType) {
     using D = Cjov2iex2Data;
     switch (fileType) {
-        case 1: return {0, -1};
-        case 2: return {5, -1};
-        case 3: return {1, -1};
-        case 4: return {2, -1};
-        case 5: return {12, -1};
-        case 6: return {13, -1};
-        case 7: return {8, -1};
-        case 8: return {9, -1};
-        case 9: return {10, -1};
-        case 10: return {11, -1};
-        case 11: return {6, -1};
-        case 12: return {7, -1};
-        case 13: return {-1, D::k10KSlot};
-        case 14: return {-1, D::k10QSlot};
-        case 17: return {-1, D::kNextDividendSlot};
-        case 18: return {-1, D::kNextSplitSlot};
-        case 19: return {-1, D::kEstimatesSlot};
-        case 20: return {-1, D::kTargetSlot};
-        case 21: return {-1, D::kCompanyInfoSlot};
-        case 22: return {-1, D::kCompanyStatsSlot};
-        case 51: return {-1, D::kQuoteSlot};
-        case 52: return {19, -1};
-        case 69: return {4, -1};
-        case 73: return {-1, D::kAdvancedStatsSlot};
-        case 74: return {-1, D::kUpdateInfoSlot};
-        case 76: return {3, -1};
-        default: return {};
+        case 1:
+            return {0, -1};
+        case 2:
+            return {5, -1};
+        case 3:
+            return {1, -1};
+        case 4:
+            return {2, -1};
+        case 5:
+            return {12, -1};
+        case 6:
+            return {13, -1};
+        case 7:
+            return {8, -1};
+        case 8:
+            return {9, -1};
+        case 9:
+            return {10, -1};
+        case 10:
+            return {11, -1};
+        case 11:
+            return {6, -1};
+        case 12:
+            return {7, -1};
+        case 13:
+            return {-1, D::k10KSlot};
+        case 14:
+            return {-1, D::k10QSlot};
+        case 17:
+            return {-1, D::kNextDividendSlot};
+        case 18:
+            return {-1, D::kNextSplitSlot};
+        case 19:
+            return {-1, D::kEstimatesSlot};
+        case 20:
+            return {-1, D::kTargetSlot};
+        case 21:
+            return {-1, D::kCompanyInfoSlot};
+        case 22:
+            return {-1, D::kCompanyStatsSlot};
+        case 51:
+            return {-1, D::kQuoteSlot};
+        case 52:
+            return {19, -1};
+        case 69:
+            return {4, -1};
+        case 73:
+            return {-1, D::kAdvancedStatsSlot};
+        case 74:
+            return {-1, D::kUpdateInfoSlot};
+        case 76:
+            return {3, -1};
+        default:
+            return {};
     }
 }
 

@@ -52,9 +52,13 @@ class Cjov2iex2Data {
     RowList& List(int number) { return lists_[static_cast<size_t>(number)]; }
     const RowList& List(int number) const { return lists_[static_cast<size_t>(number)]; }
     const CRawQuotejov2iex2Base* GetSlot(Slot slot) const { return slots_[slot].get(); }
-    CRawQuoteJOV2UpdateInfo* UpdateInfo() const { return static_cast<CRawQuoteJOV2UpdateInfo*>(slots_[kUpdateInfoSlot].get()); }
+    CRawQuoteJOV2UpdateInfo* UpdateInfo() const {
+        return static_cast<CRawQuoteJOV2UpdateInfo*>(slots_[kUpdateInfoSlot].get());
+    }
     // Gives the package an update information record (the transport's copy on "no change").
-    void SetUpdateInfo(std::unique_ptr<CRawQuoteJOV2UpdateInfo> info) { slots_[kUpdateInfoSlot] = std::move(info); }
+    void SetUpdateInfo(std::unique_ptr<CRawQuoteJOV2UpdateInfo> info) {
+        slots_[kUpdateInfoSlot] = std::move(info);
+    }
 
   private:
     std::array<RowList, kListCount> lists_;

@@ -9,7 +9,8 @@
 
 // A row of a symbol's package for a file type that files one row per line; null for other
 // types.
-std::unique_ptr<CRawQuotejov2iex2Base> MakeSymbolPackageRow(int fileType, std::wstring_view line, int columnLimit);
+std::unique_ptr<CRawQuotejov2iex2Base> MakeSymbolPackageRow(int fileType, std::wstring_view line,
+                                                            int columnLimit);
 // The object of a file type that collects every line of its file (10-K, 10-Q, update
 // information), built from the header line; null for other types.
 std::unique_ptr<CRawQuotejov2iex2Base> MakeCollectingRow(int fileType, std::wstring_view headerLine);

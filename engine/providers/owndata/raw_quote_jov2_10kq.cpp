@@ -31,7 +31,8 @@ CRawQuoteJOV210KQ::CRawQuoteJOV210KQ(std::wstring_view headerLine) {
     periodCount_ = static_cast<int>(last < 0 ? 0 : std::min(last, columns - 1) + 1);
 }
 
-void CRawQuoteJOV210KQ::ApplyPeriodColumn(const std::wstring& label, C10KQPeriodInfo& period, std::wstring_view text) {
+void CRawQuoteJOV210KQ::ApplyPeriodColumn(const std::wstring& label, C10KQPeriodInfo& period,
+                                          std::wstring_view text) {
     auto setText = [&](CRowText& field) {
         field.value = CString(text);
         field.present = true;
@@ -40,25 +41,45 @@ void CRawQuoteJOV210KQ::ApplyPeriodColumn(const std::wstring& label, C10KQPeriod
         field.value = static_cast<std::int32_t>(std::wcstol(std::wstring(text).c_str(), nullptr, 10));
         field.present = true;
     };
-    if (label == L"source") setText(period.source);
-    else if (label == L"key") setText(period.key);
-    else if (label == L"subkey") setText(period.subkey);
-    else if (label == L"version") setText(period.version);
-    else if (label == L"reportLink") setText(period.reportLink);
-    else if (label == L"formFiscalYear") setInteger(period.fiscalYear);
-    else if (label == L"formFiscalQuarter") setInteger(period.fiscalQuarter);
-    else if (label == L"date") period.date = ReadDateColumn(text);
-    else if (label == L"updated") period.updated = ReadDateColumn(text);
-    else if (label == L"periodStart") period.periodStart = ReadDateColumn(text);
-    else if (label == L"periodEnd") period.periodEnd = ReadDateColumn(text);
-    else if (label == L"dateFiled") period.dateFiled = ReadDateColumn(text);
+    if (label == L"source")
+        setText(period.source);
+    else if (label == L"key")
+        setText(period.key);
+    else if (label == L"subkey")
+        setText(period.subkey);
+    else if (label == L"version")
+        setText(period.version);
+    else if (label == L"reportLink")
+        setText(period.reportLink);
+    else if (label == L"formFiscalYear")
+        setInteger(period.fiscalYear);
+    else if (label == L"formFiscalQuarter")
+        setInteger(period.fiscalQuarter);
+    else if (label == L"date")
+        period.date = ReadDateColumn(text);
+    else if (label == L"updated")
+        period.updated = ReadDateColumn(text);
+    else if (label == L"periodStart")
+        period.periodStart = ReadDateColumn(text);
+    else if (label == L"periodEnd")
+        period.periodEnd = ReadDateColumn(text);
+    else if (label == L"dateFiled")
+        period.dateFiled = ReadDateColumn(text);
 }
 
 void CRawQuoteJOV210KQ::AddLine(std::wstring_view line) {
     std::wstring label;
-    static constexpr const wchar_t* kPeriodLabels[] = {L"source",        L"key",     L"subkey",      L"version",
-                                                       L"reportLink",    L"formFiscalYear", L"formFiscalQuarter",
-                                                       L"date",          L"updated", L"periodStart", L"periodEnd",
+    static constexpr const wchar_t* kPeriodLabels[] = {L"source",
+                                                       L"key",
+                                                       L"subkey",
+                                                       L"version",
+                                                       L"reportLink",
+                                                       L"formFiscalYear",
+                                                       L"formFiscalQuarter",
+                                                       L"date",
+                                                       L"updated",
+                                                       L"periodStart",
+                                                       L"periodEnd",
                                                        L"dateFiled"};
     bool periodLine = false;
     ForEachRowColumn(line, 0, LeadingTab::ReadsEmptyColumn, [&](int column, std::wstring_view text) {
@@ -103,29 +124,66 @@ CString CRawQuoteJOV210KQ::RenderRow(bool header, int) const {
 }
 
 CString CRawQuoteJOV210KQ::RenderPeriodLine(int lineNumber) const {
-    static constexpr const wchar_t* kLabels[kPeriodLineCount] = {
-        L"id",          L"source",    L"key",       L"subkey",            L"date",      L"updated", L"formFiscalYear",
-        L"version",     L"periodStart", L"periodEnd", L"dateFiled", L"formFiscalQuarter", L"reportLink"};
+    static constexpr const wchar_t* kLabels[kPeriodLineCount] = {L"id",
+                                                                 L"source",
+                                                                 L"key",
+                                                                 L"subkey",
+                                                                 L"date",
+                                                                 L"updated",
+                                                                 L"formFiscalYear",
+                                                                 L"version",
+                                                                 L"periodStart",
+                                                                 L"periodEnd",
+                                                                 L"dateFiled",
+                                                                 L"formFiscalQuarter",
+                                                                 L"reportLink"};
     if (lineNumber < 1 || lineNumber > kPeriodLineCount) return CString();
     CString text = kLabels[lineNumber - 1];
     for (int i = 0; i < periodCount_; ++i) {
         static const C10KQPeriodInfo kEmpty;
-        const C10KQPeriodInfo& p = static_cast<size_t>(i) < periods_.size() ? periods_[static_cast<size_t>(i)] : kEmpty;
+        const C10KQPeriodInfo& p =
+            static_cast<size_t>(i) < periods_.size() ? periods_[static_cast<size_t>(i)] : kEmpty;
         CString value;
         switch (lineNumber) {
-            case 1: value = p.id.value; break;
-            case 2: value = p.source.value; break;
-            case 3: value = p.key.value; break;
-            case 4: value = p.subkey.value; break;
-            case 5: value = FormatNumberTrimmed(p.date); break;
-            case 6: value = FormatNumberTrimmed(p.updated); break;
-            case 7: value = CString(std::to_wstring(p.fiscalYear.value)); break;
-            case 8: value = p.version.value; break;
-            case 9: value = FormatNumberTrimmed(p.periodStart); break;
-            case 10: value = FormatNumberTrimmed(p.periodEnd); break;
-            case 11: value = FormatNumberTrimmed(p.dateFiled); break;
-            case 12: value = CString(std::to_wstring(p.fiscalQuarter.value)); break;
-            default: value = p.reportLink.value; break;
+            case 1:
+                value = p.id.value;
+                break;
+            case 2:
+                value = p.source.value;
+                break;
+            case 3:
+                value = p.key.value;
+                break;
+            case 4:
+                value = p.subkey.value;
+                break;
+            case 5:
+                value = FormatNumberTrimmed(p.date);
+                break;
+            case 6:
+                value = FormatNumberTrimmed(p.updated);
+                break;
+            case 7:
+                value = CString(std::to_wstring(p.fiscalYear.value));
+                break;
+            case 8:
+                value = p.version.value;
+                break;
+            case 9:
+                value = FormatNumberTrimmed(p.periodStart);
+                break;
+            case 10:
+                value = FormatNumberTrimmed(p.periodEnd);
+                break;
+            case 11:
+                value = FormatNumberTrimmed(p.dateFiled);
+                break;
+            case 12:
+                value = CString(std::to_wstring(p.fiscalQuarter.value));
+                break;
+            default:
+                value = p.reportLink.value;
+                break;
         }
         text += L"\t" + value;
     }
@@ -137,7 +195,8 @@ void CRawQuoteJOV210KQ::WriteText(IRowTextSink& sink) const {
     for (int line = 1; line <= kPeriodLineCount; ++line) sink.WriteText(RenderPeriodLine(line));
     for (const auto& [label, numbers] : values_) {
         CString text(label);
-        for (int i = 0; i < periodCount_; ++i) text += L"\t" + FormatNumberTrimmed(numbers[static_cast<size_t>(i)]);
+        for (int i = 0; i < periodCount_; ++i)
+            text += L"\t" + FormatNumberTrimmed(numbers[static_cast<size_t>(i)]);
         sink.WriteText(text + L"\n");
     }
 }

@@ -30,7 +30,8 @@ const CRowFormat<Advanced>& Advanced::Format() {
             {L"putCallRatio", 51, &Advanced::putCallRatio, kLayout2, L"PutCallRatio"},
         };
         columns.insert(columns.end(), own.begin(), own.end());
-        return CRowFormat<Advanced>(std::move(columns), LeadingTab::ReadsEmptyColumn, {{73, L"companyadvancedstats"}});
+        return CRowFormat<Advanced>(std::move(columns), LeadingTab::ReadsEmptyColumn,
+                                    {{73, L"companyadvancedstats"}});
     }();
     return format;
 }

@@ -13,8 +13,8 @@ class CRawQuoteJOV2AdvancedStats : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Adv
     const CString* SortKey() const override { return &Symbol.value; }
 
     CRowNumber TotalCash, CurrentDebt, revenue, grossProfit, Totalrevenue, EBITDA, revenuePerShare,
-        revenuePerEmployee, debtToEquity, profitMargin, enterpriseValue, enterpriseValueToRevenue, priceToSales,
-        priceToBook, forwardPERatio, pegRatio, peHigh, peLow;
+        revenuePerEmployee, debtToEquity, profitMargin, enterpriseValue, enterpriseValueToRevenue,
+        priceToSales, priceToBook, forwardPERatio, pegRatio, peHigh, peLow;
     CRowText week52highDate, week52lowDate;
     CRowNumber putCallRatio;
 };

@@ -10,8 +10,8 @@ class CRawQuoteJOV2CompanyInfo : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Compa
     static const CRowFormat<CRawQuoteJOV2CompanyInfo>& Format();
     const CString* SortKey() const override { return &Symbol.value; }
 
-    CRowText Symbol, companyName, exchange, industry, website, description, CEO, securityName, issueType, sector,
-        tags;
+    CRowText Symbol, companyName, exchange, industry, website, description, CEO, securityName, issueType,
+        sector, tags;
     CRowInteger employees, PrimarySICCode;
     CRowText Address1, Address2, State, City, Zip, Country, Phone;
 };

@@ -17,10 +17,11 @@ class CRawQuoteJOV2Quote : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Quote, 50, 
     CRowNumber open, openTime, close, closeTime, high, low, latestPrice;
     CRowText latestSource, latestTime;
     CRowNumber latestUpdate, latestVolume, iexRealtimePrice, iexRealtimeSize, iexLastUpdated, delayedPrice,
-        delayedPriceTime, extendedPrice, extendedChange, extendedChangePercent, extendedPriceTime, previousClose,
-        change, changePercent, iexMarketPercent, iexVolume, avgTotalVolume, iexBidPrice, iexBidSize, iexAskPrice,
-        iexAskSize, marketCap, peRatio, week52High, week52Low, ytdChange, HighTime, LowTime, iexOpen, iexOpenTime,
-        LastTradeTime, iexClose, iexCloseTime, OddLotDelayedPrice, OddLotDelayedPriceTime, previousVolume, Volume;
+        delayedPriceTime, extendedPrice, extendedChange, extendedChangePercent, extendedPriceTime,
+        previousClose, change, changePercent, iexMarketPercent, iexVolume, avgTotalVolume, iexBidPrice,
+        iexBidSize, iexAskPrice, iexAskSize, marketCap, peRatio, week52High, week52Low, ytdChange, HighTime,
+        LowTime, iexOpen, iexOpenTime, LastTradeTime, iexClose, iexCloseTime, OddLotDelayedPrice,
+        OddLotDelayedPriceTime, previousVolume, Volume;
     CRowInteger isUSMarketOpen;
     CRowText currency;
 

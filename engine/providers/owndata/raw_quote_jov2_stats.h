@@ -6,7 +6,8 @@
 #include "engine/providers/owndata/company_stats_columns.h"
 #include "engine/providers/owndata/raw_quote_jov2iex2_base.h"
 
-class CRawQuoteJOV2Stats : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Stats, 34, 22>, public CCompanyStatsFields {
+class CRawQuoteJOV2Stats : public CRawQuoteJOV2TableRow<CRawQuoteJOV2Stats, 34, 22>,
+                           public CCompanyStatsFields {
   public:
     CRawQuoteJOV2Stats(std::wstring_view line, int columnLimit) { ReadColumns(line, columnLimit); }
     static const CRowFormat<CRawQuoteJOV2Stats>& Format();

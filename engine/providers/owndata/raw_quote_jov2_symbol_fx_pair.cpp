@@ -30,6 +30,6 @@ CString CRawQuoteJOV2SymbolFxPair::RenderRow(bool header, int) const {
 CString CRawQuoteJOV2SymbolFxPair::RenderSqlUpsert(int fileType) const {
     if (fileType != 42) return CString();
     const CString name = SqlLiteral(PairName());
-    return L"INSERT INTO symbolsfxpairs (PairSymbol,PairSymbolName) VALUES (" + SqlLiteral(PairSymbol()) + L"," +
-           name + L") ON DUPLICATE KEY UPDATE PairSymbolName=" + name;
+    return L"INSERT INTO symbolsfxpairs (PairSymbol,PairSymbolName) VALUES (" + SqlLiteral(PairSymbol()) +
+           L"," + name + L") ON DUPLICATE KEY UPDATE PairSymbolName=" + name;
 }

@@ -111,7 +111,8 @@ void CRawQuoteJOV2UpdateInfo::NoteFileVersion(int fileType, const CString& versi
 CRawQuoteJOV2UpdateInfo* CRawQuoteJOV2UpdateInfo::Clone() const {
     auto* copy = new CRawQuoteJOV2UpdateInfo();
     for (int i = 0; i < kVersionEntry; ++i)
-        if (entries_[static_cast<size_t>(i)].present) copy->entries_[static_cast<size_t>(i)] = entries_[static_cast<size_t>(i)];
+        if (entries_[static_cast<size_t>(i)].present)
+            copy->entries_[static_cast<size_t>(i)] = entries_[static_cast<size_t>(i)];
     return copy;
 }
 

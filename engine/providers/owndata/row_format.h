@@ -35,10 +35,10 @@ template <class Row>
 struct CRowColumn {
     using Field = std::variant<CRowText Row::*, CRowNumber Row::*, CRowInteger Row::*, CRowBool Row::*>;
 
-    const wchar_t* label;         // header label
-    int column;                   // position in a data line; -1 for a column that is never read
+    const wchar_t* label;  // header label
+    int column;            // position in a data line; -1 for a column that is never read
     Field field;
-    unsigned layouts = 0;         // layouts that render the column
+    unsigned layouts = 0;              // layouts that render the column
     const wchar_t* sqlName = nullptr;  // server column; null: not written to the server
     unsigned sqlFlags = kSqlNone;
     const wchar_t* sqlUpdateName = nullptr;  // the update part's spelling, when it differs
@@ -68,19 +68,22 @@ template <class Row>
 class CRowFormat {
   public:
     struct Table {
-        int fileType = 0;            // the file type that selects the table
+        int fileType = 0;  // the file type that selects the table
         const wchar_t* name = nullptr;
     };
 
     CRowFormat(std::vector<CRowColumn<Row>> columns, LeadingTab leadingTab = LeadingTab::ReadsNothing,
                std::vector<Table> tables = {}, const wchar_t* layout2Marker = nullptr)
-        : columns_(std::move(columns)), leadingTab_(leadingTab), tables_(std::move(tables)),
+        : columns_(std::move(columns)),
+          leadingTab_(leadingTab),
+          tables_(std::move(tables)),
           layout2Marker_(layout2Marker) {
         int highest = -1;
         for (const auto& c : columns_) highest = std::max(highest, c.column);
         byColumn_.assign(static_cast<size_t>(highest + 1), -1);
         for (size_t i = 0; i < columns_.size(); ++i)
-            if (columns_[i].column >= 0) byColumn_[static_cast<size_t>(columns_[i].column)] = static_cast<int>(i);
+            if (columns_[i].column >= 0)
+                byColumn_[static_cast<size_t>(columns_[i].column)] = static_cast<int>(i);
     }
 
     // Reads the columns of a line into the row, at most `limit` of them (0: every column),

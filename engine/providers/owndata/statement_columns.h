@@ -24,11 +24,13 @@ std::vector<CRowColumn<Row>> StatementColumns(std::vector<CStatementAmount<Row>>
     using S = CStatementFields;
     std::vector<CRowColumn<Row>> columns = {
         {L"Symbol", 0, static_cast<CRowText Row::*>(&S::Symbol), kLayouts12, L"Symbol", kSqlNotUpdated},
-        {L"reportDate", 1, static_cast<CRowText Row::*>(&S::reportDate), kLayouts12, L"reportDate", kSqlNotUpdated},
+        {L"reportDate", 1, static_cast<CRowText Row::*>(&S::reportDate), kLayouts12, L"reportDate",
+         kSqlNotUpdated},
         {L"fiscalDate", 2, static_cast<CRowText Row::*>(&S::fiscalDate), kLayout2},
         {L"currency", 3, static_cast<CRowText Row::*>(&S::currency), kLayout2},
     };
     int column = 4;
-    for (const auto& amount : amounts) columns.push_back({amount.name, column++, amount.field, kLayouts12, amount.name});
+    for (const auto& amount : amounts)
+        columns.push_back({amount.name, column++, amount.field, kLayouts12, amount.name});
     return columns;
 }

@@ -175,7 +175,7 @@ void CMedTechAnalytics::ReadStreamMetadata(CJsonItem& metadata) {
     CProfitScoreStreamInfo& info = *streamInfo_;
     const struct {
         const wchar_t* name;
-        CString CProfitScoreStreamInfo::* field;
+        CString CProfitScoreStreamInfo::*field;
     } kTexts[] = {
         {L"asof", &CProfitScoreStreamInfo::asOf},
         {L"name", &CProfitScoreStreamInfo::name},
@@ -222,7 +222,8 @@ void CMedTechAnalytics::ReadStreamPoints(CJsonItem& points, int periodKind) {
 
 bool CMedTechAnalytics::IsDayFinal(std::int32_t day) {
     double now = jov::Clock::OleNow();
-    if (const CGlobalOptions* options = GetGlobalOptions()) now = options->GetMarketTime().LocalToMarketTime(now);
+    if (const CGlobalOptions* options = GetGlobalOptions())
+        now = options->GetMarketTime().LocalToMarketTime(now);
     const double today = std::floor(now);
     if (day < today) return true;
     if (day > today) return false;

@@ -54,48 +54,75 @@ CString ReadSchwabDateTimeString(CJsonItem& item) {
 
 void ReadSchwabScaledNumber(CJsonItem& item, COptionalInt& lo, COptionalInt& signScale) {
     for (; item.hasCurrent; item.Next()) {
-        if (item.IsNamed(L"lo")) TakeInt(item, lo);
-        else if (item.IsNamed(L"signScale")) TakeInt(item, signScale);
+        if (item.IsNamed(L"lo"))
+            TakeInt(item, lo);
+        else if (item.IsNamed(L"signScale"))
+            TakeInt(item, signScale);
     }
 }
 
 CRawQuoteSchwabOrderQuote::CRawQuoteSchwabOrderQuote(CJsonItem& item) {
     for (; item.hasCurrent; item.Next()) {
-        if (item.IsNamed(L"Ask")) TakeScaled(item, Ask);
-        else if (item.IsNamed(L"AskSize")) TakeScaled(item, AskSize);
-        else if (item.IsNamed(L"Bid")) TakeScaled(item, Bid);
-        else if (item.IsNamed(L"BidSize")) TakeScaled(item, BidSize);
-        else if (item.IsNamed(L"Mid")) TakeScaled(item, Mid);
-        else if (item.IsNamed(L"Symbol")) TakeText(item, Symbol);
-        else if (item.IsNamed(L"QuoteTypeCode")) TakeText(item, QuoteTypeCode);
-        else if (item.IsNamed(L"QuoteTimestamp")) TakeDate(item, QuoteTimestamp);
-        else if (item.IsNamed(L"SchwabOrderID")) TakeText(item, SchwabOrderID);
+        if (item.IsNamed(L"Ask"))
+            TakeScaled(item, Ask);
+        else if (item.IsNamed(L"AskSize"))
+            TakeScaled(item, AskSize);
+        else if (item.IsNamed(L"Bid"))
+            TakeScaled(item, Bid);
+        else if (item.IsNamed(L"BidSize"))
+            TakeScaled(item, BidSize);
+        else if (item.IsNamed(L"Mid"))
+            TakeScaled(item, Mid);
+        else if (item.IsNamed(L"Symbol"))
+            TakeText(item, Symbol);
+        else if (item.IsNamed(L"QuoteTypeCode"))
+            TakeText(item, QuoteTypeCode);
+        else if (item.IsNamed(L"QuoteTimestamp"))
+            TakeDate(item, QuoteTimestamp);
+        else if (item.IsNamed(L"SchwabOrderID"))
+            TakeText(item, SchwabOrderID);
     }
 }
 
 CRawQuoteSchwabRouteInfo::CRawQuoteSchwabRouteInfo(CJsonItem& item) {
     for (; item.hasCurrent; item.Next()) {
-        if (item.IsNamed(L"RouteName")) TakeText(item, RouteName);
-        else if (item.IsNamed(L"RouteSequenceNumber")) TakeInt(item, RouteSequenceNumber);
-        else if (item.IsNamed(L"RoutedExecutionTimestamp")) TakeDate(item, RoutedExecutionTimestamp);
-        else if (item.IsNamed(L"Quote")) TakeRecord(item, Quote);
-        else if (item.IsNamed(L"RouteRequestedType")) TakeText(item, RouteRequestedType);
-        else if (item.IsNamed(L"RoutedQuantity")) TakeScaled(item, RoutedQuantity);
-        else if (item.IsNamed(L"RoutedPrice")) TakeScaled(item, RoutedPrice);
-        else if (item.IsNamed(L"RouteStatus")) TakeText(item, RouteStatus);
-        else if (item.IsNamed(L"ClientOrderID")) TakeText(item, ClientOrderID);
-        else if (item.IsNamed(L"RoutedTime")) TakeDate(item, RoutedTime);
-        else if (item.IsNamed(L"RouteTimeInForce")) TakeText(item, RouteTimeInForce);
-        else if (item.IsNamed(L"RouteAcknowledgmentTimeStamp")) TakeDate(item, RouteAcknowledgmentTimeStamp);
+        if (item.IsNamed(L"RouteName"))
+            TakeText(item, RouteName);
+        else if (item.IsNamed(L"RouteSequenceNumber"))
+            TakeInt(item, RouteSequenceNumber);
+        else if (item.IsNamed(L"RoutedExecutionTimestamp"))
+            TakeDate(item, RoutedExecutionTimestamp);
+        else if (item.IsNamed(L"Quote"))
+            TakeRecord(item, Quote);
+        else if (item.IsNamed(L"RouteRequestedType"))
+            TakeText(item, RouteRequestedType);
+        else if (item.IsNamed(L"RoutedQuantity"))
+            TakeScaled(item, RoutedQuantity);
+        else if (item.IsNamed(L"RoutedPrice"))
+            TakeScaled(item, RoutedPrice);
+        else if (item.IsNamed(L"RouteStatus"))
+            TakeText(item, RouteStatus);
+        else if (item.IsNamed(L"ClientOrderID"))
+            TakeText(item, ClientOrderID);
+        else if (item.IsNamed(L"RoutedTime"))
+            TakeDate(item, RoutedTime);
+        else if (item.IsNamed(L"RouteTimeInForce"))
+            TakeText(item, RouteTimeInForce);
+        else if (item.IsNamed(L"RouteAcknowledgmentTimeStamp"))
+            TakeDate(item, RouteAcknowledgmentTimeStamp);
     }
 }
 
 CRawQuoteSchwabQuantityInfo::CRawQuoteSchwabQuantityInfo(CJsonItem& item) {
     for (; item.hasCurrent; item.Next()) {
-        if (item.IsNamed(L"ExecutionID")) TakeText(item, ExecutionID);
-        else if (item.IsNamed(L"CumulativeQuantity")) TakeScaled(item, CumulativeQuantity);
-        else if (item.IsNamed(L"LeavesQuantity")) TakeScaled(item, LeavesQuantity);
-        else if (item.IsNamed(L"AveragePrice")) TakeScaled(item, AveragePrice);
+        if (item.IsNamed(L"ExecutionID"))
+            TakeText(item, ExecutionID);
+        else if (item.IsNamed(L"CumulativeQuantity"))
+            TakeScaled(item, CumulativeQuantity);
+        else if (item.IsNamed(L"LeavesQuantity"))
+            TakeScaled(item, LeavesQuantity);
+        else if (item.IsNamed(L"AveragePrice"))
+            TakeScaled(item, AveragePrice);
     }
 }
 
@@ -111,7 +138,8 @@ void CRawQuoteSchwabEventBase::ReadEvent(CJsonItem& root, const wchar_t* innerNa
                 if (base->IsNamed(L"EventType")) {
                     TakeText(*base, BaseEventType);
                 } else if (base->IsNamed(innerName)) {
-                    for (auto inner = base->GetChild(); inner && inner->hasCurrent; inner->Next()) readInner(*inner);
+                    for (auto inner = base->GetChild(); inner && inner->hasCurrent; inner->Next())
+                        readInner(*inner);
                 }
             }
         }
@@ -120,11 +148,16 @@ void CRawQuoteSchwabEventBase::ReadEvent(CJsonItem& root, const wchar_t* innerNa
 
 CRawQuoteSchwabOrderAccepted::CRawQuoteSchwabOrderAccepted(CJsonItem& root) {
     ReadEvent(root, L"OrderAcceptedEvent", [this](CJsonItem& item) {
-        if (item.IsNamed(L"EventType")) TakeText(item, EventType);
-        else if (item.IsNamed(L"CreatedTimeStamp")) TakeDate(item, CreatedTimeStamp);
-        else if (item.IsNamed(L"ExpiryTimeStamp")) TakeDate(item, ExpiryTimeStamp);
-        else if (item.IsNamed(L"Status")) TakeText(item, Status);
-        else if (item.IsNamed(L"TradingSessionCodeOnOrderEntry")) TakeText(item, TradingSessionCodeOnOrderEntry);
+        if (item.IsNamed(L"EventType"))
+            TakeText(item, EventType);
+        else if (item.IsNamed(L"CreatedTimeStamp"))
+            TakeDate(item, CreatedTimeStamp);
+        else if (item.IsNamed(L"ExpiryTimeStamp"))
+            TakeDate(item, ExpiryTimeStamp);
+        else if (item.IsNamed(L"Status"))
+            TakeText(item, Status);
+        else if (item.IsNamed(L"TradingSessionCodeOnOrderEntry"))
+            TakeText(item, TradingSessionCodeOnOrderEntry);
         else if (item.IsNamed(L"QuoteOnOrderEntry")) {
             // The quote of the last element stays; a value that is no array gives none.
             auto elements = item.GetChild();
@@ -136,48 +169,75 @@ CRawQuoteSchwabOrderAccepted::CRawQuoteSchwabOrderAccepted(CJsonItem& root) {
 
 CRawQuoteSchwabExecutionRequested::CRawQuoteSchwabExecutionRequested(CJsonItem& root) {
     ReadEvent(root, L"ExecutionRequestedEventRoutedInfo", [this](CJsonItem& item) {
-        if (item.IsNamed(L"EventType")) TakeText(item, EventType);
-        else if (item.IsNamed(L"RouteSequenceNumber")) TakeInt(item, RouteSequenceNumber);
-        else if (item.IsNamed(L"RouteInfo")) TakeRecord(item, RouteInfo);
-        else if (item.IsNamed(L"RouteRequestedBy")) TakeText(item, RouteRequestedBy);
-        else if (item.IsNamed(L"LegId")) TakeText(item, LegId);
+        if (item.IsNamed(L"EventType"))
+            TakeText(item, EventType);
+        else if (item.IsNamed(L"RouteSequenceNumber"))
+            TakeInt(item, RouteSequenceNumber);
+        else if (item.IsNamed(L"RouteInfo"))
+            TakeRecord(item, RouteInfo);
+        else if (item.IsNamed(L"RouteRequestedBy"))
+            TakeText(item, RouteRequestedBy);
+        else if (item.IsNamed(L"LegId"))
+            TakeText(item, LegId);
     });
 }
 
 CRawQuoteSchwabExecutionRequestCreated::CRawQuoteSchwabExecutionRequestCreated(CJsonItem& root) {
     ReadEvent(root, L"ExecutionRequestCreatedEvent", [this](CJsonItem& item) {
-        if (item.IsNamed(L"EventType")) TakeText(item, EventType);
-        else if (item.IsNamed(L"LegId")) TakeText(item, LegId);
-        else if (item.IsNamed(L"RouteName")) TakeText(item, RouteName);
-        else if (item.IsNamed(L"RouteRequestType")) TakeText(item, RouteRequestType);
-        else if (item.IsNamed(L"RouteSequenceNumber")) TakeInt(item, RouteSequenceNumber);
-        else if (item.IsNamed(L"RouteRequestedBy")) TakeText(item, RouteRequestedBy);
-        else if (item.IsNamed(L"RouteStatus")) TakeText(item, RouteStatus);
-        else if (item.IsNamed(L"SenderCompID")) TakeText(item, SenderCompID);
-        else if (item.IsNamed(L"RoutedTime")) TakeDate(item, RoutedTime);
-        else if (item.IsNamed(L"ClientOrderID")) TakeText(item, ClientOrderID);
+        if (item.IsNamed(L"EventType"))
+            TakeText(item, EventType);
+        else if (item.IsNamed(L"LegId"))
+            TakeText(item, LegId);
+        else if (item.IsNamed(L"RouteName"))
+            TakeText(item, RouteName);
+        else if (item.IsNamed(L"RouteRequestType"))
+            TakeText(item, RouteRequestType);
+        else if (item.IsNamed(L"RouteSequenceNumber"))
+            TakeInt(item, RouteSequenceNumber);
+        else if (item.IsNamed(L"RouteRequestedBy"))
+            TakeText(item, RouteRequestedBy);
+        else if (item.IsNamed(L"RouteStatus"))
+            TakeText(item, RouteStatus);
+        else if (item.IsNamed(L"SenderCompID"))
+            TakeText(item, SenderCompID);
+        else if (item.IsNamed(L"RoutedTime"))
+            TakeDate(item, RoutedTime);
+        else if (item.IsNamed(L"ClientOrderID"))
+            TakeText(item, ClientOrderID);
     });
 }
 
 CRawQuoteSchwabExecutionRequestCompleted::CRawQuoteSchwabExecutionRequestCompleted(CJsonItem& root) {
     ReadEvent(root, L"ExecutionRequestCompletedEvent", [this](CJsonItem& item) {
-        if (item.IsNamed(L"EventType")) TakeText(item, EventType);
-        else if (item.IsNamed(L"LegId")) TakeText(item, LegId);
-        else if (item.IsNamed(L"ResponseType")) TakeText(item, ResponseType);
-        else if (item.IsNamed(L"ExecutionTime")) TakeDate(item, ExecutionTime);
-        else if (item.IsNamed(L"RouteSequenceNumber")) TakeInt(item, RouteSequenceNumber);
-        else if (item.IsNamed(L"RouteStatus")) TakeText(item, RouteStatus);
-        else if (item.IsNamed(L"RouteAcknowledgmentTimeStamp")) TakeDate(item, RouteAcknowledgmentTimeStamp);
-        else if (item.IsNamed(L"ClientOrderID")) TakeText(item, ClientOrderID);
+        if (item.IsNamed(L"EventType"))
+            TakeText(item, EventType);
+        else if (item.IsNamed(L"LegId"))
+            TakeText(item, LegId);
+        else if (item.IsNamed(L"ResponseType"))
+            TakeText(item, ResponseType);
+        else if (item.IsNamed(L"ExecutionTime"))
+            TakeDate(item, ExecutionTime);
+        else if (item.IsNamed(L"RouteSequenceNumber"))
+            TakeInt(item, RouteSequenceNumber);
+        else if (item.IsNamed(L"RouteStatus"))
+            TakeText(item, RouteStatus);
+        else if (item.IsNamed(L"RouteAcknowledgmentTimeStamp"))
+            TakeDate(item, RouteAcknowledgmentTimeStamp);
+        else if (item.IsNamed(L"ClientOrderID"))
+            TakeText(item, ClientOrderID);
     });
 }
 
 CRawQuoteSchwabOrderFillCompleted::CRawQuoteSchwabOrderFillCompleted(CJsonItem& root) {
     ReadEvent(root, L"OrderFillCompletedEventOrderLegQuantityInfo", [this](CJsonItem& item) {
-        if (item.IsNamed(L"EventType")) TakeText(item, EventType);
-        else if (item.IsNamed(L"LegId")) TakeText(item, LegId);
-        else if (item.IsNamed(L"LegStatus")) TakeText(item, LegStatus);
-        else if (item.IsNamed(L"QuantityInfo")) TakeRecord(item, QuantityInfo);
+        if (item.IsNamed(L"EventType"))
+            TakeText(item, EventType);
+        else if (item.IsNamed(L"LegId"))
+            TakeText(item, LegId);
+        else if (item.IsNamed(L"LegStatus"))
+            TakeText(item, LegStatus);
+        else if (item.IsNamed(L"QuantityInfo"))
+            TakeRecord(item, QuantityInfo);
     });
 }
 
@@ -209,7 +269,8 @@ void CRawQuoteSchwabAccountActivity::ReadEvent() {
     if (!document.Parse(text.c_str())) return;
     CJsonItem& root = *document.GetRoot();
     const CString& type = messageType.value;
-    if (type == L"OrderAccepted") orderAccepted = std::make_unique<CRawQuoteSchwabOrderAccepted>(root);
+    if (type == L"OrderAccepted")
+        orderAccepted = std::make_unique<CRawQuoteSchwabOrderAccepted>(root);
     else if (type == L"ExecutionRequested")
         executionRequested = std::make_unique<CRawQuoteSchwabExecutionRequested>(root);
     else if (type == L"ExecutionRequestCreated")

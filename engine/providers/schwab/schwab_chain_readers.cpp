@@ -90,8 +90,10 @@ bool CSchwabSimpleRequest::ReadExpirationChainAnswer(CJsonItem& item) {
         CString dateText, typeText;
         bool dateSeen = false, typeSeen = false;
         for (auto member = elements->GetChild(); member && member->hasCurrent; member->Next()) {
-            if (member->IsNamed(L"expirationDate") && !dateSeen) dateText = TextOnce(*member, dateSeen);
-            else if (member->IsNamed(L"expirationType") && !typeSeen) typeText = TextOnce(*member, typeSeen);
+            if (member->IsNamed(L"expirationDate") && !dateSeen)
+                dateText = TextOnce(*member, dateSeen);
+            else if (member->IsNamed(L"expirationType") && !typeSeen)
+                typeText = TextOnce(*member, typeSeen);
         }
         auto date = std::make_unique<COptionSymbolDate>(dateText);
         date->expirationType = typeText;
@@ -129,8 +131,9 @@ bool CSchwabSimpleRequest::ReadOptionChainAnswer(CJsonItem& item) {
                         if (auto contract = contracts->GetChild()) add(*contract);
                 }
                 date.ComputeStatisticsOver(date.schwabContracts, [](const CRawQuoteSchwabOption& contract) {
-                    return COptionContractFigures{contract.contractType.value == L"PUT", contract.totalVolume.value,
-                                                  contract.openInterest.value, contract.strikePrice.value};
+                    return COptionContractFigures{contract.contractType.value == L"PUT",
+                                                  contract.totalVolume.value, contract.openInterest.value,
+                                                  contract.strikePrice.value};
                 });
             }
         } else if (item.IsNamed(L"fault")) {
@@ -138,7 +141,8 @@ bool CSchwabSimpleRequest::ReadOptionChainAnswer(CJsonItem& item) {
                 if (!fault->IsNamed(L"detail")) continue;
                 for (auto detail = fault->GetChild(); detail && detail->hasCurrent; detail->Next()) {
                     bool isNull = false;
-                    if (detail->IsNamed(L"errorcode") && detail->GetString(isNull) == L"protocol.http.TooBigBody")
+                    if (detail->IsNamed(L"errorcode") &&
+                        detail->GetString(isNull) == L"protocol.http.TooBigBody")
                         result = false;
                 }
             }

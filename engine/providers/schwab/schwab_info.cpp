@@ -35,7 +35,8 @@ CSchwabInfo* GetSchwabHolder() {
 
 void InstallSchwabHolder() {
     CGlobalOptions* options = GetGlobalOptions();
-    if (options && !GetSchwabHolder()) options->InstallBrokerHolder(CSchwabInfo::kSourceId, std::make_unique<CSchwabInfo>());
+    if (options && !GetSchwabHolder())
+        options->InstallBrokerHolder(CSchwabInfo::kSourceId, std::make_unique<CSchwabInfo>());
 }
 
 std::int32_t SchwabDayNumber(double oleDate) { return static_cast<std::int32_t>(std::trunc(oleDate)); }
@@ -98,7 +99,8 @@ bool CSchwabInfo::EnsureAccessToken() {
     if (result == CSchwabSimpleRequest::kTokenDone) {
         // A refresh that stored no access token (transport error, empty or invalid answer) is
         // not counted, but the expired token is not used: the next request tries again.
-        if (!AccessTokenValid(jov::Clock::OleNow()) || options->GetStringOption(kOptionAccessTokenClear).IsEmpty())
+        if (!AccessTokenValid(jov::Clock::OleNow()) ||
+            options->GetStringOption(kOptionAccessTokenClear).IsEmpty())
             return false;
         SetConnected(true);
         CheckRefreshValidity();
@@ -119,7 +121,8 @@ bool CSchwabInfo::CheckRefreshValidity() {
     if (validityChecked.load() || failureCount.load() > kFailureLimit) return false;
     CSingleLock guard(&lock, TRUE);
     CGlobalOptions* options = Options();
-    if (options && static_cast<double>(options->GetLongOption(kOptionRefreshValidUntil)) > jov::Clock::OleNow()) {
+    if (options &&
+        static_cast<double>(options->GetLongOption(kOptionRefreshValidUntil)) > jov::Clock::OleNow()) {
         SetConnected(true);
         return true;
     }

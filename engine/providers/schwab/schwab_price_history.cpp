@@ -38,15 +38,19 @@ CString BuildSchwabPriceHistoryPath(std::int32_t kind, const CString& symbol, st
     const CString encoded = UrlEncodePathSegment(symbol);
     CString path;
     if (startDay != 0)
-        path.Format(L"/marketdata/v1/pricehistory?symbol=%ls&periodType=%ls&frequencyType=%ls&startDate=%lld"
-                    L"&endDate=%lld&needExtendedHoursData=%ls",
-                    encoded.GetString(), range.periodType, range.frequencyType,
-                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis), extendedHours);
+        path.Format(
+            L"/marketdata/v1/pricehistory?symbol=%ls&periodType=%ls&frequencyType=%ls&startDate=%lld"
+            L"&endDate=%lld&needExtendedHoursData=%ls",
+            encoded.GetString(), range.periodType, range.frequencyType,
+            static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis),
+            extendedHours);
     else
-        path.Format(L"/marketdata/v1/pricehistory?symbol=%ls&periodType=%ls&frequencyType=%ls&frequency=%d"
-                    L"&startDate=%lld&endDate=%lld&needExtendedHoursData=%ls",
-                    encoded.GetString(), range.periodType, range.frequencyType, range.frequency,
-                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis), extendedHours);
+        path.Format(
+            L"/marketdata/v1/pricehistory?symbol=%ls&periodType=%ls&frequencyType=%ls&frequency=%d"
+            L"&startDate=%lld&endDate=%lld&needExtendedHoursData=%ls",
+            encoded.GetString(), range.periodType, range.frequencyType, range.frequency,
+            static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis),
+            extendedHours);
     return path;
 }
 
@@ -105,8 +109,8 @@ void CSchwabSimpleRequest::FetchOptionChainOnce() {
         RunRequest(kSchwabChainPuts, CString());
     } else {
         // Too big a chain for one answer: by halves of its expiry dates.
-        for (std::int32_t half : {kSchwabCallsFirstHalf, kSchwabCallsSecondHalf, kSchwabPutsFirstHalf,
-                                  kSchwabPutsSecondHalf})
+        for (std::int32_t half :
+             {kSchwabCallsFirstHalf, kSchwabCallsSecondHalf, kSchwabPutsFirstHalf, kSchwabPutsSecondHalf})
             RunRequest(half, CString());
     }
     if (!IsEngineShuttingDown()) QueueSymbolForUpdater(kHistoricSourceId, symbol);
@@ -118,7 +122,8 @@ bool IsSchwabOptionSymbol(const CString& symbol) {
             if (symbol[i] < L'0' || symbol[i] > L'9') return false;
         return true;
     };
-    return symbol.GetLength() == 21 && (symbol[12] == L'C' || symbol[12] == L'P') && numeric(13, 8) && numeric(6, 6);
+    return symbol.GetLength() == 21 && (symbol[12] == L'C' || symbol[12] == L'P') && numeric(13, 8) &&
+           numeric(6, 6);
 }
 
 void CSchwabSimpleRequest::KeepIntradayAnswer() {

@@ -28,8 +28,8 @@ bool ReadAndApply(bool (CQuote2::*update)(const Record&), CJsonItem& item, Schwa
 
 }  // namespace
 
-bool ApplySchwabQuote(std::int32_t assetKind, CJsonItem& item, SchwabQuoteSource source, const CSchwabQuoteMap& quotes,
-                      std::vector<CString>* answered) {
+bool ApplySchwabQuote(std::int32_t assetKind, CJsonItem& item, SchwabQuoteSource source,
+                      const CSchwabQuoteMap& quotes, std::vector<CString>* answered) {
     switch (assetKind) {
         case kSchwabEquity:
             return ReadAndApply(&CQuote2::UpdateFromSchwabEquity, item, source, quotes, answered);
@@ -37,7 +37,8 @@ bool ApplySchwabQuote(std::int32_t assetKind, CJsonItem& item, SchwabQuoteSource
             return ReadAndApply(&CQuote2::UpdateFromSchwabOption, item, source, quotes, answered);
         case kSchwabFuture: {
             const CRawQuoteSchwabFuture record(item, source);
-            bool changed = Apply(record, &CQuote2::UpdateFromSchwabFuture, record.symbol.value, quotes, answered);
+            bool changed =
+                Apply(record, &CQuote2::UpdateFromSchwabFuture, record.symbol.value, quotes, answered);
             if (record.product.value != record.symbol.value &&
                 Apply(record, &CQuote2::UpdateFromSchwabFuture, record.product.value, quotes, answered))
                 changed = true;

@@ -17,8 +17,8 @@ using CSchwabQuoteMap = std::unordered_map<CString, CQuote2*>;
 
 // True when an update changed a requested quote. `answered`, when given, receives the symbols
 // whose quote took the record.
-bool ApplySchwabQuote(std::int32_t assetKind, CJsonItem& item, SchwabQuoteSource source, const CSchwabQuoteMap& quotes,
-                      std::vector<CString>* answered);
+bool ApplySchwabQuote(std::int32_t assetKind, CJsonItem& item, SchwabQuoteSource source,
+                      const CSchwabQuoteMap& quotes, std::vector<CString>* answered);
 
 // The asset kind of a streamer service ("LEVELONE_EQUITIES"...); -1 for any other service.
 std::int32_t SchwabAssetKindOfService(const CString& service);

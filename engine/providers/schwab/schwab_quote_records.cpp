@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <iterator>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -24,6 +24,7 @@ using jov::brokers::ReadMembers;
 #define INT(name, field) {L##name, MemberKind::Integer, &Record::field},
 #define FLAG(name, field) {L##name, MemberKind::Flag, &Record::field},
 // The members every REST quote reader takes alike.
+// clang-format off
 #define JOV_SCHWAB_QUOTE_PRICES                                                                                  \
     NUM("bidPrice", bidPrice) NUM("askPrice", askPrice) NUM("lastPrice", lastPrice) NUM("bidSize", bidSize)     \
     NUM("askSize", askSize) NUM("totalVolume", totalVolume) NUM("lastSize", lastSize)                          \
@@ -33,6 +34,7 @@ using jov::brokers::ReadMembers;
     TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid) FLAG("realtime", realtime)
 #define JOV_SCHWAB_REFERENCE_NAMES \
     TXT("exchange", exchange) TXT("exchangeName", exchangeName) TXT("description", description)
+// clang-format on
 #define NESTED(name, rules) {L##name, MemberKind::Object, {}, rules, std::size(rules)},
 
 constexpr double kEarliestMillis = 1.5e12;  // mid-2017: smaller stamps are not milliseconds
@@ -123,7 +125,8 @@ class CRuleIndex {
 bool HasWholeTextLength(double value, int length) {
     const double magnitude = std::fabs(std::trunc(value));
     const int digits = value <= -1 ? length - 1 : length;
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
     if (digits < 1 || digits >= static_cast<int>(std::size(kPowers))) return false;
     const double low = digits == 1 ? 0 : kPowers[digits - 1];
     return magnitude >= low && magnitude < kPowers[digits];
@@ -156,54 +159,63 @@ CRawQuoteSchwabEquity::CRawQuoteSchwabEquity(CJsonItem& item, SchwabQuoteSource 
     if (source == SchwabQuoteSource::Stream) {
         static const MemberRule<Record> kStream[] = {
             TXT("key", symbol) TXT("assetMainType", assetMainType) TXT("assetSubType", assetSubType)
-            TXT("cusip", cusip) FLAG("delayed", delayed) NUM("1", bidPrice) NUM("2", askPrice) NUM("3", lastPrice)
-            NUM("4", bidSize) NUM("5", askSize) TXT("6", askId) TXT("7", bidId) NUM("8", totalVolume)
-            NUM("9", lastSize) NUM("10", highPrice) NUM("11", lowPrice) NUM("12", closePrice) TXT("13", exchange)
-            FLAG("14", marginable) TXT("15", description) TXT("16", lastId) NUM("17", openPrice) NUM("18", netChange)
-            NUM("19", high52Week) NUM("20", low52Week) NUM("21", peRatio) NUM("22", divAmount) NUM("23", divYield)
-            NUM("24", nAV) TXT("25", exchangeName) TXT("26", divExDate) FLAG("27", regularMarketQuote)
-            FLAG("28", regularMarketTrade) NUM("29", regularMarketLastPrice) NUM("30", regularMarketLastSize)
-            NUM("31", regularMarketNetChange) TXT("32", securityStatus) NUM("33", mark) NUM("34", quoteTime)
-            NUM("35", tradeTime) NUM("36", regularMarketTradeTime) NUM("37", bidTime) NUM("38", askTime)
-            TXT("39", askMICId) TXT("40", bidMICId) TXT("41", lastMICId) NUM("42", netPercentChange)
-            NUM("43", regularMarketPercentChange) NUM("44", markChange) NUM("45", markPercentChange)
-            NUM("46", htbQuantity) NUM("47", htbRate) INT("48", hardToBorrow) INT("49", shortable)
-            NUM("50", postMarketChange) NUM("51", postMarketPercentChange)};
+                TXT("cusip", cusip) FLAG("delayed", delayed) NUM("1", bidPrice) NUM("2", askPrice) NUM(
+                    "3", lastPrice) NUM("4", bidSize) NUM("5", askSize) TXT("6", askId) TXT("7", bidId)
+                    NUM("8", totalVolume) NUM("9", lastSize) NUM("10", highPrice) NUM("11", lowPrice) NUM(
+                        "12", closePrice) TXT("13", exchange) FLAG("14", marginable) TXT("15", description)
+                        TXT("16", lastId) NUM("17", openPrice) NUM("18", netChange) NUM("19", high52Week)
+                            NUM("20", low52Week) NUM("21", peRatio) NUM("22", divAmount) NUM("23", divYield)
+                                NUM("24", nAV) TXT("25", exchangeName) TXT("26", divExDate)
+                                    FLAG("27", regularMarketQuote) FLAG("28", regularMarketTrade) NUM(
+                                        "29", regularMarketLastPrice) NUM("30", regularMarketLastSize)
+                                        NUM("31", regularMarketNetChange) TXT("32", securityStatus) NUM(
+                                            "33", mark) NUM("34", quoteTime) NUM("35", tradeTime)
+                                            NUM("36", regularMarketTradeTime) NUM("37", bidTime) NUM(
+                                                "38", askTime) TXT("39", askMICId) TXT("40", bidMICId)
+                                                TXT("41", lastMICId) NUM("42", netPercentChange) NUM(
+                                                    "43", regularMarketPercentChange) NUM("44", markChange)
+                                                    NUM("45", markPercentChange) NUM("46", htbQuantity)
+                                                        NUM("47", htbRate) INT("48", hardToBorrow)
+                                                            INT("49", shortable) NUM("50", postMarketChange)
+                                                                NUM("51", postMarketPercentChange)};
         static const CRuleIndex<Record> kStreamIndex(kStream);
         kStreamIndex.Read(*this, item);
         CompleteStreamTime(bidTime);
         CompleteStreamTime(askTime);
     } else {
         static const MemberRule<Record> kQuote[] = {
-            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
-            NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
-            NUM("52WeekLow", low52Week) NUM("mark", mark) NUM("markChange", markChange)
-            NUM("markPercentChange", markPercentChange) TXT("securityStatus", securityStatus) NUM("bidTime", bidTime)
-            NUM("askTime", askTime) TXT("bidMICId", bidMICId) TXT("askMICId", askMICId) TXT("lastMICId", lastMICId)
-            NUM("postMarketChange", postMarketChange) NUM("postMarketPercentChange", postMarketPercentChange)
-            NUM("nAV", nAV)};
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange) NUM("tradeTime", tradeTime)
+                NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week) NUM("52WeekLow", low52Week) NUM(
+                    "mark", mark) NUM("markChange", markChange) NUM("markPercentChange", markPercentChange)
+                    TXT("securityStatus", securityStatus) NUM("bidTime", bidTime) NUM("askTime", askTime)
+                        TXT("bidMICId", bidMICId) TXT("askMICId", askMICId) TXT("lastMICId", lastMICId)
+                            NUM("postMarketChange", postMarketChange)
+                                NUM("postMarketPercentChange", postMarketPercentChange) NUM("nAV", nAV)};
         static const MemberRule<Record> kReference[] = {
             TXT("cusip", cusip) TXT("exchange", exchange) TXT("exchangeName", exchangeName)
-            TXT("description", description) FLAG("isShortable", isShortable) FLAG("isHardToBorrow", isHardToBorrow)
-            NUM("htbQuantity", htbQuantity) NUM("htbRate", htbRate)};
+                TXT("description", description) FLAG("isShortable", isShortable)
+                    FLAG("isHardToBorrow", isHardToBorrow) NUM("htbQuantity", htbQuantity)
+                        NUM("htbRate", htbRate)};
         static const MemberRule<Record> kRegular[] = {
-            NUM("regularMarketLastPrice", regularMarketLastPrice) NUM("regularMarketLastSize", regularMarketLastSize)
-            NUM("regularMarketNetChange", regularMarketNetChange)
-            NUM("regularMarketTradeTime", regularMarketTradeTime)
-            NUM("regularMarketPercentChange", regularMarketPercentChange)};
+            NUM("regularMarketLastPrice", regularMarketLastPrice)
+                NUM("regularMarketLastSize", regularMarketLastSize)
+                    NUM("regularMarketNetChange", regularMarketNetChange)
+                        NUM("regularMarketTradeTime", regularMarketTradeTime)
+                            NUM("regularMarketPercentChange", regularMarketPercentChange)};
         static const MemberRule<Record> kFundamental[] = {
             NUM("peRatio", peRatio) NUM("divAmount", divAmount) NUM("divYield", divYield)
-            NUM("divPayAmount", divPayAmount) TXT("divExDate", divExDate) TXT("divPayDate", divPayDate)
-            NUM("avg10DaysVolume", avg10DaysVolume) NUM("avg1YearVolume", avg1YearVolume)
-            TXT("declarationDate", declarationDate) NUM("divFreq", divFreq) NUM("eps", eps)
-            NUM("fundLeverageFactor", fundLeverageFactor) TXT("lastEarningsDate", lastEarningsDate)
-            TXT("nextDivExDate", nextDivExDate) TXT("nextDivPayDate", nextDivPayDate)
-            NUM("sharesOutstanding", sharesOutstanding)};
+                NUM("divPayAmount", divPayAmount) TXT("divExDate", divExDate) TXT("divPayDate", divPayDate)
+                    NUM("avg10DaysVolume", avg10DaysVolume) NUM("avg1YearVolume", avg1YearVolume)
+                        TXT("declarationDate", declarationDate) NUM("divFreq", divFreq) NUM("eps", eps)
+                            NUM("fundLeverageFactor", fundLeverageFactor)
+                                TXT("lastEarningsDate", lastEarningsDate) TXT("nextDivExDate", nextDivExDate)
+                                    TXT("nextDivPayDate", nextDivPayDate)
+                                        NUM("sharesOutstanding", sharesOutstanding)};
         static const MemberRule<Record> kTop[] = {
             TXT("assetMainType", assetMainType) TXT("symbol", symbol) INT("ssid", ssid)
-            TXT("assetSubType", assetSubType) TXT("quoteType", quoteType) FLAG("realtime", realtime)
-            NESTED("quote", kQuote) NESTED("reference", kReference) NESTED("regular", kRegular)
-            NESTED("fundamental", kFundamental)};
+                TXT("assetSubType", assetSubType) TXT("quoteType", quoteType) FLAG("realtime", realtime)
+                    NESTED("quote", kQuote) NESTED("reference", kReference) NESTED("regular", kRegular)
+                        NESTED("fundamental", kFundamental)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"EQUITY", kSchwabEquity);
     }
@@ -226,19 +238,27 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
     if (source == SchwabQuoteSource::Stream) {
         static const MemberRule<Record> kStream[] = {
             TXT("key", symbol) TXT("0", symbol) TXT("assetMainType", assetMainType) TXT("cusip", cusip)
-            FLAG("delayed", delayed) TXT("1", description) NUM("2", bidPrice) NUM("3", askPrice) NUM("4", lastPrice)
-            NUM("5", highPrice) NUM("6", lowPrice) NUM("7", closePrice) NUM("8", totalVolume) NUM("9", openInterest)
-            NUM("10", volatility) NUM("11", moneyIntrinsicValue) INT("12", expirationYear) NUM("13", multiplier)
-            INT("14", contractDigits) NUM("15", openPrice) NUM("16", bidSize) NUM("17", askSize) NUM("18", lastSize)
-            NUM("19", netChange) NUM("20", strikePrice) TXT("21", contractType) TXT("22", underlying)
-            INT("23", expirationMonth) TXT("24", deliverables) NUM("25", timeValue) INT("26", expirationDay)
-            NUM("27", daysToExpiration) NUM("28", delta) NUM("29", gamma) NUM("30", theta) NUM("31", vega)
-            NUM("32", rho) TXT("33", securityStatus) NUM("34", theoreticalOptionValue) NUM("35", underlyingPrice)
-            TXT("36", expirationType) NUM("37", mark) NUM("38", quoteTime) NUM("39", tradeTime) TXT("40", exchange)
-            TXT("41", exchangeName) NUM("42", lastTradingDay) TXT("43", settlementType) NUM("44", netPercentChange)
-            NUM("45", markChange) NUM("46", markPercentChange) NUM("47", impliedYield) FLAG("48", isPennyPilot)
-            TXT("49", optionRoot) NUM("50", high52Week) NUM("51", low52Week) NUM("52", indAskPrice)
-            NUM("53", indBidPrice) NUM("54", indQuoteTime) TXT("55", exerciseType)};
+                FLAG("delayed", delayed) TXT("1", description) NUM("2", bidPrice) NUM("3", askPrice)
+                    NUM("4", lastPrice) NUM("5", highPrice) NUM("6", lowPrice) NUM("7", closePrice) NUM(
+                        "8", totalVolume) NUM("9", openInterest) NUM("10", volatility)
+                        NUM("11", moneyIntrinsicValue) INT("12", expirationYear) NUM("13", multiplier) INT(
+                            "14", contractDigits) NUM("15", openPrice) NUM("16", bidSize) NUM("17", askSize)
+                            NUM("18", lastSize) NUM("19", netChange) NUM("20", strikePrice) TXT(
+                                "21", contractType) TXT("22", underlying) INT("23", expirationMonth)
+                                TXT("24", deliverables) NUM("25", timeValue) INT("26", expirationDay) NUM(
+                                    "27", daysToExpiration) NUM("28", delta) NUM("29", gamma) NUM("30", theta)
+                                    NUM("31", vega) NUM("32", rho) TXT("33", securityStatus)
+                                        NUM("34", theoreticalOptionValue) NUM("35", underlyingPrice) TXT(
+                                            "36", expirationType) NUM("37", mark) NUM("38", quoteTime)
+                                            NUM("39", tradeTime) TXT("40", exchange) TXT("41", exchangeName)
+                                                NUM("42", lastTradingDay) TXT("43", settlementType)
+                                                    NUM("44", netPercentChange) NUM("45", markChange) NUM(
+                                                        "46", markPercentChange) NUM("47", impliedYield)
+                                                        FLAG("48", isPennyPilot) TXT("49", optionRoot)
+                                                            NUM("50", high52Week) NUM("51", low52Week)
+                                                                NUM("52", indAskPrice) NUM("53", indBidPrice)
+                                                                    NUM("54", indQuoteTime)
+                                                                        TXT("55", exerciseType)};
         static const CRuleIndex<Record> kStreamIndex(kStream);
         kStreamIndex.Read(*this, item);
         assetKind = kSchwabOption;
@@ -280,32 +300,32 @@ CRawQuoteSchwabOption::CRawQuoteSchwabOption(CJsonItem& item, SchwabQuoteSource 
         Read(*this, kChain, item);
         assetKind = kSchwabOption;
         if (expirationDate.present && expirationDate.value.GetLength() > 10)
-            expirationDateSerial =
-                static_cast<std::int32_t>(std::trunc(ParseDateText(expirationDate.value.Left(10), CString())));
+            expirationDateSerial = static_cast<std::int32_t>(
+                std::trunc(ParseDateText(expirationDate.value.Left(10), CString())));
         if (bidPrice.value > 0 && askPrice.value > 0) midPrice = (bidPrice.value + askPrice.value) * 0.5;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
-            NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
-            NUM("52WeekLow", low52Week) NUM("mark", mark) NUM("markChange", markChange)
-            NUM("markPercentChange", markPercentChange) NUM("openInterest", openInterest)
-            NUM("volatility", volatility) NUM("moneyIntrinsicValue", moneyIntrinsicValue)
-            NUM("timeValue", timeValue) NUM("delta", delta) NUM("gamma", gamma) NUM("theta", theta)
-            NUM("vega", vega) NUM("rho", rho) TXT("securityStatus", securityStatus)
-            NUM("theoreticalOptionValue", theoreticalOptionValue) NUM("underlyingPrice", underlyingPrice)
-            NUM("indAskPrice", indAskPrice) NUM("indBidPrice", indBidPrice) NUM("indQuoteTime", indQuoteTime)
-            NUM("impliedYield", impliedYield)};
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange) NUM("tradeTime", tradeTime)
+                NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week) NUM("52WeekLow", low52Week) NUM(
+                    "mark", mark) NUM("markChange", markChange) NUM("markPercentChange", markPercentChange)
+                    NUM("openInterest", openInterest) NUM("volatility", volatility)
+                        NUM("moneyIntrinsicValue", moneyIntrinsicValue) NUM("timeValue", timeValue)
+                            NUM("delta", delta) NUM("gamma", gamma) NUM("theta", theta) NUM("vega", vega)
+                                NUM("rho", rho) TXT("securityStatus", securityStatus)
+                                    NUM("theoreticalOptionValue", theoreticalOptionValue) NUM(
+                                        "underlyingPrice", underlyingPrice) NUM("indAskPrice", indAskPrice)
+                                        NUM("indBidPrice", indBidPrice) NUM("indQuoteTime", indQuoteTime)
+                                            NUM("impliedYield", impliedYield)};
         static const MemberRule<Record> kReference[] = {
-            JOV_SCHWAB_REFERENCE_NAMES
-            INT("expirationYear", expirationYear) NUM("multiplier", multiplier) NUM("strikePrice", strikePrice)
-            TXT("contractType", contractType) TXT("underlying", underlying) INT("expirationMonth", expirationMonth)
-            TXT("deliverables", deliverables) INT("expirationDay", expirationDay)
-            NUM("daysToExpiration", daysToExpiration) TXT("expirationType", expirationType)
-            TXT("settlementType", settlementType) NUM("lastTradingDay", lastTradingDay)
-            TXT("exerciseType", exerciseType) FLAG("isPennyPilot", isPennyPilot)};
-        static const MemberRule<Record> kTop[] = {
-            JOV_SCHWAB_QUOTE_TOP
-            NESTED("quote", kQuote) NESTED("reference", kReference)};
+            JOV_SCHWAB_REFERENCE_NAMES INT("expirationYear", expirationYear) NUM("multiplier", multiplier)
+                NUM("strikePrice", strikePrice) TXT("contractType", contractType)
+                    TXT("underlying", underlying) INT("expirationMonth", expirationMonth)
+                        TXT("deliverables", deliverables) INT("expirationDay", expirationDay)
+                            NUM("daysToExpiration", daysToExpiration) TXT("expirationType", expirationType)
+                                TXT("settlementType", settlementType) NUM("lastTradingDay", lastTradingDay)
+                                    TXT("exerciseType", exerciseType) FLAG("isPennyPilot", isPennyPilot)};
+        static const MemberRule<Record> kTop[] = {JOV_SCHWAB_QUOTE_TOP NESTED("quote", kQuote)
+                                                      NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"OPTION", kSchwabOption);
     }
@@ -320,36 +340,37 @@ CRawQuoteSchwabFuture::CRawQuoteSchwabFuture(CJsonItem& item, SchwabQuoteSource 
     using Record = CRawQuoteSchwabFuture;
     if (source == SchwabQuoteSource::Stream) {
         static const MemberRule<Record> kStream[] = {
-            TXT("key", symbol) TXT("assetMainType", assetMainType) TXT("assetSubType", assetSubType)
-            TXT("cusip", cusip) FLAG("delayed", delayed) NUM("1", bidPrice) NUM("2", askPrice) NUM("3", lastPrice)
-            NUM("4", bidSize) NUM("5", askSize) TXT("6", bidId) TXT("7", askId) NUM("8", totalVolume)
-            NUM("9", lastSize) NUM("10", quoteTime) NUM("11", tradeTime) NUM("12", highPrice) NUM("13", lowPrice)
-            NUM("14", closePrice) TXT("15", exchange) TXT("16", description) TXT("17", lastId) NUM("18", openPrice)
-            NUM("19", netChange) NUM("20", futurePercentChange) TXT("21", exchangeName) TXT("22", securityStatus)
-            NUM("23", openInterest) NUM("24", mark) NUM("25", tick) NUM("26", tickAmount) TXT("27", product)
-            TXT("28", futurePriceFormat) TXT("29", futureTradingHours) FLAG("30", futureIsTradable)
-            NUM("31", futureMultiplier) FLAG("32", futureIsActive) NUM("33", futureSettlementPrice)
-            TXT("34", futureActiveSymbol) INT("35", futureExpirationDate) TXT("36", expirationStyle)
-            NUM("37", askTime) NUM("38", bidTime) FLAG("39", quotedInSession) NUM("40", settleTime)};
+            TXT("key", symbol) TXT("assetMainType", assetMainType) TXT("assetSubType", assetSubType) TXT(
+                "cusip", cusip) FLAG("delayed", delayed) NUM("1", bidPrice) NUM("2", askPrice)
+                NUM("3", lastPrice) NUM("4", bidSize) NUM("5", askSize) TXT("6", bidId) TXT("7", askId) NUM(
+                    "8", totalVolume) NUM("9", lastSize) NUM("10", quoteTime) NUM("11", tradeTime)
+                    NUM("12", highPrice) NUM("13", lowPrice) NUM("14", closePrice) TXT("15", exchange) TXT(
+                        "16", description) TXT("17", lastId) NUM("18", openPrice) NUM("19", netChange)
+                        NUM("20", futurePercentChange) TXT("21", exchangeName) TXT("22", securityStatus)
+                            NUM("23", openInterest) NUM("24", mark) NUM("25", tick) NUM("26", tickAmount)
+                                TXT("27", product) TXT("28", futurePriceFormat) TXT("29", futureTradingHours)
+                                    FLAG("30", futureIsTradable) NUM("31", futureMultiplier)
+                                        FLAG("32", futureIsActive) NUM("33", futureSettlementPrice)
+                                            TXT("34", futureActiveSymbol) INT("35", futureExpirationDate) TXT(
+                                                "36", expirationStyle) NUM("37", askTime) NUM("38", bidTime)
+                                                FLAG("39", quotedInSession) NUM("40", settleTime)};
         static const CRuleIndex<Record> kStreamIndex(kStream);
         kStreamIndex.Read(*this, item);
         assetKind = kSchwabFuture;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            JOV_SCHWAB_QUOTE_PRICES NUM("tradeTime", tradeTime)
-            NUM("quoteTime", quoteTime) NUM("mark", mark) NUM("futurePercentChange", futurePercentChange)
-            TXT("securityStatus", securityStatus) NUM("openInterest", openInterest) NUM("tick", tick)
-            NUM("tickAmount", tickAmount) NUM("bidTime", bidTime) NUM("askTime", askTime)
-            FLAG("quotedInSession", quotedInSession) NUM("settleTime", settleTime)};
+            JOV_SCHWAB_QUOTE_PRICES NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("mark", mark)
+                NUM("futurePercentChange", futurePercentChange) TXT("securityStatus", securityStatus)
+                    NUM("openInterest", openInterest) NUM("tick", tick) NUM("tickAmount", tickAmount)
+                        NUM("bidTime", bidTime) NUM("askTime", askTime)
+                            FLAG("quotedInSession", quotedInSession) NUM("settleTime", settleTime)};
         static const MemberRule<Record> kReference[] = {
-            JOV_SCHWAB_REFERENCE_NAMES
-            TXT("product", product) TXT("futurePriceFormat", futurePriceFormat)
-            TXT("futureTradingHours", futureTradingHours) NUM("futureMultiplier", futureMultiplier)
-            FLAG("futureIsActive", futureIsActive) NUM("futureSettlementPrice", futureSettlementPrice)
-            INT("futureExpirationDate", futureExpirationDate)};
-        static const MemberRule<Record> kTop[] = {
-            JOV_SCHWAB_QUOTE_TOP
-            NESTED("quote", kQuote) NESTED("reference", kReference)};
+            JOV_SCHWAB_REFERENCE_NAMES TXT("product", product) TXT("futurePriceFormat", futurePriceFormat)
+                TXT("futureTradingHours", futureTradingHours) NUM("futureMultiplier", futureMultiplier)
+                    FLAG("futureIsActive", futureIsActive) NUM("futureSettlementPrice", futureSettlementPrice)
+                        INT("futureExpirationDate", futureExpirationDate)};
+        static const MemberRule<Record> kTop[] = {JOV_SCHWAB_QUOTE_TOP NESTED("quote", kQuote)
+                                                      NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"FUTURE", kSchwabFuture);
     }
@@ -363,28 +384,30 @@ CRawQuoteSchwabFutureOption::CRawQuoteSchwabFutureOption(CJsonItem& item, Schwab
     if (source == SchwabQuoteSource::Stream) {
         static const MemberRule<Record> kStream[] = {
             TXT("key", symbol) TXT("assetMainType", assetMainType) FLAG("delayed", delayed) NUM("1", bidPrice)
-            NUM("2", askPrice) NUM("3", lastPrice) NUM("4", bidSize) NUM("5", askSize) NUM("8", totalVolume)
-            NUM("9", lastSize) NUM("10", quoteTime) NUM("11", tradeTime) NUM("12", highPrice) NUM("13", lowPrice)
-            NUM("14", closePrice) TXT("16", description) NUM("17", openPrice) NUM("18", openInterest)
-            NUM("19", mark) NUM("20", tick) NUM("21", tickAmount) NUM("22", multiplier) NUM("23", settlementPrice)
-            TXT("24", underlying) NUM("25", strikePrice) NUM("26", expirationDate) TXT("27", expirationStyle)
-            TXT("28", contractType) TXT("29", securityStatus) TXT("30", exchange) TXT("31", exchangeName)};
+                NUM("2", askPrice) NUM("3", lastPrice) NUM("4", bidSize) NUM("5", askSize)
+                    NUM("8", totalVolume) NUM("9", lastSize) NUM("10", quoteTime) NUM("11", tradeTime)
+                        NUM("12", highPrice) NUM("13", lowPrice) NUM("14", closePrice) TXT("16", description)
+                            NUM("17", openPrice) NUM("18", openInterest) NUM("19", mark) NUM("20", tick)
+                                NUM("21", tickAmount) NUM("22", multiplier) NUM("23", settlementPrice)
+                                    TXT("24", underlying) NUM("25", strikePrice) NUM("26", expirationDate)
+                                        TXT("27", expirationStyle) TXT("28", contractType)
+                                            TXT("29", securityStatus) TXT("30", exchange)
+                                                TXT("31", exchangeName)};
         static const CRuleIndex<Record> kStreamIndex(kStream);
         kStreamIndex.Read(*this, item);
         assetKind = kSchwabFutureOption;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
-            NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("mark", mark) NUM("markChange", markChange)
-            TXT("securityStatus", securityStatus) NUM("openInterest", openInterest) NUM("tick", tick)
-            NUM("tickAmount", tickAmount) NUM("settlemetPrice", settlementPrice)};
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange) NUM("tradeTime", tradeTime)
+                NUM("quoteTime", quoteTime) NUM("mark", mark) NUM("markChange", markChange)
+                    TXT("securityStatus", securityStatus) NUM("openInterest", openInterest) NUM("tick", tick)
+                        NUM("tickAmount", tickAmount) NUM("settlemetPrice", settlementPrice)};
         static const MemberRule<Record> kReference[] = {
-            JOV_SCHWAB_REFERENCE_NAMES
-            TXT("contractType", contractType) NUM("expirationDate", expirationDate) NUM("multiplier", multiplier)
-            TXT("expirationStyle", expirationStyle) NUM("strikePrice", strikePrice) TXT("underlying", underlying)};
-        static const MemberRule<Record> kTop[] = {
-            JOV_SCHWAB_QUOTE_TOP
-            NESTED("quote", kQuote) NESTED("reference", kReference)};
+            JOV_SCHWAB_REFERENCE_NAMES TXT("contractType", contractType) NUM("expirationDate", expirationDate)
+                NUM("multiplier", multiplier) TXT("expirationStyle", expirationStyle)
+                    NUM("strikePrice", strikePrice) TXT("underlying", underlying)};
+        static const MemberRule<Record> kTop[] = {JOV_SCHWAB_QUOTE_TOP NESTED("quote", kQuote)
+                                                      NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"FUTURE_OPTION", kSchwabFutureOption);
     }
@@ -398,28 +421,29 @@ CRawQuoteSchwabForex::CRawQuoteSchwabForex(CJsonItem& item, SchwabQuoteSource so
     if (source == SchwabQuoteSource::Stream) {
         static const MemberRule<Record> kStream[] = {
             TXT("key", symbol) TXT("assetMainType", assetMainType) FLAG("delayed", delayed) NUM("1", bidPrice)
-            NUM("2", askPrice) NUM("3", lastPrice) NUM("4", bidSize) NUM("5", askSize) NUM("6", totalVolume)
-            NUM("7", lastSize) NUM("8", quoteTime) NUM("9", tradeTime) NUM("10", highPrice) NUM("11", lowPrice)
-            NUM("12", closePrice) TXT("13", exchange) TXT("14", description) NUM("15", openPrice)
-            NUM("16", netChange) NUM("17", netPercentChange) TXT("18", exchangeName) INT("19", digits)
-            TXT("20", securityStatus) NUM("21", tick) NUM("22", tickAmount) TXT("23", product)
-            TXT("24", tradingHours) FLAG("25", isTradable) TXT("26", marketMaker) NUM("27", high52Week)
-            NUM("28", low52Week) NUM("29", mark)};
+                NUM("2", askPrice) NUM("3", lastPrice) NUM("4", bidSize) NUM("5", askSize)
+                    NUM("6", totalVolume) NUM("7", lastSize) NUM("8", quoteTime) NUM("9", tradeTime)
+                        NUM("10", highPrice) NUM("11", lowPrice) NUM("12", closePrice) TXT("13", exchange)
+                            TXT("14", description) NUM("15", openPrice) NUM("16", netChange)
+                                NUM("17", netPercentChange) TXT("18", exchangeName) INT("19", digits)
+                                    TXT("20", securityStatus) NUM("21", tick) NUM("22", tickAmount)
+                                        TXT("23", product) TXT("24", tradingHours) FLAG("25", isTradable)
+                                            TXT("26", marketMaker) NUM("27", high52Week) NUM("28", low52Week)
+                                                NUM("29", mark)};
         static const CRuleIndex<Record> kStreamIndex(kStream);
         kStreamIndex.Read(*this, item);
         assetKind = kSchwabForex;
     } else {
         static const MemberRule<Record> kQuote[] = {
-            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange)
-            NUM("tradeTime", tradeTime) NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week)
-            NUM("52WeekLow", low52Week) NUM("mark", mark) TXT("securityStatus", securityStatus) NUM("tick", tick)
-            NUM("tickAmount", tickAmount)};
+            JOV_SCHWAB_QUOTE_PRICES NUM("netPercentChange", netPercentChange) NUM("tradeTime", tradeTime)
+                NUM("quoteTime", quoteTime) NUM("52WeekHigh", high52Week) NUM("52WeekLow", low52Week)
+                    NUM("mark", mark) TXT("securityStatus", securityStatus) NUM("tick", tick)
+                        NUM("tickAmount", tickAmount)};
         static const MemberRule<Record> kReference[] = {
-            JOV_SCHWAB_REFERENCE_NAMES
-            FLAG("isTradable", isTradable)};
-        static const MemberRule<Record> kTop[] = {
-            TXT("assetMainType", assetMainType) TXT("symbol", symbol) FLAG("realtime", realtime)
-            NESTED("quote", kQuote) NESTED("reference", kReference)};
+            JOV_SCHWAB_REFERENCE_NAMES FLAG("isTradable", isTradable)};
+        static const MemberRule<Record> kTop[] = {TXT("assetMainType", assetMainType) TXT("symbol", symbol)
+                                                      FLAG("realtime", realtime) NESTED("quote", kQuote)
+                                                          NESTED("reference", kReference)};
         Read(*this, kTop, item);
         SetKindWhenTyped(L"FOREX", kSchwabForex);
     }
@@ -430,9 +454,8 @@ CRawQuoteSchwabForex::CRawQuoteSchwabForex(CJsonItem& item, SchwabQuoteSource so
 
 CRawQuoteSchwabFundamental::CRawQuoteSchwabFundamental(CJsonItem& instrument) {
     using Record = CRawQuoteSchwabFundamental;
-    static const MemberRule<Record> kInstrument[] = {
-        TXT("symbol", symbol) TXT("cusip", cusip) TXT("description", description) TXT("exchange", exchangeName)
-        TXT("assetType", assetMainType)};
+    static const MemberRule<Record> kInstrument[] = {TXT("symbol", symbol) TXT("cusip", cusip) TXT(
+        "description", description) TXT("exchange", exchangeName) TXT("assetType", assetMainType)};
     while (instrument.hasCurrent) {
         if (instrument.IsNamed(L"fundamental")) {
             if (auto child = instrument.GetChild()) ReadFundamental(*child);
@@ -449,8 +472,8 @@ void CRawQuoteSchwabFundamental::ReadFundamental(CJsonItem& item) {
 #define JOV_SCHWAB_FUNDAMENTAL_TEXT_RULE(name) {L## #name, MemberKind::Text, &Record::name},
     static const MemberRule<Record> kRules[] = {
         TXT("symbol", fundamentalSymbol) NUM("high52", high52Week) NUM("low52", low52Week)
-        JOV_SCHWAB_FUNDAMENTAL_NUMBERS(JOV_SCHWAB_FUNDAMENTAL_NUMBER_RULE)
-        JOV_SCHWAB_FUNDAMENTAL_TEXTS(JOV_SCHWAB_FUNDAMENTAL_TEXT_RULE)};
+            JOV_SCHWAB_FUNDAMENTAL_NUMBERS(JOV_SCHWAB_FUNDAMENTAL_NUMBER_RULE)
+                JOV_SCHWAB_FUNDAMENTAL_TEXTS(JOV_SCHWAB_FUNDAMENTAL_TEXT_RULE)};
     Read(*this, kRules, item);
     FinishReading();
 }

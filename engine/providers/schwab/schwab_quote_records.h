@@ -28,8 +28,9 @@ class CRawQuoteSchwabBase {
     bool notFound = false;
     COptionalText symbol, assetMainType, assetSubType, cusip;
     COptionalInt ssid;
-    COptionalDouble bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, highPrice, lowPrice,
-        openPrice, closePrice, netChange, netPercentChange, tradeTime, quoteTime, high52Week, low52Week;
+    COptionalDouble bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, highPrice,
+        lowPrice, openPrice, closePrice, netChange, netPercentChange, tradeTime, quoteTime, high52Week,
+        low52Week;
     COptionalText exchange, exchangeName, description;
     OptionalBool realtime, delayed;
     COptionalDouble mark, markChange, markPercentChange;
@@ -50,8 +51,8 @@ class CRawQuoteSchwabEquity : public CRawQuoteSchwabBase {
     OptionalBool isShortable;
     COptionalDouble peRatio, divAmount, divYield, divPayAmount;
     COptionalText divExDate, divPayDate;
-    COptionalDouble regularMarketLastPrice, regularMarketLastSize, regularMarketNetChange, regularMarketTradeTime,
-        regularMarketPercentChange;
+    COptionalDouble regularMarketLastPrice, regularMarketLastSize, regularMarketNetChange,
+        regularMarketTradeTime, regularMarketPercentChange;
     COptionalText securityStatus, quoteType;
     COptionalDouble bidTime, askTime;
     COptionalText bidMICId, askMICId, lastMICId;
@@ -153,6 +154,7 @@ class CRawQuoteSchwabForex : public CRawQuoteSchwabBase {
     OptionalBool isTradable;
 };
 
+// clang-format off
 #define JOV_SCHWAB_FUNDAMENTAL_NUMBERS(N)                                                                          \
     N(peRatio) N(dividendAmount) N(dividendYield) N(dividendPayAmount) N(pegRatio) N(pbRatio) N(prRatio)          \
     N(pcfRatio) N(grossMarginTTM) N(grossMarginMRQ) N(netProfitMarginTTM) N(netProfitMarginMRQ)                  \
@@ -165,6 +167,7 @@ class CRawQuoteSchwabForex : public CRawQuoteSchwabBase {
 
 #define JOV_SCHWAB_FUNDAMENTAL_TEXTS(N)                                                                            \
     N(dividendPayDate) N(dividendDate) N(declarationDate) N(nextDividendPayDate) N(nextDividendDate)
+// clang-format on
 
 // One instrument of the instruments answer with its "fundamental" object.
 class CRawQuoteSchwabFundamental : public CRawQuoteSchwabBase {

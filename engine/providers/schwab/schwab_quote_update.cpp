@@ -194,56 +194,57 @@ bool CQuote2::UpdateFromSchwabFundamental(const CRawQuoteSchwabFundamental& reco
         const COptionalDouble CRawQuoteSchwabFundamental::*number;
         int decimals;
     };
-    static const Rounded kNumbers[] = {
-        {124, &CRawQuoteSchwabFundamental::peRatio, kR4}, {168, &CRawQuoteSchwabFundamental::dividendAmount, kR4},
-        {117, &CRawQuoteSchwabFundamental::dividendYield, kR4},
-        {167, &CRawQuoteSchwabFundamental::dividendPayAmount, kUnrounded},
-        {363, &CRawQuoteSchwabFundamental::dividendFreq, kUnrounded}};
-    for (const Rounded& entry : kNumbers) SetNumber(*this, entry.fieldId, record.*entry.number, entry.decimals, changed);
+    static const Rounded kNumbers[] = {{124, &CRawQuoteSchwabFundamental::peRatio, kR4},
+                                       {168, &CRawQuoteSchwabFundamental::dividendAmount, kR4},
+                                       {117, &CRawQuoteSchwabFundamental::dividendYield, kR4},
+                                       {167, &CRawQuoteSchwabFundamental::dividendPayAmount, kUnrounded},
+                                       {363, &CRawQuoteSchwabFundamental::dividendFreq, kUnrounded}};
+    for (const Rounded& entry : kNumbers)
+        SetNumber(*this, entry.fieldId, record.*entry.number, entry.decimals, changed);
     SetDateText(*this, 170, record.dividendDate, changed);
     SetDateText(*this, 169, record.dividendPayDate, changed);
     SetDateText(*this, 362, record.declarationDate, changed);
     SetDateText(*this, 364, record.nextDividendDate, changed);
     SetDateText(*this, 365, record.nextDividendPayDate, changed);
-    static const Rounded kLater[] = {
-        {118, &CRawQuoteSchwabFundamental::eps, kR4},
-        {228, &CRawQuoteSchwabFundamental::marketCap, kUnrounded},
-        {174, &CRawQuoteSchwabFundamental::beta, kUnrounded},
-        {109, &CRawQuoteSchwabFundamental::avg1DayVolume, kUnrounded},
-        {120, &CRawQuoteSchwabFundamental::sharesOutstanding, kUnrounded},
-        {129, &CRawQuoteSchwabFundamental::pbRatio, kUnrounded},
-        {134, &CRawQuoteSchwabFundamental::pegRatio, kUnrounded},
-        {240, &CRawQuoteSchwabFundamental::returnOnEquity, kUnrounded},
-        {254, &CRawQuoteSchwabFundamental::returnOnAssets, kUnrounded},
-        {249, &CRawQuoteSchwabFundamental::epsTTM, kUnrounded},
-        {271, &CRawQuoteSchwabFundamental::avg10DaysVolume, kUnrounded},
-        {272, &CRawQuoteSchwabFundamental::avg3MonthVolume, kUnrounded},
-        {273, &CRawQuoteSchwabFundamental::prRatio, kUnrounded},
-        {274, &CRawQuoteSchwabFundamental::pcfRatio, kUnrounded},
-        {275, &CRawQuoteSchwabFundamental::quickRatio, kUnrounded},
-        {276, &CRawQuoteSchwabFundamental::currentRatio, kUnrounded},
-        {277, &CRawQuoteSchwabFundamental::grossMarginTTM, kUnrounded},
-        {278, &CRawQuoteSchwabFundamental::grossMarginMRQ, kUnrounded},
-        {279, &CRawQuoteSchwabFundamental::netProfitMarginTTM, kUnrounded},
-        {280, &CRawQuoteSchwabFundamental::netProfitMarginMRQ, kUnrounded},
-        {281, &CRawQuoteSchwabFundamental::operatingMarginTTM, kUnrounded},
-        {282, &CRawQuoteSchwabFundamental::operatingMarginMRQ, kUnrounded},
-        {283, &CRawQuoteSchwabFundamental::returnOnInvestment, kUnrounded},
-        {284, &CRawQuoteSchwabFundamental::interestCoverage, kUnrounded},
-        {285, &CRawQuoteSchwabFundamental::totalDebtToCapital, kUnrounded},
-        {286, &CRawQuoteSchwabFundamental::ltDebtToEquity, kUnrounded},
-        {287, &CRawQuoteSchwabFundamental::totalDebtToEquity, kUnrounded},
-        {288, &CRawQuoteSchwabFundamental::epsChangePercentTTM, kUnrounded},
-        {289, &CRawQuoteSchwabFundamental::epsChangeYear, kUnrounded},
-        {290, &CRawQuoteSchwabFundamental::epsChange, kUnrounded},
-        {291, &CRawQuoteSchwabFundamental::revChangeYear, kUnrounded},
-        {292, &CRawQuoteSchwabFundamental::revChangeTTM, kUnrounded},
-        {293, &CRawQuoteSchwabFundamental::revChangeIn, kUnrounded},
-        {294, &CRawQuoteSchwabFundamental::marketCapFloat, kUnrounded},
-        {295, &CRawQuoteSchwabFundamental::bookValuePerShare, kUnrounded},
-        {296, &CRawQuoteSchwabFundamental::shortIntToFloat, kUnrounded},
-        {297, &CRawQuoteSchwabFundamental::shortIntDayToCover, kUnrounded},
-        {298, &CRawQuoteSchwabFundamental::divGrowthRate3Year, kUnrounded}};
-    for (const Rounded& entry : kLater) SetNumber(*this, entry.fieldId, record.*entry.number, entry.decimals, changed);
+    static const Rounded kLater[] = {{118, &CRawQuoteSchwabFundamental::eps, kR4},
+                                     {228, &CRawQuoteSchwabFundamental::marketCap, kUnrounded},
+                                     {174, &CRawQuoteSchwabFundamental::beta, kUnrounded},
+                                     {109, &CRawQuoteSchwabFundamental::avg1DayVolume, kUnrounded},
+                                     {120, &CRawQuoteSchwabFundamental::sharesOutstanding, kUnrounded},
+                                     {129, &CRawQuoteSchwabFundamental::pbRatio, kUnrounded},
+                                     {134, &CRawQuoteSchwabFundamental::pegRatio, kUnrounded},
+                                     {240, &CRawQuoteSchwabFundamental::returnOnEquity, kUnrounded},
+                                     {254, &CRawQuoteSchwabFundamental::returnOnAssets, kUnrounded},
+                                     {249, &CRawQuoteSchwabFundamental::epsTTM, kUnrounded},
+                                     {271, &CRawQuoteSchwabFundamental::avg10DaysVolume, kUnrounded},
+                                     {272, &CRawQuoteSchwabFundamental::avg3MonthVolume, kUnrounded},
+                                     {273, &CRawQuoteSchwabFundamental::prRatio, kUnrounded},
+                                     {274, &CRawQuoteSchwabFundamental::pcfRatio, kUnrounded},
+                                     {275, &CRawQuoteSchwabFundamental::quickRatio, kUnrounded},
+                                     {276, &CRawQuoteSchwabFundamental::currentRatio, kUnrounded},
+                                     {277, &CRawQuoteSchwabFundamental::grossMarginTTM, kUnrounded},
+                                     {278, &CRawQuoteSchwabFundamental::grossMarginMRQ, kUnrounded},
+                                     {279, &CRawQuoteSchwabFundamental::netProfitMarginTTM, kUnrounded},
+                                     {280, &CRawQuoteSchwabFundamental::netProfitMarginMRQ, kUnrounded},
+                                     {281, &CRawQuoteSchwabFundamental::operatingMarginTTM, kUnrounded},
+                                     {282, &CRawQuoteSchwabFundamental::operatingMarginMRQ, kUnrounded},
+                                     {283, &CRawQuoteSchwabFundamental::returnOnInvestment, kUnrounded},
+                                     {284, &CRawQuoteSchwabFundamental::interestCoverage, kUnrounded},
+                                     {285, &CRawQuoteSchwabFundamental::totalDebtToCapital, kUnrounded},
+                                     {286, &CRawQuoteSchwabFundamental::ltDebtToEquity, kUnrounded},
+                                     {287, &CRawQuoteSchwabFundamental::totalDebtToEquity, kUnrounded},
+                                     {288, &CRawQuoteSchwabFundamental::epsChangePercentTTM, kUnrounded},
+                                     {289, &CRawQuoteSchwabFundamental::epsChangeYear, kUnrounded},
+                                     {290, &CRawQuoteSchwabFundamental::epsChange, kUnrounded},
+                                     {291, &CRawQuoteSchwabFundamental::revChangeYear, kUnrounded},
+                                     {292, &CRawQuoteSchwabFundamental::revChangeTTM, kUnrounded},
+                                     {293, &CRawQuoteSchwabFundamental::revChangeIn, kUnrounded},
+                                     {294, &CRawQuoteSchwabFundamental::marketCapFloat, kUnrounded},
+                                     {295, &CRawQuoteSchwabFundamental::bookValuePerShare, kUnrounded},
+                                     {296, &CRawQuoteSchwabFundamental::shortIntToFloat, kUnrounded},
+                                     {297, &CRawQuoteSchwabFundamental::shortIntDayToCover, kUnrounded},
+                                     {298, &CRawQuoteSchwabFundamental::divGrowthRate3Year, kUnrounded}};
+    for (const Rounded& entry : kLater)
+        SetNumber(*this, entry.fieldId, record.*entry.number, entry.decimals, changed);
     return ReportChange(*this, changed);
 }

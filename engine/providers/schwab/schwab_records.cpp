@@ -35,8 +35,8 @@ struct BalanceRules<CRawQuoteSchwabProjectedBalances> {
 };
 
 bool IsFeeType(const CString& feeType) {
-    return feeType == L"COMMISSION" || feeType == L"SEC_FEE" || feeType == L"OPT_REG_FEE" || feeType == L"TAF_FEE" ||
-           feeType == L"LOW_PROCEEDS_COMMISSION";
+    return feeType == L"COMMISSION" || feeType == L"SEC_FEE" || feeType == L"OPT_REG_FEE" ||
+           feeType == L"TAF_FEE" || feeType == L"LOW_PROCEEDS_COMMISSION";
 }
 
 // What an item's instrument names; empty for an item without one.
@@ -142,7 +142,8 @@ CRawQuoteSchwabTransferItems::CRawQuoteSchwabTransferItems(CJsonItem& item) {
     for (; item.hasCurrent; item.Next()) {
         if (item.IsNamed(L"instrument")) {
             if (instrument) continue;
-            if (auto child = item.GetChild()) instrument = std::make_unique<CRawQuoteSchwabInstrument>(*child);
+            if (auto child = item.GetChild())
+                instrument = std::make_unique<CRawQuoteSchwabInstrument>(*child);
             continue;
         }
         ReadMember(*this, kRules, std::size(kRules), item);
@@ -172,7 +173,8 @@ CRawQuoteSchwabTransaction::CRawQuoteSchwabTransaction(CJsonItem& item) {
             auto elements = item.GetChild();
             for (; elements && elements->hasCurrent; elements->Next()) {
                 auto element = elements->GetChild();
-                if (element) transferItems.push_back(std::make_unique<CRawQuoteSchwabTransferItems>(*element));
+                if (element)
+                    transferItems.push_back(std::make_unique<CRawQuoteSchwabTransferItems>(*element));
             }
             continue;
         }
@@ -186,7 +188,8 @@ CRawQuoteSchwabTransaction::CRawQuoteSchwabTransaction(CJsonItem& item) {
 void CRawQuoteSchwabTransaction::DeriveSummary() {
     commission = price = quantity = 0;
     symbol.Empty();
-    const CRawQuoteSchwabTransferItems* single = transferItems.size() == 1 ? transferItems.front().get() : nullptr;
+    const CRawQuoteSchwabTransferItems* single =
+        transferItems.size() == 1 ? transferItems.front().get() : nullptr;
     const CString& kind = type.value;
     if (kind == L"DIVIDEND_OR_INTEREST") {
         if (!single) return;

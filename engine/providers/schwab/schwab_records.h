@@ -44,6 +44,7 @@ class CRawQuoteSchwabAccountNumber {
 
 // The balance objects list their members once (name, field) so that the fields and the reading
 // rules cannot drift apart.
+// clang-format off
 #define JOV_SCHWAB_INITIAL_BALANCES(N, F)                                                                         \
     N(accruedInterest) N(cashAvailableForTrading) N(cashAvailableForWithdrawal) N(cashBalance) N(bondValue)       \
     N(cashReceipts) N(liquidationValue) N(longOptionMarketValue) N(longStockValue) N(moneyMarketFund)             \
@@ -66,6 +67,7 @@ class CRawQuoteSchwabAccountNumber {
     N(cashAvailableForTrading) N(availableFunds) N(availableFundsNonMarginableTrade) N(buyingPower)               \
     N(dayTradingBuyingPower) N(dayTradingBuyingPowerCall) N(maintenanceCall) N(regTCall) F(isInCall)              \
     N(stockBuyingPower) N(cashAvailableForWithdrawal)
+// clang-format on
 
 #define JOV_SCHWAB_NUMBER_FIELD(name) COptionalDouble name;
 #define JOV_SCHWAB_FLAG_FIELD(name) OptionalBool name;

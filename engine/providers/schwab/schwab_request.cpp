@@ -48,7 +48,8 @@ void SetLong(std::int32_t id, std::int32_t value) {
 }
 
 void AddSchwabLine(const CString& text) {
-    if (CStatusItem* log = GetStatusLog(CSourceInfoBase::StatusLogOf(CSchwabInfo::kSourceId))) log->AddLine(text, true);
+    if (CStatusItem* log = GetStatusLog(CSourceInfoBase::StatusLogOf(CSchwabInfo::kSourceId)))
+        log->AddLine(text, true);
 }
 
 CString SchwabBaseUrl() {
@@ -173,7 +174,8 @@ int CSchwabSimpleRequest::ReadTokenAnswer(bool codeGrant) {
             if (error == L"invalid_grant") {
                 SetLong(kOptionStop, 1);
             } else if (error ==
-                       L"Individual App's transactions per seconds restriction reached. Please contact us with "
+                       L"Individual App's transactions per seconds restriction reached. Please contact us "
+                       L"with "
                        L"further questions") {
                 AddSchwabLine(L"Connection error");
                 SchwabWait(kBusyWaitMs);
@@ -214,10 +216,18 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
         case kSchwabCallsFirstHalf:
         case kSchwabPutsFirstHalf:
         case kSchwabCallsSecondHalf:
-        case kSchwabPutsSecondHalf: path = BuildChainHalfPath(kind); break;
-        case kSchwabUserPreference: path = L"/trader/v1/userPreference"; break;
-        case kSchwabAccountNumbers: path = L"/trader/v1/accounts/accountNumbers"; break;
-        case kSchwabAccounts: path = L"/trader/v1/accounts?fields=positions"; break;
+        case kSchwabPutsSecondHalf:
+            path = BuildChainHalfPath(kind);
+            break;
+        case kSchwabUserPreference:
+            path = L"/trader/v1/userPreference";
+            break;
+        case kSchwabAccountNumbers:
+            path = L"/trader/v1/accounts/accountNumbers";
+            break;
+        case kSchwabAccounts:
+            path = L"/trader/v1/accounts?fields=positions";
+            break;
         case kSchwabTransactions: {
             const double now = jov::Clock::OleNow();
             // The account key is percent-encoded so that no key can change the request's path.
@@ -229,7 +239,8 @@ CString CSchwabSimpleRequest::BuildRequestPath(std::int32_t kind, const CString&
                 L"TRADE,DIVIDEND_OR_INTEREST,RECEIVE_AND_DELIVER,JOURNAL,MEMORANDUM");
             break;
         }
-        default: break;
+        default:
+            break;
     }
     lastPath = path;
     return path;
@@ -285,22 +296,35 @@ bool CSchwabSimpleRequest::DispatchAnswer(std::int32_t kind) {
     bool result = true;
     switch (kind) {
         case kSchwabQuote:
-        case kSchwabUnderlyingQuote: result = ReadQuotesAnswer(root, kind); break;
-        case kSchwabExpirations: result = ReadExpirationChainAnswer(root); break;
+        case kSchwabUnderlyingQuote:
+            result = ReadQuotesAnswer(root, kind);
+            break;
+        case kSchwabExpirations:
+            result = ReadExpirationChainAnswer(root);
+            break;
         case kSchwabChainCalls:
         case kSchwabChainPuts:
         case kSchwabCallsFirstHalf:
         case kSchwabPutsFirstHalf:
         case kSchwabCallsSecondHalf:
-        case kSchwabPutsSecondHalf: result = ReadOptionChainAnswer(root); break;
-        case kSchwabUserPreference: ReadUserPreferenceAnswer(root); break;
-        case kSchwabAccountNumbers: ReadAccountNumbersAnswer(root); break;
+        case kSchwabPutsSecondHalf:
+            result = ReadOptionChainAnswer(root);
+            break;
+        case kSchwabUserPreference:
+            ReadUserPreferenceAnswer(root);
+            break;
+        case kSchwabAccountNumbers:
+            ReadAccountNumbersAnswer(root);
+            break;
         case kSchwabAccounts:
             accountsAnswerRead_ = transferred && m_nResponseCode == 200;
             ReadAccountsAnswer(root);
             break;
-        case kSchwabTransactions: ReadTransactionsAnswer(root); break;
-        default: break;
+        case kSchwabTransactions:
+            ReadTransactionsAnswer(root);
+            break;
+        default:
+            break;
     }
     ClearResponse();
     return result;
@@ -322,7 +346,8 @@ void CSchwabSimpleRequest::ReadAccountsAnswer(CJsonItem& item) {
                 CSchwabAggregatedBalance balance;
                 for (auto member = element->GetChild(); member && member->hasCurrent; member->Next()) {
                     bool isNull = false;
-                    if (member->IsNamed(L"currentLiquidationValue") && !balance.currentLiquidationValuePresent) {
+                    if (member->IsNamed(L"currentLiquidationValue") &&
+                        !balance.currentLiquidationValuePresent) {
                         balance.currentLiquidationValue = member->GetDouble(isNull);
                         balance.currentLiquidationValuePresent = 1;
                     } else if (member->IsNamed(L"liquidationValue") && !balance.liquidationValuePresent) {
@@ -343,7 +368,8 @@ void CSchwabSimpleRequest::ReadAccountNumbersAnswer(CJsonItem& item) {
         auto element = item.GetChild();
         if (!element) continue;
         const CRawQuoteSchwabAccountNumber number(*element);
-        if (CAccountInfo* found = holder->GetPendingAccounts().FindOrAddAccount(number.accountNumber.value, false))
+        if (CAccountInfo* found =
+                holder->GetPendingAccounts().FindOrAddAccount(number.accountNumber.value, false))
             found->accountKey = {number.hashValue.value, true, number.hashValue.isNull};
     }
 }

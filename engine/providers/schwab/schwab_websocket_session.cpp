@@ -65,10 +65,10 @@ void WriteText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const CString
     writer.String(utf8.c_str(), static_cast<rapidjson::SizeType>(utf8.size()));
 }
 
-
 }  // namespace
 
-CjovWSocketsSchwab::CjovWSocketsSchwab(CStreamSymbolLists* symbolLists) : CjovWSockets2023(kSourceId, symbolLists) {}
+CjovWSocketsSchwab::CjovWSocketsSchwab(CStreamSymbolLists* symbolLists)
+    : CjovWSockets2023(kSourceId, symbolLists) {}
 
 void CjovWSocketsSchwab::StartEndpoint() { StartThread(L"Schwab", L"Schwab", kDefaultStreamerUrl, 7, false); }
 
@@ -82,7 +82,8 @@ bool CjovWSocketsSchwab::IsReady(int index) {
     const CString url = info.streamerSocketUrl.value;
     // The token travels in the LOGIN frame: only a verified TLS connection may carry it.
     if (url.Left(6).CompareNoCase(L"wss://") != 0) {
-        if (!refusalLogged_) AddStatusLine(L"Streamer address refused: not a secure websocket address (wss://)");
+        if (!refusalLogged_)
+            AddStatusLine(L"Streamer address refused: not a secure websocket address (wss://)");
         refusalLogged_ = true;
         return false;
     }
@@ -95,8 +96,9 @@ bool CjovWSocketsSchwab::IsReady(int index) {
     return true;
 }
 
-CString CjovWSocketsSchwab::BuildRequest(const wchar_t* service, const wchar_t* command,
-                                         std::initializer_list<std::pair<const wchar_t*, CString>> parameters) {
+CString CjovWSocketsSchwab::BuildRequest(
+    const wchar_t* service, const wchar_t* command,
+    std::initializer_list<std::pair<const wchar_t*, CString>> parameters) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     CString requestId;
@@ -124,14 +126,15 @@ CString CjovWSocketsSchwab::BuildRequest(const wchar_t* service, const wchar_t* 
     return CString(jov::WideFromUtf8(std::string_view(buffer.GetString(), buffer.GetSize())));
 }
 
-CString CjovWSocketsSchwab::BuildMessage(const CString& kind, const CString& symbol, const std::list<CString>*,
-                                         bool& send) {
+CString CjovWSocketsSchwab::BuildMessage(const CString& kind, const CString& symbol,
+                                         const std::list<CString>*, bool& send) {
     send = true;
     if (kind == L"login") {
         const CGlobalOptions* options = GetGlobalOptions();
         const CString token = options ? options->GetStringOption(kOptionAccessTokenClear) : CString();
         return BuildRequest(L"ADMIN", L"LOGIN",
-                            {{L"Authorization", token}, {L"SchwabClientChannel", channel_},
+                            {{L"Authorization", token},
+                             {L"SchwabClientChannel", channel_},
                              {L"SchwabClientFunctionId", functionId_}});
     }
     if (kind == L"unsubscribe") {
@@ -162,8 +165,8 @@ void CjovWSocketsSchwab::SubscribeByService(int groupKind, bool remove) {
             if (found != group.active.end()) group.active.erase(found);
         }
     }
-    const CString request =
-        BuildRequest(service->service, command, {{L"keys", keys}, {L"fields", FieldList(service->lastField)}});
+    const CString request = BuildRequest(service->service, command,
+                                         {{L"keys", keys}, {L"fields", FieldList(service->lastField)}});
     if (!thread->SendText(request)) return;  // the list waits for the next pass
     if (!remove) {
         CString line;
@@ -314,7 +317,10 @@ bool CjovWSocketsSchwab::ParseFrame(int, const std::string& utf8) {
     };
     for (auto member = root->MemberBegin(); member != root->MemberEnd(); ++member) {
         const std::string_view name(member->name.GetString(), member->name.GetStringLength());
-        const int section = name == "response" ? kResponse : name == "notify" ? kNotify : name == "data" ? kData : -1;
+        const int section = name == "response" ? kResponse
+                            : name == "notify" ? kNotify
+                            : name == "data"   ? kData
+                                               : -1;
         if (section < 0) continue;
         rapidjson::Value& elements = member->value;
         if (elements.IsArray()) {

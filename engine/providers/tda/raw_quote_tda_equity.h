@@ -19,9 +19,9 @@ class CRawQuoteTDAEquity {
     CString GetExchangeName() const;
 
     CRawQuoteCString key, symbol, exchangeCode, description, dividendDate;
-    CTDANumber bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, tradeTimeMillis, highPrice,
-        lowPrice, closePrice, volatility, openPrice, netChange, high52, low52, peRatio, dividendAmount,
-        dividendYield, netAssetValue;
+    CTDANumber bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, tradeTimeMillis,
+        highPrice, lowPrice, closePrice, volatility, openPrice, netChange, high52, low52, peRatio,
+        dividendAmount, dividendYield, netAssetValue;
     CRawQuoteBool shortable;
     bool notFound = false;
 
@@ -38,8 +38,8 @@ class CRawQuoteTDAOption {
 
     CRawQuoteCString key, symbol, description, assetType, cusip;
     CTDANumber bidPrice, askPrice, lastPrice, highPrice, lowPrice, closePrice, totalVolume, openInterest,
-        volatility, tradeTimeMillis, tradeTimeSeconds, tradeDay, openPrice, bidSize, askSize, lastSize, netChange,
-        strikePrice, daysToExpiration, delta, gamma, theta, vega, rho;
+        volatility, tradeTimeMillis, tradeTimeSeconds, tradeDay, openPrice, bidSize, askSize, lastSize,
+        netChange, strikePrice, daysToExpiration, delta, gamma, theta, vega, rho;
     bool notFound = false;
 
   private:
@@ -54,8 +54,8 @@ class CRawQuoteTDAFuture {
     void ReadQuoteObject(CJsonItem& item) { Read(item, false); }
 
     CRawQuoteCString key, symbol, description, exchangeName;
-    CTDANumber bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, tradeTimeMillis, highPrice,
-        lowPrice, closePrice, openPrice, netChange, openInterest, high52, low52;
+    CTDANumber bidPrice, askPrice, lastPrice, bidSize, askSize, totalVolume, lastSize, tradeTimeMillis,
+        highPrice, lowPrice, closePrice, openPrice, netChange, openInterest, high52, low52;
     bool notFound = false;
 
   protected:

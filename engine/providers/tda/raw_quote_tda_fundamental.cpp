@@ -18,23 +18,57 @@ int IndexOf(const wchar_t* key) {
 
 const std::array<const wchar_t*, CRawQuoteTDAFundamental::kFundamentalCount>&
 CRawQuoteTDAFundamental::FundamentalKeys() {
-    static const std::array<const wchar_t*, kFundamentalCount> keys = {
-        L"high52",           L"low52",              L"dividendAmount",     L"dividendYield",
-        L"dividendDate",     L"peRatio",            L"pegRatio",           L"pbRatio",
-        L"prRatio",          L"pcfRatio",           L"grossMarginTTM",     L"grossMarginMRQ",
-        L"netProfitMarginTTM", L"netProfitMarginMRQ", L"operatingMarginTTM", L"operatingMarginMRQ",
-        L"returnOnEquity",   L"returnOnAssets",     L"returnOnInvestment", L"quickRatio",
-        L"currentRatio",     L"interestCoverage",   L"totalDebtToCapital", L"ltDebtToEquity",
-        L"totalDebtToEquity", L"epsTTM",            L"epsChangePercentTTM", L"epsChangeYear",
-        L"epsChange",        L"revChangeYear",      L"revChangeTTM",       L"revChangeIn",
-        L"sharesOutstanding", L"marketCapFloat",    L"marketCap",          L"bookValuePerShare",
-        L"shortIntToFloat",  L"shortIntDayToCover", L"divGrowthRate3Year", L"dividendPayAmount",
-        L"dividendPayDate",  L"beta",               L"vol1DayAvg",         L"vol10DayAvg",
-        L"vol3MonthAvg"};
+    static const std::array<const wchar_t*, kFundamentalCount> keys = {L"high52",
+                                                                       L"low52",
+                                                                       L"dividendAmount",
+                                                                       L"dividendYield",
+                                                                       L"dividendDate",
+                                                                       L"peRatio",
+                                                                       L"pegRatio",
+                                                                       L"pbRatio",
+                                                                       L"prRatio",
+                                                                       L"pcfRatio",
+                                                                       L"grossMarginTTM",
+                                                                       L"grossMarginMRQ",
+                                                                       L"netProfitMarginTTM",
+                                                                       L"netProfitMarginMRQ",
+                                                                       L"operatingMarginTTM",
+                                                                       L"operatingMarginMRQ",
+                                                                       L"returnOnEquity",
+                                                                       L"returnOnAssets",
+                                                                       L"returnOnInvestment",
+                                                                       L"quickRatio",
+                                                                       L"currentRatio",
+                                                                       L"interestCoverage",
+                                                                       L"totalDebtToCapital",
+                                                                       L"ltDebtToEquity",
+                                                                       L"totalDebtToEquity",
+                                                                       L"epsTTM",
+                                                                       L"epsChangePercentTTM",
+                                                                       L"epsChangeYear",
+                                                                       L"epsChange",
+                                                                       L"revChangeYear",
+                                                                       L"revChangeTTM",
+                                                                       L"revChangeIn",
+                                                                       L"sharesOutstanding",
+                                                                       L"marketCapFloat",
+                                                                       L"marketCap",
+                                                                       L"bookValuePerShare",
+                                                                       L"shortIntToFloat",
+                                                                       L"shortIntDayToCover",
+                                                                       L"divGrowthRate3Year",
+                                                                       L"dividendPayAmount",
+                                                                       L"dividendPayDate",
+                                                                       L"beta",
+                                                                       L"vol1DayAvg",
+                                                                       L"vol10DayAvg",
+                                                                       L"vol3MonthAvg"};
     return keys;
 }
 
-bool CRawQuoteTDAFundamental::IsDateKey(int index) { return index == kDividendDate || index == kDividendPayDate; }
+bool CRawQuoteTDAFundamental::IsDateKey(int index) {
+    return index == kDividendDate || index == kDividendPayDate;
+}
 
 void CRawQuoteTDAFundamental::ReadInstrument(CJsonItem& item) {
     for (; item.hasCurrent; item.Next()) {

@@ -39,8 +39,9 @@ struct CTDAFlagKey {
 // Reads the object's members into the record by the tables of the shape (streamer or REST);
 // unknown keys are skipped. The caller upper-cases the symbol and runs its own checks after.
 template <class Record>
-void ReadTDAObject(CJsonItem& item, Record& record, bool streamer, std::span<const CTDANumberKey<Record>> numbers,
-                   std::span<const CTDATextKey<Record>> texts, std::span<const CTDAFlagKey<Record>> flags = {}) {
+void ReadTDAObject(CJsonItem& item, Record& record, bool streamer,
+                   std::span<const CTDANumberKey<Record>> numbers, std::span<const CTDATextKey<Record>> texts,
+                   std::span<const CTDAFlagKey<Record>> flags = {}) {
     auto keyOf = [streamer](const wchar_t* streamerKey, const wchar_t* restKey) {
         return streamer ? streamerKey : restKey;
     };
@@ -53,7 +54,8 @@ void ReadTDAObject(CJsonItem& item, Record& record, bool streamer, std::span<con
             CTDANumber& target = record.*number.member;
             if (!target.present) {
                 bool isNull = false;
-                target.value = number.integer ? static_cast<double>(item.GetInt(isNull)) : item.GetDouble(isNull);
+                target.value =
+                    number.integer ? static_cast<double>(item.GetInt(isNull)) : item.GetDouble(isNull);
                 target.present = true;
                 target.isNull = isNull;
             }

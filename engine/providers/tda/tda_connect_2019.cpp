@@ -99,10 +99,11 @@ bool CTDAConnect2019::RequestTokens(const CString& code) {
         // The captured text arrives as the redirect's query text. It is decoded once and encoded
         // again: a code stays the bytes the broker sent, and an "&" or "=" of its own cannot add
         // fields to the form.
-        const CString decoded(jov::WideFromUtf8(jov::net::oauth::PercentDecode(code.ToUtf8(), false)).c_str());
-        body.Format(L"grant_type=%s&access_type=%s&code=%s&client_id=%s&redirect_uri=%s", L"authorization_code",
-                    L"offline", UrlEncodeUtf8(decoded).GetString(), clientId.GetString(),
-                    RedirectUri().GetString());
+        const CString decoded(
+            jov::WideFromUtf8(jov::net::oauth::PercentDecode(code.ToUtf8(), false)).c_str());
+        body.Format(L"grant_type=%s&access_type=%s&code=%s&client_id=%s&redirect_uri=%s",
+                    L"authorization_code", L"offline", UrlEncodeUtf8(decoded).GetString(),
+                    clientId.GetString(), RedirectUri().GetString());
     } else {
         const CGlobalOptions* options = GetGlobalOptions();
         const CString refresh = options ? options->GetStringOption(kOptionRefreshTokenClear) : CString();
@@ -145,7 +146,8 @@ bool CTDAConnect2019::ReadTokenAnswer(bool exchange) {
         options->SetStringOption(kOptionRefreshToken, answer.refreshToken);
         const int today = Today();
         options->SetLongOption(kOptionRefreshObtained, today);
-        options->SetLongOption(kOptionRefreshValidTill, today + static_cast<int>(answer.refreshExpiresIn / 86400));
+        options->SetLongOption(kOptionRefreshValidTill,
+                               today + static_cast<int>(answer.refreshExpiresIn / 86400));
     }
     return true;
 }

@@ -17,7 +17,8 @@ class CTDAConnect2019 : public CjovCurlSingle, public CTDAHelperFunctions {
     static constexpr int kStatusLog = 9;
     static constexpr int kRateLimitWaitMs = 3000;
     static constexpr const wchar_t* kRateLimitError =
-        L"Individual App's transactions per seconds restriction reached. Please contact us with further questions";
+        L"Individual App's transactions per seconds restriction reached. Please contact us with further "
+        L"questions";
 
     CTDAConnect2019();
 

@@ -147,17 +147,19 @@ CString CTDAHelperFunctions::BuildPriceHistoryPath(int kind, const CString& symb
     const CString apiKey = UrlEncodeText(GetClientId());
     CString path;
     if (startDay != 0) {
-        path.Format(L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&startDate=%lld&endDate=%lld"
-                    L"&apikey=%s",
-                    encodedSymbol.GetString(), range.periodType, range.frequencyType,
-                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis),
-                    apiKey.GetString());
+        path.Format(
+            L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&startDate=%lld&endDate=%lld"
+            L"&apikey=%s",
+            encodedSymbol.GetString(), range.periodType, range.frequencyType,
+            static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis),
+            apiKey.GetString());
     } else {
-        path.Format(L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&frequency=%d&startDate=%lld"
-                    L"&endDate=%lld&needExtendedHoursData=%s&apikey=%s",
-                    encodedSymbol.GetString(), range.periodType, range.frequencyType, range.frequency,
-                    static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis), L"true",
-                    apiKey.GetString());
+        path.Format(
+            L"/v1/marketdata/%s/pricehistory?periodType=%s&frequencyType=%s&frequency=%d&startDate=%lld"
+            L"&endDate=%lld&needExtendedHoursData=%s&apikey=%s",
+            encodedSymbol.GetString(), range.periodType, range.frequencyType, range.frequency,
+            static_cast<long long>(range.startMillis), static_cast<long long>(range.endMillis), L"true",
+            apiKey.GetString());
     }
     return path;
 }
@@ -182,12 +184,14 @@ CString CTDAHelperFunctions::BuildLoginRequest(std::int64_t requestId) const {
     timestamp.Format(L"%lld", static_cast<long long>(std::llround((when - kUnixEpochDay) * 86400.0)) * 1000);
     CString credential;
     credential.Format(
-        L"userid=%s&token=%s&company=%s&segment=%s&cddomain=%s&usergroup=%s&accesslevel=%s&authorized=%s&acl=%s"
+        L"userid=%s&token=%s&company=%s&segment=%s&cddomain=%s&usergroup=%s&accesslevel=%s&authorized=%s&acl="
+        L"%s"
         L"&timestamp=%s&appid=%s",
-        account->accountId.text.GetString(), principals.token.text.GetString(), account->company.text.GetString(),
-        account->segment.text.GetString(), account->accountCdDomainId.text.GetString(),
-        principals.userGroup.text.GetString(), principals.streamerAccessLevel.text.GetString(), L"Y",
-        principals.acl.text.GetString(), timestamp.GetString(), principals.appId.text.GetString());
+        account->accountId.text.GetString(), principals.token.text.GetString(),
+        account->company.text.GetString(), account->segment.text.GetString(),
+        account->accountCdDomainId.text.GetString(), principals.userGroup.text.GetString(),
+        principals.streamerAccessLevel.text.GetString(), L"Y", principals.acl.text.GetString(),
+        timestamp.GetString(), principals.appId.text.GetString());
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -201,7 +205,8 @@ CString CTDAHelperFunctions::BuildLoginRequest(std::int64_t requestId) const {
     writer.Key("qoslevel");
     writer.Int(quality);
     writer.EndObject();
-    return BuildStreamerRequest(requestId, L"ADMIN", L"LOGIN", CString(jov::WideFromUtf8(buffer.GetString()).c_str()));
+    return BuildStreamerRequest(requestId, L"ADMIN", L"LOGIN",
+                                CString(jov::WideFromUtf8(buffer.GetString()).c_str()));
 }
 
 CString CTDAHelperFunctions::BuildStreamerRequest(std::int64_t requestId, const CString& service,

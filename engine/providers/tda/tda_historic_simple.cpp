@@ -27,7 +27,8 @@ double CandleDate(double epochMillis) {
     return std::round(date * 100000.0) / 100000.0;
 }
 
-int ReadPriceHistoryCandles(CJsonItem& root, bool& empty, const std::function<void(const CCandleValues&)>& addCandle) {
+int ReadPriceHistoryCandles(CJsonItem& root, bool& empty,
+                            const std::function<void(const CCandleValues&)>& addCandle) {
     empty = false;
     int candles = 0;
     for (; root.hasCurrent; root.Next()) {
@@ -42,8 +43,9 @@ int ReadPriceHistoryCandles(CJsonItem& root, bool& empty, const std::function<vo
         const struct {
             const wchar_t* name;
             double* target;
-        } fields[] = {{L"open", &candle.open},   {L"high", &candle.high},     {L"low", &candle.low},
-                      {L"close", &candle.close}, {L"volume", &candle.volume}, {L"datetime", &candle.datetime}};
+        } fields[] = {{L"open", &candle.open},     {L"high", &candle.high},
+                      {L"low", &candle.low},       {L"close", &candle.close},
+                      {L"volume", &candle.volume}, {L"datetime", &candle.datetime}};
         for (auto element = root.GetChild(); element && element->hasCurrent; element->Next()) {
             for (auto member = element->GetChild(); member && member->hasCurrent; member->Next()) {
                 for (const auto& field : fields) {

@@ -45,7 +45,8 @@ struct CCandleValues {
 };
 // Walks a price-history answer: its "empty" flag and each of its "candles", handed to addCandle
 // (a member a candle lacks keeps the previous candle's value). Returns the number of candles.
-int ReadPriceHistoryCandles(CJsonItem& root, bool& empty, const std::function<void(const CCandleValues&)>& addCandle);
+int ReadPriceHistoryCandles(CJsonItem& root, bool& empty,
+                            const std::function<void(const CCandleValues&)>& addCandle);
 
 // The bar date of a candle's "datetime" (milliseconds since 1970 UTC) as an Excel date rounded
 // to 0.00001 day, before any shift to exchange time.

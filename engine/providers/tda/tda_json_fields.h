@@ -7,9 +7,9 @@
 
 // One optional text member of a broker record.
 struct CRawQuoteCString {
-    CString text;            // empty when absent; tabs stored as blanks
-    bool present = false;    // the member has been read
-    bool isNull = false;     // the member's value was JSON null
+    CString text;          // empty when absent; tabs stored as blanks
+    bool present = false;  // the member has been read
+    bool isNull = false;   // the member's value was JSON null
 
     // Reads the item's current value when this member has not been read yet: a repeated member
     // never replaces the first.

@@ -63,19 +63,53 @@ struct FundamentalField {
     int fieldId;
 };
 constexpr FundamentalField kFundamentalFields[] = {
-    {L"high52", 111}, {L"low52", 110}, {L"dividendAmount", 168}, {L"dividendPayAmount", 167},
-    {L"dividendYield", 117}, {L"dividendDate", 170}, {L"dividendPayDate", 169}, {L"peRatio", 124},
-    {L"marketCap", 228}, {L"beta", 174}, {L"vol1DayAvg", 109}, {L"assetType", 166},
-    {L"sharesOutstanding", 120}, {L"pbRatio", 129}, {L"pegRatio", 134}, {L"returnOnEquity", 240},
-    {L"returnOnAssets", 254}, {L"epsTTM", 249}, {L"vol10DayAvg", 271}, {L"vol3MonthAvg", 272},
-    {L"cusip", 270}, {L"prRatio", 273}, {L"pcfRatio", 274}, {L"quickRatio", 275},
-    {L"currentRatio", 276}, {L"grossMarginTTM", 277}, {L"grossMarginMRQ", 278}, {L"netProfitMarginTTM", 279},
-    {L"netProfitMarginMRQ", 280}, {L"operatingMarginTTM", 281}, {L"operatingMarginMRQ", 282},
-    {L"returnOnInvestment", 283}, {L"interestCoverage", 284}, {L"totalDebtToCapital", 285},
-    {L"ltDebtToEquity", 286}, {L"totalDebtToEquity", 287}, {L"epsChangePercentTTM", 288},
-    {L"epsChangeYear", 289}, {L"epsChange", 290}, {L"revChangeYear", 291}, {L"revChangeTTM", 292},
-    {L"revChangeIn", 293}, {L"marketCapFloat", 294}, {L"bookValuePerShare", 295}, {L"shortIntToFloat", 296},
-    {L"shortIntDayToCover", 297}, {L"divGrowthRate3Year", 298},
+    {L"high52", 111},
+    {L"low52", 110},
+    {L"dividendAmount", 168},
+    {L"dividendPayAmount", 167},
+    {L"dividendYield", 117},
+    {L"dividendDate", 170},
+    {L"dividendPayDate", 169},
+    {L"peRatio", 124},
+    {L"marketCap", 228},
+    {L"beta", 174},
+    {L"vol1DayAvg", 109},
+    {L"assetType", 166},
+    {L"sharesOutstanding", 120},
+    {L"pbRatio", 129},
+    {L"pegRatio", 134},
+    {L"returnOnEquity", 240},
+    {L"returnOnAssets", 254},
+    {L"epsTTM", 249},
+    {L"vol10DayAvg", 271},
+    {L"vol3MonthAvg", 272},
+    {L"cusip", 270},
+    {L"prRatio", 273},
+    {L"pcfRatio", 274},
+    {L"quickRatio", 275},
+    {L"currentRatio", 276},
+    {L"grossMarginTTM", 277},
+    {L"grossMarginMRQ", 278},
+    {L"netProfitMarginTTM", 279},
+    {L"netProfitMarginMRQ", 280},
+    {L"operatingMarginTTM", 281},
+    {L"operatingMarginMRQ", 282},
+    {L"returnOnInvestment", 283},
+    {L"interestCoverage", 284},
+    {L"totalDebtToCapital", 285},
+    {L"ltDebtToEquity", 286},
+    {L"totalDebtToEquity", 287},
+    {L"epsChangePercentTTM", 288},
+    {L"epsChangeYear", 289},
+    {L"epsChange", 290},
+    {L"revChangeYear", 291},
+    {L"revChangeTTM", 292},
+    {L"revChangeIn", 293},
+    {L"marketCapFloat", 294},
+    {L"bookValuePerShare", 295},
+    {L"shortIntToFloat", 296},
+    {L"shortIntDayToCover", 297},
+    {L"divGrowthRate3Year", 298},
 };
 
 // The expiry of an option symbol such as AAPL_011924C150 (month, day, two-digit year after the
@@ -154,7 +188,8 @@ bool CQuote2::UpdateFromTDAEquity(const CRawQuoteTDAEquity& item) {
     SetPlain(*this, 122, item.askSize, changed);
     SetRounded(*this, 105, item.totalVolume, 0, changed);
     if (!filtered) SetPlain(*this, 121, item.lastSize, changed);
-    if (item.tradeTimeMillis.present && !filtered) SetValue(106, MillisToDate(item.tradeTimeMillis.value), changed);
+    if (item.tradeTimeMillis.present && !filtered)
+        SetValue(106, MillisToDate(item.tradeTimeMillis.value), changed);
     SetRounded(*this, 103, item.highPrice, 4, changed);
     SetRounded(*this, 104, item.lowPrice, 4, changed);
     SetRounded(*this, 114, item.closePrice, 4, changed);
@@ -248,7 +283,8 @@ bool CQuote2::UpdateFromTDAForex(const CRawQuoteTDAFuture& item) {
     return FinishTDAQuoteUpdate(changed);
 }
 
-void CQuote2::ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType, bool& changed) {
+void CQuote2::ApplyTDAFutureOrForex(const CRawQuoteTDAFuture& item, const wchar_t* securityType,
+                                    bool& changed) {
     if (item.description.present) {
         SetText(112, item.description.text, changed);
         SetText(166, securityType, changed);

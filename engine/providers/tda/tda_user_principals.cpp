@@ -45,13 +45,20 @@ void WalkChild(const CJsonItem& item, Visit visit) {
 
 CTDAAccounts::CTDAAccounts(CJsonItem* item) {
     if (!item || !item->value) return;
-    const TextMember texts[] = {{L"accountId", &accountId}, {L"displayName", &displayName},
-                                {L"accountCdDomainId", &accountCdDomainId}, {L"company", &company},
-                                {L"segment", &segment}, {L"acl", &acl}};
-    const FlagMember flags[] = {{L"apex", &apex}, {L"levelTwoQuotes", &levelTwoQuotes},
-                                {L"stockTrading", &stockTrading}, {L"marginTrading", &marginTrading},
-                                {L"streamingNews", &streamingNews}, {L"streamerAccess", &streamerAccess},
-                                {L"advancedMargin", &advancedMargin}, {L"scottradeAccount", &scottradeAccount}};
+    const TextMember texts[] = {{L"accountId", &accountId},
+                                {L"displayName", &displayName},
+                                {L"accountCdDomainId", &accountCdDomainId},
+                                {L"company", &company},
+                                {L"segment", &segment},
+                                {L"acl", &acl}};
+    const FlagMember flags[] = {{L"apex", &apex},
+                                {L"levelTwoQuotes", &levelTwoQuotes},
+                                {L"stockTrading", &stockTrading},
+                                {L"marginTrading", &marginTrading},
+                                {L"streamingNews", &streamingNews},
+                                {L"streamerAccess", &streamerAccess},
+                                {L"advancedMargin", &advancedMargin},
+                                {L"scottradeAccount", &scottradeAccount}};
     const TextMember level[] = {{L"optionTradingLevel", &optionTradingLevel}};
     for (; item->hasCurrent; item->Next()) {
         if (ReadTextMember(*item, texts)) continue;
@@ -74,7 +81,8 @@ CTDAUserPrincipals::CTDAUserPrincipals(CJsonItem* item) {
                                 {L"accessLevel", &accessLevel},
                                 {L"professionalStatus", &professionalStatus}};
     for (; item->hasCurrent; item->Next()) {
-        if (ReadTextMember(*item, texts) || JsonReadOptionalBool(*item, L"stalePassword", stalePassword)) continue;
+        if (ReadTextMember(*item, texts) || JsonReadOptionalBool(*item, L"stalePassword", stalePassword))
+            continue;
         if (item->IsNamed(L"streamerInfo")) {
             WalkChild(*item, [this](CJsonItem& info) { ReadStreamerInfo(info); });
         } else if (item->IsNamed(L"quotes")) {
@@ -91,7 +99,8 @@ CTDAUserPrincipals::CTDAUserPrincipals(CJsonItem* item) {
 }
 
 void CTDAUserPrincipals::ReadStreamerInfo(CJsonItem& info) {
-    const TextMember texts[] = {{L"streamerBinaryUrl", &streamerBinaryUrl}, {L"streamerSocketUrl", &streamerSocketUrl},
+    const TextMember texts[] = {{L"streamerBinaryUrl", &streamerBinaryUrl},
+                                {L"streamerSocketUrl", &streamerSocketUrl},
                                 {L"token", &token},
                                 {L"tokenTimestamp", &tokenTimestamp},
                                 {L"userGroup", &userGroup},
@@ -102,9 +111,9 @@ void CTDAUserPrincipals::ReadStreamerInfo(CJsonItem& info) {
 }
 
 void CTDAUserPrincipals::ReadQuoteDelays(CJsonItem& quotes) {
-    const FlagMember flags[] = {{L"isNyseDelayed", &isNyseDelayed},   {L"isNasdaqDelayed", &isNasdaqDelayed},
-                                {L"isOpraDelayed", &isOpraDelayed},   {L"isAmexDelayed", &isAmexDelayed},
-                                {L"isCmeDelayed", &isCmeDelayed},     {L"isIceDelayed", &isIceDelayed},
+    const FlagMember flags[] = {{L"isNyseDelayed", &isNyseDelayed},  {L"isNasdaqDelayed", &isNasdaqDelayed},
+                                {L"isOpraDelayed", &isOpraDelayed},  {L"isAmexDelayed", &isAmexDelayed},
+                                {L"isCmeDelayed", &isCmeDelayed},    {L"isIceDelayed", &isIceDelayed},
                                 {L"isForexDelayed", &isForexDelayed}};
     ReadFlagMember(quotes, flags);
 }

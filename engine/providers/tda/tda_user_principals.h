@@ -32,8 +32,8 @@ class CTDAUserPrincipals {
         loginTime, accessLevel;
     CRawQuoteBool stalePassword;
     // From "streamerInfo".
-    CRawQuoteCString streamerBinaryUrl, streamerSocketUrl, token, tokenTimestamp, userGroup, streamerAccessLevel,
-        acl, appId;
+    CRawQuoteCString streamerBinaryUrl, streamerSocketUrl, token, tokenTimestamp, userGroup,
+        streamerAccessLevel, acl, appId;
     CRawQuoteCString professionalStatus;
     // From "quotes".
     CRawQuoteBool isNyseDelayed, isNasdaqDelayed, isOpraDelayed, isAmexDelayed, isCmeDelayed, isIceDelayed,

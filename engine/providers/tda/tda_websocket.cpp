@@ -19,7 +19,8 @@ constexpr int kCodeEmptySubscription = 30;
 constexpr int kCodeOtherStreamer = 12;
 constexpr const wchar_t* kEmptySubscription = L"Stop streaming due to empty subscription";
 constexpr const wchar_t* kOtherStreamer =
-    L"This Streamer was disconnected because of another connection for this username and password. Each user may "
+    L"This Streamer was disconnected because of another connection for this username and password. Each user "
+    L"may "
     L"only have one Streamer open at a time.";
 
 // Replaces the broken replacement characters (as decoded, or read as three single bytes) by
@@ -91,9 +92,11 @@ void CTDAWebSocket::OnTextMessage(const CString& received) {
     CString text = received;
     if (const int broken = RepairReplacementCharacters(text); broken > 0) {
         CString line;
-        line.Format(L"Corrupt data detected, Remove %d errors (associated greeks and/or volatility set to 0) to allow "
-                    L"processing to continue",
-                    broken);
+        line.Format(
+            L"Corrupt data detected, Remove %d errors (associated greeks and/or volatility set to 0) to "
+            L"allow "
+            L"processing to continue",
+            broken);
         AddStatusLine(kStatusLog, line);
     }
     CJsonDocument document;
@@ -107,7 +110,8 @@ void CTDAWebSocket::OnTextMessage(const CString& received) {
         const bool response = root->IsNamed(L"response"), notify = root->IsNamed(L"notify"),
                    data = root->IsNamed(L"data");
         if (!response && !notify && !data) continue;
-        for (std::unique_ptr<CJsonItem> element = root->GetChild(); element && element->hasCurrent; element->Next()) {
+        for (std::unique_ptr<CJsonItem> element = root->GetChild(); element && element->hasCurrent;
+             element->Next()) {
             CRawQuoteCString service, requestId, command;
             for (std::unique_ptr<CJsonItem> member = element->GetChild(); member && member->hasCurrent;
                  member->Next()) {
@@ -165,7 +169,8 @@ void CTDAWebSocket::OnNotify(CJsonItem& content) {
     ReadCodeAndMessage(content);
     const int code = lastCode.load();
     if (code == kCodeEmptySubscription && lastMessage == kEmptySubscription) problem.store(true);
-    if (code == kCodeOtherStreamer && lastMessage == kOtherStreamer) AddStatusLine(kStatusLog, kOtherStreamer);
+    if (code == kCodeOtherStreamer && lastMessage == kOtherStreamer)
+        AddStatusLine(kStatusLog, kOtherStreamer);
 }
 
 void CTDAWebSocket::OnData(const CString& service, CJsonItem& content) {
@@ -189,7 +194,8 @@ void CTDAWebSocket::ApplyItems(CJsonItem& content, Update update) {
         item.ReadStreamerItem(*object);
         CSingleLock lock(&quoteMap_->m_mutex, TRUE);
         auto found = quoteMap_->m_quoteMap.find(item.key.text);
-        if (found != quoteMap_->m_quoteMap.end() && found->second && (found->second->*update)(item) && notifyWindow)
+        if (found != quoteMap_->m_quoteMap.end() && found->second && (found->second->*update)(item) &&
+            notifyWindow)
             ::PostMessage(notifyWindow, kMsgQuotesChanged, realtimeSourceId, 0);
     }
 }

@@ -103,7 +103,8 @@ void CWebSocketThread::StartStreamer() {
     CTDAConnect2019 rest;
     if (rest.RequestUserPrincipals()) {
         Log(L"Stream init 1 OK");
-        auto streamer = std::make_shared<CTDAWebSocket>(m_pSymbolLists, &m_bRunning, std::move(rest.principals));
+        auto streamer =
+            std::make_shared<CTDAWebSocket>(m_pSymbolLists, &m_bRunning, std::move(rest.principals));
         streamer->notifyWindow = m_hNotifyWindow;
         {
             std::lock_guard lock(m_streamerLock);

@@ -12,10 +12,10 @@ using jov::brokers::MemberKind;
 using SaleRule = jov::brokers::MemberRule<CRawQuoteTradierTimeSale>;
 using T = CRawQuoteTradierTimeSale;
 const SaleRule kTimeSale[] = {
-    {L"time", MemberKind::Text, &T::time},       {L"timestamp", MemberKind::Number, &T::timestamp},
-    {L"price", MemberKind::Number, &T::price},   {L"open", MemberKind::Number, &T::open},
-    {L"high", MemberKind::Number, &T::high},     {L"low", MemberKind::Number, &T::low},
-    {L"close", MemberKind::Number, &T::close},   {L"volume", MemberKind::Number, &T::volume},
+    {L"time", MemberKind::Text, &T::time},     {L"timestamp", MemberKind::Number, &T::timestamp},
+    {L"price", MemberKind::Number, &T::price}, {L"open", MemberKind::Number, &T::open},
+    {L"high", MemberKind::Number, &T::high},   {L"low", MemberKind::Number, &T::low},
+    {L"close", MemberKind::Number, &T::close}, {L"volume", MemberKind::Number, &T::volume},
     {L"vwap", MemberKind::Number, &T::vwap},
 };
 

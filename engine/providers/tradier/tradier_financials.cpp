@@ -369,7 +369,6 @@ const CTradierStatementMember kEarningsReportMembers[] = {
     {L"reported_normalized_basic_e_p_s", CTradierMemberKind::kNumber},
 };
 
-
 const CTradierStatementMember kSegmentationMembers[] = {
     {L"company_id", K::kText},
     {L"as_of_date", K::kText},
@@ -420,8 +419,8 @@ bool ValueIs(const CJsonItem& member, bool (rapidjson::Value::*test)() const) {
 // member of an object appends one record, read from the member's object when the member is an
 // accepted period and left empty otherwise.
 template <typename Record>
-void ReadStatements(CJsonItem& member, std::vector<std::unique_ptr<Record>>& list, const wchar_t* const* periods,
-                    std::size_t periodCount) {
+void ReadStatements(CJsonItem& member, std::vector<std::unique_ptr<Record>>& list,
+                    const wchar_t* const* periods, std::size_t periodCount) {
     std::unique_ptr<CJsonItem> value = member.GetChild();
     if (!value || !value->value) return;
     if (value->isArray) {
@@ -486,8 +485,12 @@ void CTradierStatement::Read(CJsonItem& object) {
             if (!object.IsNamed(member.name)) continue;
             bool isNull = false;
             switch (member.kind) {
-                case CTradierMemberKind::kFlag: JsonReadOptionalBool(fiscalYearEndChange, member.name, object); break;
-                case CTradierMemberKind::kText: TakeTextOnce(texts_[i], object); break;
+                case CTradierMemberKind::kFlag:
+                    JsonReadOptionalBool(fiscalYearEndChange, member.name, object);
+                    break;
+                case CTradierMemberKind::kText:
+                    TakeTextOnce(texts_[i], object);
+                    break;
                 case CTradierMemberKind::kNumber:
                     if (!numbers_[i].present) {
                         numbers_[i].value = object.GetDouble(isNull);
@@ -573,7 +576,8 @@ void CRawQuoteTradierFinancials::ReadTables(Financials& current, CJsonItem& tabl
         } else if (tables.IsNamed(L"financial_statements_restate")) {
             if (ValueIs(tables, &rapidjson::Value::IsObject)) ReadRestatedStatements(current, tables);
         } else if (tables.IsNamed(L"earning_reports_restate")) {
-            ReadStatements(tables, current.earningsReportsRestated, kStatementPeriods, std::size(kStatementPeriods));
+            ReadStatements(tables, current.earningsReportsRestated, kStatementPeriods,
+                           std::size(kStatementPeriods));
         } else if (tables.IsNamed(L"earning_reports_a_o_r")) {
             ReadStatements(tables, current.earningsReportsAsReported, kStatementPeriods,
                            std::size(kStatementPeriods));
@@ -588,10 +592,12 @@ void CRawQuoteTradierFinancials::ReadRestatedStatements(Financials& current, CJs
         else if (member->IsNamed(L"company_id"))
             TakeTextOnce(companyId, *member);
         else if (member->IsNamed(L"balance_sheet"))
-            ReadStatements(*member, current.balanceSheets, kBalanceSheetPeriods, std::size(kBalanceSheetPeriods));
+            ReadStatements(*member, current.balanceSheets, kBalanceSheetPeriods,
+                           std::size(kBalanceSheetPeriods));
         else if (member->IsNamed(L"cash_flow_statement"))
             ReadStatements(*member, current.cashFlows, kStatementPeriods, std::size(kStatementPeriods));
         else if (member->IsNamed(L"income_statement"))
-            ReadStatements(*member, current.incomeStatements, kStatementPeriods, std::size(kStatementPeriods));
+            ReadStatements(*member, current.incomeStatements, kStatementPeriods,
+                           std::size(kStatementPeriods));
     }
 }

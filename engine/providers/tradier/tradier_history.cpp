@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::int32_t kOptionIntradayMinutes = 29;  // INTRAFREQUENCY
+constexpr std::int32_t kOptionIntradayMinutes = 29;   // INTRAFREQUENCY
 constexpr std::int32_t kOptionIntradaySeconds = 190;  // INTRAMINORSEC
 constexpr std::int32_t kBackfillDays = 14;
 // Columns of the Symbols row's data-kind statuses.
@@ -66,26 +66,47 @@ std::int32_t FirstOfMonth(std::int32_t day) {
 
 int AnswerKindOf(std::int32_t kind) {
     switch (kind) {
-        case 7: return CTradierSimpleRequest::kTimeSalesBackfillAnswer;
-        case 4: return CTradierSimpleRequest::kTimeSalesAnswer;
-        case 8: return CTradierSimpleRequest::kTimeSalesTodayAnswer;
-        default: return CTradierSimpleRequest::kBarsAnswer;
+        case 7:
+            return CTradierSimpleRequest::kTimeSalesBackfillAnswer;
+        case 4:
+            return CTradierSimpleRequest::kTimeSalesAnswer;
+        case 8:
+            return CTradierSimpleRequest::kTimeSalesTodayAnswer;
+        default:
+            return CTradierSimpleRequest::kBarsAnswer;
     }
 }
 
-bool IsMarkedWanted(const HistoricSymbolState& record, int column) { return record.dataKindStatus[column] == 1; }
+bool IsMarkedWanted(const HistoricSymbolState& record, int column) {
+    return record.dataKindStatus[column] == 1;
+}
 
 }  // namespace
 
 CString BuildTradierHistoryPath(std::int32_t kind, const CString& symbol, std::int32_t startDay) {
     CString interval;
     switch (kind) {
-        case 1: interval = L"daily"; break;
-        case 2: interval = L"weekly"; break;
-        case 3: interval = L"monthly"; break;
-        case 7: interval = L"1min"; startDay = -kBackfillDays; break;
-        case 8: interval = L"1min"; startDay = -1; break;
-        default: interval = IntradayInterval(); startDay = -kBackfillDays; break;
+        case 1:
+            interval = L"daily";
+            break;
+        case 2:
+            interval = L"weekly";
+            break;
+        case 3:
+            interval = L"monthly";
+            break;
+        case 7:
+            interval = L"1min";
+            startDay = -kBackfillDays;
+            break;
+        case 8:
+            interval = L"1min";
+            startDay = -1;
+            break;
+        default:
+            interval = IntradayInterval();
+            startDay = -kBackfillDays;
+            break;
     }
     const std::int32_t today = TodayForHistory();
     std::int32_t start = startDay >= 0 ? startDay : today + startDay;
@@ -95,41 +116,62 @@ CString BuildTradierHistoryPath(std::int32_t kind, const CString& symbol, std::i
         case 7:
             return L"/v1/markets/timesales?symbol=" + encoded + L"&interval=1min&session_filter=all&start=" +
                    DayText(start);
-        case 8: return L"/v1/markets/timesales?symbol=" + encoded + L"&interval=1min&session_filter=all";
+        case 8:
+            return L"/v1/markets/timesales?symbol=" + encoded + L"&interval=1min&session_filter=all";
         case 4:
             return L"/v1/markets/timesales?symbol=" + encoded + L"&interval=" + interval +
                    L"&session_filter=all&start=" + DayText(start);
         default:
-            return L"/v1/markets/history?symbol=" + encoded + L"&interval=" + interval + L"&start=" + DayText(start) +
-                   L"&end=" + DayText(today) + L"&session_filter=open";
+            return L"/v1/markets/history?symbol=" + encoded + L"&interval=" + interval + L"&start=" +
+                   DayText(start) + L"&end=" + DayText(today) + L"&session_filter=open";
     }
 }
 
 bool CTradierSimpleRequest::ReadAnswer(std::int32_t kind, CJsonItem& root) {
     switch (kind) {
-        case kDividends: return ReadTradierDividendsAnswer(*this, root);
-        case kCorporateActions: return ReadTradierCorporateActionsAnswer(*this, root);
-        case kOptionLookup: return ReadTradierOptionLookupAnswer(*this, root);
-        case kExpirations: return ReadTradierExpirationsAnswer(*this, root);
-        case kOptionChain: return ReadTradierOptionChainAnswer(*this, root);
-        case kFinancials: return ReadTradierFinancialsAnswer(root);
-        case kBarsAnswer: return ReadTradierBarsAnswer(*this, root);
+        case kDividends:
+            return ReadTradierDividendsAnswer(*this, root);
+        case kCorporateActions:
+            return ReadTradierCorporateActionsAnswer(*this, root);
+        case kOptionLookup:
+            return ReadTradierOptionLookupAnswer(*this, root);
+        case kExpirations:
+            return ReadTradierExpirationsAnswer(*this, root);
+        case kOptionChain:
+            return ReadTradierOptionChainAnswer(*this, root);
+        case kFinancials:
+            return ReadTradierFinancialsAnswer(root);
+        case kBarsAnswer:
+            return ReadTradierBarsAnswer(*this, root);
         case kTimeSalesBackfillAnswer:
         case kTimeSalesTodayAnswer:
-        case kTimeSalesAnswer: return ReadTradierTimeSalesAnswer(*this, root);
-        case kCalendars: return ReadTradierCalendarsAnswer(*this, root);
-        case kUserProfile: ReadProfile(root); return true;
-        case kBalances: ReadBalances(root); return true;
-        case kPositions: ReadPositions(root); return true;
-        case kAccountHistory: ReadHistory(root); return true;
+        case kTimeSalesAnswer:
+            return ReadTradierTimeSalesAnswer(*this, root);
+        case kCalendars:
+            return ReadTradierCalendarsAnswer(*this, root);
+        case kUserProfile:
+            ReadProfile(root);
+            return true;
+        case kBalances:
+            ReadBalances(root);
+            return true;
+        case kPositions:
+            ReadPositions(root);
+            return true;
+        case kAccountHistory:
+            ReadHistory(root);
+            return true;
         case kUnderlyingQuote:
-        case kSymbolQuote: return ReadTradierQuoteAnswer(*this, root, kind);
-        default: return true;
+        case kSymbolQuote:
+            return ReadTradierQuoteAnswer(*this, root, kind);
+        default:
+            return true;
     }
 }
 
-bool CTradierSimpleRequest::RequestHistory(std::int32_t kind, const CString& symbolText, std::int32_t startDay,
-                                           std::int32_t secondDay, HistoricSymbolState* record) {
+bool CTradierSimpleRequest::RequestHistory(std::int32_t kind, const CString& symbolText,
+                                           std::int32_t startDay, std::int32_t secondDay,
+                                           HistoricSymbolState* record) {
     barSet = std::make_unique<CHistoricBarSet>();
     corporateData = std::make_unique<CTradierCorporateData>();
     barSet->symbol = symbolText;
@@ -148,7 +190,8 @@ bool CTradierSimpleRequest::RequestHistory(std::int32_t kind, const CString& sym
         corporateData->optionChainsWanted = daily && IsMarkedWanted(*record, kStatusHistoricOptions);
         if (record->IsCryptoOrForex()) {
             // Currencies and coins have no dividends, splits or option chains at Tradier.
-            corporateData->dividendsWanted = corporateData->splitsWanted = corporateData->optionChainsWanted = false;
+            corporateData->dividendsWanted = corporateData->splitsWanted = corporateData->optionChainsWanted =
+                false;
         }
     }
     if (!barSet->InvalidSymbol) {

@@ -38,9 +38,10 @@ void AddTradierStatusLine(const CString& text) {
 CString BuildTradierBasicCredential() {
     CGlobalOptions* options = GetGlobalOptions();
     if (!options) return CString();
-    const std::string pair = jov::Utf8FromWide((options->GetStringOption(jov::options::ids::kTradierClientId) + L":" +
-                                                options->GetStringOption(jov::options::ids::kTradierClientSecret))
-                                                   .str());
+    const std::string pair =
+        jov::Utf8FromWide((options->GetStringOption(jov::options::ids::kTradierClientId) + L":" +
+                           options->GetStringOption(jov::options::ids::kTradierClientSecret))
+                              .str());
     std::vector<unsigned char> encoded(4 * ((pair.size() + 2) / 3) + 1);
     const int length = EVP_EncodeBlock(encoded.data(), reinterpret_cast<const unsigned char*>(pair.data()),
                                        static_cast<int>(pair.size()));
@@ -61,7 +62,8 @@ void CTradierInfo::SetSignedIn(bool on) {
 }
 
 void CTradierInfo::CountFailure() {
-    if (failureCount.fetch_add(1) + 1 > kFailureLimit) AddTradierStatusLine(L"Too many failures - stop retrying.");
+    if (failureCount.fetch_add(1) + 1 > kFailureLimit)
+        AddTradierStatusLine(L"Too many failures - stop retrying.");
 }
 
 bool CTradierInfo::ExchangeAuthCode(const CString& code) {
@@ -120,10 +122,14 @@ bool CTradierInfo::EnsureAccessToken() {
     }
     if (validUntil == 0) return false;
     switch (RunRefresh()) {
-        case RefreshOutcome::kRenewed: return true;
-        case RefreshOutcome::kRefused: validityChecked.store(true); return false;
+        case RefreshOutcome::kRenewed:
+            return true;
+        case RefreshOutcome::kRefused:
+            validityChecked.store(true);
+            return false;
         // A transfer that failed keeps the tokens; the next pass tries again.
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -19,7 +19,9 @@ using jov::tradier::ForEachEntry;
 using jov::tradier::ForEachValue;
 
 // The first member of a fresh item over the current member's value.
-bool FirstMemberIs(const CJsonItem& item, const wchar_t* name) { return item.hasCurrent && item.IsNamed(name); }
+bool FirstMemberIs(const CJsonItem& item, const wchar_t* name) {
+    return item.hasCurrent && item.IsNamed(name);
+}
 
 // The fundamentals answers: an array with one element per requested symbol (only the first is
 // read, as one symbol is asked at a time), each with "results" whose "tables" carry the data.
@@ -101,7 +103,8 @@ bool ReadTradierQuoteAnswer(CTradierSimpleRequest& request, CJsonItem& root, std
         auto quote = std::make_unique<CRawQuoteTradier>(*body);
         if (kind == CTradierSimpleRequest::kUnderlyingQuote) {
             ChainGuard guard;
-            if (COptionInfoByRoot* chain = ChainOf(request.symbol, true)) chain->tradierUnderlying = std::move(quote);
+            if (COptionInfoByRoot* chain = ChainOf(request.symbol, true))
+                chain->tradierUnderlying = std::move(quote);
         } else if (request.corporateData) {
             request.corporateData->quote = std::move(quote);
         }
@@ -146,7 +149,8 @@ bool ReadTradierCalendarsAnswer(CTradierSimpleRequest& request, CJsonItem& root)
     ForEachFundamentalsTable(root, [&](CJsonItem& table) {
         if (!table.IsNamed(L"corporate_calendars")) return;
         ForEachEntry(table, [&](CJsonItem& entry) {
-            request.corporateData->calendars.push_front(std::make_unique<CRawQuoteTradierCorporateCalendar>(entry));
+            request.corporateData->calendars.push_front(
+                std::make_unique<CRawQuoteTradierCorporateCalendar>(entry));
         });
     });
     return true;
@@ -167,19 +171,26 @@ bool ReadTradierBarsAnswer(CTradierSimpleRequest& request, CJsonItem& root) {
         if (!history) return true;
         level = history.get();
     }
-    if (level->hasCurrent && (level->IsNamed(L"day") || level->IsNamed(L"week") || level->IsNamed(L"month"))) {
+    if (level->hasCurrent &&
+        (level->IsNamed(L"day") || level->IsNamed(L"week") || level->IsNamed(L"month"))) {
         // A bar without a member keeps the value of the bar before it.
         double open = 0, high = 0, low = 0, close = 0, volume = 0;
         CString date;
         ForEachEntry(*level, [&](CJsonItem& bar) {
             bool isNull = false;
             for (; bar.hasCurrent; bar.Next()) {
-                if (bar.IsNamed(L"open")) open = bar.GetDouble(isNull);
-                else if (bar.IsNamed(L"high")) high = bar.GetDouble(isNull);
-                else if (bar.IsNamed(L"low")) low = bar.GetDouble(isNull);
-                else if (bar.IsNamed(L"close")) close = bar.GetDouble(isNull);
-                else if (bar.IsNamed(L"volume")) volume = bar.GetDouble(isNull);
-                else if (bar.IsNamed(L"date")) date = bar.GetString(isNull);
+                if (bar.IsNamed(L"open"))
+                    open = bar.GetDouble(isNull);
+                else if (bar.IsNamed(L"high"))
+                    high = bar.GetDouble(isNull);
+                else if (bar.IsNamed(L"low"))
+                    low = bar.GetDouble(isNull);
+                else if (bar.IsNamed(L"close"))
+                    close = bar.GetDouble(isNull);
+                else if (bar.IsNamed(L"volume"))
+                    volume = bar.GetDouble(isNull);
+                else if (bar.IsNamed(L"date"))
+                    date = bar.GetString(isNull);
             }
             auto made = std::make_unique<CHistoricBar>();
             made->Set(ParseDateText(date, CString()), open, high, low, close, volume, 0, 0);
@@ -297,7 +308,8 @@ bool ReadTradierOptionChainAnswer(CTradierSimpleRequest& request, CJsonItem& roo
     // By strike, calls before puts: the order the option grids show.
     std::stable_sort(expiry->tradierContracts.begin(), expiry->tradierContracts.end(),
                      [](const auto& left, const auto& right) {
-                         if (left->strike.value != right->strike.value) return left->strike.value < right->strike.value;
+                         if (left->strike.value != right->strike.value)
+                             return left->strike.value < right->strike.value;
                          return left->optionType.value < right->optionType.value;
                      });
     expiry->ComputeStatisticsOver(expiry->tradierContracts, [](const CRawQuoteTradier& contract) {
@@ -311,7 +323,8 @@ bool ReadTradierFinancialsAnswer(CJsonItem& root) {
     if (!root.isArray) return true;
     for (root.Reset(); root.hasCurrent; root.Next()) {
         std::unique_ptr<CJsonItem> element = root.GetChild();
-        if (element && element->value && element->value->IsObject()) CRawQuoteTradierFinancials financials(*element);
+        if (element && element->value && element->value->IsObject())
+            CRawQuoteTradierFinancials financials(*element);
     }
     return true;
 }

@@ -12,11 +12,16 @@ using QuoteRule = jov::brokers::MemberRule<CRawQuoteTradier>;
 using Q = CRawQuoteTradier;
 
 const QuoteRule kGreeks[] = {
-    {L"delta", MemberKind::Number, &Q::delta},    {L"gamma", MemberKind::Number, &Q::gamma},
-    {L"theta", MemberKind::Number, &Q::theta},    {L"vega", MemberKind::Number, &Q::vega},
-    {L"rho", MemberKind::Number, &Q::rho},        {L"phi", MemberKind::Number, &Q::phi},
-    {L"bid_iv", MemberKind::Number, &Q::bidIv},   {L"mid_iv", MemberKind::Number, &Q::midIv},
-    {L"ask_iv", MemberKind::Number, &Q::askIv},   {L"smv_vol", MemberKind::Number, &Q::smvVol},
+    {L"delta", MemberKind::Number, &Q::delta},
+    {L"gamma", MemberKind::Number, &Q::gamma},
+    {L"theta", MemberKind::Number, &Q::theta},
+    {L"vega", MemberKind::Number, &Q::vega},
+    {L"rho", MemberKind::Number, &Q::rho},
+    {L"phi", MemberKind::Number, &Q::phi},
+    {L"bid_iv", MemberKind::Number, &Q::bidIv},
+    {L"mid_iv", MemberKind::Number, &Q::midIv},
+    {L"ask_iv", MemberKind::Number, &Q::askIv},
+    {L"smv_vol", MemberKind::Number, &Q::smvVol},
     {L"updated_at", MemberKind::Text, &Q::updatedAt},
 };
 
@@ -152,7 +157,9 @@ CRawQuoteTradier::CRawQuoteTradier(CJsonItem& item) {
                                                  static_cast<long long>(jov::Clock::OleNow()));
 }
 
-CRawQuoteTradierBalances::CRawQuoteTradierBalances(CJsonItem& item) { jov::brokers::ReadMembers(*this, kBalances, item); }
+CRawQuoteTradierBalances::CRawQuoteTradierBalances(CJsonItem& item) {
+    jov::brokers::ReadMembers(*this, kBalances, item);
+}
 
 CRawQuoteTradierHistoryEvent::CRawQuoteTradierHistoryEvent(const CString& accountId, CJsonItem& item)
     : accountId(accountId) {

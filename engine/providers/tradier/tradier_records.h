@@ -44,9 +44,9 @@ class CRawQuoteTradierBalances : public CBrokerRecord {
 
     COptionalDouble optionShortValue, totalEquity;
     COptionalText accountNumber, accountType;
-    COptionalDouble closePl, currentRequirement, equity, longMarketValue, marketValue, openPl, optionLongValue,
-        optionRequirement, pendingOrdersCount, shortMarketValue, stockLongValue, totalCash, unclearedFunds,
-        pendingCash;
+    COptionalDouble closePl, currentRequirement, equity, longMarketValue, marketValue, openPl,
+        optionLongValue, optionRequirement, pendingOrdersCount, shortMarketValue, stockLongValue, totalCash,
+        unclearedFunds, pendingCash;
     COptionalDouble fedCall, maintenanceCall, optionBuyingPower, stockBuyingPower, stockShortValue, sweep,
         cashAvailable, unsettledFunds;
 };

@@ -103,7 +103,8 @@ bool CTradierSimpleRequest::PrepareBearerRequest() {
     return Open(kRequestName, baseUrl, false, true);
 }
 
-CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const CString& path, const CString& body,
+CTradierSimpleRequest::TokenResult CTradierSimpleRequest::PerformTokenCall(const CString& path,
+                                                                           const CString& body,
                                                                            bool& refreshStored) {
     refreshStored = false;
     SetExtraHeaders(L"Authorization: Basic " + BuildTradierBasicCredential(), CString(), CString());
@@ -145,8 +146,8 @@ CTradierSimpleRequest::TokenResult CTradierSimpleRequest::ReadTokenAnswer(bool& 
 
 CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RequestAccessToken(const CString& code) {
     bool refreshStored = false;
-    return PerformTokenCall(L"/v1/oauth/accesstoken", L"grant_type=authorization_code&code=" + UrlEncodeUtf8(code),
-                            refreshStored);
+    return PerformTokenCall(L"/v1/oauth/accesstoken",
+                            L"grant_type=authorization_code&code=" + UrlEncodeUtf8(code), refreshStored);
 }
 
 CTradierSimpleRequest::TokenResult CTradierSimpleRequest::RefreshAccessToken(const CString& refreshToken) {
@@ -274,12 +275,16 @@ void CTradierSimpleRequest::CompleteLoggingTransportError() {
 bool CTradierSimpleRequest::ReadQuotesAnswer(std::map<CString, CQuote2*>& quotes, bool descriptiveOnly) {
     CompleteLoggingTransportError();
     switch (CheckErrorResponse()) {
-        case kNoError: break;
-        case kQuotaWaited: retryRequested = true; return false;
+        case kNoError:
+            break;
+        case kQuotaWaited:
+            retryRequested = true;
+            return false;
         case kTokenExpired:
             if (CTradierInfo* holder = GetTradierHolder()) holder->EnsureAccessToken();
             return false;
-        default: return false;
+        default:
+            return false;
     }
     bool changed = false;
     CJsonDocument document;
@@ -313,25 +318,35 @@ CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString
     // or change the path.
     const CString encodedSymbol = UrlEncodePathSegment(symbol);
     switch (kind) {
-        case kDividends: lastPath = L"/beta/markets/fundamentals/dividends?symbols=" + encodedSymbol; break;
+        case kDividends:
+            lastPath = L"/beta/markets/fundamentals/dividends?symbols=" + encodedSymbol;
+            break;
         case kCorporateActions:
             lastPath = L"/beta/markets/fundamentals/corporate_actions?symbols=" + encodedSymbol;
             break;
-        case kOptionLookup: lastPath = L"/v1/markets/options/lookup?underlying=" + encodedSymbol; break;
+        case kOptionLookup:
+            lastPath = L"/v1/markets/options/lookup?underlying=" + encodedSymbol;
+            break;
         case kExpirations:
             lastPath = L"/v1/markets/options/expirations?symbol=" + encodedSymbol +
                        L"&includeAllRoots=true&strikes=true&contractSize=true&expirationType=true";
             break;
         case kOptionChain:
             if (currentExpiry)
-                lastPath = L"/v1/markets/options/chains?symbol=" + encodedSymbol +
-                           L"&expiration=" + UrlEncodeUtf8(currentExpiry->expiryText) + L"&greeks=true";
+                lastPath = L"/v1/markets/options/chains?symbol=" + encodedSymbol + L"&expiration=" +
+                           UrlEncodeUtf8(currentExpiry->expiryText) + L"&greeks=true";
             else
                 lastPath.Empty();
             break;
-        case kFinancials: lastPath = L"/beta/markets/fundamentals/financials?symbols=" + encodedSymbol; break;
-        case kCalendars: lastPath = L"/beta/markets/fundamentals/calendars?symbols=" + encodedSymbol; break;
-        case kUserProfile: lastPath = L"/v1/user/profile"; break;
+        case kFinancials:
+            lastPath = L"/beta/markets/fundamentals/financials?symbols=" + encodedSymbol;
+            break;
+        case kCalendars:
+            lastPath = L"/beta/markets/fundamentals/calendars?symbols=" + encodedSymbol;
+            break;
+        case kUserProfile:
+            lastPath = L"/v1/user/profile";
+            break;
         case kBalances:
             lastPath = L"/v1/accounts/" + UrlEncodePathSegment(text) + L"/balances";
             break;
@@ -342,10 +357,18 @@ CString CTradierSimpleRequest::BuildRequestPath(std::int32_t kind, const CString
             lastPath = L"/v1/accounts/" + UrlEncodePathSegment(text) + L"/history";
             break;
         case kUnderlyingQuote:
-        case kSymbolQuote: lastPath = L"/v1/markets/quotes?symbols=" + encodedSymbol; break;
-        case kSymbolLookup: lastPath = L"/v1/markets/lookup?q=" + UrlEncodeUtf8(searchText); break;
-        case kSearch: lastPath = L"/v1/markets/search?q=" + UrlEncodeUtf8(searchText); break;
-        default: lastPath.Empty(); break;
+        case kSymbolQuote:
+            lastPath = L"/v1/markets/quotes?symbols=" + encodedSymbol;
+            break;
+        case kSymbolLookup:
+            lastPath = L"/v1/markets/lookup?q=" + UrlEncodeUtf8(searchText);
+            break;
+        case kSearch:
+            lastPath = L"/v1/markets/search?q=" + UrlEncodeUtf8(searchText);
+            break;
+        default:
+            lastPath.Empty();
+            break;
     }
     return lastPath;
 }
@@ -407,7 +430,8 @@ void CTradierSimpleRequest::ReadProfile(CJsonItem& root) {
     for (root.Reset(); root.hasCurrent; root.Next()) {
         if (!root.IsNamed(L"profile")) continue;
         profileRead_ = true;
-        for (std::unique_ptr<CJsonItem> profile = root.GetChild(); profile && profile->hasCurrent; profile->Next()) {
+        for (std::unique_ptr<CJsonItem> profile = root.GetChild(); profile && profile->hasCurrent;
+             profile->Next()) {
             if (profile->IsNamed(L"id")) {
                 pending.profileId = profile->GetString(isNull);
             } else if (profile->IsNamed(L"name")) {
@@ -456,7 +480,8 @@ void CTradierSimpleRequest::ReadHistory(CJsonItem& root) {
         if (!root.IsNamed(L"history")) continue;
         // The positions count on over every "event" array of one history object.
         int position = 0;
-        for (std::unique_ptr<CJsonItem> history = root.GetChild(); history && history->hasCurrent; history->Next()) {
+        for (std::unique_ptr<CJsonItem> history = root.GetChild(); history && history->hasCurrent;
+             history->Next()) {
             if (!history->IsNamed(L"event")) continue;
             int last = -1;
             ForEachIndexedEntry(*history, [&](CJsonItem& entry, int index) {
@@ -467,8 +492,8 @@ void CTradierSimpleRequest::ReadHistory(CJsonItem& root) {
                     last = index;
                 }
                 const double date = event->dateTime;
-                account->transactions.push_back(
-                    std::make_unique<CTransactionInfo>(CTradierInfo::kSourceId, account->accountId, std::move(event), date));
+                account->transactions.push_back(std::make_unique<CTransactionInfo>(
+                    CTradierInfo::kSourceId, account->accountId, std::move(event), date));
             });
             position += last + 1;
         }

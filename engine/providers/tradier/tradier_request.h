@@ -29,13 +29,13 @@ class CTradierSimpleRequest : public CjovCurlSingle {
     // What CheckErrorResponse finds.
     enum ErrorCode {
         kNoError = 0,
-        kQuotaWaited = 1,     // a quota violation was waited out: send the request again
-        kQuotaNoReset = 2,    // a quota violation without a usable reset time: nothing waited
+        kQuotaWaited = 1,   // a quota violation was waited out: send the request again
+        kQuotaNoReset = 2,  // a quota violation without a usable reset time: nothing waited
         kEmptyAnswer = 3,
         kNothingFound = 4,
         kInvalidRequest = 6,  // begins with "Invalid", or "Resource not found"
         kTokenExpired = 8,
-        kTokenInvalid = 9,    // invalid access token, or one that lacks the needed scope
+        kTokenInvalid = 9,  // invalid access token, or one that lacks the needed scope
     };
     // The request kinds that are built by number; 6 to 9 are answer kinds of the history paths.
     enum RequestKind {

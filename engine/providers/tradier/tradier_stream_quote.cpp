@@ -17,16 +17,19 @@ struct TextKey {
 };
 
 const NumberKey kNumbers[] = {
-    {L"open", &Q::open},     {L"high", &Q::high},       {L"low", &Q::low},
-    {L"prevClose", &Q::prevClose}, {L"close", &Q::close}, {L"bid", &Q::bid},
-    {L"bidsz", &Q::bidSize}, {L"biddate", &Q::bidDate}, {L"ask", &Q::ask},
-    {L"asksz", &Q::askSize}, {L"askdate", &Q::askDate}, {L"price", &Q::price},
-    {L"size", &Q::size},     {L"cvol", &Q::cumulativeVolume}, {L"date", &Q::date},
-    {L"last", &Q::last},     {L"seq", &Q::sequence},    {L"openInterest", &Q::openInterest},
+    {L"open", &Q::open},       {L"high", &Q::high},
+    {L"low", &Q::low},         {L"prevClose", &Q::prevClose},
+    {L"close", &Q::close},     {L"bid", &Q::bid},
+    {L"bidsz", &Q::bidSize},   {L"biddate", &Q::bidDate},
+    {L"ask", &Q::ask},         {L"asksz", &Q::askSize},
+    {L"askdate", &Q::askDate}, {L"price", &Q::price},
+    {L"size", &Q::size},       {L"cvol", &Q::cumulativeVolume},
+    {L"date", &Q::date},       {L"last", &Q::last},
+    {L"seq", &Q::sequence},    {L"openInterest", &Q::openInterest},
 };
 const TextKey kTexts[] = {
-    {L"type", &Q::type},       {L"symbol", &Q::symbol}, {L"bidexch", &Q::bidExch}, {L"askexch", &Q::askExch},
-    {L"exch", &Q::exch},       {L"flag", &Q::flag},     {L"session", &Q::session},
+    {L"type", &Q::type}, {L"symbol", &Q::symbol}, {L"bidexch", &Q::bidExch}, {L"askexch", &Q::askExch},
+    {L"exch", &Q::exch}, {L"flag", &Q::flag},     {L"session", &Q::session},
 };
 
 }  // namespace

@@ -33,7 +33,8 @@ void EraseFirst(std::list<CString>& list, const CString& symbol) {
 
 }  // namespace
 
-CjovWSocketsTradier::CjovWSocketsTradier(CStreamSymbolLists* symbolLists) : CjovWSockets2023(kSourceId, symbolLists) {}
+CjovWSocketsTradier::CjovWSocketsTradier(CStreamSymbolLists* symbolLists)
+    : CjovWSockets2023(kSourceId, symbolLists) {}
 
 void CjovWSocketsTradier::StartEndpoint() {
     const CGlobalOptions* options = GetGlobalOptions();
@@ -167,7 +168,8 @@ void CjovWSocketsTradier::DropInvalidSymbols(const CString& symbol) {
         // Every naming is written, the same line twice included.
         if (CStatusItem* log = GetStatusLog(kSourceId)) log->AddLine(name + L" is Invalid", false);
     };
-    if (auto found = m_pSymbolLists->m_quoteMap.find(symbol); found != m_pSymbolLists->m_quoteMap.end() && found->second) {
+    if (auto found = m_pSymbolLists->m_quoteMap.find(symbol);
+        found != m_pSymbolLists->m_quoteMap.end() && found->second) {
         if (found->second->GetStatus() != kQuoteStatusNotFound) found->second->SetNotFoundNow();
         drop(symbol);
     }

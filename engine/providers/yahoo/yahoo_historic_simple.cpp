@@ -171,7 +171,8 @@ bool CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
                         } else if (result->IsNamed(L"indicators")) {
                             std::unique_ptr<CJsonItem> indicators = result->GetChild();
                             for (; indicators && indicators->hasCurrent; indicators->Next()) {
-                                if (!indicators->IsNamed(L"quote") && !indicators->IsNamed(L"adjclose")) continue;
+                                if (!indicators->IsNamed(L"quote") && !indicators->IsNamed(L"adjclose"))
+                                    continue;
                                 std::unique_ptr<CJsonItem> blocks = indicators->GetChild();
                                 for (; blocks && blocks->hasCurrent; blocks->Next()) {
                                     std::unique_ptr<CJsonItem> series = blocks->GetChild();
@@ -186,7 +187,8 @@ bool CYahooHistoricSimple::ReadChartText(int kind, const char* utf8) {
                 std::unique_ptr<CJsonItem> error = chart->GetChild();
                 for (; error && error->hasCurrent; error->Next()) {
                     bool isNull = false;
-                    if (error->IsNamed(L"code") && error->GetString(isNull) == L"Not Found") barSet->InvalidSymbol = true;
+                    if (error->IsNamed(L"code") && error->GetString(isNull) == L"Not Found")
+                        barSet->InvalidSymbol = true;
                 }
             }
         }

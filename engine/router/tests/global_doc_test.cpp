@@ -378,7 +378,8 @@ TEST_F(GlobalDocTest, PositionsDatabaseIsMadeAnewAtEveryStartAndClosedAtTheStop)
     ASSERT_TRUE(doc_->GetPositionsDatabase()->IsOpen());
     EXPECT_TRUE(std::filesystem::exists(folder / "h2_temp.jov2db1"));
     bool found = false;
-    auto record = LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
+    auto record =
+        LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
     record->SetDouble(4, 5);
     ASSERT_TRUE(record->StoreWhenChanged());
     record.reset();
@@ -387,7 +388,8 @@ TEST_F(GlobalDocTest, PositionsDatabaseIsMadeAnewAtEveryStartAndClosedAtTheStop)
     doc_.reset();
 
     Start();
-    auto again = LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
+    auto again =
+        LoadPositionRecord(doc_->GetPositionsDatabase()->Positions(), L"SCHWAB", L"A1", L"IBM", found);
     EXPECT_FALSE(found);
 }
 

@@ -10,11 +10,11 @@
 #include "engine/net/net_settings.h"
 #include "engine/options/option_ids.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/providers/fmp/threads/streaming_thread_fmp_ws.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_engine_links.h"
-#include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
-#include "engine/providers/fmp/threads/streaming_thread_fmp_ws.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/single_lock.h"
 #include "tests/support/peers/fake_websocket_server.h"
@@ -50,9 +50,10 @@ class WebSocketStreamThreadTest : public jov::test::PollingStreamTest {
         jov::net::SetMarketDayTest([] { return true; });
         // The symbol tables of the updaters: what their look-ups would find.
         GetEODHDRequestCatalog().SetSymbolLookup([](const CString& symbol, CString& name, CString& exchange) {
-            static const std::map<CString, CString> rows = {
-                {L"AAPL.US", L"Apple Inc"}, {L"BTC-USD.CC", L"Bitcoin"}, {L"EURUSD.FOREX", L"Euro"},
-                {L"VOD.LSE", L"Vodafone"}};
+            static const std::map<CString, CString> rows = {{L"AAPL.US", L"Apple Inc"},
+                                                            {L"BTC-USD.CC", L"Bitcoin"},
+                                                            {L"EURUSD.FOREX", L"Euro"},
+                                                            {L"VOD.LSE", L"Vodafone"}};
             auto found = rows.find(symbol);
             if (found == rows.end()) return false;
             name = found->second;
@@ -74,13 +75,15 @@ class WebSocketStreamThreadTest : public jov::test::PollingStreamTest {
         SetQuoteEngineLinks(links);
         wss.SetOnOpen([this](FakeWebSocketServer::ConnectionId, const std::string& resource) {
             // EODHD confirms the token of the URL.
-            if (resource.rfind("/ws/", 0) == 0) return Reply::Messages({R"({"status_code":200,"message":"Authorized"})"});
+            if (resource.rfind("/ws/", 0) == 0)
+                return Reply::Messages({R"({"status_code":200,"message":"Authorized"})"});
             return Reply::Messages({});
         });
         wss.SetOnMessage([this](FakeWebSocketServer::ConnectionId, const std::string& text) {
             if (text.find("\"login\"") != std::string::npos)
                 return Reply::Messages({R"({"event":"login","status":200,"message":"Authenticated"})"});
-            if (fmpLimit && text.find("\"subscribe\"") != std::string::npos && text.find("\"event\"") != std::string::npos)
+            if (fmpLimit && text.find("\"subscribe\"") != std::string::npos &&
+                text.find("\"event\"") != std::string::npos)
                 return Reply::Messages({R"({"event":"subscribe","status":401,"message":"Limit"})"});
             return Reply::Messages({});
         });
@@ -144,7 +147,8 @@ TEST_F(WebSocketStreamThreadTest, EODHDStreamsUnderItsTickers) {
     wss.Broadcast(R"({"s":"EURUSD","p":1.0825,"t":1711963800000})");
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd2));
     DrainNotifications();
-    wss.Broadcast(R"({"s":"EURUSD","a":1.0826,"b":1.0824,"dc":0.001,"dd":0.09,"ppms":false,"t":1711963860000})");
+    wss.Broadcast(
+        R"({"s":"EURUSD","a":1.0826,"b":1.0824,"dc":0.001,"dd":0.09,"ppms":false,"t":1711963860000})");
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kEodhd2));
     EXPECT_DOUBLE_EQ(Price(L"EURUSD.FOREX", kEodhd2), 1.0825);
 
@@ -174,7 +178,8 @@ TEST_F(WebSocketStreamThreadTest, EODHDQuoteAskedWhileTheSymbolListsLoadIsSubscr
     ASSERT_NE(record, nullptr);
     Sleep(1500);  // three passes of the stream thread
     EXPECT_FALSE(Received(R"({"action":"subscribe","symbols":"AAPL"})"));
-    EXPECT_NE(record->GetStatus(), kQuoteStatusNotFound) << "a quote asked before the lists are loaded is not turned away";
+    EXPECT_NE(record->GetStatus(), kQuoteStatusNotFound)
+        << "a quote asked before the lists are loaded is not turned away";
 
     GetEODHDRequestCatalog().StartupJobsDone = true;
     EXPECT_TRUE(WaitFor([&] { return Received(R"({"action":"subscribe","symbols":"AAPL"})"); }));
@@ -208,7 +213,8 @@ TEST_F(WebSocketStreamThreadTest, FMPLogsInSubscribesAndTakesTrades) {
 TEST_F(WebSocketStreamThreadTest, FMPBasicPlanNeverConnects) {
     options->SetLongOption(401, 1);
     Ask(L"AAPL", kFmp2, {100});
-    EXPECT_TRUE(WaitFor([&] { return Log(kFmp2).Find(L"Requires FMP Premium subscription or higher") >= 0; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return Log(kFmp2).Find(L"Requires FMP Premium subscription or higher") >= 0; }));
     Sleep(1500);
     EXPECT_EQ(wss.OpenedCount(), 0u);
     const CString log = Log(kFmp2);

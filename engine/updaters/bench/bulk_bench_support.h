@@ -20,7 +20,8 @@
 // Creates `copy` with the columns and indexes of `table`.
 inline void CopyTableLayout(sqlite3* db, const std::string& table, const std::string& copy) {
     sqlite3_stmt* schema = nullptr;
-    const std::string query = "SELECT sql FROM sqlite_master WHERE tbl_name = '" + table + "' AND sql IS NOT NULL";
+    const std::string query =
+        "SELECT sql FROM sqlite_master WHERE tbl_name = '" + table + "' AND sql IS NOT NULL";
     sqlite3_prepare_v2(db, query.c_str(), -1, &schema, nullptr);
     while (sqlite3_step(schema) == SQLITE_ROW) {
         std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
@@ -68,5 +69,7 @@ struct CBulkBenchUpdater {
     }
     CVDBDatabase& Database() const { return *updater->Table(L"Bulk_Historic")->GetOwner(); }
     sqlite3* Handle() const { return Database().Kit()->Handle(); }
-    void Exec(const std::string& sql) const { sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr); }
+    void Exec(const std::string& sql) const {
+        sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
 };

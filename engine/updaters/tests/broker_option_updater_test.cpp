@@ -22,11 +22,11 @@
 #include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
+#include "engine/providers/schwab/threads/schwab_thread.h"
+#include "engine/providers/tradier/threads/tradier_thread.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/router/global_doc.h"
-#include "engine/providers/schwab/threads/schwab_thread.h"
-#include "engine/providers/tradier/threads/tradier_thread.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 
@@ -70,10 +70,10 @@ std::shared_ptr<CRawQuoteTradier> TradierContract(const char* type, double strik
 }
 
 std::shared_ptr<CRawQuoteSchwabOption> SchwabContract(const char* type, double strike, double bid) {
-    return Parse<CRawQuoteSchwabOption>(std::string(R"({"symbol":"TEST)") + type + std::to_string(int(strike)) +
-                                            R"(","putCall":")" + type + R"(","strikePrice":)" +
-                                            std::to_string(strike) + R"(,"bid":)" + std::to_string(bid) + "}",
-                                        SchwabQuoteSource::Chain);
+    return Parse<CRawQuoteSchwabOption>(
+        std::string(R"({"symbol":"TEST)") + type + std::to_string(int(strike)) + R"(","putCall":")" + type +
+            R"(","strikePrice":)" + std::to_string(strike) + R"(,"bid":)" + std::to_string(bid) + "}",
+        SchwabQuoteSource::Chain);
 }
 
 struct StoredRow {
@@ -111,7 +111,8 @@ class BrokerUpdaterTest : public ::testing::Test {
     static std::vector<StoredRow> Rows(CBrokerOptionUpdaterThread& updater, const CString& symbol) {
         std::vector<StoredRow> rows;
         bool found = false;
-        auto record = FindEODHDOptionSymbolsRecord(updater.Table(L"OptionSymbols"), symbol, kExpiryDay, found);
+        auto record =
+            FindEODHDOptionSymbolsRecord(updater.Table(L"OptionSymbols"), symbol, kExpiryDay, found);
         for (std::int32_t i = 0; record && i < record->GetSelection()->Count(); ++i) {
             if (!record->GoToSelectionItem(i)) break;
             rows.push_back({record->GetDouble(kStrike), record->GetText(kCallName), record->GetText(kPutName),
@@ -128,8 +129,8 @@ class BrokerUpdaterTest : public ::testing::Test {
 
     // A signed-in broker seen by the updater, then two lapses that the sign-in check restores:
     // each recovery wakes the stream and the historical side once.
-    void ExpectOneWakePerRecovery(CBrokerOptionUpdaterThread& updater, CSourceInfoBase& connection, int daySource,
-                                  int historicSource) {
+    void ExpectOneWakePerRecovery(CBrokerOptionUpdaterThread& updater, CSourceInfoBase& connection,
+                                  int daySource, int historicSource) {
         connection.signedIn = true;
         updater.RunPass();  // opens the database
         updater.RunPass();  // signed in: seen, nothing to recover

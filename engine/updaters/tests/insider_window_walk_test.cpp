@@ -36,7 +36,8 @@ TEST(InsiderWindowWalkTest, FourWindowsAMonthEndingOnTheMonthsLastDay) {
     const struct {
         int year, month, last;
     } months[] = {{2012, 2, 29}, {2013, 2, 28}, {2013, 4, 30}, {2013, 12, 31}, {2000, 2, 29}, {2100, 2, 28}};
-    for (const auto& m : months) EXPECT_EQ(CInsiderWindowWalk::LastDayOfMonth(m.year, m.month), m.last) << m.year;
+    for (const auto& m : months)
+        EXPECT_EQ(CInsiderWindowWalk::LastDayOfMonth(m.year, m.month), m.last) << m.year;
     WalkTo(walk, 2012, 12);
     for (int i = 0; i < 4; ++i) walk.Advance(false, 0);
     EXPECT_EQ(Window(walk), "2013-01-01/2013-01-07");
@@ -51,7 +52,9 @@ TEST(InsiderWindowWalkTest, FullAnswersNarrowTheWindowThenTheWalkGoesOnAfterIt) 
         std::vector<std::string> expected;
     } cases[] = {
         {"one full answer", {10}, {"2015-03-08/2015-03-10", "2015-03-15/2015-03-21"}},
-        {"two full answers", {10, 9}, {"2015-03-08/2015-03-10", "2015-03-08/2015-03-09", "2015-03-15/2015-03-21"}},
+        {"two full answers",
+         {10, 9},
+         {"2015-03-08/2015-03-10", "2015-03-08/2015-03-09", "2015-03-15/2015-03-21"}},
         // Every trade on the window's last day: nothing narrower to ask, the walk goes on.
         {"full on the last day", {14}, {"2015-03-15/2015-03-21"}},
         {"full on the first day", {8, 8}, {"2015-03-08/2015-03-08", "2015-03-15/2015-03-21"}},

@@ -27,7 +27,7 @@ enum jov_kind {
     JOV_TEXT = 2,
     JOV_DATE = 3, /* an OLE date: days since 30 December 1899, the time as the fraction */
     JOV_BOOL = 4,
-    JOV_ARRAY = 5, /* rows and columns of values */
+    JOV_ARRAY = 5,  /* rows and columns of values */
     JOV_ERROR = 6,  /* an error value (its code as the number) */
     JOV_INTEGER = 7 /* a whole number, as a method answers a short or a long */
 };

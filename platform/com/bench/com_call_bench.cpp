@@ -59,14 +59,16 @@ void BM_LocalServerCall(benchmark::State& state) {
         DWORD cookie = 0;
         if (state.range(0)) {
             CComPtr<IConnectionPointContainer> container;
-            if (FAILED(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
+            if (FAILED(object->QueryInterface(IID_IConnectionPointContainer,
+                                              reinterpret_cast<void**>(&container))) ||
                 FAILED(container->FindConnectionPoint(IID_IComTestEvents, &point)) ||
                 FAILED(point->Advise(sink->GetInterface(), &cookie)))
                 return state.SkipWithError("advise");
         }
         COleDispatchDriver driver(object.p(), FALSE);
         static BYTE params[] = VTS_PVARIANT;
-        for (auto _ : state) driver.InvokeHelper(kGetGroupInfo, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &holder);
+        for (auto _ : state)
+            driver.InvokeHelper(kGetGroupInfo, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &holder);
         SafeArrayDestroy(request);
         if (point) point->Unadvise(cookie);
         sink->GetInterface()->Release();

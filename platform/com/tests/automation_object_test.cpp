@@ -16,20 +16,18 @@ const IID IID_ITestEvents = jov::com::GuidLiteral(L"6B1F3D7E-2C41-4E59-9A1B-0D3C
 int g_liveObjects = 0;
 
 class CTestObject : public CAutomationObject {
-public:
-    explicit CTestObject(IUnknown* outer = nullptr) : CAutomationObject(outer), events_(this, IID_ITestEvents) {
+  public:
+    explicit CTestObject(IUnknown* outer = nullptr)
+        : CAutomationObject(outer), events_(this, IID_ITestEvents) {
         ++g_liveObjects;
     }
     ~CTestObject() override { --g_liveObjects; }
 
     const CDispatchMap* GetDispatchMap() const override {
         static const CDispatchMap map{
-            DispMethod(1, L"Add", &CTestObject::Add),
-            DispMethod(2, L"Describe", &CTestObject::Describe),
-            DispMethod(3, L"Fill", &CTestObject::Fill),
-            DispMethod(4, L"Swap", &CTestObject::Swap),
-            DispMethod(5, L"Fail", &CTestObject::Fail),
-            DispMethod(6, L"Fire", &CTestObject::Fire),
+            DispMethod(1, L"Add", &CTestObject::Add),   DispMethod(2, L"Describe", &CTestObject::Describe),
+            DispMethod(3, L"Fill", &CTestObject::Fill), DispMethod(4, L"Swap", &CTestObject::Swap),
+            DispMethod(5, L"Fail", &CTestObject::Fail), DispMethod(6, L"Fire", &CTestObject::Fire),
         };
         return &map;
     }
@@ -66,13 +64,15 @@ public:
 };
 
 class CTestSink : public CAutomationObject {
-public:
+  public:
     explicit CTestSink(bool fail = false) : fail_(fail) {}
     const CDispatchMap* GetDispatchMap() const override {
         static const CDispatchMap map{DispMethod(1, L"FireEventOne", &CTestSink::OnEvent)};
         return &map;
     }
-    void* GetInterfaceHook(REFIID iid) override { return iid == IID_ITestEvents ? GetIDispatch(FALSE) : nullptr; }
+    void* GetInterfaceHook(REFIID iid) override {
+        return iid == IID_ITestEvents ? GetIDispatch(FALSE) : nullptr;
+    }
     void OnEvent(short code, LPCTSTR text) {
         if (fail_) AfxThrowOleDispatchException(0, L"sink broke");
         lastCode = code;
@@ -145,7 +145,8 @@ TEST(AutomationObject, ExceptionsBecomeExcepInfo) {
     IDispatch* dispatch = object->GetIDispatch(FALSE);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     EXCEPINFO info{};
-    EXPECT_EQ(dispatch->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, &info, nullptr), DISP_E_EXCEPTION);
+    EXPECT_EQ(dispatch->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, &info, nullptr),
+              DISP_E_EXCEPTION);
     EXPECT_STREQ(info.bstrDescription, L"Bad symbol");
     SysFreeString(info.bstrDescription);
 
@@ -173,7 +174,8 @@ TEST(AutomationObject, NamesAndErrorsOfTheDispatchFace) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     EXPECT_EQ(dispatch->Invoke(77, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(dispatch->Invoke(1, IID_IDispatch, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
 }

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/apartment.h"
 #include "platform/com/automation_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_runtime.h"
-#include "platform/com/apartment.h"
 #include "platform/com/connection.h"
 #include "platform/com/ole_dispatch_driver.h"
 #include "platform/com/remote_object.h"
@@ -32,7 +32,7 @@ std::atomic<bool> g_peerServed{false};
 std::atomic<std::thread::id> g_lastCallThread;
 
 class CServerObject : public CAutomationObject {
-public:
+  public:
     CServerObject() : events_(this, IID_ITestEvents) { ++g_objects; }
     ~CServerObject() override { --g_objects; }
     const CDispatchMap* GetDispatchMap() const override {
@@ -87,7 +87,8 @@ public:
     // one second after which a waiting caller would look at its apartment anyway).
     bool WaitForPeer() {
         g_peerWanted = true;
-        for (int i = 0; i < 140 && !g_peerServed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 140 && !g_peerServed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return g_peerServed;
     }
 
@@ -95,7 +96,7 @@ public:
 };
 
 class CFactory : public IClassFactory {
-public:
+  public:
     HRESULT QueryInterface(REFIID iid, void** ppv) override {
         if (iid != IID_IUnknown && iid != IID_IClassFactory) return *ppv = nullptr, E_NOINTERFACE;
         *ppv = static_cast<IClassFactory*>(this);
@@ -117,7 +118,7 @@ public:
 
 // A sink of ITestEvents.
 class CSink : public jov::com::test::CTestSink {
-public:
+  public:
     explicit CSink(bool fail = false) : CTestSink(fail, IID_ITestEvents) {}
 };
 
@@ -126,22 +127,24 @@ struct FactoryHolder {
     CFactory factory;
 };
 class ServerThread : private FactoryHolder, public jov::com::test::ServerThread {
-public:
+  public:
     ServerThread() : jov::com::test::ServerThread(CLSID_TestServer, &factory) {}
 };
 
 class ConnectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CoInitialize(nullptr); }
     void TearDown() override { CoUninitialize(); }
 
     CComPtr<IDispatch> Create() {
         CComPtr<IClassFactory> factory;
-        EXPECT_EQ(jov::com::ConnectToClassObject(CLSID_TestServer, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+        EXPECT_EQ(jov::com::ConnectToClassObject(CLSID_TestServer, IID_IClassFactory,
+                                                 reinterpret_cast<void**>(&factory)),
                   S_OK);
         CComPtr<IDispatch> object;
         if (factory) {
-            EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
+            EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)),
+                      S_OK);
         }
         return object;
     }
@@ -218,7 +221,8 @@ TEST_F(ConnectionTest, ExceptionsAndUnknownMembersComeBack) {
         e->Delete();
     }
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(object->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(object->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
     LPOLESTR name = const_cast<LPOLESTR>(L"getgroupinfo");
     DISPID id = 0;
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
@@ -273,9 +277,12 @@ TEST_F(ConnectionTest, MultithreadedClientGetsEventsOnTheLayersWorker) {
                                                      reinterpret_cast<void**>(&factory)),
                       S_OK);
             CComPtr<IDispatch> object;
-            ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
+            ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)),
+                      S_OK);
             CComPtr<IConnectionPointContainer> container;
-            ASSERT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+            ASSERT_EQ(
+                object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)),
+                S_OK);
             CComPtr<IConnectionPoint> point;
             ASSERT_EQ(container->FindConnectionPoint(IID_ITestEvents, &point), S_OK);
             auto* sink = new CSink;
@@ -287,7 +294,8 @@ TEST_F(ConnectionTest, MultithreadedClientGetsEventsOnTheLayersWorker) {
             driver.InvokeHelper(7, DISPATCH_METHOD, VT_I4, &delivered, params, 5);
             EXPECT_EQ(delivered, 1);
             EXPECT_EQ(sink->calls, 1);
-            EXPECT_NE(sink->thread, std::this_thread::get_id()) << "the multithreaded apartment's worker took it";
+            EXPECT_NE(sink->thread, std::this_thread::get_id())
+                << "the multithreaded apartment's worker took it";
             EXPECT_EQ(point->Unadvise(cookie), S_OK);
             sink->InternalRelease();
         }
@@ -309,7 +317,8 @@ TEST_F(ConnectionTest, ReleasingTheLastProxyDestroysTheServerObject) {
         ASSERT_EQ(identity->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&again)), S_OK);
         EXPECT_EQ(again.p(), object.p()) << "one proxy per object";
     }
-    for (int i = 0; i < 500 && g_objects.load() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 500 && g_objects.load() != before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(g_objects.load(), before);
 }
 
@@ -335,13 +344,14 @@ TEST_F(ConnectionTest, CallOnTheApartmentsOnlyConnectionServesAPeerThatConnectsM
     std::atomic<bool> peerDone{false};
     std::thread peer([&peerDone] {
         // Connects once the caller waits for the server.
-        for (int i = 0; i < 1000 && !g_peerWanted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 1000 && !g_peerWanted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         {
             CComPtr<IClassFactory> factory;
             CComPtr<IDispatch> created;
-            if (jov::com::ConnectToClassObject(CLSID_TestPeer, IID_IClassFactory, reinterpret_cast<void**>(&factory)) ==
-                    S_OK &&
+            if (jov::com::ConnectToClassObject(CLSID_TestPeer, IID_IClassFactory,
+                                               reinterpret_cast<void**>(&factory)) == S_OK &&
                 factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&created)) == S_OK)
                 g_peerServed = true;
         }

@@ -42,7 +42,7 @@ using std::chrono::milliseconds;
 using CSink = CTestSink;
 
 class LocalServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ChildProcess reg(COM_TEST_SERVER, {"/RegServer"});
@@ -55,7 +55,8 @@ protected:
 
     CComPtr<IDispatch> Create(REFCLSID clsid = CLSID_ComTestServer) {
         CComPtr<IDispatch> object;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)),
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&object)),
                   S_OK);
         return object;
     }
@@ -83,8 +84,11 @@ TEST_F(LocalServerTest, RegistrationSwitchesWriteAndRemoveTheClasses) {
     EXPECT_STREQ(progId, kSingleUseProgId);
     CoTaskMemFree(progId);
     CRegKey key;
-    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, (L"Software\\Classes\\CLSID\\" + jov::com::GuidText(CLSID_ComTestServer) +
-                                           L"\\LocalServer32").c_str(), KEY_READ),
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER,
+                       (L"Software\\Classes\\CLSID\\" + jov::com::GuidText(CLSID_ComTestServer) +
+                        L"\\LocalServer32")
+                           .c_str(),
+                       KEY_READ),
               ERROR_SUCCESS)
         << "written for the current user";
     key.Close();
@@ -146,8 +150,9 @@ TEST_F(LocalServerTest, ServerStartedForEmbeddingEndsWithItsLastObject) {
         server = CallLong(object, kProcessId);
         EXPECT_TRUE(ProcessAlive(server));
     }
-    EXPECT_TRUE(WaitFor([&] { return HomeFile("destroyed.log").find(std::to_string(server) + " 1") != std::string::npos; }))
-        << "the object's destructor ran";
+    EXPECT_TRUE(WaitFor([&] {
+        return HomeFile("destroyed.log").find(std::to_string(server) + " 1") != std::string::npos;
+    })) << "the object's destructor ran";
     EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(server); })) << "and the server ended";
 }
 
@@ -172,7 +177,8 @@ TEST_F(LocalServerTest, TenClientsAtOnceGetTheirOwnObjectsAndNeverInterleave) {
     const LONG server = CallLong(probe, kProcessId);
     std::vector<std::unique_ptr<ChildProcess>> clients;
     for (int i = 0; i < 10; ++i)
-        clients.push_back(std::make_unique<ChildProcess>(COM_TEST_CLIENT, std::vector<std::string>{"calls", "server", "200"}));
+        clients.push_back(std::make_unique<ChildProcess>(COM_TEST_CLIENT,
+                                                         std::vector<std::string>{"calls", "server", "200"}));
     std::set<long> objects;
     for (auto& c : clients) {
         const std::string line = c->ReadLine();
@@ -219,7 +225,8 @@ TEST_F(LocalServerTest, EventsReachEveryAdvisedSinkAndAFailingOneIsSkipped) {
     const UINT_PTR tick = ::SetTimer(nullptr, 0, 10, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     MSG msg;
-    while ((first->calls < 2 || last->calls < 2) && std::chrono::steady_clock::now() < deadline && GetMessage(&msg, nullptr, 0, 0))
+    while ((first->calls < 2 || last->calls < 2) && std::chrono::steady_clock::now() < deadline &&
+           GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
     ::KillTimer(nullptr, tick);
     EXPECT_EQ(first->calls, 2);
@@ -303,7 +310,8 @@ TEST_F(LocalServerTest, KilledClientReleasesItsObjects) {
     const std::string mark = std::to_string(server) + " " + std::to_string(id);
     EXPECT_TRUE(WaitFor([&] { return HomeFile("destroyed.log").find(mark) != std::string::npos; }))
         << "the object's destructor ran in the server";
-    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(static_cast<pid_t>(server)); })) << "its last object gone, it ended";
+    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(static_cast<pid_t>(server)); }))
+        << "its last object gone, it ended";
 }
 
 TEST_F(LocalServerTest, KilledServerFailsThePendingCallAtOnce) {
@@ -323,7 +331,8 @@ TEST_F(LocalServerTest, KilledServerFailsThePendingCallAtOnce) {
     ms.lVal = 30000;
     params.rgvarg = &ms;
     params.cArgs = 1;
-    const HRESULT hr = object->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    const HRESULT hr =
+        object->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     const auto returnedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     killer.join();
     ASSERT_NE(killedAt.load(), 0) << "the server held the call";
@@ -348,7 +357,8 @@ TEST_F(LocalServerTest, CallsWaitNoLongerThanThePendingDelay) {
     ms.lVal = 1500;
     params.rgvarg = &ms;
     params.cArgs = 1;
-    EXPECT_EQ(object->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), RPC_E_TIMEOUT);
+    EXPECT_EQ(object->Invoke(kHold, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+              RPC_E_TIMEOUT);
     filter->SetMessagePendingDelay(before);
     // The answer that comes late is dropped; the next call gets its own.
     EXPECT_GT(CallLong(object, kProcessId), 0);
@@ -541,15 +551,15 @@ TEST_F(LocalServerTest, MalformedAndTruncatedFramesAreRejected) {
         return f;
     };
     const std::vector<std::vector<std::uint8_t>> attacks = {
-        frame({}, 0),                                    // zero length
-        frame({1, 2, 3}, 0x7FFFFFFF),                    // beyond the largest frame
-        frame({1, 1, 0, 0}),                             // a call cut short
-        frame({9, 1, 2, 3, 4}),                          // unknown kind
-        frame({1, 1, 0, 0, 0, 7, 0, 0, 0, 3, 1, 2}),     // an Invoke on an ipid nobody exported
-        frame({3, 0xFF, 0xFF, 0xFF, 0xFF, 1}),           // a release list longer than the frame
-        frame({2, 5, 0, 0, 0}),                          // a reply nobody asked for
-        bootstrap(0x12345678),                           // wrong magic
-        {0x20, 0, 0, 0, 1, 1},                           // truncated, then the connection ends
+        frame({}, 0),                                 // zero length
+        frame({1, 2, 3}, 0x7FFFFFFF),                 // beyond the largest frame
+        frame({1, 1, 0, 0}),                          // a call cut short
+        frame({9, 1, 2, 3, 4}),                       // unknown kind
+        frame({1, 1, 0, 0, 0, 7, 0, 0, 0, 3, 1, 2}),  // an Invoke on an ipid nobody exported
+        frame({3, 0xFF, 0xFF, 0xFF, 0xFF, 1}),        // a release list longer than the frame
+        frame({2, 5, 0, 0, 0}),                       // a reply nobody asked for
+        bootstrap(0x12345678),                        // wrong magic
+        {0x20, 0, 0, 0, 1, 1},                        // truncated, then the connection ends
     };
     for (const auto& bytes : attacks) {
         jov::com::net::UniqueFd fd;
@@ -558,7 +568,8 @@ TEST_F(LocalServerTest, MalformedAndTruncatedFramesAreRejected) {
         // A proper bootstrap then garbage inside an Invoke on the class object it hands out.
         std::vector<std::uint8_t> good = bootstrap(jov::com::protocol::kMagic);
         send(fd.Get(), good.data(), good.size(), MSG_NOSIGNAL);
-        std::vector<std::uint8_t> invoke = frame({1, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0});
+        std::vector<std::uint8_t> invoke =
+            frame({1, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0});
         send(fd.Get(), invoke.data(), invoke.size(), MSG_NOSIGNAL);
         fd.Reset();
         EXPECT_EQ(CallLong(object, kProcessId), server) << "the server still answers";

@@ -7,8 +7,8 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/rtd_interfaces.h"
 #include "platform/com/remote_object.h"
+#include "platform/com/rtd_interfaces.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/tests/fixtures/server_thread.h"
 #include "platform/com/variant.h"
@@ -20,7 +20,7 @@ const CLSID CLSID_RtdTest = jov::com::GuidLiteral(L"3C1B7A55-0E2D-4C69-8F14-92D6
 // Reference counting shared by the hand-written objects below.
 template <typename Itf, const IID& Iid>
 class Unknown : public Itf {
-public:
+  public:
     HRESULT QueryInterface(REFIID iid, void** ppv) override {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
@@ -34,13 +34,15 @@ public:
     HRESULT GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_FAIL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_FAIL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_FAIL;
+    }
     std::atomic<long> refs{1};
 };
 
 // Excel's side of the callback.
 class CUpdateEvent : public Unknown<IRTDUpdateEvent, IID_IRTDUpdateEvent> {
-public:
+  public:
     HRESULT UpdateNotify() override { return ++notified, S_OK; }
     HRESULT get_HeartbeatInterval(LONG* v) override { return *v = interval, S_OK; }
     HRESULT put_HeartbeatInterval(LONG v) override { return interval = v, S_OK; }
@@ -51,7 +53,7 @@ public:
 
 // A small RTD server: one value per topic, reported by RefreshData.
 class CRtdServer : public Unknown<IRtdServer, IID_IRtdServer> {
-public:
+  public:
     HRESULT ServerStart(IRTDUpdateEvent* callback, LONG* result) override {
         if (!callback || !result) return E_POINTER;
         callback_ = callback;
@@ -110,7 +112,7 @@ public:
 };
 
 class CFactory : public IClassFactory {
-public:
+  public:
     HRESULT QueryInterface(REFIID iid, void** ppv) override {
         if (iid != IID_IUnknown && iid != IID_IClassFactory) return *ppv = nullptr, E_NOINTERFACE;
         *ppv = static_cast<IClassFactory*>(this);
@@ -133,10 +135,12 @@ TEST(RtdInterfaces, ServerAndCallbackMethodsCrossTheConnection) {
         CFactory factory;
         jov::com::test::ServerThread thread(CLSID_RtdTest, &factory);
         CComPtr<IClassFactory> classObject;
-        ASSERT_EQ(jov::com::ConnectToClassObject(CLSID_RtdTest, IID_IClassFactory, reinterpret_cast<void**>(&classObject)),
+        ASSERT_EQ(jov::com::ConnectToClassObject(CLSID_RtdTest, IID_IClassFactory,
+                                                 reinterpret_cast<void**>(&classObject)),
                   S_OK);
         CComPtr<IRtdServer> server;
-        ASSERT_EQ(classObject->CreateInstance(nullptr, IID_IRtdServer, reinterpret_cast<void**>(&server)), S_OK);
+        ASSERT_EQ(classObject->CreateInstance(nullptr, IID_IRtdServer, reinterpret_cast<void**>(&server)),
+                  S_OK);
         ASSERT_NE(jov::com::RemoteObject::From(server), nullptr);
         CComPtr<IDispatch> dispatch;
         EXPECT_EQ(server->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);

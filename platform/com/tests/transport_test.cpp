@@ -108,11 +108,14 @@ long ClientSession(std::string& failure, const std::function<void()>& signedOn) 
         auto* sink = new CTestSink;
         DWORD cookie = 0;
         int step = 0;
-        if (FAILED(hr) || (++step, FAILED(hr = object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) ||
+        if (FAILED(hr) ||
+            (++step, FAILED(hr = object->QueryInterface(IID_IConnectionPointContainer,
+                                                        reinterpret_cast<void**>(&container)))) ||
             (++step, FAILED(hr = container->FindConnectionPoint(IID_IComTestEvents, &point))) ||
             (++step, FAILED(hr = point->Advise(sink->GetInterface(), &cookie)))) {
             char text[64];
-            std::snprintf(text, sizeof(text), "sign-on step %d failed: %08X", step, static_cast<unsigned>(hr));
+            std::snprintf(text, sizeof(text), "sign-on step %d failed: %08X", step,
+                          static_cast<unsigned>(hr));
             failure = text;
         } else {
             signedOn();
@@ -125,11 +128,14 @@ long ClientSession(std::string& failure, const std::function<void()>& signedOn) 
                 double value = 0;
                 short status = -1;
                 static BYTE infoParams[] = VTS_PBSTR VTS_PBSTR VTS_PR8;
-                driver.InvokeHelper(kGetMiscInfo, DISPATCH_METHOD, VT_I2, &status, infoParams, &key, &text, &value);
-                const bool rightAnswer = status == 0 && text && std::wstring(text) == L"OK K" && value == 42.5;
+                driver.InvokeHelper(kGetMiscInfo, DISPATCH_METHOD, VT_I2, &status, infoParams, &key, &text,
+                                    &value);
+                const bool rightAnswer =
+                    status == 0 && text && std::wstring(text) == L"OK K" && value == 42.5;
                 SysFreeString(key);
                 SysFreeString(text);
-                if (reached != 1 || sink->calls != 1 || sink->lastCode != 5 || sink->thread != std::this_thread::get_id())
+                if (reached != 1 || sink->calls != 1 || sink->lastCode != 5 ||
+                    sink->thread != std::this_thread::get_id())
                     failure = "the callback did not reach this client's sink on its thread";
                 else if (!rightAnswer)
                     failure = "wrong answer";
@@ -151,7 +157,7 @@ long ClientSession(std::string& failure, const std::function<void()>& signedOn) 
 }
 
 class TransportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ChildProcess reg(COM_TEST_SERVER, {"/RegServer"});
         ASSERT_EQ(reg.Wait(), 0);
@@ -178,7 +184,8 @@ protected:
                     // All sign on, then all call and sign off: the server lives through the cycle.
                     const long server = ClientSession(failure, [&] { signedOn.arrive_and_wait(); });
                     std::lock_guard<std::mutex> lock(mutex);
-                    if (!failure.empty()) failures.push_back("cycle " + std::to_string(cycle) + ": " + failure);
+                    if (!failure.empty())
+                        failures.push_back("cycle " + std::to_string(cycle) + ": " + failure);
                     serversByCycle[cycle].insert(server);
                 }
             });
@@ -200,13 +207,14 @@ TEST_F(TransportTest, TwelveProcessesStartingTheServerTogetherShareOne) {
     for (int round = 0; round < 5; ++round) {
         std::vector<std::unique_ptr<ChildProcess>> clients;
         for (int i = 0; i < 12; ++i)
-            clients.push_back(
-                std::make_unique<ChildProcess>(COM_TEST_CLIENT, std::vector<std::string>{"callshold", "server", "20"}));
+            clients.push_back(std::make_unique<ChildProcess>(
+                COM_TEST_CLIENT, std::vector<std::string>{"callshold", "server", "20"}));
         std::set<long> servers;
         for (auto& client : clients) {
             const std::string line = client->ReadLine();
             long pid = 0, id = 0;
-            ASSERT_EQ(std::sscanf(line.c_str(), "ok %ld %ld", &pid, &id), 2) << "round " << round << ": " << line;
+            ASSERT_EQ(std::sscanf(line.c_str(), "ok %ld %ld", &pid, &id), 2)
+                << "round " << round << ": " << line;
             servers.insert(pid);
         }
         EXPECT_EQ(servers.size(), 1u) << "round " << round;
@@ -257,7 +265,8 @@ TEST_F(TransportTest, ClientKilledInsideACallbackLeavesTheServerServingOthers) {
 // A raw connection to the class's socket.
 jov::com::net::UniqueFd RawConnection(bool nonBlocking = false) {
     const auto path = jov::com::net::ClassSocketPath(CLSID_ComTestServer);
-    jov::com::net::UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0));
+    jov::com::net::UniqueFd fd(
+        socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
@@ -290,7 +299,7 @@ bool PeerClosed(int fd, milliseconds within) {
 constexpr long kServerDescriptorLimit = 300;
 
 class HostileClientTest : public TransportTest {
-protected:
+  protected:
     void SetUp() override {
         TransportTest::SetUp();
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
@@ -349,7 +358,8 @@ TEST_F(HostileClientTest, AClientThatNeverReadsItsRepliesStallsNobody) {
         auto frame = StrayCall(id);
         burst.insert(burst.end(), frame.begin(), frame.end());
     }
-    ASSERT_EQ(send(greedy.Get(), burst.data(), burst.size(), MSG_NOSIGNAL), static_cast<ssize_t>(burst.size()));
+    ASSERT_EQ(send(greedy.Get(), burst.data(), burst.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(burst.size()));
     ExpectProbeAnswered();
     // Its replies are all there, in order, once it reads.
     std::size_t received = 0;
@@ -373,13 +383,15 @@ TEST_F(HostileClientTest, PeersAnnouncingHugeFramesHoldNoMemoryAndAreClosedWhenT
         std::vector<std::uint8_t> start(4 + 1024, 0x5a);
         const std::uint32_t announced = jov::com::protocol::kMaxFrame;
         std::memcpy(start.data(), &announced, 4);
-        ASSERT_EQ(send(peers.back().Get(), start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
+        ASSERT_EQ(send(peers.back().Get(), start.data(), start.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(start.size()));
     }
     ExpectProbeAnswered();
     if (kResidentSizeMeaningful) {
         EXPECT_LT(ResidentKb(pid_), baseRss_ + 10 * 1024) << "announcing 20 x 64 MB allocates nothing";
     }
-    for (auto& peer : peers) EXPECT_TRUE(PeerClosed(peer.Get(), milliseconds(10000))) << "a stalled frame ends its connection";
+    for (auto& peer : peers)
+        EXPECT_TRUE(PeerClosed(peer.Get(), milliseconds(10000))) << "a stalled frame ends its connection";
     peers.clear();
     ExpectServerBackToStart();
 }
@@ -406,8 +418,10 @@ TEST_F(HostileClientTest, MoreIdleConnectionsThanDescriptorsLeaveTheServerServin
     std::this_thread::sleep_for(milliseconds(1000));
     EXPECT_LT(CpuTicks(pid_) - before, sysconf(_SC_CLK_TCK) / 2) << "the server spins";
     // ... and keeps descriptors free for its own work (its calls' events, its files).
-    const long mostHeld = kServerDescriptorLimit - static_cast<long>(jov::com::DescriptorReserve::kDescriptors);
-    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors(pid_) <= mostHeld; })) << OpenDescriptors(pid_) << " descriptors open";
+    const long mostHeld =
+        kServerDescriptorLimit - static_cast<long>(jov::com::DescriptorReserve::kDescriptors);
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors(pid_) <= mostHeld; }))
+        << OpenDescriptors(pid_) << " descriptors open";
     ExpectProbeAnswered();
     idle.clear();
     ExpectServerBackToStart();

@@ -16,11 +16,31 @@ VARIANT Make(VARTYPE vt) {
     v.vt = vt;
     return v;
 }
-VARIANT I4(LONG x) { auto v = Make(VT_I4); v.lVal = x; return v; }
-VARIANT I2(SHORT x) { auto v = Make(VT_I2); v.iVal = x; return v; }
-VARIANT R8(double x) { auto v = Make(VT_R8); v.dblVal = x; return v; }
-VARIANT Bool(bool x) { auto v = Make(VT_BOOL); v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-VARIANT Text(const wchar_t* s) { auto v = Make(VT_BSTR); v.bstrVal = SysAllocString(s); return v; }
+VARIANT I4(LONG x) {
+    auto v = Make(VT_I4);
+    v.lVal = x;
+    return v;
+}
+VARIANT I2(SHORT x) {
+    auto v = Make(VT_I2);
+    v.iVal = x;
+    return v;
+}
+VARIANT R8(double x) {
+    auto v = Make(VT_R8);
+    v.dblVal = x;
+    return v;
+}
+VARIANT Bool(bool x) {
+    auto v = Make(VT_BOOL);
+    v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+VARIANT Text(const wchar_t* s) {
+    auto v = Make(VT_BSTR);
+    v.bstrVal = SysAllocString(s);
+    return v;
+}
 
 TEST(Variant, CopyDuplicatesTextAndArrays) {
     VARIANT a = Text(L"MSFT");
@@ -64,9 +84,9 @@ TEST(Variant, ClearRejectsUnknownTypes) {
 
 TEST(Variant, ValidTypesAreTheAutomationBasesWithArrayAndReferenceFlags) {
     using jov::com::IsValidVariantType;
-    const VARTYPE bases[] = {VT_I2,    VT_I4,      VT_R4,   VT_R8,     VT_CY,   VT_DATE, VT_BSTR,
-                             VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_DECIMAL, VT_I1, VT_UI1,
-                             VT_UI2,   VT_UI4,     VT_I8,   VT_UI8,    VT_INT,  VT_UINT};
+    const VARTYPE bases[] = {VT_I2,       VT_I4,    VT_R4,   VT_R8,      VT_CY,      VT_DATE, VT_BSTR,
+                             VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_DECIMAL, VT_I1,   VT_UI1,
+                             VT_UI2,      VT_UI4,   VT_I8,   VT_UI8,     VT_INT,     VT_UINT};
     const VARTYPE flagSets[] = {0, VT_ARRAY, VT_BYREF, VT_ARRAY | VT_BYREF};
     for (VARTYPE base : bases)
         for (VARTYPE flags : flagSets)
@@ -117,12 +137,22 @@ const Conversion kConversions[] = {
     {"R8 with 15 digits", [] { return R8(123456789.123456789); }, VT_BSTR, S_OK, L"123456789.123457", 0},
     {"I4 to text", [] { return I4(-42); }, VT_BSTR, S_OK, L"-42", 0},
     {"bool to text", [] { return Bool(true); }, VT_BSTR, S_OK, L"-1", 0},
-    {"date to text", [] { auto v = Make(VT_DATE); v.date = 45356.75; return v; }, VT_BSTR, S_OK,
-     L"3/5/2024 6:00:00 PM", 0},
+    {"date to text",
+     [] {
+         auto v = Make(VT_DATE);
+         v.date = 45356.75;
+         return v;
+     },
+     VT_BSTR, S_OK, L"3/5/2024 6:00:00 PM", 0},
     {"text to date", [] { return Text(L"2024-03-05 18:00"); }, VT_DATE, S_OK, nullptr, 45356.75},
     {"R8 outside the date range", [] { return R8(3e6); }, VT_DATE, DISP_E_OVERFLOW, nullptr, 0},
-    {"error stays an error only", [] { auto v = Make(VT_ERROR); v.scode = 0x800A07FA; return v; }, VT_I4,
-     DISP_E_TYPEMISMATCH, nullptr, 0},
+    {"error stays an error only",
+     [] {
+         auto v = Make(VT_ERROR);
+         v.scode = 0x800A07FA;
+         return v;
+     },
+     VT_I4, DISP_E_TYPEMISMATCH, nullptr, 0},
     {"R8 to R4 overflow", [] { return R8(1e300); }, VT_R4, DISP_E_OVERFLOW, nullptr, 0},
 };
 
@@ -152,13 +182,12 @@ TEST_P(ChangeType, FollowsAutomationRules) {
     VariantClear(&dst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ChangeType, ::testing::ValuesIn(kConversions),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, ChangeType, ::testing::ValuesIn(kConversions), [](const auto& info) {
+    std::string n = info.param.name;
+    for (auto& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(Variant, ChangeTypeInPlaceAndFromReference) {
     VARIANT v = Text(L"17");

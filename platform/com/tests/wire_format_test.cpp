@@ -70,8 +70,12 @@ void ExpectSameArray(SAFEARRAY* a, SAFEARRAY* b) {
             ASSERT_EQ(SysStringLen(va[i].bstrVal), SysStringLen(vb[i].bstrVal));
             EXPECT_EQ(0, std::wmemcmp(va[i].bstrVal, vb[i].bstrVal, SysStringLen(va[i].bstrVal)));
         } else {
-            EXPECT_EQ(va[i].llVal & (va[i].vt == VT_I2 ? 0xFFFF : va[i].vt == VT_I4 ? 0xFFFFFFFF : -1),
-                      vb[i].llVal & (vb[i].vt == VT_I2 ? 0xFFFF : vb[i].vt == VT_I4 ? 0xFFFFFFFF : -1))
+            EXPECT_EQ(va[i].llVal & (va[i].vt == VT_I2   ? 0xFFFF
+                                     : va[i].vt == VT_I4 ? 0xFFFFFFFF
+                                                         : -1),
+                      vb[i].llVal & (vb[i].vt == VT_I2   ? 0xFFFF
+                                     : vb[i].vt == VT_I4 ? 0xFFFFFFFF
+                                                         : -1))
                 << "element " << i;
         }
     }

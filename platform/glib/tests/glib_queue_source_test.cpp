@@ -22,10 +22,10 @@ constexpr UINT WM_WORK = WM_APP + 2;
 constexpr UINT WM_END = WM_APP + 3;
 
 class CDoublingWnd : public CWnd {
-public:
+  public:
     std::atomic<int> doubled{0};
 
-private:
+  private:
     LRESULT OnDouble(WPARAM wParam, LPARAM) {
         ++doubled;
         return static_cast<LRESULT>(wParam * 2);
@@ -34,7 +34,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CDoublingWnd, CWnd)
-    ON_MESSAGE(WM_DOUBLE, OnDouble)
+ON_MESSAGE(WM_DOUBLE, OnDouble)
 END_MESSAGE_MAP()
 
 // The thread whose main loop is GLib's; what it saw inside and outside its modal loop.

@@ -15,8 +15,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/thread_id.h"
 #include "platform/win/window.h"
-#include "tests/support/echo_window.h"
 #include "tests/support/desktop/virtual_desktop.h"
+#include "tests/support/echo_window.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ void BM_SendMessageToolkitLoopMenuOpen(benchmark::State& state) {
     gMenuOpen = false;
     PostThreadMessage(thread, kOpenMenu, 0, reinterpret_cast<LPARAM>(echo->Window()));
     PostThreadMessage(thread, kMarkMenuOpen, 0, 0);
-    for (int wait = 0; wait < 500 && !gMenuOpen; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int wait = 0; wait < 500 && !gMenuOpen; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!gMenuOpen) {
         state.SkipWithError("the menu did not open");
         return;

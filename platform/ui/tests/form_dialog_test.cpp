@@ -31,15 +31,23 @@ TEST(FormDialogDate, TypedTextIsReadAsADateOrAsNone) {
         const wchar_t* typed;
         std::optional<Date> read;
     } cases[] = {
-        {L"19-Dec-2026", Date{2026, 12, 19}}, {L" 19-dec-2026 ", Date{2026, 12, 19}},
-        {L"19-December-2026", Date{2026, 12, 19}}, {L"19/12/2026", Date{2026, 12, 19}},
-        {L"1 Mar 2024", Date{2024, 3, 1}}, {L"29-Feb-2024", Date{2024, 2, 29}},
-        {L"29-Feb-2023", std::nullopt}, {L"32-Jan-2024", std::nullopt},
-        {L"19-Dex-2026", std::nullopt}, {L"2026-12-19", std::nullopt},
-        {L"19-Dec-26", std::nullopt}, {L"19-Dec", std::nullopt},
-        {L"", std::nullopt}, {L"tomorrow", std::nullopt},
+        {L"19-Dec-2026", Date{2026, 12, 19}},
+        {L" 19-dec-2026 ", Date{2026, 12, 19}},
+        {L"19-December-2026", Date{2026, 12, 19}},
+        {L"19/12/2026", Date{2026, 12, 19}},
+        {L"1 Mar 2024", Date{2024, 3, 1}},
+        {L"29-Feb-2024", Date{2024, 2, 29}},
+        {L"29-Feb-2023", std::nullopt},
+        {L"32-Jan-2024", std::nullopt},
+        {L"19-Dex-2026", std::nullopt},
+        {L"2026-12-19", std::nullopt},
+        {L"19-Dec-26", std::nullopt},
+        {L"19-Dec", std::nullopt},
+        {L"", std::nullopt},
+        {L"tomorrow", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormDialog::ParseDate(c.typed), c.read) << CString(c.typed).ToUtf8();
+    for (const auto& c : cases)
+        EXPECT_EQ(FormDialog::ParseDate(c.typed), c.read) << CString(c.typed).ToUtf8();
 }
 
 TEST(FormDialogDate, TheFormStartsOnTodayOfTheClockAndGoesNoLaterThanToday) {

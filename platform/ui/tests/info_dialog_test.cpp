@@ -17,7 +17,12 @@ TEST(InfoDialogPlaceTest, ABoxStandsInTheBottomRightCornerOfTheWorkArea) {
         int x, y;
     } cases[] = {
         {"whole screen", {0, 0, 1024, 768}, 300, 120, 1024 - 300 - 8, 768 - 120 - 8},
-        {"panel on top and a second screen to the left", {-1280, 32, 1280, 992}, 300, 120, -300 - 8, 1024 - 120 - 8},
+        {"panel on top and a second screen to the left",
+         {-1280, 32, 1280, 992},
+         300,
+         120,
+         -300 - 8,
+         1024 - 120 - 8},
         {"wider than the area", {0, 0, 200, 768}, 300, 120, 0, 768 - 120 - 8},
         {"taller than the area", {10, 20, 1024, 100}, 300, 120, 1024 + 10 - 300 - 8, 20},
     };

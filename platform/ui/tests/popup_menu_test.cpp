@@ -201,7 +201,8 @@ TEST_F(PopupMenuDesktopTest, AClickedItemSendsItsCommandToTheOwnerAndClosesTheMe
     desktop_.SaveScreenshot(window, "popup_menu.png");
 
     // While the menu is open the thread still answers another thread's SendMessage.
-    auto ping = std::async(std::launch::async, [&] { return ::SendMessage(thread_->Owner().m_hWnd, WM_PING, 41, 0); });
+    auto ping = std::async(std::launch::async,
+                           [&] { return ::SendMessage(thread_->Owner().m_hWnd, WM_PING, 41, 0); });
     ASSERT_EQ(ping.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(ping.get(), 42);
     EXPECT_EQ(thread_->result.load(), MenuThread::kNotDone) << "the menu is still open";

@@ -56,7 +56,8 @@ TEST(PropertyEditorsTest, ADurationHoldsItsMinimumAndIgnoresLessThanHalfASecond)
 
 TEST(PropertyEditorsTest, AYesNoItemShowsTheTickAndYesAndStoresTheChoice) {
     PropImageStrip strip{{{L"x", 0xFF0000}, {L"v", 0x00FF00}}};
-    Listed<CIconListProp> yes(std::make_unique<CIconListProp>(L"On", &strip, 1, std::vector<CString>{L"No", L"Yes"}, L""));
+    Listed<CIconListProp> yes(
+        std::make_unique<CIconListProp>(L"On", &strip, 1, std::vector<CString>{L"No", L"Yes"}, L""));
     EXPECT_EQ(yes.item->FormatProperty(), CString(L"Yes"));
     ASSERT_NE(yes.item->GetImage(), nullptr);
     EXPECT_EQ(yes.item->GetImage()->glyph, CString(L"v"));

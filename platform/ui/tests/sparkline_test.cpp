@@ -23,9 +23,9 @@ TEST(LineThroughValues, SpreadsAcrossTheRectangleLowestAtTheBottom) {
         std::vector<std::pair<LONG, LONG>> line;
     } cases[] = {
         {{1, 3, 2}, {{10, 30}, {30, 20}, {50, 25}}},
-        {{5, 5}, {{10, 25}, {50, 25}}},              // all equal: across the middle
-        {{1, nan, 3}, {{10, 30}, {50, 20}}},         // not a number: left out
-        {{7}, {}},                                   // one value draws no line
+        {{5, 5}, {{10, 25}, {50, 25}}},       // all equal: across the middle
+        {{1, nan, 3}, {{10, 30}, {50, 20}}},  // not a number: left out
+        {{7}, {}},                            // one value draws no line
         {{}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(Pairs(jov::ui::LineThroughValues(cell, c.values)), c.line);

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr UINT ID_VIEW_ONLY = 100;     // handled by the view
-constexpr UINT ID_DOC_ONLY = 101;      // handled by the document
-constexpr UINT ID_BOTH = 102;          // view and document: the view comes first
-constexpr UINT ID_APP_ONLY = 103;      // handled by the application
-constexpr UINT ID_NOBODY = 104;        // handled by no one
-constexpr UINT ID_DISABLED = 105;      // handled, but its update handler disables it
-constexpr UINT ID_CHAINED = 106;       // the view's update handler lets routing go on
+constexpr UINT ID_VIEW_ONLY = 100;  // handled by the view
+constexpr UINT ID_DOC_ONLY = 101;   // handled by the document
+constexpr UINT ID_BOTH = 102;       // view and document: the view comes first
+constexpr UINT ID_APP_ONLY = 103;   // handled by the application
+constexpr UINT ID_NOBODY = 104;     // handled by no one
+constexpr UINT ID_DISABLED = 105;   // handled, but its update handler disables it
+constexpr UINT ID_CHAINED = 106;    // the view's update handler lets routing go on
 
 // Who handled what, in order.
 std::vector<CString>& Log() {
@@ -29,7 +29,7 @@ int gConnections = 0;
 
 class CClientDoc : public CDocument {
     DECLARE_DYNCREATE(CClientDoc)
-public:
+  public:
     int connectionId = 0;
     BOOL OnNewDocument() override {
         if (!CDocument::OnNewDocument()) return FALSE;
@@ -38,7 +38,7 @@ public:
     }
     void DeleteContents() override { Log().push_back(L"contents deleted"); }
 
-private:
+  private:
     void OnDocOnly() { Log().push_back(L"doc"); }
     void OnBoth() { Log().push_back(L"doc both"); }
     void OnDisabled() { Log().push_back(L"disabled ran"); }
@@ -54,21 +54,21 @@ private:
 IMPLEMENT_DYNCREATE(CClientDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CClientDoc, CDocument)
-    ON_COMMAND(ID_DOC_ONLY, OnDocOnly)
-    ON_COMMAND(ID_BOTH, OnBoth)
-    ON_COMMAND(ID_DISABLED, OnDisabled)
-    ON_UPDATE_COMMAND_UI(ID_DOC_ONLY, OnUpdateDocOnly)
-    ON_UPDATE_COMMAND_UI(ID_DISABLED, OnUpdateDisabled)
-    ON_UPDATE_COMMAND_UI(ID_CHAINED, OnUpdateChained)
+ON_COMMAND(ID_DOC_ONLY, OnDocOnly)
+ON_COMMAND(ID_BOTH, OnBoth)
+ON_COMMAND(ID_DISABLED, OnDisabled)
+ON_UPDATE_COMMAND_UI(ID_DOC_ONLY, OnUpdateDocOnly)
+ON_UPDATE_COMMAND_UI(ID_DISABLED, OnUpdateDisabled)
+ON_UPDATE_COMMAND_UI(ID_CHAINED, OnUpdateChained)
 END_MESSAGE_MAP()
 
 class CClientView : public CView {
     DECLARE_DYNCREATE(CClientView)
-public:
+  public:
     bool initialUpdate = false;
     void OnInitialUpdate() override { initialUpdate = true; }
 
-private:
+  private:
     void OnViewOnly() { Log().push_back(L"view"); }
     void OnBoth() { Log().push_back(L"view both"); }
     void OnUpdateChained(CCmdUI* ui) {
@@ -81,13 +81,13 @@ private:
 IMPLEMENT_DYNCREATE(CClientView, CView)
 
 BEGIN_MESSAGE_MAP(CClientView, CView)
-    ON_COMMAND(ID_VIEW_ONLY, OnViewOnly)
-    ON_COMMAND(ID_BOTH, OnBoth)
-    ON_UPDATE_COMMAND_UI(ID_CHAINED, OnUpdateChained)
+ON_COMMAND(ID_VIEW_ONLY, OnViewOnly)
+ON_COMMAND(ID_BOTH, OnBoth)
+ON_UPDATE_COMMAND_UI(ID_CHAINED, OnUpdateChained)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
-public:
+  public:
     CTestApp() : CWinApp(L"jovTest") {}
     CMultiDocTemplate* clients = nullptr;
     int idleCalls = 0;
@@ -116,7 +116,7 @@ public:
         return CWinApp::ExitInstance();
     }
 
-private:
+  private:
     void OnAppOnly() {
         Log().push_back(L"app");
         // By now both documents are still open.
@@ -126,12 +126,12 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-    ON_COMMAND(ID_APP_ONLY, OnAppOnly)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_APP_ONLY, OnAppOnly)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
 END_MESSAGE_MAP()
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log().clear();
         gConnections = 0;
@@ -139,49 +139,49 @@ protected:
 };
 
 TEST_F(AppTest, EachRequestMakesANewDocumentWithFrameAndView) {
-  {
-    CTestApp app;
-    EXPECT_EQ(AfxGetApp(), &app);
-    auto* clients = new CMultiDocTemplate(129, RUNTIME_CLASS(CClientDoc), RUNTIME_CLASS(CFrameWnd),
-                                          RUNTIME_CLASS(CClientView));
-    app.AddDocTemplate(clients);
+    {
+        CTestApp app;
+        EXPECT_EQ(AfxGetApp(), &app);
+        auto* clients = new CMultiDocTemplate(129, RUNTIME_CLASS(CClientDoc), RUNTIME_CLASS(CFrameWnd),
+                                              RUNTIME_CLASS(CClientView));
+        app.AddDocTemplate(clients);
 
-    auto* first = static_cast<CClientDoc*>(clients->OpenDocumentFile(nullptr));
-    auto* second = static_cast<CClientDoc*>(clients->OpenDocumentFile(nullptr));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->connectionId, 1);
-    EXPECT_EQ(second->connectionId, 2);
-    EXPECT_EQ(first->GetTitle(), CString(L"Untitled1"));
-    EXPECT_EQ(second->GetTitle(), CString(L"Untitled2"));
-    EXPECT_EQ(clients->GetDocuments(), (std::vector<CDocument*>{first, second}));
-    EXPECT_EQ(first->GetDocTemplate(), clients);
+        auto* first = static_cast<CClientDoc*>(clients->OpenDocumentFile(nullptr));
+        auto* second = static_cast<CClientDoc*>(clients->OpenDocumentFile(nullptr));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->connectionId, 1);
+        EXPECT_EQ(second->connectionId, 2);
+        EXPECT_EQ(first->GetTitle(), CString(L"Untitled1"));
+        EXPECT_EQ(second->GetTitle(), CString(L"Untitled2"));
+        EXPECT_EQ(clients->GetDocuments(), (std::vector<CDocument*>{first, second}));
+        EXPECT_EQ(first->GetDocTemplate(), clients);
 
-    ASSERT_EQ(first->GetViews().size(), 1u);
-    auto* view = static_cast<CClientView*>(first->GetViews().front());
-    EXPECT_TRUE(view->initialUpdate);
-    CFrameWnd* frame = view->GetParentFrame();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetActiveView(), view);
-    EXPECT_EQ(frame->GetActiveDocument(), first);
-    EXPECT_TRUE(frame->IsWindowVisible());
-    HWND frameHwnd = frame->m_hWnd, viewHwnd = view->m_hWnd;
+        ASSERT_EQ(first->GetViews().size(), 1u);
+        auto* view = static_cast<CClientView*>(first->GetViews().front());
+        EXPECT_TRUE(view->initialUpdate);
+        CFrameWnd* frame = view->GetParentFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetActiveView(), view);
+        EXPECT_EQ(frame->GetActiveDocument(), first);
+        EXPECT_TRUE(frame->IsWindowVisible());
+        HWND frameHwnd = frame->m_hWnd, viewHwnd = view->m_hWnd;
 
-    // A client goes: its document closes, with its frame and view, and leaves the list.
-    first->OnCloseDocument();
-    EXPECT_EQ(clients->GetDocuments(), (std::vector<CDocument*>{second}));
-    EXPECT_FALSE(IsWindow(frameHwnd));
-    EXPECT_FALSE(IsWindow(viewHwnd));
+        // A client goes: its document closes, with its frame and view, and leaves the list.
+        first->OnCloseDocument();
+        EXPECT_EQ(clients->GetDocuments(), (std::vector<CDocument*>{second}));
+        EXPECT_FALSE(IsWindow(frameHwnd));
+        EXPECT_FALSE(IsWindow(viewHwnd));
 
-    // Closing a document's only frame closes the document.
-    CFrameWnd* secondFrame = second->GetViews().front()->GetParentFrame();
-    secondFrame->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(clients->GetDocuments().empty());
+        // Closing a document's only frame closes the document.
+        CFrameWnd* secondFrame = second->GetViews().front()->GetParentFrame();
+        secondFrame->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(clients->GetDocuments().empty());
 
-    clients->OpenDocumentFile(nullptr);
-    EXPECT_EQ(Log().size(), 5u) << "contents deleted: three new documents, two closed";
-  }
+        clients->OpenDocumentFile(nullptr);
+        EXPECT_EQ(Log().size(), 5u) << "contents deleted: three new documents, two closed";
+    }
     // The application deleted its templates and closed the document still open.
     EXPECT_EQ(Log().size(), 6u);
 }
@@ -238,8 +238,8 @@ TEST_F(AppTest, CommandsRouteFromViewToDocumentToFrameToApplication) {
     } cases[] = {
         {ID_DOC_ONLY, TRUE, 1, L"From the document"},
         {ID_DISABLED, FALSE, 0, L""},
-        {ID_VIEW_ONLY, TRUE, 0, L""},   // a handler but no update handler: enabled
-        {ID_NOBODY, FALSE, 0, L""},     // no handler anywhere: disabled
+        {ID_VIEW_ONLY, TRUE, 0, L""},         // a handler but no update handler: enabled
+        {ID_NOBODY, FALSE, 0, L""},           // no handler anywhere: disabled
         {ID_CHAINED, FALSE, 2, L"document"},  // both update handlers ran; no command handler
     };
     for (const auto& c : cases) {

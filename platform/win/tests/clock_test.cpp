@@ -133,13 +133,15 @@ TEST_F(EasternTimeTest, AZoneSwitchWithinOneSecondShowsAtOnce) {
 TEST_F(EasternTimeTest, LocalSecondNowIsTheSecondOfLocalNow) {
     Clock::SetFixed(kInstant + milliseconds(749));
     EXPECT_EQ(Clock::LocalSecondNow(), floor<seconds>(Clock::LocalNow()));
-    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(), floor<seconds>(kInstant - hours(5)).time_since_epoch());
+    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(),
+              floor<seconds>(kInstant - hours(5)).time_since_epoch());
     Clock::Advance(milliseconds(1));
     EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(),
               floor<seconds>(kInstant - hours(5)).time_since_epoch() + seconds(1));
     setenv("TZ", "UTC0", 1);
     tzset();
-    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(), floor<seconds>(kInstant).time_since_epoch() + seconds(1));
+    EXPECT_EQ(Clock::LocalSecondNow().time_since_epoch(),
+              floor<seconds>(kInstant).time_since_epoch() + seconds(1));
     setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
     tzset();
 

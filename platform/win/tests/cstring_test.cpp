@@ -27,9 +27,9 @@ TEST(CStringTest, TranslatesFormats) {
         const wchar_t* mfc;
         const wchar_t* glibc;
     } cases[] = {
-        {L"%s", L"%ls"},     {L"%S", L"%ls"},       {L"%hs", L"%ls"},     {L"%ls", L"%ls"},
-        {L"%c", L"%lc"},     {L"%-10s", L"%-10ls"}, {L"%I64d", L"%lld"},  {L"%I64u", L"%llu"},
-        {L"%%s", L"%%s"},    {L"%08.3f", L"%08.3f"}, {L"%ld", L"%ld"},   {L"%.*s", L"%.*ls"},
+        {L"%s", L"%ls"},  {L"%S", L"%ls"},        {L"%hs", L"%ls"},    {L"%ls", L"%ls"},
+        {L"%c", L"%lc"},  {L"%-10s", L"%-10ls"},  {L"%I64d", L"%lld"}, {L"%I64u", L"%llu"},
+        {L"%%s", L"%%s"}, {L"%08.3f", L"%08.3f"}, {L"%ld", L"%ld"},    {L"%.*s", L"%.*ls"},
     };
     for (const auto& c : cases) EXPECT_EQ(TranslateMfcFormat(c.mfc), c.glibc) << "format " << c.mfc;
 }
@@ -58,9 +58,11 @@ TEST(CStringTest, Utf8RoundTrip) {
 }
 
 TEST(CStringTest, InvalidUtf8BecomesReplacementCharacter) {
-    EXPECT_EQ(jov::WideFromUtf8("a\xff" "b"), L"a\uFFFDb");
+    EXPECT_EQ(jov::WideFromUtf8("a\xff"
+                                "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(jov::WideFromUtf8("a\xe6\x97"), L"a\uFFFD");      // truncated sequence
-    EXPECT_EQ(jov::WideFromUtf8("\xc0\xafz"), L"\uFFFDz");  // overlong '/'
+    EXPECT_EQ(jov::WideFromUtf8("\xc0\xafz"), L"\uFFFDz");      // overlong '/'
     EXPECT_EQ(jov::WideFromUtf8("\xed\xa0\x80x"), L"\uFFFDx");  // surrogate
 }
 

@@ -20,7 +20,7 @@ IMPLEMENT_DYNCREATE(CPlainDoc, CDocument)
 // A frame that refuses to be made.
 class CRefusingChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(CRefusingChild)
-protected:
+  protected:
     BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
 };
 IMPLEMENT_DYNCREATE(CRefusingChild, CMDIChildWnd)
@@ -28,9 +28,10 @@ IMPLEMENT_DYNCREATE(CRefusingChild, CMDIChildWnd)
 // A frame that always opens maximised and takes the caption's buttons away.
 class CMaximisedChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(CMaximisedChild)
-public:
+  public:
     void ActivateFrame(int) override { CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED); }
-protected:
+
+  protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override {
         cs.style &= ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
         return CMDIChildWnd::PreCreateWindow(cs);
@@ -48,7 +49,8 @@ TEST(MdiChildWndTest, AnOpenedDocumentsFrameLivesInTheMainFrameShownNormal) {
     auto* mainFrame = new CFrameWnd;
     ASSERT_TRUE(mainFrame->Create(L"main"));
     app.m_pMainWnd = mainFrame;
-    CMultiDocTemplate docTemplate(129, RUNTIME_CLASS(CPlainDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainView));
+    CMultiDocTemplate docTemplate(129, RUNTIME_CLASS(CPlainDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                  RUNTIME_CLASS(CPlainView));
     CDocument* doc = docTemplate.OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->GetViews().size(), 1u);

@@ -420,7 +420,8 @@ long long DwordSeenElsewhere(const std::filesystem::path& file, const std::strin
     long long seen = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_values WHERE name = ?", -1, &s, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_values WHERE name = ?", -1, &s, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_bytes(s, 0) == 4) {
                 DWORD value = 0;
@@ -444,8 +445,8 @@ TEST_F(RegistryTest, BatchCommitsItsChangesTogetherAtTheOutermostEnd) {
         {
             jov::RegistryBatch inner;
             HKEY child = nullptr;
-            ASSERT_EQ(RegCreateKeyEx(key_, L"Child\\Grandchild", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                                     nullptr),
+            ASSERT_EQ(RegCreateKeyEx(key_, L"Child\\Grandchild", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                     &child, nullptr),
                       ERROR_SUCCESS);
             RegCloseKey(child);
             EXPECT_EQ(RegDeleteKey(key_, L"Child"), ERROR_ACCESS_DENIED);
@@ -478,7 +479,8 @@ TEST_F(RegistryTest, BatchKeepsItsChangesWhenTheHomeChangesInside) {
                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         DWORD value = 6;
-        ASSERT_EQ(RegSetValueEx(key, L"After", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(key, L"After", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
+                  ERROR_SUCCESS);
         RegCloseKey(key);
         EXPECT_EQ(DwordSeenElsewhere(other / "config" / "registry.sqlite", "After"), 6);
     }

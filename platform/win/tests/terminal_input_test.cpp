@@ -46,7 +46,8 @@ TEST(TerminalInputTest, ASecretIsReadWithoutEchoAndTheEchoComesBack) {
         const std::optional<std::string> secret = jov::ReadLineWithoutEcho("Key: ");
         struct termios after {};
         tcgetattr(STDIN_FILENO, &after);
-        const std::string report = std::string(isTerminal ? "T" : "-") + ((after.c_lflag & ECHO) ? "E" : "-") +
+        const std::string report = std::string(isTerminal ? "T" : "-") +
+                                   ((after.c_lflag & ECHO) ? "E" : "-") +
                                    (secret ? *secret : std::string("<none>"));
         [[maybe_unused]] ssize_t n = write(answer[1], report.data(), report.size());
         _exit(0);
@@ -65,7 +66,8 @@ TEST(TerminalInputTest, ASecretIsReadWithoutEchoAndTheEchoComesBack) {
     close(answer[0]);
     close(terminal);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(std::string(report), "TEs3cret-key") << "a terminal, echo on again, the line without its line feed";
+    EXPECT_EQ(std::string(report), "TEs3cret-key")
+        << "a terminal, echo on again, the line without its line feed";
     EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the terminal showed: " << shown;
 }
 

@@ -23,7 +23,7 @@ constexpr UINT WM_WORK = WM_APP + 11;
 
 // An eventfd that one thread signals and the watching thread reads.
 class Signal {
-public:
+  public:
     Signal() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     ~Signal() { ::close(fd_); }
     int fd() const { return fd_; }
@@ -36,7 +36,7 @@ public:
         [[maybe_unused]] ssize_t n = ::read(fd_, &value, sizeof value);
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -94,8 +94,10 @@ TEST(MessageWaitSourceTest, SourceRemovedByAnotherInTheSameWakeIsNotCalled) {
     // Both are ready before the thread waits; whichever runs first removes the other.
     Signal a, b;
     int calls = 0;
-    ASSERT_TRUE(jov::win::AddMessageWaitSource(a.fd(), [&] { a.Take(), ++calls, jov::win::RemoveMessageWaitSource(b.fd()); }));
-    ASSERT_TRUE(jov::win::AddMessageWaitSource(b.fd(), [&] { b.Take(), ++calls, jov::win::RemoveMessageWaitSource(a.fd()); }));
+    ASSERT_TRUE(jov::win::AddMessageWaitSource(
+        a.fd(), [&] { a.Take(), ++calls, jov::win::RemoveMessageWaitSource(b.fd()); }));
+    ASSERT_TRUE(jov::win::AddMessageWaitSource(
+        b.fd(), [&] { b.Take(), ++calls, jov::win::RemoveMessageWaitSource(a.fd()); }));
     a.Raise();
     b.Raise();
     EXPECT_TRUE(PumpUntil([&] { return calls > 0; }));
@@ -157,7 +159,8 @@ TEST(ThreadQueueDriverTest, ForeignLoopSeesWorkTimersAndQuit) {
         while (!ticked && std::chrono::steady_clock::now() < deadline) {
             pollfd wait{driver.Descriptor(), POLLIN, 0};
             poll(&wait, 1, driver.MillisecondsToWork());
-            driver.Drain([&](MSG& msg) { ticked |= msg.message == WM_TIMER && msg.wParam == timer; }, 10, &quitCode);
+            driver.Drain([&](MSG& msg) { ticked |= msg.message == WM_TIMER && msg.wParam == timer; }, 10,
+                         &quitCode);
         }
         EXPECT_TRUE(ticked);
         ::KillTimer(nullptr, timer);

@@ -25,7 +25,7 @@ const UINT gRegisteredEcho = RegisterWindowMessage(L"JOV test thread echo");
 
 // Counts handled messages; the test waits until a count is reached.
 class HandledCount {
-public:
+  public:
     void Add() {
         std::lock_guard lock(mutex_);
         ++count_;
@@ -36,7 +36,7 @@ public:
         return changed_.wait_for(lock, std::chrono::milliseconds(kWait), [&] { return count_ >= count; });
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int count_ = 0;
@@ -45,7 +45,7 @@ private:
 // A worker thread as the system writes them: a message map, a pass request, a timer.
 class CCountingThread : public CWinThread {
     DECLARE_DYNCREATE(CCountingThread)
-public:
+  public:
     CEvent initialised{FALSE, TRUE};
     HandledCount handled;
     std::atomic<int> passes{0};
@@ -65,7 +65,7 @@ public:
         return TRUE;
     }
 
-private:
+  private:
     void Check() {
         if (GetCurrentThreadId() != m_nThreadID || AfxGetThread() != this) ranOnOwnThread = false;
     }
@@ -90,11 +90,11 @@ private:
 IMPLEMENT_DYNCREATE(CCountingThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CCountingThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_PASS, OnPass)
-    ON_THREAD_MESSAGE(WM_ECHO, OnEcho)
-    ON_REGISTERED_THREAD_MESSAGE(gRegisteredEcho, OnEcho)
-    ON_THREAD_MESSAGE(WM_QUIT_WITH, OnQuitWith)
-    ON_THREAD_MESSAGE(WM_TIMER, OnTick)
+ON_THREAD_MESSAGE(WM_PASS, OnPass)
+ON_THREAD_MESSAGE(WM_ECHO, OnEcho)
+ON_REGISTERED_THREAD_MESSAGE(gRegisteredEcho, OnEcho)
+ON_THREAD_MESSAGE(WM_QUIT_WITH, OnQuitWith)
+ON_THREAD_MESSAGE(WM_TIMER, OnTick)
 END_MESSAGE_MAP()
 
 CCountingThread* StartSuspended() {
@@ -197,7 +197,7 @@ TEST(WinThreadTest, QuitEndsTheThreadWithItsExitCode) {
 // A failed InitInstance ends the thread with what ExitInstance returns.
 class CFailingThread : public CWinThread {
     DECLARE_DYNCREATE(CFailingThread)
-public:
+  public:
     BOOL InitInstance() override {
         m_bAutoDelete = FALSE;
         return FALSE;
@@ -307,7 +307,7 @@ TEST(WinThreadTest, ThreadIsNamedForDebuggers) {
 
 // The application's life on the calling thread.
 class CHereThread : public CWinThread {
-public:
+  public:
     int echoes = 0;
     int idleCalls = 0;
     BOOL InitInstance() override {
@@ -321,15 +321,15 @@ public:
         return CWinThread::OnIdle(count);
     }
 
-private:
+  private:
     void OnEcho(WPARAM, LPARAM) { ++echoes; }
     void OnQuitWith(WPARAM code, LPARAM) { PostQuitMessage(static_cast<int>(code)); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CHereThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_ECHO, OnEcho)
-    ON_THREAD_MESSAGE(WM_QUIT_WITH, OnQuitWith)
+ON_THREAD_MESSAGE(WM_ECHO, OnEcho)
+ON_THREAD_MESSAGE(WM_QUIT_WITH, OnQuitWith)
 END_MESSAGE_MAP()
 
 TEST(WinThreadTest, RunsItsLifeOnTheCallingThread) {

@@ -19,7 +19,7 @@ constexpr UINT WM_NOTE = WM_APP + 3;
 const UINT gRegisteredNote = RegisterWindowMessage(L"JOV test note");
 
 class CTargetWnd : public CWnd {
-public:
+  public:
     DWORD handledOn = 0;
     std::atomic<int> notes{0};
     std::atomic<int> registeredNotes{0};
@@ -28,7 +28,7 @@ public:
     CEvent ticked;
     CEvent noted;
 
-private:
+  private:
     LRESULT OnDouble(WPARAM wParam, LPARAM) {
         handledOn = GetCurrentThreadId();
         return static_cast<LRESULT>(wParam * 2);
@@ -56,17 +56,17 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CTargetWnd, CWnd)
-    ON_MESSAGE(WM_DOUBLE, OnDouble)
-    ON_MESSAGE(WM_ASK_BACK, OnAskBack)
-    ON_MESSAGE(WM_NOTE, OnNote)
-    ON_REGISTERED_MESSAGE(gRegisteredNote, OnRegisteredNote)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
+ON_MESSAGE(WM_DOUBLE, OnDouble)
+ON_MESSAGE(WM_ASK_BACK, OnAskBack)
+ON_MESSAGE(WM_NOTE, OnNote)
+ON_REGISTERED_MESSAGE(gRegisteredNote, OnRegisteredNote)
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // A thread that owns one window, its main window.
 class CWindowThread : public CWinThread {
-public:
+  public:
     CTargetWnd window;
     CEvent ready{FALSE, TRUE};
 
@@ -81,7 +81,7 @@ public:
 
 // Starts a window thread and ends it (by closing its main window) at the end of the scope.
 class WindowThreadScope {
-public:
+  public:
     WindowThreadScope() {
         thread_ = new CWindowThread;
         thread_->m_bAutoDelete = FALSE;
@@ -96,7 +96,7 @@ public:
     CTargetWnd& window() { return thread_->window; }
     HWND hwnd() { return thread_->window.m_hWnd; }
 
-private:
+  private:
     CWindowThread* thread_;
 };
 
@@ -206,17 +206,17 @@ TEST(WindowTest, WindowTimersComeThroughTheOwnersQueueUntilKilled) {
 }
 
 class CChildWnd : public CWnd {
-public:
+  public:
     explicit CChildWnd(std::atomic<int>* destroyed) : destroyed_(destroyed) {}
 
-private:
+  private:
     void OnDestroy() { ++*destroyed_; }
     std::atomic<int>* destroyed_;
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CChildWnd, CWnd)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class CRefusingWnd : public CWnd {
@@ -225,7 +225,7 @@ class CRefusingWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CRefusingWnd, CWnd)
-    ON_MESSAGE(WM_CREATE, OnCreate)
+ON_MESSAGE(WM_CREATE, OnCreate)
 END_MESSAGE_MAP()
 
 TEST(WindowTest, ChildrenGoWithTheirParentAndCreationCanBeRefused) {

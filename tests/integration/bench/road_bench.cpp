@@ -59,7 +59,8 @@ constexpr int kMaxTopics = 10000;
 // Four letters per index: AAAA, AAAB, ... (10,000 symbols need four).
 std::string SymbolOf(int index) {
     std::string symbol(4, 'A');
-    for (int i = 3; i >= 0; --i, index /= 26) symbol[static_cast<std::size_t>(i)] = static_cast<char>('A' + index % 26);
+    for (int i = 3; i >= 0; --i, index /= 26)
+        symbol[static_cast<std::size_t>(i)] = static_cast<char>('A' + index % 26);
     return symbol;
 }
 
@@ -117,7 +118,8 @@ class MovingProvider {
 void SetCpus(pid_t pid, const cpu_set_t& cpus) {
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
-        sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof(cpus), &cpus);
+        sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof(cpus),
+                          &cpus);
 }
 
 // The resident memory of a process, in MiB.
@@ -150,7 +152,8 @@ pid_t FindBridge(const std::string& home) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::error_code ec;
-        if (std::filesystem::read_symlink(entry.path() / "exe", ec) != std::filesystem::path(JOV_BRIDGE_PROGRAM))
+        if (std::filesystem::read_symlink(entry.path() / "exe", ec) !=
+            std::filesystem::path(JOV_BRIDGE_PROGRAM))
             continue;
         std::ifstream in(entry.path() / "environ");
         for (std::string variable; std::getline(in, variable, '\0');)
@@ -357,7 +360,8 @@ void BM_EnterFormulas(benchmark::State& state) {
     for (auto _ : state) {
         const int at = column++;
         const auto start = Clock::now();
-        for (int row = 0; row < count; ++row) road.Host().Evaluate(road.Host().CellAt(row, at), kLocalFormula);
+        for (int row = 0; row < count; ++row)
+            road.Host().Evaluate(road.Host().CellAt(row, at), kLocalFormula);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const double perRun = seconds / static_cast<double>(state.iterations());
@@ -382,14 +386,19 @@ void BM_RtdTopicUpdates(benchmark::State& state) {
         const auto shown = road.WaitForPrice(used, price, std::chrono::seconds(60));
         if (!shown) return state.SkipWithError("the topics did not follow the new price");
         updateSeconds += std::chrono::duration<double>(*shown - moved).count();
-        afterLastAnswer = std::max(afterLastAnswer,
-                                   std::chrono::duration<double>(*shown - road.Provider().LastAnswer()).count());
+        afterLastAnswer = std::max(
+            afterLastAnswer, std::chrono::duration<double>(*shown - road.Provider().LastAnswer()).count());
     }
     state.counters["updates_per_second"] =
         static_cast<double>(count) * static_cast<double>(state.iterations()) / updateSeconds;
     state.counters["last_cell_after_last_answer_s"] = afterLastAnswer;
 }
-BENCHMARK(BM_RtdTopicUpdates)->Arg(1000)->Arg(kMaxTopics)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RtdTopicUpdates)
+    ->Arg(1000)
+    ->Arg(kMaxTopics)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // The bridge and the engine with the topics above and nothing changing: their CPU over 30 s.
 void BM_IdleCpu(benchmark::State& state) {

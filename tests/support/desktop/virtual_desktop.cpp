@@ -63,11 +63,11 @@ class TrayHost {
         opcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
         xembed_ = XInternAtom(display_, "_XEMBED", False);
         long orientation = 0;
-        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_ORIENTATION", False), XA_CARDINAL,
-                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&orientation), 1);
+        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_ORIENTATION", False),
+                        XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&orientation), 1);
         long visual = static_cast<long>(XVisualIDFromVisual(DefaultVisual(display_, screen)));
-        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_VISUAL", False), XA_VISUALID, 32,
-                        PropModeReplace, reinterpret_cast<unsigned char*>(&visual), 1);
+        XChangeProperty(display_, host_, XInternAtom(display_, "_NET_SYSTEM_TRAY_VISUAL", False), XA_VISUALID,
+                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&visual), 1);
         XMapWindow(display_, host_);
         XSetSelectionOwner(display_, selection, host_, CurrentTime);
         if (XGetSelectionOwner(display_, selection) != host_) return false;
@@ -104,7 +104,8 @@ class TrayHost {
             }
             XEvent event;
             XNextEvent(display_, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == opcode_ && event.xclient.data.l[1] == 0)
+            if (event.type == ClientMessage && event.xclient.message_type == opcode_ &&
+                event.xclient.data.l[1] == 0)
                 Dock(static_cast<Window>(event.xclient.data.l[2]));
             else if (event.type == DestroyNotify)
                 Forget(event.xdestroywindow.window);
@@ -158,8 +159,8 @@ std::string TitleOf(Display* display, Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
         data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
@@ -241,12 +242,14 @@ Window FindByTitle(Display* display, Window parent, const std::string& title) {
 
 void PutChunk(std::string& png, const char* type, const std::string& data) {
     auto put32 = [&](uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((value >> shift) & 0xff));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<char>((value >> shift) & 0xff));
     };
     put32(static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     png += body;
-    put32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    put32(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace
@@ -455,7 +458,8 @@ void VirtualDesktop::PressChord(const std::vector<std::string>& keys) {
 void VirtualDesktop::PressChordHeld(const std::vector<std::string>& keys, std::chrono::milliseconds held) {
     Display* display = state_->input;
     std::vector<KeyCode> codes;
-    for (const std::string& key : keys) codes.push_back(XKeysymToKeycode(display, XStringToKeysym(key.c_str())));
+    for (const std::string& key : keys)
+        codes.push_back(XKeysymToKeycode(display, XStringToKeysym(key.c_str())));
     for (KeyCode code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
     if (held.count() > 0) {
         XSync(display, False);
@@ -467,12 +471,14 @@ void VirtualDesktop::PressChordHeld(const std::vector<std::string>& keys, std::c
 }
 
 void VirtualDesktop::HoldKey(const std::string& key) {
-    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), True, CurrentTime);
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), True,
+                      CurrentTime);
     XSync(state_->input, False);
 }
 
 void VirtualDesktop::ReleaseKey(const std::string& key) {
-    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), False, CurrentTime);
+    XTestFakeKeyEvent(state_->input, XKeysymToKeycode(state_->input, XStringToKeysym(key.c_str())), False,
+                      CurrentTime);
     XSync(state_->input, False);
 }
 
@@ -482,8 +488,8 @@ bool VirtualDesktop::GrabChordAsOtherClient(const std::string& key) {
     XSync(display, False);
     gGrabRefused = false;
     XErrorHandler previous = XSetErrorHandler(RecordRefusal);
-    XGrabKey(display, code, ControlMask | Mod1Mask | ShiftMask, DefaultRootWindow(display), False, GrabModeAsync,
-             GrabModeAsync);
+    XGrabKey(display, code, ControlMask | Mod1Mask | ShiftMask, DefaultRootWindow(display), False,
+             GrabModeAsync, GrabModeAsync);
     XSync(display, False);
     XSetErrorHandler(previous);
     return code != 0 && !gGrabRefused;
@@ -500,9 +506,13 @@ unsigned long VirtualDesktop::FindWindow(const std::string& title, std::chrono::
     return found;
 }
 
-unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) { return FindTopPopup(limit, true); }
+unsigned long VirtualDesktop::FindPopupMenu(std::chrono::milliseconds limit) {
+    return FindTopPopup(limit, true);
+}
 
-unsigned long VirtualDesktop::FindPopup(std::chrono::milliseconds limit) { return FindTopPopup(limit, false); }
+unsigned long VirtualDesktop::FindPopup(std::chrono::milliseconds limit) {
+    return FindTopPopup(limit, false);
+}
 
 unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool menusOnly) {
     Display* display = state_->input;
@@ -517,8 +527,9 @@ unsigned long VirtualDesktop::FindTopPopup(std::chrono::milliseconds limit, bool
             // Bottom to top: the last match is the topmost.
             for (unsigned int i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    attributes.override_redirect && attributes.c_class == InputOutput && attributes.width > 1 &&
+                if (XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable && attributes.override_redirect &&
+                    attributes.c_class == InputOutput && attributes.width > 1 &&
                     attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0 &&
                     !HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_TOOLTIP") &&
                     (!menusOnly || HasWindowType(display, children[i], "_NET_WM_WINDOW_TYPE_POPUP_MENU")))
@@ -537,7 +548,8 @@ bool VirtualDesktop::WaitUntilHidden(unsigned long window, std::chrono::millisec
     return WaitUntil(limit, [&] {
         XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
         XWindowAttributes attributes;
-        const bool shown = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+        const bool shown =
+            XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
         XSetErrorHandler(previous);
         return !shown;
     });
@@ -647,13 +659,14 @@ bool VirtualDesktop::SaveScreenshot(unsigned long window, const std::filesystem:
     XDestroyImage(image);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 6) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6) != Z_OK)
         return false;
     packed.resize(packedSize);
     std::string header;
     for (uint32_t value : {static_cast<uint32_t>(attributes.width), static_cast<uint32_t>(attributes.height)})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>((value >> shift) & 0xff));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<char>((value >> shift) & 0xff));
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
     std::string png("\x89PNG\r\n\x1a\n", 8);
     PutChunk(png, "IHDR", header);

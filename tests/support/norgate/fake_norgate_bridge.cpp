@@ -40,7 +40,7 @@ struct Data {
     Fields connection;
     bool initialised = false;
     bool threadFree = true;
-    std::map<int, double> updateTimes;       // installed databases
+    std::map<int, double> updateTimes;         // installed databases
     std::map<int, std::vector<Asset>> assets;  // by kind, in file order
     std::map<int, CString> assetTypes;
     std::vector<IndexList> indexLists;
@@ -132,8 +132,7 @@ void Refresh() {
             for (auto& [kind, list] : gData.assets)
                 for (Asset& asset : list)
                     if (asset.id == Int(f, "asset"))
-                        asset.memberships.push_back(
-                            {Int(f, "index"), Int(f, "start"), Int(f, "end"), 0, {}});
+                        asset.memberships.push_back({Int(f, "index"), Int(f, "start"), Int(f, "end"), 0, {}});
         }
         if (type == "assettype") gData.assetTypes[Int(f, "id")] = Wide(Get(f, "name"));
         if (type == "indexlist") gData.indexLists.push_back({f, {}});
@@ -143,7 +142,8 @@ void Refresh() {
         if (type == "summary") gData.summaries.push_back(f);
         if (type == "bar") {
             const double close = Double(f, "close");
-            gData.bars[Int(f, "asset")].push_back({Double(f, "date"), close, close, close, close, Double(f, "volume")});
+            gData.bars[Int(f, "asset")].push_back(
+                {Double(f, "date"), close, close, close, close, Double(f, "volume")});
         }
     }
 }
@@ -258,7 +258,8 @@ void bridge_GetAssetSummary(std::int32_t assetId, CNorgateSummaryText* summary, 
 }
 
 std::int32_t bridge_GetHistoricDataRequest(std::int32_t assetId, std::int32_t, std::int32_t,
-                                           CNorgateBarContainer* container, std::int32_t adjustment, std::int32_t) {
+                                           CNorgateBarContainer* container, std::int32_t adjustment,
+                                           std::int32_t) {
     std::lock_guard<std::mutex> lock(gLock);
     gLastHistoryAdjustment = adjustment;
     const std::vector<NorgateBridgeBar> bars = BarsOf(assetId);
@@ -267,7 +268,8 @@ std::int32_t bridge_GetHistoricDataRequest(std::int32_t assetId, std::int32_t, s
     container->count = static_cast<std::int32_t>(bars.size());
     container->bars = new CNorgateBar[bars.size()];
     for (size_t i = 0; i < bars.size(); ++i)
-        container->bars[i] = {bars[i].date, bars[i].open, bars[i].high, bars[i].low, bars[i].close, bars[i].volume};
+        container->bars[i] = {bars[i].date, bars[i].open,  bars[i].high,
+                              bars[i].low,  bars[i].close, bars[i].volume};
     return 1;
 }
 
@@ -336,7 +338,8 @@ void bridge_GetHistoricDataResults(NorgateBridgeResults* holder) {
 // Test hooks: a finished daily request queued as if the request thread had answered it
 // (`barCount` bars on consecutive days from `firstDate`, closes 10, 11, ...); how many assets
 // were asked for; and the last threaded request as it arrived.
-void fake_bridge_add_result(std::int32_t sourceId, const wchar_t* symbol, std::int32_t barCount, double firstDate) {
+void fake_bridge_add_result(std::int32_t sourceId, const wchar_t* symbol, std::int32_t barCount,
+                            double firstDate) {
     FinishedRequest finished;
     finished.request.sourceId = sourceId;
     finished.request.period = L'D';

@@ -21,9 +21,10 @@ CFakeNorgateData& CFakeNorgateData::Database(int kind, double updateTime) {
     return Line("database", {{"kind", std::to_string(kind)}, {"time", std::to_string(updateTime)}});
 }
 
-CFakeNorgateData& CFakeNorgateData::Asset(int kind, int id, const std::string& symbol, const std::string& name,
-                                          const Fields& more) {
-    Fields fields{{"kind", std::to_string(kind)}, {"id", std::to_string(id)}, {"symbol", symbol}, {"name", name}};
+CFakeNorgateData& CFakeNorgateData::Asset(int kind, int id, const std::string& symbol,
+                                          const std::string& name, const Fields& more) {
+    Fields fields{
+        {"kind", std::to_string(kind)}, {"id", std::to_string(id)}, {"symbol", symbol}, {"name", name}};
     fields.insert(fields.end(), more.begin(), more.end());
     return Line("asset", fields);
 }

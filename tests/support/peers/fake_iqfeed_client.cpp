@@ -75,7 +75,8 @@ std::vector<std::string> FakeIQFeedClient::AnswerLookup(const std::string& line)
     std::lock_guard lock(mutex_);
     lookupCommands_.push_back(line);
     if (line == "S,SET PROTOCOL,6.2") return {"S,CURRENT PROTOCOL,6.2"};
-    if (line == "SLM") return {"1,NYSE,New York Stock Exchange,", "7,NASDAQ,Nasdaq Stock Market,", "!ENDMSG!,"};
+    if (line == "SLM")
+        return {"1,NYSE,New York Stock Exchange,", "7,NASDAQ,Nasdaq Stock Market,", "!ENDMSG!,"};
     if (line == "SST") return {"1,EQUITY,Equity,", "2,IEOPTION,Index/Equity Option,", "!ENDMSG!,"};
     if (line == "SSC") return {"0100,AGRICULTURAL PRODUCTION-CROPS,", "!ENDMSG!,"};
     if (line == "SNC") return {"111110,Soybean Farming,", "!ENDMSG!,"};

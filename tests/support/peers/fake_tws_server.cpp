@@ -98,7 +98,8 @@ struct FakeTwsServer::Impl {
             // Version 3: the contract without its primary exchange, with trading class and cost.
             for (const Position& p : positions)
                 reply.messages.push_back({"61", "3", p.account, "0", p.symbol, p.secType, "", "0", "", "",
-                                          p.exchange, p.currency, p.symbol, p.symbol, p.quantity, p.averageCost});
+                                          p.exchange, p.currency, p.symbol, p.symbol, p.quantity,
+                                          p.averageCost});
             reply.messages.push_back({"62", "1"});
         }
         if (request[0] == "62" && request.size() > 2) {
@@ -133,7 +134,8 @@ struct FakeTwsServer::Impl {
                 const Reply reply = Answer(SplitFields(co_await ReadFrame(*socket)));
                 std::string bytes;
                 for (const TwsFields& message : reply.messages) bytes += Frame(message);
-                if (!bytes.empty()) co_await asio::async_write(*socket, asio::buffer(bytes), asio::use_awaitable);
+                if (!bytes.empty())
+                    co_await asio::async_write(*socket, asio::buffer(bytes), asio::use_awaitable);
                 if (reply.close) break;
             }
         } catch (const std::exception&) {

@@ -68,7 +68,8 @@ class FakeTwsServer {
     std::vector<TwsFields> Requests() const;
     // The requests with that message id.
     std::vector<TwsFields> RequestsOf(const std::string& messageId) const;
-    bool WaitForRequest(const std::string& messageId, std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitForRequest(const std::string& messageId, std::size_t count,
+                        std::chrono::milliseconds timeout) const;
     std::size_t ConnectionCount() const;
     bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const;
     std::size_t OpenConnections() const;

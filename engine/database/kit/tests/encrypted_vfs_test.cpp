@@ -93,13 +93,14 @@ int QueryErrorCode(sqlite3* db, const std::string& sql) {
 
 // Rows of "IBM<n>" in table quotes, in one transaction.
 void AddQuotes(sqlite3* db, int first, int count) {
-    ASSERT_EQ(Exec(db, "CREATE TABLE IF NOT EXISTS quotes (id INTEGER PRIMARY KEY, symbol TEXT, "
-                       "note TEXT)"),
+    ASSERT_EQ(Exec(db,
+                   "CREATE TABLE IF NOT EXISTS quotes (id INTEGER PRIMARY KEY, symbol TEXT, "
+                   "note TEXT)"),
               SQLITE_OK);
     ASSERT_EQ(Exec(db, "BEGIN"), SQLITE_OK);
     for (int i = first; i < first + count; ++i) {
-        ASSERT_EQ(Exec(db, "INSERT INTO quotes VALUES (" + std::to_string(i) + ", 'IBM" +
-                               std::to_string(i) + "', printf('%.200c', 'x'))"),
+        ASSERT_EQ(Exec(db, "INSERT INTO quotes VALUES (" + std::to_string(i) + ", 'IBM" + std::to_string(i) +
+                               "', printf('%.200c', 'x'))"),
                   SQLITE_OK);
     }
     ASSERT_EQ(Exec(db, "COMMIT"), SQLITE_OK);
@@ -108,8 +109,9 @@ void AddQuotes(sqlite3* db, int first, int count) {
 // The quotes table holds `count` rows, each as AddQuotes wrote it, in a sound file.
 void ExpectIntactQuotes(sqlite3* db, const std::string& count) {
     EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes"), count);
-    EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id AND "
-                            "note = printf('%.200c', 'x')"),
+    EXPECT_EQ(QueryText(db,
+                        "SELECT count(*) FROM quotes WHERE symbol = 'IBM' || id AND "
+                        "note = printf('%.200c', 'x')"),
               count);
     EXPECT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok");
 }
@@ -221,9 +223,9 @@ TEST(EncryptedVfsTest, ProbeTellsWhatAFileIs) {
     fs::create_directory(PathIn("folder"));
 
     const std::vector<std::pair<std::string, DatabaseFileState>> cases = {
-        {"missing", DatabaseFileState::Missing},     {"empty", DatabaseFileState::Empty},
-        {"plain", DatabaseFileState::Plain},         {"encrypted", DatabaseFileState::Encrypted},
-        {"text", DatabaseFileState::Unreadable},     {"folder", DatabaseFileState::Unreadable}};
+        {"missing", DatabaseFileState::Missing}, {"empty", DatabaseFileState::Empty},
+        {"plain", DatabaseFileState::Plain},     {"encrypted", DatabaseFileState::Encrypted},
+        {"text", DatabaseFileState::Unreadable}, {"folder", DatabaseFileState::Unreadable}};
     for (const auto& [name, state] : cases) {
         EXPECT_EQ(ProbeDatabaseFile(PathIn(name)), state) << name;
     }
@@ -268,8 +270,9 @@ TEST(EncryptedVfsTest, RollbackRestoresPagesFromTheJournal) {
     AddQuotes(db, 1, 300);
     ASSERT_EQ(Exec(db, "PRAGMA cache_size = 10"), SQLITE_OK);
 
-    ASSERT_EQ(Exec(db, "BEGIN; UPDATE quotes SET symbol = 'GONE'; SAVEPOINT inner;"
-                       "DELETE FROM quotes WHERE id > 100; ROLLBACK TO inner;"),
+    ASSERT_EQ(Exec(db,
+                   "BEGIN; UPDATE quotes SET symbol = 'GONE'; SAVEPOINT inner;"
+                   "DELETE FROM quotes WHERE id > 100; ROLLBACK TO inner;"),
               SQLITE_OK);
     EXPECT_EQ(QueryText(db, "SELECT count(*) FROM quotes WHERE symbol = 'GONE'"), "300");
     ASSERT_EQ(Exec(db, "ROLLBACK"), SQLITE_OK);
@@ -298,8 +301,9 @@ TEST_P(KilledWriterTest, NextOpenRecoversCommittedRowsOnly) {
             SQLITE_OK) {
             return 3;
         }
-        if (Exec(child, "BEGIN; UPDATE quotes SET symbol = 'GONE'; "
-                        "INSERT INTO quotes SELECT id + 5000, 'IBM', note FROM quotes") != SQLITE_OK) {
+        if (Exec(child,
+                 "BEGIN; UPDATE quotes SET symbol = 'GONE'; "
+                 "INSERT INTO quotes SELECT id + 5000, 'IBM', note FROM quotes") != SQLITE_OK) {
             return 4;
         }
         std::raise(SIGKILL);
@@ -345,8 +349,8 @@ TEST(EncryptedVfsTest, TwoWritersAndAReaderOnTheirOwnConnections) {
             std::string sql = "BEGIN IMMEDIATE;";
             for (int row = 0; row < kRowsPerBatch; ++row) {
                 const int id = 100000 * (writerId + 1) + batch * kRowsPerBatch + row;
-                sql += "INSERT INTO quotes VALUES (" + std::to_string(id) + ", 'IBM" +
-                       std::to_string(id) + "', printf('%.300c', 'w'));";
+                sql += "INSERT INTO quotes VALUES (" + std::to_string(id) + ", 'IBM" + std::to_string(id) +
+                       "', printf('%.300c', 'w'));";
             }
             if (Exec(db, sql + "COMMIT;") != SQLITE_OK) ++failures;
         }
@@ -400,9 +404,10 @@ TEST(EncryptedVfsTest, ConnectionsCreatingOneFileAtOnceShareIt) {
             }
             sqlite3_busy_timeout(db, 20000);
             const std::string id = std::to_string(i + 1);
-            const std::string sql = "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS quotes (id INTEGER "
-                                    "PRIMARY KEY, symbol TEXT, note TEXT); INSERT INTO quotes VALUES (" + id +
-                                    ", 'IBM" + id + "', printf('%.200c', 'x'))";
+            const std::string sql =
+                "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS quotes (id INTEGER "
+                "PRIMARY KEY, symbol TEXT, note TEXT); INSERT INTO quotes VALUES (" +
+                id + ", 'IBM" + id + "', printf('%.200c', 'x'))";
             // Writers racing on a new file may be told SQLITE_BUSY without the busy handler
             // (a read snapshot that another connection's write made stale, or the switch to
             // WAL); the statements are idempotent, so a writer tries again. What the test holds
@@ -444,7 +449,8 @@ TEST(EncryptedVfsTest, SealedPagesNeverShareANonce) {
             std::vector<std::uint8_t> page(kPage, static_cast<std::uint8_t>(i));
             ASSERT_TRUE(cipher->Seal(page.data(), kPage, 0, FileKind::Database, kPage));
             const auto* nonce = page.data() + kPage - kReservedBytes;
-            EXPECT_TRUE(nonces.emplace(nonce, nonce + kNonceSize).second) << "seal " << i << " repeats a nonce";
+            EXPECT_TRUE(nonces.emplace(nonce, nonce + kNonceSize).second)
+                << "seal " << i << " repeats a nonce";
             ASSERT_TRUE(first.Open(page.data(), kPage, 0, FileKind::Database, kPage));
             EXPECT_EQ(page[100], static_cast<std::uint8_t>(i));
         }

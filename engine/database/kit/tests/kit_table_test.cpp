@@ -39,7 +39,8 @@ TEST_F(KitTableTest, RangesAnswerInValueOrderAndRestrictKeepsTheOrderFound) {
     const RecId early = Add(high + 45000, "A");
     Add(high, "prefix itself");
     Add((std::int64_t{8} << 32) + 1, "next symbol");
-    const RecIdSet days = table_->FindRange("fldAB", KitRange{KitBound{KitValue(high + 1)}, KitBound{KitValue(high + 99999)}});
+    const RecIdSet days =
+        table_->FindRange("fldAB", KitRange{KitBound{KitValue(high + 1)}, KitBound{KitValue(high + 99999)}});
     EXPECT_EQ(days, (RecIdSet{early, late}));
     // The generated column reads the low 32 bits as a number, not a blob comparison.
     EXPECT_EQ(table_->FindValue("fld_Long_B", KitValue(45200)), RecIdSet{late});
@@ -107,7 +108,8 @@ TEST_F(KitTableTest, JournalSwitchIsATransaction) {
 TEST(MethodExpressionTest, TranslatesKitFunctions) {
     EXPECT_EQ(TranslateMethodExpression("BIT_AND(fldAB, x'FFFFFFFF')"), "(fldAB & 4294967295)");
     EXPECT_EQ(TranslateMethodExpression("fldAB >> 32"), "fldAB >> 32");
-    EXPECT_EQ(TranslateMethodExpression("IF(dHigh > 0,IF(dLow > 0,1,0),0)"), "iif(dHigh > 0,iif(dLow > 0,1,0),0)");
+    EXPECT_EQ(TranslateMethodExpression("IF(dHigh > 0,IF(dLow > 0,1,0),0)"),
+              "iif(dHigh > 0,iif(dLow > 0,1,0),0)");
 }
 
 }  // namespace
@@ -130,7 +132,8 @@ TEST(KitDatabaseTest, StatementsAreReusedAndTheCacheIsBounded) {
     for (size_t i = 0; i < jov::database::kit::kMaxCachedStatementTexts + 50; ++i)
         database.Select("SELECT " + std::to_string(i + 2));
     int prepared = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) ++prepared;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+        ++prepared;
     EXPECT_EQ(prepared, static_cast<int>(jov::database::kit::kMaxCachedStatementTexts));
 }
 

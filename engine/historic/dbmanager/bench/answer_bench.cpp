@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "common/client/request_array.h"
 #include "engine/database/database.h"
@@ -113,7 +113,8 @@ void BM_AnswerRequestOverRawRead(benchmark::State& state) {
     }
     raw.Close();
     if (read.count() > 0) state.counters["ratio"] = static_cast<double>(answer.count()) / read.count();
-    state.counters["answer_ms"] = std::chrono::duration<double, std::milli>(answer).count() / state.iterations();
+    state.counters["answer_ms"] =
+        std::chrono::duration<double, std::milli>(answer).count() / state.iterations();
     state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(read).count() / state.iterations();
 }
 BENCHMARK(BM_AnswerRequestOverRawRead)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -44,7 +44,8 @@ class EODHDDividendsTest : public ManagerTest {
         auto request = Request(L"AAPL", kTotalDividends, from, to);
         manager.AnswerRequest(L'D', *request);
         CFieldAnswer answer;
-        answer.status = request->GetCellType(1, 1) == VT_I2 ? static_cast<std::int16_t>(request->GetCellInt(1, 1)) : 0;
+        answer.status =
+            request->GetCellType(1, 1) == VT_I2 ? static_cast<std::int16_t>(request->GetCellInt(1, 1)) : 0;
         answer.value = request->GetRowNumber(1);
         return answer;
     }
@@ -82,7 +83,8 @@ TEST_F(EODHDDividendsTest, RetrievedDividendsAnswerAtTheirDatesAndSumOverRows) {
 
     // A second retrieval replaces the rows instead of adding to them.
     manager->ApplyRetrieval(RetrievalWithDividends());
-    auto cursor = eodhd_->Tables().Database().RunSql(L"SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAPL.US'");
+    auto cursor =
+        eodhd_->Tables().Database().RunSql(L"SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAPL.US'");
     ASSERT_TRUE(cursor && cursor->RowCount() == 1);
     EXPECT_EQ(cursor->Value(0, 0).AsInt64(), 4);
 }

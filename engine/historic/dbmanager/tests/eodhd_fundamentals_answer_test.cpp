@@ -160,7 +160,8 @@ TEST_F(EODHDFundamentalsAnswerTest, IndexFieldsFromTheStoredMembers) {
     StoreComponents(document, L"GSPC.INDX", Table(L"Constituents"));
 
     CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);
-    auto ask = [&](std::int32_t fieldId, const CString& symbol, std::int32_t p0, const CString& parameter = {}) {
+    auto ask = [&](std::int32_t fieldId, const CString& symbol, std::int32_t p0,
+                   const CString& parameter = {}) {
         CHistoricalsJOV2SymbolInfoParams params;
         params.p[0] = p0;
         params.text = parameter;

@@ -23,13 +23,15 @@ std::string Chain() {
     std::string calls, puts;
     for (int strike : {90, 95, 100, 105}) {
         const std::string common = R"("expirationDate": "2025-01-17", "strike": )" + std::to_string(strike);
-        calls += std::string(calls.empty() ? "" : ",") + R"({"type": "CALL", "volume": 10, "contractName": "C)" +
-                 std::to_string(strike) + R"(", "bid": )" + std::to_string(strike / 10.0) + ", " + common + "}";
+        calls += std::string(calls.empty() ? "" : ",") +
+                 R"({"type": "CALL", "volume": 10, "contractName": "C)" + std::to_string(strike) +
+                 R"(", "bid": )" + std::to_string(strike / 10.0) + ", " + common + "}";
         puts += std::string(puts.empty() ? "" : ",") + R"({"type": "PUT", "volume": 5, "bid": )" +
                 std::to_string(strike / 100.0) + ", " + common + "}";
     }
-    return R"({"code": "AAPL", "exchange": "US", "data": [{"options": {"CALL": [)" + calls + R"(], "PUT": [)" +
-           puts + R"(]}}, {"options": {"PUT": [{"type": "PUT", "expirationDate": "2025-06-20", "strike": 150}]}}]})";
+    return R"({"code": "AAPL", "exchange": "US", "data": [{"options": {"CALL": [)" + calls +
+           R"(], "PUT": [)" + puts +
+           R"(]}}, {"options": {"PUT": [{"type": "PUT", "expirationDate": "2025-06-20", "strike": 150}]}}]})";
 }
 
 class EODHDOptionAnswerTest : public ManagerTest {
@@ -63,7 +65,8 @@ class EODHDOptionAnswerTest : public ManagerTest {
         if (p1) request->SetCellInt(4, 1, p1);
         manager.AnswerRequest(L'D', *request);
         const bool isStatus = request->GetCellType(1, 1) == VT_I2;
-        return {request->GetRowNumber(1), isStatus ? static_cast<std::int16_t>(request->GetCellInt(1, 1)) : std::int16_t{0},
+        return {request->GetRowNumber(1),
+                isStatus ? static_cast<std::int16_t>(request->GetCellInt(1, 1)) : std::int16_t{0},
                 isStatus ? CString() : request->GetCellText(1, 1)};
     }
 

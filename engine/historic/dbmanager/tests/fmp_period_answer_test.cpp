@@ -4,7 +4,6 @@
 
 #include <rapidjson/document.h>
 
-
 #include "engine/core/json_item.h"
 #include "engine/database/rec_hist_symbol.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
@@ -33,8 +32,8 @@ class FMPPeriodAnswerTest : public ::testing::Test {
         options_->Initialize();
         SetGlobalOptions(options_.get());
         RegisterFMPTableSets();
-        database_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()),
-                                                           5, 1037);
+        database_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
         ASSERT_TRUE(database_->IsOpen());
         options_->SetUpdaterTables(database_.get());
         const std::string text = ReadFixture("ratios_quarter_aapl.json");
@@ -42,7 +41,8 @@ class FMPPeriodAnswerTest : public ::testing::Test {
                                                  ReadList<CFMPDData_Ratios>(text));
         StoreFMPPeriodList<fmp_layouts::kAnalystRatings>(
             options_->GetProviderTable(L"AnalystRatings", 1037), L"AAPL",
-            ReadList<CFMPDData_AnalystRatings>(R"([{"symbol":"AAPL","date":"2024-03-01","analystRatingsbuy":21}])"));
+            ReadList<CFMPDData_AnalystRatings>(
+                R"([{"symbol":"AAPL","date":"2024-03-01","analystRatingsbuy":21}])"));
     }
     void TearDown() override {
         options_->SetUpdaterTables(nullptr);
@@ -66,9 +66,14 @@ TEST_F(FMPPeriodAnswerTest, RatiosAndRatingsAtStoredDates) {
     struct Case {
         std::int32_t fieldId, date;
         double value;
-    } cases[] = {{100502, k2024Mar30, 1.5},      {100502, k2023Dec30 + 20, 1.25}, {100502, k2023Sep30, 1.0},
-                 {100502, -1, 1.5},             {100500, k2023Dec30, k2023Dec30}, {100556, k2024Mar30, -1},
-                 {100557, k2023Dec30 - 5, k2023Dec30}, {72201, k2024Mar30, 21}};
+    } cases[] = {{100502, k2024Mar30, 1.5},
+                 {100502, k2023Dec30 + 20, 1.25},
+                 {100502, k2023Sep30, 1.0},
+                 {100502, -1, 1.5},
+                 {100500, k2023Dec30, k2023Dec30},
+                 {100556, k2024Mar30, -1},
+                 {100557, k2023Dec30 - 5, k2023Dec30},
+                 {72201, k2024Mar30, 21}};
     for (const Case& c : cases) {
         const CFieldAnswer answer = Answer(context, c.fieldId, c.date);
         EXPECT_EQ(answer.status, 0) << c.fieldId << " at " << c.date;

@@ -45,7 +45,9 @@ TEST_F(ManagerTest, RequestFlagsTheSymbolAndIsAnsweredOnceTheRetrievalIsStored) 
     EXPECT_TRUE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
 
     manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {101.5, 102.5, 103.25}));
-    EXPECT_EQ(Occurrences(LogOf(1001), L"D IBM Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"), 1)
+    EXPECT_EQ(Occurrences(LogOf(1001),
+                          L"D IBM Updated [Retrieved: 3,   Changed: 0,   Added: 3, Last Date: 2024-03-01]"),
+              1)
         << LogOf(1001).ToUtf8();
     EXPECT_FALSE(manager->GetSymbolIndex()->IsInProgress(L"IBM"));
 
@@ -99,7 +101,8 @@ TEST_F(ManagerTest, ManyChangedBarsAskForEverythingAgain) {
     EXPECT_EQ(Occurrences(LogOf(1001), L"too many changes"), 0);
     for (int i = 0; i < 6; ++i) closes[static_cast<size_t>(i)] += 1.0;
     manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 9, closes));
-    EXPECT_EQ(Occurrences(LogOf(1001), L"****Retrieve All Data, too many changes?****"), 1) << LogOf(1001).ToUtf8();
+    EXPECT_EQ(Occurrences(LogOf(1001), L"****Retrieve All Data, too many changes?****"), 1)
+        << LogOf(1001).ToUtf8();
     EXPECT_EQ(manager->FindSymbol(L"IBM", L'D', false)->State(0), R::kFlagAll);
 }
 
@@ -108,8 +111,10 @@ TEST_F(ManagerTest, ALimitFailurePausesBackgroundWorkBySource) {
         std::int32_t source;
         int pauseMinutes;
         const wchar_t* line;
-    } cases[] = {{1025, 5, L"D IBM Update Failed, Limit Reached - Cannot process requests, will try again later"},
-                 {1001, 10, L"D IBM Update Failed, Captcha Required - Cannot process requests, will try again in 10 minutes"}};
+    } cases[] = {
+        {1025, 5, L"D IBM Update Failed, Limit Reached - Cannot process requests, will try again later"},
+        {1001, 10,
+         L"D IBM Update Failed, Captcha Required - Cannot process requests, will try again in 10 minutes"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         jov::Clock::SetFixed(jov::Clock::UtcNow());
@@ -196,8 +201,9 @@ TEST_F(ManagerTest, WholeDatabaseDeletionWaitsForRetrievalsInProgress) {
     });
     EXPECT_EQ(manager->DeleteSymbols({L"***"}, true), 0);
     jov::SetMessageBoxHandler(previous);
-    EXPECT_EQ(shown, CString(L"Cannot delete whole database while background requests are being processed, try "
-                             L"again when updates have completed"));
+    EXPECT_EQ(shown,
+              CString(L"Cannot delete whole database while background requests are being processed, try "
+                      L"again when updates have completed"));
     EXPECT_NE(manager->FindSymbol(L"IBM", L'D', false), nullptr);
 
     manager->ApplyRetrieval(Bars(L"IBM", kMarch1st2024, {10.0}));
@@ -320,7 +326,10 @@ TEST_F(ManagerTest, SpecialRequests) {
         std::int32_t field;
         bool text;
         std::int32_t status;
-    } rows[] = {{L"!1", 10073, true, 0}, {L"!0", 10073, false, 7}, {L"!2", 10073, false, 7}, {L"!1", 10000, false, 3}};
+    } rows[] = {{L"!1", 10073, true, 0},
+                {L"!0", 10073, false, 7},
+                {L"!2", 10073, false, 7},
+                {L"!1", 10000, false, 3}};
     for (const auto& row : rows) {
         auto request = Request(row.symbol, row.field, 0);
         manager->AnswerRequest(L'D', *request);
@@ -381,7 +390,8 @@ TEST_F(ManagerTest, ManyDatesOfOneRequestAreReadTogether) {
     request->AddRow(10001, 45351);  // the open of another day
     manager->AnswerRequest(L'D', *request);
     const double expected[] = {5, 2, 3, 4};
-    for (long row = 1; row <= 4; ++row) EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
+    for (long row = 1; row <= 4; ++row)
+        EXPECT_DOUBLE_EQ(request->GetRowNumber(row), expected[row - 1]) << row;
 }
 
 TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
@@ -403,7 +413,8 @@ TEST_F(ManagerTest, CsvCopyFollowsNewBarsUnderAGuardedName) {
         const wchar_t* symbol;
         const wchar_t* name;
     } names[] = {{L"A:B", L"YDA_B.csv"}, {L"..", L"YD...csv"}, {L"a\\b", L""}};
-    for (const auto& n : names) EXPECT_EQ(CHistDataTables::CsvFileName(L"Y", L'D', n.symbol), CString(n.name));
+    for (const auto& n : names)
+        EXPECT_EQ(CHistDataTables::CsvFileName(L"Y", L'D', n.symbol), CString(n.name));
     EXPECT_EQ(CHistDataTables::CsvFileName(L"", L'.', L"."), CString());
 }
 
@@ -411,7 +422,8 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
     auto manager = MakeManager(1025);
     manager->AnswerRequest(L'D', *Request(L"IBM", 10000, 45352));
     auto bars = Bars(L"IBM", 45280, std::vector<double>(73, 1.0));  // bars cover every date asked
-    for (const auto& [day, amount] : {std::pair{45300, 0.25}, std::pair{45300, 0.10}, std::pair{45340, 0.5}}) {
+    for (const auto& [day, amount] :
+         {std::pair{45300, 0.25}, std::pair{45300, 0.10}, std::pair{45340, 0.5}}) {
         CDividendItem item;
         item.exDate = day;
         item.amount = amount;
@@ -434,15 +446,13 @@ TEST_F(ManagerTest, DividendsAndSplitsOfARetrievalAreAnsweredByDate) {
         double value;
         std::int32_t status;
     } rows[] = {
-        {70002, 45300, 0.35, 0},      // the items of one ex-date summed
-        {70002, 45301, 0, 206},       // no dividend on that day
-        {70007, 45310, -2, 0},        // the dividend on or before, counted from the newest
-        {70008, 45310, 45340, 0},     // the next ex-date
-        {70101, 45320, 2.0, 0},       // split factor
-        {70105, 45350, -1, 0},
-        {10155, 45300, 0.85, 0},      // every dividend from that date on
-        {10155, 45310, 0.5, 0},
-        {10155, 45290, 0.85, 0},      // from before the oldest dividend: all of them
+        {70002, 45300, 0.35, 0},   // the items of one ex-date summed
+        {70002, 45301, 0, 206},    // no dividend on that day
+        {70007, 45310, -2, 0},     // the dividend on or before, counted from the newest
+        {70008, 45310, 45340, 0},  // the next ex-date
+        {70101, 45320, 2.0, 0},    // split factor
+        {70105, 45350, -1, 0},    {10155, 45300, 0.85, 0},  // every dividend from that date on
+        {10155, 45310, 0.5, 0},   {10155, 45290, 0.85, 0},  // from before the oldest dividend: all of them
     };
     for (const auto& row : rows) {
         auto request = Request(L"IBM", row.field, row.date);
@@ -552,7 +562,8 @@ TEST_F(ManagerTest, SymbolBlockAndTradierBundleAreStoredWithTheBars) {
     EXPECT_EQ(ibm->Exchange().GetText(), CString(L"NYSE"));
     EXPECT_EQ(ibm->Counter(1).GetLong(), 45330);  // the last split merge was Tradier's
     EXPECT_EQ(ibm->Counter(3).GetLong(), 45340);
-    EXPECT_EQ(ibm->GetDataKindStatus(symbols_columns::kDataKindStatusCount - 1), jov::historic::TodayDayNumber());
+    EXPECT_EQ(ibm->GetDataKindStatus(symbols_columns::kDataKindStatusCount - 1),
+              jov::historic::TodayDayNumber());
     const struct {
         std::int32_t field;
         std::int32_t date;

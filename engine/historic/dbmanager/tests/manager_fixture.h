@@ -27,7 +27,9 @@ class ManagerTest : public ::testing::Test {
         dataFolder_ = CString(std::string(home ? home : "/tmp") + "/data/");
         legacyFolder_ = CString(std::string(home ? home : "/tmp") + "/legacy/");
         std::filesystem::create_directories(legacyFolder_.ToUtf8());
-        settings_.getString = [this](std::int32_t id) { return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString(); };
+        settings_.getString = [this](std::int32_t id) {
+            return id == 22 ? dataFolder_ : id == 23 ? legacyFolder_ : CString();
+        };
         settings_.getLong = [](std::int32_t id) { return id == CHistDBManager::kGridsReadyOption ? 1 : 0; };
         for (int source : {1001, 1025, 1002}) GetStatusLog(source)->Clear();
     }
@@ -40,8 +42,9 @@ class ManagerTest : public ::testing::Test {
     }
 
     // A request of one row: the field at a date (or offset), cells 3 and 4 as given.
-    static std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t field, std::int32_t date,
-                                                  std::int32_t c3 = 0, std::int32_t code = 1) {
+    static std::unique_ptr<CRequestArray> Request(const CString& symbol, std::int32_t field,
+                                                  std::int32_t date, std::int32_t c3 = 0,
+                                                  std::int32_t code = 1) {
         auto request = std::make_unique<CRequestArray>();
         request->SetRowCount(1);
         request->CreateHeader(code, symbol, 0, 0);
@@ -51,8 +54,8 @@ class ManagerTest : public ::testing::Test {
     }
 
     // The number a one-row request is answered with.
-    static double AnswerNumber(CHistDBManager& manager, const CString& symbol, std::int32_t field, std::int32_t date,
-                               std::int32_t c3 = 0) {
+    static double AnswerNumber(CHistDBManager& manager, const CString& symbol, std::int32_t field,
+                               std::int32_t date, std::int32_t c3 = 0) {
         auto request = Request(symbol, field, date, c3);
         manager.AnswerRequest(L'D', *request);
         return request->GetRowNumber(1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int32_t kNotListed = 2;  // the period's result when the provider lists no such symbol
+constexpr std::int32_t kNotListed = 2;    // the period's result when the provider lists no such symbol
 constexpr int kTargetSummaryStatus = 10;  // Status_Targetsummary among the symbol's data-kind columns
 
 void AddSummary(CVDBTableBase* table, const CString& symbol, const CString& name) {
@@ -42,7 +42,8 @@ void AddStatistics(CVDBTableBase* table, const CString& symbol, std::int32_t col
 
 class ProfileAnswerTest : public ::testing::Test {
   protected:
-    CFieldAnswer Undated(CHistSymbolAnswer& context, std::int32_t fieldId, const CString& symbol, bool* changed = nullptr) {
+    CFieldAnswer Undated(CHistSymbolAnswer& context, std::int32_t fieldId, const CString& symbol,
+                         bool* changed = nullptr) {
         CFieldAnswer answer;
         const bool moved = context.AnswerUndated(fieldId, symbol, params_, answer);
         if (changed) *changed = moved;
@@ -106,7 +107,8 @@ TEST_F(EODHDProfileAnswerTest, ShortInterestAndMarketCapRowsAnswerByDate) {
     ASSERT_EQ(caps->AppendEODHD(points, last), 2);
     auto shorts = LoadEODHDShortInterestRecord(eodhd_.Options().GetShortInterestTable(), L"AAPL.US", found);
     CEODHDList<CEODHDData_ShortInterest> interest;
-    interest.push_back(std::make_unique<CEODHDData_ShortInterest>(CEODHDData_ShortInterest{L"", 1.1e8, 5e7, 45290}));
+    interest.push_back(
+        std::make_unique<CEODHDData_ShortInterest>(CEODHDData_ShortInterest{L"", 1.1e8, 5e7, 45290}));
     ASSERT_EQ(shorts->AppendEODHD(interest, last), 1);
 
     CHistSymbolAnswer context(tables_, symbol_, L'D', nullptr);

@@ -90,7 +90,8 @@ TEST_F(ProviderHistoriesRetrievalTest, FMPMarketCapsAndSplitsReplaceTheSymbolsRo
             bars->fmpLists->splits = jov::fmp::test::ReadList<CFMPData_Splits>(
                 R"([{"date":"2003-02-18","numerator":2,"denominator":1,"symbol":"MSFT"}])");
             // Dividends, market cap and splits were fetched (status columns 0 to 2).
-            bars->fmpLists->dataKindsDone[0] = bars->fmpLists->dataKindsDone[1] = bars->fmpLists->dataKindsDone[2] = true;
+            bars->fmpLists->dataKindsDone[0] = bars->fmpLists->dataKindsDone[1] =
+                bars->fmpLists->dataKindsDone[2] = true;
             manager->ApplyRetrieval(std::move(bars));
         }
         EXPECT_EQ(Count(fmp, "SELECT COUNT(*) FROM MarketCap WHERE fldSymbolKey = 'MSFT'"), 1);

@@ -36,7 +36,8 @@ class BookkeepingTest : public ManagerTest {
         auto request = std::make_unique<CRequestArray>();
         request->SetRowCount(3);
         request->CreateHeader(1, L"IBM", 1001, 0);
-        for (std::int32_t date : {kMarch1st2024 - 2, kMarch1st2024 - 1, kMarch1st2024}) request->AddRow(kClose, date);
+        for (std::int32_t date : {kMarch1st2024 - 2, kMarch1st2024 - 1, kMarch1st2024})
+            request->AddRow(kClose, date);
         return request;
     }
 
@@ -87,7 +88,8 @@ TEST_F(BookkeepingTest, AnswerPassesFollowNewBarsAndRaiseTheCounters) {
     ASSERT_NE(ibm, nullptr);  // the pass made the symbol known
 
     manager_->ApplyRetrieval(Bars(L"IBM", kMarch1st2024 - 2, {1.0, 2.0, 3.0}));
-    EXPECT_EQ(PassCounters(), (std::vector<std::int32_t>{1, 0, 0, 0, 0}));  // 0 for the missing weekly request
+    EXPECT_EQ(PassCounters(),
+              (std::vector<std::int32_t>{1, 0, 0, 0, 0}));  // 0 for the missing weekly request
     auto repeat = ThreeDates();
     list_->AddFromRequest(L'D', *repeat);  // answered from memory
     EXPECT_DOUBLE_EQ(repeat->GetRowNumber(1), 1.0);

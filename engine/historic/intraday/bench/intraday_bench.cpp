@@ -66,7 +66,8 @@ BENCHMARK(BM_TickIntoLiveDays);
 void BM_DayBlockRoundTrip(benchmark::State& state) {
     CIntradayDay empty(static_cast<std::int32_t>(kDay));
     auto live = CIntradayDay::Copy(empty, true);
-    for (int minute = 570; minute < 960; ++minute) live->AddTick(kDay + minute / 1440.0, 10 + minute * 0.01, minute * 100.0);
+    for (int minute = 570; minute < 960; ++minute)
+        live->AddTick(kDay + minute / 1440.0, 10 + minute * 0.01, minute * 100.0);
     live->CloseDay();
     auto day = CIntradayDay::Copy(*live, false);
     for (auto _ : state) {

@@ -15,7 +15,9 @@ using jov::test::CMemoryRequest;
 constexpr double kDay = 46000;
 constexpr LONG kEodhd = 16;
 
-double At(int hhmm, int second = 0) { return kDay + (hhmm / 100 * 60 + hhmm % 100) / 1440.0 + second / 86400.0; }
+double At(int hhmm, int second = 0) {
+    return kDay + (hhmm / 100 * 60 + hhmm % 100) / 1440.0 + second / 86400.0;
+}
 
 class IntraDayArrayTest : public ::testing::Test {
   protected:
@@ -132,12 +134,14 @@ TEST_F(IntraDayArrayTest, TickLogReadsBackAndKeepsItsBackup) {
     EXPECT_DOUBLE_EQ(Ask(loaded, 5009, 0).d, 1300);
     EXPECT_NEAR(Ask(loaded, 5001, -1).d, At(931), 1e-6);  // six decimals in the file
     CIntraDayArray slash(L"BRK/B", kEodhd);
-    EXPECT_EQ(std::filesystem::path(jov::Utf8FromWide(slash.TickLogPath().GetString())).filename(), "EODHD BRK{B.csv");
+    EXPECT_EQ(std::filesystem::path(jov::Utf8FromWide(slash.TickLogPath().GetString())).filename(),
+              "EODHD BRK{B.csv");
 }
 
 TEST_F(IntraDayArrayTest, OlderHeaderOrderAndShortLines) {
     WriteLog(
-        "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, Close, High, Low\n"
+        "Time, Excel Time, Bid, Ask, Bid Size, Ask Size, Price, Size, Change, Volume, Total Volume, Open, "
+        "Close, High, Low\n"
         "x, 46000.5, 1, 2, 3, 4, 20, 5, 0, 0, 900, 19, 20, 21\n"  // 13 commas: skipped
         "x, 46000.4, 1, 2, 3, 4, 10, 5, 0, 0, 800, 9, 10, 12, 8\n");
     CIntraDayArray array(L"AAPL", kEodhd);

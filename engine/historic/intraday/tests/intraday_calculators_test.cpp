@@ -46,7 +46,7 @@ class SumOfClosesCalculator : public CCalcBase {
 class IntradayCalculatorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetIntradayCalculatorFactory([this](std::int32_t, std::int32_t, const std::int32_t (&)[5]) {
+        SetIntradayCalculatorFactory([this](std::int32_t, std::int32_t, const std::int32_t(&)[5]) {
             ++made_;
             return std::make_unique<SumOfClosesCalculator>(&dates_, &asked_);
         });
@@ -102,7 +102,6 @@ TEST_F(IntradayCalculatorsTest, AStoreWalksItsBarsAndFeedsEachNewOne) {
     EXPECT_EQ(dates_.back(), today * 10000 + 932);  // published and fed as the 09:33 bar opened
     EXPECT_EQ(made_, 1);
 }
-
 
 // The indicator layer's own calculators, as the engine makes them.
 class IntradayIndicatorTest : public ::testing::Test {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/client/request_array.h"
 #include "engine/database/database.h"
 #include "engine/database/field_answer.h"
 #include "engine/database/positions_database.h"
 #include "engine/database/rec_hist_intraday.h"
 #include "engine/database/rec_intra_ohlcv.h"
-#include "common/client/request_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/historic/intraday/intraday_store_links.h"
 #include "engine/quotes/tests/quote_test_support.h"
@@ -95,7 +95,8 @@ TEST_F(IntradayManagerTest, TheFirstTickOfANewDayRollsTheLiveDayOver) {
         CIntradayDayByInterval* store = manager_.GetDaysByInterval(minutes);
         EXPECT_EQ(store->LiveDayNumber(), Today() + 1) << minutes;
         ASSERT_TRUE(store->HoldsDay(Today())) << minutes;
-        EXPECT_DOUBLE_EQ(store->DayObject(Today())->bars[store->DayObject(Today())->BarOfHhmm(931)].close, 21) << minutes;
+        EXPECT_DOUBLE_EQ(store->DayObject(Today())->bars[store->DayObject(Today())->BarOfHhmm(931)].close, 21)
+            << minutes;
     }
     // The new day's running volume starts below the closed day's last one (1500): its first
     // bar holds the whole running volume.
@@ -169,7 +170,8 @@ TEST_F(IntradayManagerTest, LiveDayCsvKeepsItsBackupAndWritesSlashesAsBraces) {
     manager.FeedTick(At(Today(), 930), 50, 1, 100);
     manager.FeedTick(At(Today(), 931), 51, 1, 200);
     manager.FeedTick(At(Today(), 932), 52, 1, 300);
-    const std::filesystem::path csv(jov::Utf8FromWide(manager.GetDaysByInterval(1)->LiveCsvPath().GetString()));
+    const std::filesystem::path csv(
+        jov::Utf8FromWide(manager.GetDaysByInterval(1)->LiveCsvPath().GetString()));
     EXPECT_EQ(csv.parent_path(), folder_ / "Intraday");
     EXPECT_NE(csv.filename().string().find("_Intraday_BRK{B_"), std::string::npos) << csv;
     ASSERT_TRUE(std::filesystem::exists(csv));
@@ -207,7 +209,8 @@ TEST_F(IntradayManagerTest, StoredDaysLoadFromTheTableAndExportForTheGrids) {
         CVDBRecHistIntraday writer;
         writer.SetTable(&days);
         writer.SelectSymbol(7);
-        for (std::int32_t back : {2, 1}) ASSERT_TRUE(writer.StoreDay(*StoredDay(Today() - back, 1558, 1602), false));
+        for (std::int32_t back : {2, 1})
+            ASSERT_TRUE(writer.StoreDay(*StoredDay(Today() - back, 1558, 1602), false));
         writer.ReleaseLock();
     }
     CVDBRecHistIntraday reader;
@@ -274,7 +277,8 @@ TEST_F(IntradayManagerTest, BarsAreWalkedAcrossDays) {
     manager_.LoadDay(StoredDay(Today() - 1, 1558, 1559), 1);
     manager_.FinishLoad();
     manager_.SetLiveDay(StoredDay(Today() - 1, 930, 931));
-    for (int minute = 0; minute < 3; ++minute) manager_.FeedTick(At(Today(), 930 + minute), 50.0 + minute, 1, 100.0 * (minute + 1));
+    for (int minute = 0; minute < 3; ++minute)
+        manager_.FeedTick(At(Today(), 930 + minute), 50.0 + minute, 1, 100.0 * (minute + 1));
     CIntradayDayByInterval* store = manager_.GetDaysByInterval(1);
     std::lock_guard<std::mutex> guard(store->Lock());
     CIntradayDayByInterval::CWalkBar bar;

@@ -18,8 +18,8 @@ namespace jov::test {
 // The closes of the bars appended to the record's intraday array.
 struct RecordingArray : IQuoteIntradayArray {
     explicit RecordingArray(std::vector<double>* closes) : closes(closes) {}
-    void AddTick(double, double, double, long, long, double, long, double, double, double, double, double, double,
-                 double close) override {
+    void AddTick(double, double, double, long, long, double, long, double, double, double, double, double,
+                 double, double close) override {
         closes->push_back(close);
     }
     void ResetSlotPositions() override {}
@@ -34,9 +34,10 @@ class BackfillJobHarness {
     std::int32_t sourceId_;
 
   public:
-    BackfillJobHarness(const wchar_t* poolName, std::int32_t sourceId) : sourceId_(sourceId), quote(nullptr, sourceId) {
-        SetIntradayStoreLinks({[this](const CString&, int) { return std::make_unique<RecordingArray>(&closes); },
-                               nullptr});
+    BackfillJobHarness(const wchar_t* poolName, std::int32_t sourceId)
+        : sourceId_(sourceId), quote(nullptr, sourceId) {
+        SetIntradayStoreLinks(
+            {[this](const CString&, int) { return std::make_unique<RecordingArray>(&closes); }, nullptr});
         quote.SetSymbol(L"AAPL");
         quote.EnableIntradayArray(true);
         EXPECT_TRUE(pool.StartThreads(poolName, 1, nullptr, true));

@@ -37,8 +37,8 @@ CString CsvLine(std::int32_t day, double close) {
     const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day - 25569))};
     CString line;
     line.Format(L"%04d-%02u-%02u,%g,%g,%g,%g,%g,1000\n", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), close, close + 1, close - 1,
-                close, close);
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), close, close + 1,
+                close - 1, close, close);
     return line;
 }
 
@@ -89,7 +89,8 @@ TEST_F(DataConnectionTest, SymbolsArePercentEncodedInThePath) {
     connection_.pages = {L"<html>"};
     connection_.RetrieveHistory();
     ASSERT_EQ(connection_.addresses.size(), 1u);
-    EXPECT_EQ(connection_.addresses[0].Left(20), CString(L"/table.csv?s=A%26B%2")) << connection_.addresses[0].ToUtf8();
+    EXPECT_EQ(connection_.addresses[0].Left(20), CString(L"/table.csv?s=A%26B%2"))
+        << connection_.addresses[0].ToUtf8();
 }
 
 TEST_F(DataConnectionTest, TodaysBarIsFiledOnlyFromHalfPastFour) {

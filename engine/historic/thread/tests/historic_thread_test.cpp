@@ -100,7 +100,7 @@ class HistoricThreadTest : public ::testing::Test {
         options_ = std::make_unique<TestOptions>();
         options_->Initialize();
         options_->SetStringOption(jov::options::ids::kTimeServers, L" ");  // no public time server is asked
-        options_->SetLongOption(277, 1);  // Yahoo's history on
+        options_->SetLongOption(277, 1);                                   // Yahoo's history on
         options_->BuildSourceLists();
         SetGlobalOptions(options_.get());
         const std::string url = server_.BaseUrl();
@@ -119,9 +119,10 @@ class HistoricThreadTest : public ::testing::Test {
         SetGlobalOptions(nullptr);
     }
 
-    CHistoricThread& StartThread(HWND notifyWindow = nullptr, CRuntimeClass* kind = RUNTIME_CLASS(CHistoricThread)) {
-        thread_ = static_cast<CHistoricThread*>(
-            AfxBeginThread(kind, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    CHistoricThread& StartThread(HWND notifyWindow = nullptr,
+                                 CRuntimeClass* kind = RUNTIME_CLASS(CHistoricThread)) {
+        thread_ =
+            static_cast<CHistoricThread*>(AfxBeginThread(kind, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         thread_->m_bAutoDelete = FALSE;
         thread_->SetNotifyWindow(notifyWindow);
         thread_->ResumeThread();
@@ -147,7 +148,8 @@ class HistoricThreadTest : public ::testing::Test {
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_TRUE(ended) << "the historic thread did not end";
         if (!ended) return took;
-        EXPECT_EQ(thread_->GetSharedPool().GetCount(), 0) << "every message thread ended before the historic thread";
+        EXPECT_EQ(thread_->GetSharedPool().GetCount(), 0)
+            << "every message thread ended before the historic thread";
         delete thread_;
         thread_ = nullptr;
         return took;
@@ -170,7 +172,8 @@ TEST_F(HistoricThreadTest, AMissingSymbolIsAnsweredPendingThenFromTheFetchedChar
 
     ASSERT_TRUE(WaitFor([] { return LogOf(1001).Find(L"D IBM Updated") >= 0; })) << LogOf(1001).ToUtf8();
     EXPECT_GE(LogOf(1001).Find(L"D IBM Begin Processing"), 0);
-    EXPECT_GE(LogOf(1001).Find(L"D IBM Updated [Retrieved: 5,   Changed: 0,   Added: 5, Last Date: 2024-03-01]"), 0)
+    EXPECT_GE(
+        LogOf(1001).Find(L"D IBM Updated [Retrieved: 5,   Changed: 0,   Added: 5, Last Date: 2024-03-01]"), 0)
         << LogOf(1001).ToUtf8();
     ASSERT_EQ(server_.RequestCount(), 1u);
     const auto seen = server_.Requests().front();
@@ -323,7 +326,8 @@ TEST_F(HistoricThreadTest, StartUpRemovesStaleYahooFilesOfTheDataFolderOnly) {
     const std::filesystem::path data(options_->GetStringOption(22).ToUtf8());
     ASSERT_FALSE(data.empty());
     std::filesystem::create_directories(data / "keep");
-    for (const auto& name : {data / "Y1.jov", data / "keep" / "Y2.jov", data / "X1.jov"}) std::ofstream(name) << "x";
+    for (const auto& name : {data / "Y1.jov", data / "keep" / "Y2.jov", data / "X1.jov"})
+        std::ofstream(name) << "x";
     StartThread();
     EXPECT_FALSE(std::filesystem::exists(data / "Y1.jov"));
     EXPECT_TRUE(std::filesystem::exists(data / "keep" / "Y2.jov"));
@@ -393,14 +397,16 @@ TEST_F(HistoricThreadTest, ASecondStopRequestIsHarmless) {
 TEST_F(HistoricThreadTest, AStockwatchSourceLoadsItsMarketDaysOnce) {
     GetStatusLog(1008)->Clear();
     options_->SetStringOption(933, CString(server_.BaseUrl().c_str()));
-    options_->SetStringOption(89, CString((std::filesystem::path(std::getenv("JOV_HOME")) / "sw").wstring()) + L"/");
+    options_->SetStringOption(
+        89, CString((std::filesystem::path(std::getenv("JOV_HOME")) / "sw").wstring()) + L"/");
     options_->SetStringOption(103, L"user");
     options_->SetStringOption(104, L"password");
     options_->SetLongOption(105, 1);
     options_->SetLongOption(99, 1);  // TSX
     server_.Route("/Quote/Download.aspx",
-                  HttpAnswer::Text(200, "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
-                                        "ABC,2024-01-05,T,1.5,1.7,1.4,1.6,0.1,12000,37\r\n"));
+                  HttpAnswer::Text(200,
+                                   "Symbol,Date,Exchange,Open,High,Low,Close,Change,Volume,Trades\r\n"
+                                   "ABC,2024-01-05,T,1.5,1.7,1.4,1.6,0.1,12000,37\r\n"));
     CHistoricThread& thread = StartThread();
     ASSERT_TRUE(WaitFor([] { return LogOf(1008).Find(L"Up to date (") >= 0; })) << LogOf(1008).ToUtf8();
     const CString log = LogOf(1008);
@@ -531,7 +537,8 @@ TEST_F(HistoricThreadTest, NorgateSymbolsGoToTheBridgeThreadOnlyWhileItIsFree) {
     data.Line("bar", {{"asset", "101"}, {"date", std::to_string(kMarch1st2024)}, {"close", "41.5"}});
     data.Write();
     const std::string fake = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
-    ASSERT_NE(options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str())).GetHandle(), nullptr);
+    ASSERT_NE(options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str())).GetHandle(),
+              nullptr);
     FakeNorgateWorker norgate;
     CGlobalDoc doc;
     doc.m_pNorgate = &norgate;
@@ -553,7 +560,8 @@ TEST_F(HistoricThreadTest, NorgateSymbolsGoToTheBridgeThreadOnlyWhileItIsFree) {
 
 TEST_F(HistoricThreadTest, BarsOfTheNorgateBridgeAreStoredForTheirSource) {
     const std::string fake = CFakeNorgateData::LibraryFolder() + "/jovpdu.dll";
-    CPDUDLLLoader& bridge = options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str()));
+    CPDUDLLLoader& bridge =
+        options_->UseNorgateBridge(CString(std::wstring(fake.begin(), fake.end()).c_str()));
     ASSERT_NE(bridge.GetHandle(), nullptr);
     using AddResult = void (*)(std::int32_t, const wchar_t*, std::int32_t, double);
     auto addResult =
@@ -616,7 +624,8 @@ class ScriptedTransfer : public IIQFeedHistoryTransfer {
             bars->Kind = 6;
             for (int minute = 0; minute < 2; ++minute) {
                 auto bar = std::make_unique<CHistoricBar>();
-                bar->Set(kMarch1st2024 + (570 + minute) / 1440.0, 10 + minute, 11, 9, 10.5 + minute, 1000, 0, 0);
+                bar->Set(kMarch1st2024 + (570 + minute) / 1440.0, 10 + minute, 11, 9, 10.5 + minute, 1000, 0,
+                         0);
                 bar->periodVolume = 100;
                 bars->AddBar(std::move(bar));
             }
@@ -683,7 +692,8 @@ TEST_F(HistoricThreadTest, IQFeedIntradayDownloadIsWrittenAndListedAsFinished) {
     thread.RequestPass();
     // The GUI takes it through the worker, which finds the source by its name.
     std::unique_ptr<CIntradayDownload> finished;
-    ASSERT_TRUE(WaitFor([&] { return thread.TakeFinishedIntradayDownload(finished); })) << LogOf(1003).ToUtf8();
+    ASSERT_TRUE(WaitFor([&] { return thread.TakeFinishedIntradayDownload(finished); }))
+        << LogOf(1003).ToUtf8();
     ASSERT_EQ(finished->rows.size(), 2u);
     EXPECT_DOUBLE_EQ(finished->rows[1].close, 11.5);
     EXPECT_TRUE(finished->complete);

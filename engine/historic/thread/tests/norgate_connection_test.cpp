@@ -54,8 +54,10 @@ class NorgateConnectionTest : public norgate_test::NorgateFixture {
 }  // namespace
 
 TEST_F(NorgateConnectionTest, EveryNorgateSourceHasTheConnection) {
-    for (std::int32_t source : {1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1033, 1034, 1035, 1036})
-        EXPECT_NE(dynamic_cast<CDataConnectionPDU1*>(CreateHistoricConnection(source, &thread_).get()), nullptr)
+    for (std::int32_t source :
+         {1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1033, 1034, 1035, 1036})
+        EXPECT_NE(dynamic_cast<CDataConnectionPDU1*>(CreateHistoricConnection(source, &thread_).get()),
+                  nullptr)
             << source;
     EXPECT_EQ(dynamic_cast<CDataConnectionPDU1*>(CreateHistoricConnection(1014, &thread_).get()), nullptr);
 }

@@ -98,7 +98,6 @@ class RestHistoryConnectionTest : public jov::historic::test::ManagerTest {
             EXPECT_FALSE(retrieval.barSet->ConnectionFailed);
 
             EXPECT_TRUE(manager->ApplyRetrieval(retrieval.TakeBarSet()));
-
         }
         return manager;
     }
@@ -115,7 +114,8 @@ TEST_F(RestHistoryConnectionTest, EODHDDailyHistoryIsStoredAndAnswered) {
     server_.Route("/api/technical/AAPL.US", HttpAnswer::Text(200, ReadData("eodhd/technical_aapl_us.csv")));
     server_.Route("/api/div/AAPL.US", HttpAnswer::Text(200, ReadData("eodhd/dividends_aapl.json")));
     server_.Route("/api/splits/AAPL.US", HttpAnswer::Text(200, ReadData("eodhd/splits_aapl_us.csv")));
-    server_.Route("/api/fundamentals/AAPL.US", HttpAnswer::Text(200, ReadData("eodhd/fundamentals_aapl.json")));
+    server_.Route("/api/fundamentals/AAPL.US",
+                  HttpAnswer::Text(200, ReadData("eodhd/fundamentals_aapl.json")));
     server_.Route("/api/options/AAPL.US", HttpAnswer::Text(200, ReadData("eodhd/options_aapl.json")));
 
     auto manager = RetrieveAndStore(1031, L"AAPL.US");
@@ -136,9 +136,12 @@ TEST_F(RestHistoryConnectionTest, EODHDDailyHistoryIsStoredAndAnswered) {
 
 TEST_F(RestHistoryConnectionTest, FMPDailyHistoryIsStoredAndAnswered) {
     options_.SetLongOption(349, 1);  // quarterly balance sheets
-    server_.Route("/api/v3/historical-price-full/AAPL", HttpAnswer::Text(200, ReadData("fmp/historical_price_full_aapl.csv")));
-    server_.Route("/api/v3/historical-price-full/stock_dividend/AAPL", HttpAnswer::Text(200, ReadData("fmp/dividends_aapl.json")));
-    server_.Route("/api/v3/balance-sheet-statement/AAPL", HttpAnswer::Text(200, ReadData("fmp/balance_sheet_quarter_aapl.json")));
+    server_.Route("/api/v3/historical-price-full/AAPL",
+                  HttpAnswer::Text(200, ReadData("fmp/historical_price_full_aapl.csv")));
+    server_.Route("/api/v3/historical-price-full/stock_dividend/AAPL",
+                  HttpAnswer::Text(200, ReadData("fmp/dividends_aapl.json")));
+    server_.Route("/api/v3/balance-sheet-statement/AAPL",
+                  HttpAnswer::Text(200, ReadData("fmp/balance_sheet_quarter_aapl.json")));
     server_.SetFallback([](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, "[]"); });
 
     auto manager = RetrieveAndStore(1037, L"AAPL");

@@ -85,10 +85,10 @@ TEST_F(WebHistoryConnectionTest, ADailyRequestForThreeYearsFirstAsksForTheTwoHun
     connection_.pageCount = CDataConnectionPolygonHistoric::kRequestLimit;  // one page only
     connection_.RetrieveHistory();
     ASSERT_FALSE(connection_.addresses.empty());
-    const CString expected = L"/finance/historical?q=IBM&startdate=" +
-                             UrlEncodeUtf8(CDataConnectionPolygonHistoric::FormatPathDate(to - 200)) +
-                             L"&enddate=" + UrlEncodeUtf8(CDataConnectionPolygonHistoric::FormatPathDate(to)) +
-                             L"&output=csv";
+    const CString expected =
+        L"/finance/historical?q=IBM&startdate=" +
+        UrlEncodeUtf8(CDataConnectionPolygonHistoric::FormatPathDate(to - 200)) + L"&enddate=" +
+        UrlEncodeUtf8(CDataConnectionPolygonHistoric::FormatPathDate(to)) + L"&output=csv";
     EXPECT_EQ(connection_.addresses[0], expected) << connection_.addresses[0].ToUtf8();
     EXPECT_EQ(CDataConnectionPolygonHistoric::FormatPathDate(43832), CString(L"Jan 02, 2020"));
 }
@@ -102,7 +102,8 @@ TEST_F(WebHistoryConnectionTest, ACaptchaPageHoldsTheSource) {
     EXPECT_TRUE(connection_.blocked);
     CString log;
     GetStatusLog(1006)->GetText(log);
-    EXPECT_GE(log.Find(L"Captcha Required - Cannot process requests, will try again in 10 minutes"), 0) << log.ToUtf8();
+    EXPECT_GE(log.Find(L"Captcha Required - Cannot process requests, will try again in 10 minutes"), 0)
+        << log.ToUtf8();
 }
 
 TEST_F(WebHistoryConnectionTest, ErrorPagesMarkTheSymbolUnknown) {
@@ -123,7 +124,9 @@ TEST_F(WebHistoryConnectionTest, ErrorPagesMarkTheSymbolUnknown) {
 
 CString IntervalFixture() {
     std::ifstream file(std::string(JOV_TEST_DATA_DIR) + "/history/interval_prices_ibm.txt", std::ios::binary);
-    return CString(jov::WideFromUtf8(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())).c_str());
+    return CString(
+        jov::WideFromUtf8(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()))
+            .c_str());
 }
 
 TEST_F(WebHistoryConnectionTest, IntervalSymbolsAreSplitAtTheirColon) {
@@ -140,7 +143,8 @@ TEST_F(WebHistoryConnectionTest, IntervalSymbolsAreSplitAtTheirColon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.symbol).ToUtf8());
         CString ticker, exchange;
-        EXPECT_EQ(CDataConnectionPolygonHistoric::SplitIntervalSymbol(c.symbol, ticker, exchange), c.interval);
+        EXPECT_EQ(CDataConnectionPolygonHistoric::SplitIntervalSymbol(c.symbol, ticker, exchange),
+                  c.interval);
         if (c.interval) {
             EXPECT_EQ(ticker, CString(c.ticker));
             EXPECT_EQ(exchange, CString(c.exchange));
@@ -238,13 +242,15 @@ TEST_F(WebHistoryConnectionTest, IntervalHistoryIsCompleteWhenItStartsAfterThePl
 }
 
 TEST_F(WebHistoryConnectionTest, IntervalRepliesWithoutData) {
-    const CString header = L"EXCHANGE%3DNYSE\nA=1\nB=2\nINTERVAL=86400\nCOLUMNS=DATE,CLOSE,HIGH,LOW,OPEN,VOLUME\nDATA=\n";
+    const CString header =
+        L"EXCHANGE%3DNYSE\nA=1\nB=2\nINTERVAL=86400\nCOLUMNS=DATE,CLOSE,HIGH,LOW,OPEN,VOLUME\nDATA=\n";
     const struct {
         const char* name;
         CString page;
         bool result, invalid, limitReached;
     } cases[] = {
-        {"seven header lines and nothing else: unknown", header + L"TIMEZONE_OFFSET=-300\n", true, true, false},
+        {"seven header lines and nothing else: unknown", header + L"TIMEZONE_OFFSET=-300\n", true, true,
+         false},
         {"a reply ending inside its header: nothing to file", header, true, false, false},
         {"an empty reply", L"", true, true, false},
         {"a short first reply", L"EXCHANGE%3DNYSE\n", true, true, false},

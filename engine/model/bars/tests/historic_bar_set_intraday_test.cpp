@@ -49,10 +49,10 @@ TEST(HistoricBarSetIntradayTest, DropOldIntradayKeepsTheDaysAskedForWithRunningV
         std::int32_t kind, requestedStart;
         std::vector<std::int32_t> keptDays;
     } cases[] = {
-        {8, 0, {kDay + 2}},                      // today's backfill: the newest day alone
-        {7, kDay + 1, {kDay + 1, kDay + 2}},     // the days before the requested start go
-        {7, 0, {kDay, kDay + 1, kDay + 2}},      // no start asked for: every day stays
-        {7, kDay + 5, {}},                       // nothing of the range: no day
+        {8, 0, {kDay + 2}},                   // today's backfill: the newest day alone
+        {7, kDay + 1, {kDay + 1, kDay + 2}},  // the days before the requested start go
+        {7, 0, {kDay, kDay + 1, kDay + 2}},   // no start asked for: every day stays
+        {7, kDay + 5, {}},                    // nothing of the range: no day
         {L'I', kDay + 2, {kDay + 2}},
     };
     for (const auto& row : cases) {

@@ -66,7 +66,7 @@ TEST(HistoricBarSetTest, TodaysBarWaitsForTheCloseByExchangeTime) {
         int hour, minute;
         bool kept;
     } cases[] = {
-        {kYahoo, 16, 29, false}, {kYahoo, 16, 30, true},   {kYahoo, 10, 0, false},
+        {kYahoo, 16, 29, false}, {kYahoo, 16, 30, true},    {kYahoo, 10, 0, false},
         {kNorgate, 10, 0, true}, {kNorgate, 16, 10, false}, {kNorgate, 16, 30, true},
     };
     for (const Case& c : cases) {

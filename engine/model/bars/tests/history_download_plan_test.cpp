@@ -24,7 +24,7 @@ TEST_F(HistoryDownloadPlanTest, SpanIsRaisedAndWidenedToTheMinimum) {
     struct Case {
         std::int32_t first, last, expectedFirst, expectedLast, expectedStart;
     };
-    const Case cases[] = {{100, 200, 9495, 9495, 8495},        // both raised; the start 1,000 days before
+    const Case cases[] = {{100, 200, 9495, 9495, 8495},         // both raised; the start 1,000 days before
                           {40000, 40500, 40000, 40500, 39500},  // a short span reaches back
                           {30000, 39000, 30000, 39000, 30000}};
     for (const Case& c : cases) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::int32_t kDay = 46000;
 
-double At(std::int32_t hhmm, int second = 0) { return kDay + (hhmm / 100 * 60 + hhmm % 100) / 1440.0 + second / 86400.0; }
+double At(std::int32_t hhmm, int second = 0) {
+    return kDay + (hhmm / 100 * 60 + hhmm % 100) / 1440.0 + second / 86400.0;
+}
 
 // A live, rebased day with ticks at 09:30, 09:30:30, 09:31 and 09:33.
 std::unique_ptr<CIntradayDay> LiveDay() {
@@ -130,7 +132,8 @@ TEST(IntradayDayBlockTest, ForeignOrDamagedBlocksAreRefused) {
         {"version 21", 30, std::string("\x15\x00", 2), DayBlockError::UnsupportedVersion, ""},
         {"long of 8 bytes", 33, "\x08", DayBlockError::IncompatibleFormat, "size of long"},
         {"other signature", 8, "S", DayBlockError::InvalidSignature, ""},
-        {"byte order", 36, std::string("\x00\x00\x00\x01", 4), DayBlockError::IncompatibleFormat, "endian setting"},
+        {"byte order", 36, std::string("\x00\x00\x00\x01", 4), DayBlockError::IncompatibleFormat,
+         "endian setting"},
         {"class version 1", 41, "\x01", DayBlockError::UnsupportedClassVersion, ""},
         {"huge bar count", 61, std::string("\xff\xff\xff\x3f", 4), DayBlockError::ShortInput, "bar count"},
     };

@@ -24,7 +24,8 @@ CString Id(const wchar_t* prefix, int n) {
 void Fill(CAccountList& list) {
     for (int a = 0; a < kAccounts; ++a) {
         CAccountInfo* account = list.FindOrAddAccount(Id(L"ACC", a), true);
-        for (int p = 0; p < kPositions; ++p) account->FindOrAddPosition(Id(L"SYM", p), true)->quantity.value = p;
+        for (int p = 0; p < kPositions; ++p)
+            account->FindOrAddPosition(Id(L"SYM", p), true)->quantity.value = p;
     }
 }
 
@@ -74,4 +75,3 @@ void BM_ReaderTakesTheCurrentList(benchmark::State& state) {
 BENCHMARK(BM_ReaderTakesTheCurrentList);
 
 }  // namespace
-

@@ -30,7 +30,8 @@ TEST(AccountListTest, AccountsStandInOrdinalOrderAndSelectorsPickThem) {
                                         {400009, L"1", nullptr}});
     list.AnswerRequest(*request);
     const wchar_t* expected[] = {L"A1", L"a0", L"status 3", L"A1", L"A1", L"a0", L"3", L"status 3"};
-    for (LONG row = 1; row <= 8; ++row) EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
+    for (LONG row = 1; row <= 8; ++row)
+        EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
 }
 
 TEST(AccountListTest, NumericIdsFromTheLimitSelectByIdBelowItByPlace) {
@@ -68,7 +69,8 @@ TEST(AccountListTest, PositionsBySymbolOrPlaceAndFeesOfETrade) {
                                         {400003, L"A1", L"-1"}});
     list.AnswerRequest(*request);
     const wchar_t* expected[] = {L"MSFT", L"5", L"10", L"1000", L"status 3", L"status 3", L"2", L"0"};
-    for (LONG row = 1; row <= 8; ++row) EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
+    for (LONG row = 1; row <= 8; ++row)
+        EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
 }
 
 TEST(AccountListTest, EmptyListAnswersZeroAccountsAndStatusElsewhere) {
@@ -162,8 +164,9 @@ TEST(OptionalBoolTest, OnlyTheLiteralTrueIsSetAndTheFirstMemberWins) {
         const char* json;
         int value;
     };
-    const Case cases[] = {{R"({"flag":true})", 1},  {R"({"flag":false})", 0}, {R"({"flag":null})", 0},
-                          {R"({"flag":"true"})", 0}, {R"({"flag":1})", 0},     {R"({"flag":true,"flag":false})", 1}};
+    const Case cases[] = {{R"({"flag":true})", 1}, {R"({"flag":false})", 0},
+                          {R"({"flag":null})", 0}, {R"({"flag":"true"})", 0},
+                          {R"({"flag":1})", 0},    {R"({"flag":true,"flag":false})", 1}};
     for (const Case& c : cases) {
         JsonFixture json(c.json);
         auto item = json.Root();
@@ -183,7 +186,8 @@ TEST(OptionalBoolTest, OnlyTheLiteralTrueIsSetAndTheFirstMemberWins) {
 }
 
 TEST(AccountInfoTest, ETradeAccountReaderSetsIdTypeAndFlags) {
-    JsonFixture json(R"({"accountId":"84010429","accountIdKey":"JIdOIAcSpwR1Jva7RQBraQ","accountMode":"MARGIN",
+    JsonFixture json(
+        R"({"accountId":"84010429","accountIdKey":"JIdOIAcSpwR1Jva7RQBraQ","accountMode":"MARGIN",
         "accountDesc":"INDIVIDUAL","accountName":"Brokerage","accountType":"INDIVIDUAL","institutionType":"BROKERAGE",
         "accountStatus":"ACTIVE","closedDate":0,"shareWorksAccount":false,"fcManagedMssbClosedAccount":true})");
     CAccountInfo account;

@@ -91,10 +91,11 @@ class PortfolioTest : public BrokerOptionsTest {
     // "broker|account|symbol" -> Value of every row.
     std::map<std::string, double> Rows() {
         std::map<std::string, double> rows;
-        auto result = database_.Owner().RunSql(L"SELECT BrokerSource, Account, Symbol, Value, GL FROM \"Positions\"");
+        auto result =
+            database_.Owner().RunSql(L"SELECT BrokerSource, Account, Symbol, Value, GL FROM \"Positions\"");
         for (int r = 0; result && r < result->RowCount(); ++r)
-            rows[result->Value(r, 0).AsText() + "|" + result->Value(r, 1).AsText() + "|" + result->Value(r, 2).AsText()] =
-                result->Value(r, 3).AsDouble();
+            rows[result->Value(r, 0).AsText() + "|" + result->Value(r, 1).AsText() + "|" +
+                 result->Value(r, 2).AsText()] = result->Value(r, 3).AsDouble();
         return rows;
     }
 
@@ -121,8 +122,10 @@ TEST_F(PortfolioTest, OneAccountWithTwoPositionsGivesItsRowsAndNoMarginOrAllRows
     ASSERT_TRUE(OpenDatabase());
     handler_->RebuildPositionsTable(database_);
     // Values: 10 x 110 = 1100 and 2 x 110 = 220; positions 1320, all 1320 + 50 cash.
-    const std::map<std::string, double> expected = {{"ETRADE|A1|MSFT", 1100},     {"ETRADE|A1|IBM", 220},
-                                                    {"ETRADE|A1|{Cash}", 50},     {"ETRADE|A1|{Positions}", 1320},
+    const std::map<std::string, double> expected = {{"ETRADE|A1|MSFT", 1100},
+                                                    {"ETRADE|A1|IBM", 220},
+                                                    {"ETRADE|A1|{Cash}", 50},
+                                                    {"ETRADE|A1|{Positions}", 1320},
                                                     {"ETRADE|A1|{All}", 1370}};
     EXPECT_EQ(Rows(), expected);
     // E*Trade's recent closes come through the Schwab history source.
@@ -159,15 +162,16 @@ TEST_F(PortfolioTest, RequestsOverAllBrokersCountAndFindPositions) {
     AddPosition(ib, L"U1", L"AAPL", 1, 0);
     Install(8);
     auto request = PortfolioRequest(CPortfolioHandler::kAllBrokers, {{400008, nullptr, nullptr},
-                                                                      {400011, nullptr, nullptr, 0},
-                                                                      {400011, nullptr, nullptr, -3},
-                                                                      {400009, nullptr, nullptr, 3},
-                                                                      {400010, nullptr, nullptr, 2},
-                                                                      {400011, nullptr, nullptr, 4},
-                                                                      {400006, nullptr, nullptr}});
+                                                                     {400011, nullptr, nullptr, 0},
+                                                                     {400011, nullptr, nullptr, -3},
+                                                                     {400009, nullptr, nullptr, 3},
+                                                                     {400010, nullptr, nullptr, 2},
+                                                                     {400011, nullptr, nullptr, 4},
+                                                                     {400006, nullptr, nullptr}});
     handler_->HandleRequest(*request);
     const wchar_t* expected[] = {L"3", L"IBM", L"AAPL", L"IB", L"A1", L"status 206", L"status 3"};
-    for (LONG row = 1; row <= 7; ++row) EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
+    for (LONG row = 1; row <= 7; ++row)
+        EXPECT_EQ(AnswerText(*request, row), CString(expected[row - 1])) << row;
 
     auto single = PortfolioRequest(8, {{400002, L"U1", L"AAPL"}});
     handler_->HandleRequest(*single);
@@ -186,7 +190,8 @@ TEST_F(PortfolioTest, TransactionsGoIntoTheirBrokersTable) {
     ASSERT_TRUE(OpenDatabase());
     handler_->RebuildTransactionsTables(database_);
     handler_->RebuildTransactionsTables(database_);  // emptied first: still one row
-    auto result = database_.Owner().RunSql(L"SELECT Account, jovDateTime, netAmount, symbol, jovType FROM \"TransactionsETrade\"");
+    auto result = database_.Owner().RunSql(
+        L"SELECT Account, jovDateTime, netAmount, symbol, jovType FROM \"TransactionsETrade\"");
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->RowCount(), 1);
     EXPECT_EQ(result->Value(0, 0).AsText(), "A1");

@@ -42,7 +42,8 @@ TEST_F(HolderTest, CycleBeginsOnceKeepsTheOldListOnFailureAndSwapsOnSuccess) {
     options_.SetLongOption(443, 1);
     ScriptedHolder holder(3);
     std::vector<std::pair<std::int32_t, CString>> snapshots;
-    SetQuoteSnapshotRequest([&](std::int32_t source, const CString& symbol) { snapshots.emplace_back(source, symbol); });
+    SetQuoteSnapshotRequest(
+        [&](std::int32_t source, const CString& symbol) { snapshots.emplace_back(source, symbol); });
 
     holder.BeginAccountRequest();
     holder.BeginAccountRequest();
@@ -107,7 +108,8 @@ TEST_F(HolderTest, ReadersDuringSwapsStayValid) {
         }
     });
     // The swaps start once the reader walks, so that they overlap.
-    for (int wait = 0; wait < 5000 && walks.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int wait = 0; wait < 5000 && walks.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 0; i < 500; ++i) {
         holder.BeginAccountRequest();
         ASSERT_TRUE(holder.FinishAccountRefresh());

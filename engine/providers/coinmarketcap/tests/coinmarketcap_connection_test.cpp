@@ -8,11 +8,11 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/options/global_options.h"
 #include "engine/options/network_options_bridge.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
@@ -29,8 +29,9 @@ using jov::test::HttpAnswer;
 constexpr const char* kListingsPath = "/v1/cryptocurrency/listings/latest";
 
 std::string Listing(const std::string& symbol, int price) {
-    return R"({"id":1,"name":"Coin )" + symbol + R"(","symbol":")" + symbol + R"(","slug":"s","cmc_rank":1,)" +
-           R"("circulating_supply":5,"quote":{"USD":{"price":)" + std::to_string(price) + "}}}";
+    return R"({"id":1,"name":"Coin )" + symbol + R"(","symbol":")" + symbol +
+           R"(","slug":"s","cmc_rank":1,)" + R"("circulating_supply":5,"quote":{"USD":{"price":)" +
+           std::to_string(price) + "}}}";
 }
 
 std::string Page(const std::string& listings) {
@@ -87,7 +88,8 @@ class CoinMarketCapConnectionTest : public ::testing::Test {
 };
 
 TEST_F(CoinMarketCapConnectionTest, AGoodFetchIsConnectionOkAndTellsTheWindow) {
-    server.Route(kListingsPath, HttpAnswer::Text(200, Page(Listing("BTC", 65000) + "," + Listing("ETH", 3500))));
+    server.Route(kListingsPath,
+                 HttpAnswer::Text(200, Page(Listing("BTC", 65000) + "," + Listing("ETH", 3500))));
     bool result = false;
     EXPECT_TRUE(Pass(result));
     EXPECT_TRUE(result);

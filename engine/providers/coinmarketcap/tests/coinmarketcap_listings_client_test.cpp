@@ -69,10 +69,12 @@ TEST_F(CoinMarketCapClientTest, PagesRepeatedSymbolsNewAndUnlistedQuotes) {
     std::vector<std::string> full;
     full.push_back(ListingJson("abc", "First ABC", 1));
     full.push_back(ListingJson("ABC", "Second ABC", 2));
-    for (int i = 2; i < CCurlCoinMarketCap::kPageLimit; ++i) full.push_back(ListingJson("C" + std::to_string(i), "n", i));
-    server.RouteSequence(kListingsPath, {HttpAnswer::Text(200, Page(full, "\"Plan ends soon\"")),
-                                         HttpAnswer::Text(200, Page({ListingJson("ABC", "Third ABC", 3),
-                                                                     ListingJson("ETH", "Ethereum", 3500)}))});
+    for (int i = 2; i < CCurlCoinMarketCap::kPageLimit; ++i)
+        full.push_back(ListingJson("C" + std::to_string(i), "n", i));
+    server.RouteSequence(kListingsPath,
+                         {HttpAnswer::Text(200, Page(full, "\"Plan ends soon\"")),
+                          HttpAnswer::Text(200, Page({ListingJson("ABC", "Third ABC", 3),
+                                                      ListingJson("ETH", "Ethereum", 3500)}))});
     Add(L"ETH");
     Add(L"GONE");
     Add(L"KEPT");

@@ -82,7 +82,8 @@ TEST_F(CoinMarketCapUpdateTest, FieldsAndTradeTime) {
     EXPECT_NEAR(utc, record.GetValue(106), 1e-9) << "kept in UTC";
 
     for (const char* text : {"2024-03-28 16:00:00", "T16:00:00Z"}) {
-        record.UpdateFromCoinMarketCap(*Listing(std::string(R"("symbol":"ABC","last_updated":")") + text + "\""));
+        record.UpdateFromCoinMarketCap(
+            *Listing(std::string(R"("symbol":"ABC","last_updated":")") + text + "\""));
         EXPECT_NEAR(utc, record.GetValue(106), 1e-9) << text << " leaves the trade time";
     }
     EXPECT_DOUBLE_EQ(0, record.GetValue(100)) << "a missing key writes 0";

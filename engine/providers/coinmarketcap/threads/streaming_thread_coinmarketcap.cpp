@@ -1,10 +1,10 @@
 #include "engine/providers/coinmarketcap/threads/streaming_thread_coinmarketcap.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
 #include "engine/options/global_options.h"
+#include "engine/providers/coinmarketcap/threads/data_connection_coinmarketcap.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"

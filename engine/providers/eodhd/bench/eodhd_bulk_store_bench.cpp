@@ -28,8 +28,14 @@ struct BulkRow {
 
 BulkRow RowOf(int i) {
     const double price = 10.0 + (i % 997) * 0.37;
-    return {"S" + std::to_string(i) + ".US", price, price * 1.02, price * 0.98, price * 1.01, price * 1.01,
-            1000.0 + i, 1.0e9 + i};
+    return {"S" + std::to_string(i) + ".US",
+            price,
+            price * 1.02,
+            price * 0.98,
+            price * 1.01,
+            price * 1.01,
+            1000.0 + i,
+            1.0e9 + i};
 }
 
 std::string BulkFile() {
@@ -41,8 +47,8 @@ std::string BulkFile() {
                       "%s{\"code\":\"S%d\",\"exchange_short_name\":\"US\",\"date\":\"%s\",\"open\":%.4f,"
                       "\"high\":%.4f,\"low\":%.4f,\"close\":%.4f,\"adjusted_close\":%.4f,\"volume\":%.0f,"
                       "\"MarketCapitalization\":%.0f,\"type\":\"Common Stock\"}",
-                      i ? "," : "", i, kDate, row.open, row.high, row.low, row.close, row.adjusted, row.volume,
-                      row.marketCap);
+                      i ? "," : "", i, kDate, row.open, row.high, row.low, row.close, row.adjusted,
+                      row.volume, row.marketCap);
         text += element;
     }
     return text + "]";
@@ -62,7 +68,8 @@ void BM_UpdaterStoresBulkFile(benchmark::State& state) {
         bench.Exec("DELETE FROM Bulk_Historic");
         state.ResumeTiming();
         CJournalOffScope journal(bench.Database());
-        if (!bench.updater->StoreBulkHistoricFile(CString(L"US") + CString(kDate))) state.SkipWithError("no store");
+        if (!bench.updater->StoreBulkHistoricFile(CString(L"US") + CString(kDate)))
+            state.SkipWithError("no store");
     }
     state.SetItemsProcessed(state.iterations() * kElements);
 }
@@ -80,15 +87,17 @@ void BM_RawSqliteInsertSameRows(benchmark::State& state) {
         state.ResumeTiming();
         bench.Exec("BEGIN");
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
-                           "fld_AdjClose, fld_Volume, fld_MarketCap, fld_Type) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
+            "fld_AdjClose, fld_Volume, fld_MarketCap, fld_Type) VALUES (?,?,?,?,?,?,?,?,?,?)",
+            -1, &insert, nullptr);
         for (int i = 0; i < kElements; ++i) {
             const BulkRow row = RowOf(i);
             sqlite3_bind_text(insert, 1, row.symbol.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(insert, 2, kDay);
-            const double values[] = {row.open, row.high, row.low, row.close, row.adjusted, row.volume, row.marketCap};
+            const double values[] = {row.open,     row.high,   row.low,      row.close,
+                                     row.adjusted, row.volume, row.marketCap};
             for (int v = 0; v < 7; ++v) sqlite3_bind_double(insert, 3 + v, values[v]);
             sqlite3_bind_text(insert, 10, "Common Stock", -1, SQLITE_STATIC);
             if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));

@@ -22,8 +22,9 @@ std::string DailyAnswer(int lines) {
     for (int i = 0; i < lines; ++i, ++day) {
         if (day % 7 == 0) day += 2;  // serial days divisible by 7 are Saturdays
         const double close = 100.0 + (i % 97) * 0.25;
-        std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f,%.4f,%d\n", FormatIsoDay(day).ToUtf8().c_str(),
-                      close - 0.5, close + 1, close - 1, close, close * 0.98, 1000000 + i);
+        std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f,%.4f,%d\n",
+                      FormatIsoDay(day).ToUtf8().c_str(), close - 0.5, close + 1, close - 1, close,
+                      close * 0.98, 1000000 + i);
         text += line;
     }
     return text;

@@ -15,7 +15,8 @@ bool SameName(const rapidjson::Value& name, const wchar_t* key) {
     const size_t length = name.GetStringLength();
     for (size_t i = 0;; ++i, ++key) {
         if (i == length || bytes[i] == 0) return *key == 0;
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || *key != static_cast<wchar_t>(bytes[i])) return false;
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 || *key != static_cast<wchar_t>(bytes[i]))
+            return false;
     }
 }
 }  // namespace

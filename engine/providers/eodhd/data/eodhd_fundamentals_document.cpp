@@ -12,48 +12,102 @@ constexpr CEODHDValue::Kind B = CEODHDValue::kBool;
 // The nested members (AddressData, Officers, Listings, NumberDividendsByYear) are read by the
 // section's walk, not by these keys.
 const CEODHDKey kGeneralKeys[] = {
-    {L"Code", T},          {L"Type", T},           {L"Name", T},
-    {L"Exchange", T},      {L"CurrencyCode", T},   {L"CurrencyName", T},
-    {L"CurrencySymbol", T}, {L"CountryName", T},   {L"CountryISO", T},
-    {L"ISIN", T},          {L"CUSIP", T},          {L"CIK", T},
-    {L"EmployerIdNumber", T}, {L"FiscalYearEnd", T}, {L"IPODate", T},
-    {L"InternationalDomestic", T}, {L"Sector", T}, {L"Industry", T},
-    {L"GicSector", T},     {L"GicGroup", T},       {L"GicIndustry", T},
-    {L"GicSubIndustry", T}, {L"HomeCategory", T},  {L"IsDelisted", B},
-    {L"Description", T},   {L"Address", T},        {L"Phone", T},
-    {L"WebURL", T},        {L"LogoURL", T},        {L"FullTimeEmployees", I},
-    {L"UpdatedAt", T},     {L"DelistedDate", T},   {L"Category", T},
-    {L"Fund_Summary", T},  {L"Fund_Family", T},    {L"Fund_Category", T},
-    {L"Fund_Style", T},    {L"Fiscal_Year_End", T}, {L"MarketCapitalization", D},
+    {L"Code", T},
+    {L"Type", T},
+    {L"Name", T},
+    {L"Exchange", T},
+    {L"CurrencyCode", T},
+    {L"CurrencyName", T},
+    {L"CurrencySymbol", T},
+    {L"CountryName", T},
+    {L"CountryISO", T},
+    {L"ISIN", T},
+    {L"CUSIP", T},
+    {L"CIK", T},
+    {L"EmployerIdNumber", T},
+    {L"FiscalYearEnd", T},
+    {L"IPODate", T},
+    {L"InternationalDomestic", T},
+    {L"Sector", T},
+    {L"Industry", T},
+    {L"GicSector", T},
+    {L"GicGroup", T},
+    {L"GicIndustry", T},
+    {L"GicSubIndustry", T},
+    {L"HomeCategory", T},
+    {L"IsDelisted", B},
+    {L"Description", T},
+    {L"Address", T},
+    {L"Phone", T},
+    {L"WebURL", T},
+    {L"LogoURL", T},
+    {L"FullTimeEmployees", I},
+    {L"UpdatedAt", T},
+    {L"DelistedDate", T},
+    {L"Category", T},
+    {L"Fund_Summary", T},
+    {L"Fund_Family", T},
+    {L"Fund_Category", T},
+    {L"Fund_Style", T},
+    {L"Fiscal_Year_End", T},
+    {L"MarketCapitalization", D},
 };
 const CEODHDKey kAddressKeys[] = {{L"Street", T}, {L"City", T}, {L"State", T}, {L"ZIP", T}, {L"Country", T}};
 const CEODHDKey kOfficerKeys[] = {{L"Name", T}, {L"Title", T}, {L"YearBorn", T}};
 const CEODHDKey kListingKeys[] = {{L"Code", T}, {L"Exchange", T}, {L"Name", T}};
 const CEODHDKey kHighlightsKeys[] = {
-    {L"MarketCapitalization", D},      {L"MarketCapitalizationMln", D},   {L"EBITDA", D},
-    {L"PERatio", D},                   {L"PEGRatio", D},                  {L"WallStreetTargetPrice", D},
-    {L"BookValue", D},                 {L"DividendShare", D},             {L"DividendYield", D},
-    {L"EarningsShare", D},             {L"EPSEstimateCurrentYear", D},    {L"EPSEstimateNextYear", D},
-    {L"EPSEstimateNextQuarter", D},    {L"EPSEstimateCurrentQuarter", D}, {L"MostRecentQuarter", T},
-    {L"ProfitMargin", D},              {L"OperatingMarginTTM", D},        {L"ReturnOnAssetsTTM", D},
-    {L"ReturnOnEquityTTM", D},         {L"RevenueTTM", D},                {L"RevenuePerShareTTM", D},
-    {L"QuarterlyRevenueGrowthYOY", D}, {L"GrossProfitTTM", D},            {L"DilutedEpsTTM", D},
+    {L"MarketCapitalization", D},
+    {L"MarketCapitalizationMln", D},
+    {L"EBITDA", D},
+    {L"PERatio", D},
+    {L"PEGRatio", D},
+    {L"WallStreetTargetPrice", D},
+    {L"BookValue", D},
+    {L"DividendShare", D},
+    {L"DividendYield", D},
+    {L"EarningsShare", D},
+    {L"EPSEstimateCurrentYear", D},
+    {L"EPSEstimateNextYear", D},
+    {L"EPSEstimateNextQuarter", D},
+    {L"EPSEstimateCurrentQuarter", D},
+    {L"MostRecentQuarter", T},
+    {L"ProfitMargin", D},
+    {L"OperatingMarginTTM", D},
+    {L"ReturnOnAssetsTTM", D},
+    {L"ReturnOnEquityTTM", D},
+    {L"RevenueTTM", D},
+    {L"RevenuePerShareTTM", D},
+    {L"QuarterlyRevenueGrowthYOY", D},
+    {L"GrossProfitTTM", D},
+    {L"DilutedEpsTTM", D},
     {L"QuarterlyEarningsGrowthYOY", D},
 };
-const CEODHDKey kValuationKeys[] = {{L"TrailingPE", D},    {L"ForwardPE", D},
-                                    {L"PriceSalesTTM", D}, {L"PriceBookMRQ", D},
-                                    {L"EnterpriseValueRevenue", D}, {L"EnterpriseValueEbitda", D}};
-const CEODHDKey kSharesStatsKeys[] = {{L"SharesOutstanding", D},     {L"SharesFloat", D},
-                                      {L"PercentInsiders", D},       {L"PercentInstitutions", D},
-                                      {L"SharesShort", D},           {L"SharesShortPriorMonth", D},
-                                      {L"ShortRatio", D},            {L"ShortPercentOutstanding", D},
+const CEODHDKey kValuationKeys[] = {{L"TrailingPE", D},
+                                    {L"ForwardPE", D},
+                                    {L"PriceSalesTTM", D},
+                                    {L"PriceBookMRQ", D},
+                                    {L"EnterpriseValueRevenue", D},
+                                    {L"EnterpriseValueEbitda", D}};
+const CEODHDKey kSharesStatsKeys[] = {{L"SharesOutstanding", D}, {L"SharesFloat", D},
+                                      {L"PercentInsiders", D},   {L"PercentInstitutions", D},
+                                      {L"SharesShort", D},       {L"SharesShortPriorMonth", D},
+                                      {L"ShortRatio", D},        {L"ShortPercentOutstanding", D},
                                       {L"ShortPercentFloat", D}};
-const CEODHDKey kTechnicalsKeys[] = {{L"Beta", D},        {L"52WeekHigh", D},  {L"52WeekLow", D},
-                                     {L"50DayMA", D},     {L"200DayMA", D},    {L"SharesShort", D},
-                                     {L"SharesShortPriorMonth", D}, {L"ShortRatio", D}, {L"ShortPercent", D}};
-const CEODHDKey kSplitsDividendsKeys[] = {{L"ForwardAnnualDividendRate", D}, {L"ForwardAnnualDividendYield", D},
-                                          {L"PayoutRatio", D},               {L"DividendDate", T},
-                                          {L"ExDividendDate", T},            {L"LastSplitFactor", T},
+const CEODHDKey kTechnicalsKeys[] = {{L"Beta", D},
+                                     {L"52WeekHigh", D},
+                                     {L"52WeekLow", D},
+                                     {L"50DayMA", D},
+                                     {L"200DayMA", D},
+                                     {L"SharesShort", D},
+                                     {L"SharesShortPriorMonth", D},
+                                     {L"ShortRatio", D},
+                                     {L"ShortPercent", D}};
+const CEODHDKey kSplitsDividendsKeys[] = {{L"ForwardAnnualDividendRate", D},
+                                          {L"ForwardAnnualDividendYield", D},
+                                          {L"PayoutRatio", D},
+                                          {L"DividendDate", T},
+                                          {L"ExDividendDate", T},
+                                          {L"LastSplitFactor", T},
                                           {L"LastSplitDate", T}};
 const CEODHDKey kDividendsByYearKeys[] = {{L"Year", I}, {L"Count", I}};
 // A fractional rating is kept truncated toward zero, as the integer reading does.
@@ -96,29 +150,45 @@ const CEODHDKey kMutualFundKeys[] = {{L"Fund_Category", T},
 const CEODHDKey kClassificationKeys[] = {{L"BondType", T},        {L"DebtType", T},
                                          {L"IndustryGroup", T},   {L"IndustrySubGroup", T},
                                          {L"SubProductAsset", T}, {L"SubProductAssetType", T}};
-const CEODHDKey kRatingKeys[] = {{L"MoodyRating", T}, {L"MoodyRatingUpdateDate", T}, {L"SPRating", T},
-                                 {L"SPRatingUpdateDate", T}};
-const CEODHDKey kIssueDataKeys[] = {{L"IssueDate", T},         {L"OfferingDate", T},      {L"FirstCouponDate", T},
-                                    {L"FirstTradingDay", T},   {L"CouponPaymentFrequency", T}, {L"Issuer", T},
-                                    {L"IssuerDescription", T}, {L"IssuerCountry", T},     {L"IssuerURL", T}};
-const CEODHDKey kStatisticsKeys[] = {{L"MarketCapitalization", D}, {L"MarketCapitalizationDiluted", D},
-                                     {L"CirculatingSupply", D},    {L"TotalSupply", D},
-                                     {L"MaxSupply", D},            {L"MarketCapDominance", D},
-                                     {L"LowAllTime", D},           {L"HighAllTime", D},
-                                     {L"TechnicalDoc", T},         {L"Explorer", T},
-                                     {L"SourceCode", T},           {L"MessageBoard", T}};
-const CEODHDKey kComponentKeys[] = {{L"Code", T}, {L"Exchange", T}, {L"Name", T}, {L"Sector", T}, {L"Industry", T}};
+const CEODHDKey kRatingKeys[] = {
+    {L"MoodyRating", T}, {L"MoodyRatingUpdateDate", T}, {L"SPRating", T}, {L"SPRatingUpdateDate", T}};
+const CEODHDKey kIssueDataKeys[] = {
+    {L"IssueDate", T},         {L"OfferingDate", T},           {L"FirstCouponDate", T},
+    {L"FirstTradingDay", T},   {L"CouponPaymentFrequency", T}, {L"Issuer", T},
+    {L"IssuerDescription", T}, {L"IssuerCountry", T},          {L"IssuerURL", T}};
+const CEODHDKey kStatisticsKeys[] = {{L"MarketCapitalization", D},
+                                     {L"MarketCapitalizationDiluted", D},
+                                     {L"CirculatingSupply", D},
+                                     {L"TotalSupply", D},
+                                     {L"MaxSupply", D},
+                                     {L"MarketCapDominance", D},
+                                     {L"LowAllTime", D},
+                                     {L"HighAllTime", D},
+                                     {L"TechnicalDoc", T},
+                                     {L"Explorer", T},
+                                     {L"SourceCode", T},
+                                     {L"MessageBoard", T}};
+const CEODHDKey kComponentKeys[] = {
+    {L"Code", T}, {L"Exchange", T}, {L"Name", T}, {L"Sector", T}, {L"Industry", T}};
 const CEODHDKey kHistoricComponentKeys[] = {{L"Code", T},    {L"Name", T},        {L"StartDate", T},
                                             {L"EndDate", T}, {L"IsActiveNow", I}, {L"IsDelisted", I}};
 // Callable ... ParIntegralMultiple are texts: a number given for one reads as empty text.
-const CEODHDKey kBondKeys[] = {{L"ISIN", T},          {L"CUSIP", T},
-                               {L"Name", T},          {L"UpdateDate", T},
-                               {L"WKN", T},           {L"Sedol", T},
-                               {L"FIGI", T},          {L"Currency", T},
-                               {L"Coupon", D},        {L"Price", D},
-                               {L"LastTradeDate", T}, {L"Maturity_Date", T},
-                               {L"YieldToMaturity", D}, {L"Callable", T},
-                               {L"NextCallDate", T},  {L"MinimumSettlementAmount", T},
+const CEODHDKey kBondKeys[] = {{L"ISIN", T},
+                               {L"CUSIP", T},
+                               {L"Name", T},
+                               {L"UpdateDate", T},
+                               {L"WKN", T},
+                               {L"Sedol", T},
+                               {L"FIGI", T},
+                               {L"Currency", T},
+                               {L"Coupon", D},
+                               {L"Price", D},
+                               {L"LastTradeDate", T},
+                               {L"Maturity_Date", T},
+                               {L"YieldToMaturity", D},
+                               {L"Callable", T},
+                               {L"NextCallDate", T},
+                               {L"MinimumSettlementAmount", T},
                                {L"ParIntegralMultiple", T}};
 
 template <class Section>
@@ -164,7 +234,8 @@ CEODHDData_Fundamentals_General::CEODHDData_Fundamentals_General(std::unique_ptr
         if (CEODHDValue* value = Find(key)) DecodeHtmlEntities(value->text);
 }
 
-CEODHDData_Fundamentals_SplitsDividends::CEODHDData_Fundamentals_SplitsDividends(std::unique_ptr<CJsonItem> item)
+CEODHDData_Fundamentals_SplitsDividends::CEODHDData_Fundamentals_SplitsDividends(
+    std::unique_ptr<CJsonItem> item)
     : CEODHDEntry(kKeys) {
     Walk(item.get(), [this](CJsonItem& member) {
         if (member.IsNamed(L"NumberDividendsByYear")) AppendEODHDEntries(member, numberDividendsByYear);
@@ -174,27 +245,48 @@ CEODHDData_Fundamentals_SplitsDividends::CEODHDData_Fundamentals_SplitsDividends
 CEODHDData_Fundamentals::CEODHDData_Fundamentals(CJsonItem* root) {
     ForEachEODHDMember(root, [this](CJsonItem& member) {
         const CString& name = member.name;
-        if (name == L"General") ReadSection(member, general);
-        else if (name == L"Highlights") ReadSection(member, highlights);
-        else if (name == L"Valuation") ReadSection(member, valuation);
-        else if (name == L"SharesStats") ReadSection(member, sharesStats);
-        else if (name == L"Technicals") ReadSection(member, technicals);
-        else if (name == L"SplitsDividends") ReadSection(member, splitsDividends);
-        else if (name == L"AnalystRatings") ReadSection(member, analystRatings);
-        else if (name == L"Holders") ReadSection(member, holders);
-        else if (name == L"ESGScores") return;
-        else if (name == L"outstandingShares") ReadSection(member, outstandingShares);
-        else if (name == L"Earnings") ReadSection(member, earnings);
-        else if (name == L"Financials") ReadSection(member, financials);
-        else if (name == L"ETF_Data") ReadSection(member, etfData);
-        else if (name == L"MutualFund_Data") ReadSection(member, mutualFundData);
-        else if (name == L"Components") AppendEODHDEntries(member, components);
-        else if (name == L"HistoricalTickerComponents") AppendEODHDEntries(member, historicalTickerComponents);
-        else if (bond.ReadMember(member)) return;
-        else if (name == L"Statistics") ReadSection(member, statistics);
-        else if (name == L"ClassificationData") ReadSection(member, classificationData);
-        else if (name == L"Rating") ReadSection(member, rating);
-        else if (name == L"IssueData") ReadSection(member, issueData);
+        if (name == L"General")
+            ReadSection(member, general);
+        else if (name == L"Highlights")
+            ReadSection(member, highlights);
+        else if (name == L"Valuation")
+            ReadSection(member, valuation);
+        else if (name == L"SharesStats")
+            ReadSection(member, sharesStats);
+        else if (name == L"Technicals")
+            ReadSection(member, technicals);
+        else if (name == L"SplitsDividends")
+            ReadSection(member, splitsDividends);
+        else if (name == L"AnalystRatings")
+            ReadSection(member, analystRatings);
+        else if (name == L"Holders")
+            ReadSection(member, holders);
+        else if (name == L"ESGScores")
+            return;
+        else if (name == L"outstandingShares")
+            ReadSection(member, outstandingShares);
+        else if (name == L"Earnings")
+            ReadSection(member, earnings);
+        else if (name == L"Financials")
+            ReadSection(member, financials);
+        else if (name == L"ETF_Data")
+            ReadSection(member, etfData);
+        else if (name == L"MutualFund_Data")
+            ReadSection(member, mutualFundData);
+        else if (name == L"Components")
+            AppendEODHDEntries(member, components);
+        else if (name == L"HistoricalTickerComponents")
+            AppendEODHDEntries(member, historicalTickerComponents);
+        else if (bond.ReadMember(member))
+            return;
+        else if (name == L"Statistics")
+            ReadSection(member, statistics);
+        else if (name == L"ClassificationData")
+            ReadSection(member, classificationData);
+        else if (name == L"Rating")
+            ReadSection(member, rating);
+        else if (name == L"IssueData")
+            ReadSection(member, issueData);
         else if (name == L"InsiderTransactions") {
             insiderTransactions =
                 std::make_unique<CEODHDList<CEODHDData_Fundamentals_InsiderTransactions_Transaction>>();

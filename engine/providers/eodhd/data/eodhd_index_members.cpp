@@ -93,22 +93,23 @@ std::int32_t AtPosition(const std::vector<std::string>& texts, std::int32_t posi
 
 }  // namespace
 
-std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table, const CString& indexSymbol,
+std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table,
+                                                                      const CString& indexSymbol,
                                                                       bool& found) {
     return LoadIndexRows<CVDBRecEODHDConstituents>(table, indexSymbol, found);
 }
 
-std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(CVDBTableBase* table,
-                                                                                      const CString& indexSymbol,
-                                                                                      bool& found) {
+std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(
+    CVDBTableBase* table, const CString& indexSymbol, bool& found) {
     return LoadIndexRows<CVDBRecEODHDConstituentsHistoric>(table, indexSymbol, found);
 }
 
-void StoreComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol, CVDBTableBase* table) {
-    StoreMembers<CVDBRecEODHDConstituents>(table, indexSymbol, document.components,
-                                           [](const CEODHDData_Fundamentals_Component& component) {
-                                               return component.Text(L"Code") + L"." + component.Text(L"Exchange");
-                                           });
+void StoreComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol,
+                     CVDBTableBase* table) {
+    StoreMembers<CVDBRecEODHDConstituents>(
+        table, indexSymbol, document.components, [](const CEODHDData_Fundamentals_Component& component) {
+            return component.Text(L"Code") + L"." + component.Text(L"Exchange");
+        });
 }
 
 void StoreHistoricComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol,
@@ -120,8 +121,9 @@ void StoreHistoricComponents(const CEODHDData_Fundamentals& document, const CStr
         });
 }
 
-std::int32_t QueryIndexConstituents(CVDBTableBase* table, const CString& memberSymbol, const CString& indexSymbol,
-                                    std::int32_t fieldId, std::int32_t position, double& number, CString& text) {
+std::int32_t QueryIndexConstituents(CVDBTableBase* table, const CString& memberSymbol,
+                                    const CString& indexSymbol, std::int32_t fieldId, std::int32_t position,
+                                    double& number, CString& text) {
     number = 0.0;
     if (!table) return 0;
     table->Lock();

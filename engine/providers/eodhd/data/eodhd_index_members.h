@@ -24,15 +24,16 @@ class CVDBRecEODHDConstituentsHistoric : public CVDBRecEODHDLayout {
 
 // The record bound to the table and selected on the index's rows (none read); found tells
 // whether the index has any.
-std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table, const CString& indexSymbol,
+std::unique_ptr<CVDBRecEODHDConstituents> LoadEODHDConstituentsRecord(CVDBTableBase* table,
+                                                                      const CString& indexSymbol,
                                                                       bool& found);
-std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(CVDBTableBase* table,
-                                                                                      const CString& indexSymbol,
-                                                                                      bool& found);
+std::unique_ptr<CVDBRecEODHDConstituentsHistoric> LoadEODHDConstituentsHistoricRecord(
+    CVDBTableBase* table, const CString& indexSymbol, bool& found);
 
 // Writes the document's current members ("Code.Exchange") into the index's rows: a stored member
 // gets its changed columns, a new one a row; members no longer listed stay. One transaction.
-void StoreComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol, CVDBTableBase* table);
+void StoreComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol,
+                     CVDBTableBase* table);
 // The same for the historic members, stored as "Code.US".
 void StoreHistoricComponents(const CEODHDData_Fundamentals& document, const CString& indexSymbol,
                              CVDBTableBase* table);
@@ -40,8 +41,9 @@ void StoreHistoricComponents(const CEODHDData_Fundamentals& document, const CStr
 // The index's members: 10140 their count, 10145 the member symbol at the 1-based position in
 // ascending order, 10153 1 when the member symbol is one of them. Returns 0 (answered, or nothing
 // to answer) or 3 (no such member).
-std::int32_t QueryIndexConstituents(CVDBTableBase* table, const CString& memberSymbol, const CString& indexSymbol,
-                                    std::int32_t fieldId, std::int32_t position, double& number, CString& text);
+std::int32_t QueryIndexConstituents(CVDBTableBase* table, const CString& memberSymbol,
+                                    const CString& indexSymbol, std::int32_t fieldId, std::int32_t position,
+                                    double& number, CString& text);
 // The indices of a member: 10148 their count, 10149 the index symbol at the position.
 std::int32_t QueryMemberOfIndex(CVDBTableBase* table, const CString& memberSymbol, std::int32_t fieldId,
                                 std::int32_t position, double& number, CString& text);

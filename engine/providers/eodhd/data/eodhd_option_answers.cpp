@@ -22,8 +22,8 @@ CEODHDOptionAnswers::CEODHDOptionAnswers(std::int32_t sourceId, CString symbolKe
 CEODHDOptionAnswers::~CEODHDOptionAnswers() = default;
 
 bool CEODHDOptionAnswers::IsExpiryField(std::int32_t id) {
-    return InRange(id, 70020, 70024) || InRange(id, 70074, 70079) || InRange(id, 70096, 70099) || id == 70170 ||
-           id == 70171;
+    return InRange(id, 70020, 70024) || InRange(id, 70074, 70079) || InRange(id, 70096, 70099) ||
+           id == 70170 || id == 70171;
 }
 
 CVDBRecEODHDOptionDate* CEODHDOptionAnswers::Expiries() {
@@ -62,8 +62,8 @@ CVDBRecEODHDOptionSymbols* CEODHDOptionAnswers::Contracts() {
     return contracts_.get();
 }
 
-bool CEODHDOptionAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t date, std::int32_t p0, std::int32_t p1,
-                                       CFieldAnswer& answer) {
+bool CEODHDOptionAnswers::AnswerAtDate(std::int32_t fieldId, std::int32_t date, std::int32_t p0,
+                                       std::int32_t p1, CFieldAnswer& answer) {
     if (IsExpiryField(fieldId)) {
         CVDBRecEODHDOptionDate* record = Expiries();
         if (!tableOpen_) return false;
@@ -93,13 +93,15 @@ bool CEODHDOptionAnswers::AnswerStrikeField(std::int32_t fieldId, std::int32_t p
     }
     if (fieldId == kStrikeIndex) {
         std::int32_t index = 0;
-        return contracts->GetStrikeIndexAtOrAbove(p0, index) ? answer.SetNumber(index, CFieldAnswer::kAnswered)
-                                                             : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
+        return contracts->GetStrikeIndexAtOrAbove(p0, index)
+                   ? answer.SetNumber(index, CFieldAnswer::kAnswered)
+                   : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
     }
     if (fieldId == kValidStrikeOrNext) {
         double strike = 0.0;
-        return contracts->GetStrikeAtOrAbove(p0, strike) ? answer.SetNumber(strike, CFieldAnswer::kAnswered)
-                                                         : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
+        return contracts->GetStrikeAtOrAbove(p0, strike)
+                   ? answer.SetNumber(strike, CFieldAnswer::kAnswered)
+                   : answer.SetNumber(0.0, CFieldAnswer::kNoRowAtPosition);
     }
     return contracts->AnswerOptionValueAtStrike(fieldId, p0, p1, answer);
 }

@@ -7,18 +7,39 @@ namespace {
 constexpr CEODHDValue::Kind T = CEODHDValue::kText;
 constexpr CEODHDValue::Kind D = CEODHDValue::kDouble;
 
-const CEODHDKey kChainKeys[] = {{L"code", T}, {L"exchange", T}, {L"lastTradeDate", T}, {L"lastTradePrice", D}};
-const CEODHDKey kExpiryKeys[] = {{L"expirationDate", T},  {L"impliedVolatility", D},       {L"optionsCount", D},
-                                 {L"putVolume", D},       {L"callVolume", D},              {L"putCallVolumeRatio", D},
-                                 {L"putOpenInterest", D}, {L"callOpenInterest", D},        {L"putCallOpenInterestRatio", D}};
-const CEODHDKey kContractKeys[] = {
-    {L"contractName", T},      {L"contractSize", T},  {L"currency", T},       {L"type", T},
-    {L"inTheMoney", T},        {L"lastTradeDateTime", T}, {L"expirationDate", T}, {L"strike", D},
-    {L"lastPrice", D},         {L"bid", D},           {L"ask", D},            {L"change", D},
-    {L"changePercent", D},     {L"volume", D},        {L"openInterest", D},   {L"impliedVolatility", D},
-    {L"delta", D},             {L"gamma", D},         {L"theta", D},          {L"vega", D},
-    {L"rho", D},               {L"theoretical", D},   {L"intrinsicValue", D}, {L"timeValue", D},
-    {L"updatedAt", T},         {L"daysBeforeExpiration", D}, {L"contractPeriod", T}};
+const CEODHDKey kChainKeys[] = {
+    {L"code", T}, {L"exchange", T}, {L"lastTradeDate", T}, {L"lastTradePrice", D}};
+const CEODHDKey kExpiryKeys[] = {
+    {L"expirationDate", T},  {L"impliedVolatility", D}, {L"optionsCount", D},
+    {L"putVolume", D},       {L"callVolume", D},        {L"putCallVolumeRatio", D},
+    {L"putOpenInterest", D}, {L"callOpenInterest", D},  {L"putCallOpenInterestRatio", D}};
+const CEODHDKey kContractKeys[] = {{L"contractName", T},
+                                   {L"contractSize", T},
+                                   {L"currency", T},
+                                   {L"type", T},
+                                   {L"inTheMoney", T},
+                                   {L"lastTradeDateTime", T},
+                                   {L"expirationDate", T},
+                                   {L"strike", D},
+                                   {L"lastPrice", D},
+                                   {L"bid", D},
+                                   {L"ask", D},
+                                   {L"change", D},
+                                   {L"changePercent", D},
+                                   {L"volume", D},
+                                   {L"openInterest", D},
+                                   {L"impliedVolatility", D},
+                                   {L"delta", D},
+                                   {L"gamma", D},
+                                   {L"theta", D},
+                                   {L"vega", D},
+                                   {L"rho", D},
+                                   {L"theoretical", D},
+                                   {L"intrinsicValue", D},
+                                   {L"timeValue", D},
+                                   {L"updatedAt", T},
+                                   {L"daysBeforeExpiration", D},
+                                   {L"contractPeriod", T}};
 
 // "YYYY-MM-DD HH:MM:SS" as a serial date-time; 0 for a text of 17 characters or fewer.
 double DateTimeOf(const CString& text) {
@@ -33,8 +54,10 @@ const std::span<const CEODHDKey> CEODHDData_Options::kKeys{kChainKeys};
 
 JOV_EODHD_ENTRY_KEYS(CEODHDData_Option, kContractKeys) {
     CEODHDValue& inTheMoney = *Find(L"inTheMoney");
-    if (inTheMoney.text == L"TRUE") inTheMoney.text = L"Yes";
-    else if (inTheMoney.text == L"FALSE") inTheMoney.text = L"No";
+    if (inTheMoney.text == L"TRUE")
+        inTheMoney.text = L"Yes";
+    else if (inTheMoney.text == L"FALSE")
+        inTheMoney.text = L"No";
     lastTradeTime = DateTimeOf(Text(L"lastTradeDateTime"));
     updateTime = DateTimeOf(Text(L"updatedAt"));
 }

@@ -32,7 +32,8 @@ class CEODHDDatedDividend : public CEODHDEntry {
 class CEODHDData_Dividends : public CEODHDDatedDividend {
   public:
     static const std::span<const CEODHDKey> kKeys;
-    explicit CEODHDData_Dividends(std::unique_ptr<CJsonItem> item) : CEODHDDatedDividend(std::move(item), kKeys) {}
+    explicit CEODHDData_Dividends(std::unique_ptr<CJsonItem> item)
+        : CEODHDDatedDividend(std::move(item), kKeys) {}
 };
 
 // One dividend of the bulk answer of an exchange's day. Its adjusted amount ("dividend") is

@@ -12,16 +12,26 @@ namespace {
 constexpr CEODHDValue::Kind T = CEODHDValue::kText;
 constexpr CEODHDValue::Kind D = CEODHDValue::kDouble;
 
-const CEODHDKey kBulkKeys[] = {{L"code", T},       {L"exchange_short_name", T},
-                               {L"date", T},       {L"open", D},
-                               {L"high", D},       {L"low", D},
-                               {L"close", D},      {L"adjusted_close", D},
-                               {L"volume", D},     {L"name", T},
-                               {L"MarketCapitalization", D}, {L"ema_50d", D},
-                               {L"ema_200d", D},   {L"hi_250d", D},
-                               {L"lo_250d", D},    {L"avgvol_14d", D},
-                               {L"avgvol_50d", D}, {L"avgvol_200d", D},
-                               {L"type", T},       {L"Beta", D}};
+const CEODHDKey kBulkKeys[] = {{L"code", T},
+                               {L"exchange_short_name", T},
+                               {L"date", T},
+                               {L"open", D},
+                               {L"high", D},
+                               {L"low", D},
+                               {L"close", D},
+                               {L"adjusted_close", D},
+                               {L"volume", D},
+                               {L"name", T},
+                               {L"MarketCapitalization", D},
+                               {L"ema_50d", D},
+                               {L"ema_200d", D},
+                               {L"hi_250d", D},
+                               {L"lo_250d", D},
+                               {L"avgvol_14d", D},
+                               {L"avgvol_50d", D},
+                               {L"avgvol_200d", D},
+                               {L"type", T},
+                               {L"Beta", D}};
 
 }  // namespace
 
@@ -47,7 +57,8 @@ void CVDBRecEODHDOther::UpdateFromFundamentals(const CEODHDData_Fundamentals& do
     StoreWhenChanged();
 }
 
-void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol, const CEODHDData_Fundamentals& document) {
+void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol,
+                          const CEODHDData_Fundamentals& document) {
     if (!table || symbol.IsEmpty()) return;
     CEODHDStoreScope scope(*table);
     CVDBRecEODHDOther record;
@@ -89,7 +100,8 @@ CHistoricBulkStore::CHistoricBulkStore(CVDBTableBase* table) : table_(table) {
 bool CHistoricBulkStore::DayHadRows(std::int32_t day) {
     auto [at, first] = dayHadRows_.try_emplace(day, true);
     if (first)
-        at->second = jov::database::GuardedCall("find bulk day", true, [&] { return !table_->FindLong(1, day).empty(); });
+        at->second = jov::database::GuardedCall("find bulk day", true,
+                                                [&] { return !table_->FindLong(1, day).empty(); });
     return at->second;
 }
 
@@ -128,8 +140,8 @@ bool StoreFMPHistoricBulk(CVDBTableBase* table, const CString& symbol, const CHi
 
 bool CVDBRecHistoricBulk::FillFromFMP(const CHistoricBar& bar, bool newRow) {
     if (newRow) StartNewRow(bar.day);
-    const std::pair<std::int32_t, double> values[] = {{2, bar.open},  {3, bar.high},          {4, bar.low},
-                                                      {5, bar.close}, {6, bar.adjustedClose}, {7, bar.volume}};
+    const std::pair<std::int32_t, double> values[] = {
+        {2, bar.open}, {3, bar.high}, {4, bar.low}, {5, bar.close}, {6, bar.adjustedClose}, {7, bar.volume}};
     for (const auto& [column, value] : values) SetColumnNumber(Values(), column, value);
     return HasChanges();
 }

@@ -33,7 +33,8 @@ class CVDBRecEODHDOther : public CVDBRecEODHDLayout {
 };
 
 // The statistics store of one symbol's document, in one transaction.
-void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol, const CEODHDData_Fundamentals& document);
+void StoreEODHDStatistics(CVDBTableBase* table, const CString& symbol,
+                          const CEODHDData_Fundamentals& document);
 
 class CHistoricBar;
 

@@ -28,8 +28,8 @@ std::unique_ptr<Record> LoadSymbolRows(CVDBTableBase* table, const CString& symb
 // list's rows and answers their count. Nothing happens without a table, a symbol or an item, so
 // an empty list never erases a stored history.
 template <class Record, class Items, class Append>
-int ReplaceDatedHistory(CVDBTableBase* table, const CString& symbol, const Items& items, std::int32_t& lastDate,
-                        Append append) {
+int ReplaceDatedHistory(CVDBTableBase* table, const CString& symbol, const Items& items,
+                        std::int32_t& lastDate, Append append) {
     lastDate = 0;
     if (!table || symbol.IsEmpty() || items.empty()) return 0;
     CEODHDStoreScope scope(*table);

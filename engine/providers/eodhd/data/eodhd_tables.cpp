@@ -126,8 +126,8 @@ void RegisterReplacedSet() {
 }  // namespace
 
 const CEODHDTableSetMember* FindEODHDTableSetMember(const wchar_t* name) {
-    for (std::span<const CEODHDTableSetMember> set : {std::span<const CEODHDTableSetMember>(kEODHDSet),
-                                                       std::span<const CEODHDTableSetMember>(kFMPSet)})
+    for (std::span<const CEODHDTableSetMember> set :
+         {std::span<const CEODHDTableSetMember>(kEODHDSet), std::span<const CEODHDTableSetMember>(kFMPSet)})
         for (const CEODHDTableSetMember& member : set)
             if (std::wcscmp(member.name, name) == 0) return &member;
     return nullptr;

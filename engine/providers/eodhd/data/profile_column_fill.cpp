@@ -32,8 +32,8 @@ bool SetColumnNumber(CVDBFieldValArray& values, std::int32_t column, double numb
             // Out-of-range numbers (and NaN) cannot be a 32-bit value: they store 0.
             const double whole = std::trunc(number);
             const bool fits = whole >= -2147483648.0 && whole <= 2147483647.0;
-            return static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(fits ? static_cast<std::int32_t>(whole)
-                                                                                 : 0);
+            return static_cast<CVDBFieldValNewLong*>(slot)->SetIfDifferent(
+                fits ? static_cast<std::int32_t>(whole) : 0);
         }
         case CVDBFieldValNew::kBool:
             return static_cast<CVDBFieldValNewBool*>(slot)->SetIfDifferent(number != 0.0);
@@ -57,8 +57,8 @@ void FillColumns(CVDBFieldValArray& values, const CEODHDEntry& entry, std::span<
         const CEODHDValue* found = entry.Find(fill.key);
         if ((!found || !found->present) && missing == CMissingFields::kLeaveAlone) continue;
         const CEODHDValue& value = found ? *found : kMissing;
-        CVDBFieldValNew* slot = fill.column > 0 && fill.column < values.ColumnCount() ? values.Slot(fill.column)
-                                                                                       : nullptr;
+        CVDBFieldValNew* slot =
+            fill.column > 0 && fill.column < values.ColumnCount() ? values.Slot(fill.column) : nullptr;
         if (!slot) continue;
         if (fill.reading == CColumnReading::kDate)
             SetColumnNumber(values, fill.column, EODHDDayOf(value.text));

@@ -16,7 +16,8 @@ constexpr std::int32_t kAmountUnadjusted = 7;
 // Minus the number of the selected rows dated on or after the day.
 std::int32_t RowsFromDate(CVDBRecEODHDDividends& record, std::int32_t count, std::int32_t day) {
     std::int32_t rows = 0;
-    for (std::int32_t i = count - 1; i >= 0 && record.GoToSelectionItem(i) && record.GetDate() >= day; --i) ++rows;
+    for (std::int32_t i = count - 1; i >= 0 && record.GoToSelectionItem(i) && record.GetDate() >= day; --i)
+        ++rows;
     return -rows;
 }
 
@@ -62,8 +63,10 @@ std::int32_t CVDBRecEODHDDividends::StoreEODHDList(std::span<const CEODHDEntry* 
         }
         ++item;
         // Back on the stored row the walk stood on (a new row was just added before it).
-        if (position < stored) standOnStored();
-        else SetRecId(0);
+        if (position < stored)
+            standOnStored();
+        else
+            SetRecId(0);
     }
     return steps;
 }
@@ -108,7 +111,8 @@ namespace {
 // Refreshes the symbol's row of the day, or adds it, with fill(record); true when a row was
 // added or changed.
 template <class Record, class Fill>
-bool StoreDividendOfDay(CVDBTableBase* table, const CString& symbol, std::int32_t day, bool& added, Fill fill) {
+bool StoreDividendOfDay(CVDBTableBase* table, const CString& symbol, std::int32_t day, bool& added,
+                        Fill fill) {
     added = false;
     if (!table || symbol.IsEmpty() || day <= 0) return false;
     Record record;
@@ -133,7 +137,8 @@ bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item,
         [&](CVDBRecFMPDividends& record) { return record.FillFromFMP(item, false); });
 }
 
-bool StoreEODHDBulkDividend(CVDBTableBase* table, const CString& symbol, const CEODHDEntry& item, bool& added) {
+bool StoreEODHDBulkDividend(CVDBTableBase* table, const CString& symbol, const CEODHDEntry& item,
+                            bool& added) {
     return StoreDividendOfDay<CVDBRecEODHDDividends>(
         table, symbol, EODHDDayOf(item.Text(L"date")), added,
         [&](CVDBRecEODHDDividends& record) { return record.FillFromEODHD(item); });

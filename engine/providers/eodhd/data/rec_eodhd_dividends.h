@@ -46,7 +46,8 @@ bool StoreFMPDividendCalendarItem(CVDBTableBase* table, const CEODHDEntry& item,
 // The bulk dividends' store of one item of that symbol: refreshes the row of its day, or adds
 // it, with its amounts, currency, period and dates. An item without symbol or day is skipped.
 // True when a row was added or changed.
-bool StoreEODHDBulkDividend(CVDBTableBase* table, const CString& symbol, const CEODHDEntry& item, bool& added);
+bool StoreEODHDBulkDividend(CVDBTableBase* table, const CString& symbol, const CEODHDEntry& item,
+                            bool& added);
 
 // Answers 10155 (total of the unadjusted amounts) or 10158 (of the adjusted ones) over the
 // record's selected rows of one symbol. from and to are each a date (above 0) or a row index

@@ -172,7 +172,8 @@ bool CVDBRecEODHDLayout::GetValueByFieldId(std::int32_t fieldId, CFieldAnswer& c
 }
 
 bool CVDBRecEODHDLayout::AnswerColumn(std::int32_t column, CFieldAnswer& cell) {
-    const CVDBFieldValNew* slot = column >= 0 && column < layout_.columnCount ? Values().Slot(column) : nullptr;
+    const CVDBFieldValNew* slot =
+        column >= 0 && column < layout_.columnCount ? Values().Slot(column) : nullptr;
     if (!slot) {
         cell.SetNumber(0.0, CFieldAnswer::kNotServed);
         return false;
@@ -292,10 +293,10 @@ bool CVDBRecEODHDEarnings::StoreCalendarEntry(const CString& symbol, const CEODH
 }
 
 bool CVDBRecInsiderTransactions::FindEODHDRow(const CEODHDEntry& entry) {
-    return FindRow({EODHDDayOf(entry.Text(L"date")), entry.Text(L"ownerName"), entry.Number(L"transactionAmount"),
-                    entry.Number(L"transactionPrice"), entry.Number(L"postTransactionAmount"),
-                    EODHDDayOf(entry.Text(L"transactionDate")), entry.Text(L"transactionAcquiredDisposed"),
-                    entry.Text(L"transactionCode")});
+    return FindRow({EODHDDayOf(entry.Text(L"date")), entry.Text(L"ownerName"),
+                    entry.Number(L"transactionAmount"), entry.Number(L"transactionPrice"),
+                    entry.Number(L"postTransactionAmount"), EODHDDayOf(entry.Text(L"transactionDate")),
+                    entry.Text(L"transactionAcquiredDisposed"), entry.Text(L"transactionCode")});
 }
 
 bool CVDBRecInsiderTransactions::FindRow(const RowMatch& match) {
@@ -348,7 +349,8 @@ void CVDBRecDatedHistory::SetDatedRow(std::int32_t day,
                                       std::initializer_list<std::pair<std::int32_t, double>> values) {
     StartNewRow(day);
     for (const auto& [column, value] : values)
-        if (auto* slot = dynamic_cast<CVDBFieldValNewDouble*>(Values().Slot(column))) slot->SetIfDifferent(value);
+        if (auto* slot = dynamic_cast<CVDBFieldValNewDouble*>(Values().Slot(column)))
+            slot->SetIfDifferent(value);
 }
 
 int CVDBRecEODHDShortInterest::AppendEODHD(const CEODHDList<CEODHDData_ShortInterest>& items,
@@ -359,6 +361,7 @@ int CVDBRecEODHDShortInterest::AppendEODHD(const CEODHDList<CEODHDData_ShortInte
 }
 
 int CVDBRecMarketCap::AppendEODHD(const CEODHDList<CEODHDData_MarketCap>& items, std::int32_t& lastDate) {
-    return AppendRows(items, lastDate,
-                      [this](const CEODHDData_MarketCap& item) { SetDatedRow(item.date, {{kMarketCap, item.value}}); });
+    return AppendRows(items, lastDate, [this](const CEODHDData_MarketCap& item) {
+        SetDatedRow(item.date, {{kMarketCap, item.value}});
+    });
 }

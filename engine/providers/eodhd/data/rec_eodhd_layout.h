@@ -202,7 +202,8 @@ struct CEODHDData_MarketCap;
 class CVDBRecEODHDShortInterest : public CVDBRecDatedHistory {
   public:
     enum Column : std::int32_t { kDate = 1, kShortInterest = 2, kVolume = 3 };
-    CVDBRecEODHDShortInterest() : CVDBRecDatedHistory(eodhd_layouts::kShortInterest, StoredChange::kUpdateRow) {}
+    CVDBRecEODHDShortInterest()
+        : CVDBRecDatedHistory(eodhd_layouts::kShortInterest, StoredChange::kUpdateRow) {}
     int AppendEODHD(const CEODHDList<CEODHDData_ShortInterest>& items, std::int32_t& lastDate);
 };
 

@@ -21,10 +21,18 @@ bool CVDBRecEODHDOptionDate::UpdateFromOptionDate(const COptionSymbolDate& date,
     CVDBFieldValArray& values = Values();
     static_cast<CVDBFieldValNewLong*>(values.Slot(kContractCount))
         ->SetIfDifferent(static_cast<std::int32_t>(date.contractCount));
-    const double statistics[] = {date.putVolume,           date.callVolume,           date.putCallVolumeRatio,
-                                 date.putOpenInterest,     date.callOpenInterest,     date.putCallOpenInterestRatio,
-                                 date.totalVolume,         date.totalOpenInterest,    date.volumeStrikeSum,
-                                 date.strikeOpenInterestSum, date.volumeWeightedStrike, date.openInterestWeightedStrike};
+    const double statistics[] = {date.putVolume,
+                                 date.callVolume,
+                                 date.putCallVolumeRatio,
+                                 date.putOpenInterest,
+                                 date.callOpenInterest,
+                                 date.putCallOpenInterestRatio,
+                                 date.totalVolume,
+                                 date.totalOpenInterest,
+                                 date.volumeStrikeSum,
+                                 date.strikeOpenInterestSum,
+                                 date.volumeWeightedStrike,
+                                 date.openInterestWeightedStrike};
     std::int32_t column = kContractCount + 1;
     for (const double value : statistics)
         static_cast<CVDBFieldValNewDouble*>(values.Slot(column++))->SetIfDifferent(value);

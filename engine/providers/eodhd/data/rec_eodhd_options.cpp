@@ -132,12 +132,31 @@ bool CVDBRecEODHDOptionSymbols::UpdateSideFromBroker(const COptionSideValues& si
     static_cast<CVDBFieldValNewLong*>(Values().Slot(4))->SetIfDifferent(side.daysBeforeExpiry);
     const CString* texts[] = {&side.contractName, &side.contractSize, &side.contractPeriod, &side.inTheMoney};
     for (std::int32_t i = 0; i < 4; ++i) SetText(*this, first + i, *texts[i]);
-    const double numbers[] = {side.lastTradeTime, side.lastPrice, side.bid, side.ask, (side.bid + side.ask) * 0.5,
-                              side.change, side.changePercent, side.volume, side.openInterest,
-                              side.impliedVolatility, side.delta, side.gamma, side.theta, side.vega, side.rho,
-                              side.theoretical, side.intrinsicValue, side.timeValue, side.updatedAt, side.phi,
-                              side.bidImpliedVolatility, side.midImpliedVolatility, side.askImpliedVolatility,
-                              side.theoreticalVolatility, side.extrinsicValue};
+    const double numbers[] = {side.lastTradeTime,
+                              side.lastPrice,
+                              side.bid,
+                              side.ask,
+                              (side.bid + side.ask) * 0.5,
+                              side.change,
+                              side.changePercent,
+                              side.volume,
+                              side.openInterest,
+                              side.impliedVolatility,
+                              side.delta,
+                              side.gamma,
+                              side.theta,
+                              side.vega,
+                              side.rho,
+                              side.theoretical,
+                              side.intrinsicValue,
+                              side.timeValue,
+                              side.updatedAt,
+                              side.phi,
+                              side.bidImpliedVolatility,
+                              side.midImpliedVolatility,
+                              side.askImpliedVolatility,
+                              side.theoreticalVolatility,
+                              side.extrinsicValue};
     static_assert(4 + std::size(numbers) == kSideWidth, "one value per side column");
     for (std::size_t i = 0; i < std::size(numbers); ++i)
         SetDouble(*this, first + kLastTraderTime + static_cast<std::int32_t>(i), numbers[i]);
@@ -221,7 +240,8 @@ bool CVDBRecEODHDOptionSymbols::GetOptionValue(std::int32_t fieldId, std::int32_
     return AnswerColumn(SideColumn(fieldId, put), answer);
 }
 
-std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table,
+                                                                        const CString& symbol,
                                                                         std::int32_t expiryDay, bool& found) {
     auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
     record->SetTable(table);
@@ -230,7 +250,8 @@ std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTabl
     return found ? std::move(record) : nullptr;
 }
 
-std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table,
+                                                                       const CString& symbol,
                                                                        std::int32_t expiryDay, double strike,
                                                                        bool& found) {
     auto record = std::make_unique<CVDBRecEODHDOptionSymbols>();
@@ -239,7 +260,8 @@ std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTable
     if (table && record->SelectStrikes(symbol, expiryDay)) {
         const auto& strikes = record->strikes_;
         const auto at = strike == 0.0 ? strikes.begin() : std::find(strikes.begin(), strikes.end(), strike);
-        found = at != strikes.end() && record->GoToSelectionItem(static_cast<std::int32_t>(at - strikes.begin()));
+        found =
+            at != strikes.end() && record->GoToSelectionItem(static_cast<std::int32_t>(at - strikes.begin()));
     }
     record->UnlockTable();
     if (!found) {
@@ -273,7 +295,8 @@ void StoreEODHDExpiry(CVDBTableBase& table, const CString& symbol, const CEODHDD
 
 }  // namespace
 
-std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable, const CEODHDData_Options& chain) {
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable,
+                                   const CEODHDData_Options& chain) {
     const CString& code = chain.Text(L"code");
     const CString& exchange = chain.Text(L"exchange");
     if (!table || code.IsEmpty() || exchange.IsEmpty()) return 0;

@@ -20,8 +20,9 @@ struct COptionSideValues {
     std::int32_t daysBeforeExpiry = 0;
     double lastTradeTime = 0, lastPrice = 0, bid = 0, ask = 0, change = 0, changePercent = 0, volume = 0,
            openInterest = 0, impliedVolatility = 0, delta = 0, gamma = 0, theta = 0, vega = 0, rho = 0,
-           theoretical = 0, intrinsicValue = 0, timeValue = 0, updatedAt = 0, phi = 0, bidImpliedVolatility = 0,
-           midImpliedVolatility = 0, askImpliedVolatility = 0, theoreticalVolatility = 0, extrinsicValue = 0;
+           theoretical = 0, intrinsicValue = 0, timeValue = 0, updatedAt = 0, phi = 0,
+           bidImpliedVolatility = 0, midImpliedVolatility = 0, askImpliedVolatility = 0,
+           theoreticalVolatility = 0, extrinsicValue = 0;
 };
 
 class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
@@ -70,8 +71,10 @@ class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
     std::int32_t SideColumn(std::int32_t fieldId, std::int32_t put) const;
     // The column's values of the selected strikes, in the selection's order.
     const std::vector<jov::database::kit::KitValue>& StrikeColumn(std::int32_t column);
-    friend std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase*, const CString&,
-                                                                                 std::int32_t, double, bool&);
+    friend std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase*,
+                                                                                  const CString&,
+                                                                                  std::int32_t, double,
+                                                                                  bool&);
     std::vector<double> strikes_;  // of the selection, ascending
     CString selectedSymbol_;
     std::int32_t selectedExpiry_ = 0;
@@ -82,15 +85,18 @@ class CVDBRecEODHDOptionSymbols : public CVDBRecEODHDLayout {
 // The record selected on the strikes of the symbol's expiry (standing on none of them: the
 // answers read by strike, the callers go to the rows they want); null (found false) when the
 // expiry has none.
-std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table, const CString& symbol,
+std::unique_ptr<CVDBRecEODHDOptionSymbols> FindEODHDOptionSymbolsRecord(CVDBTableBase* table,
+                                                                        const CString& symbol,
                                                                         std::int32_t expiryDay, bool& found);
 // The record standing on the contract row of the strike (strike 0: the lowest of the expiry);
 // without one, a new row of the symbol and expiry for the caller to fill (found false).
-std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table, const CString& symbol,
+std::unique_ptr<CVDBRecEODHDOptionSymbols> LoadEODHDOptionSymbolRecord(CVDBTableBase* table,
+                                                                       const CString& symbol,
                                                                        std::int32_t expiryDay, double strike,
                                                                        bool& found);
 
 // Stores every expiry of the chain under "code.exchange": each strike's call and put on one row
 // of OptionSymbols, and the expiry's totals on its row of OptionDate (when that table is given).
 // One transaction per expiry and table. The number of contract rows written.
-std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable, const CEODHDData_Options& chain);
+std::int32_t StoreEODHDOptionChain(CVDBTableBase* table, CVDBTableBase* dateTable,
+                                   const CEODHDData_Options& chain);

@@ -67,10 +67,11 @@ class EodhdHistoryTest : public ::testing::Test {
     }
     static void ResetCatalog() {
         CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
-        for (std::atomic<bool>* flag : {&catalog.DailyLimitReached, &catalog.IntradayRefused, &catalog.HistoricRefused,
-                                        &catalog.ExtendedHistoricRefused, &catalog.FundamentalsRefused,
-                                        &catalog.OptionsRefused, &catalog.DividendsRefused, &catalog.SplitsRefused,
-                                        &catalog.ShortVolumeRefused, &catalog.MarketCapRefused, &catalog.BondSymbolsRefused})
+        for (std::atomic<bool>* flag :
+             {&catalog.DailyLimitReached, &catalog.IntradayRefused, &catalog.HistoricRefused,
+              &catalog.ExtendedHistoricRefused, &catalog.FundamentalsRefused, &catalog.OptionsRefused,
+              &catalog.DividendsRefused, &catalog.SplitsRefused, &catalog.ShortVolumeRefused,
+              &catalog.MarketCapRefused, &catalog.BondSymbolsRefused})
             *flag = false;
     }
     // The paths of the requests after the first `skip`.
@@ -241,7 +242,8 @@ TEST_F(EodhdHistoryTest, TodaysBarCountsFromHalfPastFourExchangeTime) {
 }
 
 TEST_F(EodhdHistoryTest, TheDailyLimitStopsTheDownloadAtOnce) {
-    server.Route("/api/technical/AAPL.US", HttpAnswer::Text(200, "You exceeded your daily API requests limit"));
+    server.Route("/api/technical/AAPL.US",
+                 HttpAnswer::Text(200, "You exceeded your daily API requests limit"));
     CEODHDHistoricSimple client;
     client.Open();
     EXPECT_FALSE(client.DownloadHistory(1, L"AAPL.US", Today() - 9000, Today(), 0));
@@ -268,8 +270,9 @@ TEST_F(EodhdHistoryTest, IntradayBarsAreReadBackFromTheQuarterFiles) {
 }
 
 TEST_F(EodhdHistoryTest, IntradayQuartersStartByExchangeAndSkipErrorPages) {
-    const std::string csv = "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n"
-                            "1711963800,0,\"2024-04-01 09:30:00\",100,101,99,100.5,1000\n";
+    const std::string csv =
+        "Timestamp,Gmtoffset,Datetime,Open,High,Low,Close,Volume\n"
+        "1711963800,0,\"2024-04-01 09:30:00\",100,101,99,100.5,1000\n";
     server.Route("/api/intraday/VOD.LSE", HttpAnswer::Text(200, csv));
     CEODHDHistoricSimple client;
     client.Open();

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
@@ -92,10 +92,10 @@ class EODHDUpdaterTest : public ::testing::Test {
         CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
         catalog.StartupJobsDone = false;
         catalog.HistoricalsClosed = false;
-        for (std::atomic<bool>* flag : {&catalog.BulkHistoricDone, &catalog.HistoricRefused,
-                                        &catalog.BulkDividendsDone, &catalog.DividendsRefused,
-                                        &catalog.InsiderTransactionsDone, &catalog.EarningsCalendarDone,
-                                        &catalog.CalendarRefused})
+        for (std::atomic<bool>* flag :
+             {&catalog.BulkHistoricDone, &catalog.HistoricRefused, &catalog.BulkDividendsDone,
+              &catalog.DividendsRefused, &catalog.InsiderTransactionsDone, &catalog.EarningsCalendarDone,
+              &catalog.CalendarRefused})
             *flag = false;
         for (CEODHDDataExchange* exchange : catalog.GetExchangeList())
             exchange->m_nEnabled = exchange->m_strCode == L"US" ? 1 : 0;
@@ -409,9 +409,11 @@ HttpAnswer DividendsDay(const jov::test::HttpRequestSeen& request) {
     const std::string date = at == std::string::npos ? "" : request.target.substr(at + 5, 10);
     std::string list = "[";
     for (const char* code : {"AAA", "BBB"})
-        list += std::string(list.size() > 1 ? "," : "") + R"({"code":")" + code + R"(","exchange":"US","date":")" +
-                date + R"(","dividend":"0.25","currency":"USD","declarationDate":"2024-01-02",)" +
-                R"("recordDate":"2024-01-05","paymentDate":"2024-01-20","period":"Quarterly","unadjustedValue":0.5})";
+        list +=
+            std::string(list.size() > 1 ? "," : "") + R"({"code":")" + code +
+            R"(","exchange":"US","date":")" + date +
+            R"(","dividend":"0.25","currency":"USD","declarationDate":"2024-01-02",)" +
+            R"("recordDate":"2024-01-05","paymentDate":"2024-01-20","period":"Quarterly","unadjustedValue":0.5})";
     return HttpAnswer::Text(200, list + "]");
 }
 
@@ -436,12 +438,13 @@ TEST_F(EODHDBulkDividendsTest, TodayAndTheNextDaysWithEveryValueOfTheDividend) {
     for (int ahead = 0; ahead < 5; ++ahead)
         EXPECT_TRUE(server.SawTargetContaining("date=" + CString(FormatIsoDay(Today() + ahead)).ToUtf8()));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'AAA.US'"), 5);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'BBB.US' AND fld_Date = " +
-                    std::to_string(Today()) +
-                    " AND fld_AmountAdjusted = 0.25 AND fld_AmountUnAdjusted = 0.5 AND fld_String_Currency = 'USD'"
-                    " AND fld_String_Type = 'Quarterly' AND fld_PaidDate > fld_RecordDate"
-                    " AND fld_RecordDate > fld_DeclaredDate AND fld_DeclaredDate > 0"),
-              1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM Dividends WHERE fld_Symbol = 'BBB.US' AND fld_Date = " +
+              std::to_string(Today()) +
+              " AND fld_AmountAdjusted = 0.25 AND fld_AmountUnAdjusted = 0.5 AND fld_String_Currency = 'USD'"
+              " AND fld_String_Type = 'Quarterly' AND fld_PaidDate > fld_RecordDate"
+              " AND fld_RecordDate > fld_DeclaredDate AND fld_DeclaredDate > 0"),
+        1);
     // A date to come is what this job fetches: asked for, it is worked through; asked twice, once.
     updater->RequestBulkDividendDate(Today() + 30);
     updater->RequestBulkDividendDate(Today() + 30);
@@ -527,20 +530,23 @@ TEST_F(EODHDCalendarTest, InsiderWindowsNarrowAfterFullAnswersAndGoOnAfterTheReg
     OpenAndPass();
     const std::vector<std::string> windows = Windows("/api/insider-transactions");
     ASSERT_GE(windows.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(windows.begin(), windows.begin() + 5),
-              (std::vector<std::string>{"2010-01-01/2010-01-07", "2010-01-08/2010-01-14", "2010-01-15/2010-01-21",
-                                        "2010-01-22/2010-01-31", "2010-02-01/2010-02-07"}));
+    EXPECT_EQ(
+        std::vector<std::string>(windows.begin(), windows.begin() + 5),
+        (std::vector<std::string>{"2010-01-01/2010-01-07", "2010-01-08/2010-01-14", "2010-01-15/2010-01-21",
+                                  "2010-01-22/2010-01-31", "2010-02-01/2010-02-07"}));
     EXPECT_NE(std::find(windows.begin(), windows.end(), "2010-02-22/2010-02-28"), windows.end());
     EXPECT_NE(std::find(windows.begin(), windows.end(), "2012-02-22/2012-02-29"), windows.end());
     const auto march = std::find(windows.begin(), windows.end(), "2015-03-08/2015-03-14");
     ASSERT_LT(march + 4, windows.end());
-    EXPECT_EQ(std::vector<std::string>(march, march + 5),
-              (std::vector<std::string>{"2015-03-08/2015-03-14", "2015-03-08/2015-03-10", "2015-03-08/2015-03-09",
-                                        "2015-03-15/2015-03-21", "2015-03-22/2015-03-31"}));
+    EXPECT_EQ(
+        std::vector<std::string>(march, march + 5),
+        (std::vector<std::string>{"2015-03-08/2015-03-14", "2015-03-08/2015-03-10", "2015-03-08/2015-03-09",
+                                  "2015-03-15/2015-03-21", "2015-03-22/2015-03-31"}));
     EXPECT_EQ(windows.back(), "2015-03-22/2015-03-31");  // the walk ends with the window of today
     // Each transaction once, however many windows brought it.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions WHERE fldSymbolKey = 'AAA.US'"), 2003);
-    EXPECT_EQ(Occurrences(Log(16), L"Insider Transactions Loaded (Add 2003, Update 0, Processed 2006 Records)"), 1)
+    EXPECT_EQ(
+        Occurrences(Log(16), L"Insider Transactions Loaded (Add 2003, Update 0, Processed 2006 Records)"), 1)
         << Log(16).ToUtf8();
     // The next engine run the same day asks nothing: the recent windows carry today's stamp.
     const size_t asked = windows.size();
@@ -576,11 +582,12 @@ TEST_F(EODHDCalendarTest, EarningsYearsThroughTheCurrentOneWhichIsAskedOnceADay)
     server.SetFallback([](const jov::test::HttpRequestSeen& request) {
         if (request.target.find("from=2015-01-01&to=2015-12-31") != std::string::npos)
             return HttpAnswer::Text(
-                200, R"({"type":"Earnings","description":"Historical\tand upcoming","from":"2015-01-01",)"
-                     R"("to":"2015-12-31","earnings":[)"
-                     R"({"code":"AAA.US","report_date":"2015-04-28","date":"2015-03-31","before_after_market":"AfterMarket","currency":"USD","actual":1.5,"estimate":1.4,"difference":0.1,"percent":7.1},)"
-                     R"({"code":"BBB.LSE","report_date":"2015-04-20","date":"2015-03-31","actual":2},)"
-                     R"({"code":"CCC.US","report_date":null,"date":null}]})");
+                200,
+                R"({"type":"Earnings","description":"Historical\tand upcoming","from":"2015-01-01",)"
+                R"("to":"2015-12-31","earnings":[)"
+                R"({"code":"AAA.US","report_date":"2015-04-28","date":"2015-03-31","before_after_market":"AfterMarket","currency":"USD","actual":1.5,"estimate":1.4,"difference":0.1,"percent":7.1},)"
+                R"({"code":"BBB.LSE","report_date":"2015-04-20","date":"2015-03-31","actual":2},)"
+                R"({"code":"CCC.US","report_date":null,"date":null}]})");
         return HttpAnswer::Text(200, R"({"type":"Earnings","earnings":[]})");
     });
     OpenAndPass();
@@ -588,9 +595,11 @@ TEST_F(EODHDCalendarTest, EarningsYearsThroughTheCurrentOneWhichIsAskedOnceADay)
     ASSERT_EQ(years.size(), 26u);  // 1990 through 2015
     EXPECT_EQ(years.front(), "1990-01-01/1990-12-31");
     EXPECT_EQ(years.back(), "2015-01-01/2015-12-31");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'AAA.US' AND D_actualEPS = 1.5"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey = 'AAA.US' AND D_actualEPS = 1.5"),
+              1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EODHDEarnings WHERE fldSymbolKey <> 'AAA.US'"), 0);  // LSE is off
-    EXPECT_EQ(Occurrences(Log(16), L"Earnings Loaded (Add 1, Update 0, Processed 3 Records)"), 1) << Log(16).ToUtf8();
+    EXPECT_EQ(Occurrences(Log(16), L"Earnings Loaded (Add 1, Update 0, Processed 3 Records)"), 1)
+        << Log(16).ToUtf8();
     Restart();  // the same day: nothing
     EXPECT_EQ(Windows("/api/calendar/earnings").size(), 26u);
     SetToday(2015y / June / 2d);

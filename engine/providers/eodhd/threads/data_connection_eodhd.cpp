@@ -2,12 +2,13 @@
 
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 
-bool CDataConnectionEODHDHistorical::Download(const Request& request, std::unique_ptr<CHistoricBarSet>& bars) {
+bool CDataConnectionEODHDHistorical::Download(const Request& request,
+                                              std::unique_ptr<CHistoricBarSet>& bars) {
     CEODHDHistoricSimple client;
     client.Open();
     // The request's first day doubles as the intraday start: the quarters begin just before it.
-    const bool fetched =
-        client.DownloadHistory(request.kind, request.symbol, request.firstDay, request.lastDay, request.firstDay);
+    const bool fetched = client.DownloadHistory(request.kind, request.symbol, request.firstDay,
+                                                request.lastDay, request.firstDay);
     bars = std::move(client.barSet);
     return fetched;
 }

@@ -6,7 +6,8 @@
 
 class CDataConnectionEODHDHistorical : public CDataConnectionRestHistory {
   public:
-    explicit CDataConnectionEODHDHistorical(CMsgThreadBase* owner) : CDataConnectionRestHistory(owner, 1031) {}
+    explicit CDataConnectionEODHDHistorical(CMsgThreadBase* owner)
+        : CDataConnectionRestHistory(owner, 1031) {}
 
   protected:
     bool Download(const Request& request, std::unique_ptr<CHistoricBarSet>& bars) override;

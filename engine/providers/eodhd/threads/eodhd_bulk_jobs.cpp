@@ -73,9 +73,10 @@ bool CEODHDThread::UpdateBulkHistoric() {
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     const std::int32_t today = Today();
     for (int back = 1; back <= kBulkDaysBack; ++back) RequestBulkDate(today - back);
-    WorkThroughDates(bulkHistoricDates_,
-                     {catalog.HistoricBulk, catalog.HistoricRefused, L"api_token=%s&date=%s&fmt=json&filter=extended",
-                      false, [](const CString&) { return false; }, &CEODHDThread::StoreBulkHistoricFile});
+    WorkThroughDates(
+        bulkHistoricDates_,
+        {catalog.HistoricBulk, catalog.HistoricRefused, L"api_token=%s&date=%s&fmt=json&filter=extended",
+         false, [](const CString&) { return false; }, &CEODHDThread::StoreBulkHistoricFile});
     return true;
 }
 
@@ -86,8 +87,8 @@ bool CEODHDThread::UpdateBulkDividends() {
     const std::int32_t days = options ? options->GetLongOption(kOptionDividendDays) : 5;
     for (std::int32_t ahead = 0; ahead < days; ++ahead) RequestBulkDividendDate(today + ahead);
     WorkThroughDates(bulkDividendDates_, {catalog.DividendsBulk, catalog.DividendsRefused,
-                                          L"api_token=%s&date=%s&fmt=json&type=dividends", true, HasNoDividends,
-                                          &CEODHDThread::StoreBulkDividendsFile});
+                                          L"api_token=%s&date=%s&fmt=json&type=dividends", true,
+                                          HasNoDividends, &CEODHDThread::StoreBulkDividendsFile});
     return true;
 }
 
@@ -128,7 +129,8 @@ void CEODHDThread::WorkThroughDates(CBulkDateList& dates, const DatedBulkJob& jo
 CVDBTableBase* CEODHDThread::LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind,
                                              const CString& fileKey, CJsonDocument& document) const {
     CVDBTableBase* table = Table(tableName);
-    if (!table || !LoadEODHDCacheJson(fileKey, L"", kind, document) || !document.document.IsArray()) return nullptr;
+    if (!table || !LoadEODHDCacheJson(fileKey, L"", kind, document) || !document.document.IsArray())
+        return nullptr;
     return table;
 }
 
@@ -140,7 +142,8 @@ void CEODHDThread::LogProgress(const wchar_t* format, int count) {
 
 bool CEODHDThread::StoreBulkHistoricFile(const CString& fileKey) {
     CJsonDocument document;
-    CVDBTableBase* table = LoadCachedArray(L"Bulk_Historic", GetEODHDRequestCatalog().HistoricBulk, fileKey, document);
+    CVDBTableBase* table =
+        LoadCachedArray(L"Bulk_Historic", GetEODHDRequestCatalog().HistoricBulk, fileKey, document);
     if (!table) return false;
     CHistoricBulkStore store(table);
     int processed = 0;
@@ -154,7 +157,8 @@ bool CEODHDThread::StoreBulkHistoricFile(const CString& fileKey) {
 
 bool CEODHDThread::StoreBulkDividendsFile(const CString& fileKey) {
     CJsonDocument document;
-    CVDBTableBase* table = LoadCachedArray(L"Dividends", GetEODHDRequestCatalog().DividendsBulk, fileKey, document);
+    CVDBTableBase* table =
+        LoadCachedArray(L"Dividends", GetEODHDRequestCatalog().DividendsBulk, fileKey, document);
     if (!table) return false;
     int processed = 0;
     int written = 0;
@@ -162,15 +166,17 @@ bool CEODHDThread::StoreBulkDividendsFile(const CString& fileKey) {
         if (IsEngineShuttingDown()) return false;
         const CEODHDData_BulkDividend dividend(std::make_unique<CJsonItem>(&element));
         bool added = false;
-        if (StoreEODHDBulkDividend(table, dividend.SymbolKey(), dividend, added) && ++written % kProcessLogEvery == 0)
+        if (StoreEODHDBulkDividend(table, dividend.SymbolKey(), dividend, added) &&
+            ++written % kProcessLogEvery == 0)
             LogProgress(L"Bulk Dividends Process %d Records", processed + 1);
         ++processed;
     }
     return true;
 }
 
-void CEODHDThread::DownloadDatedList(const CString& pathStart, const wchar_t* queryFormat, const CString& first,
-                                     const CString& second, const CDataRequestKind& kind, const CString& fileKey,
+void CEODHDThread::DownloadDatedList(const CString& pathStart, const wchar_t* queryFormat,
+                                     const CString& first, const CString& second,
+                                     const CDataRequestKind& kind, const CString& fileKey,
                                      std::atomic<bool>& refusedFlag) {
     CEODHDHistoricSimple request;
     OpenRequest(request);

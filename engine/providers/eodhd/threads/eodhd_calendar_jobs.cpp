@@ -99,8 +99,9 @@ bool CEODHDThread::UpdateBulkInsiders() {
             int age = -1;
             if (!OpenEODHDDataFile(fileName, L"", kind.m_strName, age) || (recent && age != 0)) {
                 AddStatusLine(kProgressLog, L"Retrieve: " + fileName);
-                DownloadDatedList(L"api/insider-transactions?", L"api_token=%s&from=%s&to=%s&fmt=json&limit=1000",
-                                  window.StartText(), endText, kind, endText, catalog.CalendarRefused);
+                DownloadDatedList(L"api/insider-transactions?",
+                                  L"api_token=%s&from=%s&to=%s&fmt=json&limit=1000", window.StartText(),
+                                  endText, kind, endText, catalog.CalendarRefused);
             }
             // Recorded only once the whole file is stored; without a file it is asked again.
             if (!catalog.CalendarRefused.load() && OpenEODHDDataFile(fileName, L"", kind.m_strName, age) &&
@@ -118,13 +119,14 @@ bool CEODHDThread::UpdateBulkInsiders() {
 
 bool CEODHDThread::StoreInsiderWindow(const CString& endText, InsiderWindowStore& store) {
     CJsonDocument document;
-    CVDBTableBase* table =
-        LoadCachedArray(L"InsiderTransactions", GetEODHDRequestCatalog().InsiderTransactions, endText, document);
+    CVDBTableBase* table = LoadCachedArray(L"InsiderTransactions",
+                                           GetEODHDRequestCatalog().InsiderTransactions, endText, document);
     if (!table) return false;
     store.fullAnswer = document.document.Size() >= static_cast<rapidjson::SizeType>(kInsiderLimit);
     for (rapidjson::Value& element : document.document.GetArray()) {
         if (IsEngineShuttingDown()) return false;
-        const CEODHDData_Fundamentals_InsiderTransactions_Transaction item(std::make_unique<CJsonItem>(&element));
+        const CEODHDData_Fundamentals_InsiderTransactions_Transaction item(
+            std::make_unique<CJsonItem>(&element));
         const std::int32_t day = EODHDDayOf(item.Text(L"date"));
         if (day > 0 && (store.earliestDay == 0 || day < store.earliestDay)) store.earliestDay = day;
         const CString symbol = EODHDSymbolKey(item.Text(L"code"), item.Text(L"exchange"));
@@ -135,10 +137,13 @@ bool CEODHDThread::StoreInsiderWindow(const CString& endText, InsiderWindowStore
             bool added = false;
             const bool changed = record->StoreEODHDItem(item, added);
             record->UnlockTable();
-            if (added) ++store.added;
-            else if (changed) ++store.updated;
+            if (added)
+                ++store.added;
+            else if (changed)
+                ++store.updated;
         }
-        if (++store.processed % kProcessLogEvery == 0) LogProgress(L"Insider Trading Process %d Records", store.processed);
+        if (++store.processed % kProcessLogEvery == 0)
+            LogProgress(L"Insider Trading Process %d Records", store.processed);
     }
     return true;
 }
@@ -164,15 +169,16 @@ bool CEODHDThread::UpdateEarningsCalendar() {
         int age = -1;
         if (!OpenEODHDDataFile(fileName, L"", kind.m_strName, age) || age != 0) {
             AddStatusLine(kProgressLog, L"Retrieve: " + fileName);
-            DownloadDatedList(L"api/calendar/earnings?", L"api_token=%s&from=%s&to=%s&fmt=json", yearText + L"-01-01",
-                              yearText + L"-12-31", kind, yearText, catalog.CalendarRefused);
+            DownloadDatedList(L"api/calendar/earnings?", L"api_token=%s&from=%s&to=%s&fmt=json",
+                              yearText + L"-01-01", yearText + L"-12-31", kind, yearText,
+                              catalog.CalendarRefused);
         }
         if (!catalog.CalendarRefused.load() && OpenEODHDDataFile(fileName, L"", kind.m_strName, age) &&
             StoreEarningsYear(yearText, processed, added, updated))
             MarkUpToDate(key, stamp);
     }
-    LogSummary(L"Earnings Loaded (Add %d, Update %d, Processed %d Records)", L"Earnings Up To Date", added, updated,
-               processed);
+    LogSummary(L"Earnings Loaded (Add %d, Update %d, Processed %d Records)", L"Earnings Up To Date", added,
+               updated, processed);
     return true;
 }
 
@@ -180,10 +186,12 @@ bool CEODHDThread::StoreEarningsYear(const CString& yearText, int& processed, in
     CEODHDRequestCatalog& catalog = GetEODHDRequestCatalog();
     CVDBTableBase* table = Table(L"EODHDEarnings");
     CJsonDocument document;
-    if (!table || !LoadEODHDCacheJson(yearText, L"", catalog.Earnings, document) || !document.document.IsObject())
+    if (!table || !LoadEODHDCacheJson(yearText, L"", catalog.Earnings, document) ||
+        !document.document.IsObject())
         return false;
     const auto earnings = document.document.FindMember("earnings");
-    if (earnings == document.document.MemberEnd() || !earnings->value.IsArray()) return true;  // no dates that year
+    if (earnings == document.document.MemberEnd() || !earnings->value.IsArray())
+        return true;  // no dates that year
     for (rapidjson::Value& element : earnings->value.GetArray()) {
         if (IsEngineShuttingDown()) return false;
         const CEODHDData_Fundamentals_Earnings_History item(std::make_unique<CJsonItem>(&element));
@@ -197,8 +205,10 @@ bool CEODHDThread::StoreEarningsYear(const CString& yearText, int& processed, in
             bool isNew = false;
             const bool changed = record.StoreCalendarEntry(code, item, isNew);
             record.UnlockTable();
-            if (isNew) ++added;
-            else if (changed) ++updated;
+            if (isNew)
+                ++added;
+            else if (changed)
+                ++updated;
             if ((added + updated) % kProcessLogEvery == 0 && changed)
                 LogProgress(L"Earnings Process %d Records", processed + 1);
         }

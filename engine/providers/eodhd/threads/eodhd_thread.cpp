@@ -115,8 +115,10 @@ void CEODHDThread::RunJobs() {
                        &CEODHDThread::UpdateBulkHistoric);
         RunBulkDateJob(kOptionBulkDividends, bulkDividendDates_, catalog.BulkDividendsDone,
                        &CEODHDThread::UpdateBulkDividends);
-        if (!IsStopRequested()) RunCalendarJob(catalog.InsiderTransactionsDone, &CEODHDThread::UpdateBulkInsiders);
-        if (!IsStopRequested()) RunCalendarJob(catalog.EarningsCalendarDone, &CEODHDThread::UpdateEarningsCalendar);
+        if (!IsStopRequested())
+            RunCalendarJob(catalog.InsiderTransactionsDone, &CEODHDThread::UpdateBulkInsiders);
+        if (!IsStopRequested())
+            RunCalendarJob(catalog.EarningsCalendarDone, &CEODHDThread::UpdateEarningsCalendar);
     }
     // Whatever the token state, a stopping updater must be able to end; and without an EODHD
     // historical source no historicals object will ever close.
@@ -161,7 +163,9 @@ bool CEODHDThread::IsUpToDate(const CString& key, std::int32_t stamp) {
     return IsLedgerJobCurrent(Master(), key, stamp);
 }
 
-void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) { MarkLedgerJobDone(Master(), key, stamp); }
+void CEODHDThread::MarkUpToDate(const CString& key, std::int32_t stamp) {
+    MarkLedgerJobDone(Master(), key, stamp);
+}
 
 void CEODHDThread::OpenRequest(CEODHDHistoricSimple& request) const {
     request.Open();

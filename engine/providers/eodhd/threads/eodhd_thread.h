@@ -129,8 +129,8 @@ class CEODHDThread : public CDatabaseUpdaterThread {
                            std::atomic<bool>& refusedFlag);
     // The table of that name when the kind's cache file of the key reads as a JSON array into
     // the document; else null.
-    CVDBTableBase* LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind, const CString& fileKey,
-                                   CJsonDocument& document) const;
+    CVDBTableBase* LoadCachedArray(const wchar_t* tableName, const CDataRequestKind& kind,
+                                   const CString& fileKey, CJsonDocument& document) const;
     // Writes the line, the format filled with the count, to the progress log.
     static void LogProgress(const wchar_t* format, int count);
     // A request object opened on the API host with the stored token.

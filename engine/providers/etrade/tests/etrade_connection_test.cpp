@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "engine/providers/etrade/threads/data_connection_etrade.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_retrieval_info.h"
@@ -15,6 +14,7 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/providers/etrade/threads/data_connection_etrade.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
 #include "platform/win/window.h"
 
@@ -44,8 +44,9 @@ class ETradeConnectionTest : public ::testing::Test {
 };
 
 TEST_F(ETradeConnectionTest, RetrievalFilesTheOptionDatesAndMakesNoBars) {
-    fake.SetBody("/v1/market/optionexpiredate.json", 200,
-                 R"({"OptionExpireDateResponse":{"ExpirationDate":[{"year":2024,"month":6,"day":21,"expiryType":"MONTHLY"}]}})");
+    fake.SetBody(
+        "/v1/market/optionexpiredate.json", 200,
+        R"({"OptionExpireDateResponse":{"ExpirationDate":[{"year":2024,"month":6,"day":21,"expiryType":"MONTHLY"}]}})");
     const HistoricSymbolState state{L'D', L"IBM", 1027};
     thread.StartRetrieval(1027, &state);
     std::unique_ptr<CDataConnection> connection = CreateHistoricConnection(1027, &thread);

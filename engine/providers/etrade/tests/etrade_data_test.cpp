@@ -21,7 +21,8 @@ constexpr char kAccountList[] = R"({"AccountListResponse":{"Accounts":{"Account"
   {"accountId":"70000001","accountIdKey":"KEY2","accountType":"IRA"}]}}})";
 constexpr char kBalance1[] = R"({"BalanceResponse":{"accountId":"84010429","Cash":{"moneyMktBalance":3},
   "Computed":{"netCash":1250.5,"cashBalance":1250.5,"RealTimeValues":{"totalAccountValue":9000}}}})";
-constexpr char kPortfolio1[] = R"({"PortfolioResponse":{"AccountPortfolio":[{"accountId":"84010429","totalPages":2,
+constexpr char kPortfolio1[] =
+    R"({"PortfolioResponse":{"AccountPortfolio":[{"accountId":"84010429","totalPages":2,
   "Position":[{"positionId":1,"symbolDescription":"MSFT","quantity":10,"pricePaid":300,"totalCost":3000,
                "commissions":4.95,"otherFees":0.05,"Product":{"symbol":"MSFT","securityType":"EQ"}},
               {"positionId":2,"symbolDescription":"AAPL","quantity":5,"totalCost":750}]}]}})";
@@ -144,8 +145,9 @@ TEST_F(ETradeDataTest, PathsCarryTheDatesAndEncodeTheOptionSymbol) {
     account.accountKey.value = L"KEY1";
     CETradeConnect connect(*holder);
     connect.CurrentAccount = &account;
-    EXPECT_EQ(connect.FormatRequestPath(CETradeConnect::Transactions),
-              CString(L"/v1/accounts/KEY1/transactions.json?startDate=12172023&endDate=03162024&sortorder=desc"));
+    EXPECT_EQ(
+        connect.FormatRequestPath(CETradeConnect::Transactions),
+        CString(L"/v1/accounts/KEY1/transactions.json?startDate=12172023&endDate=03162024&sortorder=desc"));
     connect.OptionSymbol = L"A&B=1";
     EXPECT_EQ(connect.FormatRequestPath(CETradeConnect::OptionExpiryDates),
               CString(L"/v1/market/optionexpiredate.json?symbol=A%26B%3D1"));
@@ -177,7 +179,8 @@ class ETradeQuoteTest : public ETradeTest {
     // One quote request of the batch's symbols, read into the batch.
     bool Poll(std::map<CString, CQuote2*>& batch) {
         CString list;
-        for (const auto& [symbol, quote] : batch) list += (list.IsEmpty() ? L"" : L",") + EncodeETradeSymbol(symbol);
+        for (const auto& [symbol, quote] : batch)
+            list += (list.IsEmpty() ? L"" : L",") + EncodeETradeSymbol(symbol);
         CETradeConnect connect(*holder);
         const CString path = CETradeConnect::QuotePath(list);
         EXPECT_TRUE(connect.SignRequest(path));
@@ -216,7 +219,8 @@ TEST_F(ETradeQuoteTest, BidAndAskTimesReadTheirMonthFirstDates) {
 
 TEST_F(ETradeQuoteTest, AnUnmatchedSymbolIsLoggedAndTheAskedOneMarkedNotFound) {
     StoreSignIn(1);
-    fake.SetNextQuoteBody(R"({"QuoteResponse":{"QuoteData":[{"All":{"lastTrade":5,"symbolDescription":"APPLE INC"},
+    fake.SetNextQuoteBody(
+        R"({"QuoteResponse":{"QuoteData":[{"All":{"lastTrade":5,"symbolDescription":"APPLE INC"},
         "Product":{"symbol":"AAPL"}}]}})");
     CQuote2 lower(nullptr, 3);
     lower.SetSymbol(L"aapl");

@@ -13,13 +13,15 @@ TEST_F(SignInTest, RequestTokenGivesTheAuthorizationPageAndIsKeptDecoded) {
     fake.requestToken = "T1%2Bz";
     CETradeConnect connect(*holder);
     const CString address = connect.RequestRequestToken();
-    EXPECT_EQ(address, CString((fake.BaseUrl() + "/e/t/etws/authorize?key=" + jov::test::FakeETradeServer::kConsumerKey +
-                                "&token=T1%2Bz").c_str()));
+    EXPECT_EQ(address, CString((fake.BaseUrl() + "/e/t/etws/authorize?key=" +
+                                jov::test::FakeETradeServer::kConsumerKey + "&token=T1%2Bz")
+                                   .c_str()));
     EXPECT_EQ(holder->GetRequestToken(), CString(L"T1+z"));
     EXPECT_EQ(holder->GetRequestTokenSecret(), CString(L"S1"));
     EXPECT_EQ(fake.BadSignatures(), 0);
 
-    fake.server.Route("/oauth/request_token", jov::test::HttpAnswer::Text(200, "oauth_token=T2&oauth_token_secret=S2"));
+    fake.server.Route("/oauth/request_token",
+                      jov::test::HttpAnswer::Text(200, "oauth_token=T2&oauth_token_secret=S2"));
     EXPECT_TRUE(CETradeConnect(*holder).RequestRequestToken().IsEmpty());
     EXPECT_EQ(holder->GetRequestToken(), CString(L"T1+z"));
 }
@@ -65,11 +67,12 @@ TEST(TokenValidityTest, EndsAtTheNextEasternMidnightInLocalTime) {
         double expected;
     };
     const Case cases[] = {
-        {45366 + 3.0 / 24, true, 45366 + 6.0 / 24},   // 03:00 gives 06:00 the same day
-        {45366 + 7.0 / 24, true, 45367 + 6.0 / 24},   // 07:00 gives 06:00 the next day
-        {45366 + 7.0 / 24, false, 45367},             // no offset: the next local midnight
+        {45366 + 3.0 / 24, true, 45366 + 6.0 / 24},  // 03:00 gives 06:00 the same day
+        {45366 + 7.0 / 24, true, 45367 + 6.0 / 24},  // 07:00 gives 06:00 the next day
+        {45366 + 7.0 / 24, false, 45367},            // no offset: the next local midnight
     };
-    for (const Case& c : cases) EXPECT_NEAR(ETradeTokenValidUntil(c.now, c.known, 0.25), c.expected, 1e-9) << c.now;
+    for (const Case& c : cases)
+        EXPECT_NEAR(ETradeTokenValidUntil(c.now, c.known, 0.25), c.expected, 1e-9) << c.now;
 }
 
 TEST_F(SignInTest, RenewalWhileValidThenClosedForTheRunAfterExpiry) {

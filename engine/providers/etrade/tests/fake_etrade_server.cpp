@@ -79,9 +79,11 @@ int FakeETradeServer::Requests(const std::string& pathPrefix) const {
     return count;
 }
 
-bool FakeETradeServer::SignatureIsRight(const HttpRequestSeen& request, std::map<std::string, std::string>& oauth) {
+bool FakeETradeServer::SignatureIsRight(const HttpRequestSeen& request,
+                                        std::map<std::string, std::string>& oauth) {
     oauth = AuthorizationParameters(request.Header("Authorization"));
-    if (oauth["oauth_consumer_key"] != kConsumerKey || oauth["oauth_signature_method"] != "HMAC-SHA1") return false;
+    if (oauth["oauth_consumer_key"] != kConsumerKey || oauth["oauth_signature_method"] != "HMAC-SHA1")
+        return false;
     std::string tokenSecret;
     const std::string token = oauth.count("oauth_token") ? oauth["oauth_token"] : std::string();
     if (token.empty())
@@ -106,8 +108,8 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
         ++counts_[path];
         if (path == "/e/t/etws/authorize") {
             HttpAnswer answer = HttpAnswer::Text(302, "");
-            answer.headers.emplace_back(
-                "Location", redirectTarget_ + "/?oauth_token=" + requestToken + "&oauth_verifier=" + verifier);
+            answer.headers.emplace_back("Location", redirectTarget_ + "/?oauth_token=" + requestToken +
+                                                        "&oauth_verifier=" + verifier);
             return answer;
         }
     }
@@ -123,11 +125,13 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
                                          "&oauth_callback_confirmed=true");
     }
     if (path == "/oauth/access_token") {
-        if (oauth["oauth_verifier"] != verifier || oauth.count("oauth_callback")) return HttpAnswer::Text(401, "");
+        if (oauth["oauth_verifier"] != verifier || oauth.count("oauth_callback"))
+            return HttpAnswer::Text(401, "");
         return HttpAnswer::Text(200, "oauth_token=" + accessToken + "&oauth_token_secret=" + accessSecret);
     }
     if (path == "/oauth/renew_access_token") {
-        if (oauth["oauth_token"] != oauth::PercentDecode(accessToken, false)) return HttpAnswer::Text(401, "");
+        if (oauth["oauth_token"] != oauth::PercentDecode(accessToken, false))
+            return HttpAnswer::Text(401, "");
         return HttpAnswer::Text(200, renewAnswers ? "Access Token has been renewed" : "not renewed");
     }
     std::lock_guard guard(lock_);
@@ -153,9 +157,10 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
                             R"( is an invalid symbol","code":10033,"type":"WARNING"})";
                 continue;
             }
-            quotes += std::string(quotes.empty() ? "" : ",") + R"({"dateTimeUTC":1700000000,"quoteStatus":"REALTIME",)" +
-                      R"("All":{"lastTrade":)" + Number(found->second) +
-                      R"(,"companyName":")" + symbol + R"( Inc","previousClose":100,"timeOfLastTrade":1700000000},)" +
+            quotes += std::string(quotes.empty() ? "" : ",") +
+                      R"({"dateTimeUTC":1700000000,"quoteStatus":"REALTIME",)" + R"("All":{"lastTrade":)" +
+                      Number(found->second) + R"(,"companyName":")" + symbol +
+                      R"( Inc","previousClose":100,"timeOfLastTrade":1700000000},)" +
                       R"("Product":{"symbol":")" + symbol + R"(","securityType":"EQ"}})";
         }
         std::string body = R"({"QuoteResponse":{"QuoteData":[)" + quotes + "]";
@@ -169,7 +174,9 @@ HttpAnswer FakeETradeServer::Answer(const HttpRequestSeen& request) {
 
 void UseFakeETrade(CGlobalOptions& options, const FakeETradeServer& fake) {
     namespace ids = jov::options::ids;
-    const auto wide = [](const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); };
+    const auto wide = [](const std::string& text) {
+        return CString(std::wstring(text.begin(), text.end()).c_str());
+    };
     options.SetStringOption(ids::kETradeConsumerKey, wide(FakeETradeServer::kConsumerKey));
     options.SetStringOption(ids::kETradeConsumerSecret, wide(FakeETradeServer::kConsumerSecret));
     options.SetStringOption(ids::kETradeApiHost, wide(fake.BaseUrl()));

@@ -18,7 +18,8 @@ namespace jov::test {
 class FakeETradeServer {
   public:
     static constexpr const char* kConsumerKey = "0123456789abcdef0123456789abcdef";
-    static constexpr const char* kConsumerSecret = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
+    static constexpr const char* kConsumerSecret =
+        "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
 
     FakeETradeServer();
 

@@ -26,7 +26,8 @@ class FinDynamicsRequestTest : public ::testing::Test {
 
     // A request opened and sent to the path, its answer left to read.
     std::unique_ptr<CFinDynamicsSimpleRequest> Send(const CString& path, const std::string& answer) {
-        server.SetFallback([answer](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, answer); });
+        server.SetFallback(
+            [answer](const jov::test::HttpRequestSeen&) { return HttpAnswer::Text(200, answer); });
         auto request = std::make_unique<CFinDynamicsSimpleRequest>();
         EXPECT_TRUE(request->Open(L"user name", L"pass", false));
         EXPECT_TRUE(request->Send(path, L"", false));
@@ -42,7 +43,8 @@ TEST_F(FinDynamicsRequestTest, PathsEncodeTheirValues) {
               CFinDynamicsSimpleRequest::EstimateFactsPath(L"0000320193", L"Revenues"));
     EXPECT_EQ(CString(L"/api/v2/estimatefacts?ticker=AAPL&concept=A%26B%3DC"),
               CFinDynamicsSimpleRequest::EstimateFactsPath(L"AAPL", L"A&B=C"));
-    EXPECT_EQ(CString(L"/api/v2/users?nonce=1&username=a%20b%26c"), CFinDynamicsSimpleRequest::UserPath(L"a b&c"));
+    EXPECT_EQ(CString(L"/api/v2/users?nonce=1&username=a%20b%26c"),
+              CFinDynamicsSimpleRequest::UserPath(L"a b&c"));
 }
 
 TEST_F(FinDynamicsRequestTest, UserAnswerWithBasicAuthentication) {
@@ -66,8 +68,9 @@ TEST_F(FinDynamicsRequestTest, ListAnswers) {
     EXPECT_TRUE(estimates->estimates.empty());
     EXPECT_FALSE(Send(L"/api/v2/estimatefacts", "")->ReadEstimatesAnswer());
 
-    auto facts = Send(L"/api/v2/facts", R"([{"concept":"A","numericValue":1},{"concept":"A","numericValue":2},)"
-                                        R"({"concept":"B","factValue":"t\tx"},{"concept":"A","numericValue":3}])");
+    auto facts =
+        Send(L"/api/v2/facts", R"([{"concept":"A","numericValue":1},{"concept":"A","numericValue":2},)"
+                               R"({"concept":"B","factValue":"t\tx"},{"concept":"A","numericValue":3}])");
     ASSERT_TRUE(facts->ReadFactsAnswer());
     ASSERT_EQ(3u, facts->facts.size()) << "a run of one concept keeps its first fact only";
     EXPECT_DOUBLE_EQ(1, facts->facts[0]->numericValue);

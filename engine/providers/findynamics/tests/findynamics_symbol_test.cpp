@@ -12,8 +12,8 @@ using jov::test::CMemoryRequest;
 using Cell = CMemoryRequest::Cell;
 
 // One row of field 220 or 219 with its item key, year, period and options texts.
-std::unique_ptr<CMemoryRequest> Row(LONG field, const CString& key, const CString& year, const CString& period,
-                                    const CString& options = L"") {
+std::unique_ptr<CMemoryRequest> Row(LONG field, const CString& key, const CString& year,
+                                    const CString& period, const CString& options = L"") {
     auto request = std::make_unique<CMemoryRequest>(L"AAPL", 2005, std::vector<LONG>{field}, 1006);
     request->SetCellText(2, 1, key);
     request->SetCellText(3, 1, year);
@@ -56,7 +56,8 @@ TEST(FinDynamicsSymbolRecords, EstimatesArePendingThenAnsweredBySelector) {
     EXPECT_EQ(kStatusBusy, first->Answer(1).i);
     EXPECT_TRUE(symbol.estimatesPending);
     ASSERT_EQ(1u, symbol.estimates.count(L"[REVENUE]"));
-    symbol.estimates[L"[REVENUE]"]->StoreEstimate(L"2024", L"Q4", L"2024", L"Q3", 100.0, 120.0, 80.0, 7.0, 4.5);
+    symbol.estimates[L"[REVENUE]"]->StoreEstimate(L"2024", L"Q4", L"2024", L"Q3", 100.0, 120.0, 80.0, 7.0,
+                                                  4.5);
 
     const struct {
         const wchar_t* year;

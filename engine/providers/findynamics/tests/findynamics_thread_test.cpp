@@ -22,17 +22,21 @@ class FinDynamicsThreadTest : public PollingStreamTest {
   protected:
     FinDynamicsThreadTest() {
         PointAt(server.BaseUrl());
-        server.Route("/api/v2/users",
-                     HttpAnswer::Text(200, R"([{"username":"fd-user","registrationDate":"2021-05-01T10:00:00",)"
-                                           R"("subscription":"Pro","expiryDate":"2030-01-01T00:00:00",)"
-                                           R"("addons":{"addon_aestimates":"1"}}])"));
-        server.Route("/api/v2/tids", HttpAnswer::Text(200, R"([{"tid":5,"label":"Revenue","name":"Revenues"},)"
-                                                           R"({"tid":6,"label":"Net Income","name":"NetIncomeLoss"}])"));
-        server.Route("/api/v2/quotas", HttpAnswer::Text(200, R"([{"username":"fd-user","usage":12,"limit":0}])"));
+        server.Route(
+            "/api/v2/users",
+            HttpAnswer::Text(200, R"([{"username":"fd-user","registrationDate":"2021-05-01T10:00:00",)"
+                                  R"("subscription":"Pro","expiryDate":"2030-01-01T00:00:00",)"
+                                  R"("addons":{"addon_aestimates":"1"}}])"));
+        server.Route("/api/v2/tids",
+                     HttpAnswer::Text(200, R"([{"tid":5,"label":"Revenue","name":"Revenues"},)"
+                                           R"({"tid":6,"label":"Net Income","name":"NetIncomeLoss"}])"));
+        server.Route("/api/v2/quotas",
+                     HttpAnswer::Text(200, R"([{"username":"fd-user","usage":12,"limit":0}])"));
         server.Route("/api/v2/estimatefacts",
-                     HttpAnswer::Text(200, R"([{"fiscalYear":2024,"fiscalPeriod":"Q4","calendarYear":2024,)"
-                                           R"("calendarPeriod":"Q3","numericValue":100.5,)"
-                                           R"("annotation":{"high":120,"low":80.25,"count":7,"standardDeviation":4}}])"));
+                     HttpAnswer::Text(
+                         200, R"([{"fiscalYear":2024,"fiscalPeriod":"Q4","calendarYear":2024,)"
+                              R"("calendarPeriod":"Q3","numericValue":100.5,)"
+                              R"("annotation":{"high":120,"low":80.25,"count":7,"standardDeviation":4}}])"));
     }
     void PointAt(const std::string& url) {
         options->SetStringOption(jov::options::ids::kFinDynamicsApiHost,
@@ -42,8 +46,10 @@ class FinDynamicsThreadTest : public PollingStreamTest {
         options->SetStringOption(181, user);
         options->SetStringOption(182, password);
     }
-    std::unique_ptr<CMemoryRequest> AskEstimate(const CString& symbol, const CString& key, const CString& options) {
-        auto request = std::make_unique<CMemoryRequest>(symbol, kFinDynamicsSourceId, std::vector<LONG>{220}, 1006);
+    std::unique_ptr<CMemoryRequest> AskEstimate(const CString& symbol, const CString& key,
+                                                const CString& options) {
+        auto request =
+            std::make_unique<CMemoryRequest>(symbol, kFinDynamicsSourceId, std::vector<LONG>{220}, 1006);
         request->SetCellText(2, 1, key);
         request->SetCellText(3, 1, L"Q4'24");
         request->SetCellText(4, 1, L"");
@@ -134,7 +140,8 @@ TEST_F(FinDynamicsThreadTest, FactsArePostedOnceAndFiledByConcept) {
                                                         R"({"concept":"Revenues","numericValue":1},)"
                                                         R"({"concept":"DocumentType","factValue":"10-K"}])"));
     auto ask = [&](const CString& key) {
-        auto request = std::make_unique<CMemoryRequest>(L"AAPL", kFinDynamicsSourceId, std::vector<LONG>{219}, 1006);
+        auto request =
+            std::make_unique<CMemoryRequest>(L"AAPL", kFinDynamicsSourceId, std::vector<LONG>{219}, 1006);
         request->SetCellText(2, 1, key);
         request->SetCellText(3, 1, L"2023");
         request->SetCellText(4, 1, L"FY");

@@ -105,7 +105,9 @@ void CStreamingThreadFinDynamics::ReportFailedTransfer() {
     Notify(kMsgProviderRequestOutcome, 0, kRequestFailed);
 }
 
-void CStreamingThreadFinDynamics::ReportConnected() const { Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded); }
+void CStreamingThreadFinDynamics::ReportConnected() const {
+    Notify(kMsgProviderRequestOutcome, 0, kRequestSucceeded);
+}
 
 void CStreamingThreadFinDynamics::SignIn() {
     Log(L"Initialize Connection");

@@ -28,7 +28,8 @@ struct BulkRow {
 
 BulkRow RowOf(int i) {
     const double price = 10.0 + (i % 997) * 0.37;
-    return {"S" + std::to_string(i), price, price * 0.98, price * 1.02, price * 1.01, price * 1.005, 1000.0 + i};
+    return {"S" + std::to_string(i), price,     price * 0.98, price * 1.02, price * 1.01,
+            price * 1.005,           1000.0 + i};
 }
 
 std::string BulkFile() {
@@ -36,8 +37,8 @@ std::string BulkFile() {
     char line[256];
     for (int i = 0; i < kRows; ++i) {
         const BulkRow row = RowOf(i);
-        std::snprintf(line, sizeof line, "%s,%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n", row.symbol.c_str(), kDate, row.open,
-                      row.low, row.high, row.unadjustedClose, row.close, row.volume);
+        std::snprintf(line, sizeof line, "%s,%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n", row.symbol.c_str(), kDate,
+                      row.open, row.low, row.high, row.unadjustedClose, row.close, row.volume);
         text += line;
     }
     return text;
@@ -59,7 +60,8 @@ void BM_FMPUpdaterStoresBulkDay(benchmark::State& state) {
         state.ResumeTiming();
         CJournalOffScope journal(bench.Database());
         int processed = 0, added = 0, updated = 0;
-        if (!bench.updater->StoreBulkHistoricCsv(kind, CString(kDate), processed, added, updated) || added != kRows)
+        if (!bench.updater->StoreBulkHistoricCsv(kind, CString(kDate), processed, added, updated) ||
+            added != kRows)
             state.SkipWithError("not every row stored");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -78,10 +80,11 @@ void BM_RawSqliteInsertSameRows(benchmark::State& state) {
         state.ResumeTiming();
         bench.Exec("BEGIN");
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
-                           "fld_AdjClose, fld_Volume) VALUES (?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO Bulk_RawBench (fld_Symbol, fld_Date, fld_Open, fld_High, fld_Low, fld_Close, "
+            "fld_AdjClose, fld_Volume) VALUES (?,?,?,?,?,?,?,?)",
+            -1, &insert, nullptr);
         for (int i = 0; i < kRows; ++i) {
             const BulkRow row = RowOf(i);
             sqlite3_bind_text(insert, 1, row.symbol.c_str(), -1, SQLITE_TRANSIENT);

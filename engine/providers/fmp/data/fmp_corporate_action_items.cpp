@@ -6,21 +6,25 @@
 namespace {
 
 constexpr CEODHDKey kDividendKeys[] = {
-    {L"symbol", CEODHDValue::kText},       {L"date", CEODHDValue::kText},       {L"declarationDate", CEODHDValue::kText},
-    {L"recordDate", CEODHDValue::kText},   {L"paymentDate", CEODHDValue::kText}, {L"adjDividend", CEODHDValue::kDouble},
-    {L"dividend", CEODHDValue::kDouble},   {L"yield", CEODHDValue::kDouble},     {L"frequency", CEODHDValue::kText},
-};
-
-constexpr CEODHDKey kDividendCalendarKeys[] = {
-    {L"symbol", CEODHDValue::kText},     {L"label", CEODHDValue::kText},       {L"date", CEODHDValue::kText},
-    {L"adjDividend", CEODHDValue::kDouble}, {L"dividend", CEODHDValue::kDouble}, {L"recordDate", CEODHDValue::kText},
-    {L"paymentDate", CEODHDValue::kText}, {L"declarationDate", CEODHDValue::kText}, {L"yield", CEODHDValue::kDouble},
+    {L"symbol", CEODHDValue::kText},          {L"date", CEODHDValue::kText},
+    {L"declarationDate", CEODHDValue::kText}, {L"recordDate", CEODHDValue::kText},
+    {L"paymentDate", CEODHDValue::kText},     {L"adjDividend", CEODHDValue::kDouble},
+    {L"dividend", CEODHDValue::kDouble},      {L"yield", CEODHDValue::kDouble},
     {L"frequency", CEODHDValue::kText},
 };
 
+constexpr CEODHDKey kDividendCalendarKeys[] = {
+    {L"symbol", CEODHDValue::kText},      {L"label", CEODHDValue::kText},
+    {L"date", CEODHDValue::kText},        {L"adjDividend", CEODHDValue::kDouble},
+    {L"dividend", CEODHDValue::kDouble},  {L"recordDate", CEODHDValue::kText},
+    {L"paymentDate", CEODHDValue::kText}, {L"declarationDate", CEODHDValue::kText},
+    {L"yield", CEODHDValue::kDouble},     {L"frequency", CEODHDValue::kText},
+};
+
 constexpr CEODHDKey kSplitKeys[] = {
-    {L"date", CEODHDValue::kText},      {L"numerator", CEODHDValue::kDouble}, {L"denominator", CEODHDValue::kDouble},
-    {L"splitType", CEODHDValue::kText}, {L"symbol", CEODHDValue::kText},
+    {L"date", CEODHDValue::kText},          {L"numerator", CEODHDValue::kDouble},
+    {L"denominator", CEODHDValue::kDouble}, {L"splitType", CEODHDValue::kText},
+    {L"symbol", CEODHDValue::kText},
 };
 
 constexpr CEODHDKey kMarketCapKeys[] = {
@@ -34,14 +38,16 @@ constexpr CEODHDKey kIntradayBarKeys[] = {
     {L"l", CEODHDValue::kDouble},      {L"c", CEODHDValue::kDouble}, {L"v", CEODHDValue::kDouble},
 };
 
-CFMPDividendDays DividendDays(const CEODHDValue& date, const CEODHDValue& declaration, const CEODHDValue& record,
-                              const CEODHDValue& payment) {
-    return {FMPDayOf(date.text), FMPDayUnlessNull(declaration), FMPDayUnlessNull(record), FMPDayUnlessNull(payment)};
+CFMPDividendDays DividendDays(const CEODHDValue& date, const CEODHDValue& declaration,
+                              const CEODHDValue& record, const CEODHDValue& payment) {
+    return {FMPDayOf(date.text), FMPDayUnlessNull(declaration), FMPDayUnlessNull(record),
+            FMPDayUnlessNull(payment)};
 }
 
 }  // namespace
 
-CFMPData_Dividends::CFMPData_Dividends(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kDividendKeys) {
+CFMPData_Dividends::CFMPData_Dividends(std::unique_ptr<CJsonItem> item)
+    : CEODHDEntry(std::move(item), kDividendKeys) {
     if (WalkedAnyMember())
         days = DividendDays(At(kDate), At(kDeclarationDate), At(kRecordDate), At(kPaymentDate));
 }

@@ -5,10 +5,14 @@
 namespace {
 
 constexpr CEODHDKey kEarningsKeys[] = {
-    {L"symbol", CEODHDValue::kText},           {L"date", CEODHDValue::kText},
-    {L"eps", CEODHDValue::kDouble},            {L"epsEstimated", CEODHDValue::kDouble},
-    {L"revenue", CEODHDValue::kDouble},        {L"revenueEstimated", CEODHDValue::kDouble},
-    {L"time", CEODHDValue::kText},             {L"fiscalDateEnding", CEODHDValue::kText},
+    {L"symbol", CEODHDValue::kText},
+    {L"date", CEODHDValue::kText},
+    {L"eps", CEODHDValue::kDouble},
+    {L"epsEstimated", CEODHDValue::kDouble},
+    {L"revenue", CEODHDValue::kDouble},
+    {L"revenueEstimated", CEODHDValue::kDouble},
+    {L"time", CEODHDValue::kText},
+    {L"fiscalDateEnding", CEODHDValue::kText},
     {L"updatedFromDate", CEODHDValue::kText},
 };
 

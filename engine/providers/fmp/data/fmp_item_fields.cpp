@@ -1,6 +1,5 @@
 #include "engine/providers/fmp/data/fmp_item_fields.h"
 
-
 std::int32_t FMPDayOf(const CString& dateText) {
     if (dateText.GetLength() < 8) return 0;
     return EODHDDayOf(dateText);

@@ -67,7 +67,8 @@ CVDBRecEODHDLayout* CFMPPeriodAnswers::Record(size_t table) {
     if (!slot.made) {
         slot.made = true;
         const CGlobalOptions* options = GetGlobalOptions();
-        CVDBTableBase* stored = options ? options->GetProviderTable(kTables[table].table, kFmpSource) : nullptr;
+        CVDBTableBase* stored =
+            options ? options->GetProviderTable(kTables[table].table, kFmpSource) : nullptr;
         if (stored) {
             slot.record = kTables[table].make();
             slot.record->SetTable(stored);

@@ -7,13 +7,19 @@ namespace {
 using S = CEODHDColumnSource;
 
 // Symbol, L_Date and period lead every period table; the field ids count from the date column.
-#define JOV_FMP_PERIOD_KEYS(base)                                                                          \
-    {0, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 0},       \
-    {1, L"L_Date", CVDBFieldNew::kLong, 0, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, (base)},   \
-    {2, L"period", CVDBFieldNew::kText, 5, false, false, nullptr, {}, {S::kValue, L"period", nullptr}, (base) + 1}
+#define JOV_FMP_PERIOD_KEYS(base)                                                                              \
+    {0, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 0},         \
+        {1, L"L_Date", CVDBFieldNew::kLong, 0, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, (base)}, \
+    {                                                                                                          \
+        2, L"period", CVDBFieldNew::kText, 5, false, false, nullptr, {}, {S::kValue, L"period", nullptr},      \
+            (base) + 1                                                                                         \
+    }
 // A double column filled from the FMP member of its own name.
-#define JOV_FMP_VALUE(base, index, name) \
-    {index, L##name, CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L##name, nullptr}, (base) + (index) - 1}
+#define JOV_FMP_VALUE(base, index, name)                                                                    \
+    {                                                                                                       \
+        index, L##name, CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L##name, nullptr}, \
+            (base) + (index)-1                                                                              \
+    }
 
 // clang-format off
 constexpr std::int32_t kRatiosBase = 100500;
@@ -285,11 +291,16 @@ const CEODHDColumn kGrowthCashFlowColumns[] = {
 #undef JOV_FMP_VALUE
 
 // Estimates and analyst ratings: one table each, keyed by the fiscal period end, no period text.
-#define JOV_FMP_FISCAL_KEYS(dateFieldId)                                                                   \
-    {0, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 0},       \
-    {1, L"L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, (dateFieldId)}
-#define JOV_FMP_FIELD(index, name, fieldId) \
-    {index, L##name, CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L##name, nullptr}, fieldId}
+#define JOV_FMP_FISCAL_KEYS(dateFieldId)                                                                 \
+    {0, L"Symbol", CVDBFieldNew::kText, 25, true, false, nullptr, {}, {S::kKey, nullptr, nullptr}, 0}, { \
+        1, L"L_FiscalEndDate", CVDBFieldNew::kLong, 0, true, false, nullptr, {},                         \
+            {S::kKey, nullptr, nullptr}, (dateFieldId)                                                   \
+    }
+#define JOV_FMP_FIELD(index, name, fieldId)                                                                 \
+    {                                                                                                       \
+        index, L##name, CVDBFieldNew::kDouble, 0, false, false, nullptr, {}, {S::kValue, L##name, nullptr}, \
+            fieldId                                                                                         \
+    }
 // clang-format off
 const CEODHDColumn kEstimatesColumns[] = {
     JOV_FMP_FISCAL_KEYS(72100),
@@ -363,13 +374,36 @@ const CEODHDJoinedColumn kBulkSplitsJoined[] = {{5, L"fldSymbolKey"}, {6, L"fldN
 
 namespace fmp_layouts {
 const CEODHDLayout kFMPSymbols{L"FMPSymbols", nullptr, 18, kFMPSymbolsColumns, {}, false, 0, {}, 0, {}};
-const CEODHDLayout kBulkSplits{L"BulkSplits", nullptr, 4, kBulkSplitsColumns, kBulkSplitsJoined, true, 0, {}, 0, {}};
+const CEODHDLayout kBulkSplits{
+    L"BulkSplits", nullptr, 4, kBulkSplitsColumns, kBulkSplitsJoined, true, 0, {}, 0, {}};
 const CEODHDLayout kRatios{L"Ratios_Q", L"Ratios_Y", 57, kRatiosColumns, {}, true, 100000, {}, 0, {}};
-const CEODHDLayout kKeyMetrics{L"KeyMetrics_Q", L"KeyMetrics_Y", 60, kKeyMetricsColumns, {}, true, 100000, {}, 0, {}};
-const CEODHDLayout kGrowthFinancials{L"GrowthFinancials_Q", L"GrowthFinancials_Y", 37, kGrowthFinancialsColumns, {}, true, 100000, {}, 0, {}};
-const CEODHDLayout kGrowthBalanceSheet{L"GrowthBalanceSheet_Q", L"GrowthBalanceSheet_Y", 42, kGrowthBalanceSheetColumns, {}, true, 100000, {}, 0, {}};
-const CEODHDLayout kGrowthIncomeStatement{L"GrowthIncomeStatement_Q", L"GrowthIncomeStatement_Y", 29, kGrowthIncomeStatementColumns, {}, true, 100000, {}, 0, {}};
-const CEODHDLayout kGrowthCashFlow{L"GrowthCashFlow_Q", L"GrowthCashFlow_Y", 33, kGrowthCashFlowColumns, {}, true, 100000, {}, 0, {}};
+const CEODHDLayout kKeyMetrics{
+    L"KeyMetrics_Q", L"KeyMetrics_Y", 60, kKeyMetricsColumns, {}, true, 100000, {}, 0, {}};
+const CEODHDLayout kGrowthFinancials{
+    L"GrowthFinancials_Q", L"GrowthFinancials_Y", 37, kGrowthFinancialsColumns, {}, true, 100000, {}, 0, {}};
+const CEODHDLayout kGrowthBalanceSheet{L"GrowthBalanceSheet_Q",
+                                       L"GrowthBalanceSheet_Y",
+                                       42,
+                                       kGrowthBalanceSheetColumns,
+                                       {},
+                                       true,
+                                       100000,
+                                       {},
+                                       0,
+                                       {}};
+const CEODHDLayout kGrowthIncomeStatement{L"GrowthIncomeStatement_Q",
+                                          L"GrowthIncomeStatement_Y",
+                                          29,
+                                          kGrowthIncomeStatementColumns,
+                                          {},
+                                          true,
+                                          100000,
+                                          {},
+                                          0,
+                                          {}};
+const CEODHDLayout kGrowthCashFlow{
+    L"GrowthCashFlow_Q", L"GrowthCashFlow_Y", 33, kGrowthCashFlowColumns, {}, true, 100000, {}, 0, {}};
 const CEODHDLayout kEstimates{L"Estimates", nullptr, 22, kEstimatesColumns, {}, true, 0, {}, 0, {}};
-const CEODHDLayout kAnalystRatings{L"AnalystRatings", nullptr, 7, kAnalystRatingsColumns, {}, true, 0, {}, 0, {}};
+const CEODHDLayout kAnalystRatings{
+    L"AnalystRatings", nullptr, 7, kAnalystRatingsColumns, {}, true, 0, {}, 0, {}};
 }  // namespace fmp_layouts

@@ -1,6 +1,6 @@
 #pragma once
-// The column tables of the FMP database's own tables. The period tables: per kind a quarterly and a yearly table of the
-// same columns (Symbol, L_Date, period, then one double per FMP member of the column's name).
+// The column tables of the FMP database's own tables. The period tables: per kind a quarterly and a yearly
+// table of the same columns (Symbol, L_Date, period, then one double per FMP member of the column's name).
 // The quarterly field ids sit on the columns; a yearly id is its quarterly id plus 100000.
 
 #include "engine/providers/eodhd/data/eodhd_layout.h"

@@ -18,8 +18,8 @@ std::span<const CEODHDKey> FMPPeriodKeys(const CEODHDLayout& layout) {
         keys.push_back({L"date", CEODHDValue::kText});
         for (const CEODHDColumn& column : layout.columns) {
             if (column.fmp.kind != CEODHDColumnSource::kValue) continue;
-            keys.push_back({column.fmp.key, column.type == CVDBFieldNew::kText ? CEODHDValue::kText
-                                                                              : CEODHDValue::kDouble});
+            keys.push_back({column.fmp.key,
+                            column.type == CVDBFieldNew::kText ? CEODHDValue::kText : CEODHDValue::kDouble});
         }
     }
     return keys;
@@ -113,5 +113,6 @@ void RegisterFMPTableSets() {
 }
 
 bool CVDBRecFMPPeriod::WalksStoredFromNewest(std::span<const CEODHDEntry* const> entries) const {
-    return entries.size() > 1 && EODHDDayOf(entries.front()->Text(L"date")) > EODHDDayOf(entries.back()->Text(L"date"));
+    return entries.size() > 1 &&
+           EODHDDayOf(entries.front()->Text(L"date")) > EODHDDayOf(entries.back()->Text(L"date"));
 }

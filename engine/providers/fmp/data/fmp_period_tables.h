@@ -23,7 +23,8 @@ std::span<const CEODHDKey> FMPPeriodKeys(const CEODHDLayout& layout);
 template <const CEODHDLayout& kLayout>
 class CFMPPeriodItem : public CEODHDEntry {
   public:
-    explicit CFMPPeriodItem(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), FMPPeriodKeys(kLayout)) {}
+    explicit CFMPPeriodItem(std::unique_ptr<CJsonItem> item)
+        : CEODHDEntry(std::move(item), FMPPeriodKeys(kLayout)) {}
 };
 
 template <const CEODHDLayout& kLayout, wchar_t kQuarterly>
@@ -59,7 +60,8 @@ class CVDBRecFMPPeriodOf : public CVDBRecFMPPeriod {
 // Stores a symbol's list (in answer order) into the table as one transaction: the list is laid
 // over the stored rows, or the rows are deleted and the list written anew.
 template <const CEODHDLayout& kLayout, class Item>
-void StoreFMPPeriodList(CVDBTableBase* table, const CString& symbol, const std::vector<std::unique_ptr<Item>>& list) {
+void StoreFMPPeriodList(CVDBTableBase* table, const CString& symbol,
+                        const std::vector<std::unique_ptr<Item>>& list) {
     const auto* periodTable = dynamic_cast<const CVDBTableStatement*>(table);
     StoreEODHDListWithRebuild<CVDBRecFMPPeriodOf<kLayout>>(table, symbol, list,
                                                            periodTable ? periodTable->GetPeriodKind() : 0);
@@ -69,7 +71,8 @@ void StoreFMPPeriodList(CVDBTableBase* table, const CString& symbol, const std::
 template <const CEODHDLayout& kLayout>
 class CVDBTableFMPSingle : public CVDBTableEODHDLayout {
   public:
-    explicit CVDBTableFMPSingle(CVDBDatabase* owner) : CVDBTableEODHDLayout(owner, kLayout, kLayout.tableName) {}
+    explicit CVDBTableFMPSingle(CVDBDatabase* owner)
+        : CVDBTableEODHDLayout(owner, kLayout, kLayout.tableName) {}
 };
 
 // The period kinds, by quarterly letter (the yearly table takes the upper-case letter) and the

@@ -33,7 +33,8 @@ static_assert(std::size(kCsvNames) == CFMPData_Profile::kFieldCount);
 
 }  // namespace
 
-CFMPData_Profile::CFMPData_Profile(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kProfileKeys) {}
+CFMPData_Profile::CFMPData_Profile(std::unique_ptr<CJsonItem> item)
+    : CEODHDEntry(std::move(item), kProfileKeys) {}
 
 CFMPData_Profile::CFMPData_Profile(CCsvCacheFile& file, int row, const CFMPProfileCsvColumns& columns)
     : CEODHDEntry(nullptr, kProfileKeys) {

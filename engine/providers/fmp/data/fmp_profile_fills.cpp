@@ -81,8 +81,8 @@ void CVDBRecHistStats::FillFromFMPPriceTargets(const CFMPDData_PriceTargetSummar
 }
 
 void CVDBRecHistStats::FillFromFMPKeyMetricsTTM(const CFMPDData_KeyMetricsTTM& item) {
-    FillNumberRun(Values(), item, CFMPDData_KeyMetricsTTM::kFirstValue, CFMPDData_KeyMetricsTTM::kStoredValues,
-                  kFirstKeyMetricsColumn);
+    FillNumberRun(Values(), item, CFMPDData_KeyMetricsTTM::kFirstValue,
+                  CFMPDData_KeyMetricsTTM::kStoredValues, kFirstKeyMetricsColumn);
     StoreIfChanged();
 }
 

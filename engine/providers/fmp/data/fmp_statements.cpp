@@ -5,11 +5,15 @@
 namespace {
 
 // Every statement item: eight texts, the statement's numbers, two texts.
-#define JOV_FMP_STATEMENT_HEAD                                                                        \
-    {L"date", CEODHDValue::kText}, {L"symbol", CEODHDValue::kText}, {L"reportedCurrency", CEODHDValue::kText}, \
-    {L"cik", CEODHDValue::kText}, {L"fillingDate", CEODHDValue::kText}, {L"acceptedDate", CEODHDValue::kText}, \
-    {L"calendarYear", CEODHDValue::kText}, {L"period", CEODHDValue::kText}
-#define JOV_FMP_STATEMENT_TAIL {L"link", CEODHDValue::kText}, {L"finalLink", CEODHDValue::kText}
+#define JOV_FMP_STATEMENT_HEAD                                                       \
+    {L"date", CEODHDValue::kText}, {L"symbol", CEODHDValue::kText},                  \
+        {L"reportedCurrency", CEODHDValue::kText}, {L"cik", CEODHDValue::kText},     \
+        {L"fillingDate", CEODHDValue::kText}, {L"acceptedDate", CEODHDValue::kText}, \
+        {L"calendarYear", CEODHDValue::kText}, {                                     \
+        L"period", CEODHDValue::kText                                                \
+    }
+#define JOV_FMP_STATEMENT_TAIL \
+    {L"link", CEODHDValue::kText}, { L"finalLink", CEODHDValue::kText }
 
 // clang-format off
 constexpr CEODHDKey kBalanceSheetKeys[] = {
@@ -133,8 +137,9 @@ constexpr CEODHDKey kCashFlowKeys[] = {
 // One statement kind's two lists into its quarterly and yearly tables; true when a list held an
 // item.
 template <const CEODHDLayout& kLayout, class Item>
-bool StorePair(const CString& symbol, const std::vector<std::unique_ptr<Item>>& quarterly, CVDBTableBase* quarterlyTable,
-               const std::vector<std::unique_ptr<Item>>& yearly, CVDBTableBase* yearlyTable) {
+bool StorePair(const CString& symbol, const std::vector<std::unique_ptr<Item>>& quarterly,
+               CVDBTableBase* quarterlyTable, const std::vector<std::unique_ptr<Item>>& yearly,
+               CVDBTableBase* yearlyTable) {
     bool stored = false;
     if (!quarterly.empty() && quarterlyTable) {
         StoreFMPPeriodList<kLayout>(quarterlyTable, symbol, quarterly);
@@ -157,18 +162,22 @@ CFMPData_Fundamentals_Financials_IncomeStatement::CFMPData_Fundamentals_Financia
     std::unique_ptr<CJsonItem> item)
     : CEODHDEntry(std::move(item), kIncomeStatementKeys) {}
 
-CFMPData_Fundamentals_Financials_CashFlow::CFMPData_Fundamentals_Financials_CashFlow(std::unique_ptr<CJsonItem> item)
+CFMPData_Fundamentals_Financials_CashFlow::CFMPData_Fundamentals_Financials_CashFlow(
+    std::unique_ptr<CJsonItem> item)
     : CEODHDEntry(std::move(item), kCashFlowKeys) {}
 
-bool CFMPStatementLists::StoreBalanceSheets(const CString& symbol, CVDBTableBase* quarterly, CVDBTableBase* yearly) {
+bool CFMPStatementLists::StoreBalanceSheets(const CString& symbol, CVDBTableBase* quarterly,
+                                            CVDBTableBase* yearly) {
     return StorePair<eodhd_layouts::kBalanceSheet>(symbol, balanceSheetsQ, quarterly, balanceSheetsY, yearly);
 }
 
-bool CFMPStatementLists::StoreCashFlows(const CString& symbol, CVDBTableBase* quarterly, CVDBTableBase* yearly) {
+bool CFMPStatementLists::StoreCashFlows(const CString& symbol, CVDBTableBase* quarterly,
+                                        CVDBTableBase* yearly) {
     return StorePair<eodhd_layouts::kCashFlow>(symbol, cashFlowsQ, quarterly, cashFlowsY, yearly);
 }
 
 bool CFMPStatementLists::StoreIncomeStatements(const CString& symbol, CVDBTableBase* quarterly,
                                                CVDBTableBase* yearly) {
-    return StorePair<eodhd_layouts::kIncomeStatement>(symbol, incomeStatementsQ, quarterly, incomeStatementsY, yearly);
+    return StorePair<eodhd_layouts::kIncomeStatement>(symbol, incomeStatementsQ, quarterly, incomeStatementsY,
+                                                      yearly);
 }

@@ -18,7 +18,8 @@ constexpr CEODHDKey kSymbolKeys[] = {
 
 }  // namespace
 
-CFMPData_Symbol::CFMPData_Symbol(std::unique_ptr<CJsonItem> item) : CEODHDEntry(std::move(item), kSymbolKeys) {
+CFMPData_Symbol::CFMPData_Symbol(std::unique_ptr<CJsonItem> item)
+    : CEODHDEntry(std::move(item), kSymbolKeys) {
     if (!WalkedAnyMember()) return;
     DecodeHtmlEntities(At(kName).text);
     const CString& shortName = At(kExchangeShortName).text;
@@ -30,8 +31,8 @@ CFMPData_Symbol::CFMPData_Symbol(std::unique_ptr<CJsonItem> item) : CEODHDEntry(
     }
 }
 
-std::unique_ptr<CVDBRecFMPSymbols> LoadFMPSymbolRecord(CVDBTableBase* table, const CString& symbol, bool create,
-                                                       bool& found) {
+std::unique_ptr<CVDBRecFMPSymbols> LoadFMPSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                       bool create, bool& found) {
     return LoadKeyedRecord<CVDBRecFMPSymbols>(table, symbol, create, found);
 }
 

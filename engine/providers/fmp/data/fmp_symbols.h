@@ -51,8 +51,8 @@ class CVDBRecFMPSymbols : public CVDBRecEODHDLayout {
 
 // The symbol's row, read. Without create a missing symbol gives null and holds no lock; with
 // create, a new record of that key that holds the table lock until it is stored or deleted.
-std::unique_ptr<CVDBRecFMPSymbols> LoadFMPSymbolRecord(CVDBTableBase* table, const CString& symbol, bool create,
-                                                       bool& found);
+std::unique_ptr<CVDBRecFMPSymbols> LoadFMPSymbolRecord(CVDBTableBase* table, const CString& symbol,
+                                                       bool create, bool& found);
 
 class CVDBTableBulkSplits : public CVDBTableEODHDLayout {
   public:

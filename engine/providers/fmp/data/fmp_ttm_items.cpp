@@ -12,10 +12,16 @@ namespace {
 constexpr CEODHDValue::Kind T = CEODHDValue::kText;
 constexpr CEODHDValue::Kind D = CEODHDValue::kDouble;
 
-const CEODHDKey kPriceTargetKeys[] = {
-    {L"symbol", T},  {L"lastMonth", D},  {L"lastMonthAvgPriceTarget", D}, {L"lastQuarter", D},
-    {L"lastQuarterAvgPriceTarget", D},   {L"lastYear", D},                {L"lastYearAvgPriceTarget", D},
-    {L"allTime", D}, {L"allTimeAvgPriceTarget", D},                       {L"publishers", T}};
+const CEODHDKey kPriceTargetKeys[] = {{L"symbol", T},
+                                      {L"lastMonth", D},
+                                      {L"lastMonthAvgPriceTarget", D},
+                                      {L"lastQuarter", D},
+                                      {L"lastQuarterAvgPriceTarget", D},
+                                      {L"lastYear", D},
+                                      {L"lastYearAvgPriceTarget", D},
+                                      {L"allTime", D},
+                                      {L"allTimeAvgPriceTarget", D},
+                                      {L"publishers", T}};
 
 // The keys of a TTM answer: symbol, date, then the period layout's numbers under their TTM
 // names, then any further TTM numbers. Built once; the names live as long as the process.
@@ -44,9 +50,10 @@ class CTTMKeys {
 };
 
 std::span<const CEODHDKey> KeyMetricsTTMKeys() {
-    static const CTTMKeys keys(fmp_layouts::kKeyMetrics, L"researchAndDdevelopementToRevenue",
-                               L"researchAndDevelopementToRevenueTTM",
-                               {L"dividendYieldPercentageTTM", L"dividendPerShareTTM", L"debtToMarketCapTTM"});
+    static const CTTMKeys keys(
+        fmp_layouts::kKeyMetrics, L"researchAndDdevelopementToRevenue",
+        L"researchAndDevelopementToRevenueTTM",
+        {L"dividendYieldPercentageTTM", L"dividendPerShareTTM", L"debtToMarketCapTTM"});
     return keys.Keys();
 }
 

@@ -8,8 +8,8 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
-#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/fmp_quote_items.h"
+#include "engine/providers/fmp/fmp_request_catalog.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -93,7 +93,8 @@ TEST(RawQuoteFMP, ReadsTheQuoteItem) {
 
 TEST(RawQuoteFMP, QuoteTimesAreZeroForShortAnnouncementsAndNoTimestamp) {
     CJsonDocument document;
-    ASSERT_TRUE(document.Parse(R"({"symbol":"AAPL","earningsAnnouncement":"2024-01-25T21:30:00Z","timestamp":0})"));
+    ASSERT_TRUE(
+        document.Parse(R"({"symbol":"AAPL","earningsAnnouncement":"2024-01-25T21:30:00Z","timestamp":0})"));
     CJsonItem item(document.GetRoot()->value);
     const CFMPData_Quote quote(item);
     EXPECT_EQ(0.0, quote.earningsAnnouncementTime) << "20 characters are no date and time";
@@ -126,7 +127,8 @@ TEST(RawQuoteFMP, ExtendedHoursItemsInferTheEpochUnit) {
     }
 
     CJsonDocument document;
-    ASSERT_TRUE(document.Parse(R"({"symbol":"AAPL","bsize":3,"asize":5,"bid":190,"ask":190.2,"timestamp":1700000000000})"));
+    ASSERT_TRUE(document.Parse(
+        R"({"symbol":"AAPL","bsize":3,"asize":5,"bid":190,"ask":190.2,"timestamp":1700000000000})"));
     CJsonItem item(document.GetRoot()->value);
     const CFMPData_ExtendedQuote quote(item);
     EXPECT_DOUBLE_EQ(190.2, quote.ask.value);

@@ -39,7 +39,8 @@ std::vector<std::string> QuarterStarts(int firstYear, std::int32_t lastDay) {
     const std::string last = QuarterStartOf(lastDay);
     for (int year = firstYear; year <= 2100; ++year)
         for (int month : {1, 4, 7, 10}) {
-            starts.push_back(std::to_string(year) + (month < 10 ? "-0" : "-") + std::to_string(month) + "-01");
+            starts.push_back(std::to_string(year) + (month < 10 ? "-0" : "-") + std::to_string(month) +
+                             "-01");
             if (starts.back() == last) return starts;
         }
     return starts;
@@ -57,13 +58,18 @@ class FMPBulkJobsTest : public FMPUpdaterTest {
                 if (target.find(text) != std::string::npos) return answer;
             if (target.find("batch-request-end-of-day-prices") != std::string::npos) {
                 const std::string date = Parameter(target, "date");
-                return HttpAnswer::Text(200, "symbol,date,open,low,high,close,adjClose,volume\n"
-                                             "AAPL," + date + ",10,9,11,10.5,10.4,1000\n"
-                                             "MSFT," + date + ",20,19,21,20.5,20.4,2000\n");
+                return HttpAnswer::Text(200,
+                                        "symbol,date,open,low,high,close,adjClose,volume\n"
+                                        "AAPL," +
+                                            date +
+                                            ",10,9,11,10.5,10.4,1000\n"
+                                            "MSFT," +
+                                            date + ",20,19,21,20.5,20.4,2000\n");
             }
             if (target.find("stock_dividend_calendar") != std::string::npos)
-                return HttpAnswer::Text(200, R"([{"symbol":"AAPL","date":")" + Parameter(target, "From") +
-                                                 R"(","dividend":0.25,"adjDividend":0.25},{"symbol":"","date":"2024-01-02"}])");
+                return HttpAnswer::Text(
+                    200, R"([{"symbol":"AAPL","date":")" + Parameter(target, "From") +
+                             R"(","dividend":0.25,"adjDividend":0.25},{"symbol":"","date":"2024-01-02"}])");
             if (target.find("stock_split_calendar") != std::string::npos)
                 return HttpAnswer::Text(200, R"([{"symbol":"NVDA","date":")" + Parameter(target, "From") +
                                                  R"(","numerator":10,"denominator":1}])");
@@ -73,10 +79,10 @@ class FMPBulkJobsTest : public FMPUpdaterTest {
             if (target.find("insider-trading") != std::string::npos) {
                 const std::string page = Parameter(target, "page");
                 if (page != "0" && page != "1") return HttpAnswer::Text(200, "[]");
-                return HttpAnswer::Text(200, R"([{"symbol":"AAPL","transactionDate":"2026-01-0)" +
-                                                 std::to_string(std::stoi(page) + 2) +
-                                                 R"(","reportingName":"Insider )" + page +
-                                                 R"(","transactionType":"S-Sale","securitiesTransacted":100,"price":10}])");
+                return HttpAnswer::Text(
+                    200, R"([{"symbol":"AAPL","transactionDate":"2026-01-0)" +
+                             std::to_string(std::stoi(page) + 2) + R"(","reportingName":"Insider )" + page +
+                             R"(","transactionType":"S-Sale","securitiesTransacted":100,"price":10}])");
             }
             return std::nullopt;
         };
@@ -110,7 +116,9 @@ TEST_F(FMPBulkJobsTest, EndOfDayLoadsTheFiveDaysBeforeTodayTwelveSecondsApartOnc
     EXPECT_EQ(RequestedDays(), days);
     EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{12s, 12s, 12s, 12s}));
     EXPECT_EQ(Rows("Bulk_Historic"), 10);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'MSFT' AND fld_Open = 20 AND fld_Close = 20.4"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Bulk_Historic WHERE fld_Symbol = 'MSFT' AND fld_Open = 20 AND "
+                    "fld_Close = 20.4"),
+              5);
     EXPECT_EQ(LedgerRow("D_HIST" + days[0]), 1);
     EXPECT_TRUE(GetFMPRequestCatalog().historicBulkDone.load());
     // The key travels in the request only.
@@ -170,7 +178,8 @@ TEST_F(FMPBulkJobsTest, AFailedDayIsAskedForAgainWhileAnsweredOnesAreNot) {
         failing.clear();
         Restart();
         OpenAndPass();
-        EXPECT_EQ(RequestedDays(), c.recorded ? std::vector<std::string>{} : std::vector<std::string>{failedDay})
+        EXPECT_EQ(RequestedDays(),
+                  c.recorded ? std::vector<std::string>{} : std::vector<std::string>{failedDay})
             << c.name;
     }
 }
@@ -331,7 +340,8 @@ TEST_F(FMPBulkJobsTest, ShutdownInTheMiddleOfACalendarOrInsiderFileKeepsItsRowsA
         ShutDownAfterInserts(c.table, c.insertsBeforeStop);
         updater->RunPass();
         EXPECT_EQ(Rows(c.table), c.insertsBeforeStop) << c.name;
-        const std::string ledger = std::string("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE '") + c.ledgerKeys + "'";
+        const std::string ledger =
+            std::string("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE '") + c.ledgerKeys + "'";
         EXPECT_EQ(Count(ledger), c.unitsRecorded) << c.name;
         // No unit after the cut one is asked for, and the job stays due.
         EXPECT_EQ(Requested(c.targetText, c.parameter).size(), static_cast<std::size_t>(c.unitsRecorded + 1))
@@ -355,7 +365,8 @@ TEST_F(FMPBulkJobsTest, FreeLevelRefusesTheInsiderPages) {
     options.SetLongOption(401, 0);
     answers[11] = "";
     OpenAndPass();
-    EXPECT_EQ(Occurrences(Log(18), L"Subscription Level does not support Bulk Insider Transaction requests"), 1);
+    EXPECT_EQ(Occurrences(Log(18), L"Subscription Level does not support Bulk Insider Transaction requests"),
+              1);
     EXPECT_TRUE(Requested("insider-trading", "page").empty());
     EXPECT_TRUE(GetFMPRequestCatalog().insiderBulkDone.load());
 }

@@ -93,8 +93,9 @@ TEST_F(FmpClientTest, InsiderPagesAreCachedPerSymbolAndPage) {
     EXPECT_TRUE(client.DownloadInsiderPage(page, 24));
     EXPECT_TRUE(std::filesystem::exists(folder / "Insiders" / "FMP_Insiders_BRK~B_Page_1.json"));
     ASSERT_EQ(1u, server.RequestCount());
-    EXPECT_EQ("/api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=BRK%2FB&&page=1&apikey=fmp-key",
-              server.Requests()[0].target);
+    EXPECT_EQ(
+        "/api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=BRK%2FB&&page=1&apikey=fmp-key",
+        server.Requests()[0].target);
     EXPECT_FALSE(client.DownloadInsiderPage(page, 22));
 }
 

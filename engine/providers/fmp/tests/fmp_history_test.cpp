@@ -26,13 +26,14 @@ using jov::test::HttpAnswer;
 using namespace std::chrono_literals;
 
 constexpr const char* kHeader =
-    "date,open,high,low,close,adjClose,volume,unadjustedVolume,change,changePercent,vwap,label,changeOverTime\n";
+    "date,open,high,low,close,adjClose,volume,unadjustedVolume,change,changePercent,vwap,label,"
+    "changeOverTime\n";
 
 // A daily row of FMP's CSV answer.
 std::string Row(const char* date, double close, double adjusted = 0) {
     char text[200];
-    std::snprintf(text, sizeof text, "%s,%g,%g,%g,%g,%g,1000,1000,0,0,%g,x,0\n", date, close - 1, close + 2, close - 2,
-                  close, adjusted ? adjusted : close, close);
+    std::snprintf(text, sizeof text, "%s,%g,%g,%g,%g,%g,1000,1000,0,0,%g,x,0\n", date, close - 1, close + 2,
+                  close - 2, close, adjusted ? adjusted : close, close);
     return text;
 }
 
@@ -69,16 +70,17 @@ class FmpHistoryTest : public ::testing::Test {
     }
     static void ResetCatalog() {
         CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-        for (std::atomic<bool>* flag : {&catalog.freePlan, &catalog.historyRefused, &catalog.dividendsRefused,
-                                        &catalog.splitsRefused, &catalog.statementsRefused, &catalog.intradayRefused,
-                                        &catalog.marketCapRefused})
+        for (std::atomic<bool>* flag :
+             {&catalog.freePlan, &catalog.historyRefused, &catalog.dividendsRefused, &catalog.splitsRefused,
+              &catalog.statementsRefused, &catalog.intradayRefused, &catalog.marketCapRefused})
             *flag = false;
     }
     static std::int32_t Today() { return static_cast<std::int32_t>(std::floor(GetLocalNow())); }
     size_t CountTargets(const std::string& part, size_t skip = 0) const {
         size_t count = 0;
         const auto requests = server.Requests();
-        for (size_t i = skip; i < requests.size(); ++i) count += requests[i].target.find(part) != std::string::npos;
+        for (size_t i = skip; i < requests.size(); ++i)
+            count += requests[i].target.find(part) != std::string::npos;
         return count;
     }
 
@@ -97,15 +99,17 @@ TEST_F(FmpHistoryTest, OnlyTheFirstChunkIsLimited) {
     client.FetchHistory(2, L"AAPL", last - 9000, last, nullptr);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_NE(requests[0].target.find("from=" + Iso(last - 9000) + "&to=" + Iso(last - 5400)), std::string::npos)
+    EXPECT_NE(requests[0].target.find("from=" + Iso(last - 9000) + "&to=" + Iso(last - 5400)),
+              std::string::npos)
         << requests[0].target;
     EXPECT_NE(requests[1].target.find("from=" + Iso(last - 5400) + "&to=" + Iso(last)), std::string::npos)
         << requests[1].target;
 }
 
 TEST_F(FmpHistoryTest, AnEmptyFirstChunkDoesNotHideTheRest) {
-    server.RouteSequence("/api/v3/historical-price-full/YOUNG",
-                         {HttpAnswer::Text(200, kHeader), HttpAnswer::Text(200, kHeader + Row("2024-03-28", 10))});
+    server.RouteSequence(
+        "/api/v3/historical-price-full/YOUNG",
+        {HttpAnswer::Text(200, kHeader), HttpAnswer::Text(200, kHeader + Row("2024-03-28", 10))});
     CFMPHistoricSimple client;
     client.Open();
     client.FetchHistory(1, L"YOUNG", Today() - 9000, Today(), nullptr);
@@ -209,8 +213,9 @@ TEST_F(FmpHistoryTest, SideRequestOfAnUncoveredSymbolKeepsTheBars) {
 
 TEST_F(FmpHistoryTest, DailyBarsOfTodayFromHalfPastFourAndAdjustment) {
     options.SetLongOption(315, 1);
-    server.Route("/api/v3/historical-price-full/AAPL",
-                 HttpAnswer::Text(200, kHeader + Row("2024-04-02", 200, 100) + Row(Iso(Today()).c_str(), 50)));
+    server.Route(
+        "/api/v3/historical-price-full/AAPL",
+        HttpAnswer::Text(200, kHeader + Row("2024-04-02", 200, 100) + Row(Iso(Today()).c_str(), 50)));
     for (const auto& [hour, minute, bars] : {std::tuple{16, 29, 1}, std::tuple{16, 30, 2}}) {
         historic.SetExchangeTimeOfDay(hour, minute);
         CFMPHistoricSimple client;
@@ -248,10 +253,14 @@ TEST_F(FmpHistoryTest, FreePlanSkipsQuarterlyStatementsButGrowthFinancials) {
     const struct {
         size_t column;
         bool fetched;
-    } kinds[] = {{1, false} /* market cap: not asked */, {3, false} /* balance sheet Q: free plan */,
-                 {4, true} /* balance sheet Y */,       {24, true} /* growth financials Q */,
-                 {26, true} /* profile */,              {27, false} /* insider: not asked */};
-    for (const auto& kind : kinds) EXPECT_EQ(done[kind.column], kind.fetched) << "status column " << kind.column;
+    } kinds[] = {{1, false} /* market cap: not asked */,
+                 {3, false} /* balance sheet Q: free plan */,
+                 {4, true} /* balance sheet Y */,
+                 {24, true} /* growth financials Q */,
+                 {26, true} /* profile */,
+                 {27, false} /* insider: not asked */};
+    for (const auto& kind : kinds)
+        EXPECT_EQ(done[kind.column], kind.fetched) << "status column " << kind.column;
 }
 
 TEST_F(FmpHistoryTest, InsiderPagesCachedTodayAreNotAskedAgain) {
@@ -274,7 +283,8 @@ TEST_F(FmpHistoryTest, InsiderPagesCachedTodayAreNotAskedAgain) {
 }
 
 TEST_F(FmpHistoryTest, IntradayLimitRepliesFollowTheLimitRule) {
-    const HttpAnswer limit = HttpAnswer::Text(200, "{\"Error Message\": \"Limit Reach . Please upgrade your plan\"}");
+    const HttpAnswer limit =
+        HttpAnswer::Text(200, "{\"Error Message\": \"Limit Reach . Please upgrade your plan\"}");
     server.Route("/api/v4/historical-price/AAPL/1/minute/2024-01-01/2024-01-03", limit);
     CFMPHistoricSimple client;
     client.Open();

@@ -29,22 +29,27 @@ TEST(FmpRequestCatalog, KindsInOrderAndByNumber) {
 TEST(FmpRequestCatalog, PagedInsiderRequests) {
     CFMPRequestCatalog catalog;
     CFMPPagedRequest oneSymbol{0, 10, catalog.GetRequestKind(24), true, L"AAPL"};
-    EXPECT_EQ(oneSymbol.kind->FileName(FormatFMPPageSuffix(oneSymbol)), CString(L"FMP_Insiders_AAPL_Page_0.json"));
+    EXPECT_EQ(oneSymbol.kind->FileName(FormatFMPPageSuffix(oneSymbol)),
+              CString(L"FMP_Insiders_AAPL_Page_0.json"));
     CFMPPagedRequest allSymbols{0, 50, catalog.GetRequestKind(23), false, {}};
-    EXPECT_EQ(allSymbols.kind->FileName(FormatFMPPageSuffix(allSymbols)), CString(L"FMP_Insiders_Page_0.json"));
+    EXPECT_EQ(allSymbols.kind->FileName(FormatFMPPageSuffix(allSymbols)),
+              CString(L"FMP_Insiders_Page_0.json"));
 
     oneSymbol.symbol = L"MSFT";
     oneSymbol.page = 3;
-    EXPECT_EQ(FormatFMPInsiderUrl(oneSymbol, 24),
-              CString(L"api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=MSFT&&page=3&apikey=%s"));
+    EXPECT_EQ(
+        FormatFMPInsiderUrl(oneSymbol, 24),
+        CString(L"api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=MSFT&&page=3&apikey=%s"));
     allSymbols.page = 7;
     EXPECT_EQ(FormatFMPInsiderUrl(allSymbols, 23),
               CString(L"api/v4/insider-trading?transactionType=P-Purchase,S-Sale&page=7&apikey=%s"));
     EXPECT_TRUE(FormatFMPInsiderUrl(allSymbols, 22).IsEmpty());
     // A symbol cannot add query fields or format directives of its own.
     oneSymbol.symbol = L"A%s&x=1";
-    EXPECT_EQ(FormatFMPInsiderUrl(oneSymbol, 24),
-              CString(L"api/v4/insider-trading?transactionType=P-Purchase,S-Sale&symbol=A%25s%26x%3D1&&page=3&apikey=%s"));
+    EXPECT_EQ(
+        FormatFMPInsiderUrl(oneSymbol, 24),
+        CString(L"api/v4/"
+                L"insider-trading?transactionType=P-Purchase,S-Sale&symbol=A%25s%26x%3D1&&page=3&apikey=%s"));
 }
 
 TEST(FmpRequestCatalog, ThreadCountByPlanAndEnabledKinds) {
@@ -52,17 +57,18 @@ TEST(FmpRequestCatalog, ThreadCountByPlanAndEnabledKinds) {
         long level;
         int enabled;
         int threads;
-    } cases[] = {{2, 0, 10}, {2, 1, 10}, {2, 4, 9}, {2, 9, 7}, {2, 19, 5}, {2, 20, 4},  {3, 4, 14}, {3, 15, 12},
-                 {3, 25, 11}, {3, 26, 10}, {0, 9, 2}, {0, 10, 1}, {1, 9, 2}, {1, 36, 1}};
+    } cases[] = {{2, 0, 10},  {2, 1, 10},  {2, 4, 9},   {2, 9, 7}, {2, 19, 5}, {2, 20, 4}, {3, 4, 14},
+                 {3, 15, 12}, {3, 25, 11}, {3, 26, 10}, {0, 9, 2}, {0, 10, 1}, {1, 9, 2},  {1, 36, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(CFMPRequestCatalog::ThreadsForPlan(c.level, c.enabled), c.threads) << c.level << " " << c.enabled;
+        EXPECT_EQ(CFMPRequestCatalog::ThreadsForPlan(c.level, c.enabled), c.threads)
+            << c.level << " " << c.enabled;
 
     auto options = std::make_unique<CGlobalOptions>();
     options->Initialize();
     SetGlobalOptions(options.get());
     // Some per-symbol kinds are on by default: start from none.
-    for (int id : {320, 459, 321, 349, 350, 351, 352, 353, 354, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366,
-                   367, 368, 369, 370, 371, 372, 373, 355})
+    for (int id : {320, 459, 321, 349, 350, 351, 352, 353, 354, 356, 357, 358, 359, 360,
+                   361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 355})
         options->SetLongOption(id, 0);
     CFMPRequestCatalog catalog;
     EXPECT_EQ(catalog.GetThreadCount(false), 1);

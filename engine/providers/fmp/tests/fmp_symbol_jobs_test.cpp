@@ -38,8 +38,11 @@ class FMPSymbolJobsTest : public FMPUpdaterTest {
     // The row ids of the symbol's quarterly balance sheets, oldest period first.
     std::vector<std::int64_t> BalanceSheetRowIds() {
         std::vector<std::int64_t> ids;
-        auto cursor = updater->Table(L"FMPMaster")->GetOwner()->RunSql(
-            L"SELECT rowid FROM BalanceSheet_Q WHERE fldSymbolKey = 'TEST' ORDER BY fld_L_FiscalEndDate");
+        auto cursor = updater->Table(L"FMPMaster")
+                          ->GetOwner()
+                          ->RunSql(
+                              L"SELECT rowid FROM BalanceSheet_Q WHERE fldSymbolKey = 'TEST' ORDER BY "
+                              L"fld_L_FiscalEndDate");
         for (int row = 0; cursor && row < static_cast<int>(cursor->RowCount()); ++row)
             ids.push_back(cursor->Value(row, 0).AsInt64());
         return ids;
@@ -49,7 +52,8 @@ class FMPSymbolJobsTest : public FMPUpdaterTest {
 TEST_F(FMPSymbolJobsTest, AProfileAloneFillsThreeTablesAndLeavesTheStatusAlone) {
     WriteProfile("FMP_Profile_TEST.json");
     Process("TEST");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldName = 'Test Corp'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldName = 'Test Corp'"),
+              1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Summary"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldStatus = 'Retrieved'"), 0);
@@ -64,7 +68,8 @@ TEST_F(FMPSymbolJobsTest, StatementsContinueOrRewriteTheSymbolsRowsAndMarkItRetr
     Process("TEST");
     const std::vector<std::int64_t> first = BalanceSheetRowIds();
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldStatus = 'Retrieved'"), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldStatus = 'Retrieved'"), 1);
 
     // An older quarter at the end: appended, the stored rows stay.
     WriteCache("BalanceSheetQ/FMP_BalanceSheetQ_TEST.json", List({q2, q1, q4}));
@@ -90,7 +95,8 @@ TEST_F(FMPSymbolJobsTest, PeriodTablesEarningsAndPresentFiguresAreStored) {
     WriteCache("RatiosQ/FMP_RatiosQ_TEST.json",
                R"([{"symbol":"TEST","date":"2024-06-30","period":"Q2","currentRatio":1.8},)"
                R"({"symbol":"TEST","date":"2024-03-31","period":"Q1","currentRatio":1.6}])");
-    WriteCache("KeyMetricsY/FMP_KeyMetricsY_TEST.json", R"([{"symbol":"TEST","date":"2023-12-31","period":"FY"}])");
+    WriteCache("KeyMetricsY/FMP_KeyMetricsY_TEST.json",
+               R"([{"symbol":"TEST","date":"2023-12-31","period":"FY"}])");
     WriteCache("Earnings/FMP_Earnings_TEST.json",
                R"([{"symbol":"TEST","date":"2024-07-30","fiscalDateEnding":"2024-06-30","eps":1.2}])");
     WriteCache("Ratios/FMP_RatiosTTM_TEST.json", R"([{"symbol":"TEST","currentRatioTTM":1.7}])");
@@ -108,10 +114,11 @@ TEST_F(FMPSymbolJobsTest, PeriodTablesEarningsAndPresentFiguresAreStored) {
 
 TEST_F(FMPSymbolJobsTest, InsiderPagesPresentAreStoredAndMissingOnesRecorded) {
     for (int page : {0, 1})
-        WriteCache("Insiders/FMP_Insiders_TEST_Page_" + std::to_string(page) + ".json",
-                   R"([{"symbol":"TEST","transactionDate":"2024-05-0)" + std::to_string(page + 1) +
-                       R"(","reportingName":"Someone","transactionType":"P-Purchase","securitiesTransacted":5,)"
-                       R"("price":3},{"symbol":"TEST","transactionDate":""}])");
+        WriteCache(
+            "Insiders/FMP_Insiders_TEST_Page_" + std::to_string(page) + ".json",
+            R"([{"symbol":"TEST","transactionDate":"2024-05-0)" + std::to_string(page + 1) +
+                R"(","reportingName":"Someone","transactionType":"P-Purchase","securitiesTransacted":5,)"
+                R"("price":3},{"symbol":"TEST","transactionDate":""}])");
     Process("TEST");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM InsiderTransactions WHERE fldSymbolKey = 'TEST'"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode LIKE 'INSIDERTEST_Page_%'"), 8);
@@ -123,7 +130,8 @@ TEST_F(FMPSymbolJobsTest, InsiderPagesPresentAreStoredAndMissingOnesRecorded) {
 TEST_F(FMPSymbolJobsTest, ASymbolWithASlashIsReadFromItsTildeFile) {
     WriteCache("Company/FMP_Profile_BRK~B.json", R"([{"symbol":"BRK/B","companyName":"Berkshire B"}])");
     Process("BRK/B");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'BRK/B' AND fldName = 'Berkshire B'"), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'BRK/B' AND fldName = 'Berkshire B'"), 1);
 }
 
 }  // namespace

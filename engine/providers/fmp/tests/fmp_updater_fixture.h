@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,9 @@ namespace fmp_updater_test {
 using jov::test::HttpAnswer;
 using namespace std::chrono_literals;
 
-inline CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+inline CString Wide(const std::string& text) {
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
 
 inline int Occurrences(const CString& text, const wchar_t* what) {
     int count = 0;
@@ -55,7 +57,8 @@ inline const char kProfileHeader[] =
 inline std::string ProfileRow(const std::string& symbol, const std::string& name) {
     return symbol + ",10.5,1000000,1.1,0.2,9-11,0.1,1.0,500,600," + name +
            ",USD,0001,US000,C000,NASDAQ Global Select,NASDAQ,Software,https://example.com,Makes things,"
-           "A. Person,Technology,US,100,555,1 Street,Town,CA,90000,https://example.com/i.png,2000-01-01,false,"
+           "A. Person,Technology,US,100,555,1 "
+           "Street,Town,CA,90000,https://example.com/i.png,2000-01-01,false,"
            "false,true,false,false\n";
 }
 
@@ -64,12 +67,17 @@ struct RouteText {
     const char* targetText;
     int kind;
 };
-inline const RouteText kRoutes[] = {{"financial-statement-symbol-lists", 15}, {"stock/list", 10},
-                             {"available-indexes", 16},                {"available-cryptocurrencies", 17},
-                             {"available-forex-currency-pairs", 18},   {"available-commodities", 19},
-                             {"profile-bulk?part=0", 11},              {"profile-bulk?part=1", 12},
-                             {"profile-bulk?part=2", 13},              {"profile-bulk?part=3", 14},
-                             {"balance-sheet-statement", 3}};
+inline const RouteText kRoutes[] = {{"financial-statement-symbol-lists", 15},
+                                    {"stock/list", 10},
+                                    {"available-indexes", 16},
+                                    {"available-cryptocurrencies", 17},
+                                    {"available-forex-currency-pairs", 18},
+                                    {"available-commodities", 19},
+                                    {"profile-bulk?part=0", 11},
+                                    {"profile-bulk?part=1", 12},
+                                    {"profile-bulk?part=2", 13},
+                                    {"profile-bulk?part=3", 14},
+                                    {"balance-sheet-statement", 3}};
 
 class FMPUpdaterTest : public ::testing::Test {
   protected:
@@ -106,7 +114,8 @@ class FMPUpdaterTest : public ::testing::Test {
         answers[17] = R"([{"symbol":"BTCUSD","name":"Bitcoin USD","exchangeShortName":"CRYPTO"}])";
         answers[18] = R"([{"symbol":"EURUSD","name":"EUR/USD","exchangeShortName":"FOREX"}])";
         answers[19] = R"([{"symbol":"GCUSD","name":"Gold","exchangeShortName":"COMMODITY"}])";
-        answers[11] = std::string(kProfileHeader) + ProfileRow("AAPL", "Apple Inc.") + ProfileRow("TEST", "Test Corp");
+        answers[11] =
+            std::string(kProfileHeader) + ProfileRow("AAPL", "Apple Inc.") + ProfileRow("TEST", "Test Corp");
         answers[12] = std::string(kProfileHeader) + ProfileRow("P1", "Part One");
         answers[13] = std::string(kProfileHeader) + ProfileRow("P2", "Part Two");
         answers[14] = std::string(kProfileHeader) + ProfileRow("P3", "Part Three");

@@ -28,7 +28,8 @@ TEST(FMPUpdaterStopTest, NoticeOncePerDatabaseAndStopOnlyAfterTheHistoricalConne
     closed = false;
 
     EXPECT_FALSE(CheckFMPUpdaterStop(first, gui, false));
-    EXPECT_FALSE(CheckFMPUpdaterStop(first, gui, true)) << "the historical connection still reads the database";
+    EXPECT_FALSE(CheckFMPUpdaterStop(first, gui, true))
+        << "the historical connection still reads the database";
     EXPECT_EQ(CountMessages(gui, WM_USER + 31, 1, 0), 1) << "later calls post nothing";
 
     EXPECT_FALSE(CheckFMPUpdaterStop(second, gui, false));

@@ -2,8 +2,8 @@
 // their order with the paced bulk profile parts, the job ledger across engine starts, what the
 // answers tell about the subscription level, and the symbol look-up it gives the FMP streams.
 
-#include "engine/quotes/quote_engine_links.h"
 #include "engine/providers/fmp/tests/fmp_updater_fixture.h"
+#include "engine/quotes/quote_engine_links.h"
 
 namespace {
 
@@ -12,11 +12,26 @@ using namespace std::chrono_literals;
 
 TEST_F(FMPUpdaterTest, OpeningPassCreatesTheTablesAndRunsNoJob) {
     updater->RunPass();
-    for (const wchar_t* table :
-         {L"FMPMaster", L"FMPSymbols", L"Summary", L"BalanceSheet_Q", L"CashFlow_Y", L"Dividends", L"BulkSplits",
-          L"HistStats", L"Bulk_Historic", L"EODHDEarnings", L"InsiderTransactions", L"Estimates", L"AnalystRatings",
-          L"KeyMetrics_Q", L"Ratios_Y", L"GrowthBalanceSheet_Q", L"GrowthIncomeStatement_Y", L"GrowthCashFlow_Q",
-          L"GrowthFinancials_Y", L"MarketCap"})
+    for (const wchar_t* table : {L"FMPMaster",
+                                 L"FMPSymbols",
+                                 L"Summary",
+                                 L"BalanceSheet_Q",
+                                 L"CashFlow_Y",
+                                 L"Dividends",
+                                 L"BulkSplits",
+                                 L"HistStats",
+                                 L"Bulk_Historic",
+                                 L"EODHDEarnings",
+                                 L"InsiderTransactions",
+                                 L"Estimates",
+                                 L"AnalystRatings",
+                                 L"KeyMetrics_Q",
+                                 L"Ratios_Y",
+                                 L"GrowthBalanceSheet_Q",
+                                 L"GrowthIncomeStatement_Y",
+                                 L"GrowthCashFlow_Q",
+                                 L"GrowthFinancials_Y",
+                                 L"MarketCap"})
         EXPECT_NE(updater->Table(table), nullptr) << CString(table).ToUtf8();
     EXPECT_TRUE(std::filesystem::exists(jov::test::TestHome() / "data" / "h2_fmp2.jov2db1"));
     EXPECT_TRUE(GetFMPRequestCatalog().symbolTableReady.load());
@@ -29,8 +44,9 @@ TEST_F(FMPUpdaterTest, PassLoadsTheListsInOrderThenTheProfilePartsTwelveSecondsA
     EXPECT_EQ(RequestedKinds(), (std::vector<int>{15, 10, 16, 17, 18, 19, 11, 12, 13, 14}));
     EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{12s, 12s, 12s}));
     const CString log = Log(18);
-    EXPECT_EQ(Occurrences(log, L"jov2 processing optimized for Premium Subscription Level (750 requests / minute)"),
-              1);
+    EXPECT_EQ(
+        Occurrences(log, L"jov2 processing optimized for Premium Subscription Level (750 requests / minute)"),
+        1);
     EXPECT_EQ(Occurrences(log, L"Retrieve Symbols (Detailed 4)"), 1) << log.ToUtf8();
     EXPECT_EQ(options.GetLongOption(401), 2);
     EXPECT_TRUE(GetFMPRequestCatalog().symbolListsDone.load());
@@ -41,7 +57,8 @@ TEST_F(FMPUpdaterTest, PassLoadsTheListsInOrderThenTheProfilePartsTwelveSecondsA
     for (const auto& entry : std::filesystem::recursive_directory_iterator(fmpFolder))
         EXPECT_EQ(entry.path().string().find("fmp-secret-key"), std::string::npos);
     // Every path joins the host's "/" without doubling it.
-    for (const auto& request : server.Requests()) EXPECT_NE(request.target.rfind("//", 0), 0u) << request.target;
+    for (const auto& request : server.Requests())
+        EXPECT_NE(request.target.rfind("//", 0), 0u) << request.target;
     // Elements without a name or a symbol are not stored; profiles fill three tables.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols"), 9);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'NONAME'"), 0);
@@ -63,7 +80,8 @@ TEST_F(FMPUpdaterTest, ThePlanLineFollowsTheChosenPlanOncePerThreadLife) {
         std::int32_t plan;
         const wchar_t* line;
     };
-    const wchar_t* starter = L"jov2 processing optimized for Starter Subscription Level (300 requests / minute)";
+    const wchar_t* starter =
+        L"jov2 processing optimized for Starter Subscription Level (300 requests / minute)";
     const Case cases[] = {
         {1, starter},
         {3, L"jov2 processing optimized for Ultimate Subscription Level (3000 requests / minute)"},
@@ -85,15 +103,16 @@ TEST_F(FMPUpdaterTest, ThePlanLineFollowsTheChosenPlanOncePerThreadLife) {
 }
 
 TEST_F(FMPUpdaterTest, ShutdownInTheMiddleOfAProfileFileKeepsTheStoredRowsAndWritesNoLedgerRow) {
-    answers[11] = std::string(kProfileHeader) + ProfileRow("AAPL", "Apple Inc.") + ProfileRow("TEST", "Test Corp") +
-                  ProfileRow("LATE", "Late Corp");
+    answers[11] = std::string(kProfileHeader) + ProfileRow("AAPL", "Apple Inc.") +
+                  ProfileRow("TEST", "Test Corp") + ProfileRow("LATE", "Late Corp");
     updater->RunPass();
     ShutDownAfterInserts("HistStats", 2);
     updater->RunPass();
     // Two profiles stored whole, the third never begun; the lists before the file are recorded.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Summary"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats"), 2);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldName = 'Test Corp'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'TEST' AND fldName = 'Test Corp'"),
+              1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'LATE'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLSFULL0'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 1);
@@ -107,7 +126,8 @@ TEST_F(FMPUpdaterTest, ShutdownInTheMiddleOfAProfileFileKeepsTheStoredRowsAndWri
     OpenAndPass();
     EXPECT_EQ(RequestedKinds(), (std::vector<int>{12, 13, 14}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLSFULL0'"), 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'LATE' AND fldName = 'Late Corp'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPSymbols WHERE fldSymbolKey = 'LATE' AND fldName = 'Late Corp'"),
+              1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HistStats"), 6);
 }
 
@@ -175,7 +195,8 @@ TEST_F(FMPUpdaterTest, AnUnreadableListFileLeavesItsLedgerRowUnwritten) {
     Restart();
     OpenAndPass();
     EXPECT_TRUE(RequestedKinds().empty());
-    EXPECT_EQ(Occurrences(Log(18), L"Symbols Loaded (Add 0, Update 1, Processed 1 Records)"), 1) << Log(18).ToUtf8();
+    EXPECT_EQ(Occurrences(Log(18), L"Symbols Loaded (Add 0, Update 1, Processed 1 Records)"), 1)
+        << Log(18).ToUtf8();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FMPMaster WHERE KeyCode = 'SYMBOLS'"), 1);
 }
 

@@ -89,7 +89,8 @@ bool CFMPThread::RunBulkJobs() {
     }
     if (OptionOn(kOptionInsidersBulk, 0) && !IsStopRequested() && !catalog.insiderBulkDone.load()) {
         if (SubscriptionLevel() < 1) {
-            AddStatusLine(kProgressLog, L"Subscription Level does not support Bulk Insider Transaction requests");
+            AddStatusLine(kProgressLog,
+                          L"Subscription Level does not support Bulk Insider Transaction requests");
             catalog.insiderBulkDone = true;
         } else if (RunBulkInsiders()) {
             catalog.insiderBulkDone = true;
@@ -158,8 +159,8 @@ bool CFMPThread::RunBulkHistoric() {
     return true;
 }
 
-bool CFMPThread::StoreBulkHistoricCsv(const CDataRequestKind& kind, const CString& date, int& processed, int& added,
-                                      int& updated) {
+bool CFMPThread::StoreBulkHistoricCsv(const CDataRequestKind& kind, const CString& date, int& processed,
+                                      int& added, int& updated) {
     CVDBTableBase* table = Table(L"Bulk_Historic");
     std::string text;
     if (!table || !ReadCacheFile(date, kind, text)) return false;
@@ -214,9 +215,12 @@ bool CFMPThread::RunBulkCalendar(int kindNumber) {
             },
             [&](int& processed, int& added, int& updated) {
                 switch (kindNumber) {
-                    case 20: return StoreBulkDividends(*kind, quarterKey, processed, added, updated);
-                    case 21: return StoreBulkSplits(*kind, quarterKey, processed, added, updated);
-                    default: return StoreBulkEarnings(*kind, quarterKey, processed, added, updated);
+                    case 20:
+                        return StoreBulkDividends(*kind, quarterKey, processed, added, updated);
+                    case 21:
+                        return StoreBulkSplits(*kind, quarterKey, processed, added, updated);
+                    default:
+                        return StoreBulkEarnings(*kind, quarterKey, processed, added, updated);
                 }
             });
     }
@@ -251,12 +255,12 @@ bool StoreCalendarFile(CFMPThread& thread, const wchar_t* tableName, const CData
 bool CFMPThread::StoreBulkDividends(const CDataRequestKind& kind, const CString& quarterKey, int& processed,
                                     int& added, int& updated) {
     return StoreCalendarFile<CFMPData_DividendCalendar>(*this, L"Dividends", kind, quarterKey,
-                                                        L"Bulk Dividends Process %d Records", processed, added,
-                                                        updated, &StoreFMPDividendCalendarItem);
+                                                        L"Bulk Dividends Process %d Records", processed,
+                                                        added, updated, &StoreFMPDividendCalendarItem);
 }
 
-bool CFMPThread::StoreBulkSplits(const CDataRequestKind& kind, const CString& quarterKey, int& processed, int& added,
-                                 int& updated) {
+bool CFMPThread::StoreBulkSplits(const CDataRequestKind& kind, const CString& quarterKey, int& processed,
+                                 int& added, int& updated) {
     return StoreCalendarFile<CFMPData_Splits>(*this, L"BulkSplits", kind, quarterKey,
                                               L"Bulk Splits Process %d Records", processed, added, updated,
                                               &StoreBulkSplit);
@@ -265,8 +269,8 @@ bool CFMPThread::StoreBulkSplits(const CDataRequestKind& kind, const CString& qu
 bool CFMPThread::StoreBulkEarnings(const CDataRequestKind& kind, const CString& quarterKey, int& processed,
                                    int& added, int& updated) {
     return StoreCalendarFile<CFMPData_Earnings>(
-        *this, L"EODHDEarnings", kind, quarterKey, L"Bulk Earnings Process %d Records", processed, added, updated,
-        [](CVDBTableBase* table, const CFMPData_Earnings& item, bool& rowAdded) {
+        *this, L"EODHDEarnings", kind, quarterKey, L"Bulk Earnings Process %d Records", processed, added,
+        updated, [](CVDBTableBase* table, const CFMPData_Earnings& item, bool& rowAdded) {
             const CString& symbol = item.At(CFMPData_Earnings::kSymbol).text;
             if (symbol.IsEmpty() || item.KeyDay() <= 0) return false;
             CVDBRecEODHDEarnings record;
@@ -299,7 +303,9 @@ bool CFMPThread::RunBulkInsiders() {
         if (IsJobCurrent(key, marker)) continue;
         LoadBulkUnit(
             *kind, suffix, key, marker,
-            [&](CFMPHistoricSimple& request) { return request.DownloadInsiderPage(pages, 23) && AnswerTaken(request); },
+            [&](CFMPHistoricSimple& request) {
+                return request.DownloadInsiderPage(pages, 23) && AnswerTaken(request);
+            },
             [&](int& processed, int& added, int& updated) {
                 return StoreInsiderFile(23, *kind, suffix, processed, added, updated);
             });
@@ -324,8 +330,10 @@ bool CFMPThread::StoreInsiderFile(int kindNumber, const CDataRequestKind& kind, 
             bool rowAdded = false;
             const bool changed = record->StoreFMPItem(item, rowAdded);
             record->UnlockTable();
-            if (rowAdded) ++added;
-            else if (changed) ++updated;
+            if (rowAdded)
+                ++added;
+            else if (changed)
+                ++updated;
             progress.Count(processed + 1, kindNumber == 24 ? symbol + L" " : CString());
         }
         ++processed;

@@ -160,7 +160,8 @@ void CFMPThread::LoadStatements(const CString& symbol) {
     CJournalOffScope journal(tables_->Database());
     bool stored = lists.StoreBalanceSheets(symbol, Table(L"BalanceSheet_Q"), Table(L"BalanceSheet_Y"));
     stored = lists.StoreCashFlows(symbol, Table(L"CashFlow_Q"), Table(L"CashFlow_Y")) || stored;
-    stored = lists.StoreIncomeStatements(symbol, Table(L"IncomeStatement_Q"), Table(L"IncomeStatement_Y")) || stored;
+    stored = lists.StoreIncomeStatements(symbol, Table(L"IncomeStatement_Q"), Table(L"IncomeStatement_Y")) ||
+             stored;
     if (!stored) return;
     bool found = false;
     if (auto record = LoadFMPSymbolRecord(Table(L"FMPSymbols"), symbol, false, found)) {

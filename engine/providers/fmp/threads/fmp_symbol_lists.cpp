@@ -29,21 +29,32 @@ using fmp_jobs::SubscriptionLevel;
 using fmp_jobs::Today;
 
 void SetSubscriptionLevel(std::int32_t level) {
-    if (CGlobalOptions* options = GetGlobalOptions()) options->SetLongOption(fmp_jobs::kOptionSubscriptionLevel, level);
+    if (CGlobalOptions* options = GetGlobalOptions())
+        options->SetLongOption(fmp_jobs::kOptionSubscriptionLevel, level);
 }
 
 const wchar_t* ListLabel(int kindNumber) {
     switch (kindNumber) {
-        case 10: return L"Retrieve Symbols ";
-        case 11: return L"Retrieve Symbols (Detailed 1)";
-        case 12: return L"Retrieve Symbols (Detailed 2)";
-        case 13: return L"Retrieve Symbols (Detailed 3)";
-        case 14: return L"Retrieve Symbols (Detailed 4)";
-        case 15: return L"Retrieve Symbols (Reports)";
-        case 16: return L"Retrieve Symbols (Index)";
-        case 17: return L"Retrieve Symbols (Crypto)";
-        case 18: return L"Retrieve Symbols (Forex)";
-        default: return L"Retrieve Symbols (Commodities)";
+        case 10:
+            return L"Retrieve Symbols ";
+        case 11:
+            return L"Retrieve Symbols (Detailed 1)";
+        case 12:
+            return L"Retrieve Symbols (Detailed 2)";
+        case 13:
+            return L"Retrieve Symbols (Detailed 3)";
+        case 14:
+            return L"Retrieve Symbols (Detailed 4)";
+        case 15:
+            return L"Retrieve Symbols (Reports)";
+        case 16:
+            return L"Retrieve Symbols (Index)";
+        case 17:
+            return L"Retrieve Symbols (Crypto)";
+        case 18:
+            return L"Retrieve Symbols (Forex)";
+        default:
+            return L"Retrieve Symbols (Commodities)";
     }
 }
 
@@ -92,8 +103,9 @@ void CFMPThread::LoadSymbolList(int kindNumber) {
                             probe.ProbeSubscriptionLevel();
                             if (SubscriptionLevel() < 1) {
                                 GetFMPRequestCatalog().noBulkSymbolAccess = true;
-                                AddStatusLine(kProgressLog,
-                                              L"Subscription Level does not support Bulk Detailed Symbol Requests");
+                                AddStatusLine(
+                                    kProgressLog,
+                                    L"Subscription Level does not support Bulk Detailed Symbol Requests");
                             }
                         }
                         break;
@@ -164,8 +176,10 @@ bool CFMPThread::StoreProfileBulkCsv(const CDataRequestKind& kind, int& processe
         const CString& symbol = profile.At(CFMPData_Profile::kSymbol).text;
         if (!symbol.IsEmpty()) {
             bool found = false;
-            if (symbols && LoadFMPSymbolRecord(symbols, symbol, false, found)) ++updated;
-            else ++added;
+            if (symbols && LoadFMPSymbolRecord(symbols, symbol, false, found))
+                ++updated;
+            else
+                ++added;
             StoreFMPProfile(symbols, Table(L"Summary"), Table(L"HistStats"), profile);
         }
         progress.Count(++processed);

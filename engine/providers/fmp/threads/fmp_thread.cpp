@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/engine_shutdown_flag.h"
-#include "engine/core/shutdown_wait.h"
 #include "engine/core/json_document.h"
+#include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/read_write_file_helper.h"
 #include "engine/options/data_files.h"
@@ -86,14 +86,15 @@ void CFMPThread::OpenDatabase() {
     SetUpdaterSymbolQueue(kSourceId, this);
     // The FMP streams and the quote gate find a symbol's name and type in the stored lists.
     CFMPRequestCatalog& catalog = GetFMPRequestCatalog();
-    catalog.SetSymbolLookup([symbols = Table(L"FMPSymbols")](const CString& symbol, CString& name, CString& type) {
-        bool found = false;
-        const auto record = LoadFMPSymbolRecord(symbols, symbol, false, found);
-        if (!record) return false;
-        name = record->GetText(kSymbolNameColumn);
-        type = record->GetText(kSymbolTypeColumn);
-        return true;
-    });
+    catalog.SetSymbolLookup(
+        [symbols = Table(L"FMPSymbols")](const CString& symbol, CString& name, CString& type) {
+            bool found = false;
+            const auto record = LoadFMPSymbolRecord(symbols, symbol, false, found);
+            if (!record) return false;
+            name = record->GetText(kSymbolNameColumn);
+            type = record->GetText(kSymbolTypeColumn);
+            return true;
+        });
     catalog.symbolTableReady = true;
 }
 
@@ -206,8 +207,8 @@ bool CFMPThread::ReadCacheFile(const CString& fileKey, const CDataRequestKind& k
     if (!options) return false;
     CFile file;
     int openAge = age;
-    if (!options->GetDataFiles().OpenDataFolderFile(jov::options::folder_ids::kFmp, kind.m_strName, fileName, L"",
-                                                    file, jov::options::kOpenRead, openAge))
+    if (!options->GetDataFiles().OpenDataFolderFile(jov::options::folder_ids::kFmp, kind.m_strName, fileName,
+                                                    L"", file, jov::options::kOpenRead, openAge))
         return false;
     const auto length = static_cast<std::size_t>(file.GetLength());
     bytes.assign(length, '\0');
@@ -217,7 +218,8 @@ bool CFMPThread::ReadCacheFile(const CString& fileKey, const CDataRequestKind& k
     return true;
 }
 
-bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind, CJsonDocument& document) {
+bool CFMPThread::LoadCachedJson(const CString& symbol, const CDataRequestKind& kind,
+                                CJsonDocument& document) {
     std::string bytes;
     if (!ReadCacheFile(symbol, kind, bytes)) return false;
     if (bytes.size() > kQuietFileLength) AddStatusLine(kProgressLog, L"Load: " + kind.FileName(symbol));

@@ -84,15 +84,15 @@ class CFMPThread : public CDatabaseUpdaterThread {
     // shutdown cut the store short, so that the unit stays due.
     bool StoreBulkHistoricCsv(const CDataRequestKind& kind, const CString& date, int& processed, int& added,
                               int& updated);
-    bool StoreBulkDividends(const CDataRequestKind& kind, const CString& quarterKey, int& processed, int& added,
-                            int& updated);
+    bool StoreBulkDividends(const CDataRequestKind& kind, const CString& quarterKey, int& processed,
+                            int& added, int& updated);
     bool StoreBulkSplits(const CDataRequestKind& kind, const CString& quarterKey, int& processed, int& added,
                          int& updated);
-    bool StoreBulkEarnings(const CDataRequestKind& kind, const CString& quarterKey, int& processed, int& added,
-                           int& updated);
+    bool StoreBulkEarnings(const CDataRequestKind& kind, const CString& quarterKey, int& processed,
+                           int& added, int& updated);
     // Kind 23 (all symbols) or 24 (one symbol's page, the suffix naming both).
-    bool StoreInsiderFile(int kindNumber, const CDataRequestKind& kind, const CString& pageSuffix, int& processed,
-                          int& added, int& updated);
+    bool StoreInsiderFile(int kindNumber, const CDataRequestKind& kind, const CString& pageSuffix,
+                          int& processed, int& added, int& updated);
 
     // The per-symbol jobs: what the history download of the symbol left in the cache, into the
     // tables. A missing file is passed over; nothing is downloaded.

@@ -26,5 +26,6 @@ int CStreamingThreadFMP_WS::ResolveSubscription(CQuote2* quote, CString& text) {
     if (!name.IsEmpty()) SetQuoteName(*quote, name);
     type.MakeLower();
     text = symbol;
-    return type == L"crypto" || type == L"forex" ? CjovWSocketsFMP::kGroupCryptos : CjovWSocketsFMP::kGroupStocks;
+    return type == L"crypto" || type == L"forex" ? CjovWSocketsFMP::kGroupCryptos
+                                                 : CjovWSocketsFMP::kGroupStocks;
 }

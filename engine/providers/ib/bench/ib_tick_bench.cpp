@@ -10,8 +10,8 @@
 #include "engine/providers/ib/ib_callbacks.h"
 #include "engine/providers/ib/ib_message_decoder.h"
 #include "engine/providers/ib/ib_wire.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
+#include "engine/quotes/quote2.h"
 
 namespace {
 
@@ -24,11 +24,21 @@ std::string TickBytes() {
         const double price = 140 + (i % 100) * 0.01;
         CIBFrameBuilder frame;
         switch (i % 5) {
-            case 0: frame.Add(1).Add(6).Add(1).Add(1).Add(price).Add(100 + i % 7).Add(0); break;
-            case 1: frame.Add(1).Add(6).Add(1).Add(2).Add(price + 0.02).Add(200 + i % 5).Add(0); break;
-            case 2: frame.Add(1).Add(6).Add(1).Add(4).Add(price + 0.01).Add(50 + i % 3).Add(0); break;
-            case 3: frame.Add(2).Add(6).Add(1).Add(8).Add(100000 + i); break;
-            default: frame.Add(45).Add(1).Add(1).Add(24).Add(0.2 + (i % 10) * 0.001); break;
+            case 0:
+                frame.Add(1).Add(6).Add(1).Add(1).Add(price).Add(100 + i % 7).Add(0);
+                break;
+            case 1:
+                frame.Add(1).Add(6).Add(1).Add(2).Add(price + 0.02).Add(200 + i % 5).Add(0);
+                break;
+            case 2:
+                frame.Add(1).Add(6).Add(1).Add(4).Add(price + 0.01).Add(50 + i % 3).Add(0);
+                break;
+            case 3:
+                frame.Add(2).Add(6).Add(1).Add(8).Add(100000 + i);
+                break;
+            default:
+                frame.Add(45).Add(1).Add(1).Add(24).Add(0.2 + (i % 10) * 0.001);
+                break;
         }
         bytes += frame.Frame();
     }

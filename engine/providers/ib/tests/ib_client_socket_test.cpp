@@ -38,8 +38,8 @@ struct CRecordingCallbacks : IIBCallbacks {
                          d.contract.primaryExchange);
     }
     void historicalData(long id, const CIBBar& bar) override {
-        events.push_back("bar " + std::to_string(id) + " " + bar.time + " " + std::to_string(bar.close) + " " +
-                         bar.volume);
+        events.push_back("bar " + std::to_string(id) + " " + bar.time + " " + std::to_string(bar.close) +
+                         " " + bar.volume);
     }
     void historicalDataEnd(long id, const std::string&, const std::string&) override {
         events.push_back("barsEnd " + std::to_string(id));
@@ -52,7 +52,8 @@ struct CRecordingCallbacks : IIBCallbacks {
     void positionEnd() override { events.push_back("positionEnd"); }
     void accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
                         const std::string& currency) override {
-        events.push_back("summary " + std::to_string(id) + " " + account + " " + tag + " " + value + " " + currency);
+        events.push_back("summary " + std::to_string(id) + " " + account + " " + tag + " " + value + " " +
+                         currency);
     }
     void accountSummaryEnd(long id) override { events.push_back("summaryEnd " + std::to_string(id)); }
     bool Saw(const std::string& event) const {
@@ -89,7 +90,9 @@ TEST(IBWireTest, SplitterCutsFramesAcrossChunksAndRefusesOversizedOnes) {
         splitter.Append(&c, 1);
         while (splitter.Next(body) == CIBFrameSplitter::Result::kFrame) bodies.emplace_back(body);
     }
-    ASSERT_EQ(bodies, (std::vector<std::string>{std::string("1\0IBM\0", 6), std::string("2.5\0" "1\0", 6)}));
+    ASSERT_EQ(bodies, (std::vector<std::string>{std::string("1\0IBM\0", 6), std::string("2.5\0"
+                                                                                        "1\0",
+                                                                                        6)}));
 
     const std::string huge = IBLengthPrefix(kIBMaxFrameLength + 1);
     splitter.Append(huge.data(), huge.size());
@@ -97,7 +100,10 @@ TEST(IBWireTest, SplitterCutsFramesAcrossChunksAndRefusesOversizedOnes) {
 }
 
 TEST(IBWireTest, ReadingPastTheFrameFails) {
-    CIBFieldReader in(std::string_view("4\0" "1.5\0", 6));
+    CIBFieldReader in(
+        std::string_view("4\0"
+                         "1.5\0",
+                         6));
     EXPECT_EQ(in.Int(), 4);
     EXPECT_DOUBLE_EQ(in.Double(), 1.5);
     EXPECT_FALSE(in.Failed());
@@ -116,7 +122,14 @@ TEST(IBWireTest, ReadingPastTheFrameFails) {
 // Numbers are read in the pass that finds their end; the forms beyond a plain number, and a
 // number cut off by the frame's end, come out as the standard readers give them.
 TEST(IBWireTest, NumberFieldsReadAsTheStandardReadersReadThem) {
-    const std::string body("140.39000000000001\0" "-7\0" "2.5E-3\0" "+4\0" "\0" "12", 35);
+    const std::string body(
+        "140.39000000000001\0"
+        "-7\0"
+        "2.5E-3\0"
+        "+4\0"
+        "\0"
+        "12",
+        35);
     CIBFieldReader in(body);
     EXPECT_EQ(in.Double(), 140.39000000000001);
     EXPECT_EQ(in.Long(), -7);
@@ -156,14 +169,18 @@ TEST(IBClientSocketTest, RequestsGoOutAsTheirFieldsAndMessagesComeBackAsCallback
     tws.SetReplier([](const TwsFields& request) {
         FakeTwsServer::Reply reply;
         if (request[0] == "9")
-            reply.messages = {{"10", request[2], "IBM", "STK", "", "0", "", "SMART", "USD", "IBM", "NMS", "IBM",
-                               "8314", "0.01", "", "ACTIVETIM", "SMART", "1", "0", "INTL BUSINESS MACHINES",
-                               "NYSE", "", "Technology", "Computers", "Software", "US/Eastern"},
+            reply.messages = {{"10",        request[2], "IBM",        "STK",       "",
+                               "0",         "",         "SMART",      "USD",       "IBM",
+                               "NMS",       "IBM",      "8314",       "0.01",      "",
+                               "ACTIVETIM", "SMART",    "1",          "0",         "INTL BUSINESS MACHINES",
+                               "NYSE",      "",         "Technology", "Computers", "Software",
+                               "US/Eastern"},
                               {"52", "1", request[2]}};
         if (request[0] == "1") reply.messages = {{"1", "6", request[2], "4", "141.25", "300", "0"}};
         if (request[0] == "20")
-            reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "1", "2", "0.5", "1.5",
-                               "1000", "1.2", "5", "20261217  09:35:00", "1.5", "2", "1", "1.75", "-", "-1", "3"}};
+            reply.messages = {{"17",  request[1], "s",    "e",   "2", "20261217  09:30:00", "1",   "2",
+                               "0.5", "1.5",      "1000", "1.2", "5", "20261217  09:35:00", "1.5", "2",
+                               "1",   "1.75",     "-",    "-1",  "3"}};
         return reply;
     });
     CRecordingCallbacks seen;
@@ -181,13 +198,14 @@ TEST(IBClientSocketTest, RequestsGoOutAsTheirFieldsAndMessagesComeBackAsCallback
     EXPECT_TRUE(seen.Saw("bar 2 20261217  09:30:00 1.500000 1000"));
     EXPECT_EQ(tws.RequestsOf("59"), (std::vector<TwsFields>{{"59", "1", "3"}}));
     EXPECT_EQ(tws.RequestsOf("1"),
-              (std::vector<TwsFields>{{"1", "11", "1", "0", "IBM", "STK", "", "0", "", "", "SMART", "", "USD", "",
-                                       "", "0", "100,101", "0", "0", ""}}));
+              (std::vector<TwsFields>{{"1",     "11", "1",   "0", "IBM", "STK", "",        "0", "",  "",
+                                       "SMART", "",   "USD", "",  "",    "0",   "100,101", "0", "0", ""}}));
     EXPECT_EQ(tws.RequestsOf("9"), (std::vector<TwsFields>{{"9", "8", "1", "0", "IBM", "STK", "", "0", "", "",
-                                                             "SMART", "", "USD", "", "", "0", "", "", ""}}));
+                                                            "SMART", "", "USD", "", "", "0", "", "", ""}}));
     EXPECT_EQ(tws.RequestsOf("20"),
-              (std::vector<TwsFields>{{"20", "2", "0", "IBM", "STK", "", "0", "", "", "SMART", "", "USD", "", "",
-                                       "0", "", "5 mins", "1 D", "1", "TRADES", "1", "0", ""}}));
+              (std::vector<TwsFields>{{"20",     "2",     "0", "IBM",    "STK", "",  "0", "",
+                                       "",       "SMART", "",  "USD",    "",    "",  "0", "",
+                                       "5 mins", "1 D",   "1", "TRADES", "1",   "0", ""}}));
     EXPECT_EQ(tws.RequestsOf("2"), (std::vector<TwsFields>{{"2", "2", "1"}}));
 }
 
@@ -208,11 +226,15 @@ TEST(IBClientSocketTest, AccountRequestsGoOutAsTheirFieldsAndTheAnswersComeBackA
     ASSERT_TRUE(client.cancelAccountSummary(7));
     ASSERT_TRUE(tws.WaitForRequest("63", 1, 5s));
     EXPECT_EQ(tws.RequestsOf("61"), (std::vector<TwsFields>{{"61", "1"}}));
-    EXPECT_EQ(tws.RequestsOf("62"), (std::vector<TwsFields>{{"62", "1", "7", "All", "TotalCashValue,NetLiquidation"}}));
+    EXPECT_EQ(tws.RequestsOf("62"),
+              (std::vector<TwsFields>{{"62", "1", "7", "All", "TotalCashValue,NetLiquidation"}}));
     EXPECT_EQ(tws.RequestsOf("64"), (std::vector<TwsFields>{{"64", "1"}}));
     EXPECT_EQ(tws.RequestsOf("63"), (std::vector<TwsFields>{{"63", "1", "7"}}));
     // A tag list that would smuggle in another field is refused before it is sent.
-    EXPECT_FALSE(client.reqAccountSummary(8, "All", std::string("NetLiquidation\0" "x", 16)));
+    EXPECT_FALSE(client.reqAccountSummary(8, "All",
+                                          std::string("NetLiquidation\0"
+                                                      "x",
+                                                      16)));
 }
 
 TEST(IBClientSocketTest, FaultyMessagesCloseTheConnection) {
@@ -244,7 +266,10 @@ TEST(IBClientSocketTest, ControlCharactersInATextFieldAreRefusedBeforeSending) {
     CIBClientSocket client(seen);
     ASSERT_TRUE(client.eConnect(tws.Port(), 8));
     CIBContract sneaky = Ibm();
-    sneaky.symbol = std::string("IBM\0" "20", 6);
+    sneaky.symbol = std::string(
+        "IBM\0"
+        "20",
+        6);
     EXPECT_FALSE(client.reqMktData(1, sneaky, "", false, false));
     sneaky.symbol = "IBM\n";
     EXPECT_FALSE(client.reqContractDetails(1, sneaky));
@@ -259,7 +284,8 @@ TEST(IBClientSocketTest, ClientIdInUseArrivesInTheHandshakeAndTheWorkstationClos
     tws.SetReplier([](const TwsFields& request) {
         FakeTwsServer::Reply reply;
         if (request[0] == "71") {
-            reply.messages = {{"4", "2", "-1", "326", "Unable to connect as the client id is already in use.", ""}};
+            reply.messages = {
+                {"4", "2", "-1", "326", "Unable to connect as the client id is already in use.", ""}};
             reply.close = true;
         }
         return reply;

@@ -124,7 +124,8 @@ TEST_F(IBQuarterFilesTest, DaysGoToTheirQuarterFilesAndReadBack) {
     ASSERT_FALSE(q3.empty());
     ASSERT_FALSE(q4.empty());
     EXPECT_EQ(q3.rfind("JOV    ", 0), 0u) << q3;
-    EXPECT_NE(q3.find("\nDateTime, Open, High, Low, Close, Volume\n2026-09-30 09:30, 149.75000, 150.75000,149.25000,150.25000"),
+    EXPECT_NE(q3.find("\nDateTime, Open, High, Low, Close, Volume\n2026-09-30 09:30, 149.75000, "
+                      "150.75000,149.25000,150.25000"),
               std::string::npos)
         << q3;
     EXPECT_NE(q4.find("2026-10-01 09:31,"), std::string::npos) << q4;

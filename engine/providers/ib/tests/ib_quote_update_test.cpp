@@ -49,9 +49,11 @@ TEST(IBTickFields, TableRowsAndGenericValues) {
         int tickType, fieldId;
     };
     const Case cases[] = {
-        {CIBTickCallback::kPrice, 1, 107},   {CIBTickCallback::kPrice, 66, 107}, {CIBTickCallback::kPrice, 68, 100},
-        {CIBTickCallback::kPrice, 57, 155},  {CIBTickCallback::kSize, 8, 105},   {CIBTickCallback::kSize, 89, 310},
-        {CIBTickCallback::kGeneric, 90, 338}, {CIBTickCallback::kSize, 1, 0},    {CIBTickCallback::kGeneric, 4, 0},
+        {CIBTickCallback::kPrice, 1, 107},    {CIBTickCallback::kPrice, 66, 107},
+        {CIBTickCallback::kPrice, 68, 100},   {CIBTickCallback::kPrice, 57, 155},
+        {CIBTickCallback::kSize, 8, 105},     {CIBTickCallback::kSize, 89, 310},
+        {CIBTickCallback::kGeneric, 90, 338}, {CIBTickCallback::kSize, 1, 0},
+        {CIBTickCallback::kGeneric, 4, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fieldId, IBTickFieldId(c.callback, c.tickType)) << c.tickType;
     EXPECT_DOUBLE_EQ(25, IBGenericTickValue(24, 0.25));

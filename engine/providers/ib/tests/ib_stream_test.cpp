@@ -19,9 +19,9 @@
 #include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_settings.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
+#include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 #include "tests/support/fake_sntp_server.h"
@@ -46,15 +46,16 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 }
 
 std::uint64_t NtpNow() {
-    const auto unix = std::chrono::duration_cast<std::chrono::seconds>(jov::Clock::UtcNow().time_since_epoch()).count();
+    const auto unix =
+        std::chrono::duration_cast<std::chrono::seconds>(jov::Clock::UtcNow().time_since_epoch()).count();
     return static_cast<std::uint64_t>(unix + 2208988800LL) << 32;
 }
 
 // The contract details answer of the fake for a stock.
 TwsFields ContractData(const std::string& id, const std::string& symbol, const std::string& longName) {
-    return {"10", id, symbol, "STK", "", "0", "", "SMART", "USD", symbol, "NMS", symbol, "8314", "0.01", "",
-            "ACTIVETIM", "SMART,NYSE", "1", "0", longName, "NYSE", "", "Technology", "Computers", "Software",
-            "US/Eastern"};
+    return {"10",   id,       symbol, "STK",  "",           "0",         "",          "SMART",      "USD",
+            symbol, "NMS",    symbol, "8314", "0.01",       "",          "ACTIVETIM", "SMART,NYSE", "1",
+            "0",    longName, "NYSE", "",     "Technology", "Computers", "Software",  "US/Eastern"};
 }
 
 TwsFields ErrorMessage(long id, int code, const std::string& text) {
@@ -104,10 +105,12 @@ class IBStreamTest : public jov::test::PollingStreamTest {
     void AnswerBackfillWithBarsAt(const std::string& second) {
         tws.SetReplier([second](const TwsFields& request) {
             FakeTwsServer::Reply reply;
-            if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
+            if (request[0] == "9")
+                reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
             if (request[0] == "20")
-                reply.messages = {{"17", request[1], "s", "e", "2", "20261217  09:30:00", "10", "11", "9", "10.5", "100",
-                                   "10.2", "4", "20261217  " + second, "10.5", "12", "10", "11.5", "50", "11", "3"}};
+                reply.messages = {{"17", request[1], "s",   "e",    "2", "20261217  09:30:00",  "10",   "11",
+                                   "9",  "10.5",     "100", "10.2", "4", "20261217  " + second, "10.5", "12",
+                                   "10", "11.5",     "50",  "11",   "3"}};
             return reply;
         });
     }
@@ -118,7 +121,8 @@ class IBStreamTest : public jov::test::PollingStreamTest {
         CQuote2* quote = Quote(L"IBM[SMART,STK,USD]");
         quote->EnableIntradayArray(true);
         quote->intradayBackfillPending = 1;
-        ::PostThreadMessage(quotes.FindQuoteSet(kIB)->GetStream()->GetThreadId(), kMsgStreamIntradayBacklog, 0, 0);
+        ::PostThreadMessage(quotes.FindQuoteSet(kIB)->GetStream()->GetThreadId(), kMsgStreamIntradayBacklog,
+                            0, 0);
         return quote;
     }
     // Fixes the clock now, so the test moves it by hand.
@@ -132,8 +136,10 @@ TEST_F(IBStreamTest, SubscribingSendsDelayedTypeMarketDataAndContractDetailsOnCo
     tws.SetReplier([](const TwsFields& request) {
         FakeTwsServer::Reply reply;
         if (request[0] == "9" && request[4] == "IBM")
-            reply.messages = {ContractData(request[2], "IBM", "INTL BUSINESS MACHINES"), {"52", "1", request[2]}};
-        if (request[0] == "1" && request[4] == "IBM") reply.messages = {{"1", "6", request[2], "4", "141.25", "", "0"}};
+            reply.messages = {ContractData(request[2], "IBM", "INTL BUSINESS MACHINES"),
+                              {"52", "1", request[2]}};
+        if (request[0] == "1" && request[4] == "IBM")
+            reply.messages = {{"1", "6", request[2], "4", "141.25", "", "0"}};
         return reply;
     });
     auto ibm = Ask(L"IBM", kIB, {100});
@@ -145,10 +151,11 @@ TEST_F(IBStreamTest, SubscribingSendsDelayedTypeMarketDataAndContractDetailsOnCo
     ASSERT_EQ(tws.RequestsOf("71"), (std::vector<TwsFields>{{"71", "2", "8", ""}}));
     EXPECT_EQ(tws.RequestsOf("59")[0], (TwsFields{"59", "1", "3"}));
     const std::vector<TwsFields> market = tws.RequestsOf("1");
-    EXPECT_EQ(market[0], (TwsFields{"1", "11", "1", "0", "IBM", "STK", "", "0", "", "", "SMART", "", "USD", "", "",
-                                    "0", kDefaultTicks, "0", "0", ""}));
-    EXPECT_EQ(market[1], (TwsFields{"1", "11", "2", "0", "MSFT", "STK", "", "0", "", "", "SMART", "NASDAQ", "USD",
-                                    "", "", "0", kDefaultTicks, "0", "0", ""}));
+    EXPECT_EQ(market[0], (TwsFields{"1", "11",  "1", "0", "IBM", "STK",         "",  "0", "", "", "SMART",
+                                    "",  "USD", "",  "",  "0",   kDefaultTicks, "0", "0", ""}));
+    EXPECT_EQ(market[1],
+              (TwsFields{"1",      "11",  "2", "0", "MSFT", "STK",         "",  "0", "", "", "SMART",
+                         "NASDAQ", "USD", "",  "",  "0",    kDefaultTicks, "0", "0", ""}));
     const std::vector<TwsFields> details = tws.RequestsOf("9");
     ASSERT_GE(details.size(), 2u);
     EXPECT_EQ(details[0][2], "1");
@@ -172,29 +179,29 @@ TEST_F(IBStreamTest, TicksFollowTheirTableAndErrorTwoHundredMarksTheQuoteNotFoun
     const std::string id = MarketDataId("IBM");
     ASSERT_FALSE(id.empty());
 
-    tws.Broadcast({"1", "6", id, "1", "10.5", "300", "0"});   // bid with its size
-    tws.Broadcast({"1", "6", id, "1", "-1", "", "0"});        // an unset bid changes nothing
-    tws.Broadcast({"1", "6", id, "67", "10.75", "", "0"});    // delayed ask
-    tws.Broadcast({"45", "1", id, "46", "2.0"});              // shortable level below 2.5
-    tws.Broadcast({"45", "1", id, "24", "0.25"});             // implied volatility in percent
-    tws.Broadcast({"2", "6", id, "74", "12000"});             // delayed volume
+    tws.Broadcast({"1", "6", id, "1", "10.5", "300", "0"});  // bid with its size
+    tws.Broadcast({"1", "6", id, "1", "-1", "", "0"});       // an unset bid changes nothing
+    tws.Broadcast({"1", "6", id, "67", "10.75", "", "0"});   // delayed ask
+    tws.Broadcast({"45", "1", id, "46", "2.0"});             // shortable level below 2.5
+    tws.Broadcast({"45", "1", id, "24", "0.25"});            // implied volatility in percent
+    tws.Broadcast({"2", "6", id, "74", "12000"});            // delayed volume
     ASSERT_TRUE(WaitFor([&] { return quote->GetValue(105) == 12000; }));
     EXPECT_EQ(quote->GetValue(107), 10.5);
     EXPECT_EQ(quote->GetValue(123), 300);
     EXPECT_EQ(quote->GetValue(108), 10.75);
     EXPECT_EQ(quote->GetValue(210), 0);
     EXPECT_DOUBLE_EQ(quote->GetValue(193), 25);
-    tws.Broadcast({"1", "6", id, "66", "10.25", "", "0"});    // delayed bid
+    tws.Broadcast({"1", "6", id, "66", "10.25", "", "0"});  // delayed bid
     tws.Broadcast({"45", "1", id, "46", "3.0"});
     ASSERT_TRUE(WaitFor([&] { return quote->GetValue(210) == 3; }));
     EXPECT_EQ(quote->GetValue(107), 10.25);
 
-    tws.Broadcast(ErrorMessage(std::stol(MarketDataId("NOSUCH")), 200, "No security definition has been found"));
+    tws.Broadcast(
+        ErrorMessage(std::stol(MarketDataId("NOSUCH")), 200, "No security definition has been found"));
     CQuote2* missing = Quote(L"NOSUCH[SMART,STK,USD]");
     ASSERT_TRUE(WaitFor([&] { return missing->GetStatus() == kQuoteStatusNotFound; }));
-    EXPECT_TRUE(WaitFor([&] {
-        return LogHolds(L"NOSUCH[SMART,STK,USD] No security definition has been found (200)");
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return LogHolds(L"NOSUCH[SMART,STK,USD] No security definition has been found (200)"); }));
     EXPECT_NE(quote->GetStatus(), kQuoteStatusNotFound);
 }
 
@@ -270,7 +277,8 @@ TEST_F(IBStreamTest, AfterAnOutdatedWorkstationNoConnectForTheHoldThenItResumes)
         FakeTwsServer::Reply reply;
         if (request[0] == "71" && outdated) {
             outdated = false;
-            reply.messages = {{"9", "1", "1"}, ErrorMessage(-1, 503, "The TWS is out of date and must be upgraded.")};
+            reply.messages = {{"9", "1", "1"},
+                              ErrorMessage(-1, 503, "The TWS is out of date and must be upgraded.")};
             reply.close = true;
         }
         return reply;
@@ -302,7 +310,7 @@ TEST_F(IBStreamTest, AnUnansweredProbeResetsTheConnectionAndReconnects) {
     ASSERT_TRUE(tws.WaitForRequest("1", 1, 10s));
     jov::Clock::Advance(std::chrono::seconds(11));
     ASSERT_TRUE(tws.WaitForRequest("49", 1, 10s));  // answered: the next probe is 20 s on
-    Sleep(300);                                      // the answer is read
+    Sleep(300);                                     // the answer is read
     jov::Clock::Advance(std::chrono::seconds(11));
     Sleep(300);
     EXPECT_EQ(tws.RequestsOf("49").size(), 1u);
@@ -380,11 +388,13 @@ TEST_F(IBStreamTest, PacingViolationPausesTheBackfillForItsWindow) {
     FixClock();
     tws.SetReplier([](const TwsFields& request) {
         FakeTwsServer::Reply reply;
-        if (request[0] == "9") reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
+        if (request[0] == "9")
+            reply.messages = {ContractData(request[2], "IBM", "INTL"), {"52", "1", request[2]}};
         if (request[0] == "20")
-            reply.messages = {ErrorMessage(std::stol(request[1]), 162,
-                                           "Historical Market Data Service error message:Historical data request "
-                                           "pacing violation")};
+            reply.messages = {
+                ErrorMessage(std::stol(request[1]), 162,
+                             "Historical Market Data Service error message:Historical data request "
+                             "pacing violation")};
         return reply;
     });
     auto ibm = Ask(L"IBM", kIB, {100});
@@ -477,7 +487,8 @@ TEST_F(IBAccountStreamTest, ABegunRefreshAsksOnceFillsTheAccountsAndFinishesWhen
     EXPECT_NE(id, MarketDataId("IBM"));
 
     // The next refresh asks again and replaces the accounts with the workstation's new answer.
-    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "50", "141.5"}}, {{"DU1", "TotalCashValue", "9", "USD"}});
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "50", "141.5"}},
+                       {{"DU1", "TotalCashValue", "9", "USD"}});
     holder->BeginAccountRequest();
     ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); }));
     ASSERT_TRUE(tws.WaitForRequest("61", 2, 5s));
@@ -492,7 +503,8 @@ TEST_F(IBAccountStreamTest, WithoutABegunRefreshNothingIsAskedAndStrayAccountMes
     ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
     holder->BeginAccountRequest();  // account data off: no refresh begins
     const std::string id = MarketDataId("IBM");
-    tws.Broadcast({"61", "3", "DU9", "0", "IBM", "STK", "", "0", "", "", "NYSE", "USD", "IBM", "IBM", "7", "10"});
+    tws.Broadcast(
+        {"61", "3", "DU9", "0", "IBM", "STK", "", "0", "", "", "NYSE", "USD", "IBM", "IBM", "7", "10"});
     tws.Broadcast({"62", "1"});
     tws.Broadcast({"63", "1", "0", "DU9", "TotalCashValue", "5", "USD"});
     tws.Broadcast({"64", "1", "0"});
@@ -549,7 +561,8 @@ TEST_F(IBAccountStreamTest, AConnectionLostBeforeTheAnswerAsksAgainOnTheNextConn
         if (request[0] == "61" && positionRequests++ == 0) reply.close = true;
         return reply;
     });
-    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "100", "141.5"}}, {{"DU1", "TotalCashValue", "1", "USD"}});
+    tws.SetAccountData({{"DU1", "IBM", "STK", "NYSE", "USD", "100", "141.5"}},
+                       {{"DU1", "TotalCashValue", "1", "USD"}});
     ASSERT_TRUE(Connected()) << Log(kIB).ToUtf8();
     holder->BeginAccountRequest();
     ASSERT_TRUE(WaitFor([&] { return holder->refreshed.load(); }, 20s)) << Log(kIB).ToUtf8();
@@ -560,10 +573,12 @@ TEST_F(IBAccountStreamTest, AConnectionLostBeforeTheAnswerAsksAgainOnTheNextConn
 
 TEST(IBWrapperTest, GenericTickListsFollowTheSecurityType) {
     EXPECT_STREQ(CIBWrapper::GenericTicksFor(L""), "100,101,105,106,165,225,236,293,294,295,318,411,456");
-    EXPECT_STREQ(CIBWrapper::GenericTicksFor(L"FUT"),
-                 "100, 101, 105, 106, 165, 225, 232, 233, 236, 293, 294, 295, 318, 375, 411,456, 586, 587, 588, 595, "
-                 "614, 619, 623");
-    EXPECT_STREQ(CIBWrapper::GenericTicksFor(L"CASH"), "100, 101, 105, 106, 165, 233, 236, 293, 294, 295, 411");
+    EXPECT_STREQ(
+        CIBWrapper::GenericTicksFor(L"FUT"),
+        "100, 101, 105, 106, 165, 225, 232, 233, 236, 293, 294, 295, 318, 375, 411,456, 586, 587, 588, 595, "
+        "614, 619, 623");
+    EXPECT_STREQ(CIBWrapper::GenericTicksFor(L"CASH"),
+                 "100, 101, 105, 106, 165, 233, 236, 293, 294, 295, 411");
     EXPECT_STREQ(CIBWrapper::GenericTicksFor(L"CMDTY"), "100,101, 105, 106,165");
 }
 

@@ -53,8 +53,8 @@ void CIBAccountFeed::ConnectionLost() {
     summaryEnded_ = false;
 }
 
-void CIBAccountFeed::OnPosition(const std::string& account, const CIBContract& contract, std::string_view quantity,
-                                double averageCost) {
+void CIBAccountFeed::OnPosition(const std::string& account, const CIBContract& contract,
+                                std::string_view quantity, double averageCost) {
     CSourceInfoBase* holder = RefreshingHolder();
     if (!holder || positionsEnded_) return;
     CPosition* position = holder->GetPendingAccounts().FindPosition(Wide(account), FormatKey(contract), true);

@@ -39,7 +39,8 @@ class CIBAccountFeed {
     void OnPosition(const std::string& account, const CIBContract& contract, std::string_view quantity,
                     double averageCost);
     void OnPositionEnd(CIBClientSocket& socket);
-    void OnAccountSummary(long id, const std::string& account, const std::string& tag, const std::string& value);
+    void OnAccountSummary(long id, const std::string& account, const std::string& tag,
+                          const std::string& value);
     void OnAccountSummaryEnd(CIBClientSocket& socket, long id);
     // An error message of the workstation: when it answers this feed's summary request (its id)
     // or the positions request (a request error without an id), the refresh ends without data

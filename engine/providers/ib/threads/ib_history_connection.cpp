@@ -6,7 +6,8 @@
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
 #include "platform/win/text_convert.h"
 
-CIBHistoryConnection::CIBHistoryConnection(CMsgThreadBase& thread) : thread_(thread), wrapper_(nullptr, &thread) {}
+CIBHistoryConnection::CIBHistoryConnection(CMsgThreadBase& thread)
+    : thread_(thread), wrapper_(nullptr, &thread) {}
 
 bool CIBHistoryConnection::IsConnected() const {
     std::lock_guard hold(lock_);
@@ -55,6 +56,7 @@ void CIBHistoryConnection::Disconnect() {
 }
 
 void InstallIBHistoryConnections() {
-    SetIBHistoryClientFactory(
-        [](CMsgThreadBase& thread) -> std::unique_ptr<IIBHistoryClient> { return std::make_unique<CIBHistoryConnection>(thread); });
+    SetIBHistoryClientFactory([](CMsgThreadBase& thread) -> std::unique_ptr<IIBHistoryClient> {
+        return std::make_unique<CIBHistoryConnection>(thread);
+    });
 }

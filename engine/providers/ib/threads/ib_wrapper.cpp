@@ -11,8 +11,8 @@
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/ib_tick_fields.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
+#include "engine/quotes/quote2.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
@@ -67,14 +67,14 @@ double ParseIBBarTime(const std::string& text) {
 CIBWrapper::CIBWrapper(CStreamingThreadIB* streamThread, CMsgThreadBase* msgThread)
     : StreamThread(streamThread), MsgThread(msgThread), Socket(*this) {}
 
-CIBWrapper::~CIBWrapper() {
-    Disconnect();
-}
+CIBWrapper::~CIBWrapper() { Disconnect(); }
 
 const char* CIBWrapper::GenericTicksFor(const CString& t) {
-    if (t == L"CASH" || t == L"CRYPTO" || t == L"BOND") return "100, 101, 105, 106, 165, 233, 236, 293, 294, 295, 411";
+    if (t == L"CASH" || t == L"CRYPTO" || t == L"BOND")
+        return "100, 101, 105, 106, 165, 233, 236, 293, 294, 295, 411";
     if (t == L"FOP" || t == L"FUT")
-        return "100, 101, 105, 106, 165, 225, 232, 233, 236, 293, 294, 295, 318, 375, 411,456, 586, 587, 588, 595, "
+        return "100, 101, 105, 106, 165, 225, 232, 233, 236, 293, 294, 295, 318, 375, 411,456, 586, 587, "
+               "588, 595, "
                "614, 619, 623";
     if (t == L"WAR") return "100,101,105,106,165,225,233,236,293,294,295,318,411";
     if (t == L"CMDTY") return "100,101, 105, 106,165";
@@ -100,7 +100,8 @@ bool CIBWrapper::OwnerHasWork() const {
     if (!StreamThread) return false;
     // A quote attached, a pass, a backfill or records to free wait in the owner's queue.
     MSG msg;
-    return ::PeekMessage(&msg, nullptr, kMsgStreamQuoteAttached, kMsgStreamHistoryBacklog, PM_NOREMOVE) != FALSE;
+    return ::PeekMessage(&msg, nullptr, kMsgStreamQuoteAttached, kMsgStreamHistoryBacklog, PM_NOREMOVE) !=
+           FALSE;
 }
 
 bool CIBWrapper::Stopping() const { return StreamThread && StreamThread->stopRequested.load(); }
@@ -237,7 +238,8 @@ void CIBWrapper::SubscribeQuote(CQuote2* quote) {
     }
     FileRequest(MarketDataRequests, id, quote);
     Socket.reqContractDetails(id, contract);
-    if (securityType == L"OPT" || securityType == L"FOP") Socket.calculateImpliedVolatility(id, contract, 0.0, 0.0);
+    if (securityType == L"OPT" || securityType == L"FOP")
+        Socket.calculateImpliedVolatility(id, contract, 0.0, 0.0);
     ++NextRequestId;
 }
 
@@ -376,8 +378,8 @@ void CIBWrapper::tickGeneric(long id, int tickType, double value) {
     if (quote && field != 0 && quote->UpdateFromIBTick(field, IBGenericTickValue(tickType, value))) Publish();
 }
 
-void CIBWrapper::tickOptionComputation(long id, int tickType, double impliedVolatility, double delta, double gamma,
-                                       double vega, double theta) {
+void CIBWrapper::tickOptionComputation(long id, int tickType, double impliedVolatility, double delta,
+                                       double gamma, double vega, double theta) {
     if (Stopping()) return;
     CQuote2* quote = MarketQuote(id);
     if (!quote) return;
@@ -426,7 +428,8 @@ void CIBWrapper::contractDetails(long id, const CIBContractDetailsAnswer& detail
 void CIBWrapper::contractDetailsEnd(long id) {
     if (!PendingHistoric || PendingHistoric->requestId != id) return;
     const CIBHistoricRequest& r = *PendingHistoric;
-    Socket.reqHistoricalData(id, r.contract, "", r.duration, r.barSize, r.whatToShow, r.regularHours != 0, 1, false);
+    Socket.reqHistoricalData(id, r.contract, "", r.duration, r.barSize, r.whatToShow, r.regularHours != 0, 1,
+                             false);
 }
 
 void CIBWrapper::historicalData(long, const CIBBar& bar) {
@@ -438,7 +441,8 @@ void CIBWrapper::historicalData(long, const CIBBar& bar) {
     if (!PendingHistoric) return;
     double time = ParseIBBarTime(bar.time);
     // Bars for the intraday array carry their end time.
-    if (!PendingHistoric->dayBars && PendingHistoric->barMinutes > 0) time += PendingHistoric->barMinutes / 1440.0;
+    if (!PendingHistoric->dayBars && PendingHistoric->barMinutes > 0)
+        time += PendingHistoric->barMinutes / 1440.0;
     PendingHistoric->AddBacklogBar(IBShownBarTime(time), bar);
 }
 
@@ -540,8 +544,17 @@ void CIBWrapper::error(long id, int code, const std::string& rawText) {
             ResetConnection();
             HistoricRequests.Erase(id);
             break;
-        case 1102: case 2103: case 2104: case 2105: case 2106: case 2107: case 2108: case 2113: case 2119:
-        case 2157: case 2158:
+        case 1102:
+        case 2103:
+        case 2104:
+        case 2105:
+        case 2106:
+        case 2107:
+        case 2108:
+        case 2113:
+        case 2119:
+        case 2157:
+        case 2158:
             if (StreamThread && StreamThread->notifyWindow)
                 ::PostMessage(StreamThread->notifyWindow, kMsgProviderRequestOutcome, 0, kRequestSucceeded);
             break;
@@ -569,8 +582,8 @@ void CIBWrapper::rerouteMktDataReq(long id, long long, const std::string& exchan
     CQuote2* quote = MarketQuote(id);
     if (!quote) return;
     CString line;
-    line.Format(L"Use different symbol, %s needs to be rerouted to %s to request data", quote->GetSymbol().GetString(),
-                Wide(exchange).GetString());
+    line.Format(L"Use different symbol, %s needs to be rerouted to %s to request data",
+                quote->GetSymbol().GetString(), Wide(exchange).GetString());
     Log(line);
 }
 
@@ -583,8 +596,8 @@ void CIBWrapper::positionEnd() {
     if (StreamThread) AccountFeed.OnPositionEnd(Socket);
 }
 
-void CIBWrapper::accountSummary(long id, const std::string& account, const std::string& tag, const std::string& value,
-                                const std::string& /*currency*/) {
+void CIBWrapper::accountSummary(long id, const std::string& account, const std::string& tag,
+                                const std::string& value, const std::string& /*currency*/) {
     if (StreamThread) AccountFeed.OnAccountSummary(id, account, tag, value);
 }
 

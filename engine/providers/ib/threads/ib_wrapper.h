@@ -23,7 +23,6 @@
 #include "engine/providers/ib/threads/ib_request_table.h"
 #include "platform/win/cstring.h"
 
-
 class CMsgThreadBase;
 namespace jov::net {
 class CConnectionBackoff;

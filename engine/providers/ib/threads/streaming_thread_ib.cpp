@@ -1,9 +1,9 @@
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/ib/threads/ib_history_connection.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
+#include "engine/quotes/quote2.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 
@@ -85,7 +85,7 @@ void CStreamingThreadIB::ProcessIntradayBacklog() {
     for (CQuote2* quote : quotes) {
         if (quote->GetStatus() == kQuoteStatusNotFound) continue;
         // A day backfill for the intraday store goes first, then the intraday array's.
-        std::atomic<BYTE>* requested = quote->historyBackfillPending.load()   ? &quote->historyInFlight
+        std::atomic<BYTE>* requested = quote->historyBackfillPending.load()    ? &quote->historyInFlight
                                        : quote->intradayBackfillPending.load() ? &quote->backfillInFlight
                                                                                : nullptr;
         if (!requested) continue;

@@ -31,10 +31,11 @@ TEST(IQFeedHistoryRecord, RecordsOfAReplyOneAfterTheOther) {
     const std::string reply = ReadFixture("history_interval.txt");
     ASSERT_FALSE(reply.empty());
     const ExpectedBar expected[] = {
-        {kIQFeedIntervalRecord, kMarch1st2024 + (9 * 60 + 31) * kMinute, 186.10, 185.90, 186.00, 186.05, 123456, 1500,
-         0, 0},
+        {kIQFeedIntervalRecord, kMarch1st2024 + (9 * 60 + 31) * kMinute, 186.10, 185.90, 186.00, 186.05,
+         123456, 1500, 0, 0},
         // No trade in the minute: flat at the close.
-        {kIQFeedIntervalRecord, kMarch1st2024 + (9 * 60 + 32) * kMinute, 186.05, 186.05, 186.05, 186.05, 0, 0, 0, 0},
+        {kIQFeedIntervalRecord, kMarch1st2024 + (9 * 60 + 32) * kMinute, 186.05, 186.05, 186.05, 186.05, 0, 0,
+         0, 0},
         {kIQFeedDailyBarRecord, kMarch1st2024, 188.38, 185.18, 185.50, 185.85, 5103242, 0, 0, 0},
     };
     int position = 0;
@@ -59,16 +60,19 @@ TEST(IQFeedHistoryRecord, RecordsOfAReplyOneAfterTheOther) {
 TEST(IQFeedHistoryRecord, ADailyRecordKeepsOpenInterestAndCount) {
     const std::string line = "LM,2024-03-01 00:00:00,10,9,9.5,9.8,5000,321,17\n";
     int position = 0;
-    auto bar = ParseIQFeedHistoryLine(line.data(), position, static_cast<int>(line.size()), kIQFeedDailyBarRecord);
+    auto bar =
+        ParseIQFeedHistoryLine(line.data(), position, static_cast<int>(line.size()), kIQFeedDailyBarRecord);
     EXPECT_DOUBLE_EQ(bar->intervalVolume, 321);
     EXPECT_EQ(bar->count, 17);
     EXPECT_EQ(bar->day, static_cast<std::int32_t>(kMarch1st2024));
 }
 
 TEST(IQFeedHistoryRecord, ATickRecordFillsTheTickFields) {
-    const std::string line = "LH,2024-03-01 09:30:00.250000,185.5,100,1000,185.49,185.51,4567,C,11,3D,1,20240301,\r\n";
+    const std::string line =
+        "LH,2024-03-01 09:30:00.250000,185.5,100,1000,185.49,185.51,4567,C,11,3D,1,20240301,\r\n";
     int position = 0;
-    auto bar = ParseIQFeedHistoryLine(line.data(), position, static_cast<int>(line.size()), kIQFeedTickRecord);
+    auto bar =
+        ParseIQFeedHistoryLine(line.data(), position, static_cast<int>(line.size()), kIQFeedTickRecord);
     ASSERT_FALSE(bar->incomplete);
     EXPECT_NEAR(bar->dateTime, kMarch1st2024 + (9 * 60 + 30) * kMinute + 0.25 / 86400.0, 1e-9);
     EXPECT_DOUBLE_EQ(bar->adjustedLow, 185.5);
@@ -109,11 +113,13 @@ TEST(IQFeedHistoryRecord, ARecordCutAnywhereIsReadAgainFromItsStart) {
 TEST(IQFeedHistoryRecord, AShortLineEndsItsRecordWithoutTakingTheNext) {
     const std::string reply = "LH,2024-03-01 09:31:00,186.10\nLH,2024-03-01 09:32:00,1,1,1,1,10,10,\n";
     int position = 0;
-    auto first = ParseIQFeedHistoryLine(reply.data(), position, static_cast<int>(reply.size()), kIQFeedIntervalRecord);
+    auto first =
+        ParseIQFeedHistoryLine(reply.data(), position, static_cast<int>(reply.size()), kIQFeedIntervalRecord);
     EXPECT_FALSE(first->incomplete);
     EXPECT_DOUBLE_EQ(first->high, 186.10);
     EXPECT_EQ(position, static_cast<int>(reply.find('\n')) + 1);
-    auto second = ParseIQFeedHistoryLine(reply.data(), position, static_cast<int>(reply.size()), kIQFeedIntervalRecord);
+    auto second =
+        ParseIQFeedHistoryLine(reply.data(), position, static_cast<int>(reply.size()), kIQFeedIntervalRecord);
     EXPECT_EQ(second->periodVolume, 10);
 }
 

@@ -40,8 +40,11 @@ class IQFeedHistoryTest : public IQFeedClientTest {
         session->m_pMultiList = &list;
         return session;
     }
-    bool Finish(CIQFeedConnectHistoric* session) { return PumpUntil(list, [&] { return session->IsFinished(); }); }
-    static std::string Command(CIQFeedConnectHistoric& session, std::int32_t kind, const char* symbol, int count) {
+    bool Finish(CIQFeedConnectHistoric* session) {
+        return PumpUntil(list, [&] { return session->IsFinished(); });
+    }
+    static std::string Command(CIQFeedConnectHistoric& session, std::int32_t kind, const char* symbol,
+                               int count) {
         const CString text = session.FormatHistoryRequest(kind, CString(symbol), count);
         return std::string(text.GetString(), text.GetString() + text.GetLength());
     }
@@ -148,7 +151,8 @@ TEST_F(IQFeedHistoryTest, ErrorTextsSetTheOutcomeFlags) {
         session.RequestHistory(HistoricSymbolState(L'D', L"IBM", 1003));
         session.BarSet()->ConnectionFailed = false;
         int position = 0;
-        ASSERT_TRUE(session.CheckErrorLine(c.line, position, static_cast<int>(std::strlen(c.line)))) << c.line;
+        ASSERT_TRUE(session.CheckErrorLine(c.line, position, static_cast<int>(std::strlen(c.line))))
+            << c.line;
         EXPECT_EQ(position, static_cast<int>(std::strlen(c.line))) << c.line;
         EXPECT_EQ(session.BarSet()->InvalidSymbol, c.invalid) << c.line;
         EXPECT_EQ(session.BarSet()->ConnectionFailed, c.failed) << c.line;
@@ -162,7 +166,8 @@ TEST_F(IQFeedHistoryTest, ASymbolThatWouldAddACommandIsNeverSent) {
     // The state trims the symbol's outer blanks; the comma and the line break stay.
     EXPECT_TRUE(session->BarSet()->InvalidSymbol);
     Sleep(200);
-    for (const std::string& command : client.LookupCommands()) EXPECT_EQ(command.find("MSFT"), std::string::npos);
+    for (const std::string& command : client.LookupCommands())
+        EXPECT_EQ(command.find("MSFT"), std::string::npos);
 }
 
 class IQFeedQuarterFileTest : public IQFeedHistoryTest {

@@ -50,16 +50,29 @@ class IQFeedQuoteUpdateTest : public ::testing::Test {
     bool Apply(const std::map<int, std::string>& fields) {
         const std::string bytes = IQFeedLine(fields);
         int position = 0;
-        return record.UpdateFromIQFeed(CRawQuoteIQFeedUpdate(bytes.data(), position, static_cast<int>(bytes.size())));
+        return record.UpdateFromIQFeed(
+            CRawQuoteIQFeedUpdate(bytes.data(), position, static_cast<int>(bytes.size())));
     }
     jov::test::CFakeQuoteSettings settings;
     CQuote2 record{nullptr, 7};
 };
 
 TEST_F(IQFeedQuoteUpdateTest, QualifiedTradeBidAskAndVolume) {
-    ASSERT_TRUE(Apply({{1, "AAPL"}, {2, "189.25"}, {3, "1.15"}, {5, "5000"}, {8, "189.24"}, {9, "189.26"},
-                       {10, "300"}, {11, "200"}, {16, "188.10"}, {24, "03/28/2024"}, {50, "100"},
-                       {51, "15:59:59.500000"}, {62, "Cbav"}, {64, "15:59:59.100000"}, {65, "03/28/2024"}}));
+    ASSERT_TRUE(Apply({{1, "AAPL"},
+                       {2, "189.25"},
+                       {3, "1.15"},
+                       {5, "5000"},
+                       {8, "189.24"},
+                       {9, "189.26"},
+                       {10, "300"},
+                       {11, "200"},
+                       {16, "188.10"},
+                       {24, "03/28/2024"},
+                       {50, "100"},
+                       {51, "15:59:59.500000"},
+                       {62, "Cbav"},
+                       {64, "15:59:59.100000"},
+                       {65, "03/28/2024"}}));
     EXPECT_EQ(kQuoteStatusUpdated, record.GetStatus());
     EXPECT_DOUBLE_EQ(189.25, record.GetValue(100));
     EXPECT_DOUBLE_EQ(100, record.GetValue(121));
@@ -87,8 +100,8 @@ TEST_F(IQFeedQuoteUpdateTest, PreMarketAndAfterHoursFilters) {
     record.EnableIntradayArray(true);
     settings.longs[192] = 1;
     auto extendedTrade = [](const char* price, const char* time) {
-        return std::map<int, std::string>{{1, "AAPL"}, {2, "180"}, {58, price}, {59, "10"}, {55, time}, {60, time},
-                                          {62, "E"}, {66, "03/28/2024"}};
+        return std::map<int, std::string>{{1, "AAPL"}, {2, "180"}, {58, price}, {59, "10"},
+                                          {55, time},  {60, time}, {62, "E"},   {66, "03/28/2024"}};
     };
     Apply(extendedTrade("181.5", "09:29:59.000000"));
     EXPECT_DOUBLE_EQ(0, record.GetValue(100));
@@ -110,8 +123,9 @@ TEST_F(IQFeedQuoteUpdateTest, PreMarketAndAfterHoursFilters) {
 }
 
 TEST_F(IQFeedQuoteUpdateTest, OtherTradesNeedTheNonQualifyingSetting) {
-    const std::map<int, std::string> other{{1, "AAPL"}, {53, "182.75"}, {54, "7"}, {55, "11:00:00.000000"},
-                                           {60, "11:00:00.000000"}, {62, "O"}, {66, "03/28/2024"}};
+    const std::map<int, std::string> other{
+        {1, "AAPL"}, {53, "182.75"},    {54, "7"}, {55, "11:00:00.000000"}, {60, "11:00:00.000000"},
+        {62, "O"},   {66, "03/28/2024"}};
     Apply(other);
     EXPECT_DOUBLE_EQ(182.75, record.GetValue(214));
     EXPECT_DOUBLE_EQ(7, record.GetValue(215));

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/providers/iqfeed/iqfeed_connect_admin.h"
-#include "engine/providers/iqfeed/iqfeed_helper_functions.h"
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
+#include "engine/providers/iqfeed/iqfeed_helper_functions.h"
 #include "engine/providers/iqfeed/iqfeed_lookup_tables.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
 #include "platform/win/message_box.h"
@@ -52,10 +52,10 @@ TEST_F(IQFeedSessionTest, AdminRegistersAndFollowsTheClientStatus) {
     EXPECT_EQ(options->GetLongOption(53), 1);
     EXPECT_EQ(options->GetLongOption(114), 10);
     EXPECT_TRUE(boxes.empty());
-    for (const wchar_t* line : {L"Connect to IQFeed (already running)", L"IQConnect Running", L"Registering client...",
-                                L"IQFEED response: Connected", L"IQConnect Version: 6.1.0.20",
-                                L"Max Symbols: 1300 (active 2)", L"Market Time: Dec 18 09:31:02",
-                                L"Initialized for IQConnect 6.2"})
+    for (const wchar_t* line :
+         {L"Connect to IQFeed (already running)", L"IQConnect Running", L"Registering client...",
+          L"IQFEED response: Connected", L"IQConnect Version: 6.1.0.20", L"Max Symbols: 1300 (active 2)",
+          L"Market Time: Dec 18 09:31:02", L"Initialized for IQConnect 6.2"})
         EXPECT_TRUE(LogHas(7, line)) << jov::Utf8FromWide(line);
 
     // A status of another length is reported and clears the connected flag; one of the same
@@ -154,8 +154,10 @@ TEST_F(IQFeedSessionTest, PortValuesFollowTheRegistryRule) {
 }
 
 TEST(IQFeedSymbols, CommandBreakingSymbolsAreRefused) {
-    for (const wchar_t* bad : {L"", L"A,B", L"A\rB", L"A\nwXYZ", L"A\tB"}) EXPECT_FALSE(IsSafeIQFeedSymbol(bad));
-    for (const wchar_t* good : {L"MSFT", L"@ES#", L"BRK.B", L"C.EURUSD"}) EXPECT_TRUE(IsSafeIQFeedSymbol(good));
+    for (const wchar_t* bad : {L"", L"A,B", L"A\rB", L"A\nwXYZ", L"A\tB"})
+        EXPECT_FALSE(IsSafeIQFeedSymbol(bad));
+    for (const wchar_t* good : {L"MSFT", L"@ES#", L"BRK.B", L"C.EURUSD"})
+        EXPECT_TRUE(IsSafeIQFeedSymbol(good));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_client.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
+#include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/text_convert.h"
 
@@ -63,8 +63,9 @@ class IQFeedStreamTest : public jov::test::PollingStreamTest {
     // Started and streaming: the level-1 port received the initial commands.
     void StartStreaming(const CString& symbol) {
         Ask(symbol, kIQFeed, {100});
-        ASSERT_TRUE(WaitFor([&] { return client.Level1Bytes().find("S,SELECT UPDATE FIELDS") != std::string::npos; }))
-            << jov::Utf8FromWide(Log(kIQFeed).GetString());
+        ASSERT_TRUE(WaitFor([&] {
+            return client.Level1Bytes().find("S,SELECT UPDATE FIELDS") != std::string::npos;
+        })) << jov::Utf8FromWide(Log(kIQFeed).GetString());
     }
     double Last(const CString& symbol) {
         auto request = Ask(symbol, kIQFeed, {100});
@@ -90,8 +91,8 @@ TEST_F(IQFeedStreamTest, StartsUpAndStreamsQuotesIntoTheCells) {
     // The lookups ran once, in order, before the level-1 start.
     EXPECT_EQ(client.LookupCommands(), (std::vector<std::string>{"SLM", "SSC", "SNC", "SST"}));
     const CString log = Log(kIQFeed);
-    for (const wchar_t* step : {L"Initializing ...1", L"Initializing ...2", L"Initializing ...3", L"Initializing ...4",
-                                L"Initializing ...5"})
+    for (const wchar_t* step : {L"Initializing ...1", L"Initializing ...2", L"Initializing ...3",
+                                L"Initializing ...4", L"Initializing ...5"})
         EXPECT_GE(log.Find(step), 0) << jov::Utf8FromWide(step);
     EXPECT_LT(log.Find(L"Initializing ...4"), log.Find(L"Initializing ...5"));
     // One send: protocol, all field names, the 68-field selection and the watch list.
@@ -172,7 +173,8 @@ TEST_F(IQFeedStreamTest, AnAdminConnectionTheClientClosesIsOpenedAgain) {
     ASSERT_EQ(registrations(), 1);
     for (int closes = 1; closes <= 2; ++closes) {
         client.Admin().CloseAll();
-        ASSERT_TRUE(WaitForLog(L"IQFeed Admin connection closed", closes)) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+        ASSERT_TRUE(WaitForLog(L"IQFeed Admin connection closed", closes))
+            << jov::Utf8FromWide(Log(kIQFeed).GetString());
         // A new session opens and registers again.
         ASSERT_TRUE(WaitFor([&] { return registrations() == closes + 1; }));
         ASSERT_TRUE(WaitForLog(L"IQConnect Running", closes + 1));
@@ -186,8 +188,10 @@ TEST_F(IQFeedStreamTest, AnAdminConnectionTheClientClosesIsOpenedAgain) {
 TEST_F(IQFeedStreamTest, SymbolsThatWouldAddCommandsAreAnsweredAsUnknown) {
     StartStreaming(L"MSFT");
     Ask(L"A\nwEVIL", kIQFeed, {100});
-    ASSERT_TRUE(WaitFor([&] { return quotes.FindQuoteSet(kIQFeed)->Find(L"A\nwEVIL") &&
-                                     quotes.FindQuoteSet(kIQFeed)->Find(L"A\nwEVIL")->GetStatus() == 2; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return quotes.FindQuoteSet(kIQFeed)->Find(L"A\nwEVIL") &&
+               quotes.FindQuoteSet(kIQFeed)->Find(L"A\nwEVIL")->GetStatus() == 2;
+    }));
     Sleep(600);
     EXPECT_EQ(client.Level1Bytes().find("EVIL"), std::string::npos);
 }
@@ -203,7 +207,8 @@ TEST_F(IQFeedStreamTest, BackfillStartsAtMostSeventySessionsAndLogsItsWork) {
     }
     ASSERT_TRUE(WaitFor([&] { return Level1Count("wS099") >= 1; }));
     // The client never ends these replies: the sessions stay open.
-    for (const CString& symbol : symbols) quotes.FindQuoteSet(kIQFeed)->Find(symbol)->intradayBackfillPending = 1;
+    for (const CString& symbol : symbols)
+        quotes.FindQuoteSet(kIQFeed)->Find(symbol)->intradayBackfillPending = 1;
     Thread()->RequestBacklogPassA();
     ASSERT_TRUE(WaitForLog(L"Backfill TODO 70")) << jov::Utf8FromWide(Log(kIQFeed).GetString());
     Sleep(1500);
@@ -221,7 +226,8 @@ TEST_F(IQFeedStreamTest, AFailedBackfillIsAskedAgainAndCompletesOnce) {
     ASSERT_TRUE(WaitForLog(L"Intraday Backfill Request Failed, Re-request data: MSFT"))
         << jov::Utf8FromWide(Log(kIQFeed).GetString());
     client.SetHistoryReply("HID", {"B,LM,2026-12-17 09:31:00,51.00,49.00,50.00,50.50,1000,1000,3,"});
-    ASSERT_TRUE(WaitForLog(L"Intraday Backfill Completed: MSFT")) << jov::Utf8FromWide(Log(kIQFeed).GetString());
+    ASSERT_TRUE(WaitForLog(L"Intraday Backfill Completed: MSFT"))
+        << jov::Utf8FromWide(Log(kIQFeed).GetString());
     ASSERT_TRUE(WaitForLog(L"Intraday Backlog processing completed"));
     Sleep(1000);
     EXPECT_EQ(CountOf(Log(kIQFeed), L"Intraday Backfill Completed: MSFT"), 1);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/status_logs.h"
 #include "engine/core/status_item.h"
+#include "engine/core/status_logs.h"
 #include "engine/net/curl_multi_list.h"
 #include "engine/net/tests/net_test_env.h"
 #include "engine/options/global_options.h"
@@ -24,8 +24,8 @@ namespace jov::test {
 // Writes a port value into the client's key as text (as the client stores it).
 inline void WriteIQFeedPortText(const wchar_t* name, const std::wstring& text) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kIQFeedStartupKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kIQFeedStartupKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));

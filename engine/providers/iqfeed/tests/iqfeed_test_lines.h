@@ -7,7 +7,8 @@
 namespace jov::test {
 
 // A "Q" line (positions up to 69) whose fields are empty except those given by position.
-inline std::string IQFeedLine(const std::map<int, std::string>& fields, char letter = 'Q', int lastPosition = 69) {
+inline std::string IQFeedLine(const std::map<int, std::string>& fields, char letter = 'Q',
+                              int lastPosition = 69) {
     std::string line(1, letter);
     for (int position = 1; position <= lastPosition; ++position) {
         line += ',';

@@ -96,7 +96,8 @@ TEST(IQFeedUpdateMessage, ShortLinesLongFieldsAndNotFound) {
     const std::string longSymbol(100, 'A');
     const std::string longConditions(30, 'Z');
     position = 0;
-    const std::string longFields = IQFeedLine({{1, longSymbol}, {56, longConditions}, {51, "15:59:59.1234567890"}});
+    const std::string longFields =
+        IQFeedLine({{1, longSymbol}, {56, longConditions}, {51, "15:59:59.1234567890"}});
     CRawQuoteIQFeedUpdate cut = Read(longFields, position);
     EXPECT_EQ(79, cut.symbol.GetLength());
     EXPECT_EQ(19, cut.mostRecentTradeConditions.GetLength());
@@ -114,12 +115,32 @@ TEST(IQFeedUpdateMessage, TradeDateTextPrefersMostRecentThenExtended) {
     EXPECT_TRUE(Read(IQFeedLine({}), position).TradeDateText().empty());
 }
 
-const char* const kNumberTexts[] = {"189.25", "-2.1", "0.61", "52345678", "-0", "-0.00", "0.0000001", "1.", ".5",
-                                    "-.5", "+3.25", " 7.5", "", ".", "-", "abc", "12abc", "1.5e3",
-                                    "999999999999999", "9999999999999999", "0.1234567890123456789",
-                                    "123456789.123456", "1.2.3", "inf"};
-const char* const kIntegerTexts[] = {"300", "-5", "0", "-0", "", "-", "+7", " 12", "12abc", "1.5", "123456789",
-                                     "1234567890", "-2147483647", "x1"};
+const char* const kNumberTexts[] = {"189.25",
+                                    "-2.1",
+                                    "0.61",
+                                    "52345678",
+                                    "-0",
+                                    "-0.00",
+                                    "0.0000001",
+                                    "1.",
+                                    ".5",
+                                    "-.5",
+                                    "+3.25",
+                                    " 7.5",
+                                    "",
+                                    ".",
+                                    "-",
+                                    "abc",
+                                    "12abc",
+                                    "1.5e3",
+                                    "999999999999999",
+                                    "9999999999999999",
+                                    "0.1234567890123456789",
+                                    "123456789.123456",
+                                    "1.2.3",
+                                    "inf"};
+const char* const kIntegerTexts[] = {"300", "-5",    "0",   "-0",        "",           "-",           "+7",
+                                     " 12", "12abc", "1.5", "123456789", "1234567890", "-2147483647", "x1"};
 
 // Prices and ratios with up to 15 digits in every split between whole and fraction.
 std::vector<std::string> RandomPlainDecimals() {
@@ -146,7 +167,8 @@ TEST(IQFeedFieldNumbers, ReadAsAtofReadsThem) {
     for (const char* text : kNumberTexts) EXPECT_TRUE(same(text)) << "[" << text << "]";
     for (const std::string& text : RandomPlainDecimals()) ASSERT_TRUE(same(text)) << "[" << text << "]";
     for (const char* text : kIntegerTexts)
-        EXPECT_EQ(std::atoi(text), IQFeedInteger(text, static_cast<int>(std::strlen(text)))) << "[" << text << "]";
+        EXPECT_EQ(std::atoi(text), IQFeedInteger(text, static_cast<int>(std::strlen(text))))
+            << "[" << text << "]";
 }
 
 // The reader's own pass over a plain number gives the same number and leaves the reader where
@@ -177,7 +199,8 @@ TEST(IQFeedFieldNumbers, PlainNumbersReadInTheSplittingPassAsAtofReadsThem) {
         CIQFeedFieldReader cut(text.data(), 0, static_cast<int>(text.size()));
         double number = 0;
         int whole = 0;
-        EXPECT_FALSE(integer ? cut.NextPlainInteger(whole) : cut.NextPlainDecimal(number)) << "[" << text << "]";
+        EXPECT_FALSE(integer ? cut.NextPlainInteger(whole) : cut.NextPlainDecimal(number))
+            << "[" << text << "]";
         EXPECT_EQ(0, cut.Position());
     };
     for (const char* text : kNumberTexts) check(text, false);
@@ -222,9 +245,12 @@ TEST(IQFeedUpdateMessage, RegularSessionEdges) {
         bool preMarket, afterHours;
     };
     const Case cases[] = {
-        {"09:29:59.000000", true, false}, {"09:30:00.000000", false, false},
-        {"15:59:59.999999", false, false}, {"16:00:00.000001", false, true},
-        {"04:00:00.0000", true, false},    {"04:00:00.00", false, false},  // under 12 characters
+        {"09:29:59.000000", true, false},
+        {"09:30:00.000000", false, false},
+        {"15:59:59.999999", false, false},
+        {"16:00:00.000001", false, true},
+        {"04:00:00.0000", true, false},
+        {"04:00:00.00", false, false},  // under 12 characters
         {"", false, false},
     };
     for (const Case& c : cases) {

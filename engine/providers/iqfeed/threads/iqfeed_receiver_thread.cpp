@@ -13,15 +13,15 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_item.h"
-#include "engine/core/thread_name.h"
 #include "engine/core/status_logs.h"
+#include "engine/core/thread_name.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_fundamental_message.h"
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
+#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "platform/win/crash_handler.h"
 #include "platform/win/message_map.h"
 #include "platform/win/messages.h"
@@ -51,7 +51,6 @@ constexpr int kReceiveChunk = 786425;
 constexpr int kReceiveBufferBytes = 524284;
 // How long a send waits for the socket to take the rest of a command.
 constexpr auto kSendPatience = std::chrono::seconds(10);
-
 
 }  // namespace
 
@@ -108,7 +107,8 @@ bool CIQFeedReceiverThread::OpenLevel1Port() {
     }
     if (port > 0 && port <= 65535) {
         // The client runs on this machine: the connection goes to 127.0.0.1 and nowhere else.
-        socket_->socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)}, error);
+        socket_->socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)},
+                                error);
         if (!error) socket_->socket.non_blocking(true, error);
         if (error) {
             lastError_ = error.value();
@@ -148,8 +148,9 @@ void CIQFeedReceiverThread::ReceivePending() {
         lastError_ = error.value();
         if (!closedReported_) {
             closedReported_ = true;
-            Log(error == asio::error::eof ? CString(L"Level-1 connection closed by the client")
-                                          : L"Level-1 connection failed: " + CString(error.message().c_str()));
+            Log(error == asio::error::eof
+                    ? CString(L"Level-1 connection closed by the client")
+                    : L"Level-1 connection failed: " + CString(error.message().c_str()));
             // Without a connection no quote moves again: the owner reconnects on its next pass.
             owner_->Abort();
         }
@@ -170,7 +171,8 @@ void CIQFeedReceiverThread::ParseMessage() {
     while (position < count && !stop) {
         int at = position;
         const char letter = bytes[position];
-        if (run && ((letter != 'Q' && letter != 'P') || runLines >= CStreamingThreadIQFeed::kUpdateRunLines)) {
+        if (run &&
+            ((letter != 'Q' && letter != 'P') || runLines >= CStreamingThreadIQFeed::kUpdateRunLines)) {
             run.reset();
             runLines = 0;
         }
@@ -285,7 +287,8 @@ bool CIQFeedReceiverThread::HandleSystemMessage(const char* bytes, int& position
         CString version = rest;
         const int comma = version.Find(L',');
         if (comma >= 0) version = version.Left(comma);
-        Log(version == L"5.0" ? CString(L"Initialized for IQConnect 5.0") : L"Initialized for IQConnect " + version);
+        Log(version == L"5.0" ? CString(L"Initialized for IQConnect 5.0")
+                              : L"Initialized for IQConnect " + version);
     } else if (type == L"CURRENT UPDATE FIELDNAMES") {
         currentFieldNames_ = rest;
     } else if (type == L"UPDATE FIELDNAMES") {
@@ -303,7 +306,8 @@ int CIQFeedReceiverThread::SendCommand(const CString& text) {
     const auto deadline = std::chrono::steady_clock::now() + kSendPatience;
     while (sent < bytes.size()) {
         boost::system::error_code error;
-        const size_t n = socket_->socket.write_some(asio::buffer(bytes.data() + sent, bytes.size() - sent), error);
+        const size_t n =
+            socket_->socket.write_some(asio::buffer(bytes.data() + sent, bytes.size() - sent), error);
         sent += n;
         if (!error || sent == bytes.size()) continue;
         if (error != asio::error::would_block && error != asio::error::try_again) {

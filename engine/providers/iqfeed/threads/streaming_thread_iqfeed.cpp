@@ -5,6 +5,7 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
+#include "engine/core/thread_name.h"
 #include "engine/historic/thread/intraday_backfill_bars.h"
 #include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
@@ -13,14 +14,13 @@
 #include "engine/providers/iqfeed/iqfeed_connect_lookup.h"
 #include "engine/providers/iqfeed/iqfeed_fundamental_message.h"
 #include "engine/providers/iqfeed/iqfeed_update_message.h"
+#include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_intraday_links.h"
 #include "engine/quotes/quote_stream.h"
-#include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
-#include "engine/core/thread_name.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadIQFeed, CStreamingThread)
 
@@ -85,7 +85,8 @@ void CStreamingThreadIQFeed::AttachQuote(CQuote2* quote) {
 
 bool CStreamingThreadIQFeed::DetachQuote(CQuote2* quote) {
     CSingleLock hold(&iqLock_, TRUE);
-    if (IsSafeIQFeedSymbol(quote->GetSymbol())) symbolLists.m_groups[0].pendingRemove.push_back(quote->GetSymbol());
+    if (IsSafeIQFeedSymbol(quote->GetSymbol()))
+        symbolLists.m_groups[0].pendingRemove.push_back(quote->GetSymbol());
     quote->attachedToStream = 0;
     return true;
 }
@@ -136,7 +137,8 @@ void CStreamingThreadIQFeed::StopReceiver() {
     receiver->PostThreadMessage(WM_QUIT, 0, 0);
     const ULONGLONG deadline = GetTickCount64() + 10000;
     DWORD code = STILL_ACTIVE;
-    while (GetExitCodeThread(receiver->m_hThread, &code) && code == STILL_ACTIVE && GetTickCount64() < deadline)
+    while (GetExitCodeThread(receiver->m_hThread, &code) && code == STILL_ACTIVE &&
+           GetTickCount64() < deadline)
         Sleep(5);
     if (code == STILL_ACTIVE) return;  // left to run out; never deleted under its own feet
     receiver_ = nullptr;
@@ -270,16 +272,23 @@ CString CStreamingThreadIQFeed::BuildWatchList() {
 }
 
 CString CStreamingThreadIQFeed::SelectUpdateFields() {
-    return L"S,SELECT UPDATE FIELDS,Symbol,Last,Change,Percent Change,Total Volume,High,Low,Bid,Ask,Bid Size,Ask "
-           L"Size,Tick,Range,Open Interest,Open,Close,Spread,Settle,Delay,Restricted Code,Net Asset Value,Average "
-           L"Maturity,7 Day Yield,Last Date,Extended Trading Change,Extended Trading Difference,Price-Earnings "
-           L"Ratio,Percent Off Average Volume,Bid Change,Ask Change,Change From Open,Market Open,Volatility,Market "
-           L"Capitalization,Fraction Display Code,Decimal Precision,Days to Expiration,Previous Day Volume,Open "
-           L"Range 1,Close Range 1,Open Range 2,Close Range 2,Number of Trades Today,VWAP,TickID,Financial Status "
+    return L"S,SELECT UPDATE FIELDS,Symbol,Last,Change,Percent Change,Total Volume,High,Low,Bid,Ask,Bid "
+           L"Size,Ask "
+           L"Size,Tick,Range,Open Interest,Open,Close,Spread,Settle,Delay,Restricted Code,Net Asset "
+           L"Value,Average "
+           L"Maturity,7 Day Yield,Last Date,Extended Trading Change,Extended Trading "
+           L"Difference,Price-Earnings "
+           L"Ratio,Percent Off Average Volume,Bid Change,Ask Change,Change From Open,Market "
+           L"Open,Volatility,Market "
+           L"Capitalization,Fraction Display Code,Decimal Precision,Days to Expiration,Previous Day "
+           L"Volume,Open "
+           L"Range 1,Close Range 1,Open Range 2,Close Range 2,Number of Trades Today,VWAP,TickID,Financial "
+           L"Status "
            L"Indicator,Settlement Date,Bid Market Center,Ask Market Center,Last Size,Last Time,Last Market "
            L"Center,Most Recent Trade,Most Recent Trade Size,Most Recent Trade Time,Most Recent Trade "
            L"Conditions,Most Recent Trade Market Center,Extended Trade,Extended Trade Size,Extended Trade "
-           L"Time,Extended Trade Market Center,Message Contents,Ask Time,Bid Time,Extended Trade Date,Most Recent "
+           L"Time,Extended Trade Market Center,Message Contents,Ask Time,Bid Time,Extended Trade Date,Most "
+           L"Recent "
            L"Trade Date,Most Recent Trade Day Code,Most Recent Trade Aggressor\r\n";
 }
 
@@ -289,7 +298,8 @@ void CStreamingThreadIQFeed::UpdateWatchList() {
     std::list<CString>& pending = removing ? group.pendingRemove : group.pendingAdd;
     if (pending.empty()) return;
     CString text;
-    for (const CString& symbol : pending) text += (removing ? L"r" : L"w") + symbol + (removing ? L"\r\n" : L"\n");
+    for (const CString& symbol : pending)
+        text += (removing ? L"r" : L"w") + symbol + (removing ? L"\r\n" : L"\n");
     if (receiver_->SendCommand(text) != CIQFeedReceiverThread::kSent) {
         Log(removing ? L"Still processing B" : L"Still processing A");
         return;
@@ -340,7 +350,8 @@ void CStreamingThreadIQFeed::CollectBackfills() {
         if (bars && quote) {
             if (bars->ConnectionFailed) {
                 if (CStatusItem* log = GetStatusLog(kIQFeedStatusLog))
-                    log->AddLine(L"Intraday Backfill Request Failed, Re-request data: " + quote->GetSymbol(), false);
+                    log->AddLine(L"Intraday Backfill Request Failed, Re-request data: " + quote->GetSymbol(),
+                                 false);
             } else {
                 if (dayBackfill) {
                     CIntradayHistoryRetrieval retrieval;
@@ -367,9 +378,11 @@ int CStreamingThreadIQFeed::StartBackfills() {
     CSingleLock hold(&symbolLists.m_mutex, TRUE);
     for (const auto& [key, quote] : symbolLists.m_quoteMap) {
         if (backfills_->m_nAttachedCount >= kBackfillLimit) break;
-        if (!quote->attachedToStream.load() || key != quote->GetSymbol() || quote->GetStatus() == kNotFound) continue;
+        if (!quote->attachedToStream.load() || key != quote->GetSymbol() || quote->GetStatus() == kNotFound)
+            continue;
         for (const bool dayBackfill : {false, true}) {
-            const bool wanted = (dayBackfill ? quote->historyBackfillPending : quote->intradayBackfillPending).load();
+            const bool wanted =
+                (dayBackfill ? quote->historyBackfillPending : quote->intradayBackfillPending).load();
             if (!wanted) continue;
             ++needing;
             if ((dayBackfill ? quote->historyInFlight : quote->backfillInFlight).load()) continue;
@@ -414,7 +427,7 @@ void CStreamingThreadIQFeed::ProcessIntradayBacklog() {
 
 void RegisterIQFeedStreamClass() {
     RegisterQuoteStreamClass(kIQFeedStatusLog, [](CDayQuote&) -> IQuoteStream* {
-        return static_cast<CStreamingThreadIQFeed*>(
-            AfxBeginThread(RUNTIME_CLASS(CStreamingThreadIQFeed), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        return static_cast<CStreamingThreadIQFeed*>(AfxBeginThread(
+            RUNTIME_CLASS(CStreamingThreadIQFeed), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
     });
 }

@@ -30,9 +30,14 @@ class NorgateAnswersTest : public NorgateFixture {
         data.Line("indexlist", {{"symbol", "$SPX"}, {"id", "900"}, {"kind", "2"}, {"current", "0"}});
         data.Line("member", {{"id", "101"}, {"symbol", "MSFT"}});
         data.Line("member", {{"id", "105"}, {"symbol", "OLD"}});
-        data.Line("memberdates", {{"index", "$SPX"}, {"asset", "101"}, {"dates", "40000,41000,42000"},
-                                  {"first", "40000"}, {"lastadd", "42000"}, {"lastremove", "41000"},
-                                  {"spanfirst", "39000"}, {"spanlast", "46000"}});
+        data.Line("memberdates", {{"index", "$SPX"},
+                                  {"asset", "101"},
+                                  {"dates", "40000,41000,42000"},
+                                  {"first", "40000"},
+                                  {"lastadd", "42000"},
+                                  {"lastremove", "41000"},
+                                  {"spanfirst", "39000"},
+                                  {"spanlast", "46000"}});
         data.Line("fundamental", {{"asset", "101"}, {"field", "PE"}, {"value", "31.5"}});
         data.Line("summary", {{"asset", "101"}, {"first", "Software maker."}});
         data.Line("bar", {{"asset", "101"}, {"date", "45000"}, {"close", "410.5"}});
@@ -87,14 +92,12 @@ TEST_F(NorgateAnswersTest, MembershipOnDateFollowsTheMemberDates) {
         std::int32_t status;
         double expected;
     } cases[] = {
-        {38000, 206, 0},  // before the index's span
-        {47000, 206, 0},  // after it
-        {42000, 0, 1},    // from the last addition on, after an earlier removal
-        {45000, 0, 1},
-        {41500, 0, 0},  // between the removal and the addition again
-        {40000, 0, 1},  // a membership date itself
-        {40500, 0, 0},
-        {39500, 0, 0},  // before the first addition
+        {38000, 206, 0},                 // before the index's span
+        {47000, 206, 0},                 // after it
+        {42000, 0, 1},                   // from the last addition on, after an earlier removal
+        {45000, 0, 1},   {41500, 0, 0},  // between the removal and the addition again
+        {40000, 0, 1},                   // a membership date itself
+        {40500, 0, 0},   {39500, 0, 0},  // before the first addition
     };
     for (const auto& c : cases) {
         double number = -1;
@@ -142,7 +145,7 @@ TEST_F(NorgateAnswersTest, HistoryRequestsStripTheMarkerAndTakeItsAdjustment) {
         std::int32_t source;
         std::int32_t result, adjustment, assetId;
     } cases[] = {{L"~MSFT", 1015, 1, 1, 101}, {L"]MSFT", 1015, 1, 2, 101}, {L"MSFT", 1015, 1, 0, 101},
-                 {L"NOPE", 1015, 1, 0, -1},   {L"]", 1015, 1, 2, -1},     {L"MSFT", 1016, 0, 0, -1}};
+                 {L"NOPE", 1015, 1, 0, -1},   {L"]", 1015, 1, 2, -1},      {L"MSFT", 1016, 0, 0, -1}};
     for (const auto& c : cases) {
         CNorgateRequestState state;
         *state.symbol = c.symbol;

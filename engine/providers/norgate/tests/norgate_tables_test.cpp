@@ -27,7 +27,8 @@ CFakeNorgateData UsData(double usTime) {
     data.Initialised().Database(2, usTime).Database(3, 45000.0);
     data.Line("assettype", {{"id", "1"}, {"name", "Equity"}});
     data.Asset(3, 900, "$SPX", "S&P 500");
-    data.Asset(2, 101, "MSFT", "Microsoft Corp", {{"type", "1"}, {"exchange", "NASDAQ"}, {"gics", "45103010"}});
+    data.Asset(2, 101, "MSFT", "Microsoft Corp",
+               {{"type", "1"}, {"exchange", "NASDAQ"}, {"gics", "45103010"}});
     data.Asset(2, 102, "AAPL", "Apple Inc", {{"type", "1"}});
     data.Asset(2, 103, "ZZZ", "Unknown Type Inc", {{"type", "77"}});
     data.Line("membership", {{"asset", "101"}, {"index", "900"}, {"start", "40000"}, {"end", "99999"}});
@@ -50,11 +51,13 @@ TEST_F(NorgateTablesTest, FirstStartLoadsIndexesBeforeStocksAndRecordsEveryDatab
     EXPECT_TRUE(master.IsDone());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM US"), 3);
     EXPECT_EQ(database_.Kit()->ColumnNames("US").size(), 27u);
-    EXPECT_NE(Log(1015).find(L"Norgate Symbols Loaded (Total: 3, Added: 3, Changed: 0 \r\n"), std::wstring::npos)
+    EXPECT_NE(Log(1015).find(L"Norgate Symbols Loaded (Total: 3, Added: 3, Changed: 0 \r\n"),
+              std::wstring::npos)
         << Log(1015);
     EXPECT_NE(Log(1015).find(L"U.S. Completed"), std::wstring::npos);
     // The membership row needs the index symbol that the index database's load named first.
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM USConstituents WHERE IndexSymbol = '$SPX' AND AssetSymbol = 'MSFT'"), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM USConstituents WHERE IndexSymbol = '$SPX' AND AssetSymbol = 'MSFT'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM NorgateMaster"), 2);
     EXPECT_EQ(Count("SELECT fld_Long_SymbolCount FROM NorgateMaster WHERE fld_Long_DB = 2"), 3);
     EXPECT_TRUE(Noticed(kMsgSourceChanged, 1015, 999));
@@ -64,7 +67,8 @@ TEST_F(NorgateTablesTest, FirstStartLoadsIndexesBeforeStocksAndRecordsEveryDatab
     EXPECT_EQ(Count("SELECT COUNT(*) FROM US WHERE fld_String_Symbol = 'MSFT' AND fld_String_AssetTypeID = "
                     "'Equity' AND fld_String_Exchange = 'NASDAQ' AND fld_Double_GICS = 45103010"),
               1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM US WHERE fld_String_Symbol = 'ZZZ' AND fld_String_AssetTypeID = ''"), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM US WHERE fld_String_Symbol = 'ZZZ' AND fld_String_AssetTypeID = ''"), 1);
 }
 
 TEST_F(NorgateTablesTest, LoadPostsTheSourceNoticeAndTheLoadedNotice) {

@@ -23,12 +23,35 @@ std::string QuoteLine(int index) {
     for (int column = 2; column < 49; ++column) {
         line += '\t';
         switch (column) {
-            case 9: line += "IEX real time price"; break;
-            case 10: line += "3:59:58 PM"; break;
-            case 3: case 5: case 11: case 15: case 17: case 21: case 37: case 38: case 40: case 41: case 43:
-            case 45: line += time; break;
-            case 12: case 26: case 27: case 46: case 47: line += std::to_string(1000000 + index * 37); break;
-            default: line += price;
+            case 9:
+                line += "IEX real time price";
+                break;
+            case 10:
+                line += "3:59:58 PM";
+                break;
+            case 3:
+            case 5:
+            case 11:
+            case 15:
+            case 17:
+            case 21:
+            case 37:
+            case 38:
+            case 40:
+            case 41:
+            case 43:
+            case 45:
+                line += time;
+                break;
+            case 12:
+            case 26:
+            case 27:
+            case 46:
+            case 47:
+                line += std::to_string(1000000 + index * 37);
+                break;
+            default:
+                line += price;
         }
     }
     return line + "\t1\tUSD\n";
@@ -63,7 +86,8 @@ void BM_UnpackAndTabSplitFloor(benchmark::State& state) {
         ReadPackageMembers(package, [&](const CString& name, const CString& content) {
             if (name != L"QuoteListV2.csv") return;
             const std::wstring& text = content.str();
-            for (size_t at = text.find(L'\t'); at != std::wstring::npos; at = text.find(L'\t', at + 1)) ++columns;
+            for (size_t at = text.find(L'\t'); at != std::wstring::npos; at = text.find(L'\t', at + 1))
+                ++columns;
         });
         benchmark::DoNotOptimize(columns);
     }

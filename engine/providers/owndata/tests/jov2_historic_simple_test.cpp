@@ -44,7 +44,10 @@ HttpAnswer PackageAnswer(const char* dataType, const jov::test::PackageMembers& 
                              {"data-refX", "refX-1"}});
 }
 
-HttpAnswer WordAnswer(const char* word) { return HttpAnswer::Text(200, word, {{"data-type", "A"}, {"data-refB", "refB-1"}, {"data-refX", "refX-1"}}); }
+HttpAnswer WordAnswer(const char* word) {
+    return HttpAnswer::Text(200, word,
+                            {{"data-type", "A"}, {"data-refB", "refB-1"}, {"data-refX", "refX-1"}});
+}
 
 class OwnDataTransportTest : public ::testing::Test, public jov::test::OwnDataServiceFixture {
   protected:
@@ -66,8 +69,9 @@ class OwnDataTransportTest : public ::testing::Test, public jov::test::OwnDataSe
     void AnswerEveryPart() {
         answers["A"] = PackageAnswer("A", {{"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")},
                                            {"CompanyInfoV2.csv", ReadOwnDataFile("CompanyInfoV2.csv")}});
-        answers["All"] = PackageAnswer("All", {{"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")},
-                                               {"HistoricV2.csv", ReadOwnDataFile("HistoricV2.csv")}});
+        answers["All"] =
+            PackageAnswer("All", {{"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")},
+                                  {"HistoricV2.csv", ReadOwnDataFile("HistoricV2.csv")}});
         answers["B"] = PackageAnswer("B", {{"jovUpdateInfoV2.csv", ReadOwnDataFile("jovUpdateInfoV2.csv")},
                                            {"TargetV2.csv", ReadOwnDataFile("TargetV2.csv")}});
     }
@@ -104,8 +108,10 @@ TEST_F(OwnDataTransportTest, FirstExchangeAsksForEveryPartAndTakesEveryFile) {
     const auto requests = server.Requests();
     EXPECT_EQ(requests[0].Path(), "/jov2Data/V2/GetEquityInfo");
     const auto pairs = jov::test::DecodeFormBody(requests[0].body);
-    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
-                         {"ReqType", "A"}, {"Symbol", "AAPL"}, {"LastReqVer", "NONE"}, {"jovVer", "JOV2_26.1.1(64)"}}));
+    EXPECT_EQ(
+        pairs,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"ReqType", "A"}, {"Symbol", "AAPL"}, {"LastReqVer", "NONE"}, {"jovVer", "JOV2_26.1.1(64)"}}));
 
     auto result = request.TakeEquityResult();
     ASSERT_TRUE(result && result->package);
@@ -250,8 +256,9 @@ TEST_F(OwnDataTransportTest, IntradayListsAndVersions) {
 }
 
 TEST_F(OwnDataTransportTest, SymbolAdditionIsAcceptedOnlyByExactlyOK) {
-    server.RouteSequence("/jov2Data/V3Intra/AddIntraSymbol",
-                         {HttpAnswer::Text(200, "OK"), HttpAnswer::Text(200, "ok"), HttpAnswer::Text(200, "OK\n")});
+    server.RouteSequence(
+        "/jov2Data/V3Intra/AddIntraSymbol",
+        {HttpAnswer::Text(200, "OK"), HttpAnswer::Text(200, "ok"), HttpAnswer::Text(200, "OK\n")});
     for (bool expected : {true, false, false}) {
         CJOV2HistoricSimple request;
         ASSERT_TRUE(request.Open());

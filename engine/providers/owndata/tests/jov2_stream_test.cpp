@@ -11,6 +11,7 @@
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/options/market_time.h"
 #include "engine/providers/owndata/tests/owndata_test_support.h"
+#include "engine/providers/owndata/threads/streaming_thread_jov2.h"
 #include "engine/providers/registry.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
@@ -18,7 +19,6 @@
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/providers/owndata/threads/streaming_thread_jov2.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
@@ -54,7 +54,8 @@ std::string QuoteLine(const std::string& symbol, const std::string& latestUpdate
 
 std::string CompanyLines(int extraSymbols) {
     std::string text = "Symbol\tcompanyName\n";
-    text += "AAPL\tApple Inc.\tNASDAQ\tHardware\tapple.com\tdesc\tTim Cook\tApple Inc\tcs\tTech\t164,000\ttags\n";
+    text +=
+        "AAPL\tApple Inc.\tNASDAQ\tHardware\tapple.com\tdesc\tTim Cook\tApple Inc\tcs\tTech\t164,000\ttags\n";
     for (int i = 0; i < extraSymbols; ++i) text += "X" + std::to_string(i) + "\tname\tNYSE\n";
     return text;
 }
@@ -92,13 +93,15 @@ class OwnDataStreamTest : public ::testing::Test, public jov::test::OwnDataServi
         const std::string part = FormValues(request.body)["ReqType"];
         if (part == "PLUS")
             return HttpAnswer::Text(
-                200, BuildZipPackage({{"CompanyInfoListV2.csv", CompanyLines(companyExtras)},
-                                      {"CompanyStatsListV2.csv", "Symbol\tcompanyName\nAAPL\tApple Stats\t1000\t1.3\n"},
-                                      {"ZipVer.txt", "Ver=m1\n"}}));
+                200, BuildZipPackage(
+                         {{"CompanyInfoListV2.csv", CompanyLines(companyExtras)},
+                          {"CompanyStatsListV2.csv", "Symbol\tcompanyName\nAAPL\tApple Stats\t1000\t1.3\n"},
+                          {"ZipVer.txt", "Ver=m1\n"}}));
         if (quoteAnswers++ > 0 && upToDateAfterFirst) return HttpAnswer::Text(200, "UPTODATE");
-        return HttpAnswer::Text(200, BuildZipPackage({{"QuoteListV2.csv", "symbol\n" + QuoteLine("AAPL", "1704297600000") +
-                                                                              QuoteLine("NOPE", "1704297600000")},
-                                                      {"ZipVer.txt", "Ver=q1\n"}}));
+        return HttpAnswer::Text(
+            200, BuildZipPackage({{"QuoteListV2.csv", "symbol\n" + QuoteLine("AAPL", "1704297600000") +
+                                                          QuoteLine("NOPE", "1704297600000")},
+                                  {"ZipVer.txt", "Ver=q1\n"}}));
     }
 
     CDayQuote& Set() { return *set; }
@@ -163,7 +166,8 @@ TEST_F(OwnDataStreamTest, FirstRefreshLoadsTheListsAndWritesTheQuote) {
     EXPECT_TRUE(aapl->intradayRegistered.load());
     EXPECT_DOUBLE_EQ(aapl->GetValue(100), 189.5);
     // 1704297600000 ms is 2024-01-03 16:00 UTC, 11:00 in New York.
-    EXPECT_NEAR(aapl->GetValue(106), jov::options::ConvertUtcToMarketTime(1704297600000.0 / 86400000 + 25569), 1e-9);
+    EXPECT_NEAR(aapl->GetValue(106), jov::options::ConvertUtcToMarketTime(1704297600000.0 / 86400000 + 25569),
+                1e-9);
     EXPECT_EQ(aapl->GetText(166), CString(L"Common Stock"));
     // The statistics' market capitalisation does not replace the quote's.
     EXPECT_DOUBLE_EQ(aapl->GetValue(228), 2950000000000.0);

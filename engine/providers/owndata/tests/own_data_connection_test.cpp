@@ -9,13 +9,13 @@
 
 #include "engine/core/shutdown_wait.h"
 #include "engine/core/status_logs.h"
-#include "engine/providers/owndata/threads/data_connection_jov2.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/owndata/tests/owndata_test_support.h"
+#include "engine/providers/owndata/threads/data_connection_jov2.h"
 #include "engine/providers/owndata/threads/owndata_sources.h"
 #include "platform/win/window.h"
 

@@ -39,14 +39,25 @@ TEST_F(OwnDataQuoteUpdate, NullRowsChangeNothing) {
 
 TEST_F(OwnDataQuoteUpdate, QuoteRowWritesTheChosenPriceAndConvertedTimes) {
     // latestUpdate 2024-01-03 16:00 UTC; IEX trade a second later with its size.
-    CRawQuoteJOV2Quote row(Line(50, {{0, L"AAPL"}, {6, L"191"}, {7, L"188"}, {8, L"189.5"}, {11, L"1704297600000"},
-                                     {12, L"1000"}, {13, L"189.75"}, {14, L"300"}, {15, L"1704297601000"},
-                                     {27, L"800"}, {28, L"189.7"}, {30, L"189.8"}, {26, L"5000"}}),
+    CRawQuoteJOV2Quote row(Line(50, {{0, L"AAPL"},
+                                     {6, L"191"},
+                                     {7, L"188"},
+                                     {8, L"189.5"},
+                                     {11, L"1704297600000"},
+                                     {12, L"1000"},
+                                     {13, L"189.75"},
+                                     {14, L"300"},
+                                     {15, L"1704297601000"},
+                                     {27, L"800"},
+                                     {28, L"189.7"},
+                                     {30, L"189.8"},
+                                     {26, L"5000"}}),
                            2, 47);
     EXPECT_TRUE(record.UpdateFromServiceQuote(&row));
     EXPECT_DOUBLE_EQ(record.GetValue(100), 189.75);
     EXPECT_DOUBLE_EQ(record.GetValue(121), 300);
-    EXPECT_NEAR(record.GetValue(106), jov::options::ConvertUtcToMarketTime(1704297601000.0 / 86400000 + 25569), 1e-9);
+    EXPECT_NEAR(record.GetValue(106),
+                jov::options::ConvertUtcToMarketTime(1704297601000.0 / 86400000 + 25569), 1e-9);
     EXPECT_DOUBLE_EQ(record.GetValue(148), 25);  // (1000 - 800) / 800 x 100
     EXPECT_NEAR(record.GetValue(140), 0.1, 1e-9);
     EXPECT_NEAR(record.GetValue(312), 189.75, 1e-9);
@@ -65,8 +76,12 @@ TEST_F(OwnDataQuoteUpdate, QuoteRowWritesTheChosenPriceAndConvertedTimes) {
 TEST_F(OwnDataQuoteUpdate, StatisticsKeepTheQuotesMarketCapAndCompanyNamesWin) {
     CRawQuoteJOV2Quote quote(Line(50, {{0, L"AAPL"}, {32, L"2950"}}), 2, 0);
     record.UpdateFromServiceQuote(&quote);
-    CRawQuoteJOV2Stats stats(Line(34, {{0, L"AAPL"}, {1, L"Apple Stats"}, {2, L"1000"}, {3, L"1.3"},
-                                       {18, L"2024-02-09"}, {31, L"199.6"}}),
+    CRawQuoteJOV2Stats stats(Line(34, {{0, L"AAPL"},
+                                       {1, L"Apple Stats"},
+                                       {2, L"1000"},
+                                       {3, L"1.3"},
+                                       {18, L"2024-02-09"},
+                                       {31, L"199.6"}}),
                              0);
     EXPECT_TRUE(record.UpdateFromServiceStats(&stats));
     EXPECT_DOUBLE_EQ(record.GetValue(228), 2950);
@@ -74,9 +89,10 @@ TEST_F(OwnDataQuoteUpdate, StatisticsKeepTheQuotesMarketCapAndCompanyNamesWin) {
     EXPECT_DOUBLE_EQ(record.GetValue(170), 45331);  // 9 February 2024
     EXPECT_DOUBLE_EQ(record.GetValue(111), 199.6);
     EXPECT_EQ(record.GetText(112), CString(L"Apple Stats"));
-    CRawQuoteJOV2CompanyInfo info(L"AAPL\tApple Inc.\tNASDAQ\tHardware\tapple.com\td\tTim Cook\tApple Inc\tcs\tTech\t"
-                                  L"164,000\ttags\t3571\tOne Apple Park Way\t\tCA\tCupertino\t95014\tUS\t408\n",
-                                  0);
+    CRawQuoteJOV2CompanyInfo info(
+        L"AAPL\tApple Inc.\tNASDAQ\tHardware\tapple.com\td\tTim Cook\tApple Inc\tcs\tTech\t"
+        L"164,000\ttags\t3571\tOne Apple Park Way\t\tCA\tCupertino\t95014\tUS\t408\n",
+        0);
     EXPECT_TRUE(record.UpdateFromServiceInfo(&info));
     EXPECT_EQ(record.GetText(112), CString(L"Apple Inc"));
     EXPECT_EQ(record.GetText(166), CString(L"Common Stock"));

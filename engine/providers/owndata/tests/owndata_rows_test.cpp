@@ -19,14 +19,14 @@
 #include "engine/providers/owndata/raw_quote_jov2_exchange_intl.h"
 #include "engine/providers/owndata/raw_quote_jov2_exchange_us.h"
 #include "engine/providers/owndata/raw_quote_jov2_income_statement.h"
+#include "engine/providers/owndata/raw_quote_jov2_ohlcv.h"
+#include "engine/providers/owndata/raw_quote_jov2_quote.h"
 #include "engine/providers/owndata/raw_quote_jov2_split.h"
+#include "engine/providers/owndata/raw_quote_jov2_stats.h"
 #include "engine/providers/owndata/raw_quote_jov2_symbol_all.h"
 #include "engine/providers/owndata/raw_quote_jov2_symbol_fx.h"
 #include "engine/providers/owndata/raw_quote_jov2_symbol_fx_pair.h"
 #include "engine/providers/owndata/raw_quote_jov2_symbol_option.h"
-#include "engine/providers/owndata/raw_quote_jov2_ohlcv.h"
-#include "engine/providers/owndata/raw_quote_jov2_quote.h"
-#include "engine/providers/owndata/raw_quote_jov2_stats.h"
 #include "engine/providers/owndata/raw_quote_jov2_target.h"
 #include "engine/providers/owndata/raw_quote_jov2_update_info.h"
 #include "engine/providers/owndata/row_text.h"
@@ -57,20 +57,25 @@ struct RowClass {
 
 const std::vector<RowClass>& RowClasses() {
     static const std::vector<RowClass> classes = {
-        {"CompanyInfo", [](auto l) { return std::make_unique<CRawQuoteJOV2CompanyInfo>(l, 0); }, 20, 2, 0, 21},
+        {"CompanyInfo", [](auto l) { return std::make_unique<CRawQuoteJOV2CompanyInfo>(l, 0); }, 20, 2, 0,
+         21},
         {"Target", [](auto l) { return std::make_unique<CRawQuoteJOV2Target>(l, 0); }, 7, 2, 1, 20},
         {"Stats", [](auto l) { return std::make_unique<CRawQuoteJOV2Stats>(l, 0); }, 34, 2, 0, 22},
-        {"AdvancedStats", [](auto l) { return std::make_unique<CRawQuoteJOV2AdvancedStats>(l, 0); }, 52, 2, 0, 73},
+        {"AdvancedStats", [](auto l) { return std::make_unique<CRawQuoteJOV2AdvancedStats>(l, 0); }, 52, 2, 0,
+         73},
         {"Quote", [](auto l) { return std::make_unique<CRawQuoteJOV2Quote>(l, 2, 0); }, 50, 2, 0, 0},
-        {"OHLCV", [](auto l) { return std::make_unique<CRawQuoteJOV2OHLCV>(l, 11, false, false); }, 11, 1, 0, 0},
+        {"OHLCV", [](auto l) { return std::make_unique<CRawQuoteJOV2OHLCV>(l, 11, false, false); }, 11, 1, 0,
+         0},
         {"DataPoint", [](auto l) { return std::make_unique<CRawQuoteJOV2DataPoint>(l); }, 4, 1, 0, 0},
         {"Dividend", [](auto l) { return std::make_unique<CRawQuoteJOV2Dividend>(l, 0); }, 10, 2, 0, 1},
         {"Split", [](auto l) { return std::make_unique<CRawQuoteJOV2Split>(l); }, 7, 2, 0, 2},
         {"Earnings", [](auto l) { return std::make_unique<CRawQuoteJOV2Earnings>(l, 0); }, 12, 2, 0, 11},
         {"Estimates", [](auto l) { return std::make_unique<CRawQuoteJOV2Estimates>(l, 0); }, 8, 2, 0, 19},
-        {"BalanceSheet", [](auto l) { return std::make_unique<CRawQuoteJOV2BalanceSheet>(l, 0); }, 30, 2, 1, 7},
+        {"BalanceSheet", [](auto l) { return std::make_unique<CRawQuoteJOV2BalanceSheet>(l, 0); }, 30, 2, 1,
+         7},
         {"CashFlow", [](auto l) { return std::make_unique<CRawQuoteJOV2CashFlow>(l, 0); }, 19, 2, 1, 5},
-        {"IncomeStatement", [](auto l) { return std::make_unique<CRawQuoteJOV2IncomeStatement>(l, 0); }, 19, 2, 1, 9},
+        {"IncomeStatement", [](auto l) { return std::make_unique<CRawQuoteJOV2IncomeStatement>(l, 0); }, 19,
+         2, 1, 9},
         {"ExchangeUS", [](auto l) { return std::make_unique<CRawQuoteJOV2ExchangeUS>(l); }, 7, 1, 0, 23},
         {"ExchangeIntl", [](auto l) { return std::make_unique<CRawQuoteJOV2ExchangeIntl>(l); }, 8, 2, 0, 24},
         {"SymbolAll", [](auto l) { return std::make_unique<CRawQuoteJOV2SymbolAll>(l); }, 16, 2, 0, 25},
@@ -112,11 +117,12 @@ TEST(OwnDataRowText, NumbersIntegersAndLiterals) {
     struct NumberCase {
         const wchar_t* text;
         double expected;
-    } const numbers[] = {{L"1,234.5", 1234.5}, {L"(12)", -12}, {L"$7", 7}, {L"12a", 0}, {L"", 0}, {L"2.5\r", 2.5}};
+    } const numbers[] = {{L"1,234.5", 1234.5}, {L"(12)", -12}, {L"$7", 7},
+                         {L"12a", 0},          {L"", 0},       {L"2.5\r", 2.5}};
     for (const auto& n : numbers) EXPECT_DOUBLE_EQ(ReadRowNumber(n.text), n.expected) << n.text;
     // Plain decimals, read on their own short path, give exactly what the general reader gives.
-    for (const wchar_t* text : {L"0.1", L"-185.64", L"123456789012345", L"1704297600000", L"0.000001", L"99.995",
-                                L"1234567890123456", L"1e5", L"-", L"."})
+    for (const wchar_t* text : {L"0.1", L"-185.64", L"123456789012345", L"1704297600000", L"0.000001",
+                                L"99.995", L"1234567890123456", L"1e5", L"-", L"."})
         EXPECT_EQ(ReadRowNumber(text), ParseNumber(text)) << text;
     struct IntegerCase {
         const wchar_t* text;
@@ -164,8 +170,10 @@ TEST(OwnDataRowText, ColumnsPresentFlagsAndCarriageReturn) {
 }
 
 TEST(OwnDataRows, CompanyInfoLayoutsAndUpsert) {
-    std::wstring line = L"AAPL\tO'Brien Inc\tNAS\tTech\tweb\tdesc\tceo\tsec\tcs\tsector\t12,500\ttags\t3571\ta1\ta2\tCA\t"
-                        L"Cupertino\t  95014'" + std::wstring(50, L'9') + L"\tUS\tphone\n";
+    std::wstring line =
+        L"AAPL\tO'Brien Inc\tNAS\tTech\tweb\tdesc\tceo\tsec\tcs\tsector\t12,500\ttags\t3571\ta1\ta2\tCA\t"
+        L"Cupertino\t  95014'" +
+        std::wstring(50, L'9') + L"\tUS\tphone\n";
     CRawQuoteJOV2CompanyInfo info(line, 0);
     EXPECT_EQ(info.employees.value, 12500);
     EXPECT_EQ(info.tags.value, CString(L"tags"));
@@ -193,15 +201,17 @@ TEST(OwnDataRows, TargetAndStatsStatements) {
                       L"numberofAnalysts\tcurrency\n"));
     EXPECT_EQ(target.RenderRow(false, 2), CString(L"AAPL\t2024-01-02\t152.25\t180\t120\t30\tUSD\n"));
     EXPECT_EQ(target.RenderRow(false, 1), CString(L"AAPL\t2024-01-02\t152.25\t180\t120\t30\n"));
-    EXPECT_EQ(target.RenderSqlUpsert(20),
-              CString(L"INSERT INTO target (symbol,updatedDate,priceTargetAverage,priceTargetHigh,priceTargetLow,"
-                      L"numberofAnalysts) VALUES ('AAPL','2024-01-02','152.25','180','120','30') ON DUPLICATE KEY "
-                      L"UPDATE priceTargetAverage='152.25',priceTargetHigh='180',priceTargetLow='120',"
-                      L"numberofAnalysts='30'"));
+    EXPECT_EQ(
+        target.RenderSqlUpsert(20),
+        CString(L"INSERT INTO target (symbol,updatedDate,priceTargetAverage,priceTargetHigh,priceTargetLow,"
+                L"numberofAnalysts) VALUES ('AAPL','2024-01-02','152.25','180','120','30') ON DUPLICATE KEY "
+                L"UPDATE priceTargetAverage='152.25',priceTargetHigh='180',priceTargetLow='120',"
+                L"numberofAnalysts='30'"));
 
     CRawQuoteJOV2Stats stats(L"AAPL\tApple\t2000\t1.2\n", 0);
     const CString sql = stats.RenderSqlUpsert(22);
-    EXPECT_EQ(sql.Find(L"INSERT INTO companystats (Symbol,companyName,marketcap,week52high,"), 0) << sql.GetString();
+    EXPECT_EQ(sql.Find(L"INSERT INTO companystats (Symbol,companyName,marketcap,week52high,"), 0)
+        << sql.GetString();
     EXPECT_GE(sql.Find(L"day30ChangePercent,beta) VALUES ('AAPL','Apple','2000','0',"), 0);
     EXPECT_GE(sql.Find(L"NULL,NULL,NULL"), 0);
     EXPECT_GE(sql.Find(L"exDividendDate=NULL"), 0);
@@ -235,8 +245,10 @@ TEST(OwnDataRows, QuoteDatesAndChosenPrice) {
     struct ClockCase {
         const wchar_t* text;
         double fraction;
-    } const clocks[] = {{L"3:59:58 PM", 57598.0 / 86400}, {L"10:05:00 AM", 36300.0 / 86400},
-                        {L"12:30:00 AM", 1800.0 / 86400}, {L"12:15:00 PM", 44100.0 / 86400}};
+    } const clocks[] = {{L"3:59:58 PM", 57598.0 / 86400},
+                        {L"10:05:00 AM", 36300.0 / 86400},
+                        {L"12:30:00 AM", 1800.0 / 86400},
+                        {L"12:15:00 PM", 44100.0 / 86400}};
     for (const auto& c : clocks) {
         CRawQuoteJOV2Quote quote(QuoteLine({{0, L"AAPL"}, {10, c.text}, {11, update.c_str()}}), 2, 0);
         EXPECT_NEAR(quote.latestTimeDate, 43831 + c.fraction, 1e-9) << c.text;
@@ -245,13 +257,20 @@ TEST(OwnDataRows, QuoteDatesAndChosenPrice) {
     EXPECT_EQ(tooShort.latestTimeDate, 0);
 
     // The IEX trade is newer than the latest update: its price and size are chosen.
-    CRawQuoteJOV2Quote iex(QuoteLine({{0, L"AAPL"}, {8, L"100"}, {11, L"1000"}, {13, L"101.5"}, {14, L"300"},
-                                      {15, L"2000"}, {1, L"tops"}, {9, L"15 minute delayed price"}}),
+    CRawQuoteJOV2Quote iex(QuoteLine({{0, L"AAPL"},
+                                      {8, L"100"},
+                                      {11, L"1000"},
+                                      {13, L"101.5"},
+                                      {14, L"300"},
+                                      {15, L"2000"},
+                                      {1, L"tops"},
+                                      {9, L"15 minute delayed price"}}),
                            2, 0);
     EXPECT_DOUBLE_EQ(iex.lastPrice, 101.5);
     EXPECT_DOUBLE_EQ(iex.lastSize, 300);
     EXPECT_EQ(iex.latestSource.value, CString(L"IEX price"));
-    CRawQuoteJOV2Quote same(QuoteLine({{0, L"AAPL"}, {8, L"100"}, {11, L"1000"}, {13, L"101.5"}, {15, L"1000"}}), 2, 0);
+    CRawQuoteJOV2Quote same(
+        QuoteLine({{0, L"AAPL"}, {8, L"100"}, {11, L"1000"}, {13, L"101.5"}, {15, L"1000"}}), 2, 0);
     EXPECT_DOUBLE_EQ(same.lastPrice, 100);
     EXPECT_DOUBLE_EQ(same.lastSize, 0);
     // A column limit of 37 leaves the later times absent.
@@ -261,7 +280,8 @@ TEST(OwnDataRows, QuoteDatesAndChosenPrice) {
 }
 
 TEST(OwnDataRows, PriceBarLayouts) {
-    CRawQuoteJOV2OHLCV market(L"AAPL\t2024-01-02\t12.5\t100\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\tx\t11\n", 0, true, false);
+    CRawQuoteJOV2OHLCV market(L"AAPL\t2024-01-02\t12.5\t100\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\tx\t11\n", 0, true,
+                              false);
     EXPECT_EQ(market.Symbol, CString(L"AAPL"));
     EXPECT_EQ(market.Date.value, CString(L"2024-01-02"));
     EXPECT_FALSE(market.Extra3.present);
@@ -289,9 +309,12 @@ TEST(OwnDataUpdateInfo, LayoutsVersionsAndKeyValueText) {
     struct VersionCase {
         const wchar_t *a, *b;
         int expected;
-    } const versions[] = {{L"20240102-01", L"20240102-01", 0}, {L"20240102-02", L"20240102-01", 1},
-                          {L"20240102-01", L"20240102-02", -1}, {L"20240103-00", L"20240102-99", 1},
-                          {L"20240102-01", L"", 1},            {L"2024010201", L"20240102-01", 0}};
+    } const versions[] = {{L"20240102-01", L"20240102-01", 0},
+                          {L"20240102-02", L"20240102-01", 1},
+                          {L"20240102-01", L"20240102-02", -1},
+                          {L"20240103-00", L"20240102-99", 1},
+                          {L"20240102-01", L"", 1},
+                          {L"2024010201", L"20240102-01", 0}};
     for (const auto& v : versions) EXPECT_EQ(CompareVersionText(v.a, v.b), v.expected) << v.a << " " << v.b;
 
     const CString text = info.BuildKeyValueText();
@@ -318,22 +341,29 @@ TEST(OwnDataUpdateInfo, LayoutsVersionsAndKeyValueText) {
 namespace {
 
 TEST(OwnDataRows, DividendSplitAndEarningsStatements) {
-    CRawQuoteJOV2Dividend dividend(L"AAPL\t2024-02-09\t\t2024-02-12\t\t0.24\tflag\tUSD\tO'Brien\tquarterly\n", 0);
-    EXPECT_EQ(dividend.RenderSqlUpsert(17),
-              CString(L"INSERT INTO dividendsUpcoming (symbol,exDate,paymentDate,recordDate,declaredDate,amount,flag,"
-                      L"currency,description,frequency) VALUES ('AAPL','2024-02-09',NULL,'2024-02-12',NULL,'0.24',"
-                      L"'flag','USD','O''Brien','quarterly') ON DUPLICATE KEY UPDATE paymentDate=NULL,"
-                      L"recordDate='2024-02-12',declaredDate=NULL,amount='0.24',flag='flag',currency='USD',"
-                      L"description='O''Brien',frequency='quarterly'"));
+    CRawQuoteJOV2Dividend dividend(L"AAPL\t2024-02-09\t\t2024-02-12\t\t0.24\tflag\tUSD\tO'Brien\tquarterly\n",
+                                   0);
+    EXPECT_EQ(
+        dividend.RenderSqlUpsert(17),
+        CString(
+            L"INSERT INTO dividendsUpcoming (symbol,exDate,paymentDate,recordDate,declaredDate,amount,flag,"
+            L"currency,description,frequency) VALUES ('AAPL','2024-02-09',NULL,'2024-02-12',NULL,'0.24',"
+            L"'flag','USD','O''Brien','quarterly') ON DUPLICATE KEY UPDATE paymentDate=NULL,"
+            L"recordDate='2024-02-12',declaredDate=NULL,amount='0.24',flag='flag',currency='USD',"
+            L"description='O''Brien',frequency='quarterly'"));
     // A split line that begins with a tab reads an empty symbol and goes on.
     CRawQuoteJOV2Split split(L"\t2020-08-31\t2020-07-30\t4\t4\t1\t4-for-1 split\n");
     EXPECT_TRUE(split.Symbol.present);
     EXPECT_EQ(split.Description.value, CString(L"4-for-1 split"));
     EXPECT_GE(split.RenderSqlUpsert(18).Find(L"INSERT INTO splitsUpcoming "), 0);
-    CRawQuoteJOV2Earnings earnings(L"AAPL\t2.18\t2.1\tAMC\t30\t0.08\t2024-02-01\tQ1 2024\t2023-12-31\t1.88\t15.9\tUSD\n", 0);
+    CRawQuoteJOV2Earnings earnings(
+        L"AAPL\t2.18\t2.1\tAMC\t30\t0.08\t2024-02-01\tQ1 2024\t2023-12-31\t1.88\t15.9\tUSD\n", 0);
     const CString sql = earnings.RenderSqlUpsert(12);
-    EXPECT_EQ(sql.Find(L"INSERT INTO earningsy (symbol,actualEPS,ConsensusEPS,AnnounceTime,NumberOfEstimates,"), 0);
-    EXPECT_GE(sql.Find(L"UPDATE actualEPS='2.18',consensusEPS='2.1',announceTime='AMC',NumberOfEstimates='30',"), 0);
+    EXPECT_EQ(
+        sql.Find(L"INSERT INTO earningsy (symbol,actualEPS,ConsensusEPS,AnnounceTime,NumberOfEstimates,"), 0);
+    EXPECT_GE(
+        sql.Find(L"UPDATE actualEPS='2.18',consensusEPS='2.1',announceTime='AMC',NumberOfEstimates='30',"),
+        0);
     EXPECT_EQ(sql.Find(L"FiscalEndDate="), -1);
     EXPECT_EQ(CountTabs(earnings.RenderRow(false, 1)), 10);
 }
@@ -357,10 +387,12 @@ TEST(OwnDataRows, SymbolListsAndCurrencyPairs) {
     EXPECT_TRUE(symbol.IsEnabled.present);
     EXPECT_FALSE(symbol.IsEnabled.value);
     const CString otc = symbol.RenderSqlUpsert(26);
-    EXPECT_EQ(otc.Find(L"INSERT INTO mastersymbolsother (symbol,exchange,name,sdate,type,iexid,region,currency,"
-                       L"sisenabled,fromlist,figi,cik) VALUES ('AAPL','NAS','O''Apple','2024-01-02','cs','IEX_1','US',"
-                       L"'USD','false','OTC','BBG','320193')"),
-              0)
+    EXPECT_EQ(
+        otc.Find(
+            L"INSERT INTO mastersymbolsother (symbol,exchange,name,sdate,type,iexid,region,currency,"
+            L"sisenabled,fromlist,figi,cik) VALUES ('AAPL','NAS','O''Apple','2024-01-02','cs','IEX_1','US',"
+            L"'USD','false','OTC','BBG','320193')"),
+        0)
         << otc.GetString();
     EXPECT_GE(symbol.RenderSqlUpsert(25).Find(L"INSERT INTO mastersymbols ("), 0);
     EXPECT_GE(symbol.RenderSqlUpsert(25).Find(L"'ALL'"), 0);
@@ -370,15 +402,17 @@ TEST(OwnDataRows, SymbolListsAndCurrencyPairs) {
     EXPECT_EQ(pair.FromName.value, CString(L"Euro"));
     EXPECT_EQ(pair.RenderRow(false, 0), CString(L"EUR:USD\tEuro to US Dollar\n"));
     EXPECT_EQ(*pair.SortKey(), CString(L"EUR:USD"));
-    EXPECT_GE(pair.RenderSqlUpsert(42).Find(L"ON DUPLICATE KEY UPDATE PairSymbolName='Euro to US Dollar'"), 0);
+    EXPECT_GE(pair.RenderSqlUpsert(42).Find(L"ON DUPLICATE KEY UPDATE PairSymbolName='Euro to US Dollar'"),
+              0);
     CRawQuoteJOV2SymbolFxPair noColon(L"EURUSD\tEuro\n");
     EXPECT_TRUE(noColon.FromSymbol.value.IsEmpty());
     EXPECT_EQ(noColon.ToSymbol.value, CString(L"EURUSD"));
     CRawQuoteJOV2SymbolOption option(L"AAPL\t2024-01-19\tx\n");
     EXPECT_EQ(option.RenderRow(false, 0), CString(L"AAPL\t\n"));
     CRawQuoteJOV2SymbolFx fx(L"EUR\tEuro\n");
-    EXPECT_EQ(fx.RenderSqlUpsert(41), CString(L"INSERT INTO symbolsfx (symbol,name) VALUES ('EUR','Euro') ON DUPLICATE "
-                                              L"KEY UPDATE Name='Euro'"));
+    EXPECT_EQ(fx.RenderSqlUpsert(41),
+              CString(L"INSERT INTO symbolsfx (symbol,name) VALUES ('EUR','Euro') ON DUPLICATE "
+                      L"KEY UPDATE Name='Euro'"));
     EXPECT_TRUE(fx.RenderSqlUpsert(42).IsEmpty());
 }
 

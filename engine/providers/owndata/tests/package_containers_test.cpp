@@ -23,13 +23,15 @@ TEST(OwnDataPackage, UpdateLineLimitsEveryRowAndTheLastLineNeedsItsLineFeed) {
     Cjov2iex2Data package;
     EXPECT_FALSE(package.AddFile(3, L""));
     // Fields:3 — every row of the file reads three columns; the unterminated line is lost.
-    EXPECT_TRUE(package.AddFile(3, L"Date\tOpen\tClose\tHigh\nUpdate:20240102-01,Fields:3\n2024-01-02\t1\t2\t3\n"
-                                   L"2024-01-03\t4\t5\t6\n2024-01-04\t7\t8\t9"));
+    EXPECT_TRUE(package.AddFile(3,
+                                L"Date\tOpen\tClose\tHigh\nUpdate:20240102-01,Fields:3\n2024-01-02\t1\t2\t3\n"
+                                L"2024-01-03\t4\t5\t6\n2024-01-04\t7\t8\t9"));
     ASSERT_EQ(package.List(1).size(), 2u);
     EXPECT_TRUE(Bar(package, 1, 0).Close.present);
     EXPECT_FALSE(Bar(package, 1, 0).High.present);
     // Fields:12 passes 12 (Extra1 read, Extra2 not); a single digit is the limit too.
-    package.AddFile(4, L"h\nUpdate:20240102-01,Fields:12\n" + std::wstring(L"2024-01-02\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\n"));
+    package.AddFile(4, L"h\nUpdate:20240102-01,Fields:12\n" +
+                           std::wstring(L"2024-01-02\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\n"));
     EXPECT_TRUE(Bar(package, 2, 0).Extra1.present);
     EXPECT_FALSE(Bar(package, 2, 0).Extra2.present);
     Cjov2iex2Data single;
@@ -51,8 +53,9 @@ TEST(OwnDataPackage, SlotsKeepTheLastRowAndUpdateInfoTakesNewerVersions) {
     package.AddFile(74, CString(jov::test::ReadOwnDataFile("jovUpdateInfoV2.csv")).str());
     ASSERT_NE(package.UpdateInfo(), nullptr);
     EXPECT_EQ(package.UpdateInfo()->Entry(L"Symbol")->value, CString(L"AAPL"));
-    package.AddFile(20, L"h\nUpdate:20240105-03,Fields:7\nAAPL\t2024-01-01\t190\t250\t150\t40\tUSD\n"
-                        L"AAPL\t2024-01-02\t195.5\t250\t150\t41\tUSD\n");
+    package.AddFile(20,
+                    L"h\nUpdate:20240105-03,Fields:7\nAAPL\t2024-01-01\t190\t250\t150\t40\tUSD\n"
+                    L"AAPL\t2024-01-02\t195.5\t250\t150\t41\tUSD\n");
     const auto* target = static_cast<const CRawQuoteJOV2Target*>(package.GetSlot(Cjov2iex2Data::kTargetSlot));
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->numberofAnalysts.value, 41);
@@ -65,7 +68,8 @@ TEST(OwnDataPackage, SlotsKeepTheLastRowAndUpdateInfoTakesNewerVersions) {
     ASSERT_NE(tenK, nullptr);
     EXPECT_NE(tenK->Values(L"Assets"), nullptr);
     EXPECT_NE(tenK->Values(L"Field"), nullptr);
-    EXPECT_EQ(static_cast<const CRawQuoteJOV210KQ*>(package.GetSlot(Cjov2iex2Data::k10QSlot))->PeriodCount(), 2);
+    EXPECT_EQ(static_cast<const CRawQuoteJOV210KQ*>(package.GetSlot(Cjov2iex2Data::k10QSlot))->PeriodCount(),
+              2);
     // Unknown file types are dropped.
     package.AddFile(99, L"h\nx\ty\n");
     for (int list = 0; list < Cjov2iex2Data::kListCount; ++list)
@@ -76,8 +80,9 @@ TEST(OwnDataPackage, SlotsKeepTheLastRowAndUpdateInfoTakesNewerVersions) {
 
 TEST(OwnDataMarket, LaterRowOfASymbolWinsAndArraysStaySorted) {
     Cjov2iex2DataMarket market;
-    market.AddFile(65, L"symbol\tcalculationPrice\nUpdate:20240102-01,Fields:50\nMSFT\tx\t1\n"
-                       L"AAPL\tx\t2\nIBM\tx\t3\nAAPL\tx\t4\n");
+    market.AddFile(65,
+                   L"symbol\tcalculationPrice\nUpdate:20240102-01,Fields:50\nMSFT\tx\t1\n"
+                   L"AAPL\tx\t2\nIBM\tx\t3\nAAPL\tx\t4\n");
     CSortedArrayEx& quotes = market.DataArray(Cjov2iex2DataMarket::kQuotes);
     ASSERT_EQ(quotes.GetSize(), 3);
     const wchar_t* order[] = {L"AAPL", L"IBM", L"MSFT"};
@@ -105,21 +110,25 @@ TEST(OwnDataMarket, LaterRowOfASymbolWinsAndArraysStaySorted) {
 TEST(OwnDataMarket, OrderedInsertReplacesAtTheMiddleProbe) {
     CSortedArrayEx rows;
     for (const wchar_t* symbol : {L"C", L"A", L"E", L"B", L"D", L"AB"})
-        rows.OrderedInsert(std::make_unique<CRawQuoteJOV2CompanyInfo>((CString(symbol) + L"\tname\n").str(), 0));
+        rows.OrderedInsert(
+            std::make_unique<CRawQuoteJOV2CompanyInfo>((CString(symbol) + L"\tname\n").str(), 0));
     ASSERT_EQ(rows.GetSize(), 6);
     const wchar_t* sorted[] = {L"A", L"AB", L"B", L"C", L"D", L"E"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(static_cast<const CRawQuoteJOV2CompanyInfo*>(rows.GetAt(i))->Symbol.value, CString(sorted[i]));
+        EXPECT_EQ(static_cast<const CRawQuoteJOV2CompanyInfo*>(rows.GetAt(i))->Symbol.value,
+                  CString(sorted[i]));
     EXPECT_EQ(rows.OrderedInsert(std::make_unique<CRawQuoteJOV2CompanyInfo>(L"B\tnew\n", 0)), 2);
     EXPECT_EQ(rows.GetSize(), 6);
-    EXPECT_EQ(static_cast<const CRawQuoteJOV2CompanyInfo*>(rows.GetAt(2))->companyName.value, CString(L"new"));
+    EXPECT_EQ(static_cast<const CRawQuoteJOV2CompanyInfo*>(rows.GetAt(2))->companyName.value,
+              CString(L"new"));
 }
 
 TEST(OwnDataArchive, ReadsMembersInOrderAndSkipsEmptyOnes) {
     const std::string zip =
         jov::test::BuildZipPackage({{"a.csv", "one\n"}, {"empty.csv", ""}, {"b.csv", "two\xc3\xa9\n"}});
     std::vector<std::pair<CString, CString>> seen;
-    EXPECT_TRUE(ReadPackageMembers(zip, [&](const CString& n, const CString& c) { seen.emplace_back(n, c); }));
+    EXPECT_TRUE(
+        ReadPackageMembers(zip, [&](const CString& n, const CString& c) { seen.emplace_back(n, c); }));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, CString(L"a.csv"));
     EXPECT_EQ(seen[1].second, CString(L"two\u00e9\n"));

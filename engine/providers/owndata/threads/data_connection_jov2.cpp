@@ -26,7 +26,8 @@ bool CDataConnectionJOV2Historic::RequestRange(std::int32_t, std::int32_t) {
     // The service answers with the whole history; the planned range only says that some is missing.
     CJOV2HistoricSimple client;
     if (!client.Open()) return false;
-    const bool answered = client.RequestEquityInfo(Owner()->GetJobKind(), Retrieval().requestState.symbol, nullptr);
+    const bool answered =
+        client.RequestEquityInfo(Owner()->GetJobKind(), Retrieval().requestState.symbol, nullptr);
     const std::unique_ptr<CJOV2EquityResult> result = client.TakeEquityResult();
     if (!answered || !result) return false;
     FileEquityResult(*result);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/historic/thread/tests/window_notices.h"
@@ -15,6 +14,7 @@
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/options/global_options.h"
 #include "engine/options/option_ids.h"
+#include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
@@ -56,7 +56,8 @@ class ProfitScoreConnectionTest : public ::testing::Test {
 };
 
 TEST_F(ProfitScoreConnectionTest, WeeklyStreamBecomesTheRetrievalsBarsWithTheDefaultKey) {
-    server.Route("/api/v1/streams/", HttpAnswer::Text(200, R"({"data":[{"id":3,"data":[{"date":"2024-03-13","v":7.5}]}]})"));
+    server.Route("/api/v1/streams/",
+                 HttpAnswer::Text(200, R"({"data":[{"id":3,"data":[{"date":"2024-03-13","v":7.5}]}]})"));
     EXPECT_TRUE(Retrieve(HistoricSymbolState{L'W', L"IBM", 1030}));
     ASSERT_TRUE(Retrieval().barSet);
     CHistoricBarSet& bars = *Retrieval().barSet;
@@ -65,7 +66,8 @@ TEST_F(ProfitScoreConnectionTest, WeeklyStreamBecomesTheRetrievalsBarsWithTheDef
     EXPECT_DOUBLE_EQ(7.5, bars.Bars().front()->close);
     ASSERT_EQ(1u, server.RequestCount());
     const auto request = server.Requests()[0];
-    EXPECT_EQ(0u, request.target.rfind("/api/v1/streams/?name=IBM%40HAVER_INTWKLY&since=", 0)) << request.target;
+    EXPECT_EQ(0u, request.target.rfind("/api/v1/streams/?name=IBM%40HAVER_INTWKLY&since=", 0))
+        << request.target;
     EXPECT_EQ("PSKey: KeToB3r917FqxHD8PgL2kcjnYRt40bsE", request.Header("Authorization"));
     EXPECT_EQ(std::vector<LPARAM>{2}, jov::historic::test::TakeNotices(window, WM_USER + 4));
 }

@@ -77,7 +77,8 @@ TEST_F(ProfitScoreClientTest, RequestFormsByIdAndByNameWithEncodedValues) {
         {1, L"IBM", 45000, "/api/v1/streams/?name=IBM%40HAVER_INTDAILY&since=2023-03-15&autolag=true"},
         {2, L"IBM", 45000, "/api/v1/streams/?name=IBM%40HAVER_INTWKLY&since=2023-03-15&autolag=true"},
         {1, L"IBM", 0, "/api/v1/streams/?name=IBM%40HAVER_INTDAILY&since=1970-01-02&autolag=true"},
-        {1, L"A&B=C #", 45000, "/api/v1/streams/?name=A%26B%3DC%20%23%40HAVER_INTDAILY&since=2023-03-15&autolag=true"},
+        {1, L"A&B=C #", 45000,
+         "/api/v1/streams/?name=A%26B%3DC%20%23%40HAVER_INTDAILY&since=2023-03-15&autolag=true"},
     };
     for (const auto& row : cases) {
         const size_t before = server.RequestCount();
@@ -93,7 +94,8 @@ TEST_F(ProfitScoreClientTest, RequestFormsByIdAndByNameWithEncodedValues) {
 }
 
 TEST_F(ProfitScoreClientTest, PointsBecomeBarsAndTheStreamDescribesItself) {
-    server.Route(kPath, HttpAnswer::Text(200, Stream(Point("2024-03-04", 10.5) + "," + Point("2024-03-05", 11.25))));
+    server.Route(kPath,
+                 HttpAnswer::Text(200, Stream(Point("2024-03-04", 10.5) + "," + Point("2024-03-05", 11.25))));
     ASSERT_TRUE(Fetch(1, L"IBM", 45000));
     ASSERT_EQ(2, bars->BarCount());
     const CHistoricBar& first = *bars->Bars().front();
@@ -126,7 +128,8 @@ TEST_F(ProfitScoreClientTest, TabStreamsNotFirstAndImputedAsTextAreNotRead) {
 }
 
 TEST_F(ProfitScoreClientTest, AnswersThatMarkTheSymbolOrFail) {
-    server.Route(kPath, HttpAnswer::Text(200, Stream(Point("2024-03-04", 1), R"(,"message":"[BadRequest] unknown")")));
+    server.Route(
+        kPath, HttpAnswer::Text(200, Stream(Point("2024-03-04", 1), R"(,"message":"[BadRequest] unknown")")));
     EXPECT_TRUE(Fetch(1, L"IBM", 45000));
     EXPECT_EQ(1, bars->BarCount());
     EXPECT_TRUE(bars->InvalidSymbol) << "[BadRequest] marks the symbol even with bars";
@@ -158,7 +161,8 @@ TEST_F(ProfitScoreClientTest, TodayCountsFromHalfPastFourAndWeeklyPointsMoveToMo
         const auto offset = jov::ToLocalTime(wall).time_since_epoch() - wall.time_since_epoch();
         return wall - offset;
     };
-    const std::string points = Point("2024-03-12", 1) + "," + Point("2024-03-13", 2) + "," + Point("2024-03-14", 3);
+    const std::string points =
+        Point("2024-03-12", 1) + "," + Point("2024-03-13", 2) + "," + Point("2024-03-14", 3);
     server.Route(kPath, HttpAnswer::Text(200, Stream(points)));
     jov::Clock::SetFixed(at(16, 29));
     ASSERT_TRUE(Fetch(1, L"IBM", 45000));

@@ -16,7 +16,8 @@ bool CDataConnectionProfitScoreHistoric::RequestRange(std::int32_t first, std::i
     host.TrimRight(L'/');
     CMedTechAnalytics client;
     if (!client.Open(host, options->GetStringOption(jov::options::ids::kProfitScoreApiKey))) return false;
-    if (!client.RequestStream(Owner()->GetJobKind(), Retrieval().requestState.symbol, first, last)) return false;
+    if (!client.RequestStream(Owner()->GetJobKind(), Retrieval().requestState.symbol, first, last))
+        return false;
     Retrieval().barSet = std::move(client.barSet);
     return true;
 }

@@ -15,8 +15,9 @@ std::string TransactionsAnswer(int count) {
     std::string text = "[";
     for (int i = 0; i < count; ++i) {
         if (i) text += ",";
-        text += R"({"activityId":)" + std::to_string(i) +
-                R"(,"time":"2024-03-01T14:30:00+0000","accountNumber":"12345678","type":"TRADE","netAmount":-2551.02,
+        text +=
+            R"({"activityId":)" + std::to_string(i) +
+            R"(,"time":"2024-03-01T14:30:00+0000","accountNumber":"12345678","type":"TRADE","netAmount":-2551.02,
 "transferItems":[{"instrument":{"assetType":"CURRENCY","symbol":"CURRENCY_USD"},"amount":1.0,"feeType":"COMMISSION"},
 {"instrument":{"assetType":"EQUITY","symbol":"BRK.B","type":"COMMON_STOCK"},"amount":100,"price":25.5,"positionEffect":"OPENING"}]})";
     }
@@ -27,8 +28,9 @@ std::string AccountAnswer(int positions) {
     std::string text = R"({"type":"MARGIN","accountNumber":"12345678","positions":[)";
     for (int i = 0; i < positions; ++i) {
         if (i) text += ",";
-        text += R"({"shortQuantity":0,"averagePrice":10,"longQuantity":5,"marketValue":55,"instrument":{"assetType":"EQUITY","symbol":"S)" +
-                std::to_string(i) + R"("}})";
+        text +=
+            R"({"shortQuantity":0,"averagePrice":10,"longQuantity":5,"marketValue":55,"instrument":{"assetType":"EQUITY","symbol":"S)" +
+            std::to_string(i) + R"("}})";
     }
     return text + R"(],"currentBalances":{"cashBalance":1234.5,"buyingPower":5000}})";
 }

@@ -23,9 +23,10 @@ std::string LevelOneMessage(int step) {
     for (int i = 0; i < kSymbols; ++i) {
         if (i) content += ",";
         const std::string price = std::to_string(100 + i) + "." + std::to_string(step % 100);
-        content += R"({"key":"S)" + std::to_string(i) + R"(","delayed":false,"assetMainType":"EQUITY","1":)" + price +
-                   R"(,"2":)" + price + R"(,"3":)" + price + R"(,"4":3,"5":5,"8":1234567,"9":100,"10":)" + price +
-                   R"(,"11":)" + price + R"(,"34":1700000012345,"35":1700000012345,"37":12345678,"38":12345679})";
+        content += R"({"key":"S)" + std::to_string(i) + R"(","delayed":false,"assetMainType":"EQUITY","1":)" +
+                   price + R"(,"2":)" + price + R"(,"3":)" + price +
+                   R"(,"4":3,"5":5,"8":1234567,"9":100,"10":)" + price + R"(,"11":)" + price +
+                   R"(,"34":1700000012345,"35":1700000012345,"37":12345678,"38":12345679})";
     }
     return R"({"data":[{"service":"LEVELONE_EQUITIES","timestamp":1700000012345,"command":"SUBS","content":[)" +
            content + "]}]}";
@@ -62,11 +63,11 @@ void BM_SessionReadsAndApplies(benchmark::State& state) {
     }
     CjovWSocketsSchwab session(&lists);
     size_t next = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(session.ParseFrame(0, messages.utf8[next++ % messages.utf8.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(session.ParseFrame(0, messages.utf8[next++ % messages.utf8.size()]));
     state.SetItemsProcessed(state.iterations());
     lists.m_quoteMap.clear();
 }
 BENCHMARK(BM_SessionReadsAndApplies);
 
 }  // namespace
-

@@ -42,8 +42,7 @@ TEST(SchwabAccountActivity, AnAcceptedOrderBuildsItsEvent) {
 
 TEST(SchwabAccountActivity, NoticesWithoutAnEvent) {
     const char* cases[] = {
-        R"({"2":"SUBSCRIBED","3":""})",
-        R"({"2":"SomethingElse","3":"{\"SchwabOrderID\":\"1\"}"})",
+        R"({"2":"SUBSCRIBED","3":""})", R"({"2":"SomethingElse","3":"{\"SchwabOrderID\":\"1\"}"})",
         R"({"2":"OrderAccepted","3":"not json"})",
         R"({"3":"{\"SchwabOrderID\":\"1\"}","2":"OrderAccepted"})",  // the type came too late
     };

@@ -93,7 +93,8 @@ TEST_F(SchwabBackfillJobTest, ARateRefusalLeavesTheRecordWantingItsBackfill) {
     EXPECT_TRUE(closes.empty());
     EXPECT_EQ(quote.intradayBackfillPending.load(), 1) << "asked again on a later backlog step";
     EXPECT_EQ(quote.backfillInFlight.load(), 0);
-    EXPECT_EQ(Occurrences(LogText(kSchwabStream), L"Connection Failed"), 1) << LogText(kSchwabStream).ToUtf8();
+    EXPECT_EQ(Occurrences(LogText(kSchwabStream), L"Connection Failed"), 1)
+        << LogText(kSchwabStream).ToUtf8();
     EXPECT_GE(LogText(1028).Find(L"Request rejected, try again."), 0);
 }
 

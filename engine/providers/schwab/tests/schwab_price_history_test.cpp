@@ -31,7 +31,9 @@ class SchwabPriceHistoryTest : public SchwabTest {
         GetStatusLog(1028)->Clear();
         SetUpdaterSymbolQueue(CSchwabSimpleRequest::kHistoricSourceId, &queue);
     }
-    ~SchwabPriceHistoryTest() override { SetUpdaterSymbolQueue(CSchwabSimpleRequest::kHistoricSourceId, nullptr); }
+    ~SchwabPriceHistoryTest() override {
+        SetUpdaterSymbolQueue(CSchwabSimpleRequest::kHistoricSourceId, nullptr);
+    }
     bool PrepareAndRequest(std::int32_t kind, const CString& symbol) {
         EXPECT_TRUE(request.PrepareBearerRequest());
         return request.RequestPriceHistory(kind, symbol, 0, false);
@@ -49,8 +51,9 @@ TEST_F(SchwabPriceHistoryTest, PathsFollowTheKind) {
     const std::int32_t march15 = static_cast<std::int32_t>(ParseDateText(L"2024-03-15", CString()));
     const CString daily = BuildSchwabPriceHistoryPath(1, L"BRK/B", march15);
     CString expected;
-    expected.Format(L"/marketdata/v1/pricehistory?symbol=BRK%%2FB&periodType=year&frequencyType=daily&startDate=%lld",
-                    static_cast<long long>(DayToEpochMillis(march15 - 14)));
+    expected.Format(
+        L"/marketdata/v1/pricehistory?symbol=BRK%%2FB&periodType=year&frequencyType=daily&startDate=%lld",
+        static_cast<long long>(DayToEpochMillis(march15 - 14)));
     EXPECT_EQ(daily.Left(expected.GetLength()), expected) << daily.ToUtf8();
     EXPECT_NE(daily.Find(L"&needExtendedHoursData=false"), -1);
     EXPECT_EQ(daily.Find(L"frequency="), -1) << "a daily request names no frequency";
@@ -73,7 +76,8 @@ TEST_F(SchwabPriceHistoryTest, CandlesBecomeBars) {
         {"close":186.5,"datetime":1704261600000}]})"));
     ASSERT_TRUE(Request(1, 45292));
     const auto requests = fake.Requests();
-    auto history = std::find_if(requests.begin(), requests.end(), [](const auto& seen) { return seen.Path() == kHistoryPath; });
+    auto history = std::find_if(requests.begin(), requests.end(),
+                                [](const auto& seen) { return seen.Path() == kHistoryPath; });
     ASSERT_NE(history, requests.end());
     EXPECT_NE(history->target.find("symbol=AAPL&periodType=year&frequencyType=daily"), std::string::npos);
     EXPECT_EQ(history->Header("Authorization"), "Bearer AT");
@@ -129,8 +133,9 @@ TEST_F(SchwabPriceHistoryTest, RecentMinutesAreKeptOnDiskAndLoseTheirCutFirstDay
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0]->day, 45294);
     EXPECT_EQ(days[1]->day, 45295);
-    std::ifstream kept(CReadWriteFileHelper::ComposePath(426, L"Intraday", L"Intraday_AAPL.json", CString()).ToUtf8(),
-                       std::ios::binary);
+    std::ifstream kept(
+        CReadWriteFileHelper::ComposePath(426, L"Intraday", L"Intraday_AAPL.json", CString()).ToUtf8(),
+        std::ios::binary);
     std::stringstream text;
     text << kept.rdbuf();
     EXPECT_EQ(text.str(), answer);
@@ -145,7 +150,9 @@ TEST_F(SchwabPriceHistoryTest, RecentMinutesAreKeptOnDiskAndLoseTheirCutFirstDay
 }
 
 TEST_F(SchwabPriceHistoryTest, WithItsRecordTheSymbolsQuoteGivesTheBarsItsNameAndExchange) {
-    fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
+    fake.Route(
+        kHistoryPath,
+        HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
     fake.Route("/marketdata/v1/quotes",
                HttpAnswer::Text(
                    200, R"({"MSFT":{"assetMainType":"EQUITY","symbol":"MSFT","quote":{"lastPrice":400},)"
@@ -208,12 +215,17 @@ class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
   protected:
     SchwabOptionFollowUpTest() {
         queue.TakeAll();
-        fake.Route(kHistoryPath, HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
-        fake.Route("/marketdata/v1/expirationchain",
-                   HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-01-19","expirationType":"S"},
+        fake.Route(
+            kHistoryPath,
+            HttpAnswer::Text(200, R"({"candles":[{"close":190,"datetime":1704175200000}],"empty":false})"));
+        fake.Route(
+            "/marketdata/v1/expirationchain",
+            HttpAnswer::Text(200, R"({"expirationList":[{"expirationDate":"2024-01-19","expirationType":"S"},
                        {"expirationDate":"2024-02-16"},{"expirationDate":"2024-03-15"}]})"));
-        fake.Route("/marketdata/v1/quotes",
-                   HttpAnswer::Text(200, R"({"AAPL":{"assetMainType":"EQUITY","symbol":"AAPL","quote":{"lastPrice":190}}})"));
+        fake.Route(
+            "/marketdata/v1/quotes",
+            HttpAnswer::Text(
+                200, R"({"AAPL":{"assetMainType":"EQUITY","symbol":"AAPL","quote":{"lastPrice":190}}})"));
         fake.SetFallback([this](const jov::test::HttpRequestSeen& seen) {
             if (seen.Path() != "/marketdata/v1/chains") return HttpAnswer::Text(404, "{}");
             if (tooBig && seen.target.find("fromDate") == std::string::npos)
@@ -234,7 +246,8 @@ class SchwabOptionFollowUpTest : public SchwabPriceHistoryTest {
     std::vector<std::string> MarketPaths() const {
         std::vector<std::string> paths;
         for (const auto& seen : fake.Requests())
-            if (seen.Path() != "/v1/oauth/token") paths.push_back(seen.target.substr(0, seen.target.find("&startDate")));
+            if (seen.Path() != "/v1/oauth/token")
+                paths.push_back(seen.target.substr(0, seen.target.find("&startDate")));
         return paths;
     }
     bool tooBig = false;
@@ -275,9 +288,11 @@ TEST_F(SchwabOptionFollowUpTest, ATooBigChainIsAskedForByHalves) {
         if (path.rfind("/marketdata/v1/chains", 0) == 0) chains.push_back(path);
     ASSERT_EQ(chains.size(), 5u);
     EXPECT_NE(chains[1].find("&toDate=2024-02-16&contractType=CALL"), std::string::npos) << chains[1];
-    EXPECT_NE(chains[2].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=CALL"), std::string::npos) << chains[2];
+    EXPECT_NE(chains[2].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=CALL"), std::string::npos)
+        << chains[2];
     EXPECT_NE(chains[3].find("&toDate=2024-02-16&contractType=PUT"), std::string::npos) << chains[3];
-    EXPECT_NE(chains[4].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=PUT"), std::string::npos) << chains[4];
+    EXPECT_NE(chains[4].find("fromDate=2024-03-15&toDate=2024-03-15&contractType=PUT"), std::string::npos)
+        << chains[4];
 }
 
 TEST_F(SchwabOptionFollowUpTest, OptionsAndFuturesFetchNoChain) {
@@ -285,7 +300,8 @@ TEST_F(SchwabOptionFollowUpTest, OptionsAndFuturesFetchNoChain) {
         ASSERT_TRUE(request.PrepareBearerRequest());
         ASSERT_TRUE(request.RequestPriceHistory(1, symbol, 45292, false));
     }
-    for (const std::string& path : MarketPaths()) EXPECT_EQ(path.rfind("/marketdata/v1/pricehistory", 0), 0u) << path;
+    for (const std::string& path : MarketPaths())
+        EXPECT_EQ(path.rfind("/marketdata/v1/pricehistory", 0), 0u) << path;
     EXPECT_TRUE(queue.TakeAll().empty());
 }
 

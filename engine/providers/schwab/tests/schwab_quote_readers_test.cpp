@@ -70,7 +70,8 @@ TEST(SchwabQuoteReaders, FirstOccurrenceNullTabsCaseAndNestedObjects) {
     EXPECT_TRUE(record.bidPrice.present);
     EXPECT_TRUE(record.bidPrice.isNull);
     EXPECT_DOUBLE_EQ(record.bidPrice.value, 0);
-    EXPECT_DOUBLE_EQ(record.lastPrice.value, 187.5) << "a second quote object fills only what the first lacked";
+    EXPECT_DOUBLE_EQ(record.lastPrice.value, 187.5)
+        << "a second quote object fills only what the first lacked";
     EXPECT_DOUBLE_EQ(record.askPrice.value, 188);
     EXPECT_DOUBLE_EQ(record.high52Week.value, 199.6);
     EXPECT_EQ(record.description.value, CString(L"Apple Inc"));
@@ -82,7 +83,8 @@ TEST(SchwabQuoteReaders, FirstOccurrenceNullTabsCaseAndNestedObjects) {
 
 TEST(SchwabQuoteReaders, KindsFollowTheReaderAndTheAssetType) {
     using Source = SchwabQuoteSource;
-    EXPECT_EQ(ReadAs<CRawQuoteSchwabEquity>(R"({"assetMainType":"MUTUAL_FUND"})", Source::Quote).assetKind, 5);
+    EXPECT_EQ(ReadAs<CRawQuoteSchwabEquity>(R"({"assetMainType":"MUTUAL_FUND"})", Source::Quote).assetKind,
+              5);
     EXPECT_EQ(ReadAs<CRawQuoteSchwabEquity>(R"({})", Source::Quote).assetKind, 5);
     EXPECT_EQ(ReadAs<CRawQuoteSchwabEquity>(R"({"assetMainType":"EQUITY"})", Source::Stream).assetKind, 5);
     EXPECT_EQ(ReadAs<CRawQuoteSchwabOption>(R"({"assetMainType":"OPTION"})", Source::Quote).assetKind, 1);
@@ -102,15 +104,14 @@ TEST(SchwabQuoteReaders, FutureAndForexReadTheirOwnMembers) {
     EXPECT_FALSE(future.netPercentChange.present) << "a future's change in percent is futurePercentChange";
     EXPECT_DOUBLE_EQ(future.futurePercentChange.value, 0.4);
     EXPECT_EQ(future.product.value, CString(L"/ES"));
-    const auto streamed =
-        ReadAs<CRawQuoteSchwabForex>(R"({"key":"EUR/USD","3":1.0871,"6":12,"19":5,"14":"Euro"})",
-                                     SchwabQuoteSource::Stream);
+    const auto streamed = ReadAs<CRawQuoteSchwabForex>(
+        R"({"key":"EUR/USD","3":1.0871,"6":12,"19":5,"14":"Euro"})", SchwabQuoteSource::Stream);
     EXPECT_DOUBLE_EQ(streamed.lastPrice.value, 1.0871);
     EXPECT_DOUBLE_EQ(streamed.totalVolume.value, 12);
     EXPECT_EQ(streamed.digits.value, 5);
     EXPECT_EQ(streamed.description.value, CString(L"Euro"));
-    const auto futureOption = ReadAs<CRawQuoteSchwabFutureOption>(R"({"key":"./ESZ5C5000","6":1,"7":2,"15":3})",
-                                                                  SchwabQuoteSource::Stream);
+    const auto futureOption = ReadAs<CRawQuoteSchwabFutureOption>(
+        R"({"key":"./ESZ5C5000","6":1,"7":2,"15":3})", SchwabQuoteSource::Stream);
     EXPECT_FALSE(futureOption.totalVolume.present);
     EXPECT_FALSE(futureOption.lastSize.present);
     EXPECT_FALSE(futureOption.openPrice.present);
@@ -150,7 +151,8 @@ TEST(SchwabQuoteReaders, ChainContractsDeriveMidPriceAndExpiry) {
 }
 
 TEST(SchwabQuoteReaders, OptionStreamTakesWhicheverSymbolKeyComesFirst) {
-    const auto byZero = ReadAs<CRawQuoteSchwabOption>(R"({"0":"A","key":"B","4":2.5})", SchwabQuoteSource::Stream);
+    const auto byZero =
+        ReadAs<CRawQuoteSchwabOption>(R"({"0":"A","key":"B","4":2.5})", SchwabQuoteSource::Stream);
     EXPECT_EQ(byZero.symbol.value, CString(L"A"));
     EXPECT_DOUBLE_EQ(byZero.lastPrice.value, 2.5);
     const auto byKey = ReadAs<CRawQuoteSchwabOption>(R"({"key":"B","0":"A"})", SchwabQuoteSource::Stream);

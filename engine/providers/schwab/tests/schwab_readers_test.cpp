@@ -21,8 +21,10 @@ class SchwabReadersTest : public SchwabTest {
         options_.SetStringOption(419, L"AT");
         holder->signedIn.store(true);
         fake.Route("/trader/v1/accounts", HttpAnswer::Text(200, Recorded("accounts.json")));
-        fake.Route("/trader/v1/accounts/accountNumbers", HttpAnswer::Text(200, Recorded("account_numbers.json")));
-        fake.Route("/trader/v1/accounts/HASH%2F1%2BA/transactions", HttpAnswer::Text(200, Recorded("transactions.json")));
+        fake.Route("/trader/v1/accounts/accountNumbers",
+                   HttpAnswer::Text(200, Recorded("account_numbers.json")));
+        fake.Route("/trader/v1/accounts/HASH%2F1%2BA/transactions",
+                   HttpAnswer::Text(200, Recorded("transactions.json")));
         fake.Route("/trader/v1/accounts/HASH2/transactions", HttpAnswer::Text(200, "[]"));
         fake.Route("/trader/v1/userPreference", HttpAnswer::Text(200, Recorded("user_preference.json")));
     }
@@ -32,12 +34,15 @@ class SchwabReadersTest : public SchwabTest {
         EXPECT_TRUE(request.PrepareBearerRequest());
         return request.RefreshAccounts();
     }
-    CAccountInfo* Pending(const wchar_t* id) { return holder->GetPendingAccounts().FindOrAddAccount(id, false); }
+    CAccountInfo* Pending(const wchar_t* id) {
+        return holder->GetPendingAccounts().FindOrAddAccount(id, false);
+    }
 };
 
 TEST_F(SchwabReadersTest, AccountRefreshReadsAccountsPositionsAndBalances) {
     ASSERT_TRUE(Refresh());
-    for (const auto& seen : fake.Requests()) EXPECT_EQ(seen.Header("Authorization"), "Bearer AT") << seen.target;
+    for (const auto& seen : fake.Requests())
+        EXPECT_EQ(seen.Header("Authorization"), "Bearer AT") << seen.target;
     ASSERT_EQ(holder->GetPendingAccounts().CountAccounts(), 2);
     CAccountInfo* margin = Pending(L"12345678");
     ASSERT_NE(margin, nullptr);
@@ -124,9 +129,10 @@ TEST_F(SchwabReadersTest, TransactionsAreSummarisedFromTheirTransferItems) {
 TEST_F(SchwabReadersTest, SymbolRewrites) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"BRK.B", L"BRK/B"}, {L"PBR-A", L"PBR/PRA"}, {L"XYZ-A", L"XYZ/PRA"}, {L"ABC", L"ABC"},
-        {L"AB.CD", L"AB.CD"}, {L"A.B.C", L"A.B.C"}, {L"B-A", L"B-A"},
+        {L"AB.CD", L"AB.CD"}, {L"A.B.C", L"A.B.C"},   {L"B-A", L"B-A"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(SchwabSymbolToEngine(in), CString(out)) << jov::Utf8FromWide(in);
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(SchwabSymbolToEngine(in), CString(out)) << jov::Utf8FromWide(in);
 }
 
 TEST_F(SchwabReadersTest, TransactionsPathCoversTheLastYearAndEncodesTheKey) {

@@ -10,9 +10,9 @@
 
 #include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
-#include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ class SchwabStreamingThreadTest : public SchwabTest {
             if (seen.Path() == kQuotesPath) queries.push_back(seen.target.substr(seen.target.find('=') + 1));
         return queries;
     }
-    static size_t SymbolCount(const std::string& query) { return std::count(query.begin(), query.end(), ',') + 1; }
+    static size_t SymbolCount(const std::string& query) {
+        return std::count(query.begin(), query.end(), ',') + 1;
+    }
 
     jov::test::CFakeQuoteSettings settings;
     CStreamingThreadSchwab thread;
@@ -58,15 +60,18 @@ TEST_F(SchwabStreamingThreadTest, SymbolsAreFiledByAssetKind) {
     const struct {
         const wchar_t* symbol;
         int group;
-    } cases[] = {{L"AAPL", 0}, {L"/ES", 5}, {L"EUR/USD", 2}, {L"BRK/PRB", 0}, {L"AAPL  240119C00150000", 4},
-                 {L"./OZCZ23C565", 6}};
+    } cases[] = {
+        {L"AAPL", 0},        {L"/ES", 5}, {L"EUR/USD", 2}, {L"BRK/PRB", 0}, {L"AAPL  240119C00150000", 4},
+        {L"./OZCZ23C565", 6}};
     for (const auto& row : cases) {
         Attach(row.symbol);
         const std::list<CString>& polled = Polled(row.group);
-        EXPECT_NE(std::find(polled.begin(), polled.end(), CString(row.symbol)), polled.end()) << CString(row.symbol).ToUtf8();
+        EXPECT_NE(std::find(polled.begin(), polled.end(), CString(row.symbol)), polled.end())
+            << CString(row.symbol).ToUtf8();
     }
     const std::list<CString>& fundamentals = thread.symbolLists.m_freeList;
-    EXPECT_EQ(fundamentals, (std::list<CString>{L"AAPL", L"BRK/PRB"})) << "only equities wait for fundamentals";
+    EXPECT_EQ(fundamentals, (std::list<CString>{L"AAPL", L"BRK/PRB"}))
+        << "only equities wait for fundamentals";
 }
 
 TEST_F(SchwabStreamingThreadTest, BatchesCloseAfterThreeHundredEightyOneSymbols) {
@@ -83,7 +88,8 @@ TEST_F(SchwabStreamingThreadTest, BatchesCloseAfterThreeHundredEightyOneSymbols)
         const std::vector<std::string> queries = QuoteQueries();
         std::vector<size_t> sizes;
         for (size_t q = before; q < queries.size(); ++q) sizes.push_back(SymbolCount(queries[q]));
-        const std::vector<size_t> expected = count == 381 ? std::vector<size_t>{381} : std::vector<size_t>{381, 1};
+        const std::vector<size_t> expected =
+            count == 381 ? std::vector<size_t>{381} : std::vector<size_t>{381, 1};
         EXPECT_EQ(sizes, expected) << count;
     }
 }

@@ -22,11 +22,13 @@ TEST_F(SchwabTest, TokenAnswersDecideWhatIsStored) {
         bool stored;
         std::int32_t stop;
     } cases[] = {
-        {R"({"error":"unsupported_token_type","error_description":"AuthorizationCode has expired"})", 1, true, 1, false, 0},
+        {R"({"error":"unsupported_token_type","error_description":"AuthorizationCode has expired"})", 1, true,
+         1, false, 0},
         {R"({"error":"unsupported_token_type","error_description":"other"})", 2, false, 1, false, 0},
         {R"({"error":"invalid_grant"})", 0, false, 0, false, 1},
         {R"({"access_token":"A","refresh_token":"R","token_type":"bearer"})", 0, false, 0, false, 0},
-        {R"({"access_token":"A","refresh_token":"R","token_type":"Bearer","error":"odd"})", 0, false, 0, true, 0},
+        {R"({"access_token":"A","refresh_token":"R","token_type":"Bearer","error":"odd"})", 0, false, 0, true,
+         0},
         {"not json", 0, false, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -35,11 +37,13 @@ TEST_F(SchwabTest, TokenAnswersDecideWhatIsStored) {
         options_.SetLongOption(425, 0);
         GetStatusLog(kSchwabLog)->Clear();
         AnswerTokens(200, c.body);
-        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2025) / 3 / 10) + std::chrono::hours(12));
+        jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2025) / 3 / 10) +
+                             std::chrono::hours(12));
         const auto before = jov::Clock::UtcNow();
         CSchwabSimpleRequest request;
         EXPECT_EQ(request.RequestTokens(L"C1"), c.result);
-        EXPECT_EQ(jov::Clock::UtcNow() - before, c.waited ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(0));
+        EXPECT_EQ(jov::Clock::UtcNow() - before,
+                  c.waited ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(0));
         EXPECT_EQ(Occurrences(LogText(kSchwabLog), L"Connection error"), c.connectionErrors);
         EXPECT_EQ(!options_.GetStringOption(421).IsEmpty(), c.stored);
         EXPECT_EQ(!options_.GetStringOption(422).IsEmpty(), c.stored);
@@ -52,13 +56,16 @@ TEST_F(SchwabTest, TokenAnswersDecideWhatIsStored) {
 
 TEST_F(SchwabTest, CodeExchangeEncodesEveryFormValueAndKeepsSecretsOutOfTheLog) {
     jov::Clock::SetFixed(std::chrono::sys_days(std::chrono::year(2025) / 3 / 10) + std::chrono::hours(12));
-    AnswerTokens(200, R"({"access_token":"AT/1","refresh_token":"RT+1","token_type":"Bearer","expires_in":1800})");
+    AnswerTokens(200,
+                 R"({"access_token":"AT/1","refresh_token":"RT+1","token_type":"Bearer","expires_in":1800})");
     ASSERT_TRUE(holder->ExchangeAuthCode(L"AB%40CD"));
     const auto seen = fake.Requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "POST");
-    EXPECT_EQ(seen[0].body, "grant_type=authorization_code&code=AB%40CD&redirect_uri=https%3A%2F%2F127.0.0.1");
-    EXPECT_EQ(seen[0].Header("Authorization"), "Basic " + jov::Utf8FromWide(BuildSchwabBasicCredential().GetString()));
+    EXPECT_EQ(seen[0].body,
+              "grant_type=authorization_code&code=AB%40CD&redirect_uri=https%3A%2F%2F127.0.0.1");
+    EXPECT_EQ(seen[0].Header("Authorization"),
+              "Basic " + jov::Utf8FromWide(BuildSchwabBasicCredential().GetString()));
     EXPECT_TRUE(holder->signedIn.load());
     const std::int32_t today = SchwabDayNumber(jov::Clock::OleNow());
     EXPECT_EQ(options_.GetLongOption(423), today);
@@ -76,7 +83,8 @@ TEST_F(SchwabTest, CodeExchangeEncodesEveryFormValueAndKeepsSecretsOutOfTheLog) 
     EXPECT_EQ(options_.GetStringOption(422), CString(L"RT+1"));  // a refresh answer's token is not kept
     EXPECT_EQ(options_.GetLongOption(424), today + 7);
     const CString log = LogText(kSchwabLog);
-    for (const wchar_t* secret : {L"AB", L"AT", L"RT", L"Secret", L"Basic"}) EXPECT_LT(log.Find(secret), 0) << jov::Utf8FromWide(log.GetString());
+    for (const wchar_t* secret : {L"AB", L"AT", L"RT", L"Secret", L"Basic"})
+        EXPECT_LT(log.Find(secret), 0) << jov::Utf8FromWide(log.GetString());
 }
 
 TEST_F(SchwabTest, TooManyFailedTokenCallsStopRetrying) {

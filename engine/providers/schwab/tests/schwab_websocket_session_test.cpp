@@ -37,8 +37,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 std::string Response(const char* command, int code) {
     return std::string(R"({"response":[{"service":"ADMIN","command":")") + command +
-           R"(","requestid":"0","SchwabClientCorrelId":"c","timestamp":1,"content":{"code":)" + std::to_string(code) +
-           R"(,"msg":"ok"}}]})";
+           R"(","requestid":"0","SchwabClientCorrelId":"c","timestamp":1,"content":{"code":)" +
+           std::to_string(code) + R"(,"msg":"ok"}}]})";
 }
 
 class SchwabWebSocketSessionTest : public SchwabTest {
@@ -49,7 +49,8 @@ class SchwabWebSocketSessionTest : public SchwabTest {
         options_.SetLongOption(429, 1);  // Schwab account data on
         holder->signedIn.store(true);
         wss.SetOnMessage([](FakeWebSocketServer::ConnectionId, const std::string& text) {
-            if (text.find(R"("command":"LOGIN")") != std::string::npos) return Reply::Messages({Response("LOGIN", 0)});
+            if (text.find(R"("command":"LOGIN")") != std::string::npos)
+                return Reply::Messages({Response("LOGIN", 0)});
             return Reply::Messages({});
         });
     }
@@ -92,12 +93,15 @@ TEST_F(SchwabWebSocketSessionTest, LogsInThenSubscribesAddsAndResubscribesAfterA
     AddStreamer(wss.Url("/ws"));
     Queue(0, L"AAPL");
     session.StartEndpoint();
-    ASSERT_TRUE(WaitFor([&] { return Frames({R"("command":"SUBS")", R"("keys":"AAPL")"}) == 1; })) << wss.Received().size();
+    ASSERT_TRUE(WaitFor([&] {
+        return Frames({R"("command":"SUBS")", R"("keys":"AAPL")"}) == 1;
+    })) << wss.Received().size();
     const std::string login = wss.Received().front();
-    EXPECT_NE(login.find(R"({"requestid":"0","service":"ADMIN","command":"LOGIN","SchwabClientCustomerId":"CUST",)"
-                         R"("SchwabClientCorrelId":"CORR","parameters":{"Authorization":"AT-secret",)"
-                         R"("SchwabClientChannel":"N9","SchwabClientFunctionId":"APIAPP"}})"),
-              std::string::npos)
+    EXPECT_NE(
+        login.find(R"({"requestid":"0","service":"ADMIN","command":"LOGIN","SchwabClientCustomerId":"CUST",)"
+                   R"("SchwabClientCorrelId":"CORR","parameters":{"Authorization":"AT-secret",)"
+                   R"("SchwabClientChannel":"N9","SchwabClientFunctionId":"APIAPP"}})"),
+        std::string::npos)
         << login;
     EXPECT_EQ(wss.Resources().front(), "/ws");
     EXPECT_EQ(Frames({R"("requestid":"1")", R"("service":"LEVELONE_EQUITIES")", R"("fields":"0,1,2,)"}), 1u);
@@ -106,10 +110,16 @@ TEST_F(SchwabWebSocketSessionTest, LogsInThenSubscribesAddsAndResubscribesAfterA
     Queue(0, L"MSFT");
     ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
     session.Maintain();
-    EXPECT_TRUE(WaitFor([&] { return Frames({R"("command":"ADD")", R"("keys":"MSFT")", R"("requestid":"2")"}) == 1; }));
+    EXPECT_TRUE(WaitFor([&] {
+        return Frames({R"("command":"ADD")", R"("keys":"MSFT")", R"("requestid":"2")"}) == 1;
+    }));
 
     wss.CloseAll();
-    EXPECT_TRUE(WaitFor([&] { return Frames({R"("command":"SUBS")", R"("keys":"AAPL,MSFT")"}) == 1; }, 20000ms))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Frames({R"("command":"SUBS")", R"("keys":"AAPL,MSFT")"}) == 1;
+        },
+        20000ms))
         << "after the next login every symbol goes out in one SUBS";
 }
 
@@ -144,13 +154,17 @@ TEST_F(SchwabWebSocketSessionTest, AccountActivityNoticesStartAnAccountRefresh) 
     AddStreamer(wss.Url("/ws"));
     lists.m_bAccountEvents = true;
     session.StartEndpoint();
-    ASSERT_TRUE(WaitFor([&] { return Frames({R"("service":"ACCT_ACTIVITY")", R"("keys":"AccountActivity")"}) == 1; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Frames({R"("service":"ACCT_ACTIVITY")", R"("keys":"AccountActivity")"}) == 1;
+    }));
     EXPECT_TRUE(WaitFor([&] { return LogText(11).Find(L"Activated for Account Events") >= 0; }));
     wss.Broadcast(R"({"data":[{"service":"ACCT_ACTIVITY","command":"SUBS","content":[)"
                   R"({"seq":0,"key":"AccountActivity","1":"","2":"SUBSCRIBED","3":""}]}]})");
-    wss.Broadcast(R"({"data":[{"service":"ACCT_ACTIVITY","command":"SUBS","content":[)"
-                  R"({"seq":1,"key":"AccountActivity","1":"1234","2":"OrderAccepted","3":"{\"SchwabOrderID\":\"77\"}"}]}]})");
-    ASSERT_TRUE(WaitFor([&] { return LogText(11).Find(L"Account update notification received from Schwab") >= 0; }));
+    wss.Broadcast(
+        R"({"data":[{"service":"ACCT_ACTIVITY","command":"SUBS","content":[)"
+        R"({"seq":1,"key":"AccountActivity","1":"1234","2":"OrderAccepted","3":"{\"SchwabOrderID\":\"77\"}"}]}]})");
+    ASSERT_TRUE(
+        WaitFor([&] { return LogText(11).Find(L"Account update notification received from Schwab") >= 0; }));
     EXPECT_EQ(Occurrences(LogText(11), L"Account update notification received from Schwab"), 1);
     EXPECT_TRUE(holder->busy.load()) << "an account refresh has begun";
 }

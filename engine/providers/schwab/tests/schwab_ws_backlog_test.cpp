@@ -10,8 +10,8 @@
 #include "engine/options/option_ids.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/schwab/threads/streaming_thread_schwab.h"
+#include "engine/quotes/quote2.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 
@@ -35,25 +35,26 @@ class SchwabWebSocketBacklogTest : public jov::test::PollingStreamTest {
     SchwabWebSocketBacklogTest() {
         jov::net::test::UseTestNetSettings();
         const std::string base = api.BaseUrl();
-        options->SetStringOption(jov::options::ids::kSchwabApiHost, CString(base.substr(base.find("://") + 3).c_str()));
+        options->SetStringOption(jov::options::ids::kSchwabApiHost,
+                                 CString(base.substr(base.find("://") + 3).c_str()));
         options->SetStringOption(jov::options::ids::kSchwabAppSecret, L"Secret0123456789");
         // A sign-in stored by an earlier run.
         options->SetStringOption(419, L"ACC1");
         options->SetStringOption(420, L"REF1");
         options->SetLongOption(424, static_cast<std::int32_t>(std::floor(jov::Clock::OleNow())) + 1);
-        api.Route("/v1/oauth/token",
-                  HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
+        api.Route(
+            "/v1/oauth/token",
+            HttpAnswer::Text(200, R"({"access_token":"ACC2","refresh_token":"REF2","token_type":"Bearer"})"));
         api.Route("/trader/v1/userPreference", HttpAnswer::Text(200, R"({"accounts":[],"streamerInfo":[]})"));
-        api.Route("/marketdata/v1/pricehistory",
-                  HttpAnswer::Text(200, R"({"symbol":"AAPL","empty":false,"candles":[{"open":190,"high":190.2,)"
-                                        R"("low":189.9,"close":190.1,"volume":1000,"datetime":1711978200000}]})"));
+        api.Route(
+            "/marketdata/v1/pricehistory",
+            HttpAnswer::Text(200, R"({"symbol":"AAPL","empty":false,"candles":[{"open":190,"high":190.2,)"
+                                  R"("low":189.9,"close":190.1,"volume":1000,"datetime":1711978200000}]})"));
         InstallSchwabHolder();
         RegisterSchwabSources();
         GetStatusLog(kSchwab2)->Clear();
     }
-    ~SchwabWebSocketBacklogTest() override {
-        StopStreamOf(kSchwab2);
-    }
+    ~SchwabWebSocketBacklogTest() override { StopStreamOf(kSchwab2); }
 
     jov::test::FakeHttpServer api{jov::test::FakeHttpServer::Scheme::Https};
 };
@@ -74,7 +75,8 @@ TEST_F(SchwabWebSocketBacklogTest, ARecordWantingItsBackfillGetsSchwabsMinuteBar
     EXPECT_NE(log.find("End Processing Intraday Backfill: AAPL"), std::string::npos) << log;
     bool asked = false;
     for (const auto& request : api.Requests())
-        asked |= request.Path() == "/marketdata/v1/pricehistory" && request.target.find("symbol=AAPL") != std::string::npos &&
+        asked |= request.Path() == "/marketdata/v1/pricehistory" &&
+                 request.target.find("symbol=AAPL") != std::string::npos &&
                  request.Header("Authorization") == "Bearer ACC2";
     EXPECT_TRUE(asked);
     EXPECT_EQ(record->intradayBackfillPending.load() + record->backfillInFlight.load(), 0);

@@ -7,7 +7,8 @@
 bool CDataConnectionSchwabHistoric::Fetch(const Request& request, HistoricSymbolState& state,
                                           std::unique_ptr<CHistoricBarSet>& bars) {
     const std::int32_t start = std::max(request.start, kEarliestDay);
-    const bool fetched = request_.RequestPriceHistory(request.kind, state.symbol, start, state.storedBarCount > 0, &state);
+    const bool fetched =
+        request_.RequestPriceHistory(request.kind, state.symbol, start, state.storedBarCount > 0, &state);
     bars = std::move(request_.barSet);
     return fetched;
 }

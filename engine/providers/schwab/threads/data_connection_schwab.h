@@ -13,12 +13,14 @@ class CDataConnectionSchwabHistoric : public CDataConnectionBrokerHistory {
     // Schwab's history reaches back no further than 1 January 1970.
     static constexpr std::int32_t kEarliestDay = 25569;
 
-    explicit CDataConnectionSchwabHistoric(CMsgThreadBase* owner) : CDataConnectionBrokerHistory(owner, kSourceId) {}
+    explicit CDataConnectionSchwabHistoric(CMsgThreadBase* owner)
+        : CDataConnectionBrokerHistory(owner, kSourceId) {}
 
   protected:
     // Without a usable sign-in nothing is sent; the request then answers with an empty set.
     void OpenClient() override { request_.PrepareBearerRequest(); }
-    bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) override;
+    bool Fetch(const Request& request, HistoricSymbolState& state,
+               std::unique_ptr<CHistoricBarSet>& bars) override;
     bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) override;
 
   private:

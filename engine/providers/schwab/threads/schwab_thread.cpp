@@ -9,11 +9,13 @@
 
 IMPLEMENT_DYNCREATE(CSchwabThread, CWinThread)
 
-void RegisterSchwabUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::Schwab, RUNTIME_CLASS(CSchwabThread)); }
+void RegisterSchwabUpdater() {
+    RegisterEngineWorkerClass(EngineWorkerKind::Schwab, RUNTIME_CLASS(CSchwabThread));
+}
 
 CSchwabThread::CSchwabThread()
-    : CBrokerOptionUpdaterThread({"Schwab Thread", kSourceId, CSchwabInfo::kSourceId, 6, L"h2_schwab2", L"SCHWAB",
-                                  kMsgProviderWindow}) {}
+    : CBrokerOptionUpdaterThread({"Schwab Thread", kSourceId, CSchwabInfo::kSourceId, 6, L"h2_schwab2",
+                                  L"SCHWAB", kMsgProviderWindow}) {}
 
 CSchwabInfo* CSchwabThread::Holder() const { return connection_ ? connection_ : GetSchwabHolder(); }
 
@@ -40,7 +42,9 @@ void CSchwabThread::OnSignedInPass() {
     if (CSchwabInfo* holder = Holder()) holder->RequestUserPreferenceOnce();
 }
 
-std::size_t CSchwabThread::ContractCount(const COptionSymbolDate& date) const { return date.schwabContracts.size(); }
+std::size_t CSchwabThread::ContractCount(const COptionSymbolDate& date) const {
+    return date.schwabContracts.size();
+}
 
 bool CSchwabThread::ReadContract(const COptionSymbolDate& date, std::size_t index, COptionSideValues& side,
                                  bool& put, double& strike) const {
@@ -48,9 +52,12 @@ bool CSchwabThread::ReadContract(const COptionSymbolDate& date, std::size_t inde
     if (!contract) return false;
     // Schwab names the side in upper case; any other text is no contract side.
     const CString& type = contract->contractType.value;
-    if (type == L"CALL") put = false;
-    else if (type == L"PUT") put = true;
-    else return false;
+    if (type == L"CALL")
+        put = false;
+    else if (type == L"PUT")
+        put = true;
+    else
+        return false;
     strike = contract->strikePrice.value;
     side.contractName = contract->symbol.value;
     side.contractSize.Format(L"%g", contract->multiplier.value);

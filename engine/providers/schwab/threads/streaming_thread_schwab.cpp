@@ -10,10 +10,10 @@
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_apply.h"
 #include "engine/providers/schwab/schwab_request.h"
+#include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/streaming/quote_batch.h"
-#include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadSchwab, CBrokerPollingThread)
@@ -26,7 +26,8 @@ IQuoteStream* StartSchwabThread(CDayQuote&) {
 }
 
 // The asset kinds in the order of a cycle.
-constexpr int kAssetKinds[] = {kSchwabEquity, kSchwabOption, kSchwabFuture, kSchwabForex, kSchwabFutureOption};
+constexpr int kAssetKinds[] = {kSchwabEquity, kSchwabOption, kSchwabFuture, kSchwabForex,
+                               kSchwabFutureOption};
 
 // The symbols of a batch, walked in the order of `symbols` from `next`.
 struct CSchwabBatch {
@@ -55,12 +56,18 @@ BOOL CStreamingThreadSchwab::InitInstance() {
 
 int CStreamingThreadSchwab::GroupOfAssetKind(int assetKind) {
     switch (assetKind) {
-        case kSymbolKindEquity: return 0;
-        case kSymbolKindOption: return 4;
-        case kSymbolKindFuture: return 5;
-        case kSymbolKindForex: return 2;
-        case kSymbolKindFutureOption: return 6;
-        default: return -1;
+        case kSymbolKindEquity:
+            return 0;
+        case kSymbolKindOption:
+            return 4;
+        case kSymbolKindFuture:
+            return 5;
+        case kSymbolKindForex:
+            return 2;
+        case kSymbolKindFutureOption:
+            return 6;
+        default:
+            return -1;
     }
 }
 
@@ -94,7 +101,8 @@ void CStreamingThreadSchwab::AttachQuote(CQuote2* quote) {
     std::list<CString>& polled = symbolLists.m_groups[group].pendingAdd;
     if (std::find(polled.begin(), polled.end(), symbol) == polled.end()) polled.push_back(symbol);
     std::list<CString>& pending = symbolLists.m_freeList;
-    if (quote->assetKind == kSymbolKindEquity && std::find(pending.begin(), pending.end(), symbol) == pending.end())
+    if (quote->assetKind == kSymbolKindEquity &&
+        std::find(pending.begin(), pending.end(), symbol) == pending.end())
         pending.push_back(symbol);
 }
 
@@ -154,7 +162,8 @@ void CStreamingThreadSchwab::PollQuotes(int assetKind) {
         // Without a usable token nothing is asked; the symbols stay for the next cycle.
         if (!request.PrepareBearerRequest()) break;
         std::string body;
-        if (!request.FetchBody(L"/marketdata/v1/quotes?symbols=" + batch.text, body) || body.empty()) continue;
+        if (!request.FetchBody(L"/marketdata/v1/quotes?symbols=" + batch.text, body) || body.empty())
+            continue;
         CJsonDocument document;
         if (!document.Parse(body.c_str())) continue;
         CJsonItem& root = *document.GetRoot();
@@ -165,7 +174,8 @@ void CStreamingThreadSchwab::PollQuotes(int assetKind) {
         for (; root.hasCurrent; root.Next()) {
             auto quoteObject = root.GetChild();
             if (!quoteObject) continue;
-            if (ApplySchwabQuote(assetKind, *quoteObject, SchwabQuoteSource::Quote, symbolLists.m_quoteMap, &answered))
+            if (ApplySchwabQuote(assetKind, *quoteObject, SchwabQuoteSource::Quote, symbolLists.m_quoteMap,
+                                 &answered))
                 changed = true;
         }
         for (const CString& symbol : answered) batch.symbols.erase(symbol);
@@ -195,8 +205,8 @@ void CStreamingThreadSchwab::RequestInstruments() {
         CSchwabSimpleRequest request;
         if (!request.PrepareBearerRequest()) break;
         std::string body;
-        if (!request.FetchBody(L"/marketdata/v1/instruments?symbol=" + batch.text + L"&projection=fundamental",
-                               body) ||
+        if (!request.FetchBody(
+                L"/marketdata/v1/instruments?symbol=" + batch.text + L"&projection=fundamental", body) ||
             body.empty())
             continue;
         CJsonDocument document;
@@ -210,7 +220,8 @@ void CStreamingThreadSchwab::RequestInstruments() {
                 if (!element) continue;
                 const CRawQuoteSchwabFundamental record(*element);
                 auto found = symbolLists.m_quoteMap.find(record.symbol.value);
-                if (found != symbolLists.m_quoteMap.end() && found->second->UpdateFromSchwabFundamental(record))
+                if (found != symbolLists.m_quoteMap.end() &&
+                    found->second->UpdateFromSchwabFundamental(record))
                     changed = true;
             }
         }

@@ -13,8 +13,8 @@
 class CStreamingThreadSchwab : public CBrokerPollingThread {
     DECLARE_DYNCREATE(CStreamingThreadSchwab)
   public:
-    static constexpr int kBatchLimit = 380;        // a batch closes after the symbol past this count
-    static constexpr int kBatchTextLimit = 7000;   // ... or past this many characters of symbol text
+    static constexpr int kBatchLimit = 380;       // a batch closes after the symbol past this count
+    static constexpr int kBatchTextLimit = 7000;  // ... or past this many characters of symbol text
 
     BOOL InitInstance() override;
     void AttachQuote(CQuote2* quote) override;

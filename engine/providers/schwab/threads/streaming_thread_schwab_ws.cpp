@@ -1,8 +1,8 @@
 #include "engine/providers/schwab/threads/streaming_thread_schwab_ws.h"
 
 #include "engine/providers/schwab/schwab_info.h"
-#include "engine/quotes/quote2.h"
 #include "engine/providers/schwab/threads/streaming_thread_schwab.h"
+#include "engine/quotes/quote2.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadSchwab_WS, CWebSocketStreamingThread)
 

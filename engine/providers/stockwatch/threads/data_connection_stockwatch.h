@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/providers/stockwatch/stockwatch_exchange_letters.h"
 #include "engine/historic/thread/data_connection.h"
+#include "engine/providers/stockwatch/stockwatch_exchange_letters.h"
 
 class CHistDBManager;
 class CStockWatchMarketDays;

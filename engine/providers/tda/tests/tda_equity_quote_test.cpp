@@ -27,8 +27,8 @@ TEST(TdaEquityReader, StreamerKeysBecomeEngineSymbols) {
     const struct {
         const wchar_t* key;
         const wchar_t* symbol;
-    } cases[] = {{L"BRK/B", L"BRK.B"}, {L"ABCpA", L"ABC-A"}, {L"ABCAr", L"ABC^r"}, {L"XYZ/WS", L"XYZ+"},
-                 {L"ABCp", L"ABC-"},   {L"$SPX.X", L"$SPX.X"}, {L"GE", L"GE"},     {L"IBM", L"IBM"}};
+    } cases[] = {{L"BRK/B", L"BRK.B"}, {L"ABCpA", L"ABC-A"},   {L"ABCAr", L"ABC^r"}, {L"XYZ/WS", L"XYZ+"},
+                 {L"ABCp", L"ABC-"},   {L"$SPX.X", L"$SPX.X"}, {L"GE", L"GE"},       {L"IBM", L"IBM"}};
     for (const auto& row : cases) {
         CRawQuoteTDAEquity item;
         item.key.text = row.key;
@@ -133,7 +133,8 @@ TEST_F(TdaEquityQuoteTest, OptionTakesItsExpiryFromTheSymbolAndItsTradeTimeFromD
     EXPECT_DOUBLE_EQ(option.GetValue(157), 5);
     EXPECT_DOUBLE_EQ(option.GetValue(204), 0.5123);
 
-    const auto rest = ReadItem<CRawQuoteTDAOption>(R"({"symbol":"aapl_011924c150","tradeTimeInLong":1705676400000})", false);
+    const auto rest = ReadItem<CRawQuoteTDAOption>(
+        R"({"symbol":"aapl_011924c150","tradeTimeInLong":1705676400000})", false);
     EXPECT_EQ(rest.symbol.text, CString(L"AAPL_011924C150"));
     EXPECT_TRUE(rest.tradeTimeMillis.present);
 }
@@ -141,8 +142,8 @@ TEST_F(TdaEquityQuoteTest, OptionTakesItsExpiryFromTheSymbolAndItsTradeTimeFromD
 TEST_F(TdaEquityQuoteTest, FuturesAndForexReadTheirOwnFieldNumbers) {
     CQuote2 future(nullptr, 9);
     future.SetSymbol(L"/ES");
-    future.UpdateFromTDAFuture(
-        ReadItem<CRawQuoteTDAFuture>(R"({"key":"/ES","3":5123.25,"16":"E-mini S&P 500","21":"CME","23":2500000})"));
+    future.UpdateFromTDAFuture(ReadItem<CRawQuoteTDAFuture>(
+        R"({"key":"/ES","3":5123.25,"16":"E-mini S&P 500","21":"CME","23":2500000})"));
     EXPECT_DOUBLE_EQ(future.GetValue(100), 5123.25);
     EXPECT_EQ(future.GetText(166), CString(L"FUTURES"));
     EXPECT_EQ(future.GetText(113), CString(L"CME"));
@@ -159,7 +160,8 @@ TEST_F(TdaEquityQuoteTest, FuturesAndForexReadTheirOwnFieldNumbers) {
 
     // A streamer forex item is never marked not found; the REST object is.
     EXPECT_FALSE(ReadItem<CRawQuoteTDAForex>(R"({"key":"X/Y","14":"Symbol not found"})").notFound);
-    EXPECT_TRUE(ReadItem<CRawQuoteTDAForex>(R"({"symbol":"X/Y","description":"Symbol not found"})", false).notFound);
+    EXPECT_TRUE(
+        ReadItem<CRawQuoteTDAForex>(R"({"symbol":"X/Y","description":"Symbol not found"})", false).notFound);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(TdaDayToEpoch, CountsFromTheEarliestDay) {
 
 TEST_F(TdaHelperTest, PrincipalsReaderTakesFirstOccurrencesAccountsAndKeys) {
     const auto principals = ReadPrincipals(kPrincipals);
-    EXPECT_EQ(principals->authToken.text, CString(L"auth-1")) << "a repeated member does not replace the first";
+    EXPECT_EQ(principals->authToken.text, CString(L"auth-1"))
+        << "a repeated member does not replace the first";
     EXPECT_TRUE(principals->stalePassword.present);
     EXPECT_FALSE(principals->stalePassword.value);
     EXPECT_EQ(principals->streamerSocketUrl.text, CString(L"streamer-ws.example"));
@@ -77,12 +78,14 @@ TEST_F(TdaHelperTest, LoginCarriesTheEncodedCredentialInOrder) {
     const std::string login = helper.BuildLoginRequest(4).ToUtf8();
     // 2024-03-15 14:30:05 as Unix milliseconds.
     const std::string credential =
-        "userid%3D123456789%26token%3Dtok%2Ben/1%26company%3DAMER%26segment%3DAMER%26cddomain%3DA000000098765432"
+        "userid%3D123456789%26token%3Dtok%2Ben/"
+        "1%26company%3DAMER%26segment%3DAMER%26cddomain%3DA000000098765432"
         "%26usergroup%3DACCT%26accesslevel%3DACCT%26authorized%3DY%26acl%3DAKBPDT%26timestamp%3D1710513005000"
         "%26appid%3DABCD";
-    EXPECT_EQ(login, R"({"requests":[{"service":"ADMIN","requestid":4,"command":"LOGIN","account":"123456789",)"
-                     R"("source":"ABCD","parameters":{"credential":")" +
-                         credential + R"(","token":"tok+en/1","version":"1.0","qoslevel":0}}]})");
+    EXPECT_EQ(login,
+              R"({"requests":[{"service":"ADMIN","requestid":4,"command":"LOGIN","account":"123456789",)"
+              R"("source":"ABCD","parameters":{"credential":")" +
+                  credential + R"(","token":"tok+en/1","version":"1.0","qoslevel":0}}]})");
 }
 
 TEST_F(TdaHelperTest, QualityOfServiceOutsideZeroToFiveIsTwo) {
@@ -92,8 +95,11 @@ TEST_F(TdaHelperTest, QualityOfServiceOutsideZeroToFiveIsTwo) {
     const struct {
         int option;
         const char* level;
-    } cases[] = {{0, "\"qoslevel\":0}"}, {5, "\"qoslevel\":5}"}, {6, "\"qoslevel\":2}"},
-                 {7, "\"qoslevel\":2}"}, {-1, "\"qoslevel\":2}"}};
+    } cases[] = {{0, "\"qoslevel\":0}"},
+                 {5, "\"qoslevel\":5}"},
+                 {6, "\"qoslevel\":2}"},
+                 {7, "\"qoslevel\":2}"},
+                 {-1, "\"qoslevel\":2}"}};
     for (const auto& row : cases) {
         options.SetLongOption(276, row.option);
         EXPECT_NE(helper.BuildLoginRequest(1).ToUtf8().find(row.level), std::string::npos) << row.option;
@@ -107,7 +113,8 @@ TEST_F(TdaHelperTest, RequestsWithoutAccountsCarryNoAccountAndNoLogin) {
               R"({"requests":[{"service":"ADMIN","requestid":0,"command":"LOGOUT","parameters":{}}]})");
     helper.userPrincipals = principals.get();
     EXPECT_TRUE(helper.BuildLoginRequest(1).IsEmpty());
-    EXPECT_EQ(helper.BuildStreamerRequest(2, L"QUOTE", L"SUBS", L"{\"keys\":\"BRK/B\",\"fields\":\"0,1\"}").ToUtf8(),
+    EXPECT_EQ(helper.BuildStreamerRequest(2, L"QUOTE", L"SUBS", L"{\"keys\":\"BRK/B\",\"fields\":\"0,1\"}")
+                  .ToUtf8(),
               R"({"requests":[{"service":"QUOTE","requestid":2,"command":"SUBS","source":"ABCD",)"
               R"("parameters":{"keys":"BRK/B","fields":"0,1"}}]})");
 }

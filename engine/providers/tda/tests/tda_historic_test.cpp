@@ -18,7 +18,8 @@ class TdaHistoricTest : public jov::test::TdaTest {
         options.SetStringOption(268, L"refresh-1");
         options.SetStringOption(267, L"acc-h");
     }
-    bool Request(CTDAHistoricSimple& client, int kind, const CString& symbol, int first, bool outOfRange = false) {
+    bool Request(CTDAHistoricSimple& client, int kind, const CString& symbol, int first,
+                 bool outOfRange = false) {
         EXPECT_TRUE(client.Open());
         return client.RequestPriceHistory(kind, symbol, first, outOfRange);
     }
@@ -26,17 +27,20 @@ class TdaHistoricTest : public jov::test::TdaTest {
 };
 
 TEST_F(TdaHistoricTest, DailyRequestAsksFromTheFirstOfTheMonthAndReadsCandles) {
-    server.Route("/v1/marketdata/IBM/pricehistory",
-                 HttpAnswer::Text(200, R"({"candles":[)"
-                                       R"({"open":10,"high":12,"low":9,"close":11,"volume":1000,"datetime":1709251200000},)"
-                                       R"({"close":11.5,"datetime":1709510400000}],"symbol":"IBM","empty":false})"));
+    server.Route(
+        "/v1/marketdata/IBM/pricehistory",
+        HttpAnswer::Text(200,
+                         R"({"candles":[)"
+                         R"({"open":10,"high":12,"low":9,"close":11,"volume":1000,"datetime":1709251200000},)"
+                         R"({"close":11.5,"datetime":1709510400000}],"symbol":"IBM","empty":false})"));
     CTDAHistoricSimple client;
     ASSERT_TRUE(Request(client, 1, L"IBM", k20240317));
     ASSERT_EQ(server.RequestCount(), 1u);
     const jov::test::HttpRequestSeen request = server.Requests()[0];
-    EXPECT_EQ(request.target, "/v1/marketdata/IBM/pricehistory?periodType=year&frequencyType=daily&startDate=" +
-                                  std::to_string(k20240301Millis) + "&endDate=" + std::to_string(Millis(Today())) +
-                                  "&apikey=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ");
+    EXPECT_EQ(request.target,
+              "/v1/marketdata/IBM/pricehistory?periodType=year&frequencyType=daily&startDate=" +
+                  std::to_string(k20240301Millis) + "&endDate=" + std::to_string(Millis(Today())) +
+                  "&apikey=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ");
     EXPECT_EQ(request.Header("Authorization"), "Bearer acc-h");
 
     ASSERT_TRUE(client.barSet);
@@ -59,8 +63,9 @@ TEST_F(TdaHistoricTest, MinuteRequestsAskTheFrequencyOfTheBarInterval) {
         int kind, minutes, seconds;
         const char* frequency;
         int daysBack;
-    } cases[] = {{4, 7, 0, "frequency=5", 10}, {4, 12, 0, "frequency=10", 10}, {4, 45, 0, "frequency=30", 10},
-                 {4, 12, 1, "frequency=1", 10}, {7, 30, 0, "frequency=1", 10},  {8, 30, 0, "frequency=1", 0}};
+    } cases[] = {{4, 7, 0, "frequency=5", 10},   {4, 12, 0, "frequency=10", 10},
+                 {4, 45, 0, "frequency=30", 10}, {4, 12, 1, "frequency=1", 10},
+                 {7, 30, 0, "frequency=1", 10},  {8, 30, 0, "frequency=1", 0}};
     for (const auto& row : cases) {
         options.SetLongOption(29, row.minutes);
         options.SetLongOption(190, row.seconds);
@@ -69,15 +74,18 @@ TEST_F(TdaHistoricTest, MinuteRequestsAskTheFrequencyOfTheBarInterval) {
         SCOPED_TRACE(path);
         EXPECT_EQ(path.rfind("/v1/marketdata/IBM/pricehistory?periodType=day&frequencyType=minute&", 0), 0u);
         EXPECT_NE(path.find(std::string("&") + row.frequency + "&"), std::string::npos);
-        EXPECT_NE(path.find("&startDate=" + std::to_string(Millis(Today() - row.daysBack)) + "&"), std::string::npos);
+        EXPECT_NE(path.find("&startDate=" + std::to_string(Millis(Today() - row.daysBack)) + "&"),
+                  std::string::npos);
         EXPECT_NE(path.find("&needExtendedHoursData=true&"), std::string::npos);
     }
     // The end is now, to the second.
     CTDAHistoricSimple client;
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              jov::Clock::UtcNow().time_since_epoch()).count() * 1000;
-    EXPECT_NE(client.BuildPriceHistoryPath(4, L"IBM", 0).ToUtf8().find("&endDate=" + std::to_string(now) + "&"),
-              std::string::npos);
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(jov::Clock::UtcNow().time_since_epoch()).count() *
+        1000;
+    EXPECT_NE(
+        client.BuildPriceHistoryPath(4, L"IBM", 0).ToUtf8().find("&endDate=" + std::to_string(now) + "&"),
+        std::string::npos);
 }
 
 TEST_F(TdaHistoricTest, SymbolIsEncodedIntoThePath) {

@@ -88,11 +88,12 @@ TEST_F(TdaStreamerTest, SignsInWithTheCredentialAndSignsOutFirstOnStop) {
     EXPECT_EQ(thread->GetStreamer()->lastCode.load(), 0);
     const std::vector<std::string> frames = stream.Received();
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0],
-              R"({"requests":[{"service":"ADMIN","requestid":0,"command":"LOGIN","account":"123","source":"APP1",)"
-              R"("parameters":{"credential":"userid%3D123%26token%3Dstok%26company%3DAMER%26segment%3DAMER)"
-              R"(%26cddomain%3DA0%26usergroup%3DACCT%26accesslevel%3DACCT%26authorized%3DY%26acl%3DAK)"
-              R"(%26timestamp%3D1710513005000%26appid%3DAPP1","token":"stok","version":"1.0","qoslevel":2}}]})");
+    EXPECT_EQ(
+        frames[0],
+        R"({"requests":[{"service":"ADMIN","requestid":0,"command":"LOGIN","account":"123","source":"APP1",)"
+        R"("parameters":{"credential":"userid%3D123%26token%3Dstok%26company%3DAMER%26segment%3DAMER)"
+        R"(%26cddomain%3DA0%26usergroup%3DACCT%26accesslevel%3DACCT%26authorized%3DY%26acl%3DAK)"
+        R"(%26timestamp%3D1710513005000%26appid%3DAPP1","token":"stok","version":"1.0","qoslevel":2}}]})");
     EXPECT_EQ(stream.Resources(), std::vector<std::string>{"/ws"});
     EXPECT_NE(StatusLogText(9).find("Stream init 1 OK"), std::string::npos);
 
@@ -118,12 +119,14 @@ TEST_F(TdaStreamerTest, QuoteDataMovesTheRecordOfTheNormalisedSymbol) {
     EXPECT_TRUE(WaitFor([&] { return thread->GetStreamer()->lastDataTime.load() > 0; }));
 
     // Two broken replacement characters: read as "0.0", and the count logged.
-    stream.Broadcast("{\"data\":[{\"service\":\"QUOTE\",\"content\":[{\"key\":\"BRK/B\",\"24\":\xEF\xBF\xBD,"
-                     "\"32\":\xEF\xBF\xBD,\"2\":411}]}]}");
+    stream.Broadcast(
+        "{\"data\":[{\"service\":\"QUOTE\",\"content\":[{\"key\":\"BRK/B\",\"24\":\xEF\xBF\xBD,"
+        "\"32\":\xEF\xBF\xBD,\"2\":411}]}]}");
     ASSERT_TRUE(WaitFor([&] { return brk.GetValue(108) == 411; })) << StatusLogText(9);
     EXPECT_EQ(CountOf(StatusLogText(9), "Corrupt data detected, Remove 2 errors"), 1);
     stream.Broadcast("not json");
-    ASSERT_TRUE(WaitFor([&] { return StatusLogText(9).find("Receive error, continue") != std::string::npos; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StatusLogText(9).find("Receive error, continue") != std::string::npos; }));
 }
 
 TEST_F(TdaStreamerTest, ThreeMinutesWithoutDataAskForAReset) {
@@ -138,7 +141,8 @@ TEST_F(TdaStreamerTest, ThreeMinutesWithoutDataAskForAReset) {
     EXPECT_EQ(CountOf(StatusLogText(9), "Problem with connection? Reset"), 1);
 
     // The server stops streaming an empty subscription: the next check resets once.
-    stream.Broadcast(R"({"notify":[{"service":"ADMIN","content":{"code":30,"msg":"Stop streaming due to empty subscription"}}]})");
+    stream.Broadcast(
+        R"({"notify":[{"service":"ADMIN","content":{"code":30,"msg":"Stop streaming due to empty subscription"}}]})");
     ASSERT_TRUE(WaitFor([&] { return thread->GetStreamer()->problem.load(); }));
     EXPECT_TRUE(thread->CheckConnection());
     EXPECT_NE(StatusLogText(9).find("Problem with connection?? Reset"), std::string::npos);
@@ -168,9 +172,10 @@ TEST_F(TdaStreamerTest, StreamerHostMustBeAPlainHost) {
 namespace {
 
 TEST_F(TdaStreamerTest, PrincipalsWithoutAccountSendNoLoginAndTryAgainLater) {
-    server.Route("/v1/userprincipals",
-                 HttpAnswer::Text(200, R"({"streamerInfo":{"streamerSocketUrl":"localhost:)" +
-                                           std::to_string(stream.Port()) + R"(","appId":"APP1"},"accounts":[]})"));
+    server.Route(
+        "/v1/userprincipals",
+        HttpAnswer::Text(200, R"({"streamerInfo":{"streamerSocketUrl":"localhost:)" +
+                                  std::to_string(stream.Port()) + R"(","appId":"APP1"},"accounts":[]})"));
     StartThread();
     ASSERT_TRUE(WaitFor([&] { return stream.OpenedCount() >= 2; })) << StatusLogText(9);
     EXPECT_TRUE(stream.Received().empty());

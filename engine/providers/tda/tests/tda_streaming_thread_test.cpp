@@ -10,10 +10,10 @@
 #include "engine/net/stream_symbol_lists.h"
 #include "engine/providers/tda/tda_websocket_thread.h"
 #include "engine/providers/tda/tests/tda_test_support.h"
+#include "engine/providers/tda/threads/streaming_thread_tda.h"
 #include "engine/providers/tda/threads/tda_sources.h"
 #include "engine/quotes/quote2.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/providers/tda/threads/streaming_thread_tda.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/tick_count.h"
 
@@ -67,26 +67,30 @@ class TdaStreamingThreadTest : public jov::test::TdaTest {
 TEST_F(TdaStreamingThreadTest, InstrumentsGoOutInBatchesOf150AndAllLeaveTheRequests) {
     options.SetStringOption(268, L"refresh-1");
     options.SetStringOption(267, L"acc-i");
-    server.Route("/v1/instruments",
-                 HttpAnswer::Text(200, R"({"SYM7":{"cusip":"123\t45","symbol":"SYM7","description":"Seven\tInc",)"
-                                       R"("exchange":"NASDAQ","assetType":"EQUITY","fundamental":{"high52":12.5,)"
-                                       R"("peRatio":20.1,"dividendDate":"2024-03-08 00:00:00.000","beta":1.1}}})"));
+    server.Route(
+        "/v1/instruments",
+        HttpAnswer::Text(200, R"({"SYM7":{"cusip":"123\t45","symbol":"SYM7","description":"Seven\tInc",)"
+                              R"("exchange":"NASDAQ","assetType":"EQUITY","fundamental":{"high52":12.5,)"
+                              R"("peRatio":20.1,"dividendDate":"2024-03-08 00:00:00.000","beta":1.1}}})"));
     Start(12);
     CQuote2 seven(nullptr, 12);
     seven.SetSymbol(L"SYM7");
     {
         CSingleLock hold(&Lists().m_mutex, TRUE);
-        for (int i = 0; i < 151; ++i) Lists().m_freeList.push_back(CString(("SYM" + std::to_string(i)).c_str()));
+        for (int i = 0; i < 151; ++i)
+            Lists().m_freeList.push_back(CString(("SYM" + std::to_string(i)).c_str()));
         // A record filed by the test: the thread's own AttachQuote files none.
         Lists().m_quoteMap[L"SYM7"] = &seven;
     }
     thread->ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return Waiting() == 0 && server.RequestCount() >= 2; })) << server.RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return Waiting() == 0 && server.RequestCount() >= 2; }))
+        << server.RequestCount();
     Sleep(600);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(CountOf(requests[0].target, "%2C") + 1, 150);
-    EXPECT_NE(requests[1].target.find("symbol=SYM150&projection=fundamental"), std::string::npos) << requests[1].target;
+    EXPECT_NE(requests[1].target.find("symbol=SYM150&projection=fundamental"), std::string::npos)
+        << requests[1].target;
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer acc-i");
     EXPECT_EQ(seven.GetText(112), CString(L"Seven Inc")) << "tabs become blanks";
     EXPECT_DOUBLE_EQ(seven.GetValue(111), 12.5);
@@ -129,7 +133,8 @@ TEST_F(TdaStreamingThreadTest, MissingAuthorizationIsNoticedOnceAndStoppedRetryi
         Lists().m_freeList.push_back(L"IBM");
     }
     thread->ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return StatusLogText(9).find("Invalid TDAmeritrade authorization") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return StatusLogText(9).find("Invalid TDAmeritrade authorization") != std::string::npos; }));
     Sleep(1200);
     EXPECT_EQ(CountOf(StatusLogText(9), "Invalid TDAmeritrade authorization"), 1);
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -139,11 +144,14 @@ TEST_F(TdaStreamingThreadTest, MissingAuthorizationIsNoticedOnceAndStoppedRetryi
 TEST_F(TdaStreamingThreadTest, BacklogRequestWithNothingOutstandingCompletesAndDropsThePool) {
     Start(12);
     thread->ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamIntradayBacklog, 0, 0); }));
-    ASSERT_TRUE(WaitFor([&] { return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1; }))
-        << StatusLogText(12);
+    ASSERT_TRUE(
+        WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamIntradayBacklog, 0, 0); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1;
+    })) << StatusLogText(12);
     Sleep(1200);
-    EXPECT_EQ(CountOf(StatusLogText(12), "Intraday Backlog processing completed"), 1) << "both wishes were cleared";
+    EXPECT_EQ(CountOf(StatusLogText(12), "Intraday Backlog processing completed"), 1)
+        << "both wishes were cleared";
     EXPECT_EQ(ThreadsNamed("TDA intraday"), 0) << "the pool was stopped";
     EXPECT_EQ(server.RequestCount(), 0u);
 }
@@ -152,8 +160,9 @@ TEST_F(TdaStreamingThreadTest, FiledRecordsGetTheirBackfillsOnTheTdaIntradayPool
     options.SetStringOption(268, L"refresh-1");
     options.SetStringOption(267, L"acc-i");
     HttpAnswer candles = HttpAnswer::Text(
-        200, R"({"candles":[{"open":10,"high":11,"low":9,"close":10.5,"volume":100,"datetime":1710682200000}],)"
-             R"("empty":false})");
+        200,
+        R"({"candles":[{"open":10,"high":11,"low":9,"close":10.5,"volume":100,"datetime":1710682200000}],)"
+        R"("empty":false})");
     candles.delay = std::chrono::milliseconds(600);  // the pool is seen while its jobs run
     server.Route("/v1/marketdata/AAPL/pricehistory", candles);
     server.Route("/v1/marketdata/MSFT/pricehistory", candles);
@@ -172,10 +181,13 @@ TEST_F(TdaStreamingThreadTest, FiledRecordsGetTheirBackfillsOnTheTdaIntradayPool
         for (CQuote2* quote : {&recent, &today, &notFound}) Lists().m_quoteMap[quote->GetSymbol()] = quote;
     }
     thread->ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamHistoryBacklog, 0, 0); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return ::PostThreadMessage(thread->m_nThreadID, kMsgStreamHistoryBacklog, 0, 0); }));
     ASSERT_TRUE(WaitFor([&] { return ThreadsNamed("TDA intraday") == 5; })) << ThreadsNamed("TDA intraday");
-    ASSERT_TRUE(WaitFor([&] { return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1; }))
-        << StatusLogText(12) << StatusLogText(9);
+    ASSERT_TRUE(WaitFor([&] {
+        return CountOf(StatusLogText(12), "Intraday Backlog processing completed") == 1;
+    })) << StatusLogText(12)
+        << StatusLogText(9);
     // Both sources hand their jobs to the pool as source 9.
     const std::string log = StatusLogText(9);
     EXPECT_EQ(CountOf(log, "End Processing Intraday Backfill: AAPL"), 1) << log;

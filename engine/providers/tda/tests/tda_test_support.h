@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,9 @@
 
 namespace jov::test {
 
-inline CString WideText(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+inline CString WideText(const std::string& text) {
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
 
 inline std::string StatusLogText(int id) {
     CString text;

@@ -28,9 +28,10 @@ TEST_F(TdaTokenTest, CodeExchangeWithOnlyAnAccessTokenStoresItEncipheredAndSends
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
     // The captured text is sent whole: its "&" and "=" are the code's, not fields of the form.
-    const std::string expected = "grant_type=authorization_code&access_type=offline&code=XY%2BZ%26state%3D1"
-                                 "&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ&redirect_uri=" +
-                                 std::string("https%3A%2F%2Fmaker.example%2Ftda%3Fa%3D1");
+    const std::string expected =
+        "grant_type=authorization_code&access_type=offline&code=XY%2BZ%26state%3D1"
+        "&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ&redirect_uri=" +
+        std::string("https%3A%2F%2Fmaker.example%2Ftda%3Fa%3D1");
     EXPECT_EQ(request.body, expected);
 
     // The registry holds the token enciphered, never in the clear.
@@ -72,7 +73,8 @@ TEST_F(TdaTokenTest, RefreshSendsTheStoredRefreshTokenAndMarksTheConnection) {
     EXPECT_TRUE(RefreshTDAToken()) << "the new token is usable for 25 minutes";
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0].body,
-              "grant_type=refresh_token&refresh_token=refresh%2D1&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@OQBV.YYYSYTZ");
+              "grant_type=refresh_token&refresh_token=refresh%2D1&client_id=KQB3LNTEJDHRCAPFYWKVLUOSEBNXQ7HT@"
+              "OQBV.YYYSYTZ");
     EXPECT_EQ(options.GetStringOption(269), CString(L"acc-4"));
     EXPECT_EQ(options.GetLongOption(125), 1);
 
@@ -131,7 +133,8 @@ TEST_F(TdaTokenTest, UserPrincipalsAreAskedWithTheBearerToken) {
     options.SetStringOption(268, L"refresh-1");
     options.SetStringOption(267, L"acc-5");
     server.Route("/v1/userprincipals",
-                 jov::test::HttpAnswer::Text(200, R"({"userId":"u1","streamerInfo":{"streamerSocketUrl":"s.example"}})"));
+                 jov::test::HttpAnswer::Text(
+                     200, R"({"userId":"u1","streamerInfo":{"streamerSocketUrl":"s.example"}})"));
     CTDAConnect2019 client;
     ASSERT_TRUE(client.RequestUserPrincipals());
     ASSERT_TRUE(client.principals);

@@ -4,12 +4,14 @@
 
 bool CDataConnectionTDAHistoric::Fetch(const Request& request, HistoricSymbolState& state,
                                        std::unique_ptr<CHistoricBarSet>& bars) {
-    const bool fetched = client_.RequestPriceHistory(request.kind, state.symbol, request.start, state.storedBarCount > 0);
+    const bool fetched =
+        client_.RequestPriceHistory(request.kind, state.symbol, request.start, state.storedBarCount > 0);
     bars = std::move(client_.barSet);
     return fetched;
 }
 
-bool CDataConnectionTDAHistoric::FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) {
+bool CDataConnectionTDAHistoric::FetchIntraday(int kind, const CString& symbol,
+                                               std::unique_ptr<CHistoricBarSet>& bars) {
     const bool fetched = client_.RequestPriceHistory(kind, symbol, 0, false);
     bars = std::move(client_.barSet);
     return fetched;

@@ -8,11 +8,13 @@ class CDataConnectionTDAHistoric : public CDataConnectionBrokerHistory {
   public:
     static constexpr std::int32_t kSourceId = 1005;
 
-    explicit CDataConnectionTDAHistoric(CMsgThreadBase* owner) : CDataConnectionBrokerHistory(owner, kSourceId) {}
+    explicit CDataConnectionTDAHistoric(CMsgThreadBase* owner)
+        : CDataConnectionBrokerHistory(owner, kSourceId) {}
 
   protected:
     void OpenClient() override { client_.Open(); }
-    bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) override;
+    bool Fetch(const Request& request, HistoricSymbolState& state,
+               std::unique_ptr<CHistoricBarSet>& bars) override;
     bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) override;
 
   private:

@@ -107,16 +107,18 @@ bool CStreamingThreadTDA2::InstrumentsAuthorized() {
     if (!authNoticeShown) {
         authNoticeShown = true;
         if (StopRetrying()) {
-            AddStatusLine(sourceId, L"Invalid TDAmeritrade authorization, please sign/refresh in via jov preferences / "
-                                    L"data source specific / TDAmeritrade)");
+            AddStatusLine(sourceId,
+                          L"Invalid TDAmeritrade authorization, please sign/refresh in via jov preferences / "
+                          L"data source specific / TDAmeritrade)");
             Notify(kMsgShowStatusLog, 0, static_cast<LPARAM>(sourceId));
             return false;
         }
         if (sourceId == kSnapshotSource) {
             AddStatusLine(sourceId, L"TDA-SNAP Delayed Snapshot Quotes enabled (missing TDA login)");
         } else {
-            AddStatusLine(sourceId, L"Missing TDAmeritrade authorization, please sign in via jov preferences / data "
-                                    L"source specific / TDAmeritrade)");
+            AddStatusLine(sourceId,
+                          L"Missing TDAmeritrade authorization, please sign in via jov preferences / data "
+                          L"source specific / TDAmeritrade)");
             AddStatusLine(sourceId, L"JOV2 Delayed Snapshot Quotes enabled");
         }
     }

@@ -25,8 +25,9 @@ int Occurrences(const CString& text, const wchar_t* part) {
 }
 
 std::string IexItem(const std::string& ticker, double last) {
-    return R"({"ticker":")" + ticker + R"(","timestamp":"2024-03-28T20:00:00+00:00","open":10,"high":12,"low":9,)" +
-           R"("tngoLast":)" + std::to_string(last) + R"(,"prevClose":10,"volume":1000})";
+    return R"({"ticker":")" + ticker +
+           R"(","timestamp":"2024-03-28T20:00:00+00:00","open":10,"high":12,"low":9,)" + R"("tngoLast":)" +
+           std::to_string(last) + R"(,"prevClose":10,"volume":1000})";
 }
 
 std::string PairName(int i) {
@@ -64,7 +65,8 @@ TEST_F(TiingoStreamTest, WithoutATokenSaysSoOnceAndAsksNothing) {
 TEST_F(TiingoStreamTest, PricesFromIexAndAnAnsweredExtraSymbolJoinsTheSet) {
     options->SetStringOption(203, L"tiingo-thread-token");
     server.Route("/tiingo/crypto", HttpAnswer::Text(200, "[]"));
-    server.Route("/iex/", HttpAnswer::Text(200, "[" + IexItem("spy", 523.07) + "," + IexItem("qqq", 444.5) + "]"));
+    server.Route("/iex/",
+                 HttpAnswer::Text(200, "[" + IexItem("spy", 523.07) + "," + IexItem("qqq", 444.5) + "]"));
     EXPECT_EQ(kStatusBusy, Ask(L"SPY", kTiingo, {100})->GetStatus());
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTiingo));
     auto answered = Ask(L"SPY", kTiingo, {100});

@@ -15,12 +15,13 @@ std::string QuoteAnswer(int count) {
     std::string text = R"({"quotes":{"quote":[)";
     for (int i = 0; i < count; ++i) {
         if (i) text += ",";
-        text += R"({"symbol":"S)" + std::to_string(i) +
-                R"(","description":"Company","exch":"Q","type":"stock","last":190.5,"change":1.5,"volume":1000,)"
-                R"("open":189,"high":191,"low":188,"close":null,"bid":190.4,"ask":190.6,"change_percentage":0.8,)"
-                R"("average_volume":50000,"last_volume":100,"trade_date":1700000000000,"prevclose":189,)"
-                R"("week_52_high":199,"week_52_low":120,"bidsize":3,"bidexch":"Q","bid_date":1700000000000,)"
-                R"("asksize":4,"askexch":"P","ask_date":1700000000000,"root_symbols":"S"})";
+        text +=
+            R"({"symbol":"S)" + std::to_string(i) +
+            R"(","description":"Company","exch":"Q","type":"stock","last":190.5,"change":1.5,"volume":1000,)"
+            R"("open":189,"high":191,"low":188,"close":null,"bid":190.4,"ask":190.6,"change_percentage":0.8,)"
+            R"("average_volume":50000,"last_volume":100,"trade_date":1700000000000,"prevclose":189,)"
+            R"("week_52_high":199,"week_52_low":120,"bidsize":3,"bidexch":"Q","bid_date":1700000000000,)"
+            R"("asksize":4,"askexch":"P","ask_date":1700000000000,"root_symbols":"S"})";
     }
     return text + "]}}";
 }

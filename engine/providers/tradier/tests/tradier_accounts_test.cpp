@@ -18,7 +18,8 @@ constexpr char kProfile[] = R"({"profile":{"account":[
   {"account_number":"VA000001","classification":"individual","day_trader":false,"option_level":6,
    "status":"active","type":"margin"},
   {"account_number":"VA000002","type":"cash"}],"id":"id-gcostanza","name":"George Costanza"}})";
-constexpr char kBalances[] = R"({"balances":{"option_short_value":0,"total_equity":17798.36,"account_number":"VA000001",
+constexpr char kBalances[] =
+    R"({"balances":{"option_short_value":0,"total_equity":17798.36,"account_number":"VA000001",
   "account_type":"margin","total_cash":1250.5,"margin":{"stock_buying_power":6363.86},
   "pdt":{"stock_buying_power":1}}})";
 constexpr char kPositions[] = R"({"positions":{"position":[
@@ -37,11 +38,15 @@ class TradierAccountsTest : public TradierTest {
         fake.Route("/v1/user/profile", HttpAnswer::Text(200, kProfile));
         fake.Route("/v1/accounts/VA000001/balances", HttpAnswer::Text(200, kBalances));
         fake.Route("/v1/accounts/VA000001/positions", HttpAnswer::Text(200, kPositions));
-        fake.Route("/v1/accounts/VA000002/balances", HttpAnswer::Text(200, R"({"balances":{"total_cash":7}})"));
+        fake.Route("/v1/accounts/VA000002/balances",
+                   HttpAnswer::Text(200, R"({"balances":{"total_cash":7}})"));
         fake.Route("/v1/accounts/VA000002/positions", HttpAnswer::Text(200, R"({"positions":"null"})"));
         fake.Route("/v1/accounts/VA000001/history", HttpAnswer::Text(200, kHistory));
-        fake.Route("/v1/accounts/VA000002/history",
-                   HttpAnswer::Text(200, R"({"history":{"event":{"amount":5,"date":"2018-07-01T00:00:00Z","type":"dividend"}}})"));
+        fake.Route(
+            "/v1/accounts/VA000002/history",
+            HttpAnswer::Text(
+                200,
+                R"({"history":{"event":{"amount":5,"date":"2018-07-01T00:00:00Z","type":"dividend"}}})"));
     }
     bool Refresh() {
         options_.SetLongOption(414, 1);
@@ -114,7 +119,8 @@ TEST_F(TradierAccountsTest, HistoryEventsBecomeTransactionsWithTheirKinds) {
     // A single event object keeps its position unset.
     const CAccountInfo* second = accounts->FindOrAddAccount(L"VA000002", false);
     ASSERT_EQ(second->transactions.size(), 1u);
-    const auto* dividend = dynamic_cast<const CRawQuoteTradierHistoryEvent*>(second->transactions.front()->record.get());
+    const auto* dividend =
+        dynamic_cast<const CRawQuoteTradierHistoryEvent*>(second->transactions.front()->record.get());
     EXPECT_EQ(dividend->kind, CString(L"Dividend"));
     EXPECT_FALSE(dividend->position.present);
 }

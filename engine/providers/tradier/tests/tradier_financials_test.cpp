@@ -18,16 +18,17 @@ std::unique_ptr<Financials> Read(const std::string& element) {
 }
 
 std::string Element(const std::string& tables) {
-    return R"({"request":"AAPL","type":"Symbol","results":[{"type":"Company","id":"0C00000ADA","tables":)" + tables +
-           "}]}";
+    return R"({"request":"AAPL","type":"Symbol","results":[{"type":"Company","id":"0C00000ADA","tables":)" +
+           tables + "}]}";
 }
 
 TEST(TradierFinancialsTest, PeriodMembersBecomeRecordsInAnswerOrder) {
-    const auto record = Read(Element(R"({"financial_statements_restate":{"company_id":"0C00000ADA","as_of_date":"2023-09-30",)"
-                                     R"("balance_sheet":{"period_3m":{"total_assets":352583000000,"period":"3M"},)"
-                                     R"("period_6m":{"total_assets":1},"period_12m":{"total_assets":352755000000,"fiscal_year_end_change":"yes"},)"
-                                     R"("period_9m":{"total_assets":2}},)"
-                                     R"("cash_flow_statement":{"period_9m":{"free_cash_flow":84726000000}}}})"));
+    const auto record = Read(Element(
+        R"({"financial_statements_restate":{"company_id":"0C00000ADA","as_of_date":"2023-09-30",)"
+        R"("balance_sheet":{"period_3m":{"total_assets":352583000000,"period":"3M"},)"
+        R"("period_6m":{"total_assets":1},"period_12m":{"total_assets":352755000000,"fiscal_year_end_change":"yes"},)"
+        R"("period_9m":{"total_assets":2}},)"
+        R"("cash_flow_statement":{"period_9m":{"free_cash_flow":84726000000}}}})"));
     EXPECT_EQ(record->request.value, CString(L"AAPL"));
     EXPECT_EQ(record->companyId.value, CString(L"0C00000ADA"));
     EXPECT_EQ(record->asOfDate.value, CString(L"2023-09-30"));

@@ -58,14 +58,17 @@ class TradierHistoryTest : public TradierTest {
 };
 
 // Dates in fixtures are fixed; the request's "today" follows the clock.
-std::int32_t Day(const char* text) { return static_cast<std::int32_t>(ParseDateText(CString(text), CString())); }
+std::int32_t Day(const char* text) {
+    return static_cast<std::int32_t>(ParseDateText(CString(text), CString()));
+}
 
 TEST_F(TradierHistoryTest, PathsTakeTheirIntervalAndStart) {
     const std::int32_t today = static_cast<std::int32_t>(std::floor(jov::Clock::OleNow()));
     const std::int32_t midMonth = Day("2024-03-14");
     const std::string weekly = Narrow(BuildTradierHistoryPath(2, L"AAPL", midMonth));
     // A weekly request from the middle of a month asks from the first of that month to today.
-    EXPECT_EQ(weekly.rfind("/v1/markets/history?symbol=AAPL&interval=weekly&start=2024-03-01&end=", 0), 0u) << weekly;
+    EXPECT_EQ(weekly.rfind("/v1/markets/history?symbol=AAPL&interval=weekly&start=2024-03-01&end=", 0), 0u)
+        << weekly;
     EXPECT_NE(weekly.find("&session_filter=open"), std::string::npos);
     // The one-minute backfill asks exactly 14 days back, with no move to the first of the month.
     const std::string backfill = Narrow(BuildTradierHistoryPath(7, L"AAPL", 0));
@@ -90,37 +93,57 @@ TEST_F(TradierHistoryTest, PathsTakeTheirIntervalAndStart) {
     options_.SetLongOption(190, 1);
     EXPECT_NE(Narrow(BuildTradierHistoryPath(4, L"AAPL", 0)).find("interval=1min&"), std::string::npos);
     // A symbol cannot add parameters to the query.
-    EXPECT_EQ(Narrow(BuildTradierHistoryPath(1, L"BRK/B&x=1", midMonth)).rfind("/v1/markets/history?symbol=BRK%2FB%26x%3D1&", 0),
+    EXPECT_EQ(Narrow(BuildTradierHistoryPath(1, L"BRK/B&x=1", midMonth))
+                  .rfind("/v1/markets/history?symbol=BRK%2FB%26x%3D1&", 0),
               0u);
 }
 
 TEST_F(TradierHistoryTest, DailyRequestReadsBarsQuoteDividendsSplitsAndOptionsAndQueuesTheSymbol) {
-    fake.Route("/v1/markets/quotes",
-               HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q","last":101}}})"));
-    fake.Route("/v1/markets/history",
-               HttpAnswer::Text(200, R"({"history":{"day":[)"
-                                     R"({"date":"2024-03-27","open":170,"high":173.5,"low":169.5,"close":173.31,"volume":60000},)"
-                                     R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48}]}})"));
-    fake.Route("/beta/markets/fundamentals/dividends",
-               HttpAnswer::Text(200, R"([{"request":"AAPL","type":"Symbol","results":[{"type":"Stock","id":"x","tables":)"
-                                     R"({"cash_dividends":[)"
-                                     R"({"cash_amount":0.24,"ex_date":"2024-01-05","pay_date":"2024-01-11","dividend_type":"CD"},)"
-                                     R"({"cash_amount":0.24,"ex_date":"2023-10-05","pay_date":"2023-10-12","dividend_type":"CD"},)"
-                                     R"({"cash_amount":0.24,"ex_date":"2023-10-05","pay_date":"2023-10-12","dividend_type":"CD"},)"
-                                     R"({"cash_amount":0.25,"ex_date":"2024-04-05","pay_date":"2024-04-11","dividend_type":"CD"}]}}]}])"));
-    fake.Route("/beta/markets/fundamentals/corporate_actions",
-               HttpAnswer::Text(200, R"([{"request":"AAPL","results":[{"tables":{"stock_splits":)"
-                                     R"({"ex_date":"2020-08-31","split_from":1,"split_to":4,"adjustment_factor":0.25}}}]}])"));
-    fake.Route("/v1/markets/options/lookup",
-               HttpAnswer::Text(200, R"({"symbols":[{"rootSymbol":"AAPL","options":["AAPL240419C00100000","AAPL240419P00100000"]}]})"));
-    fake.Route("/v1/markets/options/expirations",
-               HttpAnswer::Text(200, R"({"expirations":{"expiration":[)"
-                                     R"({"date":"2024-04-19","contract_size":100,"expiration_type":"standard","strikes":{"strike":[95,100,105]}},)"
-                                     R"({"date":"2024-05-17","contract_size":100,"expiration_type":"standard","strikes":{"strike":100}}]}})"));
-    fake.Route("/v1/markets/options/chains",
-               HttpAnswer::Text(200, R"({"options":{"option":[)"
-                                     R"({"symbol":"AAPL240419P00100000","option_type":"put","strike":100,"volume":5,"open_interest":50},)"
-                                     R"({"symbol":"AAPL240419C00100000","option_type":"call","strike":100,"volume":10,"open_interest":20}]}})"));
+    fake.Route(
+        "/v1/markets/quotes",
+        HttpAnswer::Text(
+            200,
+            R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q","last":101}}})"));
+    fake.Route(
+        "/v1/markets/history",
+        HttpAnswer::Text(
+            200, R"({"history":{"day":[)"
+                 R"({"date":"2024-03-27","open":170,"high":173.5,"low":169.5,"close":173.31,"volume":60000},)"
+                 R"({"date":"2024-03-28","open":171.75,"high":172.23,"low":170.51,"close":171.48}]}})"));
+    fake.Route(
+        "/beta/markets/fundamentals/dividends",
+        HttpAnswer::Text(
+            200,
+            R"([{"request":"AAPL","type":"Symbol","results":[{"type":"Stock","id":"x","tables":)"
+            R"({"cash_dividends":[)"
+            R"({"cash_amount":0.24,"ex_date":"2024-01-05","pay_date":"2024-01-11","dividend_type":"CD"},)"
+            R"({"cash_amount":0.24,"ex_date":"2023-10-05","pay_date":"2023-10-12","dividend_type":"CD"},)"
+            R"({"cash_amount":0.24,"ex_date":"2023-10-05","pay_date":"2023-10-12","dividend_type":"CD"},)"
+            R"({"cash_amount":0.25,"ex_date":"2024-04-05","pay_date":"2024-04-11","dividend_type":"CD"}]}}]}])"));
+    fake.Route(
+        "/beta/markets/fundamentals/corporate_actions",
+        HttpAnswer::Text(
+            200, R"([{"request":"AAPL","results":[{"tables":{"stock_splits":)"
+                 R"({"ex_date":"2020-08-31","split_from":1,"split_to":4,"adjustment_factor":0.25}}}]}])"));
+    fake.Route(
+        "/v1/markets/options/lookup",
+        HttpAnswer::Text(
+            200,
+            R"({"symbols":[{"rootSymbol":"AAPL","options":["AAPL240419C00100000","AAPL240419P00100000"]}]})"));
+    fake.Route(
+        "/v1/markets/options/expirations",
+        HttpAnswer::Text(
+            200,
+            R"({"expirations":{"expiration":[)"
+            R"({"date":"2024-04-19","contract_size":100,"expiration_type":"standard","strikes":{"strike":[95,100,105]}},)"
+            R"({"date":"2024-05-17","contract_size":100,"expiration_type":"standard","strikes":{"strike":100}}]}})"));
+    fake.Route(
+        "/v1/markets/options/chains",
+        HttpAnswer::Text(
+            200,
+            R"({"options":{"option":[)"
+            R"({"symbol":"AAPL240419P00100000","option_type":"put","strike":100,"volume":5,"open_interest":50},)"
+            R"({"symbol":"AAPL240419C00100000","option_type":"call","strike":100,"volume":10,"open_interest":20}]}})"));
     HistoricSymbolState record(L'D', L"AAPL", 1002);
     record.dataKindStatus[0] = 1;
     record.dataKindStatus[29] = 1;
@@ -277,9 +300,12 @@ TEST_F(TradierHistoryTest, OptionSymbolsAndUnknownSymbolsMakeNoFollowUp) {
 // and no dividends, corporate actions or option symbols are asked for it at all.
 TEST_F(TradierHistoryTest, CurrenciesAndCoinsAskForNoDividendsSplitsOrOptionChains) {
     fake.Route("/v1/markets/quotes",
-               HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"BTCUSD","description":"Bitcoin","last":60000}}})"));
-    fake.Route("/v1/markets/history",
-               HttpAnswer::Text(200, R"({"history":{"day":[{"date":"2024-03-28","open":1,"high":1,"low":1,"close":1}]}})"));
+               HttpAnswer::Text(
+                   200, R"({"quotes":{"quote":{"symbol":"BTCUSD","description":"Bitcoin","last":60000}}})"));
+    fake.Route(
+        "/v1/markets/history",
+        HttpAnswer::Text(
+            200, R"({"history":{"day":[{"date":"2024-03-28","open":1,"high":1,"low":1,"close":1}]}})"));
     const struct {
         const wchar_t* assetClass;
         bool wanted;
@@ -309,16 +335,21 @@ TEST_F(TradierHistoryTest, CurrenciesAndCoinsAskForNoDividendsSplitsOrOptionChai
 }
 
 TEST_F(TradierHistoryTest, TimeSalesBecomeIntradayBars) {
-    fake.Route("/v1/markets/timesales",
-               HttpAnswer::Text(200, R"({"series":{"data":[)"
-                                     R"({"time":"2024-03-28T09:30:00","price":171.1,"open":171,"high":171.3,"low":170.9,"close":171.2,"volume":1000},)"
-                                     R"({"time":"2024-03-28T09:31:00","price":171.3,"open":171.2,"high":171.5,"low":171.1,"close":171.4,"volume":500}]}})"));
+    fake.Route(
+        "/v1/markets/timesales",
+        HttpAnswer::Text(
+            200,
+            R"({"series":{"data":[)"
+            R"({"time":"2024-03-28T09:30:00","price":171.1,"open":171,"high":171.3,"low":170.9,"close":171.2,"volume":1000},)"
+            R"({"time":"2024-03-28T09:31:00","price":171.3,"open":171.2,"high":171.5,"low":171.1,"close":171.4,"volume":500}]}})"));
     Request request;
     ASSERT_TRUE(request.PrepareBearerRequest());
     request.RequestHistory(7, L"AAPL", 0, 0, nullptr);
     ASSERT_EQ(request.barSet->DaySeries().size(), 1u);
     EXPECT_EQ(Targets().size(), 1u);
-    EXPECT_EQ(Targets()[0].rfind("/v1/markets/timesales?symbol=AAPL&interval=1min&session_filter=all&start=", 0), 0u);
+    EXPECT_EQ(
+        Targets()[0].rfind("/v1/markets/timesales?symbol=AAPL&interval=1min&session_filter=all&start=", 0),
+        0u);
 }
 
 TEST_F(TradierHistoryTest, DividendListKeepsExDateOrderAndDropsRepeats) {
@@ -340,7 +371,8 @@ TEST_F(TradierHistoryTest, DividendListKeepsExDateOrderAndDropsRepeats) {
     EXPECT_EQ(dividends("[" + a + "," + b + "," + c + "]"),
               (std::vector<std::string>{"2023-10-05/B", "2024-01-05/A", "2024-04-05/C"}));
     // The same dividend twice is kept once, also when it is the earliest.
-    EXPECT_EQ(dividends("[" + b + "," + a + "," + b + "]"), (std::vector<std::string>{"2023-10-05/B", "2024-01-05/A"}));
+    EXPECT_EQ(dividends("[" + b + "," + a + "," + b + "]"),
+              (std::vector<std::string>{"2023-10-05/B", "2024-01-05/A"}));
     // Two different dividends of one ex-date are both kept, the later one first.
     EXPECT_EQ(dividends("[" + b + "," + sameDayOther + "]"),
               (std::vector<std::string>{"2023-10-05/D", "2023-10-05/B"}));
@@ -352,8 +384,9 @@ TEST_F(TradierHistoryTest, ExpirationsAndChainReadersFollowTheAnswerShape) {
     Request request;
     request.symbol = L"XYZ";
     // A "date" after "strikes" does not count; an entry without "strikes" adds no expiry.
-    Read(R"({"expirations":{"expiration":[{"strikes":{"strike":7.5},"date":"2024-06-21"},{"date":"2024-07-19"}]}})",
-         [&](CJsonItem& root) { ReadTradierExpirationsAnswer(request, root); });
+    Read(
+        R"({"expirations":{"expiration":[{"strikes":{"strike":7.5},"date":"2024-06-21"},{"date":"2024-07-19"}]}})",
+        [&](CJsonItem& root) { ReadTradierExpirationsAnswer(request, root); });
     {
         std::lock_guard guard(holder->OptionRoots().Lock());
         COptionInfoByRoot* chain = holder->OptionRoots().FindOrAdd(L"XYZ", false);
@@ -379,10 +412,12 @@ TEST_F(TradierHistoryTest, ExpirationsAndChainReadersFollowTheAnswerShape) {
             chain->tradierUnderlying = std::make_shared<CRawQuoteTradier>(*quote.GetRoot());
             request.currentExpiry->tradierContracts.clear();
         }
-        const std::string answer = std::string(R"({"options":{"option":{"option_type":")") + c.type + R"(","strike":100}}})";
+        const std::string answer =
+            std::string(R"({"options":{"option":{"option_type":")") + c.type + R"(","strike":100}}})";
         Read(answer.c_str(), [&](CJsonItem& root) { ReadTradierOptionChainAnswer(request, root); });
         ASSERT_EQ(request.currentExpiry->tradierContracts.size(), 1u);
-        EXPECT_EQ(request.currentExpiry->tradierContracts[0]->inTheMoney, c.inTheMoney) << c.type << " " << c.last;
+        EXPECT_EQ(request.currentExpiry->tradierContracts[0]->inTheMoney, c.inTheMoney)
+            << c.type << " " << c.last;
     }
 }
 

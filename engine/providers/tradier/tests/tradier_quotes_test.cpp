@@ -65,8 +65,9 @@ TEST_F(TradierQuotesTest, AnArrayOfQuotesUpdatesTheAskedRecordsAndMarksTheRestNo
 
 TEST_F(TradierQuotesTest, OneQuoteObjectAndAnUnaskedSymbol) {
     StoreSignIn(1);
-    fake.Route("/v1/markets/quotes",
-               HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"IBM","description":"IBM Corp","last":5}}})"));
+    fake.Route(
+        "/v1/markets/quotes",
+        HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"IBM","description":"IBM Corp","last":5}}})"));
     Poll({{L"AAPL", &aapl}}, L"AAPL");
     EXPECT_NE(LogText(13).Find(L"Unmatched Symbol IBM (IBM Corp)"), -1);
     EXPECT_EQ(aapl.GetStatus(), 2);
@@ -82,8 +83,10 @@ TEST_F(TradierQuotesTest, OneQuoteObjectAndAnUnaskedSymbol) {
 TEST_F(TradierQuotesTest, AnExpiredTokenLeavesTheRecordsAndRefreshesTheToken) {
     StoreSignIn(-1.0 / 1440);
     fake.Route("/v1/markets/quotes",
-               HttpAnswer::Text(401, R"({"fault":{"faultstring":"Access Token expired","detail":{"errorcode":"x"}}})"));
-    fake.Route("/v1/oauth/refreshtoken", HttpAnswer::Text(200, R"({"access_token":"AT2","refresh_token":"RT2"})"));
+               HttpAnswer::Text(
+                   401, R"({"fault":{"faultstring":"Access Token expired","detail":{"errorcode":"x"}}})"));
+    fake.Route("/v1/oauth/refreshtoken",
+               HttpAnswer::Text(200, R"({"access_token":"AT2","refresh_token":"RT2"})"));
     Poll({{L"AAPL", &aapl}}, L"AAPL");
     EXPECT_NE(aapl.GetStatus(), 2);
     EXPECT_EQ(aapl.GetValue(100), 0);

@@ -25,7 +25,8 @@ class TradierRequestTest : public TradierTest {
         return request.CheckErrorResponse();
     }
     static std::string Fault(const std::string& faultString, const std::string& errorCode) {
-        return R"({"fault":{"faultstring":")" + faultString + R"(","detail":{"errorcode":")" + errorCode + R"("}}})";
+        return R"({"fault":{"faultstring":")" + faultString + R"(","detail":{"errorcode":")" + errorCode +
+               R"("}}})";
     }
 };
 
@@ -64,7 +65,8 @@ TEST_F(TradierRequestTest, MoreThanAHundredUsedRequestsWaitTwoSeconds) {
     for (const auto& [used, expectWait] : {std::pair{"101", true}, std::pair{"100", false}}) {
         waits.clear();
         Request request;
-        request.m_headerLines = {L"HTTP/1.1 200 OK\r\n", CString(L"X-Ratelimit-Used: ") + CString(used) + L"\r\n"};
+        request.m_headerLines = {L"HTTP/1.1 200 OK\r\n",
+                                 CString(L"X-Ratelimit-Used: ") + CString(used) + L"\r\n"};
         request.m_strResponseNarrow = "{}";
         EXPECT_EQ(request.CheckErrorResponse(), Request::kNoError);
         EXPECT_TRUE(request.m_headerLines.empty());
@@ -80,7 +82,8 @@ TEST_F(TradierRequestTest, MoreThanAHundredUsedRequestsWaitTwoSeconds) {
 TEST_F(TradierRequestTest, AQuotaViolationWaitsTillItsResetTime) {
     const auto resetMs = [](int secondsAhead) {
         const auto at = jov::Clock::UtcNow() + std::chrono::seconds(secondsAhead);
-        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
     };
     EXPECT_EQ(Check("Quota Violation: limit exceeded, resets at " + resetMs(30)), Request::kQuotaWaited);
     EXPECT_EQ(waits.size(), 31u);
@@ -132,7 +135,8 @@ TEST_F(TradierRequestTest, ACodeIsExchangedForStoredTokens) {
 }
 
 TEST_F(TradierRequestTest, ARejectedCodeRefusesEveryLaterTokenCall) {
-    fake.Route("/v1/oauth/accesstoken", HttpAnswer::Text(400, std::string("Invalid authorization code ") + kTokens));
+    fake.Route("/v1/oauth/accesstoken",
+               HttpAnswer::Text(400, std::string("Invalid authorization code ") + kTokens));
     EXPECT_FALSE(holder->ExchangeAuthCode(L"BAD"));
     EXPECT_EQ(holder->failureCount.load(), CTradierInfo::kRejected);
     EXPECT_EQ(options_.GetStringOption(406), CString());

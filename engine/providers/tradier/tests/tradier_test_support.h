@@ -21,7 +21,8 @@ class TradierTest : public BrokerOptionsTest {
         namespace ids = jov::options::ids;
         jov::net::test::UseTestNetSettings();
         const std::string base = fake.BaseUrl();
-        options_.SetStringOption(ids::kTradierApiHost, CString(std::wstring(base.begin(), base.end()).c_str()));
+        options_.SetStringOption(ids::kTradierApiHost,
+                                 CString(std::wstring(base.begin(), base.end()).c_str()));
         options_.SetStringOption(ids::kTradierClientSecret, L"0123456789abcdef");
         InstallTradierHolder();
         holder = GetTradierHolder();

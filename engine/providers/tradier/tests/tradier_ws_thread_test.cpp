@@ -41,7 +41,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 // which the test does not fix), then the session id and the three switches.
 bool IsSubscription(const std::string& text, std::vector<std::string> symbols, const std::string& session) {
     rapidjson::Document message;
-    if (message.Parse(text.c_str()).HasParseError() || !message.IsObject() || message.MemberCount() != 5) return false;
+    if (message.Parse(text.c_str()).HasParseError() || !message.IsObject() || message.MemberCount() != 5)
+        return false;
     auto member = message.MemberBegin();
     if (std::string(member->name.GetString()) != "symbols" || !member->value.IsArray()) return false;
     std::vector<std::string> listed;
@@ -50,7 +51,8 @@ bool IsSubscription(const std::string& text, std::vector<std::string> symbols, c
     std::sort(symbols.begin(), symbols.end());
     const std::string tail = text.substr(text.find("],") + 2);
     return listed == symbols &&
-           tail == R"("sessionid":")" + session + R"(","linebreak":false,"validonly":false,"advancedDetails":true})";
+           tail == R"("sessionid":")" + session +
+                       R"(","linebreak":false,"validonly":false,"advancedDetails":true})";
 }
 
 class TradierWebSocketThreadTest : public jov::test::PollingStreamTest {
@@ -60,7 +62,8 @@ class TradierWebSocketThreadTest : public jov::test::PollingStreamTest {
         options->SetStringOption(909, CString(jov::test::TestPki().caFile.wstring().c_str()));
         options->SetStringOption(ids::kTradierStreamHost, CString(wss.Url("").c_str()));
         const std::string base = server.BaseUrl();
-        options->SetStringOption(ids::kTradierApiHost, CString(std::wstring(base.begin(), base.end()).c_str()));
+        options->SetStringOption(ids::kTradierApiHost,
+                                 CString(std::wstring(base.begin(), base.end()).c_str()));
         options->SetLongOption(411, 1);
         options->BuildSourceLists();
         InstallTradierHolder();
@@ -70,17 +73,17 @@ class TradierWebSocketThreadTest : public jov::test::PollingStreamTest {
         server.SetFallback([this](const jov::test::HttpRequestSeen& request) {
             if (request.Path() == "/v1/markets/events/session") {
                 const int number = ++sessions;
-                return HttpAnswer::Text(200, R"({"stream":{"url":"wss://x/v1/markets/events","sessionid":"S)" +
-                                                 std::to_string(number) + R"("}})");
+                return HttpAnswer::Text(200,
+                                        R"({"stream":{"url":"wss://x/v1/markets/events","sessionid":"S)" +
+                                            std::to_string(number) + R"("}})");
             }
             if (request.Path() == "/v1/markets/quotes")
-                return HttpAnswer::Text(200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q"}}})");
+                return HttpAnswer::Text(
+                    200, R"({"quotes":{"quote":{"symbol":"AAPL","description":"Apple Inc","exch":"Q"}}})");
             return HttpAnswer::Text(404, "Resource not found");
         });
     }
-    ~TradierWebSocketThreadTest() override {
-        StopStreamOf(kTradier2);
-    }
+    ~TradierWebSocketThreadTest() override { StopStreamOf(kTradier2); }
 
     bool Subscribed(const std::vector<std::string>& symbols, const std::string& session) {
         for (const std::string& text : wss.Received())
@@ -111,14 +114,17 @@ TEST_F(TradierWebSocketThreadTest, SubscribesEverySymbolWithTheSessionIdAndTakes
     EXPECT_EQ(sessionRequests.front().Header("Authorization"), "Bearer AT1");
 
     DrainNotifications();
-    wss.Broadcast(R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"190.25","size":"100","cvol":"5000","date":"1711963800000","last":"190.25"})");
+    wss.Broadcast(
+        R"({"type":"trade","symbol":"AAPL","exch":"Q","price":"190.25","size":"100","cvol":"5000","date":"1711963800000","last":"190.25"})");
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTradier2));
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 100), 190.25);
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 105), 5000);
     // A trade older than the one held moves no price.
     DrainNotifications();
-    wss.Broadcast(R"({"type":"trade","symbol":"AAPL","price":"180","size":"1","cvol":"5001","date":"1711963700000","last":"180"})");
-    wss.Broadcast(R"({"type":"quote","symbol":"AAPL","bid":190.2,"bidsz":3,"ask":190.3,"asksz":4,"biddate":"1711963800000","askdate":"1711963800000"})");
+    wss.Broadcast(
+        R"({"type":"trade","symbol":"AAPL","price":"180","size":"1","cvol":"5001","date":"1711963700000","last":"180"})");
+    wss.Broadcast(
+        R"({"type":"quote","symbol":"AAPL","bid":190.2,"bidsz":3,"ask":190.3,"asksz":4,"biddate":"1711963800000","askdate":"1711963800000"})");
     ASSERT_TRUE(WaitForNotification(kQuotesChanged, kTradier2));
     EXPECT_TRUE(WaitFor([&] { return Field(L"AAPL", 108) == 190.3; }));
     EXPECT_DOUBLE_EQ(Field(L"AAPL", 100), 190.25);
@@ -142,7 +148,8 @@ TEST_F(TradierWebSocketThreadTest, InvalidSymbolsTurnNotFoundAndLostSessionsAreR
     Ask(L"XYZ", kTradier2, {100});
     ASSERT_TRUE(WaitFor([&] { return Subscribed({"AAPL", "XYZ"}, "S1"); }));
     wss.Broadcast(R"({"error":"XYZ is not a valid symbol"})");
-    ASSERT_TRUE(WaitFor([&] { return Record(L"XYZ") && Record(L"XYZ")->GetStatus() == kQuoteStatusNotFound; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Record(L"XYZ") && Record(L"XYZ")->GetStatus() == kQuoteStatusNotFound; }));
     // The record's status is set before its lines are written.
     const auto invalidTwice = [&] {
         const CString log = Log(kTradier2);
@@ -159,10 +166,11 @@ TEST_F(TradierWebSocketThreadTest, InvalidSymbolsTurnNotFoundAndLostSessionsAreR
 }
 
 TEST_F(TradierWebSocketThreadTest, ARecordWantingItsBackfillGetsTheTimeSalesOnTheTradierPool) {
-    server.Route("/v1/markets/timesales",
-                 HttpAnswer::Text(200, R"({"series":{"data":[{"time":"2024-04-01T09:30:00","timestamp":1711978200,)"
-                                       R"("price":190.1,"open":190,"high":190.2,"low":189.9,"close":190.1,)"
-                                       R"("volume":1000,"vwap":190.05}]}})"));
+    server.Route(
+        "/v1/markets/timesales",
+        HttpAnswer::Text(200, R"({"series":{"data":[{"time":"2024-04-01T09:30:00","timestamp":1711978200,)"
+                              R"("price":190.1,"open":190,"high":190.2,"low":189.9,"close":190.1,)"
+                              R"("volume":1000,"vwap":190.05}]}})"));
     Ask(L"AAPL", kTradier2, {100});
     ASSERT_TRUE(WaitFor([&] { return Subscribed({"AAPL"}, "S1"); })) << Seen();
     CQuote2* record = Record(L"AAPL");
@@ -171,14 +179,16 @@ TEST_F(TradierWebSocketThreadTest, ARecordWantingItsBackfillGetsTheTimeSalesOnTh
     const DWORD threadId = quotes.FindQuoteSet(kTradier2)->GetStream()->GetThreadId();
     ASSERT_TRUE(::PostThreadMessage(threadId, kMsgStreamIntradayBacklog, 0, 0));
     // The backlog step runs on the 5-second tick.
-    ASSERT_TRUE(WaitFor([&] { return Log(kTradier2).Find(L"Intraday Backlog processing completed") >= 0; }, 20000ms))
+    ASSERT_TRUE(
+        WaitFor([&] { return Log(kTradier2).Find(L"Intraday Backlog processing completed") >= 0; }, 20000ms))
         << Seen();
     const std::string log = Log(kTradier2).ToUtf8();
     EXPECT_NE(log.find("Request Intraday Backfill: AAPL"), std::string::npos) << log;
     EXPECT_NE(log.find("End Processing Intraday Backfill: AAPL"), std::string::npos) << log;
     bool asked = false;
     for (const auto& request : server.Requests())
-        asked |= request.Path() == "/v1/markets/timesales" && request.target.find("symbol=AAPL") != std::string::npos;
+        asked |= request.Path() == "/v1/markets/timesales" &&
+                 request.target.find("symbol=AAPL") != std::string::npos;
     EXPECT_TRUE(asked);
     EXPECT_EQ(record->intradayBackfillPending.load() + record->backfillInFlight.load(), 0);
 }

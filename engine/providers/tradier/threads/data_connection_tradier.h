@@ -9,11 +9,13 @@ class CDataConnectionTradierHistoric : public CDataConnectionBrokerHistory {
   public:
     static constexpr std::int32_t kSourceId = 1002;
 
-    explicit CDataConnectionTradierHistoric(CMsgThreadBase* owner) : CDataConnectionBrokerHistory(owner, kSourceId) {}
+    explicit CDataConnectionTradierHistoric(CMsgThreadBase* owner)
+        : CDataConnectionBrokerHistory(owner, kSourceId) {}
 
   protected:
     void OpenClient() override { request_.PrepareBearerRequest(); }
-    bool Fetch(const Request& request, HistoricSymbolState& state, std::unique_ptr<CHistoricBarSet>& bars) override;
+    bool Fetch(const Request& request, HistoricSymbolState& state,
+               std::unique_ptr<CHistoricBarSet>& bars) override;
     bool FetchIntraday(int kind, const CString& symbol, std::unique_ptr<CHistoricBarSet>& bars) override;
 
   private:

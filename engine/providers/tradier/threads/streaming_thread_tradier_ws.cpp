@@ -14,8 +14,8 @@ IMPLEMENT_DYNCREATE(CStreamingThreadTradier_WS, CWebSocketStreamingThread)
 namespace {
 
 IQuoteStream* StartTradierWebSocketThread(CDayQuote&) {
-    return static_cast<CStreamingThreadTradier_WS*>(AfxBeginThread(RUNTIME_CLASS(CStreamingThreadTradier_WS),
-                                                                   THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    return static_cast<CStreamingThreadTradier_WS*>(AfxBeginThread(
+        RUNTIME_CLASS(CStreamingThreadTradier_WS), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
 }
 
 }  // namespace
@@ -50,7 +50,9 @@ void CStreamingThreadTradier_WS::RunPass() {
     CWebSocketStreamingThread::RunPass();
 }
 
-void CStreamingThreadTradier_WS::ProcessIntradayBacklog() { RunBrokerBacklog(L"Tradier intraday", kSourceId); }
+void CStreamingThreadTradier_WS::ProcessIntradayBacklog() {
+    RunBrokerBacklog(L"Tradier intraday", kSourceId);
+}
 
 bool CStreamingThreadTradier_WS::RequestSnapshots() {
     if (attachList_.empty()) return true;
@@ -59,7 +61,8 @@ bool CStreamingThreadTradier_WS::RequestSnapshots() {
         // Only records still attached: a detached one may be freed by the next publishing.
         CSingleLock hold(&symbolLists.m_mutex, TRUE);
         for (CQuote2* quote : attachList_)
-            if (quote->attachedToStream.load() && quote->GetStatus() != kQuoteStatusNotFound) quotes.push_back(quote);
+            if (quote->attachedToStream.load() && quote->GetStatus() != kQuoteStatusNotFound)
+                quotes.push_back(quote);
     }
     size_t next = 0;
     bool changed = false;

@@ -8,7 +8,9 @@
 
 IMPLEMENT_DYNCREATE(CTradierThread, CWinThread)
 
-void RegisterTradierUpdater() { RegisterEngineWorkerClass(EngineWorkerKind::Tradier, RUNTIME_CLASS(CTradierThread)); }
+void RegisterTradierUpdater() {
+    RegisterEngineWorkerClass(EngineWorkerKind::Tradier, RUNTIME_CLASS(CTradierThread));
+}
 
 CTradierThread::CTradierThread()
     : CBrokerOptionUpdaterThread({"Tradier Thread", kSourceId, CTradierInfo::kSourceId, 7, L"h2_tradier2",
@@ -33,7 +35,9 @@ bool CTradierThread::CheckSignIn() {
     return holder && holder->EnsureAccessToken();
 }
 
-std::size_t CTradierThread::ContractCount(const COptionSymbolDate& date) const { return date.tradierContracts.size(); }
+std::size_t CTradierThread::ContractCount(const COptionSymbolDate& date) const {
+    return date.tradierContracts.size();
+}
 
 bool CTradierThread::ReadContract(const COptionSymbolDate& date, std::size_t index, COptionSideValues& side,
                                   bool& put, double& strike) const {
@@ -41,9 +45,12 @@ bool CTradierThread::ReadContract(const COptionSymbolDate& date, std::size_t ind
     if (!contract) return false;
     // Tradier names the side in lower case; any other text is no contract side.
     const CString& type = contract->optionType.value;
-    if (type == L"call") put = false;
-    else if (type == L"put") put = true;
-    else return false;
+    if (type == L"call")
+        put = false;
+    else if (type == L"put")
+        put = true;
+    else
+        return false;
     strike = contract->strike.value;
     side.contractName = contract->symbol.value;
     side.contractSize.Format(L"%d", contract->contractSize.value);

@@ -22,9 +22,9 @@ std::string ChartAnswer() {
         closes += comma + std::to_string(100 + (i % 37) * 0.25);
     }
     return R"({"chart":{"result":[{"meta":{"symbol":"IBM"},"timestamp":[)" + stamps +
-           R"(],"indicators":{"quote":[{"open":[)" + closes + "],\"high\":[" + closes + "],\"low\":[" + closes +
-           "],\"close\":[" + closes + "],\"volume\":[" + closes + R"(]}],"adjclose":[{"adjclose":[)" + closes +
-           "]}]}}],\"error\":null}}";
+           R"(],"indicators":{"quote":[{"open":[)" + closes + "],\"high\":[" + closes + "],\"low\":[" +
+           closes + "],\"close\":[" + closes + "],\"volume\":[" + closes +
+           R"(]}],"adjclose":[{"adjclose":[)" + closes + "]}]}}],\"error\":null}}";
 }
 
 void BM_ReadYahooChart(benchmark::State& state) {
@@ -41,7 +41,8 @@ BENCHMARK(BM_ReadYahooChart)->Unit(benchmark::kMillisecond);
 void BM_ParseGenericCsvLines(benchmark::State& state) {
     const CString line(L"2020-01-02,10.25,11.5,9.75,10.5,10.4,1234567");
     for (auto _ : state) {
-        for (int i = 0; i < kBars; ++i) benchmark::DoNotOptimize(ParseHistoricBarLine(line, kLayoutGenericCsv)->day);
+        for (int i = 0; i < kBars; ++i)
+            benchmark::DoNotOptimize(ParseHistoricBarLine(line, kLayoutGenericCsv)->day);
     }
     state.SetItemsProcessed(state.iterations() * kBars);
 }

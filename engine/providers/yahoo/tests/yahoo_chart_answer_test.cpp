@@ -54,7 +54,8 @@ TEST(YahooChartAnswerTest, BarsWithoutVolumeAreDroppedWhenTheSettingAsks) {
 
 TEST(YahooChartAnswerTest, NotFoundErrorGivesAnEmptySetMarkedNotFound) {
     CYahooHistoricSimple client;
-    client.ReadChartText(1, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
+    client.ReadChartText(
+        1, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
     ASSERT_NE(client.barSet, nullptr);
     EXPECT_EQ(client.barSet->BarCount(), 0);
     EXPECT_TRUE(client.barSet->InvalidSymbol);

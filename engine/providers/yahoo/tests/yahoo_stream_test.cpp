@@ -1,11 +1,11 @@
 // The Yahoo source: its thread marks its day quotes not found; the cookie and crumb exchange
 // against a fake Yahoo; chart paths.
 
+#include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
 #include "engine/providers/yahoo/yahoo_cookie_crumb.h"
 #include "engine/providers/yahoo/yahoo_day_ssl.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
 #include "engine/quotes/quote2.h"
-#include "engine/providers/yahoo/threads/streaming_thread_yahoo.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 

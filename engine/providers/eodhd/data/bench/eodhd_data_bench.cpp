@@ -24,8 +24,8 @@
 #include "engine/providers/eodhd/data/eodhd_fundamentals_sections.h"
 #include "engine/providers/eodhd/data/eodhd_list_store.h"
 #include "engine/providers/eodhd/data/eodhd_option_answers.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "engine/providers/eodhd/data/eodhd_tables.h"
+#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 
 namespace {
 
@@ -221,13 +221,14 @@ void StoreBenchChain(BenchDatabase& db) {
     rapidjson::Document document;
     std::string calls, puts;
     for (int i = 0; i < kStrikes; ++i) {
-        const std::string common = R"("expirationDate": "2025-01-17", "strike": )" + std::to_string(50 + i * 0.5) +
-                                   R"(, "bid": )" + std::to_string(i) + R"(, "volume": 3})";
+        const std::string common = R"("expirationDate": "2025-01-17", "strike": )" +
+                                   std::to_string(50 + i * 0.5) + R"(, "bid": )" + std::to_string(i) +
+                                   R"(, "volume": 3})";
         calls += std::string(calls.empty() ? "" : ",") + R"({"type": "CALL", )" + common;
         puts += std::string(puts.empty() ? "" : ",") + R"({"type": "PUT", )" + common;
     }
-    document.Parse((R"({"code": "XYZ", "exchange": "US", "data": [{"options": {"CALL": [)" + calls + R"(], "PUT": [)" +
-                    puts + "]}}]}")
+    document.Parse((R"({"code": "XYZ", "exchange": "US", "data": [{"options": {"CALL": [)" + calls +
+                    R"(], "PUT": [)" + puts + "]}}]}")
                        .c_str());
     CJsonItem root(&document);
     CEODHDData_Options chain(&root);
@@ -255,10 +256,11 @@ void BM_RawSelectCallBidOfTheSameRows(benchmark::State& state) {
     BenchDatabase db("option_raw_bench");
     StoreBenchChain(db);
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db.Handle(),
-                       "SELECT Strike, Call_Bid FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ? "
-                       "ORDER BY Strike, rowid",
-                       -1, &select, nullptr);
+    sqlite3_prepare_v2(
+        db.Handle(),
+        "SELECT Strike, Call_Bid FROM OptionSymbols WHERE fldSymbolKey = ? AND fld_L_dDate = ? "
+        "ORDER BY Strike, rowid",
+        -1, &select, nullptr);
     for (auto _ : state) {
         double sum = 0;
         sqlite3_bind_text(select, 1, "XYZ.US", -1, SQLITE_STATIC);

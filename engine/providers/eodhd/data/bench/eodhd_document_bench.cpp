@@ -9,8 +9,8 @@
 #include <rapidjson/document.h>
 
 #include <fstream>
-#include <span>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "engine/providers/eodhd/data/eodhd_fundamentals_document.h"
@@ -34,7 +34,8 @@ std::string Statement(int period, std::span<const CEODHDKey> keys) {
     std::string entry = "\"" + date + "\": {";
     for (size_t f = 0; f < keys.size(); ++f) {
         const std::string name = CString(keys[f].name).ToUtf8();
-        const std::string value = keys[f].kind == CEODHDValue::kText ? date : std::to_string(1000000.0 * (period + 1) + f);
+        const std::string value =
+            keys[f].kind == CEODHDValue::kText ? date : std::to_string(1000000.0 * (period + 1) + f);
         entry += (f ? ", \"" : "\"") + name + "\": \"" + value + "\"";
     }
     return entry + "}";
@@ -53,22 +54,28 @@ const std::string& LargeAnswer() {
     static const std::string text = [] {
         std::string answer = ReadFixture("fundamentals_stock.json");
         answer.erase(answer.find_last_of('}'));
-        answer += ", \"Financials\": {\"Balance_Sheet\": " + StatementLists(kQuarters, CEODHDData_Fundamentals_Financials_BalanceSheet::kKeys) +
-                  ", \"Cash_Flow\": " + StatementLists(kQuarters, CEODHDData_Fundamentals_Financials_CashFlow::kKeys) +
+        answer += ", \"Financials\": {\"Balance_Sheet\": " +
+                  StatementLists(kQuarters, CEODHDData_Fundamentals_Financials_BalanceSheet::kKeys) +
+                  ", \"Cash_Flow\": " +
+                  StatementLists(kQuarters, CEODHDData_Fundamentals_Financials_CashFlow::kKeys) +
                   ", \"Income_Statement\": " +
                   StatementLists(kQuarters, CEODHDData_Fundamentals_Financials_IncomeStatement::kKeys) +
                   "}, \"InsiderTransactions\": {";
         for (int i = 0; i < kInsiders; ++i)
-            answer += (i ? ", " : "") + std::string("\"") + std::to_string(i) +
-                      "\": {\"date\": \"2024-01-02\", \"ownerName\": \"Owner " + std::to_string(i) +
-                      "\", \"transactionDate\": \"2024-01-02\", \"transactionCode\": \"S\", \"transactionAmount\": " +
-                      std::to_string(1000 + i) + ", \"transactionPrice\": 401.5, \"transactionAcquiredDisposed\": \"D\","
-                      " \"postTransactionAmount\": null, \"secLink\": \"http://www.sec.gov/Archives/edgar/data/"
-                      "789019/000106299324000001/xslF345X05/edgar.xml\"}";
+            answer +=
+                (i ? ", " : "") + std::string("\"") + std::to_string(i) +
+                "\": {\"date\": \"2024-01-02\", \"ownerName\": \"Owner " + std::to_string(i) +
+                "\", \"transactionDate\": \"2024-01-02\", \"transactionCode\": \"S\", "
+                "\"transactionAmount\": " +
+                std::to_string(1000 + i) +
+                ", \"transactionPrice\": 401.5, \"transactionAcquiredDisposed\": \"D\","
+                " \"postTransactionAmount\": null, \"secLink\": \"http://www.sec.gov/Archives/edgar/data/"
+                "789019/000106299324000001/xslF345X05/edgar.xml\"}";
         answer += "}, \"Holders\": {\"Institutions\": {";
         for (int i = 0; i < kHolders; ++i)
             answer += (i ? ", " : "") + std::string("\"") + std::to_string(i) + "\": {\"name\": \"Holder " +
-                      std::to_string(i) + "\", \"date\": \"2024-03-31\", \"totalShares\": 8.92, \"totalAssets\": 4.1,"
+                      std::to_string(i) +
+                      "\", \"date\": \"2024-03-31\", \"totalShares\": 8.92, \"totalAssets\": 4.1,"
                       " \"currentShares\": 663000000, \"change\": 1200000, \"change_p\": 0.18}";
         return answer + "}}}";
     }();

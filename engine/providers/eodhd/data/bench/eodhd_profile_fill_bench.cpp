@@ -27,7 +27,8 @@ namespace {
 constexpr int kSymbols = 500;
 
 std::filesystem::path BenchFolder() {
-    auto folder = std::filesystem::temp_directory_path() / ("jov_profile_bench_" + std::to_string(::getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("jov_profile_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -48,7 +48,8 @@ TEST(EODHDDatedHistoryTest, StoredRowsAnswerTheirFieldIds) {
     bool found = false;
     auto record = LoadEODHDShortInterestRecord(&table, L"AAPL.US", found);
     CEODHDList<CEODHDData_ShortInterest> list;
-    list.push_back(std::make_unique<CEODHDData_ShortInterest>(CEODHDData_ShortInterest{L"", 1.2e8, 6.0e7, 45350}));
+    list.push_back(
+        std::make_unique<CEODHDData_ShortInterest>(CEODHDData_ShortInterest{L"", 1.2e8, 6.0e7, 45350}));
     std::int32_t last = 0;
     ASSERT_EQ(record->AppendEODHD(list, last), 1);
 

@@ -16,8 +16,8 @@ class EODHDDividendMergeTest : public ::testing::Test {
     std::int32_t Merge(std::initializer_list<std::pair<const char*, double>> items, std::int32_t& lastDay) {
         std::string json = "[";
         for (const auto& [date, amount] : items)
-            json += std::string(json.size() > 1 ? "," : "") + R"({"date": ")" + date +
-                    R"(", "value": )" + std::to_string(amount) + "}";
+            json += std::string(json.size() > 1 ? "," : "") + R"({"date": ")" + date + R"(", "value": )" +
+                    std::to_string(amount) + "}";
         ParsedAnswer answer(json + "]");
         CEODHDList<CEODHDData_Dividends> list;
         for (auto& element : answer.document.GetArray())

@@ -22,11 +22,12 @@ struct Document {
 TEST(EODHDDocumentTest, RecordedStockAnswerFillsTheCompanySections) {
     Document stock(ReadFixture("fundamentals_stock.json"));
     const CEODHDData_Fundamentals& d = stock.document;
-    ASSERT_TRUE(d.general && d.highlights && d.valuation && d.sharesStats && d.technicals && d.splitsDividends &&
-                d.analystRatings && d.holders && d.earnings);
+    ASSERT_TRUE(d.general && d.highlights && d.valuation && d.sharesStats && d.technicals &&
+                d.splitsDividends && d.analystRatings && d.holders && d.earnings);
     EXPECT_EQ(d.general->Text(L"Code"), CString(L"MSFT"));  // the first of two wins
     EXPECT_EQ(d.general->Text(L"Name"), CString(L"Microsoft Corporation & Co"));
-    EXPECT_EQ(d.general->Text(L"Description"), CString(L"Microsoft Corporation develops & supports software."));
+    EXPECT_EQ(d.general->Text(L"Description"),
+              CString(L"Microsoft Corporation develops & supports software."));
     const CEODHDValue* delisted = d.general->Find(L"IsDelisted");
     EXPECT_TRUE(delisted->present);
     EXPECT_EQ(delisted->integer, 0);  // the number 1 is not JSON true
@@ -71,7 +72,8 @@ TEST(EODHDDocumentTest, ValueKindsAndEdgeCases) {
         EXPECT_EQ(pe->number, c.number) << c.json;
         EXPECT_EQ(pe->isNull, c.isNull) << c.json;
     }
-    Document delisted(R"({"General": {"IsDelisted": true}, "Valuation": {"EnterpriseValue": 5}, "SharesStats": 7})");
+    Document delisted(
+        R"({"General": {"IsDelisted": true}, "Valuation": {"EnterpriseValue": 5}, "SharesStats": 7})");
     EXPECT_EQ(delisted.document.general->Find(L"IsDelisted")->integer, 1);
     for (const CEODHDKey& key : CEODHDData_Fundamentals_Valuation::kKeys)
         EXPECT_FALSE(delisted.document.valuation->Find(key.name)->present);

@@ -37,9 +37,10 @@ TEST_F(EODHDIndexMembersTest, StoresMembersAndUpdatesOnlyWhatChanged) {
     Store(text);
     EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM Constituents WHERE IndexSymbol = 'GSPC.INDX'"), 3);
     EXPECT_EQ(Text("SELECT Sector FROM Constituents WHERE Symbol = 'AMZN.US'"), "Consumer Cyclical");
-    EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM Constituents_Historic WHERE Symbol = 'MSFT.US' AND StartDate = 34486 "
-                        "AND EndDate = 0 AND IsActiveNow = 1 AND IsDelisted = 0"),
-              1);
+    EXPECT_EQ(
+        db_.Count("SELECT COUNT(*) FROM Constituents_Historic WHERE Symbol = 'MSFT.US' AND StartDate = 34486 "
+                  "AND EndDate = 0 AND IsActiveNow = 1 AND IsDelisted = 0"),
+        1);
     EXPECT_EQ(db_.Count("SELECT IsDelisted FROM Constituents_Historic WHERE Symbol = 'ENRNQ.US'"), 1);
 
     // Again with one name changed and one member replaced by a new one.
@@ -47,7 +48,7 @@ TEST_F(EODHDIndexMembersTest, StoresMembersAndUpdatesOnlyWhatChanged) {
     text.replace(text.find("\"Code\": \"AAPL\""), 14, "\"Code\": \"NVDA\"");
     const int before = db_.TotalChanges();
     Store(text);
-    EXPECT_EQ(db_.TotalChanges() - before, 2);  // the one update and the one insert
+    EXPECT_EQ(db_.TotalChanges() - before, 2);                     // the one update and the one insert
     EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM Constituents"), 4);  // AAPL stays
     EXPECT_EQ(Text("SELECT Name FROM Constituents WHERE Symbol = 'AMZN.US'"), "Amazon.com Ltd");
     EXPECT_EQ(Text("SELECT Industry FROM Constituents WHERE Symbol = 'AMZN.US'"), "Internet Retail");
@@ -62,17 +63,15 @@ TEST_F(EODHDIndexMembersTest, QueriesCountPositionAndMembership) {
         double number;
         const wchar_t* text;
     };
-    const Case cases[] = {{10140, 0, L"", 0, 3, L""},
-                          {10145, 1, L"", 0, 0, L"AAPL.US"},
-                          {10145, 3, L"", 0, 0, L"MSFT.US"},
-                          {10145, 0, L"", 3, 0, L""},
-                          {10145, 4, L"", 3, 0, L""},
-                          {10153, 0, L"MSFT.US", 0, 1, L""},
+    const Case cases[] = {{10140, 0, L"", 0, 3, L""},        {10145, 1, L"", 0, 0, L"AAPL.US"},
+                          {10145, 3, L"", 0, 0, L"MSFT.US"}, {10145, 0, L"", 3, 0, L""},
+                          {10145, 4, L"", 3, 0, L""},        {10153, 0, L"MSFT.US", 0, 1, L""},
                           {10153, 0, L"IBM.US", 3, 0, L""}};
     for (const Case& c : cases) {
         double number = -1;
         CString text;
-        EXPECT_EQ(QueryIndexConstituents(&current_, c.member, kIndex, c.fieldId, c.position, number, text), c.result)
+        EXPECT_EQ(QueryIndexConstituents(&current_, c.member, kIndex, c.fieldId, c.position, number, text),
+                  c.result)
             << c.fieldId << " " << c.position;
         EXPECT_EQ(number, c.number) << c.fieldId << " " << c.position;
         EXPECT_EQ(text, CString(c.text)) << c.fieldId << " " << c.position;

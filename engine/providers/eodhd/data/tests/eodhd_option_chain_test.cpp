@@ -35,7 +35,8 @@ TEST(EODHDOptionChainTest, ExpiriesAndContractsInDocumentOrder) {
 
 TEST(EODHDOptionChainTest, DataAsArrayOrObjectGivesTheSameExpiries) {
     ParsedAnswer array(R"({"data": [{"expirationDate": "2025-01-17"}, {"expirationDate": "2025-02-21"}]})");
-    ParsedAnswer object(R"({"data": {"0": {"expirationDate": "2025-01-17"}, "1": {"expirationDate": "2025-02-21"}}})");
+    ParsedAnswer object(
+        R"({"data": {"0": {"expirationDate": "2025-01-17"}, "1": {"expirationDate": "2025-02-21"}}})");
     for (ParsedAnswer* answer : {&array, &object}) {
         auto root = answer->Root();
         CEODHDData_Options chain(root.get());

@@ -77,11 +77,12 @@ TEST_F(EODHDOptionDateTest, EachExpiryStoresItsTotalsBesideItsContracts) {
     const std::string chain = ReadFixture("options_aapl.json");
     EXPECT_EQ(Store(chain), 2);
     EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fldSymbolKey = 'AAPL.US'"), 2);
-    EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fld_L_dDate = 45674 AND fld_L_OptionCount = 2 AND "
-                        "fld_D_callVolume = 120 AND fld_D_putVolume = 0 AND fld_D_callOpenInterest = 3400 AND "
-                        "fld_D_TotalVolumeStrike = 18000 AND fld_D_PriceTrend = 150 AND "
-                        "fld_D_ImpliedVolatility = 25.6"),
-              1);
+    EXPECT_EQ(
+        db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fld_L_dDate = 45674 AND fld_L_OptionCount = 2 AND "
+                  "fld_D_callVolume = 120 AND fld_D_putVolume = 0 AND fld_D_callOpenInterest = 3400 AND "
+                  "fld_D_TotalVolumeStrike = 18000 AND fld_D_PriceTrend = 150 AND "
+                  "fld_D_ImpliedVolatility = 25.6"),
+        1);
 
     bool found = false;
     auto record = LoadEODHDOptionDateList(&dates_, L"AAPL.US", found);
@@ -105,7 +106,9 @@ TEST_F(EODHDOptionDateTest, EachExpiryStoresItsTotalsBesideItsContracts) {
     EXPECT_EQ(db_.TotalChanges(), before);
     Store(jov::eodhd::test::EditedText(chain, R"("volume": 120)", R"("volume": 60)"));
     EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionDate"), 2);
-    EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fld_D_callVolume = 60 AND fld_D_TotalVolume = 60"), 1);
+    EXPECT_EQ(
+        db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fld_D_callVolume = 60 AND fld_D_TotalVolume = 60"),
+        1);
 }
 
 TEST_F(EODHDOptionDateTest, LoadersFindTheExpiryOrStartANewRow) {
@@ -129,9 +132,11 @@ TEST_F(EODHDOptionDateTest, LoadersFindTheExpiryOrStartANewRow) {
     fresh->LockTable();
     EXPECT_TRUE(fresh->UpdateFromOptionDate(date, true));
     fresh->UnlockTable();
-    EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionDate WHERE fldSymbolKey = 'AAPL.US' AND fld_L_dDate = 45835 AND "
-                        "fld_L_OptionCount = 0"),
-              1);
+    EXPECT_EQ(
+        db_.Count(
+            "SELECT COUNT(*) FROM OptionDate WHERE fldSymbolKey = 'AAPL.US' AND fld_L_dDate = 45835 AND "
+            "fld_L_OptionCount = 0"),
+        1);
     auto list = FindEODHDOptionDateRecord(&dates_, L"AAPL.US", found);
     ASSERT_TRUE(found);
     EXPECT_EQ(list->GetSelection()->Count(), 3);

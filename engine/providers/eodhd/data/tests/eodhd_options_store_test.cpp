@@ -24,10 +24,11 @@ class EODHDOptionsStoreTest : public ::testing::Test {
 
 TEST_F(EODHDOptionsStoreTest, CallAndPutOfAStrikeShareOneRow) {
     EXPECT_EQ(Store(ReadFixture("options_aapl.json")), 2);
-    EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionSymbols WHERE fldSymbolKey = 'AAPL.US' AND fld_L_dDate = 45674 "
-                        "AND Strike = 150 AND Call_Bid = 30.0 AND Put_Bid = 4.1 AND Call_InTheMoney = 'Yes' AND "
-                        "Put_InTheMoney = 'true' AND Call_Midpoint = 30.2 AND DaysBeforeExpiry = 0"),
-              1);  // the put, which has no days to expiry, is filled last
+    EXPECT_EQ(
+        db_.Count("SELECT COUNT(*) FROM OptionSymbols WHERE fldSymbolKey = 'AAPL.US' AND fld_L_dDate = 45674 "
+                  "AND Strike = 150 AND Call_Bid = 30.0 AND Put_Bid = 4.1 AND Call_InTheMoney = 'Yes' AND "
+                  "Put_InTheMoney = 'true' AND Call_Midpoint = 30.2 AND DaysBeforeExpiry = 0"),
+        1);  // the put, which has no days to expiry, is filled last
     EXPECT_EQ(db_.Count("SELECT COUNT(*) FROM OptionSymbols WHERE ABS(Call_ChangePercent - 168) < 1e-9"), 1);
     const int before = db_.TotalChanges();
     EXPECT_EQ(Store(ReadFixture("options_aapl.json")), 0);  // unchanged values write nothing
@@ -49,8 +50,8 @@ TEST_F(EODHDOptionsStoreTest, StrikeLookupsAndSides) {
         bool found;
         double strike;
     };
-    for (const Case& c : {Case{10000, true, 100}, Case{10250, true, 100}, Case{8000, false, 0}, Case{-1, true, 105},
-                          Case{-4, true, 90}, Case{-5, false, 0}}) {
+    for (const Case& c : {Case{10000, true, 100}, Case{10250, true, 100}, Case{8000, false, 0},
+                          Case{-1, true, 105}, Case{-4, true, 90}, Case{-5, false, 0}}) {
         EXPECT_EQ(record.GoToStrike(c.p), c.found) << c.p;
         if (c.found) {
             EXPECT_EQ(record.GetDouble(2), c.strike) << c.p;

@@ -17,10 +17,10 @@ namespace {
 
 using jov::eodhd::test::EditedText;
 
+using jov::database::kit::KitValue;
 using jov::eodhd::test::EODHDDatabase;
 using jov::eodhd::test::ParsedAnswer;
 using jov::eodhd::test::ReadFixture;
-using jov::database::kit::KitValue;
 
 const CString kSymbol = L"MSFT.US";
 
@@ -43,7 +43,8 @@ class EODHDProfileFillsTest : public ::testing::Test {
     KitValue Cell(const char* table, const char* column, const char* symbol = "MSFT.US") {
         const char* key = std::string(table) == "Summary" ? "sSymbol" : "fld_String_Symbol";
         auto cursor = db_.Owner().RunSql(CString(
-            (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = '" + symbol + "'").c_str()));
+            (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = '" + symbol + "'")
+                .c_str()));
         EXPECT_TRUE(cursor && cursor->RowCount() == 1) << table << "." << column;
         return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0) : KitValue();
     }

@@ -111,7 +111,8 @@ TEST_F(EODHDStoresTest, ChangedStatementNumberUpdatesOnlyItsRow) {
     Store(answer_);
     const auto ids = RowIds("BalanceSheet_Q");
     const int before = db_.TotalChanges();
-    Store(EditedText(answer_, "\"totalAssets\": \"337411000000.00\"", "\"totalAssets\": \"337412000000.00\""));
+    Store(
+        EditedText(answer_, "\"totalAssets\": \"337411000000.00\"", "\"totalAssets\": \"337412000000.00\""));
     EXPECT_EQ(db_.TotalChanges(), before + 1);
     EXPECT_EQ(RowIds("BalanceSheet_Q"), ids);
     EXPECT_EQ(Count("SELECT D_totalAssets FROM BalanceSheet_Q WHERE fld_L_FiscalEndDate = 45382"),

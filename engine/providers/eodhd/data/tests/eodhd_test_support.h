@@ -41,7 +41,8 @@ struct ParsedAnswer {
 };
 
 // Stores a recorded option-chain answer; the number of contract rows written.
-inline std::int32_t StoreOptionChainText(const std::string& text, CVDBTableBase* symbols, CVDBTableBase* dates) {
+inline std::int32_t StoreOptionChainText(const std::string& text, CVDBTableBase* symbols,
+                                         CVDBTableBase* dates) {
     ParsedAnswer answer(text);
     auto root = answer.Root();
     CEODHDData_Options chain(root.get());

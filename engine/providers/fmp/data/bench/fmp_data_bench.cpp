@@ -68,8 +68,8 @@ std::string DateText(std::int32_t day) {
 std::vector<std::unique_ptr<CFMPDData_Ratios>> RatiosAnswer(int symbol) {
     std::string json = "[";
     for (int q = kQuarters - 1; q >= 0; --q) {
-        json += "{\"symbol\":\"S" + std::to_string(symbol) + "\",\"date\":\"" + DateText(kFirstQuarter + 93 * q) +
-                "\",\"period\":\"Q" + std::to_string(q % 4 + 1) + "\"";
+        json += "{\"symbol\":\"S" + std::to_string(symbol) + "\",\"date\":\"" +
+                DateText(kFirstQuarter + 93 * q) + "\",\"period\":\"Q" + std::to_string(q % 4 + 1) + "\"";
         for (const CEODHDColumn& column : fmp_layouts::kRatios.columns)
             if (column.index >= 3)
                 json += ",\"" + CString(column.name).ToUtf8() +
@@ -100,7 +100,8 @@ void BM_StoreRatiosNewestFirstEachARebuild(benchmark::State& state) {
     const auto& answers = Answers();
     auto storeAll = [&] {
         for (int s = 0; s < kSymbols; ++s)
-            StoreFMPPeriodList<fmp_layouts::kRatios>(table, CString(("S" + std::to_string(s)).c_str()), answers[s]);
+            StoreFMPPeriodList<fmp_layouts::kRatios>(table, CString(("S" + std::to_string(s)).c_str()),
+                                                     answers[s]);
     };
     storeAll();  // the stored rows every timed pass rebuilds
     for (auto _ : state) storeAll();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 #include <cmath>
 #include <memory>
@@ -16,7 +16,8 @@ namespace {
 using jov::fmp::test::Read;
 
 TEST(FmpItems, EarningsDaysAndSurprise) {
-    auto event = Read<CFMPData_Earnings>(R"({"symbol":"AAA","date":"2024-03-31","eps":1.5,"epsEstimated":1.2})");
+    auto event =
+        Read<CFMPData_Earnings>(R"({"symbol":"AAA","date":"2024-03-31","eps":1.5,"epsEstimated":1.2})");
     EXPECT_EQ(event->At(CFMPData_Earnings::kSymbol).text, CString(L"AAA"));
     EXPECT_EQ(event->dateDay, 45382);
     EXPECT_NEAR(event->surprise, 0.3, 1e-12);
@@ -27,7 +28,8 @@ TEST(FmpItems, EarningsDaysAndSurprise) {
     EXPECT_EQ(event->KeyDay(), 45382);
 
     // The divisor is the signed estimate.
-    event = Read<CFMPData_Earnings>(R"({"date":"2024-03-31","eps":-0.25,"epsEstimated":-0.5,"fiscalDateEnding":null})");
+    event = Read<CFMPData_Earnings>(
+        R"({"date":"2024-03-31","eps":-0.25,"epsEstimated":-0.5,"fiscalDateEnding":null})");
     EXPECT_NEAR(event->surprise, 0.25, 1e-12);
     EXPECT_NEAR(event->surprisePercent, -50, 1e-9);
     EXPECT_TRUE(event->At(CFMPData_Earnings::kFiscalDateEnding).isNull);
@@ -72,7 +74,8 @@ TEST(FmpItems, SplitsRatioAndLabel) {
         const wchar_t* label;
     } cases[] = {
         {R"({"date":"2020-08-31","numerator":4,"denominator":1})", 44074, 4, L"4.000 : 1.000"},
-        {R"({"numerator":1,"denominator":10,"splitType":"reverse-split"})", 0, 0.1, L"1.000 : 10.000 (reverse-split)"},
+        {R"({"numerator":1,"denominator":10,"splitType":"reverse-split"})", 0, 0.1,
+         L"1.000 : 10.000 (reverse-split)"},
         {R"({"numerator":2,"denominator":1,"splitType":"stock-split"})", 0, 2, L"2.000 : 1.000"},
         {R"({"numerator":4,"denominator":0})", 0, 0, L"4.000 : 0.000"},
         {"{}", 0, 0, L""},
@@ -107,7 +110,8 @@ TEST(FmpItems, DividendDaysSkipNullDates) {
 TEST(FmpItems, IntradayCsvLines) {
     auto bar = Read<CFMPData_IntradayBar>(
         R"({"t":1,"formated":"2024-01-02 09:30:00","o":1.5,"h":2,"l":1.25,"c":1.75,"v":1000})");
-    EXPECT_EQ(FormatFMPIntradayCsvLine(bar.get(), false), CString(L"2024-01-02 09:30:00,1.5,2,1.25,1.75,1000\n"));
+    EXPECT_EQ(FormatFMPIntradayCsvLine(bar.get(), false),
+              CString(L"2024-01-02 09:30:00,1.5,2,1.25,1.75,1000\n"));
     EXPECT_EQ(FormatFMPIntradayCsvLine(bar.get(), true), CString(L"DateTime,Open,High,Low,Close,Volume\n"));
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,7 +25,8 @@ class FmpPeriodTablesTest : public ::testing::Test {
   protected:
     FmpPeriodTablesTest() {
         RegisterFMPTableSets();
-        tables_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
+        tables_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
     }
     std::int64_t Count(const char* sql) {
         auto cursor = tables_->Database().RunSql(CString(sql));
@@ -112,15 +113,18 @@ TEST_F(FmpPeriodTablesTest, ChangedValueRebuildsAndTinyDifferencesAreKept) {
     } cases[] = {
         // Below 1e-6 from a stored non-zero value: kept.
         {R"([{"date":"2023-12-30","period":"Q1","currentRatio":1.5},)"
-         R"({"date":"2024-03-30","period":"Q2","currentRatio":1.5000004,"quickRatio":0}])", 1.5, 0},
+         R"({"date":"2024-03-30","period":"Q2","currentRatio":1.5000004,"quickRatio":0}])",
+         1.5, 0},
         // A real change, and a stored 0 replaced by a tiny value.
         {R"([{"date":"2023-12-30","period":"Q1","currentRatio":1.5},)"
-         R"({"date":"2024-03-30","period":"Q2","currentRatio":1.500002,"quickRatio":1e-9}])", 1.500002, 1e-9},
+         R"({"date":"2024-03-30","period":"Q2","currentRatio":1.500002,"quickRatio":1e-9}])",
+         1.500002, 1e-9},
     };
     for (const Case& c : cases) {
         Store(ReadList<CFMPDData_Ratios>(c.json));
         EXPECT_EQ(Count("SELECT count(*) FROM Ratios_Q"), 2) << c.json;
-        auto cursor = tables_->Database().RunSql(L"SELECT currentRatio, quickRatio FROM Ratios_Q WHERE L_Date=45381");
+        auto cursor =
+            tables_->Database().RunSql(L"SELECT currentRatio, quickRatio FROM Ratios_Q WHERE L_Date=45381");
         ASSERT_TRUE(cursor && cursor->RowCount() == 1);
         EXPECT_DOUBLE_EQ(cursor->Value(0, 0).AsDouble(), c.currentRatioQ2) << c.json;
         EXPECT_DOUBLE_EQ(cursor->Value(0, 1).AsDouble(), c.quickRatioQ2) << c.json;
@@ -143,25 +147,34 @@ void StoreAndAnswer(CVDBTableBase* table, std::int32_t periodKind, const char* j
 }
 
 TEST_F(FmpPeriodTablesTest, EveryPeriodKindStoresAndAnswers) {
-    StoreAndAnswer<fmp_layouts::kKeyMetrics>(tables_->Table(L"KeyMetrics_Y"), 'U',
+    StoreAndAnswer<fmp_layouts::kKeyMetrics>(
+        tables_->Table(L"KeyMetrics_Y"), 'U',
         R"([{"date":"2023-09-30","period":"FY","calendarYear":"2023","peRatio":29.5,"capexPerShare":-0.7}])",
         200058, -0.7);
     StoreAndAnswer<fmp_layouts::kKeyMetrics>(tables_->Table(L"KeyMetrics_Q"), 'u',
-        R"([{"date":"2023-12-30","period":"Q1","peRatio":30.25}])", 100013, 30.25);
-    StoreAndAnswer<fmp_layouts::kGrowthFinancials>(tables_->Table(L"GrowthFinancials_Q"), 'k',
+                                             R"([{"date":"2023-12-30","period":"Q1","peRatio":30.25}])",
+                                             100013, 30.25);
+    StoreAndAnswer<fmp_layouts::kGrowthFinancials>(
+        tables_->Table(L"GrowthFinancials_Q"), 'k',
         R"([{"date":"2023-12-30","period":"Q1","revenueGrowth":0.02}])", 102502, 0.02);
-    StoreAndAnswer<fmp_layouts::kGrowthBalanceSheet>(tables_->Table(L"GrowthBalanceSheet_Q"), 'g',
+    StoreAndAnswer<fmp_layouts::kGrowthBalanceSheet>(
+        tables_->Table(L"GrowthBalanceSheet_Q"), 'g',
         R"([{"date":"2023-12-30","period":"Q1","growthNetDebt":-0.125}])", 101540, -0.125);
-    StoreAndAnswer<fmp_layouts::kGrowthIncomeStatement>(tables_->Table(L"GrowthIncomeStatement_Y"), 'J',
+    StoreAndAnswer<fmp_layouts::kGrowthIncomeStatement>(
+        tables_->Table(L"GrowthIncomeStatement_Y"), 'J',
         R"([{"date":"2023-09-30","period":"FY","growthWeightedAverageShsOutDil":-0.03}])", 201027, -0.03);
-    StoreAndAnswer<fmp_layouts::kGrowthCashFlow>(tables_->Table(L"GrowthCashFlow_Q"), 'h',
+    StoreAndAnswer<fmp_layouts::kGrowthCashFlow>(
+        tables_->Table(L"GrowthCashFlow_Q"), 'h',
         R"([{"date":"2023-12-30","period":"Q1","growthFreeCashFlow":0.5}])", 102031, 0.5);
-    StoreAndAnswer<fmp_layouts::kEstimates>(tables_->Table(L"Estimates"), 0,
-        R"([{"symbol":"AAPL","date":"2024-09-28","estimatedEpsAvg":6.5,"numberAnalystsEstimatedEps":30}])", 72120,
-        30);
-    StoreAndAnswer<fmp_layouts::kAnalystRatings, CFMPDData_AnalystRatings>(tables_->Table(L"AnalystRatings"), 0,
+    StoreAndAnswer<fmp_layouts::kEstimates>(
+        tables_->Table(L"Estimates"), 0,
+        R"([{"symbol":"AAPL","date":"2024-09-28","estimatedEpsAvg":6.5,"numberAnalystsEstimatedEps":30}])",
+        72120, 30);
+    StoreAndAnswer<fmp_layouts::kAnalystRatings, CFMPDData_AnalystRatings>(
+        tables_->Table(L"AnalystRatings"), 0,
         R"([{"symbol":"AAPL","date":"2024--3-01","analystRatingsbuy":21,"analystRatingsStrongSell":2,)"
-        R"("analystRatingsStrongBuy":9}])", 72201, 21);
+        R"("analystRatingsStrongBuy":9}])",
+        72201, 21);
     EXPECT_EQ(Count("SELECT L_FiscalEndDate FROM AnalystRatings"), 45352);  // 2024-03-01
     EXPECT_EQ(Count("SELECT analystRatingsStrongBuy FROM AnalystRatings"), 9);
     // Quarterly and yearly rows keep to their own tables.

@@ -11,12 +11,12 @@
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/rec_hist_stats.h"
 #include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_profile.h"
 #include "engine/providers/fmp/data/fmp_profile_fills.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/data/fmp_ttm_items.h"
-#include "engine/providers/eodhd/data/tests/eodhd_test_support.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"
@@ -28,7 +28,8 @@ using jov::eodhd::test::EditedText;
 using jov::database::kit::KitValue;
 using jov::fmp::test::Read;
 
-const char* const kProfile = R"({"symbol":"AAPL","price":190.5,"beta":1.2,"volAvg":55000000,"mktCap":2950000000000,
+const char* const kProfile =
+    R"({"symbol":"AAPL","price":190.5,"beta":1.2,"volAvg":55000000,"mktCap":2950000000000,
   "lastDiv":0.96,"range":"164-199","changes":1.1,"companyName":"Apple Inc.","currency":"USD","cik":"0000320193",
   "isin":"US0378331005","cusip":"037833100","exchange":"NASDAQ Global Select","exchangeShortName":"NASDAQ",
   "industry":"Consumer Electronics","website":"https://www.apple.com","description":"Makes phones.",
@@ -41,13 +42,13 @@ class FMPProfileFillsTest : public ::testing::Test {
   protected:
     FMPProfileFillsTest() {
         RegisterFMPTableSets();
-        tables_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()), 5,
-                                                         1037);
+        tables_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
     }
     void StoreProfile(const std::string& json) {
         auto profile = Read<CFMPData_Profile>(json);
-        StoreFMPProfile(tables_->Table(L"FMPSymbols"), tables_->Table(L"Summary"), tables_->Table(L"HistStats"),
-                        *profile);
+        StoreFMPProfile(tables_->Table(L"FMPSymbols"), tables_->Table(L"Summary"),
+                        tables_->Table(L"HistStats"), *profile);
     }
     template <class Item, class Fill>
     void FillStats(const std::string& json, Fill fill) {
@@ -58,8 +59,8 @@ class FMPProfileFillsTest : public ::testing::Test {
         record->UnlockTable();
     }
     KitValue Cell(const char* table, const char* column, const char* key) {
-        auto cursor = tables_->Database().RunSql(
-            CString((std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = 'AAPL'").c_str()));
+        auto cursor = tables_->Database().RunSql(CString(
+            (std::string("SELECT ") + column + " FROM " + table + " WHERE " + key + " = 'AAPL'").c_str()));
         EXPECT_TRUE(cursor && cursor->RowCount() == 1) << table << "." << column;
         return cursor && cursor->RowCount() == 1 ? cursor->Value(0, 0) : KitValue();
     }
@@ -111,7 +112,8 @@ TEST_F(FMPProfileFillsTest, SecurityTypeFollowsTheFirstFlagSetAndEmptySymbolsAre
                  {R"("isEtf":false,"isActivelyTrading":true,"isFund":true,"isAdr":true)", "Fund"},
                  {R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":false)", ""}};
     for (const Case& c : cases) {
-        StoreProfile(EditedText(kProfile, R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":true)", c.flags));
+        StoreProfile(EditedText(
+            kProfile, R"("isEtf":false,"isActivelyTrading":true,"isFund":false,"isAdr":true)", c.flags));
         EXPECT_EQ(Symbols("fldType").AsText(), c.type) << c.flags;
         EXPECT_EQ(Summary("sType").AsText(), c.type) << c.flags;
     }
@@ -155,7 +157,8 @@ TEST_F(FMPProfileFillsTest, TTMItemsAndPriceTargetsFillTheirColumnsOnly) {
     bool found = false;
     auto record = LoadHistStatsRecord(tables_->Table(L"HistStats"), L"AAPL", found, false);
     ASSERT_TRUE(found);
-    const std::pair<std::int32_t, double> answers[] = {{100002, 24.5}, {100555, 41.2}, {70896, 210.5}, {70711, 2.95e12}};
+    const std::pair<std::int32_t, double> answers[] = {
+        {100002, 24.5}, {100555, 41.2}, {70896, 210.5}, {70711, 2.95e12}};
     for (const auto& [field, value] : answers) {
         CFieldAnswer cell;
         record->GetValueByFieldId(field, cell);

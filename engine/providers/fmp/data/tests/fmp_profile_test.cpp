@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 #include <string>
 

@@ -27,8 +27,8 @@ class FMPSharedRecordsTest : public ::testing::Test {
   protected:
     FMPSharedRecordsTest() {
         RegisterFMPTableSets();
-        tables_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()), 5,
-                                                         1037);
+        tables_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
     }
     std::int64_t Number(const std::string& sql) {
         auto cursor = tables_->Database().RunSql(CString(sql.c_str()));
@@ -64,7 +64,8 @@ TEST_F(FMPSharedRecordsTest, EarningsAreKeyedByFiscalEndElseReportDateAndUpdated
     bool added = false;
     // No fiscal period end: the report date keys the row.
     EXPECT_TRUE(StoreEarnings(R"({"symbol":"AAPL","date":"2024-01-25","eps":2.18,"epsEstimated":2.1,
-        "time":"amc","revenue":1.2e11,"revenueEstimated":1.18e11,"fiscalDateEnding":null})", added));
+        "time":"amc","revenue":1.2e11,"revenueEstimated":1.18e11,"fiscalDateEnding":null})",
+                              added));
     EXPECT_TRUE(added);
     EXPECT_EQ(Number("SELECT fld_L_FiscalEndDate FROM EODHDEarnings WHERE fldSymbolKey = 'AAPL'"), 45316);
     EXPECT_EQ(Number("SELECT L_EPSReportDate FROM EODHDEarnings WHERE fldSymbolKey = 'AAPL'"), 45316);
@@ -76,7 +77,8 @@ TEST_F(FMPSharedRecordsTest, EarningsAreKeyedByFiscalEndElseReportDateAndUpdated
         "time":"amc","revenue":9.1e10,"revenueEstimated":9.0e10,"fiscalDateEnding":"2024-03-30"})";
     EXPECT_TRUE(StoreEarnings(q2, added));
     EXPECT_TRUE(added);
-    tables_->Database().RunSql(L"UPDATE EODHDEarnings SET S_Currency = 'USD' WHERE fld_L_FiscalEndDate = 45381");
+    tables_->Database().RunSql(
+        L"UPDATE EODHDEarnings SET S_Currency = 'USD' WHERE fld_L_FiscalEndDate = 45381");
     const int changes = TotalChanges();
     EXPECT_FALSE(StoreEarnings(q2, added));
     EXPECT_FALSE(added);
@@ -114,7 +116,8 @@ TEST_F(FMPSharedRecordsTest, AnInsiderTradeStoredTwiceMakesOneRow) {
 
 TEST_F(FMPSharedRecordsTest, DividendCalendarItemsRefreshTheirRowOrAddOne) {
     CVDBTableBase* table = tables_->Table(L"Dividends");
-    const std::string item = R"({"symbol":"AAPL","date":"2024-02-09","label":"February 09, 24","adjDividend":0.24,
+    const std::string item =
+        R"({"symbol":"AAPL","date":"2024-02-09","label":"February 09, 24","adjDividend":0.24,
         "dividend":0.24,"recordDate":"2024-02-12","paymentDate":"2024-02-15","declarationDate":"2024-02-01",
         "yield":0.5,"frequency":"Quarterly"})";
     bool added = false;
@@ -131,7 +134,8 @@ TEST_F(FMPSharedRecordsTest, DividendCalendarItemsRefreshTheirRowOrAddOne) {
     EXPECT_EQ(Number("SELECT fld_PaidDate FROM Dividends"), 45337);
     EXPECT_EQ(Text("SELECT fld_String_Type FROM Dividends"), "Quarterly");
     // Items without a symbol or a day are skipped.
-    for (const char* broken : {R"({"symbol":"","date":"2024-02-09","dividend":1})", R"({"symbol":"MSFT","date":""})"})
+    for (const char* broken :
+         {R"({"symbol":"","date":"2024-02-09","dividend":1})", R"({"symbol":"MSFT","date":""})"})
         EXPECT_FALSE(StoreFMPDividendCalendarItem(table, *Read<CFMPData_DividendCalendar>(broken), added));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Dividends"), 1);
 }

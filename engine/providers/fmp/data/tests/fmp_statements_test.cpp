@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 #include <string>
 
 #include "engine/core/json_item.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/database/kit/kit_cursor.h"
+#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/eodhd/data/eodhd_table_access.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
@@ -35,10 +35,12 @@ class FmpStatementsTest : public ::testing::Test {
   protected:
     FmpStatementsTest() {
         RegisterFMPTableSets();
-        tables_ = std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
+        tables_ = std::make_unique<CEODHDDatabaseTables>(
+            CString((jov::test::TestHome() / "h2_fmp2").string()), 5, 1037);
     }
     bool StoreBalanceSheets(CFMPStatementLists& lists) {
-        return lists.StoreBalanceSheets(L"AAPL", tables_->Table(L"BalanceSheet_Q"), tables_->Table(L"BalanceSheet_Y"));
+        return lists.StoreBalanceSheets(L"AAPL", tables_->Table(L"BalanceSheet_Q"),
+                                        tables_->Table(L"BalanceSheet_Y"));
     }
     std::int64_t Count(const char* sql) {
         auto cursor = tables_->Database().RunSql(CString(sql));
@@ -104,7 +106,8 @@ TEST(FmpMarketCapHistory, AppendsEveryPointOfTheList) {
     std::int32_t last = 0;
     EXPECT_EQ(record->AppendFMP(items, last), 2);
     EXPECT_EQ(last, 45366);
-    auto cursor = tables.Database().RunSql(L"SELECT fld_L_dDate, MarketCap FROM MarketCap ORDER BY fld_L_dDate");
+    auto cursor =
+        tables.Database().RunSql(L"SELECT fld_L_dDate, MarketCap FROM MarketCap ORDER BY fld_L_dDate");
     ASSERT_TRUE(cursor);
     ASSERT_EQ(cursor->RowCount(), 2u);
     EXPECT_EQ(cursor->Value(0, 0).AsInt64(), 45365);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include "engine/providers/fmp/data/tests/fmp_test_support.h"
 
 #include <string>
 #include <vector>
@@ -19,9 +19,11 @@ namespace {
 
 using jov::fmp::test::Read;
 
-std::unique_ptr<CEODHDDatabaseTables> OpenDatabase(const char* name, std::int32_t kind, std::int32_t sourceId) {
+std::unique_ptr<CEODHDDatabaseTables> OpenDatabase(const char* name, std::int32_t kind,
+                                                   std::int32_t sourceId) {
     RegisterFMPTableSets();
-    return std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / name).string()), kind, sourceId);
+    return std::make_unique<CEODHDDatabaseTables>(CString((jov::test::TestHome() / name).string()), kind,
+                                                  sourceId);
 }
 
 std::int64_t Count(CEODHDDatabaseTables& tables, const char* sql) {
@@ -39,8 +41,9 @@ TEST(FmpTableSets, NewProviderDatabasesHoldTheirTables) {
     for (const Case& c : cases) {
         auto tables = OpenDatabase(c.file, c.kind, c.sourceId);
         ASSERT_TRUE(tables->IsOpen()) << c.file;
-        EXPECT_EQ(Count(*tables, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
-                                 "AND name NOT LIKE 'jov%'"),
+        EXPECT_EQ(Count(*tables,
+                        "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
+                        "AND name NOT LIKE 'jov%'"),
                   c.tables)
             << c.file;
         EXPECT_NE(tables->Table(L"Estimates"), nullptr) << c.file;
@@ -58,7 +61,8 @@ TEST(FmpSymbols, SymbolItemRules) {
     EXPECT_EQ(item->At(CFMPData_Symbol::kExchange).text, CString(L"NASDAQ"));
     EXPECT_EQ(item->At(CFMPData_Symbol::kType).text, CString(L"CRYPTO"));
     EXPECT_EQ(item->At(CFMPData_Symbol::kName).text, CString(L"Bitcoin & USD"));
-    item = Read<CFMPData_Symbol>(R"({"exchange":"New York Stock Exchange","stockExchange":"NYSE","exchangeShortName":"INDEX"})");
+    item = Read<CFMPData_Symbol>(
+        R"({"exchange":"New York Stock Exchange","stockExchange":"NYSE","exchangeShortName":"INDEX"})");
     EXPECT_EQ(item->At(CFMPData_Symbol::kExchange).text, CString(L"New York Stock Exchange"));
     EXPECT_EQ(item->At(CFMPData_Symbol::kType).text, CString(L"INDEX"));
     EXPECT_TRUE(item->At(CFMPData_Symbol::kType).present);
@@ -109,7 +113,8 @@ TEST(FmpBulkSplits, StoreSplitListAndAnswers) {
     std::vector<std::unique_ptr<CFMPData_Splits>> splits;
     splits.push_back(Read<CFMPData_Splits>(R"({"date":"2005-02-28","numerator":2,"denominator":1})"));
     splits.push_back(Read<CFMPData_Splits>(R"({"date":"2014-06-09","numerator":7,"denominator":1})"));
-    splits.push_back(Read<CFMPData_Splits>(R"({"date":"2020-08-31","numerator":1,"denominator":10,"splitType":"reverse-split"})"));
+    splits.push_back(Read<CFMPData_Splits>(
+        R"({"date":"2020-08-31","numerator":1,"denominator":10,"splitType":"reverse-split"})"));
 
     int commits = 0;
     sqlite3_commit_hook(tables->Database().Kit()->Handle(), &CountCommit, &commits);
@@ -142,12 +147,14 @@ TEST(FmpBulkSplits, BulkJobRefreshesOrAddsOneRow) {
     auto tables = OpenDatabase("h2_fmp2", 5, 1037);
     CVDBTableBase* table = tables->Table(L"BulkSplits");
     bool added = false;
-    auto split = Read<CFMPData_Splits>(R"({"symbol":"NVDA","date":"2024-06-10","numerator":10,"denominator":1})");
+    auto split =
+        Read<CFMPData_Splits>(R"({"symbol":"NVDA","date":"2024-06-10","numerator":10,"denominator":1})");
     EXPECT_TRUE(StoreBulkSplit(table, *split, added));
     EXPECT_TRUE(added);
     EXPECT_FALSE(StoreBulkSplit(table, *split, added));
     EXPECT_FALSE(added);
-    auto tiny = Read<CFMPData_Splits>(R"({"symbol":"NVDA","date":"2024-06-10","numerator":10.0000005,"denominator":1})");
+    auto tiny = Read<CFMPData_Splits>(
+        R"({"symbol":"NVDA","date":"2024-06-10","numerator":10.0000005,"denominator":1})");
     EXPECT_FALSE(StoreBulkSplit(table, *tiny, added));
     auto noSymbol = Read<CFMPData_Splits>(R"({"date":"2024-06-10","numerator":10,"denominator":1})");
     EXPECT_FALSE(StoreBulkSplit(table, *noSymbol, added));
