@@ -5,7 +5,7 @@
 
 #include "addin-loader/addin_common.h"
 #include "addin-loader/registry_helpers.h"
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/com_runtime.h"
 #include "platform/excel/message_hook.h"
 #include "platform/win/file_system.h"

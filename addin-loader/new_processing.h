@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/client/request_array.h"
-#include "common/options/settings_counters.h"
+#include "common/settings/settings_counters.h"
 
 class CNewProcessingCounters {
   public:

@@ -5,7 +5,7 @@
 #include "addin-loader/addin_common.h"
 #include "addin-loader/library_module.h"
 #include "addin-loader/update_frequency.h"
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresults.h"
 #include "platform/com/variant.h"

@@ -1,7 +1,7 @@
 #include "addin-loader/settings_access.h"
 
 #include "common/helpers/text_cipher.h"
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 
 std::unique_ptr<CRegistryKey> OpenRegistryKeyPath(const CString& base, const CString& subKey, bool create) {
     auto key = std::make_unique<CRegistryKey>();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/options/registry_key.h"
+#include "common/settings/registry_key.h"
 #include "platform/win/cstring.h"
 
 class CGlobalOptionsLite;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/win/message_box.h"
 
 void CIntegerEditFilter::SetText(const CString& text) {

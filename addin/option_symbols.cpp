@@ -8,7 +8,7 @@
 #include "addin/xl_oper_pair.h"
 #include "common/addin_seam/formula_request.h"
 #include "common/helpers/number_text.h"
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "platform/com/ole_date.h"
 
 namespace {

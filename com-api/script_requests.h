@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "platform/com/ole_types.h"
 #include "platform/win/cstring.h"
 

@@ -2,7 +2,7 @@
 // The data-source names a script may pass, in the real-time and the historical numbering. Each
 // list starts with "<UNUSED>", so that a script passing it gets source 4 or 1026.
 
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 
 namespace jov::script {
 

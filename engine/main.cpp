@@ -10,7 +10,7 @@
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/file_system.h"
 #include "platform/win/messages.h"
 #include "platform/win/process_limits.h"

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "engine/core/json_document.h"
-#include "engine/options/data_folders.h"
-#include "engine/providers/eodhd/data/eodhd_user_info.h"
+#include "engine/fundamentals/eodhd_user_info.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/eodhd/threads/eodhd_exchange_items.h"
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
+#include "engine/settings/data_folders.h"
 #include "fuzz/fuzz_home.h"
 #include "fuzz/fuzz_input.h"
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/fundamentals/eodhd_readers.h"
 #include "engine/model/bars/historic_bar_set.h"
-#include "engine/options/data_folders.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_history_items.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/eodhd/eodhd_websocket_session.h"
+#include "engine/settings/data_folders.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_quotes.h"
 

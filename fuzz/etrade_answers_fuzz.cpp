@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/providers/brokers/account_info.h"
+#include "engine/brokers/account_info.h"
 #include "engine/providers/etrade/etrade_connect.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "fuzz/fuzz_input.h"

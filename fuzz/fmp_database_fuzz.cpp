@@ -9,12 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/options/data_folders.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/threads/fmp_thread.h"
+#include "engine/settings/data_folders.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/quarters/intra_quarter_plan.h"
-#include "engine/options/data_folders.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_websocket_session.h"
+#include "engine/settings/data_folders.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_quotes.h"
 

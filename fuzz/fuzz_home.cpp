@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "engine/core/shutdown_wait.h"
-#include "engine/options/option_ids.h"
 #include "engine/quotes/options_quote_settings.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 

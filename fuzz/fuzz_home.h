@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace jov::fuzz {
 

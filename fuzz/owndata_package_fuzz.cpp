@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/providers/owndata/jov2_historic_simple.h"
+#include "engine/providers/jov2/jov2_historic_simple.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/package_zip.h"
 

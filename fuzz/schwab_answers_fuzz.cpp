@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/brokers/account_info.h"
 #include "engine/model/bars/historic_bar_set.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/account_info.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/providers/schwab/schwab_websocket_session.h"
+#include "engine/settings/global_options.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_quotes.h"
 

@@ -10,14 +10,14 @@
 #include <map>
 #include <memory>
 
+#include "engine/brokers/account_info.h"
+#include "engine/brokers/option_chains.h"
 #include "engine/model/bars/historic_bar_set.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/account_info.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_request.h"
 #include "engine/providers/tradier/tradier_websocket_session.h"
+#include "engine/settings/global_options.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_quotes.h"
 

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "common/client/engine_ids.h"
-#include "common/options/global_options_lite.h"
 #include "common/rtd/rtd_topic_store.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/bstr.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "common/options/settings_counters.h"
 #include "common/rtd/rtd_client_context.h"
+#include "common/settings/settings_counters.h"
 #include "platform/win/cstring.h"
 #include "platform/win/win_types.h"
 

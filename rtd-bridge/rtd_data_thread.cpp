@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/connection.h"
 #include "platform/win/tick_count.h"

@@ -14,7 +14,7 @@
 
 #include "addin-loader/tests/loader_test_support.h"
 #include "common/client/engine_ids.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/excel/excel_application_object.h"

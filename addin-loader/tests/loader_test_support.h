@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin-loader/addin_common.h"
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/excel/excel_application_object.h"
 #include "platform/excel/excel_host.h"
 #include "platform/win/message_box.h"

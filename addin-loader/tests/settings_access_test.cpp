@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/helpers/text_cipher.h"
-#include "common/options/global_options_lite.h"
+#include "common/settings/global_options_lite.h"
 
 namespace {
 

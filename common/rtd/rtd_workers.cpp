@@ -1,8 +1,8 @@
 #include "common/rtd/rtd_workers.h"
 
 #include "common/catalogue/field_catalog.h"
-#include "common/options/global_options_lite.h"
-#include "common/options/source_ids.h"
+#include "common/settings/global_options_lite.h"
+#include "common/settings/source_ids.h"
 
 CRTDSourceIndex* CRTDDataThreadBase::Ensure(Slot& slot, const CString& name, int sourceCode) {
     if (CRTDSourceIndex* index = slot.get()) return index;

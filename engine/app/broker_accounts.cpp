@@ -1,15 +1,15 @@
 #include "engine/app/broker_accounts.h"
 
 #include "common/client/request_array.h"
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
+#include "engine/brokers/portfolio_handler.h"
 #include "engine/gui/hidden_frame.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/portfolio_handler.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

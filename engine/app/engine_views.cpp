@@ -4,8 +4,8 @@
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/sign_in/authorize_address.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/window.h"
 

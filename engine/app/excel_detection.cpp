@@ -8,7 +8,7 @@
 
 #include "engine/app/install_switches.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/file_version.h"
+#include "engine/settings/file_version.h"
 #include "platform/win/file_system.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"

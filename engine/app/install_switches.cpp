@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/options/registry_key.h"
+#include "common/settings/registry_key.h"
 #include "engine/core/date_helpers.h"
-#include "engine/options/data_folders.h"
+#include "engine/settings/data_folders.h"
 #include "platform/win/registry_key.h"
 
 namespace {

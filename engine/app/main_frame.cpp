@@ -3,8 +3,8 @@
 #include "engine/app/engine_app.h"
 #include "engine/app/engine_globals.h"
 #include "engine/core/engine_shutdown_flag.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 #include "platform/win/doc_template.h"
 

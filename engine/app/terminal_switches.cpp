@@ -1,7 +1,7 @@
 #include "engine/app/terminal_switches.h"
 
-#include "common/options/source_ids.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_ids.h"
+#include "common/settings/source_list.h"
 #include "engine/core/status_log_map.h"
 #include "platform/win/text_convert.h"
 

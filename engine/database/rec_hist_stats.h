@@ -23,7 +23,7 @@ class CVDBRecHistStats : public CVDBRecSymbolProfile {
 
     // The fillers: each writes the columns its item maps (a mapped value the item lacks becomes
     // 0 or empty), then stores the row when anything changed. They are defined beside the
-    // provider items they read (engine/providers/eodhd/data, engine/providers/fmp/data).
+    // provider items they read (engine/fundamentals, engine/providers/fmp/data).
     // Sections the EODHD document lacks leave their columns alone.
     void FillFromEODHDFundamentals(const CEODHDData_Fundamentals& fundamentals);
     // Beta, market capitalisation and employees only.

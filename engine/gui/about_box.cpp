@@ -4,7 +4,7 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/open_url.h"
 #include "engine/gui/start_message.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/message_map.h"
 
 bool CInfoBox::CreateBox(const jov::ui::InfoDialog::Content& content, UINT id) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/gui/gui_messages.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_map.h"
 

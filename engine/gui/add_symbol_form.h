@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/client/request_array.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "platform/win/cstring.h"
 
 // Takes the next item of a comma-separated symbols text off its front: a comma inside "[...]"

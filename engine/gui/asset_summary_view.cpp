@@ -1,9 +1,9 @@
 #include "engine/gui/asset_summary_view.h"
 
 #include "engine/core/engine_workers.h"
-#include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/pdu_dll_loader.h"
 
 void CAssetSummaryView::ShowNorgateAssetSummary(std::int32_t assetId) {
     CNorgateSummaryText summary;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/grid/grid_colors.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/cstring.h"
 
 class CGridColorScheme : public IGridAppearance, public IGridTheme {

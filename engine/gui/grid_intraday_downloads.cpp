@@ -5,7 +5,7 @@
 #include "common/grid/jov_tab_wnd.h"
 #include "engine/gui/floating_window.h"
 #include "engine/gui/window_roles.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "common/options/settings_counters.h"
+#include "common/settings/settings_counters.h"
+#include "engine/brokers/source_info_base.h"
 #include "engine/core/installed_hook.h"
 #include "engine/core/status_log_map.h"
 #include "engine/core/status_logs.h"
@@ -19,11 +20,10 @@
 #include "engine/gui/start_message_popup.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/gui/window_roles.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/toolkit.h"
 #include "platform/win/clock.h"

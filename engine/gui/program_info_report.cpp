@@ -9,8 +9,8 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_table.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_table.h"
 #include "platform/win/folders.h"
 #include "platform/win/text_convert.h"
 

@@ -1,6 +1,6 @@
 #include "engine/gui/restart_prompt.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "common/helpers/text_cipher.h"
 #include "engine/core/json_document.h"
 #include "engine/gui/open_url.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 
 namespace {

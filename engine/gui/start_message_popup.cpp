@@ -1,6 +1,6 @@
 #include "engine/gui/start_message_popup.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 jov::ui::InfoDialog::Content CStartMessagePopup::PopupContent(const StartMessage& message) {
     jov::ui::InfoDialog::Content content;

@@ -1,8 +1,8 @@
 #include "engine/gui/tray_icon.h"
 
 #include "engine/gui/gui_messages.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/database/date_index.h"
 #include "engine/indicators/calc_options.h"
 #include "engine/indicators/calc_state_store.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/indicators/calc_options.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 std::int32_t CalcOption(std::int32_t id, std::int32_t fallback) {
     const CGlobalOptions* options = GetGlobalOptions();

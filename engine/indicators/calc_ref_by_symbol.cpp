@@ -5,7 +5,7 @@
 #include "engine/database/date_index.h"
 #include "engine/indicators/calc_factory.h"
 #include "engine/indicators/calc_state_store.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 std::uint64_t PairKey(std::uint64_t x, std::uint64_t y) { return x < y ? y * y + x : x * x + x + y; }
 

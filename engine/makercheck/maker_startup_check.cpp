@@ -6,10 +6,10 @@
 
 #include "engine/net/curl_single.h"
 #include "engine/net/web_grab.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
-#include "engine/options/proxy_settings.h"
 #include "engine/quotes/quote_engine_links.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
+#include "engine/settings/proxy_settings.h"
 #include "platform/win/window.h"
 
 namespace {

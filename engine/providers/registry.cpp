@@ -8,7 +8,7 @@
 #include "engine/providers/fmp/threads/fmp_sources.h"
 #include "engine/providers/ib/threads/ib_sources.h"
 #include "engine/providers/iqfeed/threads/iqfeed_sources.h"
-#include "engine/providers/owndata/threads/owndata_sources.h"
+#include "engine/providers/jov2/threads/owndata_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"

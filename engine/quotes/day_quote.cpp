@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/client/request_array.h"
-#include "common/options/source_ids.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_ids.h"
+#include "common/settings/source_list.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/quotes/quote_engine_links.h"

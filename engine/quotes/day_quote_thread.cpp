@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "common/client/request_array.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/thread_name.h"
 #include "engine/quotes/findynamics_quote_set.h"

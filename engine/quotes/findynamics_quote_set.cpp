@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "common/client/request_array.h"
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/quotes/quote_stream.h"
 #include "platform/win/single_lock.h"
 

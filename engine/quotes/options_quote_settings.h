@@ -2,8 +2,8 @@
 // COptionsQuoteSettings: the quote layer's settings answered by the engine's options object.
 // The engine installs one at start-up (InstallQuoteSettings) before the day-quote thread runs.
 
-#include "engine/options/global_options.h"
 #include "engine/quotes/quote_settings.h"
+#include "engine/settings/global_options.h"
 
 class COptionsQuoteSettings : public IQuoteSettings {
   public:

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/client/request_array.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_change_sequence.h"
 #include "engine/quotes/quote_settings.h"

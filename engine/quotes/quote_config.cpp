@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "common/helpers/text_cipher.h"
-#include "common/options/source_ids.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_ids.h"
+#include "common/settings/source_list.h"
 #include "engine/core/status_logs.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/quote_settings.h"

@@ -1,6 +1,6 @@
 #include "engine/quotes/quote_layout.h"
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "common/options/source_ids.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_ids.h"
+#include "common/settings/source_list.h"
 
 namespace {
 

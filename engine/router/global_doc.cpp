@@ -7,8 +7,8 @@
 #include "common/client/request_array.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/data_folders.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/data_folders.h"
+#include "engine/settings/global_options.h"
 
 IMPLEMENT_DYNCREATE(CGlobalDoc, CObject)
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "common/options/lite_option_table.h"
-#include "common/options/registry_key.h"
-#include "common/options/source_ids.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_table.h"
+#include "common/settings/lite_option_table.h"
+#include "common/settings/registry_key.h"
+#include "common/settings/source_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_table.h"
 #include "platform/win/text_convert.h"
 
 namespace jov::settings {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/options/option_load_rule.h"
+#include "common/settings/option_load_rule.h"
 #include "platform/win/cstring.h"
 
 class CGlobalOptions;

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "common/client/engine_ids.h"
-#include "common/options/source_ids.h"
-#include "engine/options/global_options.h"
+#include "common/settings/source_ids.h"
+#include "engine/settings/global_options.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/text_convert.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "engine/brokers/source_info_base.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/connection_backoff.h"
 #include "engine/net/curl_single.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/source_info_base.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"

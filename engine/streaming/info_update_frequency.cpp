@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 
 namespace {

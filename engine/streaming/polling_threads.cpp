@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "engine/streaming/quote_batch.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"

@@ -3,16 +3,16 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/brokers/option_chains.h"
+#include "engine/brokers/source_info_base.h"
 #include "engine/core/status_logs.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/rec_eodhd_option_date.h"
+#include "engine/fundamentals/rec_eodhd_options.h"
 #include "engine/model/bars/updater_symbol_queue.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/brokers/source_info_base.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
-#include "engine/providers/eodhd/data/rec_eodhd_option_date.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "engine/updaters/updater_tables_registry.h"
 
 namespace {

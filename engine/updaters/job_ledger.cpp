@@ -1,7 +1,7 @@
 #include "engine/updaters/job_ledger.h"
 
 #include "engine/core/date_helpers.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/fundamentals/eodhd_table_access.h"
 
 bool IsLedgerJobCurrent(CVDBTableBase* master, const CString& key, std::int32_t marker) {
     if (!master) return false;

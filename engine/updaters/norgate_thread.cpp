@@ -1,11 +1,11 @@
 #include "engine/updaters/norgate_thread.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_answers.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_table_set.h"
 #include "engine/providers/norgate/table_norgate_master.h"
+#include "engine/settings/global_options.h"
 
 IMPLEMENT_DYNCREATE(CNorgateThread, CWinThread)
 

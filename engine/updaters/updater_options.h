@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/cstring.h"
 
 inline std::int32_t UpdaterLongOption(std::int32_t id, std::int32_t fallback) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 // The source's tables (null removes them); the registry is installed in the options on first use.
 void SetUpdaterTablesOfSource(std::int32_t historicSourceId, const IUpdaterTables* tables);

@@ -12,7 +12,7 @@
 
 #include "common/xtras/xtras_resource_ids.h"
 #include "engine/core/program_version.h"
-#include "engine/options/file_version.h"
+#include "engine/settings/file_version.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/win/library.h"
 #include "platform/win/resources.h"

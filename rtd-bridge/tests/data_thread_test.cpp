@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/client/engine_ids.h"
-#include "common/options/global_options_lite.h"
 #include "common/rtd/tests/rtd_test_support.h"
+#include "common/settings/global_options_lite.h"
 #include "rtd-bridge/rtd_data_thread.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "common/client/request_array.h"
-#include "common/options/global_options_lite.h"
 #include "common/rtd/topic_info.h"
+#include "common/settings/global_options_lite.h"
 #include "platform/com/variant.h"
 #include "rtd-bridge/bridge_worker.h"
 #include "rtd-bridge/topic_handles.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"

@@ -16,7 +16,7 @@
 
 #include "com-api/com_ids.h"
 #include "com-api/tests/script_client.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/norgate_installation.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"
 #include "tests/integration/program_process.h"

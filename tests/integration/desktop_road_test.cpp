@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/options/option_ids.h"
+#include "engine/settings/option_ids.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/closed_port.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "common/client/engine_ids.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/class_registration.h"
 #include "platform/win/registry_key.h"
 #include "tests/support/fake_sntp_server.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/options/option_ids.h"
+#include "engine/settings/option_ids.h"
 #include "tests/integration/data_conformance_road_test.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "tests/integration/conformance_road_test.h"
 #include "tests/support/peers/test_certificates.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/historic/metastock/tests/metastock_test_files.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"

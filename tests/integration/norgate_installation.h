@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/options/registry_key.h"
+#include "common/settings/registry_key.h"
 #include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/test_home.h"
 

@@ -11,8 +11,8 @@
 
 #include "common/client/engine_driver.h"
 #include "common/client/request_array.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/message_box.h"
 #include "platform/win/registry_key.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/engine_harness.h"

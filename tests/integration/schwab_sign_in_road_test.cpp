@@ -22,8 +22,8 @@
 
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/options/option_ids.h"
+#include "engine/settings/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/integration/formula_table.h"
 #include "tests/support/peers/fake_http_server.h"

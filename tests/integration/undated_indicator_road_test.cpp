@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/options/option_ids.h"
+#include "engine/settings/option_ids.h"
 #include "tests/integration/com_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"
 

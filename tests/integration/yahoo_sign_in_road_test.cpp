@@ -10,8 +10,8 @@
 #include <chrono>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/registry_key.h"
 #include "tests/integration/desktop_engine_road_test.h"
 #include "tests/support/peers/fake_http_server.h"

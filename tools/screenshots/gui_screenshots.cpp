@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/gui/tray_menu.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/toolkit.h"

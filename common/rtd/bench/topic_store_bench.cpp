@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "common/options/global_options_lite.h"
 #include "common/rtd/rtd_topic_store.h"
 #include "common/rtd/tests/rtd_test_support.h"
+#include "common/settings/global_options_lite.h"
 
 namespace {
 

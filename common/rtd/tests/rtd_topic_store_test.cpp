@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/options/global_options_lite.h"
 #include "common/rtd/tests/rtd_test_support.h"
+#include "common/settings/global_options_lite.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "common/client/request_array.h"
 #include "common/helpers/number_text.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/aaii/day_quote_aaii.h"
 #include "engine/quotes/quote_settings.h"
 #include "platform/win/text_convert.h"

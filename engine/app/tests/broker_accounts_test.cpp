@@ -7,13 +7,13 @@
 
 #include <vector>
 
+#include "engine/brokers/portfolio_handler.h"
+#include "engine/brokers/source_info_base.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/portfolio_handler.h"
-#include "engine/providers/brokers/source_info_base.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 
 namespace {

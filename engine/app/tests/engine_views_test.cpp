@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/cstring_print.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/registry_file_check.h"
 #include "tests/support/test_home.h"
 

@@ -8,8 +8,8 @@
 #include "engine/app/engine_globals.h"
 #include "engine/app/main_frame.h"
 #include "engine/core/engine_workers.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cwchar>
 
 #include "engine/app/provider_catalogues.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_tables.h"
+#include "engine/fundamentals/eodhd_tables.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "engine/gui/preferences/page_coinmarketcap.h"
 #include "engine/gui/preferences/page_norgate.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/gui/preferences/page_broker.h"
 
 #include "engine/gui/sign_in/sign_in_status.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/ui/property_editors.h"
 
 using jov::ui::CBCGPProp;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/global_options.h"
 
 using jov::ui::CBCGPProp;
 using jov::ui::PropValue;

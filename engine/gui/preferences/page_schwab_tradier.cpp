@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/providers/tradier/tradier_info.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/gui/preferences/page_tda_etrade.h"
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/ui/property_editors.h"
 
 using jov::ui::CBCGPProp;

@@ -1,6 +1,6 @@
 #include "engine/gui/preferences/page_yahoo.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 using jov::ui::CBCGPProp;
 

@@ -2,10 +2,10 @@
 
 #include "engine/gui/open_url.h"
 #include "engine/gui/restart_prompt.h"
-#include "engine/options/global_options.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 PreferenceActions PreferenceActions::Engine(CGlobalOptions& options) {
     PreferenceActions actions;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/ui/property_sheet_view.h"
 
 CPreferencePropertySheet::CPreferencePropertySheet(CGlobalOptions& options, PreferenceActions actions,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/folders.h"
 
 using jov::ui::CBCGPProp;

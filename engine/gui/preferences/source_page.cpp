@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cwctype>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 using jov::ui::CBCGPProp;
 using jov::ui::PropValue;

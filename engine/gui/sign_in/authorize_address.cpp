@@ -3,12 +3,12 @@
 #include "engine/core/text_helpers.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_connect.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/providers/tda/tda_helper_functions.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 namespace jov::sign_in {
 namespace {

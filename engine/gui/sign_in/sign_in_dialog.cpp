@@ -2,7 +2,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/gui/sign_in/authorize_address.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 constexpr int kMainLog = 9999;

@@ -1,6 +1,6 @@
 #include "engine/gui/sign_in/sign_in_status.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/ole_date_time.h"
 
 namespace {

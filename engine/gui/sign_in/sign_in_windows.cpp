@@ -1,7 +1,7 @@
 #include "engine/gui/sign_in/sign_in_windows.h"
 
 #include "engine/gui/sign_in/sign_in_listener.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/message_box.h"
 
 namespace {

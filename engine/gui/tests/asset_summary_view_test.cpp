@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/core/engine_workers.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/gui/preferences/page_schwab_tradier.h"
 #include "engine/gui/preferences/page_tda_etrade.h"
 #include "engine/gui/preferences/preference_sheet.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/ole_date_time.h"
 #include "platform/ui/property_editors.h"
 #include "tests/support/cstring_print.h"

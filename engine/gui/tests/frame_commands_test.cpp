@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/options/settings_counters.h"
+#include "common/settings/settings_counters.h"
 #include "engine/core/engine_workers.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
@@ -22,9 +22,9 @@
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/tray_menu.h"
 #include "engine/gui/window_roles.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/ui/resource_table.h"
 #include "platform/win/app.h"
 #include "platform/win/cmd_ui.h"

@@ -15,8 +15,8 @@
 #include "engine/gui/gui_messages.h"
 #include "engine/gui/hidden_frame.h"
 #include "engine/gui/window_roles.h"
-#include "engine/options/global_options.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/app.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/options/registry_key.h"
-#include "common/options/settings_counters.h"
+#include "common/settings/registry_key.h"
+#include "common/settings/settings_counters.h"
 #include "engine/gui/preferences/page_aaii.h"
 #include "engine/gui/preferences/page_coinmarketcap.h"
 #include "engine/gui/preferences/page_eodhd.h"
@@ -28,9 +28,9 @@
 #include "engine/gui/preferences/page_stockwatch.h"
 #include "engine/gui/preferences/page_tiingo.h"
 #include "engine/gui/preferences/page_yahoo.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/folders.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_key.h"

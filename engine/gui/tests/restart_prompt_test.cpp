@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

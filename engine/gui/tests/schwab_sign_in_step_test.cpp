@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "common/options/settings_registry.h"
+#include "common/settings/settings_registry.h"
 #include "engine/gui/broker_sign_ins.h"
 #include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/net/curl_single.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/port_listener_thread.h"
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/handle.h"
 #include "platform/win/registry.h"

@@ -7,8 +7,8 @@
 #include "engine/gui/sign_in/sign_in_state.h"
 #include "engine/gui/sign_in/sign_in_status.h"
 #include "engine/net/listener_port.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/com/ole_date_time.h"
 #include "tests/support/cstring_print.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/helpers/text_cipher.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 #include "tests/support/fake_opener.h"
 

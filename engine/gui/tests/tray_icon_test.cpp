@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/cstring_print.h"
 
 namespace {

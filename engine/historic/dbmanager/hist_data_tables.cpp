@@ -18,7 +18,7 @@
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_grid_sink.h"
 #include "engine/historic/dbmanager/range_statistic.h"
-#include "engine/options/data_folders.h"
+#include "engine/settings/data_folders.h"
 
 namespace {
 constexpr std::int32_t kDateOffsetField = 10012;

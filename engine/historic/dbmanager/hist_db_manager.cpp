@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "common/client/request_array.h"
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/database.h"
 #include "engine/database/field_answer.h"
@@ -28,6 +28,10 @@
 #include "engine/database/table_hist_splits.h"
 #include "engine/database/table_hist_status.h"
 #include "engine/database/table_symbols.h"
+#include "engine/fundamentals/eodhd_list_store.h"
+#include "engine/fundamentals/eodhd_readers.h"
+#include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/rec_eodhd_dividends.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_grid_sink.h"
@@ -40,14 +44,10 @@
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/historic_symbol_state.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_list_store.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
-#include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/quotes/symbol_forms.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/message_box.h"
 
 namespace fs = std::filesystem;

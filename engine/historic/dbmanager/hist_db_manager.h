@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/options/data_folders.h"
+#include "engine/settings/data_folders.h"
 #include "platform/win/cstring.h"
 
 class CCalcRefBySymbol;

@@ -10,17 +10,17 @@
 #include "engine/database/rec_splits.h"
 #include "engine/database/rec_summary.h"
 #include "engine/database/table_hist_data.h"
+#include "engine/fundamentals/eodhd_fundamentals_answers.h"
+#include "engine/fundamentals/eodhd_index_members.h"
+#include "engine/fundamentals/eodhd_option_answers.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/range_statistic.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/updater_symbol_queue.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_fundamentals_answers.h"
-#include "engine/providers/eodhd/data/eodhd_index_members.h"
-#include "engine/providers/eodhd/data/eodhd_option_answers.h"
 #include "engine/providers/fmp/data/fmp_period_answers.h"
 #include "engine/providers/norgate/rec_norgate.h"
 #include "engine/quotes/symbol_forms.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 constexpr std::int16_t kNotAvailable = 3;

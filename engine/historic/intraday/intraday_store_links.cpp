@@ -7,7 +7,7 @@
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/historic/intraday/intraday_manager_registry.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 std::mutex gRouteLock;

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "engine/historic/metastock/metastock_reader.h"
-#include "engine/options/data_folders.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/data_folders.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 CString MetaStockFolder() {
     const CGlobalOptions* options = GetGlobalOptions();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/historic/metastock/metastock_records.h"
 #include "engine/historic/metastock/metastock_values.h"
-#include "engine/options/data_folders.h"
+#include "engine/settings/data_folders.h"
 #include "platform/win/file_system.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/net/raw_tcp_socket.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
-#include "engine/options/global_options.h"
-#include "engine/options/proxy_settings.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/proxy_settings.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 

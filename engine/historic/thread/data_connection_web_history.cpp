@@ -9,8 +9,8 @@
 #include "engine/model/bars/historic_settings.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/historic/thread/historic_options.h"
 
-#include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/pdu_dll_loader.h"
 
 namespace jov::historic {
 

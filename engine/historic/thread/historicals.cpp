@@ -8,7 +8,7 @@
 #include "common/catalogue/field_catalog.h"
 #include "common/catalogue/fx.h"
 #include "common/client/request_array.h"
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/core/request_clients.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/hist_symbol_index.h"
@@ -24,8 +24,8 @@
 #include "engine/historic/thread/msg_thread_pool.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/net/connection_backoff.h"
-#include "engine/options/global_options.h"
 #include "engine/quotes/intraday_download.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 

@@ -6,10 +6,10 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/model/bars/historic_symbol_state.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include "engine/historic/thread/historicals.h"
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/historic/thread/historic_options.h"
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
-#include "engine/options/tda_token.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/pdu_dll_loader.h"
+#include "engine/settings/tda_token.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/indicators/calc_statistics.h"
 #include "engine/indicators/tests/calc_test_support.h"
 #include "engine/indicators/tests/fake_quote_router.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace jov::indicators::test {
 namespace {

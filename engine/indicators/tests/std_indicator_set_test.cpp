@@ -12,7 +12,7 @@
 #include "engine/indicators/calc_factory.h"
 #include "engine/indicators/std_indicator_set.h"
 #include "engine/indicators/tests/calc_test_support.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 namespace jov::indicators::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/makercheck/maker_startup_check.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
-#include "engine/options/option_ids.h"
 #include "engine/quotes/quote_engine_links.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"

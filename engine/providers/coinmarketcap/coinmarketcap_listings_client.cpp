@@ -7,10 +7,10 @@
 #include "engine/core/json_item.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/single_lock.h"
 
 namespace {

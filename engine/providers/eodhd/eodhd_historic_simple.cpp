@@ -3,9 +3,9 @@
 #include "engine/core/status_logs.h"
 #include "engine/net/read_write_file_helper.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/window.h"
 

@@ -16,10 +16,10 @@
 #include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/net/read_write_file_helper.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_history_items.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/window.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_document.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
+#include "engine/fundamentals/eodhd_readers.h"
 
 namespace {
 

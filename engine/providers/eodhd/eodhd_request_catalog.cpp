@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "engine/options/data_files.h"
-#include "engine/options/data_folders.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/data_files.h"
+#include "engine/settings/data_folders.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/file.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/fundamentals/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_user_info.h"
 #include "engine/net/data_request_kind.h"
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
-#include "engine/providers/eodhd/data/eodhd_user_info.h"
 #include "platform/win/cstring.h"
 
 // One exchange of the list: its symbol-list request kind and what the exchanges answer adds.

@@ -9,11 +9,11 @@
 #include "engine/net/oauth_signer.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/xml_node_reader.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/etrade_records.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/net/oauth_signer.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/etrade/etrade_connect.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 #include "platform/win/text_convert.h"

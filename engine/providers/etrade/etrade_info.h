@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "engine/providers/brokers/source_info_base.h"
+#include "engine/brokers/source_info_base.h"
 
 class CETradeInfo : public CSourceInfoBase {
   public:

@@ -1,7 +1,7 @@
 #include "engine/core/date_helpers.h"
-#include "engine/options/market_time.h"
 #include "engine/providers/etrade/etrade_records.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/market_time.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The E*Trade answer records: the balances of an account, one transaction, and one quote of the
 // quote answer. Each is read from its JSON object with the optional-member convention.
 
+#include "engine/brokers/optional_field.h"
+#include "engine/brokers/transaction_info.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
-#include "engine/providers/brokers/transaction_info.h"
 
 class CRawQuoteETradeBalances : public CBrokerRecord {
   public:

@@ -3,8 +3,8 @@
 #include "engine/core/number_helpers.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/text_convert.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_quote_items.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 

@@ -16,11 +16,11 @@
 #include "engine/model/quarters/intra_quarter_plan.h"
 #include "engine/net/csv_cache_file.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/window.h"
 
 namespace {

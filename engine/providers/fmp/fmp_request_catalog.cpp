@@ -5,7 +5,7 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/options/global_options.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/quarters/intra_quarter_plan.h"
-#include "engine/options/data_files.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_settings.h"
+#include "engine/settings/data_files.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/stdio_file.h"
 
 namespace {

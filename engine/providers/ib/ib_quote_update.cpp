@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/core/date_helpers.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_tick_fields.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_settings.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

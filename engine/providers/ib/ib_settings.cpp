@@ -1,6 +1,6 @@
 #include "engine/providers/ib/ib_settings.h"
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 std::int32_t IBLongOption(int id) {
     const CGlobalOptions* options = GetGlobalOptions();

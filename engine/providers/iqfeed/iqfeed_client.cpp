@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/file_system.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_convert.h"

@@ -3,8 +3,8 @@
 #include <cwchar>
 
 #include "engine/net/connection_backoff.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/message_box.h"
 #include "platform/win/tick_count.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/model/bars/historic_symbol_state.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/iqfeed_client.h"
 #include "engine/providers/iqfeed/iqfeed_history_record.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <mutex>
 
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
 #include "engine/providers/norgate/norgate_kinds.h"
 #include "engine/providers/norgate/rec_norgate.h"
 #include "engine/providers/norgate/table_norgate_master.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/pdu_dll_loader.h"
 
 namespace norgate_bridge {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/historic/source_traits/historic_source_traits.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/providers/norgate/norgate_answers.h"

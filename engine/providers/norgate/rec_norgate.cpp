@@ -1,8 +1,8 @@
 #include "engine/providers/norgate/rec_norgate.h"
 
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/table_norgate.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "engine/database/database.h"
 #include "engine/database/framework_error.h"
 #include "engine/database/kit/kit_database.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_answers.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_kinds.h"
 #include "engine/providers/norgate/norgate_write_transaction.h"
 #include "engine/providers/norgate/rec_norgate.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/window.h"
 

@@ -5,8 +5,8 @@
 #include "engine/database/database.h"
 #include "engine/database/framework_error.h"
 #include "engine/database/kit/kit_database.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/window.h"
 
 using jov::database::GuardedCall;

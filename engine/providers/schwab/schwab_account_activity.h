@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "engine/brokers/optional_field.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
 
 struct CSchwabScaledNumber {
     COptionalInt lo, signScale;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/providers/brokers/account_info.h"
+#include "engine/brokers/account_info.h"
 #include "engine/providers/schwab/schwab_records.h"
 
 namespace {

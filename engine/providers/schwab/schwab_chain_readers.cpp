@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/date_helpers.h"
 #include "engine/net/url_encode.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/schwab_request.h"

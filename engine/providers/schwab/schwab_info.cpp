@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/options/global_options.h"
 #include "engine/providers/schwab/schwab_request.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/single_lock.h"
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/providers/brokers/source_info_base.h"
+#include "engine/brokers/source_info_base.h"
 #include "engine/providers/schwab/schwab_records.h"
 
 // The "aggregatedBalance" of the last accounts answer.

@@ -10,13 +10,13 @@
 #include "engine/model/bars/historic_bar.h"
 #include "engine/model/bars/updater_symbol_queue.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/market_time.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/schwab_request.h"
 #include "engine/providers/tda/tda_helper_functions.h"
 #include "engine/providers/tda/tda_historic_simple.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/market_time.h"
 
 namespace {
 

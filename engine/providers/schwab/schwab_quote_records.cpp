@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/date_helpers.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/brokers/optional_field.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
 
 // Where a record is read from.
 enum class SchwabQuoteSource { Quote, Stream, Chain };

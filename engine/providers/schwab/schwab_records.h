@@ -7,9 +7,9 @@
 #include <list>
 #include <memory>
 
+#include "engine/brokers/optional_field.h"
+#include "engine/brokers/transaction_info.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
-#include "engine/providers/brokers/transaction_info.h"
 
 class CRawQuoteSchwabAccountInfo {
   public:

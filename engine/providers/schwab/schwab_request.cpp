@@ -7,15 +7,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/brokers/account_info.h"
 #include "engine/core/json_document.h"
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/listener_port.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/account_info.h"
 #include "engine/providers/schwab/schwab_info.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tick_count.h"

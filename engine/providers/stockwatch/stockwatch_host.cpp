@@ -1,7 +1,7 @@
 #include "engine/providers/stockwatch/stockwatch_host.h"
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 CString StockwatchAddress() {
     const CGlobalOptions* options = GetGlobalOptions();

@@ -7,7 +7,7 @@
 #include "engine/core/status_logs.h"
 #include "engine/historic/dbmanager/hist_db_manager.h"
 #include "engine/model/bars/historic_bar_set.h"
-#include "engine/options/data_files.h"
+#include "engine/settings/data_files.h"
 #include "platform/win/file_system.h"
 #include "platform/win/stdio_file.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/number_helpers.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/tda/raw_quote_tda_equity.h"
 #include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

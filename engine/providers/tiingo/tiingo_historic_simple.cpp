@@ -13,12 +13,12 @@
 #include "engine/model/bars/historic_settings.h"
 #include "engine/net/csv_cache_file.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/tiingo/raw_quote_tiingo_actions.h"
 #include "engine/providers/tiingo/tiingo_price_line.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 namespace {
 

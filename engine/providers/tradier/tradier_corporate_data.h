@@ -7,8 +7,8 @@
 #include <list>
 #include <memory>
 
+#include "engine/brokers/optional_field.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
 #include "engine/providers/tradier/tradier_records.h"
 
 struct CTradierBundle;

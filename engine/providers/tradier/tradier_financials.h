@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/brokers/optional_field.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
 
 enum class CTradierMemberKind { kNumber, kText, kFlag };
 

@@ -1,18 +1,18 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/json_item.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/model/bars/updater_symbol_queue.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_readers.h"
 #include "engine/providers/tradier/tradier_request.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/providers/brokers/source_info_base.h"
+#include "engine/brokers/source_info_base.h"
 #include "platform/win/cstring.h"
 
 class CTradierInfo : public CSourceInfoBase {

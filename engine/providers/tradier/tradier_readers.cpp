@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_item.h"
 #include "engine/model/bars/historic_bar_set.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_financials.h"
 #include "engine/providers/tradier/tradier_info.h"

@@ -1,8 +1,8 @@
 #include "engine/providers/tradier/tradier_records.h"
 
 #include "engine/core/date_helpers.h"
-#include "engine/options/market_time.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/market_time.h"
 #include "platform/win/clock.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/brokers/optional_field.h"
+#include "engine/brokers/transaction_info.h"
 #include "engine/core/json_item.h"
-#include "engine/providers/brokers/optional_field.h"
-#include "engine/providers/brokers/transaction_info.h"
 
 // One element of "quote" (quote answers) or "option" (option chains).
 class CRawQuoteTradier {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/brokers/account_info.h"
+#include "engine/brokers/option_chains.h"
+#include "engine/brokers/optional_field.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/json_document.h"
@@ -14,17 +17,14 @@
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/market_time.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/account_info.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/brokers/optional_field.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_json_lists.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/market_time.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 
 namespace {

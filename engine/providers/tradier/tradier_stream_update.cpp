@@ -1,6 +1,6 @@
-#include "engine/options/market_time.h"
 #include "engine/providers/tradier/tradier_stream_quote.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/market_time.h"
 
 namespace {
 

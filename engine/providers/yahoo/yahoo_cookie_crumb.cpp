@@ -1,8 +1,8 @@
 #include "engine/providers/yahoo/yahoo_cookie_crumb.h"
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 bool CYahooCookieCrumb::Fetch() {
     if (attempts >= kMaxAttempts) return false;

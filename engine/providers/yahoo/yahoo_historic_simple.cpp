@@ -9,9 +9,9 @@
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/net/url_encode.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/yahoo/yahoo_chart_answer.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 
 namespace {

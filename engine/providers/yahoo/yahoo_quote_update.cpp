@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/core/date_helpers.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/yahoo/raw_quote_yahoo.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/client/request_array.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/quote_settings.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/core/status_logs.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/tests/quote_test_support.h"

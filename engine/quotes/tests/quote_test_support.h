@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/client/request_array.h"
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/quotes/quote_settings.h"
 
 namespace jov::test {

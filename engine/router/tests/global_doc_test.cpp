@@ -13,7 +13,7 @@
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
 #include "engine/database/rec_positions.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
 #include "platform/win/text_convert.h"

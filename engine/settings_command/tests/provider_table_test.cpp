@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/options/source_ids.h"
-#include "engine/options/global_options.h"
+#include "common/settings/source_ids.h"
+#include "engine/settings/global_options.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/text_convert.h"
 

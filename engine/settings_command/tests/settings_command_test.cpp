@@ -10,9 +10,9 @@
 
 #include "common/client/engine_ids.h"
 #include "common/helpers/text_cipher.h"
-#include "common/options/settings_registry.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_table.h"
+#include "common/settings/settings_registry.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_table.h"
 #include "engine/settings_command/setting_catalog.h"
 #include "platform/win/registry.h"
 

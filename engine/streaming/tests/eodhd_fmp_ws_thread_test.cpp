@@ -8,13 +8,13 @@
 #include <map>
 
 #include "engine/net/net_settings.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/threads/streaming_thread_fmp_ws.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_engine_links.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/single_lock.h"
 #include "tests/support/peers/fake_websocket_server.h"

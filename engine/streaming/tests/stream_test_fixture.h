@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/registry.h"
 #include "engine/quotes/day_quote.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/quotes/tests/quote_test_support.h"
+#include "engine/settings/global_options.h"
 #include "engine/streaming/streaming_thread.h"
 #include "platform/win/tick_count.h"
 #include "platform/win/window.h"

@@ -15,7 +15,7 @@
 #include "engine/database/database.h"
 #include "engine/database/kit/kit_database.h"
 #include "engine/database/table_base.h"
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 // Creates `copy` with the columns and indexes of `table`.
 inline void CopyTableLayout(sqlite3* db, const std::string& table, const std::string& copy) {

@@ -12,14 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/engine_workers.h"
 #include "engine/core/json_document.h"
 #include "engine/database/table_base.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
-#include "engine/providers/eodhd/data/rec_eodhd_option_date.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
+#include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/rec_eodhd_option_date.h"
+#include "engine/fundamentals/rec_eodhd_options.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/threads/schwab_thread.h"
@@ -27,6 +26,7 @@
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/router/global_doc.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 

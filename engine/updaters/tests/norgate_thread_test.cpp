@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/database/kit/kit_database.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
 #include "engine/providers/norgate/table_norgate_master.h"
+#include "engine/settings/global_options.h"
 #include "engine/updaters/norgate_thread.h"
 #include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/norgate/fake_norgate_options.h"

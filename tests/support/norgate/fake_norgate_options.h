@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/options/pdu_dll_loader.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/pdu_dll_loader.h"
 #include "tests/support/norgate/fake_norgate_data.h"
 
 class CFakeNorgateOptions : public CGlobalOptions {

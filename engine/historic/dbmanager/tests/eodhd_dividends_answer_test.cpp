@@ -4,9 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/fundamentals/eodhd_readers.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
 
 namespace jov::historic::test {
 namespace {

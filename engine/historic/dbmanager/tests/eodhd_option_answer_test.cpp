@@ -4,11 +4,11 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/fundamentals/eodhd_option_answers.h"
+#include "engine/fundamentals/eodhd_option_chain.h"
+#include "engine/fundamentals/rec_eodhd_options.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
-#include "engine/providers/eodhd/data/eodhd_option_answers.h"
-#include "engine/providers/eodhd/data/eodhd_option_chain.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
 #include "tests/support/cstring_print.h"
 
 namespace jov::historic::test {

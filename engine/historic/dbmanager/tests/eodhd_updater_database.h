@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/test_home.h"
 
 namespace jov::historic::test {

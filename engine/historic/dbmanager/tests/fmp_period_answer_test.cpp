@@ -6,14 +6,14 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/rec_hist_symbol.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_symbol_answer.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/test_home.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/database/table_symbols.h"
+#include "engine/fundamentals/eodhd_readers.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/tests/fmp_test_support.h"

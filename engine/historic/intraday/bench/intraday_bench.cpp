@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "common/options/source_list.h"
+#include "common/settings/source_list.h"
 #include "engine/historic/intraday/intraday_array.h"
 #include "engine/historic/intraday/intraday_manager.h"
 #include "engine/model/intraday_day/intraday_day_block.h"

@@ -15,8 +15,8 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/historic/thread/historicals.h"
 #include "engine/historic/thread/msg_thread_base.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace {

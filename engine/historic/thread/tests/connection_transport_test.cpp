@@ -11,8 +11,8 @@
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/net/raw_tcp_socket.h"
-#include "engine/options/global_options.h"
-#include "engine/options/proxy_settings.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/proxy_settings.h"
 #include "tests/support/peers/closed_port.h"
 #include "tests/support/peers/fake_http_server.h"
 

@@ -14,8 +14,8 @@
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/folders.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/model/quarters/intra_quarter_plan.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
 #include "platform/win/clock.h"
 #include "tests/support/test_home.h"
 

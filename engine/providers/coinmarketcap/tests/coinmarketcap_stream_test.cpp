@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/options/option_ids.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 
 namespace {

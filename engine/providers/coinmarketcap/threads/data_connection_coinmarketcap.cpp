@@ -2,8 +2,8 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/coinmarketcap/coinmarketcap_listings_client.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 

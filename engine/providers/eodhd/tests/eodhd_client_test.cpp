@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include "engine/options/global_options.h"
+#include "engine/settings/global_options.h"
 
 #include "tests/support/cstring_print.h"
 #include "tests/support/test_home.h"

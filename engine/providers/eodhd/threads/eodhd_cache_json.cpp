@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/options/data_files.h"
-#include "engine/options/data_folders.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
+#include "engine/settings/data_files.h"
+#include "engine/settings/data_folders.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/json_item.h"
-#include "engine/providers/eodhd/data/eodhd_readers.h"
+#include "engine/fundamentals/eodhd_readers.h"
 
 CEODHDExchangeFields ReadEODHDExchangeFields(rapidjson::Value& element) {
     CEODHDData_ExchangeInfo info(std::make_unique<CJsonItem>(&element));

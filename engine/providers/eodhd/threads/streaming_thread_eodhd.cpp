@@ -1,6 +1,6 @@
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
 
-#include "common/options/source_ids.h"
+#include "common/settings/source_ids.h"
 #include "engine/core/status_logs.h"
 #include "engine/core/unreadable_value_log.h"
 #include "engine/providers/eodhd/eodhd_historic_simple.h"

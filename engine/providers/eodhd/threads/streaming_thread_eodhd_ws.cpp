@@ -1,8 +1,8 @@
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd_ws.h"
 
-#include "engine/options/global_options.h"
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadEODHD_WS, CWebSocketStreamingThread)
 

@@ -10,12 +10,12 @@
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
 #include "engine/providers/etrade/threads/data_connection_etrade.h"
 #include "engine/providers/etrade/threads/etrade_sources.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/window.h"
 
 namespace {

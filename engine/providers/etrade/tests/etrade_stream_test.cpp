@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
 #include "engine/providers/registry.h"
@@ -13,6 +12,7 @@
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/tests/quote_test_support.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/streaming_thread.h"
 #include "platform/win/clock.h"
 #include "platform/win/tick_count.h"

@@ -2,11 +2,11 @@
 // The E*Trade tests' fixture: options of their own with the E*Trade settings pointed at a fake
 // E*Trade, TLS trusting the test CA, and the E*Trade holder installed.
 
+#include "engine/brokers/tests/broker_test_support.h"
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/tests/broker_test_support.h"
 #include "engine/providers/etrade/etrade_info.h"
 #include "engine/providers/etrade/tests/fake_etrade_server.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 
 class ETradeTest : public BrokerOptionsTest {

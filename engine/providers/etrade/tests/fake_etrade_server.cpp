@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "engine/net/oauth_signer.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 namespace jov::test {
 

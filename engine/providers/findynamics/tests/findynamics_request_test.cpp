@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/findynamics/findynamics_request.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/options/option_ids.h"
 #include "engine/quotes/findynamics_quote_set.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 

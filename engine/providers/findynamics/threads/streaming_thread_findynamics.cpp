@@ -1,10 +1,10 @@
 #include "engine/providers/findynamics/threads/streaming_thread_findynamics.h"
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/findynamics/findynamics_request.h"
 #include "engine/providers/findynamics/findynamics_symbol.h"
 #include "engine/quotes/day_quote.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/single_lock.h"

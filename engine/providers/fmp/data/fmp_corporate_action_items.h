@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/fundamentals/eodhd_answer_fields.h"
 #include "engine/model/bars/historic_symbol_state.h"
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
 
 // The day numbers of a dividend's four dates; a date sent as JSON null gives 0.
 struct CFMPDividendDays {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
 
 class CFMPData_Earnings : public CEODHDEntry {
   public:

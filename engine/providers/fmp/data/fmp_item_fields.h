@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
 #include "platform/win/cstring.h"
 
 // The whole OLE day of a date text ("2024-03-31" gives 45382); 0 for a text shorter than 8

@@ -1,8 +1,8 @@
 #include "engine/providers/fmp/data/fmp_period_answers.h"
 
-#include "engine/options/global_options.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/database/field_answer.h"
-#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "platform/win/cstring.h"
 
 class CFMPPeriodAnswers {

@@ -3,7 +3,7 @@
 // table of the same columns (Symbol, L_Date, period, then one double per FMP member of the column's name).
 // The quarterly field ids sit on the columns; a yearly id is its quarterly id plus 100000.
 
-#include "engine/providers/eodhd/data/eodhd_layout.h"
+#include "engine/fundamentals/eodhd_layout.h"
 
 namespace fmp_layouts {
 extern const CEODHDLayout kRatios;

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/providers/eodhd/data/eodhd_list_store.h"
+#include "engine/fundamentals/eodhd_list_store.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 
 std::span<const CEODHDKey> FMPPeriodKeys(const CEODHDLayout& layout) {

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
-#include "engine/providers/eodhd/data/eodhd_list_store.h"
-#include "engine/providers/eodhd/data/eodhd_tables.h"
-#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_list_store.h"
+#include "engine/fundamentals/eodhd_tables.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/providers/fmp/data/fmp_period_layouts.h"
 
 // The keys an item of the layout reads: "symbol", "date", then the FMP member of every filled

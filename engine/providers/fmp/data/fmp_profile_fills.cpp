@@ -7,7 +7,7 @@
 
 #include "engine/database/rec_hist_stats.h"
 #include "engine/database/rec_summary.h"
-#include "engine/providers/eodhd/data/profile_column_fill.h"
+#include "engine/fundamentals/profile_column_fill.h"
 #include "engine/providers/fmp/data/fmp_profile.h"
 #include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/providers/fmp/data/fmp_ttm_items.h"

@@ -3,8 +3,8 @@
 // report date is the earnings row's report date, its fiscal period end the row's key; an insider
 // trade's transaction date is the row's date and its filing date the report date.
 
-#include "engine/providers/eodhd/data/profile_column_fill.h"
-#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+#include "engine/fundamentals/profile_column_fill.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_item_fields.h"
 

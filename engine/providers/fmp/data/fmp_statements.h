@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
 #include "platform/win/cstring.h"
 
 class CVDBTableBase;

@@ -1,8 +1,8 @@
 #include "engine/providers/fmp/data/fmp_symbols.h"
 
 #include "engine/database/field_value.h"
-#include "engine/providers/eodhd/data/eodhd_list_store.h"
-#include "engine/providers/eodhd/data/eodhd_text_helpers.h"
+#include "engine/fundamentals/eodhd_list_store.h"
+#include "engine/fundamentals/eodhd_text_helpers.h"
 
 namespace {
 

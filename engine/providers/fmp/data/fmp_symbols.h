@@ -6,10 +6,10 @@
 #include <memory>
 #include <span>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
-#include "engine/providers/eodhd/data/eodhd_tables.h"
-#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/eodhd_tables.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_layouts.h"
 

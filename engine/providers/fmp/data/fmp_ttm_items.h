@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/providers/eodhd/data/eodhd_answer_fields.h"
+#include "engine/fundamentals/eodhd_answer_fields.h"
 
 class CFMPDData_PriceTargetSummary : public CEODHDEntry {
   public:

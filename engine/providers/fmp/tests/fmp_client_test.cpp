@@ -7,10 +7,10 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 #include "tests/support/test_home.h"

@@ -8,14 +8,13 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/core/shutdown_wait.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_statistics_and_bulk.h"
+#include "engine/fundamentals/eodhd_table_access.h"
+#include "engine/fundamentals/rec_eodhd_dividends.h"
 #include "engine/model/bars/historic_bar.h"
 #include "engine/model/bars/historic_bar_parse.h"
 #include "engine/model/quarters/intra_quarter_plan.h"
-#include "engine/options/data_folders.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
-#include "engine/providers/eodhd/data/eodhd_statistics_and_bulk.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
-#include "engine/providers/eodhd/data/rec_eodhd_dividends.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_item_fields.h"
@@ -23,6 +22,7 @@
 #include "engine/providers/fmp/fmp_request_catalog.h"
 #include "engine/providers/fmp/threads/fmp_job_helpers.h"
 #include "engine/providers/fmp/threads/fmp_thread.h"
+#include "engine/settings/data_folders.h"
 #include "engine/updaters/journal_off_scope.h"
 
 namespace {

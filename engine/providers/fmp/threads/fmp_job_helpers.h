@@ -11,9 +11,9 @@
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/net/read_write_file_helper.h"
-#include "engine/options/data_folders.h"
 #include "engine/providers/fmp/fmp_answer_class.h"
 #include "engine/providers/fmp/fmp_historic_simple.h"
+#include "engine/settings/data_folders.h"
 #include "engine/updaters/updater_options.h"
 #include "platform/win/cstring.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/engine_shutdown_flag.h"
 #include "engine/database/rec_hist_stats.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
-#include "engine/providers/eodhd/data/profile_column_fill.h"
-#include "engine/providers/eodhd/data/rec_eodhd_layout.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
+#include "engine/fundamentals/profile_column_fill.h"
+#include "engine/fundamentals/rec_eodhd_layout.h"
 #include "engine/providers/fmp/data/fmp_event_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "engine/providers/fmp/data/fmp_profile.h"

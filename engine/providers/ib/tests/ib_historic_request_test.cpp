@@ -12,9 +12,9 @@
 #include "engine/core/date_helpers.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/ib/ib_historic_request.h"
 #include "engine/providers/ib/ib_intraday_quarter_files.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/test_home.h"
 
 namespace {

@@ -12,16 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/brokers/source_info_base.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_connected_indicator.h"
 #include "engine/providers/ib/ib_settings.h"
 #include "engine/providers/ib/threads/ib_wrapper.h"
 #include "engine/providers/ib/threads/streaming_thread_ib.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 #include "tests/support/fake_sntp_server.h"

@@ -1,8 +1,8 @@
 #include "engine/providers/ib/threads/ib_account_feed.h"
 
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/source_info_base.h"
+#include "engine/brokers/source_info_base.h"
 #include "engine/providers/ib/ib_client_socket.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/text_convert.h"
 
 namespace {

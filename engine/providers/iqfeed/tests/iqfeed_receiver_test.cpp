@@ -8,12 +8,12 @@
 
 #include "engine/core/status_item.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/iqfeed/tests/iqfeed_test_lines.h"
 #include "engine/providers/iqfeed/threads/iqfeed_receiver_thread.h"
 #include "engine/providers/iqfeed/threads/streaming_thread_iqfeed.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/database/database.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/norgate/norgate_bridge.h"
 #include "engine/providers/norgate/norgate_table_set.h"
 #include "engine/providers/norgate/table_norgate.h"
+#include "engine/settings/global_options.h"
 #include "tests/support/norgate/fake_norgate_data.h"
 #include "tests/support/norgate/fake_norgate_options.h"
 

@@ -12,10 +12,10 @@
 #include "engine/historic/thread/tests/window_notices.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/profitscore/threads/data_connection_profitscore.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/window.h"
 #include "tests/support/peers/fake_http_server.h"
 

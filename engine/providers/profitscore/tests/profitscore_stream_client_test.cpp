@@ -8,8 +8,8 @@
 
 #include "engine/core/date_helpers.h"
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
 #include "engine/providers/profitscore/profitscore_stream_client.h"
+#include "engine/settings/global_options.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 

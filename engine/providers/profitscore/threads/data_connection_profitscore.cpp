@@ -2,9 +2,9 @@
 
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_retrieval_info.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/profitscore/profitscore_stream_client.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 CDataConnectionProfitScoreHistoric::CDataConnectionProfitScoreHistoric(CMsgThreadBase* owner)
     : CWebServiceConnection(owner, {kSourceId, kSourceId, kSourceId}, true) {}

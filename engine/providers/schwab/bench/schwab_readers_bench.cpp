@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/brokers/account_info.h"
 #include "engine/core/json_document.h"
-#include "engine/providers/brokers/account_info.h"
 #include "engine/providers/schwab/schwab_records.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/date_helpers.h"
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/model/bars/tests/recording_updater_queue.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 #include "engine/providers/tda/tda_helper_functions.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/brokers/account_info.h"
 #include "engine/net/read_write_file_helper.h"
-#include "engine/providers/brokers/account_info.h"
 #include "engine/providers/schwab/tests/schwab_test_support.h"
 
 namespace {

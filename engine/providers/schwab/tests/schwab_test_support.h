@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/brokers/tests/broker_test_support.h"
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/tests/broker_test_support.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_request.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 #include "tests/support/peers/fake_http_server.h"

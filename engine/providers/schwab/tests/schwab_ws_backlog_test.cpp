@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/providers/schwab/threads/streaming_thread_schwab.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 

@@ -1,11 +1,11 @@
 #include "engine/providers/schwab/threads/schwab_thread.h"
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/engine_workers.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
+#include "engine/fundamentals/rec_eodhd_options.h"
 #include "engine/providers/schwab/schwab_info.h"
 #include "engine/providers/schwab/schwab_quote_records.h"
+#include "engine/settings/global_options.h"
 
 IMPLEMENT_DYNCREATE(CSchwabThread, CWinThread)
 

@@ -11,13 +11,13 @@
 #include "engine/net/curl_single.h"
 #include "engine/net/url_encode.h"
 #include "engine/net/web_grab.h"
-#include "engine/options/data_files.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/stockwatch/stockwatch_exchanges.h"
 #include "engine/providers/stockwatch/stockwatch_historic_simple.h"
 #include "engine/providers/stockwatch/stockwatch_host.h"
 #include "engine/providers/stockwatch/stockwatch_market_days.h"
+#include "engine/settings/data_files.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/file.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/tiingo/threads/tiingo_sources.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
+#include "engine/settings/option_ids.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/core/status_logs.h"
-#include "engine/options/global_options.h"
-#include "engine/options/network_options_bridge.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/network_options_bridge.h"
+#include "engine/settings/option_ids.h"
 #include "tests/support/peers/fake_http_server.h"
 
 namespace jov::test {

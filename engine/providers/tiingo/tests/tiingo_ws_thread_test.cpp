@@ -8,10 +8,10 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/options/option_ids.h"
 #include "engine/providers/tiingo/threads/streaming_thread_tiingo_ws.h"
 #include "engine/providers/tiingo/tiingo_ticker_directory.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/single_lock.h"
 #include "tests/support/peers/closed_port.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/providers/brokers/account_info.h"
+#include "engine/brokers/account_info.h"
 #include "engine/providers/tradier/tests/tradier_test_support.h"
 #include "engine/providers/tradier/tradier_records.h"
 #include "engine/providers/tradier/tradier_request.h"

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_symbol_state.h"
 #include "engine/model/bars/tests/recording_updater_queue.h"
-#include "engine/providers/brokers/option_chains.h"
 #include "engine/providers/tradier/tests/tradier_test_support.h"
 #include "engine/providers/tradier/tradier_corporate_data.h"
 #include "engine/providers/tradier/tradier_readers.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/brokers/tests/broker_test_support.h"
 #include "engine/core/shutdown_wait.h"
 #include "engine/net/tests/net_test_env.h"
-#include "engine/options/option_ids.h"
-#include "engine/providers/brokers/tests/broker_test_support.h"
 #include "engine/providers/tradier/tradier_info.h"
+#include "engine/settings/option_ids.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_http_server.h"
 

@@ -10,9 +10,9 @@
 #include <rapidjson/document.h>
 
 #include "engine/net/net_settings.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/quotes/quote2.h"
+#include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"
 #include "tests/support/peers/fake_websocket_server.h"

@@ -1,8 +1,8 @@
 #include "engine/providers/tradier/threads/tradier_thread.h"
 
+#include "engine/brokers/option_chains.h"
 #include "engine/core/engine_workers.h"
-#include "engine/providers/brokers/option_chains.h"
-#include "engine/providers/eodhd/data/rec_eodhd_options.h"
+#include "engine/fundamentals/rec_eodhd_options.h"
 #include "engine/providers/tradier/tradier_info.h"
 #include "engine/providers/tradier/tradier_records.h"
 

@@ -3,9 +3,9 @@
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/historic_settings.h"
-#include "engine/options/global_options.h"
-#include "engine/options/option_ids.h"
 #include "engine/providers/yahoo/yahoo_historic_simple.h"
+#include "engine/settings/global_options.h"
+#include "engine/settings/option_ids.h"
 
 CDataConnectionYahoo2017Historical::CDataConnectionYahoo2017Historical(CMsgThreadBase* owner)
     : CDataConnection(owner) {

@@ -17,9 +17,9 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/kit/kit_database.h"
-#include "engine/options/global_options.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
+#include "engine/settings/global_options.h"
 
 namespace {
 

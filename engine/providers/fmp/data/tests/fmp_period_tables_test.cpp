@@ -13,7 +13,7 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/database.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
 #include "tests/support/test_home.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/kit/kit_cursor.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
-#include "engine/providers/eodhd/data/eodhd_table_access.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_table_access.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "tests/support/test_home.h"

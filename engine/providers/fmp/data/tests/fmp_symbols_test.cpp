@@ -11,7 +11,7 @@
 
 #include "engine/core/json_item.h"
 #include "engine/database/field_answer.h"
-#include "engine/providers/eodhd/data/eodhd_database_tables.h"
+#include "engine/fundamentals/eodhd_database_tables.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
 #include "tests/support/test_home.h"
 

@@ -1,0 +1,18 @@
+#include "engine/providers/jov2/threads/owndata_sources.h"
+
+#include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/jov2/threads/data_connection_jov2.h"
+#include "engine/providers/jov2/threads/streaming_thread_jov2.h"
+#include "engine/streaming/stream_class_starters.h"
+
+namespace {
+
+constexpr int kOwnDataStreamSource = 17;
+constexpr int kOwnDataHistorySource = 1032;
+
+}  // namespace
+
+void RegisterOwnDataSources() {
+    RegisterQuoteStreamClass(kOwnDataStreamSource, &StartThreadWithSet<CStreamingThreadJOV2>);
+    RegisterHistoricConnection(kOwnDataHistorySource, &MakeHistoricConnection<CDataConnectionJOV2Historic>);
+}
