@@ -35,14 +35,9 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
-#include "engine/providers/eodhd/eodhd_historic_traits.h"
-#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/iqfeed/iqfeed_history_transfer.h"
-#include "engine/providers/norgate/norgate_historic_traits.h"
 #include "engine/providers/registry.h"
-#include "engine/providers/schwab/schwab_historic_traits.h"
 #include "engine/providers/tda/tda_connect_2019.h"
-#include "engine/providers/tradier/tradier_historic_traits.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
@@ -50,7 +45,6 @@
 #include "engine/settings/global_options.h"
 #include "engine/settings/tda_token.h"
 #include "engine/streaming/streaming_thread.h"
-#include "engine/updaters/norgate_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
 #include "platform/com/command_line_info.h"
@@ -261,13 +255,6 @@ BOOL CjovEng1App::InitInstance() {
     InstallMakerStartupCheck(m_pGuiThread->m_hFrameWnd.load());
     RegisterDayQuoteWorker();
     RegisterHistoricWorker();
-    // What the historic core asks of particular providers about their historical sources.
-    RegisterEODHDHistoricTraits();
-    RegisterFMPHistoricTraits();
-    RegisterNorgateHistoricTraits();
-    RegisterSchwabHistoricTraits();
-    RegisterTradierHistoricTraits();
-    RegisterNorgateUpdater();
     RegisterAAIIQuoteSets();
     // The quote sets read their settings from the options and start the streaming thread of
     // their source from the classes registered here.

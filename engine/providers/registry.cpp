@@ -9,6 +9,7 @@
 #include "engine/providers/ib/threads/ib_sources.h"
 #include "engine/providers/iqfeed/threads/iqfeed_sources.h"
 #include "engine/providers/jov2/threads/owndata_sources.h"
+#include "engine/providers/norgate/threads/norgate_sources.h"
 #include "engine/providers/profitscore/threads/profitscore_sources.h"
 #include "engine/providers/schwab/threads/schwab_sources.h"
 #include "engine/providers/stockwatch/threads/stockwatch_sources.h"
@@ -26,6 +27,7 @@ void RegisterProviderSources() {
     RegisterFinDynamicsSources();
     RegisterIBSources();
     RegisterIQFeedSources();
+    RegisterNorgateSources();
     RegisterOwnDataSources();
     RegisterProfitScoreSources();
     RegisterSchwabSources();

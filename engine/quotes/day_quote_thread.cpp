@@ -7,7 +7,6 @@
 #include "common/settings/source_list.h"
 #include "engine/core/date_helpers.h"
 #include "engine/core/thread_name.h"
-#include "engine/quotes/findynamics_quote_set.h"
 #include "engine/quotes/quote_engine_links.h"
 #include "engine/quotes/quote_settings.h"
 #include "engine/quotes/quote_stream.h"
@@ -140,11 +139,10 @@ CDayQuote* CDayQuoteThread::FindQuoteSet(int sourceId) {
 }
 
 CDayQuote* CDayQuoteThread::MakeQuoteSet(int sourceId) {
-    if (sourceId >= 2000 && sourceId <= 2004) {
-        QuoteSetFactory factory = FindQuoteSetClass(sourceId);
-        return factory ? factory(sourceId, this, notifyWindow_) : nullptr;
-    }
-    if (sourceId == kFinDynamicsSourceId) return new CDayQuoteFinDynamics(this, notifyWindow_);
+    if (QuoteSetFactory factory = FindQuoteSetClass(sourceId)) return factory(sourceId, this, notifyWindow_);
+    // The AAII databases (2000-2004) and FinDynamics (2005) are sets of their own classes: without
+    // their registration they have none.
+    if (sourceId >= 2000 && sourceId <= 2005) return nullptr;
     if (!HasRealtimeSource(sourceId)) return nullptr;
     return new CDayQuote(sourceId, this, notifyWindow_);
 }

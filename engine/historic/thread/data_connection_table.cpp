@@ -5,7 +5,6 @@
 
 #include "engine/historic/thread/data_connection.h"
 #include "engine/historic/thread/data_connection_broker_history.h"
-#include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_premiumdata.h"
 #include "engine/historic/thread/data_connection_web_history.h"
 
@@ -23,20 +22,6 @@ constexpr ConnectionRow kBuiltInConnections[] = {
     {1011, &MakeHistoricConnection<CDataConnectionPremiumData1>},
     {1012, &MakeHistoricConnection<CDataConnectionPremiumData1>},
     {1013, &MakeHistoricConnection<CDataConnectionPremiumData1>},
-    {1015, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1016, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1017, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1018, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1019, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1020, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1021, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1022, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1023, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1024, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1033, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1034, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1035, &MakeHistoricConnection<CDataConnectionPDU1>},
-    {1036, &MakeHistoricConnection<CDataConnectionPDU1>},
 };
 
 struct ConnectionRegistry {

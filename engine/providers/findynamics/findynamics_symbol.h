@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/quotes/findynamics_quote_set.h"
+#include "engine/providers/findynamics/findynamics_quote_set.h"
 
 class CRequestArray;
 

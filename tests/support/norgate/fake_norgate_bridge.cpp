@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/historic/thread/norgate_bridge_results.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
+#include "engine/providers/norgate/norgate_bridge_results.h"
 #include "platform/win/text_convert.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/providers/eodhd/threads/eodhd_sources.h"
 
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/eodhd/eodhd_historic_traits.h"
 #include "engine/providers/eodhd/threads/data_connection_eodhd.h"
 #include "engine/providers/eodhd/threads/eodhd_thread.h"
 #include "engine/providers/eodhd/threads/streaming_thread_eodhd.h"
@@ -15,6 +16,7 @@ constexpr int kEodhdHistorySource = 1031;
 }  // namespace
 
 void RegisterEODHDSources() {
+    RegisterEODHDHistoricTraits();
     RegisterQuoteStreamClass(kEodhdPollingSource, &StartThread<CStreamingThreadEODHD>);
     RegisterQuoteStreamClass(CjovWSocketsEODHD::kSourceId, &StartThread<CStreamingThreadEODHD_WS>);
     RegisterHistoricConnection(kEodhdHistorySource, &MakeHistoricConnection<CDataConnectionEODHDHistorical>);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/quotes/findynamics_quote_set.h"
+#include "engine/providers/findynamics/findynamics_quote_set.h"
 #include "engine/settings/option_ids.h"
 #include "engine/streaming/tests/stream_test_fixture.h"
 #include "platform/win/clock.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/providers/findynamics/findynamics_quote_set.h"
 #include "engine/providers/findynamics/findynamics_records.h"
-#include "engine/quotes/findynamics_quote_set.h"
 #include "engine/streaming/streaming_thread.h"
 
 class CDayQuote;

@@ -1,6 +1,7 @@
 #include "engine/providers/fmp/threads/fmp_sources.h"
 
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/fmp/threads/data_connection_fmp.h"
 #include "engine/providers/fmp/threads/fmp_thread.h"
 #include "engine/providers/fmp/threads/streaming_thread_fmp.h"
@@ -15,6 +16,7 @@ constexpr int kFmpHistorySource = 1037;
 }  // namespace
 
 void RegisterFMPSources() {
+    RegisterFMPHistoricTraits();
     RegisterQuoteStreamClass(kFmpPollingSource, &StartThread<CStreamingThreadFMP>);
     RegisterQuoteStreamClass(CjovWSocketsFMP::kSourceId, &StartThread<CStreamingThreadFMP_WS>);
     RegisterHistoricConnection(kFmpHistorySource, &MakeHistoricConnection<CDataConnectionFMPHistorical>);

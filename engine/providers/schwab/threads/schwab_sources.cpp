@@ -1,6 +1,7 @@
 #include "engine/providers/schwab/threads/schwab_sources.h"
 
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/schwab/schwab_historic_traits.h"
 #include "engine/providers/schwab/threads/data_connection_schwab.h"
 #include "engine/providers/schwab/threads/schwab_thread.h"
 #include "engine/providers/schwab/threads/streaming_thread_schwab.h"
@@ -13,6 +14,7 @@ constexpr int kSchwabHistorySource = 1028;
 }  // namespace
 
 void RegisterSchwabSources() {
+    RegisterSchwabHistoricTraits();
     RegisterSchwabStreamClass();
     RegisterHistoricConnection(kSchwabHistorySource, &MakeHistoricConnection<CDataConnectionSchwabHistoric>);
     RegisterBackfillConnection(kSchwabStreamSource, &MakeBackfillConnection<CDataConnectionSchwabHistoric>);

@@ -5,6 +5,7 @@
 #include "engine/providers/tradier/threads/streaming_thread_tradier.h"
 #include "engine/providers/tradier/threads/streaming_thread_tradier_ws.h"
 #include "engine/providers/tradier/threads/tradier_thread.h"
+#include "engine/providers/tradier/tradier_historic_traits.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr int kTradierHistorySource = 1002;
 }  // namespace
 
 void RegisterTradierSources() {
+    RegisterTradierHistoricTraits();
     RegisterTradierStreamClass();
     RegisterTradierWebSocketStreamClass();
     RegisterHistoricConnection(kTradierHistorySource,

@@ -1,4 +1,4 @@
-#include "engine/updaters/norgate_thread.h"
+#include "engine/providers/norgate/threads/norgate_thread.h"
 
 #include "engine/core/status_logs.h"
 #include "engine/providers/norgate/norgate_answers.h"

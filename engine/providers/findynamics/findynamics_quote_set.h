@@ -30,6 +30,9 @@ class IFinDynamicsSymbol {
 using FinDynamicsSymbolFactory = std::unique_ptr<IFinDynamicsSymbol> (*)(const CString& symbol);
 void RegisterFinDynamicsSymbolClass(FinDynamicsSymbolFactory factory);
 
+// Hands the set's class to the day-quote thread, which makes the set when source 2005 is asked.
+void RegisterFinDynamicsQuoteSet();
+
 // The FinDynamics streaming thread's side of the hand-over; called under the set's lock, which
 // the thread also holds while it reads or changes these.
 class IFinDynamicsStream {

@@ -1,9 +1,10 @@
-#include "engine/quotes/findynamics_quote_set.h"
+#include "engine/providers/findynamics/findynamics_quote_set.h"
 
 #include <atomic>
 
 #include "common/client/request_array.h"
 #include "common/settings/source_ids.h"
+#include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/quote_stream.h"
 #include "platform/win/single_lock.h"
 
@@ -11,9 +12,15 @@ namespace {
 
 std::atomic<FinDynamicsSymbolFactory> gSymbolFactory{nullptr};
 
+CDayQuote* MakeFinDynamicsSet(int, CDayQuoteThread* owner, HWND notifyWindow) {
+    return new CDayQuoteFinDynamics(owner, notifyWindow);
+}
+
 }  // namespace
 
 void RegisterFinDynamicsSymbolClass(FinDynamicsSymbolFactory factory) { gSymbolFactory.store(factory); }
+
+void RegisterFinDynamicsQuoteSet() { RegisterQuoteSetClass(kFinDynamicsSourceId, &MakeFinDynamicsSet); }
 
 CDayQuoteFinDynamics::CDayQuoteFinDynamics(CDayQuoteThread* owner, HWND notifyWindow)
     : CDayQuote(kFinDynamicsSourceId, owner, notifyWindow) {}

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "engine/historic/thread/data_connection_norgate.h"
 #include "engine/historic/thread/data_connection_table.h"
 #include "engine/historic/thread/msg_thread_base.h"
 #include "engine/model/bars/historic_bar.h"
@@ -14,6 +13,8 @@
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/model/bars/tests/fake_historic_settings.h"
 #include "engine/providers/norgate/tests/norgate_test_support.h"
+#include "engine/providers/norgate/threads/data_connection_norgate.h"
+#include "engine/providers/norgate/threads/norgate_sources.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr UINT kMsgProgress = 0x0400 + 4;
 class NorgateConnectionTest : public norgate_test::NorgateFixture {
   protected:
     void SetUp() override {
+        RegisterNorgateSources();
         CFakeNorgateData data;
         data.Initialised().Database(2, 45001.0);
         data.Asset(2, 101, "MSFT", "Microsoft Corp", {{"exchange", "NASDAQ"}});

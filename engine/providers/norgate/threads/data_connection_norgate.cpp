@@ -1,9 +1,9 @@
-#include "engine/historic/thread/data_connection_norgate.h"
+#include "engine/providers/norgate/threads/data_connection_norgate.h"
 
-#include "engine/historic/thread/norgate_bar_set.h"
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_retrieval_info.h"
 #include "engine/providers/norgate/norgate_answers.h"
+#include "engine/providers/norgate/norgate_bar_set.h"
 #include "engine/providers/norgate/norgate_bridge_records.h"
 #include "engine/providers/norgate/table_norgate.h"
 
