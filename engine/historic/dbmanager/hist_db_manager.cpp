@@ -28,10 +28,7 @@
 #include "engine/database/table_hist_splits.h"
 #include "engine/database/table_hist_status.h"
 #include "engine/database/table_symbols.h"
-#include "engine/fundamentals/eodhd_list_store.h"
 #include "engine/fundamentals/eodhd_readers.h"
-#include "engine/fundamentals/eodhd_table_access.h"
-#include "engine/fundamentals/rec_eodhd_dividends.h"
 #include "engine/historic/dbmanager/calc_registry.h"
 #include "engine/historic/dbmanager/hist_data_tables.h"
 #include "engine/historic/dbmanager/hist_grid_sink.h"
@@ -44,8 +41,6 @@
 #include "engine/model/bars/historic_bar_set.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/model/bars/historic_symbol_state.h"
-#include "engine/providers/fmp/data/fmp_corporate_action_items.h"
-#include "engine/providers/fmp/data/fmp_symbols.h"
 #include "engine/quotes/symbol_forms.h"
 #include "engine/settings/global_options.h"
 #include "platform/win/message_box.h"
@@ -675,31 +670,11 @@ void CHistDBManager::StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHist
         WriteIfGiven(symbol.Name(), block->name);
         WriteIfGiven(symbol.Exchange(), block->exchange);
     }
-    // FMP's and Tradier's bundles tell which data kinds this retrieval refreshed.
-    if (bars.fmpLists || bars.tradier)
-        symbol.UpdateDataKindStatus(bars.fmpLists ? &bars.fmpLists->dataKindsDone : nullptr,
-                                    bars.tradier.get());
+    // Tradier's bundle tells which data kinds this retrieval refreshed (FMP's traits tell FMP's).
+    if (bars.tradier) symbol.UpdateDataKindStatus(nullptr, bars.tradier.get());
 }
 
 void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
-    // EODHD's and FMP's dividends live in the provider database that the updater keeps open;
-    // the retrieval's list replaces the symbol's rows there.
-    const bool eodhdDividends = bars.eodhdExtras && !bars.eodhdExtras->dividends.empty();
-    const bool fmpDividends = bars.fmpLists && !bars.fmpLists->dividends.empty();
-    if (eodhdDividends || fmpDividends) {
-        const CGlobalOptions* options = GetGlobalOptions();
-        CVDBTableBase* table = options ? options->GetProviderTable(L"Dividends", sourceId_) : nullptr;
-        std::int32_t lastDay = 0;
-        const std::int32_t steps =
-            eodhdDividends
-                ? ReplaceEODHDDividends(table, AddUSExchangeSuffix(bars.symbol),
-                                        EntryPointers(bars.eodhdExtras->dividends), lastDay)
-                : ReplaceFMPDividends(table, bars.symbol, EntryPointers(bars.fmpLists->dividends), lastDay);
-        if (steps > 0) {
-            symbol.Counter(2).SetIfDifferent(steps);
-            symbol.Counter(3).SetIfDifferent(lastDay);
-        }
-    }
     if (!dividends_ || !splits_) return;
     const std::int32_t id = symbol.GetSymbolId();
     std::optional<MergeResult> lastSplit, lastDividend;
@@ -734,36 +709,9 @@ void CHistDBManager::StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecH
     }
 }
 
-void CHistDBManager::StoreProviderHistories(const CHistoricBarSet& bars) {
-    const CGlobalOptions* options = GetGlobalOptions();
-    if (!options || (!bars.eodhdExtras && !bars.fmpLists)) return;
-    auto table = [&](const wchar_t* name) { return options->GetProviderTable(name, sourceId_); };
-    std::int32_t lastDate = 0;
-    if (bars.eodhdExtras) {
-        const CString key = AddUSExchangeSuffix(bars.symbol);
-        ReplaceDatedHistory<CVDBRecEODHDShortInterest>(
-            table(L"ShortInterest"), key, bars.eodhdExtras->shortInterest, lastDate,
-            [](CVDBRecEODHDShortInterest& record, const auto& items, std::int32_t& last) {
-                return record.AppendEODHD(items, last);
-            });
-        ReplaceDatedHistory<CVDBRecMarketCap>(
-            table(L"MarketCap"), key, bars.eodhdExtras->marketCap, lastDate,
-            [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
-                return record.AppendEODHD(items, last);
-            });
-    }
-    if (bars.fmpLists) {
-        ReplaceDatedHistory<CVDBRecMarketCap>(
-            table(L"MarketCap"), bars.symbol, bars.fmpLists->marketCaps, lastDate,
-            [](CVDBRecMarketCap& record, const auto& items, std::int32_t& last) {
-                return record.AppendFMP(items, last);
-            });
-        ReplaceDatedHistory<CVDBRecBulkSplits>(
-            table(L"BulkSplits"), bars.symbol, bars.fmpLists->splits, lastDate,
-            [](CVDBRecBulkSplits& record, const auto& items, std::int32_t& last) {
-                return record.StoreSplitList(items, last);
-            });
-    }
+void CHistDBManager::StoreProviderExtras(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol) {
+    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(sourceId_);
+    if (traits.storeProviderExtras) traits.storeProviderExtras(bars, symbol);
 }
 
 CHistDBManager::StoreCounts CHistDBManager::StoreBarSet(const CHistoricBarSet& bars,
@@ -824,8 +772,8 @@ bool CHistDBManager::ApplyRetrieval(std::unique_ptr<CHistoricBarSet> bars) {
     StoreCounts counts;
     if (!bars->ConnectionFailed) {
         StoreSymbolDetails(*bars, *symbol);
+        StoreProviderExtras(*bars, *symbol);
         StoreCorporateActions(*bars, *symbol);
-        StoreProviderHistories(*bars);
         counts = letter == L'I' ? StoreIntradayDays(*bars, *symbol) : StoreBarSet(*bars, *symbol, letter);
     }
     if (bars->ConnectionFailed) {

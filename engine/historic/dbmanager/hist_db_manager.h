@@ -166,10 +166,8 @@ class CHistDBManager {
     void StoreSymbolDetails(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     // Merges the provider block's, Tradier's and the common corporate actions.
     void StoreCorporateActions(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
-    // The EODHD short interest and market capitalisation, and FMP's market capitalisation and
-    // splits, of the retrieval replace the symbol's rows of those tables in the provider's
-    // database (which its updater keeps open).
-    void StoreProviderHistories(const CHistoricBarSet& bars);
+    // What the retrieval brought for the provider's own database, stored by the source's traits.
+    void StoreProviderExtras(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol);
     std::int32_t PeriodLetterOf(std::int32_t periodCode) const;
     void DeleteOneSymbol(const CString& text);
     void PrefetchRowDates(CHistSymbolAnswer& context, const CRequestArray& request) const;

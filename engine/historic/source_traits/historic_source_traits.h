@@ -10,6 +10,8 @@
 #include "engine/database/rec_hist_symbol.h"
 #include "platform/win/cstring.h"
 
+class CHistoricBarSet;
+
 struct CHistoricSourceTraits {
     // The source's historicals object is going: the provider's updater, which keeps open the
     // tables the source reads, may close them (or stop its connection's work).
@@ -24,7 +26,19 @@ struct CHistoricSourceTraits {
     // The dates the provider's own symbol list holds for a symbol of the source, against which the
     // stored symbols' dates are checked when the list is loaded again.
     std::function<CVDBRecHistSymbol::NorgateDates(const CString& symbol)> listedDates;
+    // Stores what a retrieval brought beside its bars into the provider's own database, which the
+    // provider's updater keeps open (its dividends, market caps, short interest or split lists).
+    // Runs before the historic database merges the retrieval's own splits and dividends.
+    std::function<void(const CHistoricBarSet& bars, CVDBRecHistSymbol& symbol)> storeProviderExtras;
 };
+
+// A provider's dividend list replaced the symbol's rows in its own database: the symbol's
+// dividend counters keep the merge's step count and last day.
+inline void NoteReplacedDividends(CVDBRecHistSymbol& symbol, std::int32_t steps, std::int32_t lastDay) {
+    if (steps <= 0) return;
+    symbol.Counter(2).SetIfDifferent(steps);
+    symbol.Counter(3).SetIfDifferent(lastDay);
+}
 
 // Sets the traits of a source (replacing any earlier ones). Called at start-up, before the
 // historic thread starts; an empty set removes them.

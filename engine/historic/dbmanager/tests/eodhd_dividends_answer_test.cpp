@@ -7,6 +7,7 @@
 #include "engine/fundamentals/eodhd_readers.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/historic/dbmanager/tests/provider_traits_scope.h"
 
 namespace jov::historic::test {
 namespace {
@@ -19,6 +20,7 @@ constexpr std::int32_t k2024May10 = 45422;
 
 class EODHDDividendsTest : public ManagerTest {
   protected:
+    ProviderTraitsScope traits_;
     void SetUp() override {
         ManagerTest::SetUp();
         eodhd_ = std::make_unique<EODHDUpdaterDatabase>();

@@ -6,6 +6,7 @@
 #include "engine/fundamentals/eodhd_readers.h"
 #include "engine/historic/dbmanager/tests/eodhd_updater_database.h"
 #include "engine/historic/dbmanager/tests/manager_fixture.h"
+#include "engine/historic/dbmanager/tests/provider_traits_scope.h"
 #include "engine/model/bars/historic_settings.h"
 #include "engine/providers/fmp/data/fmp_corporate_action_items.h"
 #include "engine/providers/fmp/data/fmp_period_tables.h"
@@ -42,7 +43,10 @@ std::shared_ptr<CEODHDHistoricExtras> Extras(std::initializer_list<std::pair<std
     return extras;
 }
 
-class ProviderHistoriesRetrievalTest : public ManagerTest {};
+class ProviderHistoriesRetrievalTest : public ManagerTest {
+  protected:
+    ProviderTraitsScope traits_;
+};
 
 TEST_F(ProviderHistoriesRetrievalTest, EODHDListsReplaceTheSymbolsRowsAndAnswerByDate) {
     EODHDUpdaterDatabase eodhd;
