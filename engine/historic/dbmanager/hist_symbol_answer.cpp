@@ -256,8 +256,11 @@ bool CHistSymbolAnswer::FundamentalAtDate(std::int32_t fieldId, const CString& s
     // exist. A symbol the provider does not list, or one whose company row is stored, answers;
     // but while the updater still has the symbol, what its history download fetched is on its
     // way, even when that download found no bars.
-    const bool listed = PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
-    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed &&
+    // Asked only of a field without a row: the updater's queue is behind its lock.
+    auto listed = [&] {
+        return PeriodResult() != 2 || IsSymbolWithUpdater(sourceId_, ProviderKey(symbolText));
+    };
+    if (answer.status == CFieldAnswer::kNoRowAtPosition && listed() &&
         !Fundamentals(symbolText).HoldsRows(fieldId) && !Summary(symbolText)) {
         answer = before;
         return false;
