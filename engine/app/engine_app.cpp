@@ -35,15 +35,12 @@
 #include "engine/historic/thread/historic_thread.h"
 #include "engine/indicators/calc_base.h"
 #include "engine/makercheck/maker_startup_check.h"
-#include "engine/providers/iqfeed/iqfeed_history_transfer.h"
 #include "engine/providers/registry.h"
-#include "engine/providers/tda/tda_connect_2019.h"
 #include "engine/quotes/day_quote_thread.h"
 #include "engine/quotes/options_quote_settings.h"
 #include "engine/router/global_doc.h"
 #include "engine/settings/data_folders.h"
 #include "engine/settings/global_options.h"
-#include "engine/settings/tda_token.h"
 #include "engine/streaming/streaming_thread.h"
 #include "platform/com/class_registration.h"
 #include "platform/com/com_runtime.h"
@@ -193,7 +190,6 @@ BOOL CjovEng1App::InitInstance() {
     m_server.ConnectTemplate(CLSID_jovEng1Document, m_pEngineTemplate, FALSE);
     SetExcelConnector(ConnectExcelByAutomation);
     SetStatusExcelCheck([folder = m_strProgramFolder] { DetectExcelVersion(folder, false); });
-    SetTdaTokenRenewer(&RenewTdaAccessToken);
 
     // 9: REGSERVER (after the single-instance test, so a running engine keeps its own).
     if (HasSwitchWord(m_arguments, L"REGSERVER")) {
@@ -268,7 +264,6 @@ BOOL CjovEng1App::InitInstance() {
     RegisterProviderSources();
     // The brokers' account holders, the portfolio handler and the account command.
     InstallBrokerAccounts(m_pGuiThread->m_pFrame.load());
-    InstallIQFeedHistoryTransfers();
     auto* doc = new CGlobalDoc;
     m_pGuiThread->m_pDocument.store(doc);
     if (!doc->StartThreads()) return FALSE;

@@ -18,7 +18,7 @@ TraitsRegistry& Registry() {
 
 bool IsEmpty(const CHistoricSourceTraits& traits) {
     return !traits.historicalsClosed && !traits.startupWait && !traits.limitWait && !traits.inFlightLimit &&
-           !traits.listedDates;
+           !traits.accessUsable && !traits.listedDates && !traits.storeProviderExtras;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct CHistoricSourceTraits {
     std::function<CString()> limitWait;
     // How many retrievals the source may have in flight at once, as the provider's account allows.
     std::function<int()> inFlightLimit;
+    // Whether the user's access token of the provider can be used now (renewed first when it has
+    // expired); a source that needs no token of the user has none.
+    std::function<bool()> accessUsable;
     // The dates the provider's own symbol list holds for a symbol of the source, against which the
     // stored symbols' dates are checked when the list is loaded again.
     std::function<CVDBRecHistSymbol::NorgateDates(const CString& symbol)> listedDates;

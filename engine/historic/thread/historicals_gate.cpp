@@ -13,7 +13,6 @@
 #include "engine/router/global_doc.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/pdu_dll_loader.h"
-#include "engine/settings/tda_token.h"
 
 namespace {
 
@@ -155,7 +154,8 @@ CHistoricals::Gate CHistoricals::TdaGate() {
         tdaState_ = kTdaOwnService;
         return Gate::kOpen;
     }
-    if (!RefreshTDAToken()) {
+    const CHistoricSourceTraits traits = HistoricSourceTraitsOf(sourceId_);
+    if (!traits.accessUsable || !traits.accessUsable()) {
         if (tdaState_ != kTdaRejected) Log(L"TDA Connection Failed - Token Rejected");
         tdaState_ = kTdaRejected;
         return Gate::kClosed;

@@ -8,8 +8,8 @@
 #include "engine/net/listener_port.h"
 #include "engine/net/oauth_signer.h"
 #include "engine/net/url_encode.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/settings/global_options.h"
-#include "engine/settings/tda_token.h"
 #include "platform/win/clock.h"
 #include "platform/win/text_convert.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/json_document.h"
 #include "engine/core/status_logs.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/settings/global_options.h"
-#include "engine/settings/tda_token.h"
 
 namespace {
 

@@ -19,9 +19,10 @@
 #include "engine/providers/eodhd/eodhd_request_catalog.h"
 #include "engine/providers/fmp/fmp_historic_traits.h"
 #include "engine/providers/fmp/fmp_request_catalog.h"
+#include "engine/providers/tda/tda_historic_traits.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/option_ids.h"
-#include "engine/settings/tda_token.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -199,6 +200,7 @@ TEST_F(SourceGateTest, ASymbolAnUpdaterQueuesIsAnnouncedAndBecomesWork) {
 }
 
 TEST_F(SourceGateTest, TdaFollowsTheOwnServiceSwitchTheUserTokenAndTheTokenRefresh) {
+    RegisterTDAHistoricTraits();  // as at the engine's start-up
     auto source = Source(L"A", 1005);
     EXPECT_FALSE(source->RunPass()) << "no stored symbols";
     AddWork(*source, L"IBM");

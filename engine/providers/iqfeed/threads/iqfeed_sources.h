@@ -1,5 +1,5 @@
 #pragma once
-// IQFeed's source as the engine starts it: the streaming thread with its receiver of the feed's
-// level-1 lines.
+// IQFeed's sources as the engine starts them: the streaming thread with its receiver of the
+// feed's level-1 lines, and the transfers that the historic thread runs for IQFeed's history.
 
 void RegisterIQFeedSources();

@@ -13,10 +13,10 @@
 
 #include "engine/core/status_logs.h"
 #include "engine/providers/tda/tda_connect_2019.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/settings/global_options.h"
 #include "engine/settings/network_options_bridge.h"
 #include "engine/settings/option_ids.h"
-#include "engine/settings/tda_token.h"
 #include "platform/win/clock.h"
 #include "platform/win/tick_count.h"
 #include "tests/support/peers/fake_http_server.h"

@@ -6,12 +6,12 @@
 #include "engine/core/status_logs.h"
 #include "engine/providers/tda/raw_quote_tda_fundamental.h"
 #include "engine/providers/tda/tda_connect_2019.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/tda/tda_websocket.h"
 #include "engine/providers/tda/tda_websocket_thread.h"
 #include "engine/quotes/quote2.h"
 #include "engine/quotes/quote_stream.h"
 #include "engine/settings/global_options.h"
-#include "engine/settings/tda_token.h"
 #include "platform/win/single_lock.h"
 
 IMPLEMENT_DYNCREATE(CStreamingThreadTDA2, CStreamingThread)

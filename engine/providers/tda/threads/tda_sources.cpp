@@ -1,6 +1,9 @@
 #include "engine/providers/tda/threads/tda_sources.h"
 
 #include "engine/historic/thread/data_connection_table.h"
+#include "engine/providers/tda/tda_connect_2019.h"
+#include "engine/providers/tda/tda_historic_traits.h"
+#include "engine/providers/tda/tda_token.h"
 #include "engine/providers/tda/threads/data_connection_tda.h"
 #include "engine/providers/tda/threads/streaming_thread_tda.h"
 
@@ -12,6 +15,8 @@ constexpr int kTdaHistorySource = 1005;
 }  // namespace
 
 void RegisterTDASources() {
+    SetTdaTokenRenewer(&RenewTdaAccessToken);
+    RegisterTDAHistoricTraits();
     RegisterTdaStreamClass();
     RegisterHistoricConnection(kTdaHistorySource, &MakeHistoricConnection<CDataConnectionTDAHistoric>);
     RegisterBackfillConnection(kTdaStreamSource, &MakeBackfillConnection<CDataConnectionTDAHistoric>);

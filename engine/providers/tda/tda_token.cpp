@@ -1,4 +1,4 @@
-#include "engine/settings/tda_token.h"
+#include "engine/providers/tda/tda_token.h"
 
 #include <atomic>
 #include <mutex>
