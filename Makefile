@@ -10,10 +10,16 @@ JOBS ?= $(shell nproc)
 deps:
 	@tools/install-deps
 
+# The code-model query comes first, so that the first configure already writes the targets'
+# sources and dependencies that tools/check-target-includes reads.
+CODEMODEL_QUERY = .cmake/api/v1/query/codemodel-v2
+
 configure: deps
+	@mkdir -p $(dir $(BUILD_DIR)/$(CODEMODEL_QUERY)) && touch $(BUILD_DIR)/$(CODEMODEL_QUERY)
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
 
 configure-sanitize: deps
+	@mkdir -p $(dir $(SANITIZE_BUILD_DIR)/$(CODEMODEL_QUERY)) && touch $(SANITIZE_BUILD_DIR)/$(CODEMODEL_QUERY)
 	@if [ ! -f $(SANITIZE_BUILD_DIR)/build.ninja ]; then cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOV_SANITIZE=ON; fi
 
 build: configure

@@ -1,7 +1,10 @@
-"""The source files of the tree, as the tree's checks walk it: build folders (build*), hidden
-folders and the folders a check names are left out, in a stable order."""
+"""The source files of the tree and their quoted includes, as the tree's checks read them: build
+folders (build*), hidden folders and the folders a check names are left out, in a stable order."""
 
 import os
+import re
+
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def source_files(root, suffixes, skipped_names=(), skipped_paths=()):
@@ -17,3 +20,12 @@ def source_files(root, suffixes, skipped_names=(), skipped_paths=()):
         for name in sorted(files):
             if name.endswith(suffixes):
                 yield prefix + name
+
+
+def read_includes(root, path):
+    """(line number, included name) of every quoted #include of the tree-relative file."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE_LINE.match(line)
+            if match:
+                yield number, match.group(1)
